@@ -1,17 +1,29 @@
 # Helpers shared by every library and test folder.
 
-# orbel_add_library(<folder> [QT <components>...] [DEPENDS <targets>...] [PCH <headers>...])
+# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...] [PCH <headers>...])
 #
-# Builds the static library orbel_<folder> from every source under <folder>/.
+# Builds the static library orbel_<name> from every source under the current
+# source folder.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
-function(orbel_add_library folder)
+function(orbel_add_library name)
     cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH" ${ARGN})
-    set(target orbel_${folder})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-    add_library(${target} STATIC ${sources})
+    set(target orbel_${name})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    if(NOT sources)
+        # A library whose first sources are not written yet.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+        foreach(component IN LISTS ARG_QT)
+            target_link_libraries(${target} INTERFACE Qt6::${component})
+        endforeach()
+        if(ARG_DEPENDS)
+            target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+        endif()
+        return()
+    endif()
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
     foreach(component IN LISTS ARG_QT)
@@ -33,6 +45,9 @@ endfunction()
 function(orbel_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS;PCH" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+    if(NOT test_sources)
+        return()
+    endif()
     file(GLOB helper_sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h")
