@@ -71,3 +71,19 @@ function(orbel_add_tests folder)
             TIMEOUT 300)
     endforeach()
 endfunction()
+
+# orbel_add_benchmarks(<folder> LIBS <targets>...)
+#
+# One QBENCHMARK executable per bench/<folder>/bench_*.cpp. They are built only
+# with -DORBEL_BUILD_BENCH=ON and are not part of the test run.
+function(orbel_add_benchmarks folder)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB bench_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp")
+    foreach(source IN LISTS bench_sources)
+        get_filename_component(name "${source}" NAME_WE)
+        set(target ${folder}_${name})
+        add_executable(${target} "${source}")
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
+    endforeach()
+endfunction()
