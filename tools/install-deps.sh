@@ -9,7 +9,7 @@ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-5compat-dev qt6-networkauth-dev
 qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev qt6-tools-dev qt6-l10n-tools
 libgl-dev
 libhunspell-dev hunspell-en-us
-libarchive-dev
+libarchive-dev zlib1g-dev
 xvfb xauth
 fonts-dejavu-core
 "

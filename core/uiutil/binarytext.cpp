@@ -1,0 +1,222 @@
+#include "core/uiutil/binarytext.h"
+
+#include "core/uiutil/inflate.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMetaType>
+#include <QVariant>
+
+namespace Orbel::UIUtil {
+
+namespace {
+
+QImage readImage(QByteArray bytes, const QString& format)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.toLatin1());
+    return reader.read();
+}
+
+int hexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// "#" and up to two hexadecimal digits; anything else reads as 0.
+char hexByte(QStringView part)
+{
+    int value = 0;
+    if (!part.startsWith(QLatin1Char('#')))
+        return 0;
+    for (qsizetype i = 1; i < part.size() && i <= 2; ++i) {
+        const int digit = hexValue(part.at(i).unicode());
+        if (digit < 0)
+            break;
+        value = value * 16 + digit;
+    }
+    return char(value);
+}
+
+// Base-36 digits; characters below '0' or above 127 are skipped, so line
+// feeds and signs do no harm. Only the value modulo 256 matters, and
+// unsigned wrap-around keeps it.
+char base36Byte(QStringView part)
+{
+    quint32 value = 0;
+    for (const QChar c : part) {
+        const char16_t code = c.unicode();
+        if (code < u'0' || code > 127)
+            continue;
+        const quint32 digit = code < u'a' ? code - u'0' : code - (u'a' - 10);
+        value = value * 36 + digit;
+    }
+    return char(value & 0xff);
+}
+
+} // namespace
+
+QString byteArrayToCompressedBase64(const QByteArray& bytes)
+{
+    return QString::fromLatin1(qCompress(bytes, -1).toBase64());
+}
+
+QByteArray compressedBase64ToByteArray(const QString& text)
+{
+    return uncompressPayload(QByteArray::fromBase64(text.toLatin1()));
+}
+
+QString bytesToBase64(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QByteArray base64ToBytes(const QString& text)
+{
+    return QByteArray::fromBase64(text.toLatin1());
+}
+
+QString byteArrayToString(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size() * 3);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(uchar(bytes.at(i)), 36);
+        if (i > 0 && i % 40 == 0)
+            text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QByteArray stringToByteArray(const QString& text)
+{
+    QByteArray bytes;
+    if (text.isEmpty())
+        return bytes;
+    const QList<QStringView> parts = QStringView(text).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return bytes;
+    bytes.reserve(parts.size());
+    const bool hex = parts.first().startsWith(QLatin1Char('#'));
+    for (const QStringView part : parts)
+        bytes.append(hex ? hexByte(part) : base36Byte(part));
+    return bytes;
+}
+
+void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes)
+{
+    if (!bytes || image.isNull())
+        return;
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format.toLatin1());
+    if (writer.write(image))
+        *bytes = written;
+}
+
+QString imageToCompressedBase64(const QImage* image, const QString& format)
+{
+    if (!image || image->isNull())
+        return QString();
+    QByteArray bytes;
+    imageToByteArray(*image, format, &bytes);
+    return byteArrayToCompressedBase64(bytes);
+}
+
+QImage imageFromCompressedBase64(const QString& text, const QString& format)
+{
+    return readImage(compressedBase64ToByteArray(text), format);
+}
+
+QString imageToBase64(const QImage* image, const QString& format)
+{
+    if (!image)
+        return QString();
+    QByteArray bytes;
+    imageToByteArray(*image, format, &bytes);
+    return bytesToBase64(bytes);
+}
+
+QImage imageFromBase64(const QString& text, const QString& format)
+{
+    return readImage(base64ToBytes(text), format);
+}
+
+QString imageToString(const QImage* image, const QString& format)
+{
+    if (!image || image->isNull())
+        return QString();
+    QByteArray bytes;
+    imageToByteArray(*image, format, &bytes);
+    if (format.toUpper() == QLatin1String("XPM"))
+        return QString::fromUtf8(bytes);
+    return byteArrayToString(bytes);
+}
+
+QImage stringToImage(const QString& text, const QString& format)
+{
+    if (text.isEmpty())
+        return QImage();
+    const QByteArray bytes =
+        format == QLatin1String("XPM") ? text.toLatin1() : stringToByteArray(text);
+    return readImage(bytes, format);
+}
+
+QString variantToString(const QVariant& value)
+{
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        value.save(stream);
+    }
+    return byteArrayToString(bytes);
+}
+
+QVariant stringToVariant(const QString& text)
+{
+    const QByteArray bytes = stringToByteArray(text);
+    QDataStream stream(bytes);
+    QVariant value;
+    value.load(stream);
+    // Damaged data would leave a partly read value.
+    if (stream.status() != QDataStream::Ok)
+        return QVariant();
+    return value;
+}
+
+QString variantTypeName(const QVariant& value)
+{
+    if (!value.metaType().isValid())
+        return QString();
+    QString name = QString::fromLatin1(value.metaType().name());
+    if (name.startsWith(QLatin1Char('Q')))
+        name.remove(0, 1);
+    else if (!name.isEmpty())
+        name[0] = name.at(0).toUpper();
+    return name;
+}
+
+int metaTypeIdFromName(const QString& name)
+{
+    QMetaType type = QMetaType::fromName(name.toLower().toLatin1());
+    if (!type.isValid())
+        type = QMetaType::fromName(QByteArray("Q") + name.toLatin1());
+    return type.isValid() ? type.id() : 0;
+}
+
+} // namespace Orbel::UIUtil

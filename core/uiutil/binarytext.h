@@ -1,0 +1,48 @@
+// Text forms of binary data inside XML and settings: z64 (qCompress stream in
+// Base64), plain Base64 and the older byte list (base-36 numbers separated by
+// ","), and the image and variant conversions built on them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QImage;
+class QVariant;
+
+namespace Orbel::UIUtil {
+
+QString byteArrayToCompressedBase64(const QByteArray& bytes);
+// The empty array for a damaged, truncated or oversized payload (see
+// uncompressPayload).
+QByteArray compressedBase64ToByteArray(const QString& text);
+
+QString bytesToBase64(const QByteArray& bytes);
+QByteArray base64ToBytes(const QString& text);
+
+// Base-36 values separated by ",", a line feed after every 40th value.
+QString byteArrayToString(const QByteArray& bytes);
+// Also reads the "#hh" hexadecimal variant.
+QByteArray stringToByteArray(const QString& text);
+
+// The format is an image format name such as "PNG", "JPEG" or "XPM".
+// Leaves bytes unchanged for a null image or when writing fails.
+void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes);
+QString imageToCompressedBase64(const QImage* image, const QString& format);
+QImage imageFromCompressedBase64(const QString& text, const QString& format);
+QString imageToBase64(const QImage* image, const QString& format);
+QImage imageFromBase64(const QString& text, const QString& format);
+// XPM images are stored as their own text, other formats as a byte list.
+QString imageToString(const QImage* image, const QString& format);
+QImage stringToImage(const QString& text, const QString& format);
+
+// The variant's QDataStream form as a byte list.
+QString variantToString(const QVariant& value);
+// An invalid variant for a text that holds none.
+QVariant stringToVariant(const QString& text);
+
+// The type name recorded in settings texts: QString gives String, int Int.
+QString variantTypeName(const QVariant& value);
+// The QMetaType id for such a name, 0 when there is none.
+int metaTypeIdFromName(const QString& name);
+
+} // namespace Orbel::UIUtil

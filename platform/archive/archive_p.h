@@ -1,0 +1,77 @@
+// Internal state of an Archive. Not part of the layer's interface.
+#pragma once
+
+#include "platform/archive/archive.h"
+#include "platform/archive/archiveio_p.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+struct archive;
+
+namespace Orbel::Archive {
+
+class ArchiveEntry;
+class GzipDevice;
+
+class ArchivePrivate
+{
+public:
+    ArchivePrivate(Archive* q, Archive::Format format, const QString& fileName, QIODevice* device);
+    ~ArchivePrivate();
+
+    bool openForReading();
+    bool openForWriting();
+    bool close();
+
+    bool readEntryData(const ArchiveFileEntry* entry, QByteArray* data);
+    bool writeEntry(const QString& path, const QByteArray* data, int permissions,
+                    const QDateTime& modified);
+
+    bool fail(const QString& message);
+
+    Archive* q;
+    Archive::Format format;
+    QString fileName;
+    QPointer<QIODevice> device;
+    QIODevice::OpenMode mode = QIODevice::NotOpen;
+    QString error;
+
+    // The device the archive is read from or written to.
+    QIODevice* io = nullptr;
+    std::unique_ptr<QIODevice> ownedIo;
+    bool closeDeviceOnClose = false;
+    qint64 base = 0;
+
+    // A gzip-compressed tar is inflated by GzipDevice, which checks the
+    // stream's checksum that libarchive's own gzip filter leaves unchecked.
+    bool gzipped = false;
+
+    std::vector<std::unique_ptr<ArchiveEntry>> entries;
+    ArchiveDirectory* root = nullptr;
+
+    // Reads file data on demand; kept between reads so that reading files in
+    // archive order never goes back to the start.
+    struct archive* dataReader = nullptr;
+    std::unique_ptr<GzipDevice> dataGzip;
+    Detail::DeviceSource dataSource;
+    int dataHeaderIndex = -1;
+
+    struct archive* writer = nullptr;
+    bool writeFailed = false;
+
+private:
+    struct archive* newReader() const;
+    // Opens a reader on the archive's data from its start: on the device
+    // itself or, for a gzipped tar, on a new inflating device kept in *gzip.
+    struct archive* openReader(Detail::DeviceSource* source, std::unique_ptr<GzipDevice>* gzip);
+    bool scan();
+    bool addEntry(const QString& path, bool isDirectory, int headerIndex, qint64 size,
+                  const QDateTime& date, int permissions);
+    void resetDataReader();
+    void releaseDevice();
+};
+
+} // namespace Orbel::Archive

@@ -1,0 +1,179 @@
+#include "platform/archive/archivedirectory.h"
+#include "platform/archive/archivefileentry.h"
+#include "platform/archive/ziparchive.h"
+#include "tests/support/testenvironment.h"
+
+#include <QtTest>
+
+#include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Orbel::Archive;
+
+namespace {
+
+struct Item
+{
+    QString path;
+    QByteArray data;
+};
+
+QList<Item> sampleFiles()
+{
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "line " + QByteArray::number(i % 100) + '\n';
+    return {
+        {QStringLiteral("document.xml"), QByteArray("<doc/>")},
+        {QStringLiteral("word/media/image1.png"), QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11)},
+        {QStringLiteral("word/_rels/document.xml.rels"), big},
+        {QStringLiteral("Ünïcödé/日本語.txt"), QStringLiteral("こんにちは\n").toUtf8()},
+        {QStringLiteral("empty.txt"), QByteArray()},
+    };
+}
+
+// Writes the sample: a folder entry first, as the package writers do.
+bool writeSample(ZipArchive* zip)
+{
+    if (!zip->writeDirectory(QStringLiteral("word")))
+        return false;
+    for (const Item& item : sampleFiles()) {
+        if (!zip->writeFile(item.path, item.data))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestZipWriting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writtenZipReadsBack()
+    {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            ZipArchive zip(&buffer);
+            QVERIFY(zip.open(QIODevice::WriteOnly));
+            QVERIFY2(writeSample(&zip), qPrintable(zip.errorString()));
+            QVERIFY2(zip.close(), qPrintable(zip.errorString()));
+        }
+        // Deflated: the repetitive part shrinks far below its size.
+        QVERIFY(bytes.size() < 50000);
+
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        QCOMPARE(zip.directory()->entries(),
+                 (QStringList{"word", "document.xml", "Ünïcödé", "empty.txt"}));
+        QVERIFY(zip.directory()->directory(QStringLiteral("word")));
+        for (const Item& item : sampleFiles()) {
+            const ArchiveFileEntry* file = zip.directory()->file(item.path);
+            QVERIFY2(file, qPrintable(item.path));
+            QCOMPARE(file->size(), item.data.size());
+            QCOMPARE(file->data(), item.data);
+            QCOMPARE(file->permissions(), 0644);
+        }
+    }
+
+    void unzipListsAndExtracts()
+    {
+        const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+        if (unzip.isEmpty())
+            QSKIP("unzip is not installed");
+
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString path = temp.filePath(QStringLiteral("package.zip"));
+        {
+            ZipArchive zip(path);
+            QVERIFY(zip.open(QIODevice::WriteOnly));
+            QVERIFY(writeSample(&zip));
+            // Nothing replaces the target before the archive is finished.
+            QVERIFY(!QFile::exists(path));
+            QVERIFY2(zip.close(), qPrintable(zip.errorString()));
+        }
+
+        // unzip prints and makes UTF-8 names only in a UTF-8 locale.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+
+        QProcess test;
+        test.setProcessEnvironment(environment);
+        test.start(unzip, {QStringLiteral("-tq"), path});
+        QVERIFY(test.waitForFinished(30000));
+        QVERIFY2(test.exitCode() == 0, test.readAllStandardOutput().constData());
+
+        QProcess list;
+        list.setProcessEnvironment(environment);
+        list.start(unzip, {QStringLiteral("-Z1"), path});
+        QVERIFY(list.waitForFinished(30000));
+        QCOMPARE(list.exitCode(), 0);
+        const QStringList names = QString::fromUtf8(list.readAllStandardOutput())
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList expected{QStringLiteral("word/")};
+        for (const Item& item : sampleFiles())
+            expected << item.path;
+        QCOMPARE(names, expected);
+
+        const QString out = temp.filePath(QStringLiteral("out"));
+        QProcess extract;
+        extract.setProcessEnvironment(environment);
+        extract.start(unzip, {QStringLiteral("-q"), path, QStringLiteral("-d"), out});
+        QVERIFY(extract.waitForFinished(30000));
+        QCOMPARE(extract.exitCode(), 0);
+        for (const Item& item : sampleFiles()) {
+            QFile file(out + QLatin1Char('/') + item.path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            QCOMPARE(file.readAll(), item.data);
+        }
+    }
+
+    void unsafeNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("parent") << "../evil.txt";
+        QTest::newRow("parent inside") << "a/../../evil.txt";
+        QTest::newRow("parent between backslashes") << "a\\..\\evil.txt";
+        QTest::newRow("drive letter") << "C:/evil.txt";
+        QTest::newRow("no name") << "/./";
+    }
+
+    void unsafeNamesAreRefused()
+    {
+        QFETCH(QString, path);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        QVERIFY(!zip.writeFile(path, QByteArray("x")));
+        QVERIFY(!zip.errorString().isEmpty());
+        // A refused name leaves the archive usable.
+        QVERIFY(zip.writeFile(QStringLiteral("/./ok.txt"), QByteArray("ok")));
+        QVERIFY(zip.close());
+
+        ZipArchive reader(&buffer);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        QCOMPARE(reader.directory()->entries(), QStringList{QStringLiteral("ok.txt")});
+    }
+
+    void writingNeedsAWriteOpenArchive()
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY(!zip.writeFile(QStringLiteral("a.txt"), QByteArray("a")));
+
+        ZipArchive nowhere(QStringLiteral("/nonexistent/folder/out.zip"));
+        QVERIFY(!nowhere.open(QIODevice::WriteOnly));
+        QVERIFY(!nowhere.errorString().isEmpty());
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestZipWriting)
+
+#include "tst_zipwriting.moc"
