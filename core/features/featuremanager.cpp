@@ -1,0 +1,206 @@
+#include "core/features/featuremanager.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/listtext.h"
+
+#include <QCoreApplication>
+
+namespace Orbel::FeatureMan {
+
+namespace {
+
+FeatureManager* instance = nullptr;
+
+constexpr const char* FeaturesContext = "Orbel::FeatureMan::Features";
+// Numbers that readjust and the report walk; 253 has no row.
+constexpr int LastFeatureNumber = 252;
+
+const char* const FillPaletteText =
+    "#fd8a5e;#dda0dd;#62c1f8;#aef78e;#ff598f;#00d084;#fe6f76;#f0e68c;#ffc0cb;#cd69bb;#c6c694";
+const char* const TextPaletteText =
+    "#ffffff;#ffffff;#ffffff;#000000;#ffffff;#ffffff;#ffffff;#000000;#000000;#ffffff;#000000";
+
+} // namespace
+
+FeatureManager::FeatureManager()
+    : m_defaultShapeName(QStringLiteral("circle"))
+    , m_ideaFillColorPalette(UIUtil::stringToColorList(QString::fromLatin1(FillPaletteText)))
+    , m_ideaTextColorPalette(UIUtil::stringToColorList(QString::fromLatin1(TextPaletteText)))
+    , m_ideaLineColorPalette(UIUtil::stringToColorList(QString::fromLatin1(FillPaletteText)))
+    , m_defaultColor(Qt::white)
+    , m_defaultFont(QStringLiteral("Arial"), 12)
+{
+    for (const FeatureRow* row = Features::table(); row->name; ++row) {
+        if (row->platformMask != 0 && row->id >= 0 && row->id < Features::BitCount)
+            m_features.enabled.setBit(row->id);
+    }
+    for (const Document::IdeaNodeTypes::IdeaNodeType type : Document::IdeaNodeTypes::ideaTypeList())
+        m_ideaTypes.append(type);
+}
+
+FeatureManager::~FeatureManager()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void FeatureManager::create()
+{
+    if (!instance)
+        instance = new FeatureManager();
+}
+
+FeatureManager* FeatureManager::Instance()
+{
+    if (!instance)
+        qWarning("Fatal error: No FeatureManager found");
+    return instance;
+}
+
+bool FeatureManager::isEnabled(int id)
+{
+    const FeatureManager* manager = Instance();
+    if (!manager || id < 0 || id >= Features::BitCount)
+        return false;
+    return manager->m_features.enabled.testBit(id);
+}
+
+bool FeatureManager::allEnabled(const QList<int>& ids)
+{
+    if (!Instance())
+        return false;
+    for (const int id : ids) {
+        if (!isEnabled(id))
+            return false;
+    }
+    return true;
+}
+
+bool FeatureManager::anyEnabled(const QList<int>& ids)
+{
+    if (!Instance())
+        return false;
+    for (const int id : ids) {
+        if (isEnabled(id))
+            return true;
+    }
+    return false;
+}
+
+bool FeatureManager::isIdeaTypeEnabled(int ideaType)
+{
+    const FeatureManager* manager = Instance();
+    return manager && manager->m_ideaTypes.contains(ideaType);
+}
+
+void FeatureManager::readjust(const QList<int>& enabledIds, const QList<int>& ideaTypes)
+{
+    FeatureManager* manager = Instance();
+    if (!manager)
+        return;
+    for (int id = 0; id <= LastFeatureNumber; ++id) {
+        const bool enabled = enabledIds.contains(id);
+        if (manager->m_features.enabled.testBit(id) == enabled)
+            continue;
+        // A listener may query the registry from its slot: it sees the
+        // numbers below this one already changed.
+        manager->m_features.enabled.setBit(id, enabled);
+        emit manager->featureEnabledChanged(id, enabled);
+    }
+    manager->m_ideaTypes = ideaTypes;
+}
+
+QString FeatureManager::featureName(int id)
+{
+    if (!Instance())
+        return QString();
+    if (const FeatureRow* row = Features::findRow(id))
+        return QCoreApplication::translate(FeaturesContext, row->name);
+    return QStringLiteral("unknown_%1").arg(id);
+}
+
+QString FeatureManager::featureTitle(int id)
+{
+    if (!Instance())
+        return QString();
+    if (const FeatureRow* row = Features::findRow(id))
+        return QCoreApplication::translate(FeaturesContext, row->title);
+    return QStringLiteral("unknown feature %1").arg(id);
+}
+
+int FeatureManager::platformMask(int id)
+{
+    if (!Instance())
+        return 0;
+    const FeatureRow* row = Features::findRow(id);
+    return row ? row->platformMask : 0;
+}
+
+QString FeatureManager::enabledFeaturesReport()
+{
+    const FeatureManager* manager = Instance();
+    if (!manager)
+        return QString();
+
+    QString text = QStringLiteral("<html><body>\n");
+    text += tr("<p><b>Enabled Features</b></p>\n");
+    text += QStringLiteral("<table>\n");
+    text += tr("<tr><td>Feature Id</td><td>Title</td><td>Description</td></tr>\n");
+    for (int id = 0; id <= LastFeatureNumber; ++id) {
+        if (!isEnabled(id) || platformMask(id) <= 0)
+            continue;
+        text += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                    .arg(QString::number(id), featureName(id).toHtmlEscaped(), featureTitle(id).toHtmlEscaped());
+    }
+    text += QStringLiteral("</table>");
+
+    text += tr("<p><b>Enabled Idea Types</b></p>\n");
+    text += QStringLiteral("<table>\n");
+    text += tr("<tr><td>Type Id</td><td>Title</td></tr>\n");
+    for (const int type : manager->m_ideaTypes) {
+        text += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>\n")
+                    .arg(QString::number(type), Document::IdeaNodeTypes::ideaTypeName(type).toHtmlEscaped());
+    }
+    text += QStringLiteral("</table>");
+    // Closed so that the report is a complete document wherever it is shown.
+    text += QStringLiteral("\n</body></html>\n");
+    return text;
+}
+
+QString FeatureManager::defaultShapeName()
+{
+    const FeatureManager* manager = Instance();
+    return manager ? manager->m_defaultShapeName : QString();
+}
+
+QColor FeatureManager::defaultColor()
+{
+    const FeatureManager* manager = Instance();
+    return manager ? manager->m_defaultColor : QColor();
+}
+
+QFont FeatureManager::defaultFont()
+{
+    const FeatureManager* manager = Instance();
+    return manager ? manager->m_defaultFont : QFont();
+}
+
+QList<QColor> FeatureManager::ideaFillColorPalette()
+{
+    const FeatureManager* manager = Instance();
+    return manager ? manager->m_ideaFillColorPalette : QList<QColor>();
+}
+
+QList<QColor> FeatureManager::ideaLineColorPalette()
+{
+    const FeatureManager* manager = Instance();
+    return manager ? manager->m_ideaLineColorPalette : QList<QColor>();
+}
+
+QList<QColor> FeatureManager::ideaTextColorPalette()
+{
+    const FeatureManager* manager = Instance();
+    return manager ? manager->m_ideaTextColorPalette : QList<QColor>();
+}
+
+} // namespace Orbel::FeatureMan

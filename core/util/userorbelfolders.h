@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace Orbel::OrbelUtil {
+
+// The user's own copies of the editable program content: fixed sub-folders
+// of the running version's user program folder. Without create nothing on
+// disk is touched. With create a missing folder is made and filled from the
+// installed one; with refresh as well, an existing folder gets the installed
+// files it lacks or holds in an older state. Native separators.
+class UserOrbelFolders
+{
+public:
+    static QString templatesFolder(bool create, bool refresh);
+    static QString stylesFolder(bool create, bool refresh);
+    static QString phrasebanksFolder(bool create, bool refresh);
+    static QString clipartFolder(bool create, bool refresh);
+    static QString dictionariesFolder(bool create);
+    static QString subjectDictionariesFolder(bool create);
+    // Made empty with create.
+    static QString profilesFolder(bool create);
+};
+
+} // namespace Orbel::OrbelUtil
