@@ -1,0 +1,131 @@
+#include "media/markup/texteditstyle.h"
+
+#include "core/uiutil/valuetext.h"
+
+#include <QColor>
+#include <QList>
+#include <QPalette>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace Orbel::UIUtil {
+
+namespace {
+
+// "QTextEdit { font-family: ...; text-decoration: ...; " followed by the
+// colour declarations and "}".
+QString styleSheet(const QFont& font, const QString& colorDeclarations)
+{
+    return QStringLiteral("QTextEdit { font-family: %1; font-size: %2pt; font-weight: %3; "
+                          "font-style: %4; text-decoration: %5; %6}")
+        .arg(font.family().toHtmlEscaped(), QString::number(font.pointSize()),
+             font.weight() > QFont::Medium ? QStringLiteral("bold") : QStringLiteral("normal"),
+             font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"),
+             font.underline() ? QStringLiteral("underline") : QStringLiteral("none"),
+             colorDeclarations);
+}
+
+QTextDocument::FindFlags findFlags(bool caseSensitive, bool wholeWords)
+{
+    QTextDocument::FindFlags flags;
+    if (caseSensitive)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWords)
+        flags |= QTextDocument::FindWholeWords;
+    return flags;
+}
+
+} // namespace
+
+void setTextEditColors(QTextEdit* edit, const QColor& background,
+                       const QColor& selectionBackground, const QColor& selectionColor)
+{
+    if (!edit)
+        return;
+    QPalette palette = edit->palette();
+    palette.setBrush(QPalette::Active, QPalette::Base, QBrush(background));
+    palette.setBrush(QPalette::Inactive, QPalette::Base, QBrush(background));
+    edit->setPalette(palette);
+    edit->setStyleSheet(styleSheet(
+        edit->font(),
+        QStringLiteral("background-color: %1; selection-background-color: %2; selection-color: %3;")
+            .arg(colorToString(background), colorToString(selectionBackground),
+                 colorToString(selectionColor))));
+}
+
+void setTextEditFontStyle(QTextEdit* edit, QFont font)
+{
+    if (!edit)
+        return;
+    // Without a background brush QTextEdit reports black; the text then has
+    // no background, and the edit must not turn black.
+    const QBrush background = edit->currentCharFormat().background();
+    const QColor color = background.style() == Qt::NoBrush ? QColor(Qt::transparent)
+                                                           : edit->textBackgroundColor();
+    edit->setStyleSheet(
+        styleSheet(font, QStringLiteral("background-color: %1;").arg(colorToString(color))));
+}
+
+void setTextEditSelectionColors(QTextEdit* edit, const QColor& selectionBackground,
+                                const QColor& selectionColor)
+{
+    if (!edit)
+        return;
+    edit->setStyleSheet(styleSheet(
+        edit->font(), QStringLiteral("selection-background-color: %1; selection-color: %2;")
+                          .arg(colorToString(selectionBackground), colorToString(selectionColor))));
+}
+
+void setTextEditTextColor(QTextEdit* edit, const QColor& color)
+{
+    if (!edit)
+        return;
+    QTextCursor cursor(edit->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat format;
+    format.setForeground(QBrush(color));
+    cursor.mergeBlockCharFormat(format);
+}
+
+void clearExtraSelections(QTextEdit* edit)
+{
+    if (edit)
+        edit->setExtraSelections({});
+}
+
+bool findInTextEdit(QTextEdit* edit, const QString& text, bool caseSensitive, bool wholeWords,
+                    bool forward)
+{
+    if (!edit || text.isEmpty())
+        return false;
+    QTextDocument::FindFlags flags = findFlags(caseSensitive, wholeWords);
+    if (!forward)
+        flags |= QTextDocument::FindBackward;
+    return edit->find(text, flags);
+}
+
+int highlightTextOccurrences(QTextEdit* edit, const QString& text, bool caseSensitive,
+                             bool wholeWords, const QColor& textColor,
+                             const QColor& backgroundColor)
+{
+    if (!edit || text.isEmpty())
+        return 0;
+    const QTextCursor saved = edit->textCursor();
+    edit->moveCursor(QTextCursor::Start);
+    const QTextDocument::FindFlags flags = findFlags(caseSensitive, wholeWords);
+
+    QList<QTextEdit::ExtraSelection> selections;
+    while (edit->find(text, flags)) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = edit->textCursor();
+        selection.format.setBackground(QBrush(backgroundColor));
+        selection.format.setForeground(QBrush(textColor));
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.append(selection);
+    }
+    edit->setExtraSelections(selections);
+    edit->setTextCursor(saved);
+    return int(selections.size());
+}
+
+} // namespace Orbel::UIUtil

@@ -1,0 +1,42 @@
+// Style sheets, text colour and search marks of the program's text edits.
+#pragma once
+
+#include <QFont>
+
+class QColor;
+class QString;
+class QTextEdit;
+
+namespace Orbel::UIUtil {
+
+// The edit's font with the background and selection colours as its style
+// sheet; the background also becomes the Base colour of the active and
+// inactive palette.
+void setTextEditColors(QTextEdit* edit, const QColor& background,
+                       const QColor& selectionBackground, const QColor& selectionColor);
+// The font with the edit's current text background as its style sheet
+// ("transparent" when the text has no background).
+void setTextEditFontStyle(QTextEdit* edit, QFont font);
+// The edit's font with the selection colours as its style sheet.
+void setTextEditSelectionColors(QTextEdit* edit, const QColor& selectionBackground,
+                                const QColor& selectionColor);
+
+// Gives every block of the edit the colour as its block character format:
+// empty blocks and text typed at a block's start take it; characters that
+// carry their own format keep it.
+void setTextEditTextColor(QTextEdit* edit, const QColor& color);
+
+void clearExtraSelections(QTextEdit* edit);
+
+// Finds the text from the edit's cursor on (or back); the cursor then
+// selects the hit.
+bool findInTextEdit(QTextEdit* edit, const QString& text, bool caseSensitive, bool wholeWords,
+                    bool forward);
+
+// Marks every occurrence with full-width extra selections in the colours and
+// returns how many there are; the edit's cursor stays where it was.
+int highlightTextOccurrences(QTextEdit* edit, const QString& text, bool caseSensitive,
+                             bool wholeWords, const QColor& textColor,
+                             const QColor& backgroundColor);
+
+} // namespace Orbel::UIUtil
