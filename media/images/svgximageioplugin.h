@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImageIOPlugin>
+
+// Reads the program's SVGX pictures ("svgx") for QImageReader; registered by
+// Orbel::UIUtil::registerImageIOPlugins(). Answers to its format names, and
+// when Qt asks without a format, to data that starts like its own.
+class SVGXImageIOPlugin : public QImageIOPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QImageIOHandlerFactoryInterface" FILE "svgximageioplugin.json")
+
+public:
+    ~SVGXImageIOPlugin() override;
+    Capabilities capabilities(QIODevice* device, const QByteArray& format) const override;
+    QImageIOHandler* create(QIODevice* device, const QByteArray& format = QByteArray()) const override;
+};

@@ -1,0 +1,835 @@
+#include "shapes/shape.h"
+
+#include "core/global/enums.h"
+#include "core/uiutil/geometry.h"
+#include "core/uiutil/valuetext.h"
+#include "shapes/shapedrawdata.h"
+
+#include <QDomNamedNodeMap>
+#include <QDomNode>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QTransform>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace Orbel::ShapeLib {
+
+namespace {
+
+// Growth and shrink steps of fitTitle (1.1 per step): 200 steps reach a
+// factor of about 2e8, far beyond any title that can fit at all.
+constexpr int kMaxFitSteps = 200;
+// Line placements of one title layout, over all its passes; a real title
+// needs a few dozen.
+constexpr int kMaxLayoutSteps = 10000;
+
+// A double cut toward zero to an int, saturating instead of overflowing.
+int truncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return int(value);
+}
+
+bool isFiniteSize(const QSizeF& size)
+{
+    return std::isfinite(size.width()) && std::isfinite(size.height());
+}
+
+// The title font before the drawing data's font scale.
+QFont unscaledTitleFont(const ShapeDrawData& data)
+{
+    QFont font = data.font();
+    const double scale = data.fontScale();
+    if (scale > 0 && std::isfinite(scale)) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() / scale);
+        else if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() / scale))));
+    }
+    return font;
+}
+
+// The size that data's transform gives a box of 1000 units in the shape's
+// proportions; false when that size is not usable.
+bool mappedBoxSize(const Shape& shape, const ShapeDrawData& data, QSizeF* mapped)
+{
+    const double ratio = shape.aspectRatio(&data);
+    const QSizeF box(1000.0, double(truncToInt(1000.0 / ratio)));
+    const QSizeF size =
+        data.transform().mapRect(QRectF(QPointF(box.width() * 0.5, box.height() * 0.5), box)).size();
+    if (!size.isValid() || !isFiniteSize(size))
+        return false;
+    *mapped = size;
+    return true;
+}
+
+double cross(const QPointF& a, const QPointF& b)
+{
+    return a.x() * b.y() - b.x() * a.y();
+}
+
+} // namespace
+
+Shape::Shape(const QUuid& id)
+    : QObject(nullptr)
+    , Util::IDItem(id)
+{
+}
+
+Shape::~Shape() = default;
+
+void Shape::readAttributes(const QDomNode& element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        if (name == QLatin1String("id")) {
+            // An unreadable id would leave the shape without identity.
+            const QUuid id = UIUtil::stringToUuid(value);
+            if (!id.isNull())
+                setId(id);
+        } else if (name == QLatin1String("name")) {
+            setName(value);
+        } else if (name == QLatin1String("longname")) {
+            setLongName(value);
+        } else if (name == QLatin1String("dispname")) {
+            setDisplayName(value);
+        } else if (name == QLatin1String("connections")) {
+            Connections points;
+            points.fromString(value);
+            setConnections(points);
+        }
+    }
+}
+
+int Shape::titleLocation() const
+{
+    return m_titleLocation;
+}
+
+bool Shape::isEqual(const Shape* other) const
+{
+    return other && other->name() == name() && other->titleLocation() == titleLocation()
+        && other->connections() == connections();
+}
+
+QStringList Shape::attributeList() const
+{
+    return {QStringLiteral("type"), name(),
+            QStringLiteral("disp"), displayName(),
+            QStringLiteral("long"), longName(),
+            QStringLiteral("txtl"), QString::number(titleLocation()),
+            QStringLiteral("init"), m_initialized ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+void Shape::setAttributeList(const QStringList& pairs)
+{
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        const QString& key = pairs.at(i);
+        const QString& value = pairs.at(i + 1);
+        if (key == QLatin1String("type"))
+            setName(value);
+        else if (key == QLatin1String("disp"))
+            setDisplayName(value);
+        else if (key == QLatin1String("long"))
+            setLongName(value);
+        else if (key == QLatin1String("txtl"))
+            setTitleLocation(value.toInt());
+        else if (key == QLatin1String("init"))
+            m_initialized = value.toInt() == 1;
+    }
+}
+
+bool Shape::intersectLine(const QPointF& from, const QPointF& to, const QPointF& itemPos,
+                          double scale, const ShapeDrawData* data, QPointF* out) const
+{
+    Q_UNUSED(scale)
+    if (!data)
+        return false;
+    const QTransform& t = data->transform();
+    const QPointF o = data->shapeOffset();
+    const QPointF a = t.map(from - itemPos - o);
+    const QPointF b = t.map(to - itemPos - o);
+    const QPolygonF polygon = t.map(outlinePolygon(QPointF(0, 0), data));
+    QPointF hit;
+    if (!UIUtil::intersectSegmentPolygon(polygon, a, b, &hit))
+        return false;
+    if (out)
+        *out = itemPos + data->inverseTransform().map(hit) + o;
+    return true;
+}
+
+QPolygonF Shape::outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const
+{
+    if (!data)
+        return QPolygonF();
+    const QSizeF& item = data->size();
+    return QPolygonF(QRectF(pos - QPointF(item.width() / 2, item.height() / 2), data->shapeSize()));
+}
+
+int Shape::aspectRatioMode() const
+{
+    return 0;
+}
+
+bool Shape::titleFits(double scale, const ShapeDrawData* data) const
+{
+    QSizeF itemSize;
+    QPointF offset;
+    QSizeF shapeSize;
+    return layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
+}
+
+bool Shape::isBelowMinimumSize(double scale, const ShapeDrawData* data) const
+{
+    QSizeF itemSize;
+    QPointF offset;
+    QSizeF shapeSize;
+    layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
+    const QSize minimum = minimumSize();
+    return itemSize.height() < minimum.height() || itemSize.width() < minimum.width();
+}
+
+bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSizeOut,
+                        QPointF* shapeOffsetOut, QSizeF* shapeSizeOut) const
+{
+    if (!data)
+        return false;
+    const QFont titleFont = unscaledTitleFont(*data);
+    QSizeF mapped;
+    if (!mappedBoxSize(*this, *data, &mapped))
+        return false;
+    const QSizeF shapeSize(mapped.width() * 0.001 * scale, mapped.height() * 0.001 * scale);
+    if (!shapeSize.isValid() || !isFiniteSize(shapeSize))
+        return false;
+    if (shapeSizeOut)
+        *shapeSizeOut = shapeSize;
+    QSizeF itemSize = shapeSize;
+
+    const QString& title = data->text();
+    const QFontMetrics metrics(titleFont);
+    bool fits = true;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = title.split(blanks, Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (metrics.boundingRect(word).width() > itemSize.width()) {
+            fits = false;
+            break;
+        }
+    }
+
+    switch (data->titleLocation()) {
+    case Global::Enums::TitleOnTop:
+        fits = layoutTitleText(title, QRectF(0, 0, itemSize.width(), itemSize.height()), data,
+                               data->titleAlignment(), titleFont, nullptr, nullptr);
+        break;
+    case Global::Enums::TitleUnderneath:
+    case Global::Enums::TitleAbove: {
+        const int h = metrics
+                          .boundingRect(0, 0, truncToInt(itemSize.width()),
+                                        truncToInt(itemSize.height() * 100.0),
+                                        Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
+                                        title)
+                          .height();
+        itemSize.setHeight(double(truncToInt(h + itemSize.height())));
+        if (shapeOffsetOut) {
+            *shapeOffsetOut = data->titleLocation() == Global::Enums::TitleUnderneath
+                ? QPointF(0, -h * 0.5)
+                : QPointF(0, h * 0.5);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (itemSizeOut)
+        *itemSizeOut = itemSize;
+    return fits;
+}
+
+void Shape::applyTitleLayout(double scale, ShapeDrawData* data) const
+{
+    if (!data)
+        return;
+    QSizeF itemSize;
+    QPointF offset(0, 0);
+    QSizeF shapeSize;
+    layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
+    data->setSize(itemSize);
+    data->setShapeOffset(offset);
+    data->setShapeSize(shapeSize);
+}
+
+void Shape::updateColors(ShapeDrawData* data) const
+{
+    Q_UNUSED(data)
+}
+
+void Shape::normalizePoints()
+{
+}
+
+bool Shape::isValid() const
+{
+    return true;
+}
+
+bool Shape::fitTitle(ShapeDrawData* data) const
+{
+    if (!data)
+        return false;
+    const int option = data->fitTitleOption();
+    if (option != Global::Enums::AdjustShape && option != Global::Enums::AdjustSingleLine)
+        return false;
+    const QTransform original = data->transform();
+    const QString title = data->text();
+
+    if (option == Global::Enums::AdjustSingleLine && !title.isEmpty()) {
+        const QFontMetrics metrics(unscaledTitleFont(*data));
+        const QRect r = metrics.boundingRect(title);
+        const int w = metrics.averageCharWidth() + r.width();
+        const int h = 2 * r.height();
+        QSizeF mapped;
+        if (mappedBoxSize(*this, *data, &mapped)) {
+            const QSizeF m = mapped * 0.001;
+            // A shape mapped to nothing cannot be stretched to one line.
+            if (m.width() > 0 && m.height() > 0) {
+                QTransform t = data->transform();
+                t.scale(w / m.width(), h / m.height());
+                data->setTransform(t);
+            }
+        }
+    }
+
+    double b = 1.0;
+    if (!title.isEmpty()) {
+        if (titleFits(1.0, data)) {
+            int steps = 0;
+            do {
+                b /= 1.1;
+                ++steps;
+            } while (steps < kMaxFitSteps && !isBelowMinimumSize(b, data) && titleFits(b, data));
+            b *= 1.1;
+        } else {
+            // The title may not fit at any scale (a degenerate transform, a
+            // title area that holds no line): give up after a bounded growth.
+            bool fitted = false;
+            for (int steps = 0; steps < kMaxFitSteps && !fitted; ++steps) {
+                b *= 1.1;
+                fitted = titleFits(b, data);
+            }
+            if (!fitted) {
+                data->setTransform(original);
+                return false;
+            }
+        }
+    }
+    QTransform t = data->transform();
+    t.scale(b, b);
+    data->setTransform(t);
+    return true;
+}
+
+QImage Shape::renderImage(const ShapeDrawData* data) const
+{
+    if (!data)
+        return QImage();
+    const QSize size = data->size().toSize();
+    if (size.isEmpty())
+        return QImage();
+    // A QImage, not a QPixmap: previews are also made off the GUI thread.
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(data->outlinePen());
+    painter.setBrush(data->fillBrush());
+    ShapeDrawData copy(*data);
+    copy.setShapeOffset(QPointF(image.width() / 2, image.height() / 2));
+    draw(&painter, copy.size(), &copy, 1.0, false, true, false, false, 1.0, false);
+    painter.end();
+    return image;
+}
+
+QImage Shape::iconImage(int size) const
+{
+    ShapeDrawData data;
+    data.setFillColor(Qt::darkGray);
+    data.setLineColor(Qt::white);
+    data.setSize(QSizeF(0.8 * size, 0.8 * size));
+    data.setShapeSize(QSizeF(0.8 * size, 0.8 * size));
+    data.setFillStyle(0);
+    return renderImage(&data);
+}
+
+QImage Shape::previewImage() const
+{
+    ShapeDrawData data;
+    data.setSize(QSizeF(128, 128));
+    return renderImage(&data);
+}
+
+double Shape::boundingRadius(const ShapeDrawData* data) const
+{
+    if (!data)
+        return 0.0;
+    const QSizeF& size = data->size();
+    return 0.5 * std::sqrt(size.width() * size.width() + size.height() * size.height());
+}
+
+QRectF Shape::boundingRect(const ShapeDrawData* data) const
+{
+    if (!data)
+        return QRectF();
+    return centredRect(data->shapeOffset(), data->size());
+}
+
+void Shape::limitImageSize(bool enabled, int maxSide, bool makeTransparent)
+{
+    Q_UNUSED(enabled)
+    Q_UNUSED(maxSide)
+    Q_UNUSED(makeTransparent)
+}
+
+void Shape::makeBackgroundTransparent()
+{
+}
+
+QSize Shape::minimumSize() const
+{
+    return QSize(100, truncToInt(100.0 / aspectRatio(nullptr)));
+}
+
+bool Shape::isSelectable() const
+{
+    return true;
+}
+
+QPainterPath Shape::unitOutlinePath() const
+{
+    ShapeDrawData data;
+    data.setShapeSize(QSizeF(1.2, 1.2));
+    data.setSize(QSizeF(1.2, 1.2));
+    QPolygonF p = outlinePolygon(QPointF(0, 0), &data);
+    if (p.isEmpty())
+        return QPainterPath();
+
+    // Orientation of the outline, so that the convexity test keeps the
+    // points on the outer side.
+    bool orientation = false;
+    const int n = int(p.size());
+    if (n < 100)
+        orientation = cross(p[n / 3] - p[0], p[2 * n / 3] - p[0]) > 0;
+
+    // Drop points that make the outline concave, until none is left.
+    bool removedAny = true;
+    while (removedAny && p.size() / 2 > 1) {
+        removedAny = false;
+        for (int i = 1; i < p.size() / 2 && !removedAny; ++i) {
+            int j = 0;
+            while (j < p.size()) {
+                const int count = int(p.size());
+                const QPointF next = p[(j + i) % count];
+                const QPointF prev = p[(count - i + j) % count];
+                const QPointF& point = p[j];
+                const bool side = (prev.x() - next.x()) * (point.y() - next.y())
+                    >= (point.x() - next.x()) * (prev.y() - next.y());
+                if (side == orientation) {
+                    ++j;
+                } else {
+                    p.remove(j);
+                    removedAny = true;
+                }
+            }
+        }
+    }
+
+    // Corner cutting rounds the remaining corners.
+    for (int pass = 0; pass < 5; ++pass) {
+        const double t = pass == 0 ? 0.1 : 0.25;
+        if (p.isEmpty())
+            break;
+        if (p.last() != p.first())
+            p.append(p.first());
+        QPolygonF smoothed;
+        for (int k = 1; k < p.size(); ++k) {
+            const QPointF& prev = p[k - 1];
+            const QPointF& cur = p[k];
+            if (cur == prev)
+                continue;
+            smoothed << (1 - t) * prev + t * cur << t * prev + (1 - t) * cur;
+        }
+        p = smoothed;
+    }
+    if (!p.isEmpty() && p.last() != p.first())
+        p.append(p.first());
+    QPainterPath path;
+    path.addPolygon(p);
+    return path;
+}
+
+void Shape::paint(QPainter* painter, const ShapeDrawData* data, const double& scale, bool selected,
+                  bool iconMode, bool antialias, bool fullOpacity, double shadowScale,
+                  bool extraFlag) const
+{
+    if (!data || !painter)
+        return;
+    ShapeDrawData copy(*data);
+    QTransform t = copy.transform();
+    t.scale(scale / 256.0, scale / 256.0);
+    copy.setTransform(t);
+    draw(painter, QSizeF(256, 256), &copy, scale, selected, iconMode, antialias, fullOpacity,
+         shadowScale, extraFlag);
+}
+
+double Shape::aspectRatio(const ShapeDrawData* data) const
+{
+    Q_UNUSED(data)
+    return 1.0;
+}
+
+bool Shape::hidesSelectionFrame() const
+{
+    return false;
+}
+
+QPainterPath Shape::titleAreaPath(const QRectF& rect) const
+{
+    QPainterPath path;
+    path.addRect(rect);
+    return path;
+}
+
+QPainterPath Shape::unitBoundingPath() const
+{
+    QPainterPath path;
+    path.addRect(QRectF(-0.5, -0.5, 1, 1));
+    return path;
+}
+
+QString Shape::name() const
+{
+    return m_name;
+}
+
+void Shape::setName(const QString& name)
+{
+    m_name = name.toLower();
+}
+
+QString Shape::displayName() const
+{
+    return m_displayName;
+}
+
+QString Shape::longName() const
+{
+    return m_longName;
+}
+
+void Shape::setTitleLocation(int location)
+{
+    m_titleLocation = location;
+}
+
+void Shape::copyFrom(const Shape& other)
+{
+    m_titleLocation = other.m_titleLocation;
+    m_connections = other.m_connections;
+    m_name = other.m_name;
+    m_longName = other.m_longName;
+    m_displayName = other.m_displayName;
+    m_initialized = other.m_initialized;
+}
+
+void Shape::setConnections(const Connections& points)
+{
+    m_connections = points;
+}
+
+bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const ShapeDrawData* data,
+                            int flags, const QFont& font, QPainter* painter,
+                            QRectF* boundingRect) const
+{
+    // The area follows the shape's proportions, rotation and shear but not
+    // its overall size.
+    QTransform t = data ? data->transform() : QTransform();
+    QTransform ti = data ? data->inverseTransform() : QTransform();
+    const double c = std::sqrt(std::abs(t.determinant()));
+    if (c > 0 && std::isfinite(c)) {
+        t.scale(1 / c, 1 / c);
+        ti.scale(c, c);
+    }
+    const QPainterPath area = t.map(titleAreaPath(ti.mapRect(rect)));
+
+    if (area.isEmpty()) {
+        if (painter) {
+            painter->save();
+            painter->setFont(font);
+            painter->setRenderHint(QPainter::TextAntialiasing, true);
+            painter->drawText(rect, flags, text, boundingRect);
+            painter->restore();
+        } else if (boundingRect) {
+            *boundingRect = QFontMetricsF(font).boundingRect(rect, flags, text);
+        }
+        return true;
+    }
+
+    const double lh = QFontMetricsF(font).height();
+    const QPolygonF polygon = area.toFillPolygon();
+    double crossSum = 0.0;
+    double ySum = 0.0;
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        const double k = cross(polygon[i], polygon[i + 1]);
+        crossSum += k;
+        ySum += (polygon[i].y() + polygon[i + 1].y()) * k;
+    }
+    const QRectF bounds = area.boundingRect();
+    const double top = bounds.top() + 3;
+    const double limit = bounds.bottom() - lh - 3;
+    // Without an area there is no centroid to centre the lines on.
+    if (crossSum == 0.0 || !std::isfinite(crossSum) || !std::isfinite(ySum) || !(limit > top)) {
+        if (boundingRect)
+            *boundingRect = QRectF();
+        return false;
+    }
+    const double cy = ySum / (3.0 * crossSum);
+
+    QString s = text;
+    QTextLayout layout(s, font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+
+    double start = cy - lh / 2;
+    double y = start;
+    int allowed = 1; // lines allowed before the block moves up
+    bool shortened = false;
+    bool complete = true;
+    int placedLines = 0;
+    int budget = kMaxLayoutSteps;
+    const QFontMetricsF metrics(font);
+
+    bool newPass = true;
+    while (newPass) {
+        newPass = false;
+        complete = true;
+        placedLines = 0;
+        layout.clearLayout();
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            layout.endLayout();
+            break;
+        }
+        int count = 1;
+        bool waiting = true;
+        bool moveUp = false;
+        bool shorten = false;
+
+        for (;;) {
+            if (--budget < 0) {
+                complete = false;
+                break;
+            }
+            // Where the area spans the line's height: the middle pair of
+            // crossings of the line's top and bottom with the outline.
+            QList<double> xs;
+            const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
+            const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
+            for (int i = 0; i + 1 < polygon.size(); ++i) {
+                const QLineF edge(polygon[i], polygon[i + 1]);
+                QPointF crossing;
+                if (edge.intersects(upper, &crossing) == QLineF::BoundedIntersection)
+                    xs.append(crossing.x());
+                if (edge.intersects(lower, &crossing) == QLineF::BoundedIntersection)
+                    xs.append(crossing.x());
+            }
+            if (xs.size() < 2) {
+                // Nothing to put the line on here: try lower down; the room
+                // check below ends this once the area is left behind.
+                y += lh;
+            } else {
+                std::sort(xs.begin(), xs.end());
+                const int n = int(xs.size());
+                const double left = xs[n / 2 - 1] + 3;
+                const double right = xs[n / 2] - 3;
+                const bool inside = polygon.containsPoint(
+                    QPointF((left + right) / 2, y + lh / 2), Qt::WindingFill);
+                line.setLineWidth(std::max(0.0, right - left));
+                line.setPosition(QPointF(left, y));
+                ++placedLines;
+                waiting = false;
+                y += line.height();
+                if (inside && right - left >= line.naturalTextWidth()) {
+                    QTextLine next = layout.createLine();
+                    if (next.isValid()) {
+                        line = next;
+                        waiting = true;
+                        ++count;
+                        if (count > allowed)
+                            moveUp = true;
+                    }
+                } else {
+                    complete = false;
+                    ++count;
+                }
+            }
+
+            if (y > limit) {
+                shorten = waiting || !complete;
+                break;
+            }
+            if (moveUp) {
+                ++allowed;
+                start = std::max(top, start - lh / 2);
+                y = start;
+                newPass = true;
+                break;
+            }
+            if (waiting)
+                continue;
+            shorten = !complete;
+            break;
+        }
+
+        if (shorten && budget >= 0) {
+            // Cut the text at the last full line and end it with an ellipsis.
+            complete = false;
+            const int k = std::min(std::max(count, 2) - 2, layout.lineCount() - 1);
+            const QTextLine last = layout.lineAt(k);
+            const int from = last.textStart();
+            const int length = count > allowed ? int(s.length()) - from : last.textLength();
+            const QString piece = s.mid(from, length);
+            const QString elided =
+                metrics.elidedText(piece, Qt::ElideRight, double(truncToInt(last.width())));
+            if (elided != piece) {
+                s.replace(from, piece.length(), elided);
+                shortened = true;
+                y = start;
+                newPass = true;
+            }
+        }
+        layout.endLayout();
+        if (newPass && shortened)
+            layout.setText(s);
+    }
+
+    QRectF placedBounds;
+    for (int i = 0; i < placedLines && i < layout.lineCount(); ++i) {
+        const QTextLine placed = layout.lineAt(i);
+        placedBounds |= QRectF(placed.x(), placed.y(),
+                               std::max(placed.width(), placed.naturalTextWidth()), placed.height());
+    }
+    if (painter) {
+        painter->save();
+        painter->setFont(font);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        // Only placed lines: a line left waiting has no place in the area.
+        for (int i = 0; i < placedLines && i < layout.lineCount(); ++i)
+            layout.lineAt(i).draw(painter, QPointF(0, 0));
+        painter->restore();
+    }
+    if (boundingRect)
+        *boundingRect = placedBounds;
+    return complete && !shortened;
+}
+
+bool Shape::linkAttachPoint(const QPointF& from, const QPointF& to, const QPointF& itemPos,
+                            double scale, const ShapeDrawData* data, QPointF* out) const
+{
+    if (!data)
+        return false;
+    switch (data->titleLocation()) {
+    case Global::Enums::TitleOnTop:
+    case Global::Enums::TitleInvisible:
+        return intersectLine(from, to, itemPos, scale, data, out);
+    case Global::Enums::TitleUnderneath:
+    case Global::Enums::TitleAbove: {
+        // The title band belongs to the idea: links end on the whole item.
+        const QTransform& t = data->transform();
+        const QPointF o = data->shapeOffset();
+        const QRectF item = centredRect(QPointF(o.x(), -o.y()), data->size());
+        const QPointF a = t.map(from - itemPos - o);
+        const QPointF b = t.map(to - itemPos - o);
+        const QRectF box = t.map(QPolygonF(item)).boundingRect();
+        QPointF hit;
+        if (!UIUtil::intersectSegmentRect(box, a, b, &hit))
+            return false;
+        if (out)
+            *out = itemPos + data->inverseTransform().map(hit) + o;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Shape::drawAt(QPainter* painter, const QPointF& offset, const QSizeF& size,
+                   const QColor& fill, const QImage& image, bool selected, bool iconMode,
+                   bool antialias, bool fullOpacity, double shadowScale) const
+{
+    if (!painter)
+        return;
+    ShapeDrawData data;
+    data.setTransform(QTransform().scale(size.width() / 256, size.height() / 256));
+    data.setShapeOffset(offset);
+    data.setSize(size);
+    data.setFillColor(fill);
+    data.setImage(image);
+    draw(painter, QSizeF(256, 256), &data, 1.0, selected, iconMode, antialias, fullOpacity,
+         shadowScale, false);
+}
+
+QRectF Shape::centredRect(const QPointF& centre, const QSizeF& size)
+{
+    const int hw = truncToInt(size.width()) / 2;
+    const int hh = truncToInt(size.height()) / 2;
+    return QRectF(QPointF(centre.x() - hw, centre.y() - hh), QPointF(centre.x() + hw, centre.y() + hh));
+}
+
+void Shape::applyBrushTransform(QPainter* painter, const ShapeDrawData* data)
+{
+    if (!painter || !data)
+        return;
+    QBrush brush = painter->brush();
+    brush.setTransform(data->inverseTransform());
+    painter->setBrush(brush);
+}
+
+QTransform Shape::shadowTransform(const QSizeF& size, double shadowScale)
+{
+    return QTransform().translate(0, size.height() * 0.5 * (1 - shadowScale)).scale(1, shadowScale);
+}
+
+void Shape::setLongName(const QString& name)
+{
+    m_longName = name.toLower();
+}
+
+void Shape::setDisplayName(const QString& name)
+{
+    m_displayName = name.toLower();
+}
+
+void Shape::setInitialized(bool initialized)
+{
+    m_initialized = initialized;
+}
+
+} // namespace Orbel::ShapeLib

@@ -1,0 +1,7 @@
+#include "shapes/shapeactor.h"
+
+namespace Orbel::ShapeLib {
+
+ShapeActor::~ShapeActor() = default;
+
+} // namespace Orbel::ShapeLib

@@ -1,0 +1,84 @@
+#include "shapes/shapeellipsoid.h"
+
+#include "shapes/geometricfigures.h"
+#include "shapes/shapeactor.h"
+#include "shapes/shapedrawdata.h"
+
+#include <QBrush>
+#include <QPainter>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace Orbel::ShapeLib {
+
+namespace {
+
+// The highlight of the fill colour, bright towards the upper left.
+QRadialGradient highlightGradient(const QSizeF& figureSize, const QColor& fill)
+{
+    const double w = figureSize.width();
+    const double h = figureSize.height();
+    QRadialGradient gradient(QPointF(-w / 4, -h / 4), 0.5 * std::sqrt(w * w + h * h));
+    gradient.setStops(highlightGradientStops(fill, 0.8, 200));
+    return gradient;
+}
+
+} // namespace
+
+ShapeEllipsoid::ShapeEllipsoid(const QUuid& id)
+    : ShapeEllipse(id)
+{
+    setName(QStringLiteral("Ellipsoid"));
+    setLongName(tr("Ellipsoid"));
+    setDisplayName(tr("Ellipsoid"));
+}
+
+QString ShapeEllipsoid::className() const
+{
+    return QStringLiteral("ShapeEllipsoid");
+}
+
+void ShapeEllipsoid::accept(ShapeActor* actor)
+{
+    if (actor)
+        actor->visit(this);
+}
+
+bool ShapeEllipsoid::isEqual(const Shape* other) const
+{
+    return Shape::isEqual(other) && dynamic_cast<const ShapeEllipsoid*>(other);
+}
+
+Shape* ShapeEllipsoid::clone() const
+{
+    auto* shape = new ShapeEllipsoid();
+    shape->copyFrom(*this);
+    return shape;
+}
+
+double ShapeEllipsoid::aspectRatio(const ShapeDrawData* data) const
+{
+    Q_UNUSED(data)
+    return 2.0;
+}
+
+void ShapeEllipsoid::draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
+                          const double& scale, bool selected, bool iconMode, bool antialias,
+                          bool fullOpacity, double shadowScale, bool extraFlag) const
+{
+    Q_UNUSED(scale)
+    Q_UNUSED(selected)
+    Q_UNUSED(iconMode)
+    Q_UNUSED(fullOpacity)
+    Q_UNUSED(extraFlag)
+    if (!data)
+        return;
+    const QSizeF figureSize(size.width(), size.height() / 2);
+    const QRectF figure = centredRect(QPointF(0, 0), figureSize);
+    const QBrush brush(highlightGradient(figureSize, data->fillColor()));
+    drawGeometricFigure(painter, size, data, antialias, shadowScale, &brush,
+                        [&figure](QPainter* p) { p->drawEllipse(figure); });
+}
+
+} // namespace Orbel::ShapeLib

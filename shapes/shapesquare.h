@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shapes/shaperectangle.h"
+
+namespace Orbel::ShapeLib {
+
+// A rectangle filling the whole drawing size that keeps its proportions.
+class ShapeSquare : public ShapeRectangle
+{
+    Q_OBJECT
+
+public:
+    explicit ShapeSquare(const QUuid& id = QUuid());
+
+    QString className() const override;
+    void accept(ShapeActor* actor) override;
+    bool isEqual(const Shape* other) const override;
+    Shape* clone() const override;
+    int aspectRatioMode() const override;
+    double aspectRatio(const ShapeDrawData* data) const override;
+    void draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
+              const double& scale, bool selected, bool iconMode, bool antialias,
+              bool fullOpacity, double shadowScale, bool extraFlag) const override;
+};
+
+} // namespace Orbel::ShapeLib

@@ -1,0 +1,302 @@
+// Title layout and title fitting across shapes, title locations and fit
+// options, with a pinned font.
+#include "shapes/shapedrawdata.h"
+#include "shapes/shapeellipse.h"
+#include "shapes/shapepolygon.h"
+#include "shapes/shaperectangle.h"
+#include "shapes/shaperoundedrect.h"
+#include "tests/shapes/helper_shapetest.h"
+#include "tests/support/testenvironment.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+using namespace Orbel::ShapeLib;
+
+namespace {
+
+// A title area made of two bands of opposite orientation whose signed
+// centroid lies far below both: no line of the title can ever be placed.
+class HollowTitleShape : public ShapeRectangle
+{
+public:
+    QPainterPath titleAreaPath(const QRectF& rect) const override
+    {
+        const double x = rect.x();
+        const double y = rect.y();
+        const double w = rect.width();
+        const double h = rect.height();
+        QPainterPath path;
+        path.addRect(QRectF(x, y, w, 0.4 * h));
+        path.moveTo(x, y + 0.6 * h);
+        path.lineTo(x, y + 1.04 * h);
+        path.lineTo(x + w, y + 1.04 * h);
+        path.lineTo(x + w, y + 0.6 * h);
+        path.closeSubpath();
+        return path;
+    }
+};
+
+std::unique_ptr<Shape> makeShape(const QString& name)
+{
+    if (name == QLatin1String("ellipse"))
+        return std::make_unique<ShapeEllipse>();
+    if (name == QLatin1String("rectangle"))
+        return std::make_unique<ShapeRectangle>();
+    if (name == QLatin1String("roundedrectangle"))
+        return std::make_unique<ShapeRoundedRect>();
+    if (name == QLatin1String("star")) {
+        // A concave title area: some lines cross the outline four times.
+        auto star = std::make_unique<ShapePolygon>();
+        star->setPoints(Orbel::UIUtil::Vec2DList(QStringLiteral(
+            "0,-0.5 0.12,-0.15 0.5,-0.15 0.2,0.08 0.3,0.5 0,0.25 -0.3,0.5 -0.2,0.08 -0.5,-0.15 "
+            "-0.12,-0.15 ")));
+        return star;
+    }
+    return std::make_unique<HollowTitleShape>();
+}
+
+const char* locationName(int location)
+{
+    static const char* const names[] = {"ontop", "underneath", "above", "left", "right", "invisible"};
+    return names[location];
+}
+
+const char* optionName(int option)
+{
+    static const char* const names[] = {"dontfit", "adjustshape", "adjustfont", "adjustsingleline"};
+    return names[option];
+}
+
+} // namespace
+
+class TestTitleLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fitAndLayout_data();
+    void fitAndLayout();
+    void titleThatCannotFit_data();
+    void titleThatCannotFit();
+    void emptyTitleKeepsShape();
+    void singleLineWidensShape();
+    void layoutPlacesLinesInsideTheArea_data();
+    void layoutPlacesLinesInsideTheArea();
+};
+
+void TestTitleLayout::initTestCase()
+{
+    QVERIFY2(Orbel::Test::pinnedFontAvailable(), "DejaVu Sans is missing (fonts-dejavu-core)");
+}
+
+void TestTitleLayout::fitAndLayout_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<double>("startScale");
+
+    const QStringList shapes = {"ellipse", "rectangle", "roundedrectangle", "star"};
+    const QList<int> locations = {0, 1, 2, 3, 5};
+    // A small start makes the fit grow the shape, a large one shrink it.
+    const QList<double> starts = {20.0, 600.0};
+    for (const QString& shape : shapes) {
+        for (int location : locations) {
+            for (int option = 0; option <= 3; ++option) {
+                for (double start : starts) {
+                    QTest::addRow("%s %s %s from %g", qPrintable(shape), locationName(location),
+                                  optionName(option), start)
+                        << shape << location << option << start;
+                }
+            }
+        }
+    }
+}
+
+void TestTitleLayout::fitAndLayout()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(int, location);
+    QFETCH(int, option);
+    QFETCH(double, startScale);
+
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const QTransform start = QTransform::fromScale(startScale, startScale);
+    ShapeDrawData data(start, QStringLiteral("Plan the summer field trip with the class"),
+                       Orbel::Test::pinnedTitleFont(), location);
+    data.setFitTitleOption(option);
+
+    const bool fitted = shape->fitTitle(&data);
+    if (option == 0 || option == 2) {
+        QVERIFY(!fitted);
+        QCOMPARE(data.transform(), start);
+        return;
+    }
+    QVERIFY(fitted);
+    QVERIFY(shape->titleFits(1.0, &data));
+    // The fit is tight: one step smaller is below the minimum or too small.
+    QVERIFY(shape->isBelowMinimumSize(1.0 / 1.1, &data) || !shape->titleFits(1.0 / 1.1, &data));
+    if (option == 1) {
+        // "adjustshape" keeps the proportions of the transform.
+        QVERIFY(qFuzzyCompare(data.transform().m11(), data.transform().m22()));
+    }
+
+    shape->applyTitleLayout(1.0, &data);
+    const QSizeF item = data.size();
+    const QSizeF shapeSize = data.shapeSize();
+    QVERIFY(shapeSize.width() > 0 && shapeSize.height() > 0);
+    QCOMPARE(shapeSize.width() / shapeSize.height(),
+             data.transform().m11() / data.transform().m22() * shape->aspectRatio(&data));
+    switch (location) {
+    case 1:
+    case 2: {
+        // A title band below or above the shape; the shape moves away from it.
+        const double band = item.height() - shapeSize.height();
+        QVERIFY(band >= Orbel::Test::pinnedTitleFont().pixelSize());
+        QCOMPARE(item.width(), shapeSize.width());
+        const double offset = data.shapeOffset().y();
+        QVERIFY(location == 1 ? offset < 0 : offset > 0);
+        QVERIFY(qAbs(2 * qAbs(offset) - band) <= 1.0);
+        break;
+    }
+    default:
+        QCOMPARE(item, shapeSize);
+        QCOMPARE(data.shapeOffset(), QPointF(0, 0));
+        break;
+    }
+}
+
+void TestTitleLayout::titleThatCannotFit_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<int>("option");
+
+    const QTransform flat = QTransform::fromScale(100, 0);
+    const QTransform singular(1, 1, 1, 1, 0, 0);
+    const QTransform normal = QTransform::fromScale(100, 100);
+    for (int option : {1, 3}) {
+        QTest::addRow("flattened ellipse %s", optionName(option)) << "ellipse" << flat << option;
+        QTest::addRow("singular rectangle %s", optionName(option))
+            << "rectangle" << singular << option;
+        QTest::addRow("area holding no line %s", optionName(option)) << "hollow" << normal << option;
+    }
+}
+
+void TestTitleLayout::titleThatCannotFit()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(QTransform, transform);
+    QFETCH(int, option);
+
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    ShapeDrawData data(transform, QStringLiteral("Title"), Orbel::Test::pinnedTitleFont(), 0);
+    data.setFitTitleOption(option);
+    // Ends, reports the failure and leaves the shape as it was.
+    QVERIFY(!shape->fitTitle(&data));
+    QCOMPARE(data.transform(), transform);
+    QVERIFY(!shape->titleFits(1000.0, &data));
+
+    // Drawing the title into such an area places nothing and ends too.
+    QImage canvas = Orbel::Test::transparentCanvas(200, 200);
+    QPainter painter(&canvas);
+    QRectF bounds(1, 1, 1, 1);
+    QVERIFY(!shape->layoutTitleText(QStringLiteral("A title that cannot be placed"),
+                                    QRectF(0, 0, 200, 100), &data, data.titleAlignment(),
+                                    Orbel::Test::pinnedTitleFont(), &painter, &bounds));
+    painter.end();
+    QVERIFY(bounds.isEmpty());
+}
+
+void TestTitleLayout::emptyTitleKeepsShape()
+{
+    ShapeEllipse shape;
+    const QTransform start = QTransform::fromScale(80, 80);
+    ShapeDrawData data(start, QString(), Orbel::Test::pinnedTitleFont(), 0);
+    QVERIFY(shape.fitTitle(&data));
+    QCOMPARE(data.transform(), start);
+}
+
+void TestTitleLayout::singleLineWidensShape()
+{
+    // Fitting to one line stretches a rectangle into a wide band; fitting the
+    // shape keeps its proportions and wraps the title instead.
+    const QString title = QStringLiteral("A rather long single line title for the idea");
+    ShapeRectangle shape;
+    ShapeDrawData single(QTransform::fromScale(100, 100), title, Orbel::Test::pinnedTitleFont(), 0);
+    single.setFitTitleOption(3);
+    QVERIFY(shape.fitTitle(&single));
+    ShapeDrawData wrapped(QTransform::fromScale(100, 100), title, Orbel::Test::pinnedTitleFont(), 0);
+    wrapped.setFitTitleOption(1);
+    QVERIFY(shape.fitTitle(&wrapped));
+
+    shape.applyTitleLayout(1.0, &single);
+    shape.applyTitleLayout(1.0, &wrapped);
+    const double singleRatio = single.size().width() / single.size().height();
+    const double wrappedRatio = wrapped.size().width() / wrapped.size().height();
+    QVERIFY(singleRatio > wrappedRatio * 2);
+    QCOMPARE(wrappedRatio, 2.0);
+}
+
+void TestTitleLayout::layoutPlacesLinesInsideTheArea_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("complete");
+
+    const QString shortTitle = QStringLiteral("Short idea");
+    const QString wrapping = QStringLiteral("An idea title that needs two lines");
+    QString tooLong;
+    for (int i = 0; i < 30; ++i)
+        tooLong += QStringLiteral("word%1 ").arg(i);
+    for (const char* shape : {"ellipse", "rectangle", "roundedrectangle"}) {
+        QTest::addRow("%s short", shape) << shape << shortTitle << true;
+        QTest::addRow("%s two lines", shape) << shape << wrapping << true;
+        QTest::addRow("%s too long", shape) << shape << tooLong << false;
+    }
+}
+
+void TestTitleLayout::layoutPlacesLinesInsideTheArea()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(QString, title);
+    QFETCH(bool, complete);
+
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    // An item of 240 x 120 drawn with a uniform transform.
+    ShapeDrawData data(QTransform::fromScale(240, 240), title, Orbel::Test::pinnedTitleFont(), 0);
+    const QRectF rect(0, 0, 240, 120);
+    QImage canvas = Orbel::Test::transparentCanvas(240, 120);
+    QPainter painter(&canvas);
+    painter.setPen(Qt::black);
+    QRectF bounds;
+    QCOMPARE(shape->layoutTitleText(title, rect, &data, data.titleAlignment(),
+                                    Orbel::Test::pinnedTitleFont(), &painter, &bounds),
+             complete);
+    painter.end();
+
+    // Every placed line lies within the title area, centred horizontally.
+    const QPainterPath area = shape->titleAreaPath(rect);
+    QVERIFY(!bounds.isEmpty());
+    QVERIFY(rect.contains(bounds));
+    QVERIFY(area.contains(bounds.center()));
+    QVERIFY(qAbs(bounds.center().x() - rect.center().x()) < 2.0);
+    // Ink was drawn only inside the area (antialiasing may touch a pixel
+    // at its border).
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.pixelColor(x, y).alpha() == 0)
+                continue;
+            QVERIFY2(area.intersects(QRectF(x - 1, y - 1, 3, 3)),
+                     qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+ORBEL_TEST_GUILESS_MAIN(TestTitleLayout)
+#include "tst_titlelayout.moc"
