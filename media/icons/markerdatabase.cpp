@@ -1,0 +1,7 @@
+#include "media/icons/markerdatabase.h"
+
+namespace Orbel::IconDB {
+
+MarkerDatabase::~MarkerDatabase() = default;
+
+} // namespace Orbel::IconDB

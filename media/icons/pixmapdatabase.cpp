@@ -1,0 +1,7 @@
+#include "media/icons/pixmapdatabase.h"
+
+namespace Orbel::IconDB {
+
+PixmapDatabase::~PixmapDatabase() = default;
+
+} // namespace Orbel::IconDB

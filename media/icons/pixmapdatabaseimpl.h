@@ -1,0 +1,36 @@
+// The pictures of the ":/Images" resource folder that the program asks for by
+// name (document types, subtree layouts, autofill colours, folder, pen).
+#pragma once
+
+#include "media/icons/pixmapdatabase.h"
+
+#include <QHash>
+
+namespace Orbel::IconDB {
+
+class PixmapDatabaseImpl : public PixmapDatabase
+{
+public:
+    // The instance; made with a warning when the start-up has not made it.
+    static PixmapDatabase* Instance();
+    static void createInstance();
+    static void deleteInstance();
+
+    QPixmap pixmap(const QString& name, int side) override;
+    QPixmap pixmap(const QString& name, const QSize& size) override;
+    QPixmap pixmap(const QString& name) override;
+    void setPixmap(const QString& name, QPixmap* pixmap) override;
+    bool contains(const QString& name) override;
+    ~PixmapDatabaseImpl() override;
+    // Loads the file and stores it under the name, null when it cannot be read.
+    virtual void addPixmap(const QString& name, const QString& fileName);
+
+private:
+    PixmapDatabaseImpl();
+
+    static PixmapDatabaseImpl*& instancePointer();
+
+    QHash<QString, QPixmap*> m_pixmaps;
+};
+
+} // namespace Orbel::IconDB
