@@ -24,17 +24,6 @@ QImage readImage(QByteArray bytes, const QString& format)
     return reader.read();
 }
 
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // "#" and up to two hexadecimal digits; anything else reads as 0.
 char hexByte(QStringView part)
 {
@@ -42,7 +31,7 @@ char hexByte(QStringView part)
     if (!part.startsWith(QLatin1Char('#')))
         return 0;
     for (qsizetype i = 1; i < part.size() && i <= 2; ++i) {
-        const int digit = hexValue(part.at(i).unicode());
+        const int digit = hexDigitValue(part.at(i).unicode());
         if (digit < 0)
             break;
         value = value * 16 + digit;
@@ -217,6 +206,18 @@ int metaTypeIdFromName(const QString& name)
     if (!type.isValid())
         type = QMetaType::fromName(QByteArray("Q") + name.toLatin1());
     return type.isValid() ? type.id() : 0;
+}
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
 }
 
 } // namespace Orbel::UIUtil

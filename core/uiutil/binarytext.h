@@ -11,6 +11,9 @@ class QVariant;
 
 namespace Orbel::UIUtil {
 
+// The value of a hexadecimal digit (either letter case), or -1.
+int hexDigitValue(QChar c);
+
 QString byteArrayToCompressedBase64(const QByteArray& bytes);
 // The empty array for a damaged, truncated or oversized payload (see
 // uncompressPayload).

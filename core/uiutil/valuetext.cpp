@@ -1,5 +1,6 @@
 #include "core/uiutil/valuetext.h"
 
+#include "core/uiutil/binarytext.h"
 #include "core/uiutil/colorhelpers.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
@@ -32,18 +33,6 @@ QList<QStringView> commaParts(const QString& text)
     return QStringView(text).split(QLatin1Char(','), Qt::KeepEmptyParts);
 }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // Reads up to two hexadecimal digits at pos; false when there is none. Signs,
 // blanks and "0x" are not accepted, so a channel is always 0-255.
 bool readHexPair(QStringView text, qsizetype& pos, int& value)
@@ -51,7 +40,7 @@ bool readHexPair(QStringView text, qsizetype& pos, int& value)
     int digits = 0;
     value = 0;
     while (digits < 2 && pos < text.size()) {
-        const int d = hexDigit(text.at(pos));
+        const int d = hexDigitValue(text.at(pos));
         if (d < 0)
             break;
         value = value * 16 + d;

@@ -19,14 +19,6 @@ const char* const markerFiles[] = {
     "Smiley_Face.png", "Unhappy_Face.png", "Warning.png", "Wrench.png",
 };
 
-QPixmap stretched(const QPixmap& pixmap, const QSize& size)
-{
-    const QImage image = pixmap.toImage();
-    if (image.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-}
-
 } // namespace
 
 MarkerDatabaseImpl*& MarkerDatabaseImpl::instancePointer()
@@ -142,14 +134,14 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString& name, const QSize& size)
     if (stored) {
         if (stored->size() == size)
             return *stored;
-        return stretched(*stored, size);
+        return stretchedPixmap(*stored, size);
     }
     if (IconDatabase::hasInstance()) {
         const QPixmap raster = IconDatabase::Instance()->rasterPixmap(name, size.width());
         if (!raster.isNull())
             return raster;
     }
-    return stretched(pixmap(name), size);
+    return stretchedPixmap(pixmap(name), size);
 }
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString& name, int side)

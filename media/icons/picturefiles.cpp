@@ -22,4 +22,12 @@ QPixmap readPixmapFile(const QString& fileName)
     return QPixmap::fromImage(image);
 }
 
+QPixmap stretchedPixmap(const QPixmap& pixmap, const QSize& size)
+{
+    const QImage image = pixmap.toImage();
+    if (image.isNull())
+        return QPixmap();
+    return QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
 } // namespace Orbel::IconDB

@@ -13,4 +13,8 @@ inline constexpr int MaxPictureSide = 4096;
 // when it cannot be read or is wider or taller than MaxPictureSide.
 QPixmap readPixmapFile(const QString& fileName);
 
+// The picture scaled to exactly the size (aspect ratio not kept, no
+// smoothing), or a null pixmap for a null picture.
+QPixmap stretchedPixmap(const QPixmap& pixmap, const QSize& size);
+
 } // namespace Orbel::IconDB

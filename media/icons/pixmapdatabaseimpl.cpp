@@ -46,14 +46,6 @@ const PictureRow pictureRows[] = {
     { "webdoc", ":/Images/webdoc.png" },
 };
 
-QPixmap stretched(const QPixmap& pixmap, const QSize& size)
-{
-    const QImage image = pixmap.toImage();
-    if (image.isNull())
-        return QPixmap();
-    return QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-}
-
 } // namespace
 
 PixmapDatabaseImpl*& PixmapDatabaseImpl::instancePointer()
@@ -147,14 +139,14 @@ QPixmap PixmapDatabaseImpl::pixmap(const QString& name, const QSize& size)
     if (const QPixmap* stored = m_pixmaps.value(name)) {
         if (stored->size() == size)
             return *stored;
-        return stretched(*stored, size);
+        return stretchedPixmap(*stored, size);
     }
     if (IconDatabase::hasInstance()) {
         const QPixmap raster = IconDatabase::Instance()->rasterPixmap(name, size.width());
         if (!raster.isNull())
             return raster;
     }
-    return stretched(pixmap(name), size);
+    return stretchedPixmap(pixmap(name), size);
 }
 
 QPixmap PixmapDatabaseImpl::pixmap(const QString& name, int side)

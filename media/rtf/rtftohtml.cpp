@@ -1,6 +1,7 @@
 // The conversion pass of RTFReader: the group tree to HTML.
 #include "media/rtf/rtfreader.h"
 
+#include "core/uiutil/binarytext.h"
 #include "core/uiutil/resourcecontainer.h"
 #include "core/uiutil/valuetext.h"
 #include "core/uiutil/xmlescape.h"
@@ -106,17 +107,6 @@ int unicodeCode(int parameter)
     return code > 0 && code <= 0xFFFF ? code : 0xFFFD;
 }
 
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // Pairs of hexadecimal digits; a pair that is no number gives 0, an odd last
 // digit is ignored.
 QByteArray decodeHex(const QString& hex)
@@ -124,8 +114,8 @@ QByteArray decodeHex(const QString& hex)
     QByteArray bytes;
     bytes.reserve(hex.size() / 2);
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = hexValue(hex.at(i).unicode());
-        const int low = hexValue(hex.at(i + 1).unicode());
+        const int high = hexDigitValue(hex.at(i));
+        const int low = hexDigitValue(hex.at(i + 1));
         bytes.append(high < 0 || low < 0 ? char(0) : char(high * 16 + low));
     }
     return bytes;

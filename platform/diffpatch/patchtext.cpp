@@ -3,6 +3,7 @@
 
 #include "platform/diffpatch/diffmatchpatch.h"
 
+#include "core/uiutil/binarytext.h"
 #include "core/util/exception.h"
 
 #include <QRegularExpression>
@@ -73,18 +74,6 @@ QString encode(const QString& text)
     return out;
 }
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // Decodes UTF-8 bytes; false for anything malformed. Surrogate codes are
 // taken, since encode() writes lone surrogates that way.
 bool decodeUtf8(const QByteArray& bytes, QString& out)
@@ -145,8 +134,8 @@ std::optional<QString> decode(QStringView text)
     QByteArray pending;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'%') {
-            const int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-            const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+            const int high = i + 2 < text.size() ? Orbel::UIUtil::hexDigitValue(text[i + 1]) : -1;
+            const int low = high >= 0 ? Orbel::UIUtil::hexDigitValue(text[i + 2]) : -1;
             if (low < 0)
                 return std::nullopt;
             pending += char(high * 16 + low);
