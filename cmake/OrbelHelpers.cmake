@@ -78,6 +78,11 @@ function(orbel_add_tests folder)
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
         target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
         target_precompile_headers(${target} REUSE_FROM ${pch_target})
+        # A test includes its own .moc, so automoc's compilation unit is empty:
+        # loading the large precompiled header for it costs seconds for nothing.
+        set_source_files_properties(
+            "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORBEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
