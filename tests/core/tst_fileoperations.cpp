@@ -1,10 +1,9 @@
 #include "core/util/fileoperations.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Orbel::Util;
 
@@ -47,29 +46,6 @@ QStringList tree(const QString& folder)
     items.sort();
     return items;
 }
-
-// Makes writes beyond a few kilobytes fail, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 const QRegularExpression copyWarning(QStringLiteral("^Failed to copy .+ to .+, unknown reason code \\d+\\.$"));
 
@@ -155,7 +131,7 @@ void TestFileOperations::copyFileFailures()
     writeFile(path("old.bin"), "old");
     QTest::ignoreMessage(QtWarningMsg, copyWarning);
     {
-        FileSizeLimit limit(8192);
+        Orbel::Test::FileSizeLimit limit(8192);
         QVERIFY(!copyFile(path("big.bin"), path("old.bin")));
     }
     QCOMPARE(readFile(path("old.bin")), QByteArray("old"));
@@ -222,7 +198,7 @@ void TestFileOperations::copyFolderStopsAtFailedCopy()
     QVERIFY(QDir().mkpath(path("dst")));
     QTest::ignoreMessage(QtWarningMsg, copyWarning);
     {
-        FileSizeLimit limit(8192);
+        Orbel::Test::FileSizeLimit limit(8192);
         QVERIFY(!copyFolder(src, path("dst")));
     }
     // What was copied before stays; nothing after the failure is copied.

@@ -1,12 +1,11 @@
 #include "core/util/blobio.h"
 #include "core/util/exception.h"
 #include "core/util/wholefileio.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Orbel::Util;
@@ -39,29 +38,6 @@ QByteArray readAllOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
-
-// Makes every write beyond a few kilobytes fail, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -223,7 +199,7 @@ void TestWholeFileIO::failedWriteKeepsOldFile()
     QString message;
     const QByteArray replacement(200000, 'n');
     if (diskFull) {
-        FileSizeLimit limit(8192);
+        Orbel::Test::FileSizeLimit limit(8192);
         ok = writeWith(writer, target, replacement, &message);
     } else {
         if (geteuid() == 0)
