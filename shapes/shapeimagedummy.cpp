@@ -40,7 +40,6 @@ Shape* ShapeImageDummy::clone() const
     // The copy is asked to be recolourable even though the factory's own
     // placeholder was loaded without.
     shape->copyPictureFrom(*this);
-    shape->copyFrom(*this);
     return shape;
 }
 

@@ -50,7 +50,7 @@ QPainterPath polygonPath(const UIUtil::Vec2DList& points, double sx, double sy)
 
 UIUtil::Vec2DList pointsFromText(const QString& text)
 {
-    return UIUtil::Vec2DList(UIUtil::stringToPolygonF(text));
+    return UIUtil::Vec2DList(text);
 }
 
 // The gradient kind and its geometry replace the whole gradient, so they are
@@ -185,13 +185,13 @@ bool ShapeOverlaidPolygonSurfaces::isEqual(const Shape* other) const
         return false;
     const auto* shape = dynamic_cast<const ShapeOverlaidPolygonSurfaces*>(other);
     if (!shape || shape->m_surfaces.size() != m_surfaces.size()
-        || shape->m_titleArea.toString() != m_titleArea.toString())
+        || shape->m_titleArea != m_titleArea)
         return false;
     for (qsizetype i = 0; i < m_surfaces.size(); ++i) {
         const SurfaceData& a = m_surfaces.at(i);
         const SurfaceData& b = shape->m_surfaces.at(i);
         if (a.drawLines != b.drawLines || a.drawPolygon != b.drawPolygon
-            || !sameGradient(a.gradient, b.gradient) || a.points.toString() != b.points.toString()
+            || !sameGradient(a.gradient, b.gradient) || a.points != b.points
             || a.thickness != b.thickness || a.transparency1 != b.transparency1
             || a.transparency2 != b.transparency2)
             return false;

@@ -194,12 +194,10 @@ void ShapesFactory::registerShape(const QString& key, Shape* shape)
 void ShapesFactory::loadResourceShapes()
 {
     const QString root = QStringLiteral(":/shapes");
-    QDirIterator it(QStringLiteral(":"), QDirIterator::Subdirectories);
+    QDirIterator it(root, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         const QString folder = info.path();
-        if (!folder.contains(root))
-            continue;
         if (Util::fileSuffix(info.fileName()).toUpper() != QLatin1String("SVG"))
             continue;
         const QString category = QString(folder).remove(root + QLatin1Char('/'));

@@ -97,24 +97,14 @@ void ArchiveWorker::nextFile()
 
     QPointer<ArchiveWorker> self(this);
     const QString path = m_pending.takeFirst();
-    const ArchiveDirectory* current = root;
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const ArchiveEntry* entry = current->entry(part);
-        if (!entry)
-            continue;
-        if (entry->isDirectory()) {
-            current = static_cast<const ArchiveDirectory*>(entry);
-        } else if (entry->isFile()) {
-            QByteArray contents;
-            // A damaged entry is not handed over as if it were whole.
-            if (static_cast<const ArchiveFileEntry*>(entry)->readData(&contents))
-                emit fileFound(path, contents);
-            else
-                qWarning("Cannot read %s from the archive: %s", qPrintable(path),
-                         qPrintable(m_archive ? m_archive->errorString() : QString()));
-            break;
-        }
+    if (const ArchiveFileEntry* file = root->file(path)) {
+        QByteArray contents;
+        // A damaged entry is not handed over as if it were whole.
+        if (file->readData(&contents))
+            emit fileFound(path, contents);
+        else
+            qWarning("Cannot read %s from the archive: %s", qPrintable(path),
+                     qPrintable(m_archive ? m_archive->errorString() : QString()));
     }
     if (!self)
         return; // a receiver deleted this worker

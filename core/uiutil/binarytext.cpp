@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include <new>
+
 namespace Orbel::UIUtil {
 
 namespace {
@@ -166,11 +168,16 @@ QImage stringToImage(const QString& text, const QString& format)
     return readImage(bytes, format);
 }
 
+// Stored values are read by later versions of the program: the stream form
+// is pinned, not whatever the Qt in use writes by default.
+constexpr QDataStream::Version variantStreamVersion = QDataStream::Qt_6_4;
+
 QString variantToString(const QVariant& value)
 {
     QByteArray bytes;
     {
         QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(variantStreamVersion);
         value.save(stream);
     }
     return byteArrayToString(bytes);
@@ -180,8 +187,14 @@ QVariant stringToVariant(const QString& text)
 {
     const QByteArray bytes = stringToByteArray(text);
     QDataStream stream(bytes);
+    stream.setVersion(variantStreamVersion);
     QVariant value;
-    value.load(stream);
+    try {
+        value.load(stream);
+    } catch (const std::bad_alloc&) {
+        // A forged element count must not end the program.
+        return QVariant();
+    }
     // Damaged data would leave a partly read value.
     if (stream.status() != QDataStream::Ok)
         return QVariant();

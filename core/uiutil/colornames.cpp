@@ -866,10 +866,7 @@ QString colorToText(const QColor& color)
 
 QString colorToHexText(const QColor& color)
 {
-    return QStringLiteral("#%1%2%3")
-        .arg(color.red(), 2, 16, QLatin1Char('0'))
-        .arg(color.green(), 2, 16, QLatin1Char('0'))
-        .arg(color.blue(), 2, 16, QLatin1Char('0'));
+    return color.name(QColor::HexRgb);
 }
 
 } // namespace Orbel::UIUtil

@@ -65,7 +65,7 @@ bool FileSystemWorker::scanFolder(const QString& folder, const FileNameMatcher& 
         QString name = entry.baseName();
         if (translating) {
             const QString translated = catalogue.translate(isFolder ? "folder" : "file",
-                                                           name.toLatin1().constData());
+                                                           name.toUtf8().constData());
             if (!translated.isEmpty())
                 name = translated;
         }

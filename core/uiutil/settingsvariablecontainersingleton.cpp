@@ -6,7 +6,6 @@
 #include "core/util/variabledefcatalogue.h"
 
 #include <QColor>
-#include <QDataStream>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
@@ -31,10 +30,6 @@ namespace {
 SettingsVariableContainerSingleton* instance = nullptr;
 
 constexpr int syncIntervalMs = 2000;
-
-// Complex values in the settings text are written and read with one fixed
-// stream version, so that a text written by one Qt release reads in another.
-constexpr QDataStream::Version settingsStreamVersion = QDataStream::Qt_6_4;
 
 const QString complexVariantType = QStringLiteral("ComplexVariant");
 
@@ -119,36 +114,14 @@ QString attributeText(const QString& text)
     return escaped;
 }
 
-QString complexValueText(const QVariant& value)
-{
-    QByteArray bytes;
-    {
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(settingsStreamVersion);
-        stream << value;
-    }
-    return byteArrayToString(bytes);
-}
-
 // The value the text holds when it reads cleanly and has the expected type;
 // otherwise an invalid value.
 QVariant complexValueFromText(const QString& text, QMetaType expected)
 {
     if (!expected.isValid())
         return QVariant();
-    const QByteArray bytes = stringToByteArray(text);
-    QDataStream stream(bytes);
-    stream.setVersion(settingsStreamVersion);
-    QVariant value;
-    try {
-        stream >> value;
-    } catch (const std::bad_alloc&) {
-        // A forged element count must not end the program.
-        return QVariant();
-    }
-    if (stream.status() != QDataStream::Ok || value.metaType() != expected)
-        return QVariant();
-    return value;
+    const QVariant value = stringToVariant(text);
+    return value.metaType() == expected ? value : QVariant();
 }
 
 // The type a declaration promises for its value.
@@ -383,7 +356,7 @@ QStringList SettingsVariableContainerSingleton::exportXml() const
                              .arg(attributeText(name), attributeText(variantTypeName(value)), attributeText(text)));
         } else {
             lines.append(QStringLiteral("<Variable name=\"%1\" type=\"%2\"><![CDATA[%3]]></Variable>\n")
-                             .arg(attributeText(name), complexVariantType, complexValueText(value)));
+                             .arg(attributeText(name), complexVariantType, variantToString(value)));
         }
     }
     lines.append(QStringLiteral("</Settings>\n"));

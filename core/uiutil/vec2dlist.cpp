@@ -1,5 +1,7 @@
 #include "core/uiutil/vec2dlist.h"
 
+#include "core/uiutil/valuetext.h"
+
 #include <QLocale>
 #include <QPolygon>
 #include <QPolygonF>
@@ -23,11 +25,6 @@ int truncatedInt(double value)
     if (value <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return int(value);
-}
-
-QString numberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -245,9 +242,9 @@ QString Vec2DList::toString() const
 {
     QString text;
     for (const Vec2D& p : m_points) {
-        text += numberText(p.x);
+        text += doubleToString(p.x);
         text += QLatin1Char(',');
-        text += numberText(p.y);
+        text += doubleToString(p.y);
         text += QLatin1Char(' ');
     }
     return text;

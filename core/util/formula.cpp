@@ -1,4 +1,5 @@
 #include "core/util/formula.h"
+#include "core/uiutil/binarytext.h"
 
 #include <QRandomGenerator>
 
@@ -16,11 +17,6 @@ namespace {
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-bool isHexDigit(QChar c)
-{
-    return isDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
 // Rewrites "**" to "^", "++" to "+", "+-" and "-+" to "-", "--" to "+" and
@@ -112,7 +108,7 @@ bool readHexadecimal(QStringView digits, double* value)
     if (digits.isEmpty())
         return false;
     for (QChar c : digits) {
-        if (!isHexDigit(c))
+        if (Orbel::UIUtil::hexDigitValue(c) < 0)
             return false;
     }
     qsizetype first = 0;

@@ -62,16 +62,7 @@ bool HeadingId::operator<(const HeadingId& other) const
 
 bool HeadingId::operator>(const HeadingId& other) const
 {
-    if (*this == other)
-        return false;
-    if (m_id != other.m_id)
-        return other.m_id < m_id;
-    const qsizetype common = qMin(m_levels.size(), other.m_levels.size());
-    for (qsizetype k = 0; k < common; ++k) {
-        if (m_levels.at(k) != other.m_levels.at(k))
-            return m_levels.at(k) > other.m_levels.at(k);
-    }
-    return m_levels.size() > other.m_levels.size();
+    return other < *this;
 }
 
 } // namespace Orbel::Util

@@ -46,11 +46,8 @@ QStringList keepLongTexts(const QStringList& texts)
 
 QStringList uniqueTexts(const QStringList& texts)
 {
-    QStringList result;
-    for (const QString& text : texts) {
-        if (!result.contains(text))
-            result << text;
-    }
+    QStringList result = texts;
+    result.removeDuplicates();
     return result;
 }
 

@@ -129,7 +129,7 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString& name)
 QPixmap MarkerDatabaseImpl::pixmap(const QString& name, const QSize& size)
 {
     const QPixmap* stored = m_pixmaps.value(name);
-    if (!stored && m_pixmaps.contains(name))
+    if (!stored)
         stored = m_pixmaps.value(name.toLower());
     if (stored) {
         if (stored->size() == size)

@@ -1,9 +1,9 @@
 #include "media/icons/svgdatabaseimpl.h"
 
+#include "media/images/svgx.h"
+
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
-#include <QTextStream>
+#include <QPicture>
 #include <QtDebug>
 
 namespace Orbel::IconDB {
@@ -27,33 +27,22 @@ bool SVGDatabaseImpl::addPicture(const QString& name, const QString& fileName)
         qWarning("SVGDatabaseImpl::addPicture() failed to open \"%s\"", fileName.toLocal8Bit().constData());
         return false;
     }
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    const QString text = stream.readAll();
-    if (text.isEmpty()) {
+    const QByteArray svg = file.readAll();
+    if (svg.isEmpty()) {
         qWarning("SVGDatabaseImpl::addPicture() \"%s\" is empty", fileName.toLocal8Bit().constData());
         return false;
     }
-    return addPicture(name, text.toUtf8());
+    return addPicture(name, svg);
 }
 
 bool SVGDatabaseImpl::addPicture(const QString& name, const QByteArray& svg)
 {
-    QSvgRenderer renderer;
-    if (!renderer.load(svg)) {
+    const QPicture picture = Orbel::UIUtil::svgDataToPicture(svg);
+    if (picture.isNull()) {
         qWarning("SVGDatabaseImpl::addPicture() failed to load \"%s\" into renderer", name.toLocal8Bit().constData());
         return false;
     }
-    auto* picture = new QPicture(-1);
-    QPainter painter(picture);
-    renderer.render(&painter);
-    // An invisible rectangle over the view box, so that the picture's bounds
-    // are the whole view box even where the drawing leaves margins.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(renderer.viewBoxF());
-    painter.end();
-    setPicture(name, picture);
+    setPicture(name, new QPicture(picture));
     return true;
 }
 

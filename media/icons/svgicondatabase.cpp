@@ -1,7 +1,9 @@
 #include "media/icons/svgicondatabase.h"
 
+#include "core/uiutil/binarytext.h"
 #include "core/uiutil/sizehelpers.h"
 #include "core/uiutil/themecolors.h"
+#include "core/util/wholefileio.h"
 #include "media/icons/svgiconengine.h"
 
 #include <QFile>
@@ -424,17 +426,9 @@ const IconRow iconRows[] = {
 // The colour that mono layer files paint their themed parts in.
 constexpr char placeholderColor[] = "#800080";
 
-bool isHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 QByteArray readLayer(const QString& fileName)
 {
-    QFile file(QStringLiteral(":/") + fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    return Orbel::Util::readFileBytes(QStringLiteral(":/") + fileName);
 }
 
 struct ModeColors
@@ -540,7 +534,7 @@ QByteArray SVGIconDatabase::recolorSvg(const QByteArray& svg, const QString& col
             break;
         const qsizetype end = at + token.size();
         const bool whole = end <= svg.size() && QByteArrayView(svg).sliced(at, token.size()).compare(token, Qt::CaseInsensitive) == 0
-            && (end == svg.size() || !isHexDigit(svg.at(end)));
+            && (end == svg.size() || Orbel::UIUtil::hexDigitValue(QLatin1Char(svg.at(end))) < 0);
         if (!whole) {
             result.append(QByteArrayView(svg).sliced(from, at + 1 - from));
             from = at + 1;
@@ -578,17 +572,12 @@ QIcon* SVGIconDatabase::buildIcon(const QString& name) const
         if (name.contains(QLatin1String("search")))
             colors.active = themeColorRgbName(13);
         addRecoloredLayers(*engine, base, overlay, colors);
-    } else {
-        if (!base.isEmpty())
-            engine->addFile(root + base, QSize(), QIcon::Normal, QIcon::On);
-        if (!overlay.isEmpty())
-            engine->addOverlayFile(root + overlay, QSize(), QIcon::Normal, QIcon::On);
-        if (!secondOverlay.isEmpty())
-            engine->addSecondOverlayFile(root + secondOverlay, QSize(), QIcon::Normal, QIcon::On);
+    } else if (!secondOverlay.isEmpty()) {
+        engine->addSecondOverlayFile(root + secondOverlay, QSize(), QIcon::Normal, QIcon::On);
     }
 
     if (!monoDark) {
-        // For mono icons the plain files stand behind the recoloured bytes.
+        // The plain files; for mono icons they stand behind the recoloured bytes.
         if (!base.isEmpty())
             engine->addFile(root + base, QSize(), QIcon::Normal, QIcon::On);
         if (!overlay.isEmpty())

@@ -32,6 +32,11 @@ QString firstSpanStyle(const QString& markup)
         QStringLiteral("style"));
 }
 
+QColor colorFromCss(const QString& declarations)
+{
+    return QColor(cssPropertyValue(declarations, QStringLiteral("color")).trimmed());
+}
+
 QString unquoted(const QString& text)
 {
     QString result = text.trimmed();
@@ -115,7 +120,9 @@ bool splitHtmlAtHeadings(const QString& html, QStringList& titles, QList<QFont>&
         const QString title = Util::htmlToPlainText(heading).simplified();
         if (!title.isEmpty()) {
             ++current;
-            appendItem(title, fontFromHtmlSpan(heading), colorFromHtmlSpan(heading), QString(),
+            // The first span's style gives both font and colour: parse it once.
+            const QString style = firstSpanStyle(heading);
+            appendItem(title, fontFromCss(style, QFont()), colorFromCss(style), QString(),
                        lower.at(h + 2).digitValue() + offset);
         }
         // Before the first item the text stays for the next leading item.
@@ -135,8 +142,7 @@ QFont fontFromHtmlSpan(const QString& markup)
 
 QColor colorFromHtmlSpan(const QString& markup)
 {
-    const QString value = cssPropertyValue(firstSpanStyle(markup), QStringLiteral("color"));
-    return QColor(value.trimmed());
+    return colorFromCss(firstSpanStyle(markup));
 }
 
 QFont fontFromCss(const QString& declarations, const QFont& base)
