@@ -509,10 +509,7 @@ bool Archive::open(QIODevice::OpenMode mode)
     }
     if (!ok) {
         const QString error = d->error;
-        if (d->ownedIo) {
-            if (auto* saveFile = qobject_cast<QSaveFile*>(d->ownedIo.get()))
-                saveFile->cancelWriting();
-        }
+        // Closing with the failure marked also drops a half-written save file.
         d->writeFailed = true;
         d->close();
         d->error = error;

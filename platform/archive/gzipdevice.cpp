@@ -5,11 +5,9 @@
 #include <QFile>
 #include <QPointer>
 
-#include <archive.h>
-#include <archive_entry.h>
+#include <zlib.h>
 
-#include <array>
-#include <cerrno>
+#include <algorithm>
 
 namespace Orbel::Archive {
 
@@ -17,131 +15,79 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
-const std::array<quint32, 256>& crcTable()
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> made{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            made[n] = c;
-        }
-        return made;
-    }();
-    return table;
-}
-
-quint32 updateCrc(quint32 crc, const char* data, qint64 size)
-{
-    const auto& table = crcTable();
-    crc = ~crc;
-    for (qint64 i = 0; i < size; ++i)
-        crc = table[(crc ^ quint8(data[i])) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-quint32 littleEndian32(const char* p)
-{
-    return quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
-           | quint32(quint8(p[3])) << 24;
-}
-
 } // namespace
 
-// libarchive inflates but does not check the gzip trailer, so the device
-// checks it: the compressed bytes pass through its read callback, which keeps
-// the latest of them to find the trailer once the stream has ended.
+// zlib inflates the stream itself: it checks each member's trailer (checksum
+// and length), which libarchive's gzip filter leaves unchecked.
 struct GzipDevice::Private
 {
+    enum class State {
+        InMember,
+        // A member has ended; what follows decides between another member,
+        // zero padding and the end.
+        BetweenMembers,
+        // Zeros after the last member, as tape blocks leave them.
+        Padding,
+        Finished,
+        Failed,
+    };
+
     QString fileName;
     QPointer<QIODevice> source;
     std::unique_ptr<QFile> file;
     bool closeSourceOnClose = false;
     qint64 maxSize = MaxTotalSize;
 
-    struct archive* reader = nullptr;
     Detail::DeviceSource input;
-    // The compressed bytes read last; window starts at offset windowStart.
-    QByteArray window;
-    qint64 windowStart = 0;
-    // A second gzip header may start a further member, whose trailer covers
-    // only its own data; such streams are not checked.
-    bool severalMembers = false;
-    QByteArray previousTail;
-
+    bool inputEnded = false;
+    z_stream z{};
+    bool zReady = false;
+    State state = State::InMember;
     qint64 inflated = 0;
-    quint32 crc = 0;
-    bool finished = false;
 
-    static la_ssize_t read(struct archive* a, void* client, const void** buffer);
-    bool trailerMatches() const;
+    // Reads the next compressed chunk when the last one is used up; false
+    // with *error set when the source fails.
+    bool fill(QString* error);
 
     void release()
     {
-        if (reader)
-            archive_read_free(reader);
-        reader = nullptr;
+        if (zReady)
+            inflateEnd(&z);
+        zReady = false;
+        z = z_stream{};
         if (closeSourceOnClose && source)
             source->close();
         closeSourceOnClose = false;
         file.reset();
-        window.clear();
-        windowStart = 0;
-        severalMembers = false;
-        previousTail.clear();
+        input = Detail::DeviceSource{};
+        inputEnded = false;
+        state = State::InMember;
         inflated = 0;
-        crc = 0;
-        finished = false;
     }
 };
 
-la_ssize_t GzipDevice::Private::read(struct archive* a, void* client, const void** buffer)
+bool GzipDevice::Private::fill(QString* error)
 {
-    auto* d = static_cast<Private*>(client);
-    Detail::DeviceSource& in = d->input;
-    if (!in.device->isSequential() && in.device->pos() != in.base + in.pos
-        && !in.device->seek(in.base + in.pos)) {
-        archive_set_error(a, EIO, "%s", "cannot seek in the source device");
-        return -1;
-    }
-    in.buffer.resize(ChunkSize);
-    const qint64 n = in.device->read(in.buffer.data(), ChunkSize);
-    if (n < 0) {
-        archive_set_error(a, EIO, "%s", in.device->errorString().toUtf8().constData());
-        return -1;
-    }
-    const QByteArray chunk = in.buffer.left(n);
-    // A header magic after the first bytes, also across chunks.
-    const QByteArray seam = d->previousTail + chunk;
-    const qsizetype from = in.pos == 0 ? 1 : 0;
-    if (seam.indexOf("\x1f\x8b\x08", from) >= 0)
-        d->severalMembers = true;
-    d->previousTail = seam.right(2);
-
-    // Keep at least the last two chunks: libarchive reads ahead of what it
-    // has consumed by less than that.
-    if (d->window.size() > 2 * ChunkSize) {
-        const qsizetype drop = d->window.size() - ChunkSize;
-        d->window.remove(0, drop);
-        d->windowStart += drop;
-    }
-    d->window += chunk;
-    in.pos += n;
-    *buffer = in.buffer.constData();
-    return la_ssize_t(n);
-}
-
-bool GzipDevice::Private::trailerMatches() const
-{
-    if (severalMembers)
+    if (z.avail_in > 0 || inputEnded)
         return true;
-    const qint64 consumed = archive_filter_bytes(reader, -1);
-    const qint64 at = consumed - 8 - windowStart;
-    if (at < 0 || at + 8 > window.size())
-        return true; // out of sight; nothing to compare with
-    const char* trailer = window.constData() + at;
-    return littleEndian32(trailer) == crc && littleEndian32(trailer + 4) == quint32(inflated);
+    // Others may read the same device in between: read from our own position.
+    QIODevice* device = input.device;
+    if (!device->isSequential() && device->pos() != input.base + input.pos
+        && !device->seek(input.base + input.pos)) {
+        *error = tr("Cannot seek in the source device");
+        return false;
+    }
+    input.buffer.resize(ChunkSize);
+    const qint64 n = device->read(input.buffer.data(), ChunkSize);
+    if (n < 0) {
+        *error = device->errorString();
+        return false;
+    }
+    input.pos += n;
+    inputEnded = n == 0;
+    z.next_in = reinterpret_cast<Bytef*>(input.buffer.data());
+    z.avail_in = uInt(n);
+    return true;
 }
 
 GzipDevice::GzipDevice(const QString& fileName, qint64 maxSize, QObject* parent)
@@ -205,25 +151,36 @@ bool GzipDevice::open(OpenMode mode)
         input = d->source;
     }
 
-    Detail::Utf8Locale utf8;
     d->input = Detail::DeviceSource{input, input->isSequential() ? 0 : input->pos(), 0, {}};
-    d->reader = archive_read_new();
-    archive_read_support_filter_gzip(d->reader);
-    archive_read_support_format_raw(d->reader);
-    archive_read_set_callback_data(d->reader, d.get());
-    archive_read_set_read_callback(d->reader, Private::read);
-    struct archive_entry* entry = nullptr;
-    const bool opened = archive_read_open1(d->reader) == ARCHIVE_OK
-                        && archive_read_next_header(d->reader, &entry) == ARCHIVE_OK;
-    // Without the gzip filter the raw reader passes any data through.
-    if (!opened || archive_filter_count(d->reader) < 2
-        || archive_filter_code(d->reader, 0) != ARCHIVE_FILTER_GZIP) {
-        setErrorString(opened ? tr("The data is not a gzip stream")
-                              : tr("Cannot read the gzip stream: %1")
-                                    .arg(Detail::errorText(d->reader, tr("no data"))));
+    // The magic, the deflate method and no reserved flags, before anything is
+    // inflated: other data is no gzip stream at all rather than a damaged one.
+    QString error;
+    while (d->z.avail_in < 4 && !d->inputEnded) {
+        const QByteArray head(reinterpret_cast<const char*>(d->z.next_in), d->z.avail_in);
+        d->z.avail_in = 0;
+        if (!d->fill(&error)) {
+            setErrorString(tr("Cannot read the gzip stream: %1").arg(error));
+            d->release();
+            return false;
+        }
+        d->input.buffer.prepend(head);
+        d->z.next_in = reinterpret_cast<Bytef*>(d->input.buffer.data());
+        d->z.avail_in += uInt(head.size());
+    }
+    const auto* head = d->z.next_in;
+    if (d->z.avail_in < 4 || head[0] != 0x1f || head[1] != 0x8b || head[2] != 8
+        || (head[3] & 0xe0) != 0) {
+        setErrorString(tr("The data is not a gzip stream"));
         d->release();
         return false;
     }
+    // Gzip wrapping only.
+    if (inflateInit2(&d->z, 16 + MAX_WBITS) != Z_OK) {
+        setErrorString(tr("Cannot read the gzip stream: out of memory"));
+        d->release();
+        return false;
+    }
+    d->zReady = true;
     return QIODevice::open(mode | Unbuffered);
 }
 
@@ -237,40 +194,83 @@ void GzipDevice::close()
 
 bool GzipDevice::atEnd() const
 {
-    return !isOpen() || (d->finished && QIODevice::bytesAvailable() == 0);
+    return !isOpen()
+           || (d->state == Private::State::Finished && QIODevice::bytesAvailable() == 0);
 }
 
 qint64 GzipDevice::readData(char* data, qint64 maxSize)
 {
-    if (!d->reader)
+    using State = Private::State;
+    if (!d->zReady || d->state == State::Failed)
         return -1;
-    if (d->finished)
+    if (d->state == State::Finished || maxSize <= 0)
         return 0;
+    const auto fail = [this](const QString& message) {
+        d->state = State::Failed;
+        setErrorString(message);
+        return qint64(-1);
+    };
+    const QString damaged = tr("The gzip stream is damaged: %1");
     // One byte past the cap tells a stream that is too long.
     const qint64 room = d->maxSize - d->inflated + 1;
-    const qint64 wanted = qMin(maxSize, room);
-    Detail::Utf8Locale utf8;
-    const la_ssize_t read = archive_read_data(d->reader, data, size_t(wanted));
-    if (read < 0) {
-        setErrorString(tr("The gzip stream is damaged: %1")
-                           .arg(Detail::errorText(d->reader, tr("bad data"))));
-        return -1;
-    }
-    if (read == 0) {
-        if (!d->trailerMatches()) {
-            setErrorString(tr("The gzip stream is damaged: its checksum does not match"));
-            return -1;
+    // zlib counts in uInt.
+    const qint64 wanted = std::min({maxSize, room, qint64(1) << 30});
+    z_stream& z = d->z;
+
+    while (true) {
+        QString error;
+        if (!d->fill(&error))
+            return fail(tr("Cannot read the gzip stream: %1").arg(error));
+        switch (d->state) {
+        case State::BetweenMembers:
+            if (z.avail_in == 0) {
+                d->state = State::Finished;
+                return 0;
+            }
+            if (*z.next_in == 0) {
+                d->state = State::Padding;
+            } else {
+                // Another member; zlib checks its header like the first one's.
+                inflateReset(&z);
+                d->state = State::InMember;
+            }
+            continue;
+        case State::Padding:
+            for (uInt i = 0; i < z.avail_in; ++i) {
+                if (z.next_in[i] != 0)
+                    return fail(damaged.arg(tr("data after the padding")));
+            }
+            z.avail_in = 0;
+            if (d->inputEnded) {
+                d->state = State::Finished;
+                return 0;
+            }
+            continue;
+        case State::InMember:
+            break;
+        case State::Finished:
+        case State::Failed:
+            return 0;
         }
-        d->finished = true;
-        return 0;
+
+        z.next_out = reinterpret_cast<Bytef*>(data);
+        z.avail_out = uInt(wanted);
+        const int result = inflate(&z, Z_NO_FLUSH);
+        const qint64 produced = wanted - qint64(z.avail_out);
+        if (result == Z_STREAM_END)
+            d->state = State::BetweenMembers;
+        else if (result != Z_OK && result != Z_BUF_ERROR)
+            return fail(damaged.arg(z.msg ? QString::fromLatin1(z.msg) : tr("bad data")));
+        d->inflated += produced;
+        if (d->inflated > d->maxSize)
+            return fail(tr("The gzip stream unpacks to more than %1 bytes").arg(d->maxSize));
+        if (produced > 0)
+            return produced;
+        // zlib may still hold output when the input is used up; only a call
+        // that gives nothing at the end of the input means a cut stream.
+        if (d->state == State::InMember && z.avail_in == 0 && d->inputEnded)
+            return fail(damaged.arg(tr("it ends too early")));
     }
-    d->inflated += read;
-    if (d->inflated > d->maxSize) {
-        setErrorString(tr("The gzip stream unpacks to more than %1 bytes").arg(d->maxSize));
-        return -1;
-    }
-    d->crc = updateCrc(d->crc, data, read);
-    return read;
 }
 
 qint64 GzipDevice::writeData(const char*, qint64)

@@ -4,6 +4,9 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QRandomGenerator>
+
+#include <zlib.h>
 
 using Orbel::Archive::GzipDevice;
 
@@ -20,6 +23,30 @@ QByteArray fixtureBytes(const QString& name)
 {
     QFile file(fixture(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One gzip member holding text; level 0 keeps the text as it is in the stream.
+QByteArray gzipMember(const QByteArray& text, int level = Z_DEFAULT_COMPRESSION)
+{
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&z, uLong(text.size()))), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? qsizetype(z.total_out) : 0);
+    deflateEnd(&z);
+    return out;
+}
+
+// Flips a bit of the member's checksum (the trailer's first four bytes).
+QByteArray withBadCrc(QByteArray member)
+{
+    member[member.size() - 8] = char(member.at(member.size() - 8) ^ 0x01);
+    return member;
 }
 
 // Reads to the end; false when a read fails.
@@ -109,6 +136,60 @@ private slots:
         const bool ok = gzip.open(QIODevice::ReadOnly) && readToEnd(&gzip, &text);
         QVERIFY(!ok);
         QVERIFY(!gzip.errorString().isEmpty());
+    }
+
+    void membersAreEachChecked_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        const QByteArray first("the first member\n");
+        const QByteArray second("and the second one\n");
+        const QByteArray both = first + second;
+        QTest::newRow("two members")
+            << gzipMember(first) + gzipMember(second) << both << true;
+        QTest::newRow("second member's checksum damaged")
+            << gzipMember(first) + withBadCrc(gzipMember(second)) << both << false;
+        QTest::newRow("first member's checksum damaged")
+            << withBadCrc(gzipMember(first)) + gzipMember(second) << both << false;
+        QTest::newRow("second member cut")
+            << gzipMember(first) + gzipMember(second).chopped(3) << both << false;
+        QTest::newRow("data after the last member")
+            << gzipMember(first) + QByteArray("not gzip") << first << false;
+        QTest::newRow("data after zero padding")
+            << gzipMember(first) + QByteArray(8, '\0') + "x" << first << false;
+        // A gzip magic inside the stored data must not switch the check off.
+        const QByteArray magic = QByteArray("text with \x1f\x8b\x08 inside\n");
+        QTest::newRow("magic inside, checksum damaged")
+            << withBadCrc(gzipMember(magic, 0)) << magic << false;
+        // The trailer lies far behind the first compressed bytes.
+        QByteArray noise(400 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(7);
+        for (char& c : noise)
+            c = char(generator.bounded(256));
+        QTest::newRow("long stream") << gzipMember(noise) << noise << true;
+        QTest::newRow("long stream, checksum damaged")
+            << withBadCrc(gzipMember(noise)) << noise << false;
+    }
+
+    void membersAreEachChecked()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        QVERIFY(!data.isEmpty());
+        QBuffer buffer(&data);
+        GzipDevice gzip(&buffer);
+        QVERIFY2(gzip.open(QIODevice::ReadOnly), qPrintable(gzip.errorString()));
+        QByteArray read;
+        const bool ok = readToEnd(&gzip, &read);
+        QCOMPARE(ok, valid);
+        if (valid) {
+            QCOMPARE(read, text);
+        } else {
+            QVERIFY(!gzip.errorString().isEmpty());
+            QVERIFY(text.startsWith(read)); // the failure comes at the latest at the end
+        }
     }
 
     void inflatedSizeIsCapped()
