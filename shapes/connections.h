@@ -10,10 +10,7 @@ namespace Orbel::ShapeLib {
 class Connections : public UIUtil::Vec2DList
 {
 public:
-    Connections();
-    Connections(const Connections& other);
-    Connections& operator=(const Connections& other);
-    ~Connections() override;
+    Connections() = default;
 };
 
 } // namespace Orbel::ShapeLib

@@ -71,6 +71,25 @@ QGradientStops highlightGradientStops(const QColor& color, double secondStop, in
     return {{0.0, color.lighter(lighterFactor)}, {secondStop, color}};
 }
 
+QRadialGradient highlightGradient(const QSizeF& figureSize, double radiusFactor,
+                                  const QColor& color, double secondStop, int lighterFactor)
+{
+    const double w = figureSize.width();
+    const double h = figureSize.height();
+    QRadialGradient gradient(QPointF(-w / 4, -h / 4), radiusFactor * std::sqrt(w * w + h * h));
+    gradient.setStops(highlightGradientStops(color, secondStop, lighterFactor));
+    return gradient;
+}
+
+QPolygonF scaledPolygon(const UIUtil::Vec2DList& points, double sx, double sy)
+{
+    QPolygonF polygon;
+    polygon.reserve(points.count());
+    for (const UIUtil::Vec2D& p : points)
+        polygon.append(QPointF(p.x * sx, p.y * sy));
+    return polygon;
+}
+
 bool intersectShapeEllipse(const QPointF& from, const QPointF& to, const QPointF& itemPos,
                            const ShapeDrawData* data, QPointF* out)
 {

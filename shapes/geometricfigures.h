@@ -2,8 +2,11 @@
 // rectangles, rounded shapes).
 #pragma once
 
+#include "core/uiutil/vec2dlist.h"
+
 #include <QGradientStops>
 #include <QPolygonF>
+#include <QRadialGradient>
 
 #include <functional>
 
@@ -32,6 +35,16 @@ void drawGeometricFigure(QPainter* painter, const QSizeF& size, const ShapeDrawD
 // grey at secondStop; for any other colour the colour lightened by
 // lighterFactor then the colour at secondStop.
 QGradientStops highlightGradientStops(const QColor& color, double secondStop, int lighterFactor);
+
+// The highlight of a fill colour over a figure of figureSize centred on the
+// origin: a radial gradient centred a quarter of the size towards the upper
+// left, of radius radiusFactor times the size's diagonal, with the stops of
+// highlightGradientStops.
+QRadialGradient highlightGradient(const QSizeF& figureSize, double radiusFactor,
+                                  const QColor& color, double secondStop, int lighterFactor);
+
+// Unit-space points scaled by sx and sy about the origin.
+QPolygonF scaledPolygon(const UIUtil::Vec2DList& points, double sx, double sy);
 
 // Where a link segment crosses the axis-parallel ellipse of the data's shape
 // size (see Shape::intersectLine for the arguments).

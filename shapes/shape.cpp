@@ -47,20 +47,6 @@ bool isFiniteSize(const QSizeF& size)
     return std::isfinite(size.width()) && std::isfinite(size.height());
 }
 
-// The title font before the drawing data's font scale.
-QFont unscaledTitleFont(const ShapeDrawData& data)
-{
-    QFont font = data.font();
-    const double scale = data.fontScale();
-    if (scale > 0 && std::isfinite(scale)) {
-        if (font.pointSizeF() > 0)
-            font.setPointSizeF(font.pointSizeF() / scale);
-        else if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() / scale))));
-    }
-    return font;
-}
-
 // The size that data's transform gives a box of 1000 units in the shape's
 // proportions; false when that size is not usable.
 bool mappedBoxSize(const Shape& shape, const ShapeDrawData& data, QSizeF* mapped)
@@ -209,7 +195,7 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSiz
 {
     if (!data)
         return false;
-    const QFont titleFont = unscaledTitleFont(*data);
+    const QFont titleFont = data->baseFont();
     QSizeF mapped;
     if (!mappedBoxSize(*this, *data, &mapped))
         return false;
@@ -299,7 +285,7 @@ bool Shape::fitTitle(ShapeDrawData* data) const
     const QString title = data->text();
 
     if (option == Global::Enums::AdjustSingleLine && !title.isEmpty()) {
-        const QFontMetrics metrics(unscaledTitleFont(*data));
+        const QFontMetrics metrics(data->baseFont());
         const QRect r = metrics.boundingRect(title);
         const int w = metrics.averageCharWidth() + r.width();
         const int h = 2 * r.height();

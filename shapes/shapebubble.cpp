@@ -8,23 +8,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include <cmath>
-
 namespace Orbel::ShapeLib {
-
-namespace {
-
-// The highlight of the fill colour, bright towards the upper left.
-QRadialGradient highlightGradient(const QSizeF& figureSize, const QColor& fill)
-{
-    const double w = figureSize.width();
-    const double h = figureSize.height();
-    QRadialGradient gradient(QPointF(-w / 4, -h / 4), std::sqrt(w * w + h * h));
-    gradient.setStops(highlightGradientStops(fill, 0.6, 200));
-    return gradient;
-}
-
-} // namespace
 
 ShapeBubble::ShapeBubble(const QUuid& id)
     : ShapeCircle(id)
@@ -69,7 +53,7 @@ void ShapeBubble::draw(QPainter* painter, const QSizeF& size, const ShapeDrawDat
     if (!data)
         return;
     const QRectF figure = centredRect(QPointF(0, 0), size);
-    const QBrush brush(highlightGradient(size, data->fillColor()));
+    const QBrush brush(highlightGradient(size, 1.0, data->fillColor(), 0.6, 200));
     drawGeometricFigure(painter, size, data, antialias, shadowScale, &brush,
                         [&figure](QPainter* p) { p->drawEllipse(figure); });
 }

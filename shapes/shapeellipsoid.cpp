@@ -8,23 +8,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include <cmath>
-
 namespace Orbel::ShapeLib {
-
-namespace {
-
-// The highlight of the fill colour, bright towards the upper left.
-QRadialGradient highlightGradient(const QSizeF& figureSize, const QColor& fill)
-{
-    const double w = figureSize.width();
-    const double h = figureSize.height();
-    QRadialGradient gradient(QPointF(-w / 4, -h / 4), 0.5 * std::sqrt(w * w + h * h));
-    gradient.setStops(highlightGradientStops(fill, 0.8, 200));
-    return gradient;
-}
-
-} // namespace
 
 ShapeEllipsoid::ShapeEllipsoid(const QUuid& id)
     : ShapeEllipse(id)
@@ -76,7 +60,7 @@ void ShapeEllipsoid::draw(QPainter* painter, const QSizeF& size, const ShapeDraw
         return;
     const QSizeF figureSize(size.width(), size.height() / 2);
     const QRectF figure = centredRect(QPointF(0, 0), figureSize);
-    const QBrush brush(highlightGradient(figureSize, data->fillColor()));
+    const QBrush brush(highlightGradient(figureSize, 0.5, data->fillColor(), 0.8, 200));
     drawGeometricFigure(painter, size, data, antialias, shadowScale, &brush,
                         [&figure](QPainter* p) { p->drawEllipse(figure); });
 }

@@ -39,12 +39,8 @@ int alphaFromTransparency(int transparency)
 
 QPainterPath polygonPath(const UIUtil::Vec2DList& points, double sx, double sy)
 {
-    QPolygonF polygon;
-    polygon.reserve(points.count());
-    for (const UIUtil::Vec2D& p : points)
-        polygon.append(QPointF(p.x * sx, p.y * sy));
     QPainterPath path;
-    path.addPolygon(polygon);
+    path.addPolygon(scaledPolygon(points, sx, sy));
     return path.simplified();
 }
 
@@ -361,8 +357,17 @@ void ShapeOverlaidPolygonSurfaces::drawSurface(const SurfaceData& surface, QPain
         edges << QPointF(p.x * w, p.y * h) << QPointF(q.x * w, q.y * h);
     }
     // The painter already carries the transform, so the fill is scaled to
-    // the drawing size exactly as the edge lines are.
-    const QPainterPath path = polygonPath(surface.points, w, h);
+    // the drawing size exactly as the edge lines are. Simplifying is costly:
+    // one of this shape's own surfaces has its unit path ready, while a
+    // surface from elsewhere or a flat size is simplified here.
+    const QPainterPath* unitPath = nullptr;
+    for (qsizetype i = 0; i < m_surfaces.size() && i < m_unitPaths.size(); ++i) {
+        if (&m_surfaces.at(i) == &surface)
+            unitPath = &m_unitPaths.at(i);
+    }
+    const QPainterPath path = unitPath && w > 0 && h > 0
+        ? QTransform::fromScale(w, h).map(*unitPath)
+        : polygonPath(surface.points, w, h);
 
     if (shadowScale != 1.0) {
         painter->save();
@@ -461,7 +466,11 @@ void ShapeOverlaidPolygonSurfaces::rebuildOutline()
 {
     QPainterPath all;
     all.setFillRule(Qt::WindingFill);
+    m_unitPaths.clear();
+    m_unitPaths.reserve(m_surfaces.size());
     for (const SurfaceData& surface : m_surfaces) {
+        m_unitPaths.append(surface.points.count() == 0 ? QPainterPath()
+                                                        : polygonPath(surface.points, 1, 1));
         if (surface.points.count() == 0)
             continue;
         QPainterPath path;

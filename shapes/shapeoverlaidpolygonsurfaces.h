@@ -5,6 +5,7 @@
 
 #include <QGradient>
 #include <QList>
+#include <QPainterPath>
 #include <QPolygonF>
 
 class QDomElement;
@@ -92,6 +93,9 @@ private:
 
     QPolygonF m_outline;
     QList<SurfaceData> m_surfaces;
+    // Each surface's simplified polygon in unit coordinates, index for index,
+    // so that painting only scales it.
+    QList<QPainterPath> m_unitPaths;
     UIUtil::Vec2DList m_titleArea;
 };
 

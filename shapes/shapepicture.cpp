@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QThread>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace Orbel::ShapeLib {
@@ -84,23 +86,27 @@ QImage renderScanImage(const QString& svgText)
 
 // 104 directions from the centre: a quarter circle from straight down to the
 // right in steps of 3.6 degrees, then the same turned three times a quarter.
-QList<QPointF> scanRays()
+// The same for every picture, so built once.
+const QList<QPointF>& scanRays()
 {
-    QList<QPointF> lists[4];
-    for (int n = 12; n >= 0; --n) {
-        const double t = n * 2 * std::numbers::pi * 0.01;
-        const double s = std::sin(t);
-        const double c = std::cos(t);
-        lists[0].prepend(QPointF(s, c));
-        lists[1].prepend(QPointF(c, -s));
-        lists[2].prepend(QPointF(-s, -c));
-        lists[3].prepend(QPointF(-c, s));
-        lists[0].append(QPointF(c, s));
-        lists[1].append(QPointF(s, -c));
-        lists[2].append(QPointF(-c, -s));
-        lists[3].append(QPointF(-s, c));
-    }
-    return lists[0] + lists[1] + lists[2] + lists[3];
+    static const QList<QPointF> rays = [] {
+        QList<QPointF> lists[4];
+        for (int n = 12; n >= 0; --n) {
+            const double t = n * 2 * std::numbers::pi * 0.01;
+            const double s = std::sin(t);
+            const double c = std::cos(t);
+            lists[0].prepend(QPointF(s, c));
+            lists[1].prepend(QPointF(c, -s));
+            lists[2].prepend(QPointF(-s, -c));
+            lists[3].prepend(QPointF(-c, s));
+            lists[0].append(QPointF(c, s));
+            lists[1].append(QPointF(s, -c));
+            lists[2].append(QPointF(-c, -s));
+            lists[3].append(QPointF(-s, c));
+        }
+        return lists[0] + lists[1] + lists[2] + lists[3];
+    }();
+    return rays;
 }
 
 QPointF toUnit(double x, double y)
@@ -144,6 +150,110 @@ QPointF scanInward(const QImage& image, const QPointF& ray)
         }
     }
     return toUnit(x, y);
+}
+
+// The marker region of a recolourable picture, from its scan image.
+QPolygonF scanColorRegion(const QImage& image)
+{
+    QPolygonF region;
+    if (image.isNull())
+        return region;
+    const QList<QPointF>& rays = scanRays();
+    region.reserve(rays.size());
+    for (const QPointF& ray : rays)
+        region.append(scanOutward(image, ray));
+    return region;
+}
+
+QPolygonF wholeBoxRegion()
+{
+    return QPolygonF({{0.5, 0.5}, {-0.5, 0.5}, {-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}});
+}
+
+// The visible outline of a picture, from its scan image.
+QPolygonF scanOutline(const QImage& image)
+{
+    QPolygonF outline;
+    if (image.isNull())
+        return outline;
+    QPolygonF points;
+    const QList<QPointF>& rays = scanRays();
+    points.reserve(rays.size());
+    for (const QPointF& ray : rays)
+        points.append(scanInward(image, ray));
+
+    // Move every point 0.03 inwards along the normal of the chord through
+    // its neighbours, so shadows and link ends sit just inside the drawing.
+    const qsizetype count = points.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPointF& p = points.at(i);
+        const QPointF& ahead = points.at((i + 6) % count);
+        const QPointF& middle = points.at((i + 3) % count);
+        const double dx = p.x() - ahead.x();
+        const double dy = p.y() - ahead.y();
+        const double d = std::abs(dx) + std::abs(dy);
+        if (d != 0)
+            outline.append(QPointF(middle.x() - 0.03 * dy / d, middle.y() + 0.03 * dx / d));
+    }
+    return outline;
+}
+
+const QRegularExpression& linearGradientPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<linearGradient"));
+    return pattern;
+}
+
+const QRegularExpression& radialGradientPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<radialGradient"));
+    return pattern;
+}
+
+const QRegularExpression& conicalGradientPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<conicalGradient"));
+    return pattern;
+}
+
+// The view box's width over its height; 1.0 without a usable view box.
+double viewBoxRatio(const QSvgRenderer* renderer)
+{
+    if (!renderer)
+        return 1.0;
+    const QRectF box = renderer->viewBoxF();
+    // A view box without width would give a ratio of 0 and divisions by it.
+    if (box.height() > 0 && box.width() > 0 && std::isfinite(box.width() / box.height()))
+        return box.width() / box.height();
+    return 1.0;
+}
+
+bool onRendererThread(const QSvgRenderer* renderer)
+{
+    return renderer->thread() == QThread::currentThread();
+}
+
+// An idea's picture in its colours, kept in its drawing data: the recoloured
+// bytes and a renderer loaded with them once, which draws only play.
+struct IdeaDrawing
+{
+    QByteArray svg;
+    std::shared_ptr<QSvgRenderer> renderer;
+};
+
+constexpr int kDrawingProperty = 4;
+
+IdeaDrawing makeIdeaDrawing(const QByteArray& svg)
+{
+    // Copies of the data may outlive it on another thread; an animated
+    // picture's timer must be stopped in the renderer's own thread.
+    auto release = [](QSvgRenderer* renderer) {
+        if (onRendererThread(renderer))
+            delete renderer;
+        else
+            renderer->deleteLater();
+    };
+    return IdeaDrawing{svg, std::shared_ptr<QSvgRenderer>(new QSvgRenderer(svg), release)};
 }
 
 QString colorName(const QColor& color)
@@ -199,15 +309,18 @@ ShapePicture::~ShapePicture() = default;
 void ShapePicture::setSvg(const QString& text, bool makeRecolorable)
 {
     m_svgText = text;
-    // The shared renderer shows the picture in its own colours until an idea
-    // draws it in its colours.
-    loadRenderer(text.toUtf8());
+    // The shape's renderer keeps the picture in its own colours; ideas in
+    // their colours draw with renderers of their own.
+    m_rendererSvg = text.toUtf8();
+    if (m_renderer)
+        m_renderer->load(m_rendererSvg);
+    m_aspectRatio = viewBoxRatio(m_renderer);
 
     if (makeRecolorable) {
         const int fills = countUpToTwo(m_svgText, fillPattern());
-        const int linear = countUpToTwo(m_svgText, QRegularExpression(QStringLiteral("<linearGradient")));
-        const int radial = countUpToTwo(m_svgText, QRegularExpression(QStringLiteral("<radialGradient")));
-        const int conical = countUpToTwo(m_svgText, QRegularExpression(QStringLiteral("<conicalGradient")));
+        const int linear = countUpToTwo(m_svgText, linearGradientPattern());
+        const int radial = countUpToTwo(m_svgText, radialGradientPattern());
+        const int conical = countUpToTwo(m_svgText, conicalGradientPattern());
         const int solid = countUpToTwo(m_svgText, solidColorPattern());
         // Single-coloured: one test with exactly one find, the others none.
         m_recolorable = fills + linear + radial + conical + solid == 1;
@@ -222,53 +335,22 @@ void ShapePicture::setSvg(const QString& text, bool makeRecolorable)
         }
     }
 
-    // From the stored text, which now carries the marker: the renderer still
+    // From the stored text, which now carries the marker: the renderer
     // holds the incoming colours, in which no marker region would be found.
-    updateColorRegion();
-    updateOutline();
+    // One scan image serves both polygons.
+    const QImage scan = renderScanImage(m_svgText);
+    m_colorRegion = m_recolorable ? scanColorRegion(scan) : wholeBoxRegion();
+    m_outline = scanOutline(scan);
 }
 
 void ShapePicture::updateColorRegion()
 {
-    if (!m_recolorable) {
-        m_colorRegion = QPolygonF({{0.5, 0.5}, {-0.5, 0.5}, {-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}});
-        return;
-    }
-    m_colorRegion.clear();
-    const QImage image = renderScanImage(m_svgText);
-    if (image.isNull())
-        return;
-    const QList<QPointF> rays = scanRays();
-    m_colorRegion.reserve(rays.size());
-    for (const QPointF& ray : rays)
-        m_colorRegion.append(scanOutward(image, ray));
+    m_colorRegion = m_recolorable ? scanColorRegion(renderScanImage(m_svgText)) : wholeBoxRegion();
 }
 
 void ShapePicture::updateOutline()
 {
-    m_outline.clear();
-    const QImage image = renderScanImage(m_svgText);
-    if (image.isNull())
-        return;
-    QPolygonF points;
-    const QList<QPointF> rays = scanRays();
-    points.reserve(rays.size());
-    for (const QPointF& ray : rays)
-        points.append(scanInward(image, ray));
-
-    // Move every point 0.03 inwards along the normal of the chord through
-    // its neighbours, so shadows and link ends sit just inside the drawing.
-    const qsizetype count = points.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        const QPointF& p = points.at(i);
-        const QPointF& ahead = points.at((i + 6) % count);
-        const QPointF& middle = points.at((i + 3) % count);
-        const double dx = p.x() - ahead.x();
-        const double dy = p.y() - ahead.y();
-        const double d = std::abs(dx) + std::abs(dy);
-        if (d != 0)
-            m_outline.append(QPointF(middle.x() - 0.03 * dy / d, middle.y() + 0.03 * dx / d));
-    }
+    m_outline = scanOutline(renderScanImage(m_svgText));
 }
 
 void ShapePicture::copyPictureFrom(const ShapePicture& other)
@@ -362,8 +444,13 @@ void ShapePicture::updateColors(ShapeDrawData* data) const
     const int style = data->fillStyle();
     const bool cached = data->hasProperty(3) && data->property(0).value<QColor>() == fill
         && data->property(2).toInt() == style && data->property(3).value<QColor>() == line;
-    if (cached)
+    if (cached) {
+        // Cached bytes set without their renderer get one now, not per draw.
+        const QByteArray svg = data->property(1).toByteArray();
+        if (data->property(kDrawingProperty).value<IdeaDrawing>().svg != svg)
+            data->setProperty(kDrawingProperty, QVariant::fromValue(makeIdeaDrawing(svg)));
         return;
+    }
 
     data->setProperty(0, fill);
     QString s = m_svgText;
@@ -389,21 +476,17 @@ void ShapePicture::updateColors(ShapeDrawData* data) const
     }
     s.replace(solidColorMarker(), QStringLiteral("solid-color:%1").arg(colorName(fill)));
     s.replace(strokeMarker(), QStringLiteral("stroke:%1").arg(colorName(line)));
-    data->setProperty(1, s.toUtf8());
+    const QByteArray svg = s.toUtf8();
+    data->setProperty(1, svg);
     data->setProperty(2, style);
     data->setProperty(3, line);
+    data->setProperty(kDrawingProperty, QVariant::fromValue(makeIdeaDrawing(svg)));
 }
 
 double ShapePicture::aspectRatio(const ShapeDrawData* data) const
 {
     Q_UNUSED(data)
-    if (!m_renderer)
-        return 1.0;
-    const QRectF box = m_renderer->viewBoxF();
-    // A view box without width would give a ratio of 0 and divisions by it.
-    if (box.height() > 0 && box.width() > 0 && std::isfinite(box.width() / box.height()))
-        return box.width() / box.height();
-    return 1.0;
+    return m_aspectRatio;
 }
 
 QPainterPath ShapePicture::titleAreaPath(const QRectF& rect) const
@@ -449,8 +532,24 @@ void ShapePicture::draw(QPainter* painter, const QSizeF& size, const ShapeDrawDa
         }
     }
 
-    if (m_recolorable && data->hasProperty(1))
-        loadRenderer(data->property(1).toByteArray());
+    // Only renderers loaded beforehand are played: the shape's own, or the
+    // one updateColors made for data's colours. Rendering keeps state in the
+    // renderer, so a draw on another thread loads a copy of its own.
+    QSvgRenderer* renderer = m_renderer;
+    QByteArray svg = m_rendererSvg;
+    IdeaDrawing drawing;
+    if (m_recolorable && data->hasProperty(1)) {
+        svg = data->property(1).toByteArray();
+        drawing = data->property(kDrawingProperty).value<IdeaDrawing>();
+        renderer = drawing.svg == svg ? drawing.renderer.get() : nullptr;
+    }
+    std::unique_ptr<QSvgRenderer> local;
+    if (renderer && !onRendererThread(renderer))
+        renderer = nullptr;
+    if (!renderer && !svg.isEmpty()) {
+        local = std::make_unique<QSvgRenderer>(svg);
+        renderer = local.get();
+    }
 
     painter->save();
     painter->translate(data->shapeOffset());
@@ -459,19 +558,9 @@ void ShapePicture::draw(QPainter* painter, const QSizeF& size, const ShapeDrawDa
     const double w = size.width();
     const double h = size.height();
     const QRectF target(-w * 0.5, std::trunc(-h / (ratio * 2)), w, std::trunc(h / ratio));
-    if (m_renderer)
-        m_renderer->render(painter, target);
+    if (renderer)
+        renderer->render(painter, target);
     painter->restore();
-}
-
-void ShapePicture::loadRenderer(const QByteArray& svg) const
-{
-    if (!m_renderer)
-        return;
-    if (svg == m_loadedSvg && !m_loadedSvg.isEmpty())
-        return;
-    m_renderer->load(svg);
-    m_loadedSvg = svg;
 }
 
 } // namespace Orbel::ShapeLib

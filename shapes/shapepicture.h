@@ -18,9 +18,10 @@ namespace Orbel::ShapeLib {
 // shape derives the marker-coloured region (where the title goes) and its
 // visible outline (shadow, outline polygon, link ends).
 //
-// The renderer is shared by every idea drawn with this shape and holds the
-// bytes last loaded: the text given to setSvg, or the recoloured bytes of the
-// idea drawn last.
+// The shape's renderer holds the text given to setSvg and is never changed by
+// a draw. An idea in its own colours carries its own renderer, made by
+// updateColors, so ideas of different colours do not parse the SVG per paint
+// and renders of one idea never show another idea's colours.
 class ShapePicture : public Shape
 {
     Q_OBJECT
@@ -41,8 +42,7 @@ public:
     const QPolygonF& colorRegion() const { return m_colorRegion; }
     const QPolygonF& outline() const { return m_outline; }
 
-    // Both are computed from the stored text, whatever a draw has loaded into
-    // the shared renderer since.
+    // Both are computed from the stored text.
     void updateColorRegion();
     void updateOutline();
     // copyFrom, then setSvg with the other's text, recolourable.
@@ -59,29 +59,30 @@ public:
     QPolygonF outlinePolygon(const QPointF& pos, const ShapeDrawData* data) const override;
     int aspectRatioMode() const override;
     void applyTitleLayout(double scale, ShapeDrawData* data) const override;
-    // Caches the picture in data's colours in data's properties 0 to 3
-    // (fill colour, recoloured SVG bytes, fill style, line colour).
+    // Caches the picture in data's colours in data's properties 0 to 4
+    // (fill colour, recoloured SVG bytes, fill style, line colour, and a
+    // renderer loaded with those bytes).
     void updateColors(ShapeDrawData* data) const override;
     // The view box's width over its height; 1.0 without a usable view box.
     double aspectRatio(const ShapeDrawData* data) const override;
     QPainterPath titleAreaPath(const QRectF& rect) const override;
     // The picture fitted to the full width of the box, centred, its height
-    // from aspectRatio(data), after the ground shadow of its outline.
+    // from aspectRatio(data), after the ground shadow of its outline. In
+    // data's cached colours when it has them, else in the shape's own.
     void draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
               const double& scale, bool selected, bool iconMode, bool antialias,
               bool fullOpacity, double shadowScale, bool extraFlag) const override;
 
 private:
-    void loadRenderer(const QByteArray& svg) const;
-
     QPointer<QSvgRenderer> m_renderer;
+    // What m_renderer holds, for draws on another thread than the renderer's.
+    QByteArray m_rendererSvg;
+    // Of m_renderer's view box, taken when it is loaded.
+    double m_aspectRatio = 1.0;
     QString m_svgText;
     bool m_recolorable = false;
     QPolygonF m_colorRegion;
     QPolygonF m_outline;
-    // What the shared renderer holds, so a draw in the same colours as the
-    // last one does not parse the SVG again.
-    mutable QByteArray m_loadedSvg;
 };
 
 } // namespace Orbel::ShapeLib

@@ -94,7 +94,8 @@ bool ShapePolygon::intersectLine(const QPointF& from, const QPointF& to, const Q
     const QPointF a = t.map(from - itemPos - offset);
     const QPointF b = t.map(to - itemPos - offset);
     // At the item size, so the link ends where the idea's frame is.
-    const QPolygonF polygon = t.map(scaledPolygon(data->size().width(), data->size().height()));
+    const QPolygonF polygon =
+        t.map(scaledPolygon(m_points, data->size().width(), data->size().height()));
     QPointF hit;
     if (!UIUtil::intersectSegmentPolygon(polygon, a, b, &hit))
         return false;
@@ -111,7 +112,7 @@ QPolygonF ShapePolygon::outlinePolygon(const QPointF& pos, const ShapeDrawData* 
 QPainterPath ShapePolygon::unitOutlinePath() const
 {
     QPainterPath path;
-    path.addPolygon(scaledPolygon(1.2, 1.2));
+    path.addPolygon(scaledPolygon(m_points, 1.2, 1.2));
     path.closeSubpath();
     return path;
 }
@@ -119,7 +120,7 @@ QPainterPath ShapePolygon::unitOutlinePath() const
 QPainterPath ShapePolygon::titleAreaPath(const QRectF& rect) const
 {
     QPainterPath path;
-    path.addPolygon(scaledPolygon(rect.width(), rect.height()));
+    path.addPolygon(scaledPolygon(m_points, rect.width(), rect.height()));
     path.closeSubpath();
     return path;
 }
@@ -133,18 +134,9 @@ void ShapePolygon::draw(QPainter* painter, const QSizeF& size, const ShapeDrawDa
     Q_UNUSED(iconMode)
     Q_UNUSED(fullOpacity)
     Q_UNUSED(extraFlag)
-    const QPolygonF figure = scaledPolygon(size.width(), size.height());
+    const QPolygonF figure = scaledPolygon(m_points, size.width(), size.height());
     drawGeometricFigure(painter, size, data, antialias, shadowScale, nullptr,
                         [&figure](QPainter* p) { p->drawPolygon(figure, Qt::OddEvenFill); });
-}
-
-QPolygonF ShapePolygon::scaledPolygon(double sx, double sy) const
-{
-    QPolygonF polygon;
-    polygon.reserve(m_points.count());
-    for (const UIUtil::Vec2D& p : m_points)
-        polygon.append(QPointF(p.x * sx, p.y * sy));
-    return polygon;
 }
 
 } // namespace Orbel::ShapeLib

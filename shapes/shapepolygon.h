@@ -39,9 +39,6 @@ public:
               bool fullOpacity, double shadowScale, bool extraFlag) const override;
 
 private:
-    // The points scaled by sx and sy.
-    QPolygonF scaledPolygon(double sx, double sy) const;
-
     UIUtil::Vec2DList m_points;
 };
 

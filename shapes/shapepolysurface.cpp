@@ -10,19 +10,6 @@
 
 namespace Orbel::ShapeLib {
 
-namespace {
-
-QPolygonF scaledPolygon(const UIUtil::Vec2DList& points, double sx, double sy)
-{
-    QPolygonF polygon;
-    polygon.reserve(points.count());
-    for (const UIUtil::Vec2D& p : points)
-        polygon.append(QPointF(p.x * sx, p.y * sy));
-    return polygon;
-}
-
-} // namespace
-
 ShapePolySurface::ShapePolySurface(const QUuid& id)
     : Shape(id)
 {

@@ -17,9 +17,6 @@ public:
     bool isEqual(const Shape* other) const override;
     Shape* clone() const override;
     double aspectRatio(const ShapeDrawData* data) const override;
-    void draw(QPainter* painter, const QSizeF& size, const ShapeDrawData* data,
-              const double& scale, bool selected, bool iconMode, bool antialias,
-              bool fullOpacity, double shadowScale, bool extraFlag) const override;
 };
 
 } // namespace Orbel::ShapeLib

@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-#include <cmath>
-
 namespace Orbel::ShapeLib {
 
 ShapeRoundedSquareGradient::ShapeRoundedSquareGradient(const QUuid& id)
@@ -57,9 +55,7 @@ void ShapeRoundedSquareGradient::draw(QPainter* painter, const QSizeF& size,
         return;
     const double w = size.width();
     const double h = size.height();
-    QRadialGradient gradient(QPointF(-w / 4, -h / 4), std::sqrt(w * w + h * h));
-    gradient.setStops(highlightGradientStops(data->fillColor(), 0.6, 120));
-    const QBrush brush(gradient);
+    const QBrush brush(highlightGradient(size, 1.0, data->fillColor(), 0.6, 120));
     const QRectF figure = centredRect(QPointF(0, 0), size);
     drawGeometricFigure(painter, size, data, antialias, shadowScale, &brush, [&](QPainter* p) {
         p->drawRoundedRect(figure, 0.25 * w, 0.25 * h, Qt::AbsoluteSize);

@@ -81,6 +81,7 @@ private slots:
     void overlaidWriteAndReadBack();
     void overlaidStringListEdgeCases();
     void overlaidDrawing();
+    void overlaidDrawingFollowsTheSurfaces();
     void overlaidGeometryUsesTheShapeSize();
 };
 
@@ -401,6 +402,28 @@ void TestPolySurfaces::overlaidDrawing()
     QVERIFY(qAlpha(target.pixel(256, 256 + 84)) > 0);
     QCOMPARE(qAlpha(target.pixel(256, 256 + 100)), 0);
     QCOMPARE(target.pixel(256, 256), fill.rgb());
+}
+
+void TestPolySurfaces::overlaidDrawingFollowsTheSurfaces()
+{
+    const QColor fill(0, 128, 255);
+    const auto surface = [](const QString& points) {
+        return surfaceElement("drawpolygon=\"true\" gradienttype=\"linear\" "
+                              "gradientparams=\"1,0;0,0\" points=\"" + points + "\"");
+    };
+    ShapeOverlaidPolygonSurfaces shape;
+    shape.setAttributeList({"surface", surface("-0.5,-0.5 0,-0.5 0,0.5 -0.5,0.5 ")});
+    QImage target = drawn(shape, fill);
+    QCOMPARE(target.pixel(256 - 64, 256), fill.rgb());
+    QCOMPARE(qAlpha(target.pixel(256 + 64, 256)), 0);
+
+    // New surfaces are drawn, not the ones drawn before; a clone draws alike.
+    shape.setAttributeList({"surface", surface("0,-0.5 0.5,-0.5 0.5,0.5 0,0.5 ")});
+    target = drawn(shape, fill);
+    QCOMPARE(qAlpha(target.pixel(256 - 64, 256)), 0);
+    QCOMPARE(target.pixel(256 + 64, 256), fill.rgb());
+    const std::unique_ptr<Shape> copy(shape.clone());
+    QCOMPARE(drawn(*copy, fill), target);
 }
 
 void TestPolySurfaces::overlaidGeometryUsesTheShapeSize()

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 using namespace Orbel::ShapeLib;
 
@@ -78,6 +79,7 @@ private slots:
     void recolouringChangesOnlyColourTokens();
     void recolouringIsCachedPerColours();
     void drawsInEachIdeasColours();
+    void rendersInTheDatasColours();
     void colourRegionOfNewPicture();
     void outlineFollowsTheDrawing();
     void titleFitsInsideRecolorablePicture();
@@ -303,7 +305,7 @@ void TestShapePicture::drawsInEachIdeasColours()
     blue.setFillColor(Qt::blue);
     picture.applyTitleLayout(1.0, &blue);
 
-    // Both ideas share the one renderer; each draw brings its own colours.
+    // Both ideas share the one shape; each draw brings its own colours.
     const QImage first = Orbel::Test::paintShape(picture, red, 1.0, Qt::NoBrush);
     const QImage second = Orbel::Test::paintShape(picture, blue, 1.0, Qt::NoBrush);
     const QImage third = Orbel::Test::paintShape(picture, red, 1.0, Qt::NoBrush);
@@ -311,10 +313,51 @@ void TestShapePicture::drawsInEachIdeasColours()
     QCOMPARE(Orbel::Test::pixelAt(second, 0, 0), QColor(Qt::blue));
     QCOMPARE(Orbel::Test::pixelAt(third, 0, 0), QColor(Qt::red));
 
-    // Without cached colours the picture shows what the renderer holds.
+    // Without cached colours the picture shows its own colours, not those
+    // of the idea drawn last.
     ShapeDrawData plain;
     const QImage own = Orbel::Test::paintShape(picture, plain, 1.0, Qt::NoBrush);
-    QCOMPARE(Orbel::Test::pixelAt(own, 0, 0), QColor(Qt::red));
+    QCOMPARE(Orbel::Test::pixelAt(own, 0, 0), QColor(0x12, 0x34, 0x56));
+}
+
+void TestShapePicture::rendersInTheDatasColours()
+{
+    ShapePicture picture;
+    picture.setSvg(svgDocument(QStringLiteral("<rect width='100' height='100' style='fill:#123456'/>")), true);
+    const QColor own(0x12, 0x34, 0x56);
+
+    ShapeDrawData red;
+    red.setFillColor(Qt::red);
+    picture.applyTitleLayout(1.0, &red);
+    red.setSize(QSizeF(64, 64));
+    ShapeDrawData blue;
+    blue.setFillColor(Qt::blue);
+    picture.applyTitleLayout(1.0, &blue);
+    blue.setSize(QSizeF(64, 64));
+
+    // Drawn last, blue must not leak into renders that follow.
+    Orbel::Test::paintShape(picture, blue, 1.0, Qt::NoBrush);
+    const QImage redImage = picture.renderImage(&red);
+    QCOMPARE(redImage.pixelColor(32, 32), QColor(Qt::red));
+    const QImage icon = picture.iconImage(64);
+    QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), own);
+    const QImage preview = picture.previewImage();
+    QCOMPARE(preview.pixelColor(64, 64), own);
+
+    QImage canvas = Orbel::Test::transparentCanvas(120, 120);
+    QPainter painter(&canvas);
+    picture.drawAt(&painter, QPointF(60, 60), QSizeF(100, 100), Qt::green, QImage(), false, false,
+                   false, true, 1.0);
+    painter.end();
+    QCOMPARE(canvas.pixelColor(60, 60), own);
+
+    // A render on another thread while this one paints shows its data's colours.
+    QImage blueImage;
+    std::thread worker([&] { blueImage = picture.renderImage(&blue); });
+    const QImage redAgain = Orbel::Test::paintShape(picture, red, 1.0, Qt::NoBrush);
+    worker.join();
+    QCOMPARE(blueImage.pixelColor(32, 32), QColor(Qt::blue));
+    QCOMPARE(Orbel::Test::pixelAt(redAgain, 0, 0), QColor(Qt::red));
 }
 
 void TestShapePicture::colourRegionOfNewPicture()
