@@ -1,13 +1,13 @@
 # Helpers shared by every library and test folder.
 
-# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...] [PCH <headers>...])
+# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...])
 #
 # Builds the static library orbel_<name> from every source under the current
 # source folder.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
 function(orbel_add_library name)
-    cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "QT;DEPENDS" ${ARGN})
     set(target orbel_${name})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(NOT sources)
@@ -45,18 +45,14 @@ function(orbel_add_library name)
     if(ARG_DEPENDS)
         target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     endif()
-    if(ARG_PCH)
-        target_precompile_headers(${target} PRIVATE ${ARG_PCH})
-    endif()
 endfunction()
 
-# orbel_add_tests(<folder> LIBS <targets>... [PCH <headers>...])
+# orbel_add_tests(<folder> LIBS <targets>...)
 #
 # One test executable per tests/<folder>/tst_*.cpp, each registered in CTest and
 # run headless in an isolated settings and home folder (see tests/support).
-# The tests of a folder share one precompiled header.
 function(orbel_add_tests folder)
-    cmake_parse_arguments(ARG "" "" "LIBS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
     if(NOT test_sources)
         return()
@@ -65,24 +61,12 @@ function(orbel_add_tests folder)
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h")
 
-    set(pch_target orbel_tests_${folder}_pch)
-    add_library(${pch_target} OBJECT "${PROJECT_SOURCE_DIR}/tests/support/pch_dummy.cpp")
-    target_link_libraries(${pch_target} PUBLIC orbel_testsupport ${ARG_LIBS})
-    target_precompile_headers(${pch_target} PRIVATE
-        "${PROJECT_SOURCE_DIR}/tests/support/test_pch.h" ${ARG_PCH})
-
     foreach(source IN LISTS test_sources)
         get_filename_component(name "${source}" NAME_WE)
         set(target ${folder}_${name})
         add_executable(${target} "${source}" ${helper_sources})
         set_target_properties(${target} PROPERTIES AUTOMOC ON)
         target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
-        target_precompile_headers(${target} REUSE_FROM ${pch_target})
-        # A test includes its own .moc, so automoc's compilation unit is empty:
-        # loading the large precompiled header for it costs seconds for nothing.
-        set_source_files_properties(
-            "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORBEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"

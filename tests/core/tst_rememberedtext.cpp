@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 using namespace Orbel::OrbelUtil;
 
 class TestRememberedText : public QObject

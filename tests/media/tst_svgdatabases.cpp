@@ -6,6 +6,7 @@
 
 #include <QBitmap>
 #include <QCursor>
+#include <QPainter>
 #include <QPicture>
 
 using namespace Orbel::IconDB;

@@ -6,6 +6,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <QPainter>
+#include <QPicture>
+
 #include <memory>
 
 using namespace Orbel::UIUtil;
