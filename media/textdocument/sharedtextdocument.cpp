@@ -27,8 +27,14 @@ SharedTextDocument::SharedTextDocument(QObject* parent)
 QPair<QString, QString> SharedTextDocument::makePatches(const QString& oldHtml, const QString& newHtml)
 {
     // A fresh kit for every operation, each with the program's settings.
-    const PatchList redo = DiffMatchPatch().patch_make(oldHtml, newHtml);
-    const PatchList undo = DiffMatchPatch().patch_make(newHtml, oldHtml);
+    PatchList redo;
+    PatchList undo;
+    try {
+        redo = DiffMatchPatch().patch_make(oldHtml, newHtml);
+        undo = DiffMatchPatch().patch_make(newHtml, oldHtml);
+    } catch (const DiffPatch::Error& e) {
+        throw Util::Exception(e.message());
+    }
     if (redo.isEmpty() && undo.isEmpty())
         return {};
     return { DiffMatchPatch().patch_toText(redo), DiffMatchPatch().patch_toText(undo) };
@@ -81,7 +87,7 @@ bool SharedTextDocument::patchHtml(const QString& patch)
         if (patches.isEmpty())
             return true;
         result = DiffMatchPatch().patch_apply(patches, m_lastHtml);
-    } catch (const Util::Exception& e) {
+    } catch (const DiffPatch::Error& e) {
         qWarning().noquote() << "SharedTextDocument::patchHTML" << e.message();
         emit htmlPatchFailed(tr("The change to the text could not be read, so the text was left as it was.\n%1")
                                  .arg(e.message()));

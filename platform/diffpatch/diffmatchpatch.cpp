@@ -1,17 +1,27 @@
 #include "platform/diffpatch/diffmatchpatch.h"
 
-#include "core/util/exception.h"
-
 #include <QHash>
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Orbel::DiffPatch {
+
+Error::Error(const QString& message)
+    : m_message(message)
+    , m_what(message.toUtf8())
+{
+}
 
 namespace {
 
@@ -19,44 +29,41 @@ using Clock = std::chrono::steady_clock;
 using Settings = DiffMatchPatch::Settings;
 
 // ---------------------------------------------------------------------------
-// String helpers with the clamping rules of JavaScript's substring, on which
-// the exchanged patch texts depend.
+// String helpers. Ranges follow the clamping rules of JavaScript's substring,
+// on which the exchanged patch texts depend.
 
 qsizetype clampIndex(qsizetype i, qsizetype size)
 {
     return std::clamp<qsizetype>(i, 0, size);
 }
 
-QString substring(const QString& s, qsizetype start, qsizetype end)
+QStringView substring(QStringView s, qsizetype start, qsizetype end)
 {
     start = clampIndex(start, s.size());
     end = clampIndex(end, s.size());
     if (start > end)
         std::swap(start, end);
-    return s.mid(start, end - start);
+    return s.sliced(start, end - start);
 }
 
-QString substring(const QString& s, qsizetype start)
-{
-    return substring(s, start, s.size());
-}
-
-// s without [from, to): the text before from joined to the text from to on.
-QString cut(const QString& s, qsizetype from, qsizetype to)
-{
-    return substring(s, 0, from) + substring(s, to);
-}
-
-QString insertAt(const QString& s, qsizetype at, const QString& piece)
-{
-    return substring(s, 0, at) + piece + substring(s, at);
-}
-
+// Compares in blocks that grow while they match: long common runs (a text
+// and its edited copy) go at memcmp speed, short ones cost a few compares.
 qsizetype commonPrefix(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* p = a.utf16();
+    const char16_t* q = b.utf16();
     qsizetype i = 0;
-    while (i < n && a[i] == b[i])
+    qsizetype block = 8;
+    while (block >= 8) {
+        if (i + block <= n && std::memcmp(p + i, q + i, size_t(block) * sizeof(char16_t)) == 0) {
+            i += block;
+            block = std::min<qsizetype>(block * 2, 4096);
+        } else {
+            block /= 4; // the difference (or the end) lies in this block
+        }
+    }
+    while (i < n && p[i] == q[i])
         ++i;
     return i;
 }
@@ -64,8 +71,20 @@ qsizetype commonPrefix(QStringView a, QStringView b)
 qsizetype commonSuffix(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* p = a.utf16() + a.size();
+    const char16_t* q = b.utf16() + b.size();
     qsizetype i = 0;
-    while (i < n && a[a.size() - 1 - i] == b[b.size() - 1 - i])
+    qsizetype block = 8;
+    while (block >= 8) {
+        if (i + block <= n
+            && std::memcmp(p - i - block, q - i - block, size_t(block) * sizeof(char16_t)) == 0) {
+            i += block;
+            block = std::min<qsizetype>(block * 2, 4096);
+        } else {
+            block /= 4;
+        }
+    }
+    while (i < n && p[-i - 1] == q[-i - 1])
         ++i;
     return i;
 }
@@ -96,13 +115,50 @@ qsizetype commonOverlap(QStringView a, QStringView b)
     return k;
 }
 
-// JavaScript's indexOf and lastIndexOf for a non-empty needle.
-qsizetype indexOf(const QString& text, const QString& needle, qsizetype from = 0)
+// JavaScript's indexOf. The searches for context and seeds scan whole long
+// texts for short needles; with SSE2 eight places are tested at once for the
+// needle's first and last unit.
+qsizetype indexOf(QStringView haystack, QStringView needle, qsizetype from = 0)
 {
-    return text.indexOf(needle, std::max<qsizetype>(0, from));
+    const qsizetype n = haystack.size();
+    const qsizetype m = needle.size();
+    from = std::max<qsizetype>(from, 0);
+    if (m == 0)
+        return std::min(from, n);
+    if (from > n - m)
+        return -1;
+#ifdef __SSE2__
+    const char16_t* h = haystack.utf16();
+    const char16_t* p = needle.utf16();
+    const qsizetype lastStart = n - m;
+    const __m128i first = _mm_set1_epi16(short(p[0]));
+    const __m128i last = _mm_set1_epi16(short(p[m - 1]));
+    qsizetype i = from;
+    for (; i + 7 <= lastStart; i += 8) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1));
+        auto mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi16(heads, first), _mm_cmpeq_epi16(tails, last))));
+        while (mask != 0) {
+            const qsizetype at = i + __builtin_ctz(mask) / 2;
+            if (m <= 2 || std::memcmp(h + at + 1, p + 1, size_t(m - 2) * sizeof(char16_t)) == 0)
+                return at;
+            mask &= mask - 1; // two bits per unit
+            mask &= mask - 1;
+        }
+    }
+    for (; i <= lastStart; ++i) {
+        if (h[i] == p[0] && std::memcmp(h + i, p, size_t(m) * sizeof(char16_t)) == 0)
+            return i;
+    }
+    return -1;
+#else
+    return haystack.indexOf(needle, from);
+#endif
 }
 
-qsizetype lastIndexOf(const QString& text, const QString& needle, qsizetype from)
+// JavaScript's lastIndexOf for a non-empty needle.
+qsizetype lastIndexOf(QStringView text, QStringView needle, qsizetype from)
 {
     from = std::min(from, text.size() - needle.size());
     if (from < 0)
@@ -130,44 +186,113 @@ QString newText(const DiffList& diffs)
     return textOf(diffs, Operation::Delete);
 }
 
+// ---------------------------------------------------------------------------
+// Diffs as pieces of the two texts. The algorithms below never copy text:
+// every piece of a diff is a range of one text (a deletion of the old one, an
+// insertion of the new one, an equality of both), and every piece starts
+// where the one before it ends. A clean-up moves boundaries; the public
+// functions turn pieces into Diff texts at the end.
+
+struct Piece
+{
+    Operation op;
+    qsizetype start1; // in the old text
+    qsizetype start2; // in the new text
+    qsizetype length;
+
+    qsizetype end1() const { return op == Operation::Insert ? start1 : start1 + length; }
+    qsizetype end2() const { return op == Operation::Delete ? start2 : start2 + length; }
+    // Where the piece's text starts in the text it is taken from.
+    qsizetype ownStart() const { return op == Operation::Insert ? start2 : start1; }
+};
+using Pieces = std::vector<Piece>;
+
+struct Texts
+{
+    QStringView text1;
+    QStringView text2;
+
+    // The text a piece of this kind is taken from.
+    QStringView own(Operation op) const { return op == Operation::Insert ? text2 : text1; }
+    QStringView of(const Piece& piece) const { return own(piece.op).sliced(piece.ownStart(), piece.length); }
+};
+
+void append(Pieces& pieces, const Pieces& more)
+{
+    pieces.insert(pieces.end(), more.begin(), more.end());
+}
+
+DiffList toDiffs(const Pieces& pieces, const Texts& texts)
+{
+    DiffList diffs;
+    diffs.reserve(qsizetype(pieces.size()));
+    for (const Piece& piece : pieces)
+        diffs.append({ piece.op, texts.of(piece).toString() });
+    return diffs;
+}
+
+// A diff list with the texts it turns into each other, for the clean-ups.
+struct PiecedDiffs
+{
+    QString text1;
+    QString text2;
+    Pieces pieces;
+
+    explicit PiecedDiffs(const DiffList& diffs)
+        : text1(oldText(diffs))
+        , text2(newText(diffs))
+    {
+        pieces.reserve(size_t(diffs.size()));
+        qsizetype at1 = 0;
+        qsizetype at2 = 0;
+        for (const Diff& diff : diffs) {
+            pieces.push_back({ diff.operation, at1, at2, diff.text.size() });
+            at1 = pieces.back().end1();
+            at2 = pieces.back().end2();
+        }
+    }
+
+    Texts texts() const { return { text1, text2 }; }
+};
+
 // Where position loc of the old text lies in the new text.
-qsizetype translateIndex(const DiffList& diffs, qsizetype loc)
+qsizetype translateIndex(const Pieces& pieces, qsizetype loc)
 {
     qsizetype chars1 = 0;
     qsizetype chars2 = 0;
     qsizetype lastChars1 = 0;
     qsizetype lastChars2 = 0;
-    const Diff* stop = nullptr;
-    for (const Diff& diff : diffs) {
-        if (diff.operation != Operation::Insert)
-            chars1 += diff.text.size();
-        if (diff.operation != Operation::Delete)
-            chars2 += diff.text.size();
+    const Piece* stop = nullptr;
+    for (const Piece& piece : pieces) {
+        if (piece.op != Operation::Insert)
+            chars1 += piece.length;
+        if (piece.op != Operation::Delete)
+            chars2 += piece.length;
         if (chars1 > loc) {
-            stop = &diff;
+            stop = &piece;
             break;
         }
         lastChars1 = chars1;
         lastChars2 = chars2;
     }
-    if (stop && stop->operation == Operation::Delete)
+    if (stop && stop->op == Operation::Delete)
         return lastChars2; // loc was deleted
     return lastChars2 + (loc - lastChars1);
 }
 
 // Number of inserted, deleted or substituted characters.
-qsizetype levenshtein(const DiffList& diffs)
+qsizetype levenshtein(const Pieces& pieces)
 {
     qsizetype total = 0;
     qsizetype insertions = 0;
     qsizetype deletions = 0;
-    for (const Diff& diff : diffs) {
-        switch (diff.operation) {
+    for (const Piece& piece : pieces) {
+        switch (piece.op) {
         case Operation::Insert:
-            insertions += diff.text.size();
+            insertions += piece.length;
             break;
         case Operation::Delete:
-            deletions += diff.text.size();
+            deletions += piece.length;
             break;
         case Operation::Equal:
             total += std::max(insertions, deletions);
@@ -185,100 +310,119 @@ qsizetype levenshtein(const DiffList& diffs)
 // Joins neighbours of one kind, factors text common to a deletion and an
 // insertion out into the equalities around them, and slides single edits
 // over a neighbouring equality when that removes the equality.
-void cleanupMerge(DiffList& diffs)
+void cleanupMerge(Pieces& pieces, const Texts& texts)
 {
-    DiffList out;
-    out.reserve(diffs.size());
-    QString deleted;
-    QString inserted;
+    if (pieces.empty())
+        return;
+    Pieces out;
+    out.reserve(pieces.size() + 1);
+    // The run of edits since the last equality: its deletions are one range
+    // of the old text from start1, its insertions one of the new text from start2.
+    qsizetype start1 = 0;
+    qsizetype start2 = 0;
+    qsizetype deleted = 0;
+    qsizetype inserted = 0;
     int deleteCount = 0;
     int insertCount = 0;
-    const Diff* single = nullptr;
+    Piece single {};
 
-    auto closeRun = [&](QString equality) {
+    auto closeRun = [&](Piece equality) {
         const int count = deleteCount + insertCount;
         if (count > 1) {
             if (deleteCount != 0 && insertCount != 0) {
-                const qsizetype prefix = commonPrefix(inserted, deleted);
+                const qsizetype prefix = commonPrefix(texts.text2.sliced(start2, inserted),
+                                                      texts.text1.sliced(start1, deleted));
                 if (prefix != 0) {
-                    if (!out.isEmpty()) // it ends with the equality before the run
-                        out.last().text += inserted.left(prefix);
+                    if (!out.empty()) // it ends with the equality before the run
+                        out.back().length += prefix;
                     else
-                        out.append({ Operation::Equal, inserted.left(prefix) });
-                    inserted.remove(0, prefix);
-                    deleted.remove(0, prefix);
+                        out.push_back({ Operation::Equal, start1, start2, prefix });
+                    start1 += prefix;
+                    start2 += prefix;
+                    deleted -= prefix;
+                    inserted -= prefix;
                 }
-                const qsizetype suffix = commonSuffix(inserted, deleted);
+                const qsizetype suffix = commonSuffix(texts.text2.sliced(start2, inserted),
+                                                      texts.text1.sliced(start1, deleted));
                 if (suffix != 0) {
-                    equality.prepend(inserted.right(suffix));
-                    inserted.chop(suffix);
-                    deleted.chop(suffix);
+                    equality.start1 -= suffix;
+                    equality.start2 -= suffix;
+                    equality.length += suffix;
+                    deleted -= suffix;
+                    inserted -= suffix;
                 }
             }
-            if (!deleted.isEmpty())
-                out.append({ Operation::Delete, deleted });
-            if (!inserted.isEmpty())
-                out.append({ Operation::Insert, inserted });
-            out.append({ Operation::Equal, equality });
+            if (deleted != 0)
+                out.push_back({ Operation::Delete, start1, start2, deleted });
+            if (inserted != 0)
+                out.push_back({ Operation::Insert, start1 + deleted, start2, inserted });
+            out.push_back(equality);
         } else if (count == 1) {
-            out.append(*single);
-            out.append({ Operation::Equal, equality });
-        } else if (!out.isEmpty() && out.last().operation == Operation::Equal) {
-            out.last().text += equality;
+            out.push_back(single);
+            out.push_back(equality);
+        } else if (!out.empty() && out.back().op == Operation::Equal) {
+            out.back().length += equality.length;
         } else {
-            out.append({ Operation::Equal, equality });
+            out.push_back(equality);
         }
-        deleted.clear();
-        inserted.clear();
+        deleted = 0;
+        inserted = 0;
         deleteCount = 0;
         insertCount = 0;
     };
 
-    for (const Diff& diff : diffs) {
-        switch (diff.operation) {
-        case Operation::Insert:
-            ++insertCount;
-            inserted += diff.text;
-            single = &diff;
-            break;
-        case Operation::Delete:
-            ++deleteCount;
-            deleted += diff.text;
-            single = &diff;
-            break;
-        case Operation::Equal:
-            closeRun(diff.text);
-            break;
+    for (const Piece& piece : pieces) {
+        if (piece.op == Operation::Equal) {
+            closeRun(piece);
+            continue;
         }
+        if (deleteCount + insertCount == 0) {
+            start1 = piece.start1;
+            start2 = piece.start2;
+        }
+        if (piece.op == Operation::Insert) {
+            ++insertCount;
+            inserted += piece.length;
+        } else {
+            ++deleteCount;
+            deleted += piece.length;
+        }
+        single = piece;
     }
-    closeRun(QString()); // the run at the end, if any
-    if (out.last().text.isEmpty())
-        out.removeLast();
-    diffs = std::move(out);
+    closeRun({ Operation::Equal, pieces.back().end1(), pieces.back().end2(), 0 }); // the run at the end, if any
+    if (out.back().length == 0)
+        out.pop_back();
+    pieces = std::move(out);
 
     // A single edit between two equalities slides left when it ends with the
     // equality before it, or right when it starts with the one after it.
     bool changed = false;
-    for (qsizetype i = 1; i < diffs.size() - 1; ++i) {
-        const QString before = diffs[i - 1].text;
-        const QString after = diffs[i + 1].text;
-        if (diffs[i - 1].operation != Operation::Equal || diffs[i + 1].operation != Operation::Equal)
+    for (qsizetype i = 1; i < qsizetype(pieces.size()) - 1; ++i) {
+        Piece& before = pieces[size_t(i - 1)];
+        Piece& edit = pieces[size_t(i)];
+        const Piece& after = pieces[size_t(i + 1)];
+        if (before.op != Operation::Equal || after.op != Operation::Equal)
             continue;
-        QString& edit = diffs[i].text;
-        if (edit.endsWith(before)) {
-            edit = before + edit.left(edit.size() - before.size());
-            diffs[i + 1].text = before + after;
-            diffs.removeAt(i - 1);
+        const QStringView own = texts.own(edit.op);
+        const qsizetype at = edit.ownStart();
+        if (before.length <= edit.length
+            && own.sliced(at + edit.length - before.length, before.length) == own.sliced(at - before.length, before.length)) {
+            const Piece moved { edit.op, before.start1, before.start2, edit.length };
+            pieces[size_t(i + 1)] = { Operation::Equal, moved.end1(), moved.end2(), before.length + after.length };
+            edit = moved;
+            pieces.erase(pieces.begin() + (i - 1));
             changed = true;
-        } else if (edit.startsWith(after)) {
-            diffs[i - 1].text += after;
-            edit = edit.mid(after.size()) + after;
-            diffs.removeAt(i + 1);
+        } else if (after.length <= edit.length
+                   && own.sliced(at, after.length) == own.sliced(at + edit.length, after.length)) {
+            before.length += after.length;
+            edit.start1 += after.length;
+            edit.start2 += after.length;
+            pieces.erase(pieces.begin() + (i + 1));
             changed = true;
         }
     }
     if (changed)
-        cleanupMerge(diffs);
+        cleanupMerge(pieces, texts);
 }
 
 // JavaScript's \s: the characters a slide prefers to stop at as white space.
@@ -296,12 +440,12 @@ bool isAsciiAlnum(QChar c)
     return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-bool endsWithBlankLine(const QString& s)
+bool endsWithBlankLine(QStringView s)
 {
     return s.endsWith(QLatin1String("\n\n")) || s.endsWith(QLatin1String("\n\r\n"));
 }
 
-bool startsWithBlankLine(const QString& s)
+bool startsWithBlankLine(QStringView s)
 {
     return s.startsWith(QLatin1String("\n\n")) || s.startsWith(QLatin1String("\n\r\n"))
         || s.startsWith(QLatin1String("\r\n\n")) || s.startsWith(QLatin1String("\r\n\r\n"));
@@ -310,7 +454,7 @@ bool startsWithBlankLine(const QString& s)
 // How good the boundary between one and two is for a reader, 6 best, 0 worst:
 // text edge, blank line, line break, end of sentence, white space, other
 // punctuation, inside a word.
-int boundaryScore(const QString& one, const QString& two)
+int boundaryScore(QStringView one, QStringView two)
 {
     if (one.isEmpty() || two.isEmpty())
         return 6;
@@ -338,192 +482,206 @@ int boundaryScore(const QString& one, const QString& two)
 }
 
 // Slides each single edit between two equalities to the boundary that reads best.
-void cleanupSemanticLossless(DiffList& diffs)
+void cleanupSemanticLossless(Pieces& pieces, const Texts& texts)
 {
-    for (qsizetype i = 1; i < diffs.size() - 1; ++i) {
-        if (diffs[i - 1].operation != Operation::Equal || diffs[i + 1].operation != Operation::Equal)
+    for (qsizetype i = 1; i < qsizetype(pieces.size()) - 1; ++i) {
+        const Piece& before = pieces[size_t(i - 1)];
+        const Piece& edit = pieces[size_t(i)];
+        const Piece& after = pieces[size_t(i + 1)];
+        if (before.op != Operation::Equal || after.op != Operation::Equal)
             continue;
-        QString equality1 = diffs[i - 1].text;
-        QString edit = diffs[i].text;
-        QString equality2 = diffs[i + 1].text;
+        // The equality, the edit and the next equality are one range of the
+        // edit's text; only the place of the edit in it changes.
+        const QStringView own = texts.own(edit.op);
+        const qsizetype length = edit.length;
+        const qsizetype origin = edit.ownStart();
+        const qsizetype start = origin - before.length;
+        const qsizetype end = origin + length + after.length;
+        const auto score = [&](qsizetype at) {
+            const QStringView moved = own.sliced(at, length);
+            return boundaryScore(own.sliced(start, at - start), moved)
+                + boundaryScore(moved, own.sliced(at + length, end - at - length));
+        };
 
         // Start from the leftmost position.
-        const qsizetype shift = commonSuffix(equality1, edit);
-        if (shift != 0) {
-            const QString moved = edit.right(shift);
-            equality1.chop(shift);
-            edit = moved + edit.left(edit.size() - shift);
-            equality2 = moved + equality2;
-        }
-
-        QString best1 = equality1;
-        QString bestEdit = edit;
-        QString best2 = equality2;
-        int bestScore = boundaryScore(equality1, edit) + boundaryScore(edit, equality2);
-        while (!edit.isEmpty() && !equality2.isEmpty() && edit.front() == equality2.front()) {
-            equality1 += edit.front();
-            edit = edit.mid(1) + equality2.front();
-            equality2.remove(0, 1);
-            const int score = boundaryScore(equality1, edit) + boundaryScore(edit, equality2);
+        qsizetype at = origin - commonSuffix(own.sliced(start, origin - start), own.sliced(origin, length));
+        qsizetype best = at;
+        int bestScore = score(at);
+        while (length != 0 && at + length < end && own[at] == own[at + length]) {
+            ++at;
+            const int atScore = score(at);
             // On a tie the later position wins.
-            if (score >= bestScore) {
-                bestScore = score;
-                best1 = equality1;
-                bestEdit = edit;
-                best2 = equality2;
+            if (atScore >= bestScore) {
+                bestScore = atScore;
+                best = at;
             }
         }
 
-        if (diffs[i - 1].text != best1) {
-            if (!best1.isEmpty()) {
-                diffs[i - 1].text = best1;
-            } else {
-                diffs.removeAt(i - 1);
-                --i;
-            }
-            diffs[i].text = bestEdit;
-            if (!best2.isEmpty()) {
-                diffs[i + 1].text = best2;
-            } else {
-                diffs.removeAt(i + 1);
-                --i;
-            }
+        const qsizetype shift = best - origin;
+        if (shift == 0)
+            continue;
+        pieces[size_t(i - 1)].length += shift;
+        pieces[size_t(i)].start1 += shift;
+        pieces[size_t(i)].start2 += shift;
+        Piece& next = pieces[size_t(i + 1)];
+        next.start1 += shift;
+        next.start2 += shift;
+        next.length -= shift;
+        if (pieces[size_t(i - 1)].length == 0) {
+            pieces.erase(pieces.begin() + (i - 1));
+            --i;
+        }
+        if (pieces[size_t(i + 1)].length == 0) {
+            pieces.erase(pieces.begin() + (i + 1));
+            --i;
         }
     }
 }
 
 // Turns an equality into a deletion and an insertion of the same text.
-void splitEquality(DiffList& diffs, qsizetype at)
+void splitEquality(Pieces& pieces, qsizetype at)
 {
-    diffs.insert(at, { Operation::Delete, diffs[at].text });
-    diffs[at + 1].operation = Operation::Insert;
+    const Piece equality = pieces[size_t(at)];
+    pieces[size_t(at)] = { Operation::Delete, equality.start1, equality.start2, equality.length };
+    pieces.insert(pieces.begin() + (at + 1),
+                  { Operation::Insert, equality.start1 + equality.length, equality.start2, equality.length });
 }
 
 // The indexes of the equalities a clean-up may still remove.
 class EqualityStack
 {
 public:
-    void push(qsizetype index) { m_indexes.append(index); }
+    void push(qsizetype index) { m_indexes.push_back(index); }
     void pop()
     {
-        if (!m_indexes.isEmpty())
-            m_indexes.removeLast();
+        if (!m_indexes.empty())
+            m_indexes.pop_back();
     }
     void clear() { m_indexes.clear(); }
-    qsizetype top() const { return m_indexes.last(); }
+    qsizetype top() const { return m_indexes.back(); }
     // Where to go on scanning after a removal: from the last equality kept,
     // or from the start (-1, the scan steps on before reading).
-    qsizetype resumeAt() const { return m_indexes.isEmpty() ? -1 : m_indexes.last(); }
+    qsizetype resumeAt() const { return m_indexes.empty() ? -1 : m_indexes.back(); }
 
 private:
-    QList<qsizetype> m_indexes;
+    std::vector<qsizetype> m_indexes;
 };
 
-void cleanupSemantic(DiffList& diffs)
+void cleanupSemantic(Pieces& pieces, const Texts& texts)
 {
     bool changed = false;
     EqualityStack equalities;
-    QString lastEquality;
+    qsizetype lastEquality = 0; // length; 0 for none
     // Lengths of the edits before and after the last equality.
     qsizetype inserted1 = 0;
     qsizetype deleted1 = 0;
     qsizetype inserted2 = 0;
     qsizetype deleted2 = 0;
-    for (qsizetype i = 0; i < diffs.size(); ++i) {
-        if (diffs[i].operation == Operation::Equal) {
+    for (qsizetype i = 0; i < qsizetype(pieces.size()); ++i) {
+        const Piece& piece = pieces[size_t(i)];
+        if (piece.op == Operation::Equal) {
             equalities.push(i);
             inserted1 = inserted2;
             deleted1 = deleted2;
             inserted2 = 0;
             deleted2 = 0;
-            lastEquality = diffs[i].text;
+            lastEquality = piece.length;
             continue;
         }
-        if (diffs[i].operation == Operation::Insert)
-            inserted2 += diffs[i].text.size();
+        if (piece.op == Operation::Insert)
+            inserted2 += piece.length;
         else
-            deleted2 += diffs[i].text.size();
+            deleted2 += piece.length;
         // An equality no longer than the edits on both of its sides goes.
-        if (!lastEquality.isEmpty() && lastEquality.size() <= std::max(inserted1, deleted1)
-            && lastEquality.size() <= std::max(inserted2, deleted2)) {
-            splitEquality(diffs, equalities.top());
+        if (lastEquality != 0 && lastEquality <= std::max(inserted1, deleted1)
+            && lastEquality <= std::max(inserted2, deleted2)) {
+            splitEquality(pieces, equalities.top());
             equalities.pop();
             equalities.pop(); // the one before has to be looked at again
             i = equalities.resumeAt();
             inserted1 = deleted1 = inserted2 = deleted2 = 0;
-            lastEquality.clear();
+            lastEquality = 0;
             changed = true;
         }
     }
     if (changed)
-        cleanupMerge(diffs);
-    cleanupSemanticLossless(diffs);
+        cleanupMerge(pieces, texts);
+    cleanupSemanticLossless(pieces, texts);
 
     // A deletion followed by an insertion that overlap by at least half of
     // either: the overlap becomes an equality.
-    for (qsizetype i = 1; i < diffs.size(); ++i) {
-        if (diffs[i - 1].operation != Operation::Delete || diffs[i].operation != Operation::Insert)
+    for (qsizetype i = 1; i < qsizetype(pieces.size()); ++i) {
+        const Piece deletion = pieces[size_t(i - 1)];
+        const Piece insertion = pieces[size_t(i)];
+        if (deletion.op != Operation::Delete || insertion.op != Operation::Insert)
             continue;
-        const QString deletion = diffs[i - 1].text;
-        const QString insertion = diffs[i].text;
-        const qsizetype overlap1 = commonOverlap(deletion, insertion);
-        const qsizetype overlap2 = commonOverlap(insertion, deletion);
+        const QStringView deleted = texts.of(deletion);
+        const QStringView inserted = texts.of(insertion);
+        const qsizetype overlap1 = commonOverlap(deleted, inserted);
+        const qsizetype overlap2 = commonOverlap(inserted, deleted);
         if (overlap1 >= overlap2) {
-            if (overlap1 * 2 >= deletion.size() || overlap1 * 2 >= insertion.size()) {
-                diffs.insert(i, { Operation::Equal, insertion.left(overlap1) });
-                diffs[i - 1].text = deletion.left(deletion.size() - overlap1);
-                diffs[i + 1].text = insertion.mid(overlap1);
+            if (overlap1 * 2 >= deleted.size() || overlap1 * 2 >= inserted.size()) {
+                // The end of the deletion is the start of the insertion.
+                const qsizetype kept = deletion.length - overlap1;
+                pieces[size_t(i - 1)] = { Operation::Delete, deletion.start1, deletion.start2, kept };
+                pieces[size_t(i)] = { Operation::Insert, deletion.start1 + deletion.length, deletion.start2 + overlap1,
+                                      insertion.length - overlap1 };
+                pieces.insert(pieces.begin() + i,
+                              { Operation::Equal, deletion.start1 + kept, deletion.start2, overlap1 });
                 ++i;
             }
-        } else if (overlap2 * 2 >= deletion.size() || overlap2 * 2 >= insertion.size()) {
+        } else if (overlap2 * 2 >= deleted.size() || overlap2 * 2 >= inserted.size()) {
             // Reverse overlap: the insertion goes first.
-            diffs.insert(i, { Operation::Equal, deletion.left(overlap2) });
-            diffs[i - 1] = { Operation::Insert, insertion.left(insertion.size() - overlap2) };
-            diffs[i + 1] = { Operation::Delete, deletion.mid(overlap2) };
+            const qsizetype kept = insertion.length - overlap2;
+            pieces[size_t(i - 1)] = { Operation::Insert, deletion.start1, deletion.start2, kept };
+            pieces[size_t(i)] = { Operation::Delete, deletion.start1 + overlap2, deletion.start2 + insertion.length,
+                                  deletion.length - overlap2 };
+            pieces.insert(pieces.begin() + i, { Operation::Equal, deletion.start1, deletion.start2 + kept, overlap2 });
             ++i;
         }
         ++i;
     }
 }
 
-void cleanupEfficiency(DiffList& diffs, int editCost)
+void cleanupEfficiency(Pieces& pieces, const Texts& texts, int editCost)
 {
     bool changed = false;
     EqualityStack equalities;
-    QString lastEquality;
+    qsizetype lastEquality = 0; // length; 0 for none
     // Whether there is an insertion or a deletion before and after the last equality.
     bool insertBefore = false;
     bool deleteBefore = false;
     bool insertAfter = false;
     bool deleteAfter = false;
-    for (qsizetype i = 0; i < diffs.size(); ++i) {
-        if (diffs[i].operation == Operation::Equal) {
-            if (diffs[i].text.size() < editCost && (insertAfter || deleteAfter)) {
+    for (qsizetype i = 0; i < qsizetype(pieces.size()); ++i) {
+        const Piece& piece = pieces[size_t(i)];
+        if (piece.op == Operation::Equal) {
+            if (piece.length < editCost && (insertAfter || deleteAfter)) {
                 equalities.push(i);
                 insertBefore = insertAfter;
                 deleteBefore = deleteAfter;
-                lastEquality = diffs[i].text;
+                lastEquality = piece.length;
             } else {
                 equalities.clear();
-                lastEquality.clear();
+                lastEquality = 0;
             }
             insertAfter = false;
             deleteAfter = false;
             continue;
         }
-        if (diffs[i].operation == Operation::Delete)
+        if (piece.op == Operation::Delete)
             deleteAfter = true;
         else
             insertAfter = true;
         // <ins>A</ins><del>B</del>X<ins>C</ins><del>D</del> goes, and so does
         // an X shorter than half the edit cost with edits on three of its four sides.
         const int sides = int(insertBefore) + int(deleteBefore) + int(insertAfter) + int(deleteAfter);
-        if (!lastEquality.isEmpty()
+        if (lastEquality != 0
             && ((insertBefore && deleteBefore && insertAfter && deleteAfter)
-                || (lastEquality.size() * 2 < editCost && sides == 3))) {
-            splitEquality(diffs, equalities.top());
+                || (lastEquality * 2 < editCost && sides == 3))) {
+            splitEquality(pieces, equalities.top());
             equalities.pop();
-            lastEquality.clear();
+            lastEquality = 0;
             if (insertBefore && deleteBefore) {
                 // Nothing before this point can change any more.
                 insertAfter = deleteAfter = true;
@@ -537,117 +695,116 @@ void cleanupEfficiency(DiffList& diffs, int editCost)
         }
     }
     if (changed)
-        cleanupMerge(diffs);
+        cleanupMerge(pieces, texts);
 }
 
 // ---------------------------------------------------------------------------
 // Surrogate pairs.
 
-bool splitsPair(const QString& before, const QString& after)
+bool splitsPairAt(QStringView text, qsizetype at)
 {
-    return !before.isEmpty() && !after.isEmpty() && before.back().isHighSurrogate()
-        && after.front().isLowSurrogate();
+    return text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
 }
 
-// Whether some boundary between diffs falls inside a surrogate pair of the
+// Whether some boundary between pieces falls inside a surrogate pair of the
 // old or the new text.
-bool hasSplitPair(const DiffList& diffs)
+bool hasSplitPair(const Pieces& pieces, const Texts& texts)
 {
-    const QString* last1 = nullptr;
-    const QString* last2 = nullptr;
-    for (const Diff& diff : diffs) {
-        if (diff.text.isEmpty())
+    if (pieces.empty())
+        return false;
+    const qsizetype origin1 = pieces.front().start1;
+    const qsizetype origin2 = pieces.front().start2;
+    for (const Piece& piece : pieces) {
+        if (piece.length == 0)
             continue;
-        if (diff.operation != Operation::Insert) {
-            if (last1 && splitsPair(*last1, diff.text))
-                return true;
-            last1 = &diff.text;
-        }
-        if (diff.operation != Operation::Delete) {
-            if (last2 && splitsPair(*last2, diff.text))
-                return true;
-            last2 = &diff.text;
-        }
+        if (piece.op != Operation::Insert && piece.start1 > origin1 && splitsPairAt(texts.text1, piece.start1))
+            return true;
+        if (piece.op != Operation::Delete && piece.start2 > origin2 && splitsPairAt(texts.text2, piece.start2))
+            return true;
     }
     return false;
 }
 
 // Moves the halves of pairs that a diff split into the edits next to them, so
 // that every piece of text is whole (and can be written as UTF-8).
-void keepPairsWhole(DiffList& diffs)
+void keepPairsWhole(Pieces& pieces, const Texts& texts)
 {
-    if (!hasSplitPair(diffs))
+    if (!hasSplitPair(pieces, texts))
         return;
 
-    // The diff as equalities, each followed by the run of edits up to the next one.
-    struct Run
+    // The diff as equalities, each followed by the run of edits up to the
+    // next one: the gap between the two in both texts.
+    struct Equality
     {
-        QString deleted;
-        QString inserted;
-        bool isEmpty() const { return deleted.isEmpty() && inserted.isEmpty(); }
+        qsizetype start1;
+        qsizetype start2;
+        qsizetype length;
     };
-    QStringList equalities { QString() };
-    QList<Run> runs { Run() };
-    for (const Diff& diff : std::as_const(diffs)) {
-        if (diff.operation == Operation::Equal) {
-            if (!runs.last().isEmpty()) {
-                equalities.append(QString());
-                runs.append(Run());
+    const qsizetype end1 = pieces.back().end1();
+    const qsizetype end2 = pieces.back().end2();
+    std::vector<Equality> equalities { { pieces.front().start1, pieces.front().start2, 0 } };
+    bool runIsEmpty = true;
+    for (const Piece& piece : pieces) {
+        if (piece.op == Operation::Equal) {
+            if (!runIsEmpty) {
+                equalities.push_back({ piece.start1, piece.start2, 0 });
+                runIsEmpty = true;
             }
-            equalities.last() += diff.text;
-        } else if (diff.operation == Operation::Delete) {
-            runs.last().deleted += diff.text;
-        } else {
-            runs.last().inserted += diff.text;
+            equalities.back().length += piece.length;
+        } else if (piece.length != 0) {
+            runIsEmpty = false;
         }
     }
+    const auto runEnd1 = [&](size_t i) { return i + 1 < equalities.size() ? equalities[i + 1].start1 : end1; };
+    const auto runEnd2 = [&](size_t i) { return i + 1 < equalities.size() ? equalities[i + 1].start2 : end2; };
 
     // Both texts have the pair's other half where the equality stops, so the
     // half moves into both sides of the run.
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        Run& run = runs[i];
-        if (run.isEmpty())
-            continue;
-        QString& before = equalities[i];
-        if (!before.isEmpty() && before.back().isHighSurrogate()) {
-            const QChar high = before.back();
-            before.chop(1);
-            run.deleted.prepend(high);
-            run.inserted.prepend(high);
-        }
+    for (size_t i = 0; i < equalities.size(); ++i) {
+        Equality& before = equalities[i];
+        if (before.start1 + before.length == runEnd1(i) && before.start2 + before.length == runEnd2(i))
+            continue; // no run
+        if (before.length != 0 && texts.text1[before.start1 + before.length - 1].isHighSurrogate())
+            --before.length;
         if (i + 1 < equalities.size()) {
-            QString& after = equalities[i + 1];
-            if (!after.isEmpty() && after.front().isLowSurrogate()) {
-                const QChar low = after.front();
-                after.remove(0, 1);
-                run.deleted.append(low);
-                run.inserted.append(low);
+            Equality& after = equalities[i + 1];
+            if (after.length != 0 && texts.text1[after.start1].isLowSurrogate()) {
+                ++after.start1;
+                ++after.start2;
+                --after.length;
             }
         }
     }
 
     // Runs whose equality between them emptied become one.
-    DiffList out;
-    QString deleted;
-    QString inserted;
+    Pieces out;
+    qsizetype at1 = pieces.front().start1;
+    qsizetype at2 = pieces.front().start2;
+    qsizetype deleted = 0;
+    qsizetype inserted = 0;
     auto flush = [&] {
-        if (!deleted.isEmpty())
-            out.append({ Operation::Delete, deleted });
-        if (!inserted.isEmpty())
-            out.append({ Operation::Insert, inserted });
-        deleted.clear();
-        inserted.clear();
+        if (deleted != 0)
+            out.push_back({ Operation::Delete, at1, at2, deleted });
+        at1 += deleted;
+        if (inserted != 0)
+            out.push_back({ Operation::Insert, at1, at2, inserted });
+        at2 += inserted;
+        deleted = 0;
+        inserted = 0;
     };
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        if (!equalities[i].isEmpty()) {
+    for (size_t i = 0; i < equalities.size(); ++i) {
+        const Equality& equality = equalities[i];
+        if (equality.length != 0) {
             flush();
-            out.append({ Operation::Equal, equalities[i] });
+            out.push_back({ Operation::Equal, at1, at2, equality.length });
+            at1 += equality.length;
+            at2 += equality.length;
         }
-        deleted += runs[i].deleted;
-        inserted += runs[i].inserted;
+        deleted += runEnd1(i) - (equality.start1 + equality.length);
+        inserted += runEnd2(i) - (equality.start2 + equality.length);
     }
     flush();
-    diffs = std::move(out);
+    pieces = std::move(out);
 }
 
 // ---------------------------------------------------------------------------
@@ -667,216 +824,232 @@ public:
         }
     }
 
-    DiffList diff(QString text1, QString text2, bool checkLines) const
+    Pieces diff(const Texts& texts, bool checkLines) const
     {
-        if (text1 == text2) {
-            if (text1.isEmpty())
-                return {};
-            return { { Operation::Equal, text1 } };
-        }
-        const qsizetype prefixLength = commonPrefix(text1, text2);
-        const QString prefix = text1.left(prefixLength);
-        text1.remove(0, prefixLength);
-        text2.remove(0, prefixLength);
-        const qsizetype suffixLength = commonSuffix(text1, text2);
-        const QString suffix = text1.right(suffixLength);
-        text1.chop(suffixLength);
-        text2.chop(suffixLength);
-
-        DiffList diffs = compute(text1, text2, checkLines);
-        if (!prefix.isEmpty())
-            diffs.prepend({ Operation::Equal, prefix });
-        if (!suffix.isEmpty())
-            diffs.append({ Operation::Equal, suffix });
-        cleanupMerge(diffs);
-        return diffs;
+        return diff(texts, 0, texts.text1.size(), 0, texts.text2.size(), checkLines);
     }
 
 private:
-    bool timedOut() const { return m_limited && Clock::now() > m_deadline; }
-
-    // text1 and text2 differ at their first and at their last character.
-    DiffList compute(const QString& text1, const QString& text2, bool checkLines) const
+    // The diff of text1[start1, end1) and text2[start2, end2).
+    Pieces diff(const Texts& texts, qsizetype start1, qsizetype end1, qsizetype start2, qsizetype end2,
+                bool checkLines) const
     {
-        if (text1.isEmpty())
-            return { { Operation::Insert, text2 } };
-        if (text2.isEmpty())
-            return { { Operation::Delete, text1 } };
-
-        const bool firstLonger = text1.size() > text2.size();
-        const QString& longText = firstLonger ? text1 : text2;
-        const QString& shortText = firstLonger ? text2 : text1;
-        const qsizetype at = longText.indexOf(shortText);
-        if (at != -1) {
-            // The shorter text sits inside the longer one.
-            const Operation op = firstLonger ? Operation::Delete : Operation::Insert;
-            return { { op, longText.left(at) },
-                     { Operation::Equal, shortText },
-                     { op, longText.mid(at + shortText.size()) } };
+        const QStringView text1 = texts.text1.sliced(start1, end1 - start1);
+        const QStringView text2 = texts.text2.sliced(start2, end2 - start2);
+        const qsizetype prefix = commonPrefix(text1, text2);
+        if (prefix == text1.size() && prefix == text2.size()) {
+            if (text1.isEmpty())
+                return {};
+            return { { Operation::Equal, start1, start2, text1.size() } };
         }
-        if (shortText.size() == 1)
-            return { { Operation::Delete, text1 }, { Operation::Insert, text2 } };
+        const qsizetype suffix = commonSuffix(text1.sliced(prefix), text2.sliced(prefix));
 
-        if (const std::optional<HalfMatch> half = halfMatch(text1, text2)) {
-            DiffList diffs = diff(half->prefix1, half->prefix2, checkLines);
-            diffs.append({ Operation::Equal, half->common });
-            diffs += diff(half->suffix1, half->suffix2, checkLines);
-            return diffs;
-        }
-        if (checkLines && text1.size() > 100 && text2.size() > 100)
-            return lineMode(text1, text2);
-        return bisect(text1, text2);
+        Pieces pieces;
+        if (prefix != 0)
+            pieces.push_back({ Operation::Equal, start1, start2, prefix });
+        append(pieces, compute(texts, start1 + prefix, end1 - suffix, start2 + prefix, end2 - suffix, checkLines));
+        if (suffix != 0)
+            pieces.push_back({ Operation::Equal, end1 - suffix, end2 - suffix, suffix });
+        cleanupMerge(pieces, texts);
+        return pieces;
     }
 
+    bool timedOut() const { return m_limited && Clock::now() > m_deadline; }
+
+    // The two ranges differ at their first and at their last character.
+    Pieces compute(const Texts& texts, qsizetype start1, qsizetype end1, qsizetype start2, qsizetype end2,
+                   bool checkLines) const
+    {
+        const QStringView text1 = texts.text1.sliced(start1, end1 - start1);
+        const QStringView text2 = texts.text2.sliced(start2, end2 - start2);
+        if (text1.isEmpty())
+            return { { Operation::Insert, start1, start2, text2.size() } };
+        if (text2.isEmpty())
+            return { { Operation::Delete, start1, start2, text1.size() } };
+
+        const bool firstLonger = text1.size() > text2.size();
+        const QStringView longText = firstLonger ? text1 : text2;
+        const QStringView shortText = firstLonger ? text2 : text1;
+        const qsizetype at = indexOf(longText, shortText);
+        if (at != -1) {
+            // The shorter text sits inside the longer one.
+            const qsizetype rest = longText.size() - at - shortText.size();
+            if (firstLonger) {
+                return { { Operation::Delete, start1, start2, at },
+                         { Operation::Equal, start1 + at, start2, shortText.size() },
+                         { Operation::Delete, start1 + at + shortText.size(), end2, rest } };
+            }
+            return { { Operation::Insert, start1, start2, at },
+                     { Operation::Equal, start1, start2 + at, shortText.size() },
+                     { Operation::Insert, end1, start2 + at + shortText.size(), rest } };
+        }
+        if (shortText.size() == 1)
+            return { { Operation::Delete, start1, start2, text1.size() }, { Operation::Insert, end1, start2, text2.size() } };
+
+        if (const std::optional<HalfMatch> half = halfMatch(text1, text2)) {
+            const qsizetype common1 = start1 + half->start1;
+            const qsizetype common2 = start2 + half->start2;
+            Pieces pieces = diff(texts, start1, common1, start2, common2, checkLines);
+            pieces.push_back({ Operation::Equal, common1, common2, half->length });
+            append(pieces, diff(texts, common1 + half->length, end1, common2 + half->length, end2, checkLines));
+            return pieces;
+        }
+        if (checkLines && text1.size() > 100 && text2.size() > 100)
+            return lineMode(texts, start1, end1, start2, end2);
+        return bisect(texts, start1, end1, start2, end2);
+    }
+
+    // A common substring: where it starts in each text, and its length.
     struct HalfMatch
     {
-        QString prefix1;
-        QString suffix1;
-        QString prefix2;
-        QString suffix2;
-        QString common;
+        qsizetype start1 = 0;
+        qsizetype start2 = 0;
+        qsizetype length = 0;
     };
 
     // A common substring at least half as long as the longer text splits the
     // problem in two. Only worth it (and only used) when the diff is timed:
     // the result may be less than minimal.
-    std::optional<HalfMatch> halfMatch(const QString& text1, const QString& text2) const
+    std::optional<HalfMatch> halfMatch(QStringView text1, QStringView text2) const
     {
         if (!m_limited)
             return std::nullopt;
         const bool firstLonger = text1.size() > text2.size();
-        const QString& longText = firstLonger ? text1 : text2;
-        const QString& shortText = firstLonger ? text2 : text1;
+        const QStringView longText = firstLonger ? text1 : text2;
+        const QStringView shortText = firstLonger ? text2 : text1;
         if (longText.size() < 4 || shortText.size() * 2 < longText.size())
             return std::nullopt;
 
         // Seeds in the second and in the third quarter of the longer text.
-        std::optional<HalfMatch> second = halfMatchAt(longText, shortText, (longText.size() + 3) / 4);
-        std::optional<HalfMatch> third = halfMatchAt(longText, shortText, (longText.size() + 1) / 2);
+        const std::optional<HalfMatch> second = halfMatchAt(longText, shortText, (longText.size() + 3) / 4);
+        const std::optional<HalfMatch> third = halfMatchAt(longText, shortText, (longText.size() + 1) / 2);
         std::optional<HalfMatch> best;
         if (!second)
-            best = std::move(third);
+            best = third;
         else if (!third)
-            best = std::move(second);
+            best = second;
         else
-            best = second->common.size() > third->common.size() ? std::move(second) : std::move(third);
-        if (!best)
-            return std::nullopt;
-        if (!firstLonger) {
-            std::swap(best->prefix1, best->prefix2);
-            std::swap(best->suffix1, best->suffix2);
-        }
+            best = second->length > third->length ? second : third;
+        if (best && !firstLonger)
+            std::swap(best->start1, best->start2);
         return best;
     }
 
     // The longest common substring that contains the quarter of longText
     // starting at seedStart, when it is at least half as long as longText.
-    // Its "1" texts are those of longText.
-    static std::optional<HalfMatch> halfMatchAt(const QString& longText, const QString& shortText,
-                                                qsizetype seedStart)
+    // Its start1 is in longText.
+    static std::optional<HalfMatch> halfMatchAt(QStringView longText, QStringView shortText, qsizetype seedStart)
     {
-        const QString seed = longText.mid(seedStart, longText.size() / 4);
-        const QStringView longView(longText);
-        const QStringView shortView(shortText);
+        const QStringView seed = longText.sliced(seedStart, longText.size() / 4);
         HalfMatch best;
-        for (qsizetype j = shortText.indexOf(seed); j != -1; j = indexOf(shortText, seed, j + 1)) {
-            const qsizetype ahead = commonPrefix(longView.mid(seedStart), shortView.mid(j));
-            const qsizetype behind = commonSuffix(longView.first(seedStart), shortView.first(j));
-            if (best.common.size() < behind + ahead) {
-                best.common = shortText.mid(j - behind, behind + ahead);
-                best.prefix1 = longText.left(seedStart - behind);
-                best.suffix1 = longText.mid(seedStart + ahead);
-                best.prefix2 = shortText.left(j - behind);
-                best.suffix2 = shortText.mid(j + ahead);
-            }
+        for (qsizetype j = indexOf(shortText, seed); j != -1; j = indexOf(shortText, seed, j + 1)) {
+            const qsizetype ahead = commonPrefix(longText.sliced(seedStart), shortText.sliced(j));
+            const qsizetype behind = commonSuffix(longText.first(seedStart), shortText.first(j));
+            if (best.length < behind + ahead)
+                best = { seedStart - behind, j - behind, behind + ahead };
         }
-        if (best.common.size() * 2 >= longText.size())
+        if (best.length * 2 >= longText.size())
             return best;
         return std::nullopt;
     }
 
     // Compares the texts line by line first, then character by character
     // inside each changed block of lines.
-    DiffList lineMode(const QString& text1, const QString& text2) const
+    Pieces lineMode(const Texts& texts, qsizetype start1, qsizetype end1, qsizetype start2, qsizetype end2) const
     {
-        QStringList lines { QString() }; // code 0 stays unused
-        QHash<QString, int> codes;
-        const QString chars1 = linesToChars(text1, 40000, lines, codes);
-        const QString chars2 = linesToChars(text2, 65535, lines, codes);
+        LineCodes codes;
+        const QString chars1 = codes.encode(texts.text1.sliced(start1, end1 - start1), 40000);
+        const std::vector<qsizetype> offsets1 = std::move(codes.offsets);
+        const QString chars2 = codes.encode(texts.text2.sliced(start2, end2 - start2), 65535);
+        const std::vector<qsizetype> offsets2 = std::move(codes.offsets);
 
-        DiffList diffs = diff(chars1, chars2, false);
-        for (Diff& d : diffs) {
-            QString text;
-            for (const QChar c : std::as_const(d.text))
-                text += lines.at(c.unicode());
-            d.text = std::move(text);
+        // Each code stands for one line: its range follows from the offsets.
+        Pieces pieces;
+        for (const Piece& coded : diff({ chars1, chars2 }, false)) {
+            const qsizetype from1 = offsets1[size_t(coded.start1)];
+            const qsizetype from2 = offsets2[size_t(coded.start2)];
+            const qsizetype length = coded.op == Operation::Insert
+                ? offsets2[size_t(coded.start2 + coded.length)] - from2
+                : offsets1[size_t(coded.start1 + coded.length)] - from1;
+            pieces.push_back({ coded.op, start1 + from1, start2 + from2, length });
         }
-        cleanupSemantic(diffs);
+        cleanupSemantic(pieces, texts);
 
         // Diff each block of replaced lines again, character by character.
-        DiffList out;
-        QString deleted;
-        QString inserted;
-        DiffList pending;
-        auto flush = [&] {
-            if (!deleted.isEmpty() && !inserted.isEmpty())
-                out += diff(deleted, inserted, false);
-            else
-                out += pending;
-            deleted.clear();
-            inserted.clear();
-            pending.clear();
-        };
-        for (const Diff& d : std::as_const(diffs)) {
-            if (d.operation == Operation::Equal) {
-                flush();
-                out.append(d);
-                continue;
+        Pieces out;
+        size_t runStart = 0;
+        int deleteCount = 0;
+        int insertCount = 0;
+        qsizetype deleted = 0;
+        qsizetype inserted = 0;
+        for (size_t k = 0; k <= pieces.size(); ++k) {
+            if (k == pieces.size() || pieces[k].op == Operation::Equal) {
+                if (deleteCount != 0 && insertCount != 0) {
+                    const Piece& first = pieces[runStart];
+                    append(out, diff(texts, first.start1, first.start1 + deleted, first.start2, first.start2 + inserted,
+                                     false));
+                } else {
+                    out.insert(out.end(), pieces.begin() + qsizetype(runStart), pieces.begin() + qsizetype(k));
+                }
+                if (k != pieces.size())
+                    out.push_back(pieces[k]);
+                runStart = k + 1;
+                deleteCount = insertCount = 0;
+                deleted = inserted = 0;
+            } else if (pieces[k].op == Operation::Delete) {
+                ++deleteCount;
+                deleted += pieces[k].length;
+            } else {
+                ++insertCount;
+                inserted += pieces[k].length;
             }
-            (d.operation == Operation::Delete ? deleted : inserted) += d.text;
-            pending.append(d);
         }
-        flush();
         return out;
     }
 
-    // Replaces each line (with its end of line) by one character, a code into lines.
-    static QString linesToChars(const QString& text, int maxLines, QStringList& lines,
-                                QHash<QString, int>& codes)
+    // Codes for lines: each distinct line (with its end of line) gets one
+    // character, shared by both texts. Code 0 stays unused.
+    struct LineCodes
     {
-        QString chars;
-        qsizetype start = 0;
-        while (start < text.size()) {
-            qsizetype end = text.indexOf(u'\n', start);
-            if (end == -1)
-                end = text.size() - 1;
-            QString line = text.mid(start, end + 1 - start);
-            const auto known = codes.constFind(line);
-            if (known != codes.cend()) {
-                chars += QChar(char16_t(known.value()));
-            } else {
-                if (lines.size() == maxLines) {
-                    // Out of codes: the rest is one line.
-                    line = text.mid(start);
-                    end = text.size();
+        std::vector<QStringView> lines { QStringView() };
+        QHash<QStringView, int> codes;
+        std::vector<qsizetype> offsets; // where the line of each code of the last encode starts; and the end
+
+        QString encode(QStringView text, int maxLines)
+        {
+            QString chars;
+            offsets.assign(1, 0);
+            qsizetype start = 0;
+            while (start < text.size()) {
+                qsizetype end = text.indexOf(u'\n', start);
+                if (end == -1)
+                    end = text.size() - 1;
+                QStringView line = text.sliced(start, end + 1 - start);
+                const auto known = codes.constFind(line);
+                if (known != codes.cend()) {
+                    chars += QChar(char16_t(known.value()));
+                } else {
+                    if (qsizetype(lines.size()) == maxLines)
+                        line = text.sliced(start); // out of codes: the rest is one line
+                    chars += QChar(char16_t(lines.size()));
+                    codes.insert(line, int(lines.size()));
+                    lines.push_back(line);
                 }
-                chars += QChar(char16_t(lines.size()));
-                codes.insert(line, int(lines.size()));
-                lines.append(line);
+                start += line.size();
+                offsets.push_back(start);
             }
-            start = end + 1;
+            return chars;
         }
-        return chars;
-    }
+    };
 
     // Myers' O(ND) algorithm: walks the edit graph from both corners at once
     // until the two walks meet on a middle snake, then solves the two halves.
-    DiffList bisect(const QString& text1, const QString& text2) const
+    Pieces bisect(const Texts& texts, qsizetype start1, qsizetype end1, qsizetype start2, qsizetype end2) const
     {
-        const qsizetype n1 = text1.size();
-        const qsizetype n2 = text2.size();
-        const QChar* a = text1.constData();
-        const QChar* b = text2.constData();
+        const qsizetype n1 = end1 - start1;
+        const qsizetype n2 = end2 - start2;
+        const char16_t* a = texts.text1.utf16() + start1;
+        const char16_t* b = texts.text2.utf16() + start2;
         const qsizetype maxD = (n1 + n2 + 1) / 2;
         const qsizetype offset = maxD;
         const qsizetype length = 2 * maxD + 2;
@@ -893,6 +1066,11 @@ private:
         qsizetype k1End = 0;
         qsizetype k2Start = 0;
         qsizetype k2End = 0;
+        const auto split = [&](qsizetype x, qsizetype y) {
+            Pieces pieces = diff(texts, start1, start1 + x, start2, start2 + y, false);
+            append(pieces, diff(texts, start1 + x, end1, start2 + y, end2, false));
+            return pieces;
+        };
         for (qsizetype d = 0; d < maxD; ++d) {
             if (timedOut())
                 break;
@@ -919,7 +1097,7 @@ private:
                     if (i2 >= 0 && i2 < length && backward[size_t(i2)] != -1) {
                         const qsizetype x2 = n1 - backward[size_t(i2)];
                         if (x1 >= x2)
-                            return bisectSplit(text1, text2, x1, y1);
+                            return split(x1, y1);
                     }
                 }
             }
@@ -947,20 +1125,13 @@ private:
                         const qsizetype x1 = forward[size_t(i1)];
                         const qsizetype y1 = offset + x1 - i1;
                         if (x1 >= n1 - x2)
-                            return bisectSplit(text1, text2, x1, y1);
+                            return split(x1, y1);
                     }
                 }
             }
         }
         // Out of time (or no common character at all).
-        return { { Operation::Delete, text1 }, { Operation::Insert, text2 } };
-    }
-
-    DiffList bisectSplit(const QString& text1, const QString& text2, qsizetype x, qsizetype y) const
-    {
-        DiffList diffs = diff(text1.left(x), text2.left(y), false);
-        diffs += diff(text1.mid(x), text2.mid(y), false);
-        return diffs;
+        return { { Operation::Delete, start1, start2, n1 }, { Operation::Insert, end1, start2, n2 } };
     }
 
     bool m_limited;
@@ -975,23 +1146,28 @@ private:
 class Bitap
 {
 public:
-    Bitap(const Settings& settings, const QString& text, const QString& pattern, qsizetype loc)
+    Bitap(const Settings& settings, QStringView text, QStringView pattern, qsizetype loc)
         : m_settings(settings)
         , m_text(text)
         , m_pattern(pattern)
         , m_loc(loc)
     {
+        // Bit i set for a character that occurs at position m - 1 - i of the pattern.
+        const qsizetype m = m_pattern.size();
+        for (qsizetype i = 0; i < m; ++i) {
+            const char16_t c = m_pattern[i].unicode();
+            const quint32 bit = quint32(1) << (m - i - 1);
+            if (c < 256)
+                m_latin1[c] |= bit;
+            else
+                m_others[c] |= bit;
+        }
     }
 
     qsizetype find() const
     {
         const qsizetype m = m_pattern.size();
         const qsizetype n = m_text.size();
-
-        // Bit i set for a character that occurs at position m - 1 - i of the pattern.
-        QHash<QChar, quint32> alphabet;
-        for (qsizetype i = 0; i < m; ++i)
-            alphabet[m_pattern[i]] |= quint32(1) << (m - i - 1);
 
         // An exact match nearby bounds the score worth looking for.
         double threshold = m_settings.matchThreshold;
@@ -1006,7 +1182,10 @@ public:
         const quint32 matchMask = quint32(1) << (m - 1);
         qsizetype bestLoc = -1;
         qsizetype binMax = m + n;
+        // Each round's states for positions first ... finish + 1; none is
+        // kept outside that window (a state never reached counts as 0).
         std::vector<quint32> lastRd;
+        qsizetype lastFirst = 0;
         for (qsizetype d = 0; d < m; ++d) {
             // How far from loc a match with d errors can still score well enough.
             qsizetype binMin = 0;
@@ -1022,15 +1201,20 @@ public:
             qsizetype start = std::max<qsizetype>(1, m_loc - binMid + 1);
             const qsizetype finish = std::min(m_loc + binMid, n) + m;
 
-            std::vector<quint32> rd(size_t(finish + 2), 0);
-            rd[size_t(finish + 1)] = (quint32(1) << d) - 1;
-            auto last = [&](qsizetype j) { return size_t(j) < lastRd.size() ? lastRd[size_t(j)] : 0u; };
+            // A match right of loc moves start left, to no further than this.
+            const qsizetype first = std::max<qsizetype>(1, std::min(start, 2 * m_loc - finish + 1));
+            std::vector<quint32> rd(size_t(finish + 2 - first), 0);
+            const auto at = [&](qsizetype j) -> quint32& { return rd[size_t(j - first)]; };
+            at(finish + 1) = (quint32(1) << d) - 1;
+            const auto last = [&](qsizetype j) {
+                return j >= lastFirst && size_t(j - lastFirst) < lastRd.size() ? lastRd[size_t(j - lastFirst)] : 0u;
+            };
             for (qsizetype j = finish; j >= start; --j) {
-                const quint32 charMatch = j - 1 < n ? alphabet.value(m_text[j - 1], 0) : 0;
-                quint32 value = ((rd[size_t(j + 1)] << 1) | 1) & charMatch;
+                const quint32 charMatch = j - 1 < n ? maskOf(m_text[j - 1].unicode()) : 0;
+                quint32 value = ((at(j + 1) << 1) | 1) & charMatch;
                 if (d != 0)
                     value |= (((last(j + 1) | last(j)) << 1) | 1) | last(j + 1);
-                rd[size_t(j)] = value;
+                at(j) = value;
                 if (value & matchMask) {
                     const double candidate = score(d, j - 1);
                     if (candidate <= threshold) {
@@ -1047,11 +1231,14 @@ public:
             if (score(d + 1, m_loc) > threshold)
                 break;
             lastRd = std::move(rd);
+            lastFirst = first;
         }
         return bestLoc;
     }
 
 private:
+    quint32 maskOf(char16_t c) const { return c < 256 ? m_latin1[c] : m_others.value(c, 0); }
+
     double score(qsizetype errors, qsizetype at) const
     {
         const double accuracy = double(errors) / double(m_pattern.size());
@@ -1062,50 +1249,132 @@ private:
     }
 
     const Settings& m_settings;
-    const QString& m_text;
-    const QString& m_pattern;
+    const QStringView m_text;
+    const QStringView m_pattern;
     const qsizetype m_loc;
+    std::array<quint32, 256> m_latin1 {};
+    QHash<char16_t, quint32> m_others;
 };
+
+qsizetype matchMain(const Settings& settings, QStringView text, QStringView pattern, qsizetype loc)
+{
+    loc = clampIndex(loc, text.size());
+    if (text == pattern)
+        return 0;
+    if (text.isEmpty())
+        return -1;
+    if (substring(text, loc, loc + pattern.size()) == pattern)
+        return loc;
+    if (pattern.size() > settings.matchMaxBits)
+        throw Error(QStringLiteral("diff_match_patch::match_bitap(): Pattern too long for this application."));
+    return Bitap(settings, text, pattern, loc).find();
+}
 
 // ---------------------------------------------------------------------------
 // Patches.
 
-bool occursOnce(const QString& text, const QString& pattern)
+// The text as the patches made so far leave it: the new text up to a point,
+// the old text from there on. Context for the next patch comes from it, since
+// that is the text the patch will be applied to.
+class SplicedText
 {
-    if (pattern.isEmpty())
-        return text.isEmpty();
-    return text.indexOf(pattern) == text.lastIndexOf(pattern);
-}
+public:
+    SplicedText(QStringView head, QStringView tail)
+        : m_head(head)
+        , m_tail(tail)
+    {
+    }
+
+    qsizetype size() const { return m_head.size() + m_tail.size(); }
+    QChar at(qsizetype i) const { return i < m_head.size() ? m_head[i] : m_tail[i - m_head.size()]; }
+
+    // The text from start to end, clamped and ordered as JavaScript's substring does.
+    QString text(qsizetype start, qsizetype end) const
+    {
+        start = clampIndex(start, size());
+        end = clampIndex(end, size());
+        if (start > end)
+            std::swap(start, end);
+        const qsizetype split = m_head.size();
+        QString text;
+        text.reserve(end - start);
+        if (start < split)
+            text += m_head.sliced(start, std::min(end, split) - start);
+        if (end > split)
+            text += m_tail.sliced(std::max(start, split) - split, end - std::max(start, split));
+        return text;
+    }
+
+    // JavaScript's indexOf for a non-empty pattern.
+    qsizetype indexOf(QStringView pattern, qsizetype from) const
+    {
+        const qsizetype split = m_head.size();
+        const qsizetype m = pattern.size();
+        if (from < split) {
+            const qsizetype found = DiffPatch::indexOf(m_head, pattern, from);
+            if (found != -1)
+                return found;
+            // Across the join: the last m - 1 units of the head with the first m - 1 of the tail.
+            const qsizetype zoneStart = std::max(from, split - m + 1);
+            if (zoneStart < split && !m_tail.isEmpty()) {
+                const QString zone = text(zoneStart, split + m - 1);
+                const qsizetype across = DiffPatch::indexOf(zone, pattern);
+                if (across != -1)
+                    return zoneStart + across;
+            }
+        }
+        const qsizetype found = DiffPatch::indexOf(m_tail, pattern, from - split);
+        return found == -1 ? -1 : split + found;
+    }
+
+    // Whether text[start, end) occurs nowhere else (JavaScript's indexOf
+    // equal to its lastIndexOf).
+    bool occursOnce(qsizetype start, qsizetype end) const
+    {
+        if (start == end)
+            return size() == 0;
+        const QString pattern = text(start, end);
+        const qsizetype first = indexOf(pattern, 0);
+        return first == -1 || indexOf(pattern, first + 1) == -1;
+    }
+
+private:
+    QStringView m_head;
+    QStringView m_tail;
+};
 
 // Adds context around the patch's edits until they are unique in text (as
 // far as the matcher can see), plus the margin.
-void addContext(Patch& patch, const QString& text, const Settings& settings)
+void addContext(Patch& patch, const SplicedText& text, const Settings& settings)
 {
-    if (text.isEmpty())
+    if (text.size() == 0)
         return;
     const int margin = settings.patchMargin;
-    QString pattern = substring(text, patch.start2, patch.start2 + patch.length1);
     qsizetype padding = 0;
-    while (margin > 0 && !occursOnce(text, pattern)
-           && pattern.size() < settings.matchMaxBits - 2 * margin) {
+    while (margin > 0) {
+        qsizetype start = clampIndex(patch.start2 - padding, text.size());
+        qsizetype end = clampIndex(patch.start2 + patch.length1 + padding, text.size());
+        if (start > end)
+            std::swap(start, end);
+        if (end - start >= settings.matchMaxBits - 2 * margin || text.occursOnce(start, end))
+            break;
         padding += margin;
-        pattern = substring(text, patch.start2 - padding, patch.start2 + patch.length1 + padding);
     }
     padding += margin;
 
     qsizetype prefixStart = clampIndex(patch.start2 - padding, text.size());
     const qsizetype prefixEnd = clampIndex(patch.start2, text.size());
-    if (prefixStart > 0 && prefixStart < prefixEnd && text[prefixStart].isLowSurrogate()
-        && text[prefixStart - 1].isHighSurrogate())
+    if (prefixStart > 0 && prefixStart < prefixEnd && text.at(prefixStart).isLowSurrogate()
+        && text.at(prefixStart - 1).isHighSurrogate())
         --prefixStart; // keep the pair whole
-    const QString prefix = substring(text, prefixStart, prefixEnd);
+    const QString prefix = text.text(prefixStart, prefixEnd);
 
     const qsizetype suffixStart = clampIndex(patch.start2 + patch.length1, text.size());
     qsizetype suffixEnd = clampIndex(patch.start2 + patch.length1 + padding, text.size());
-    if (suffixEnd > suffixStart && suffixEnd < text.size() && text[suffixEnd - 1].isHighSurrogate()
-        && text[suffixEnd].isLowSurrogate())
+    if (suffixEnd > suffixStart && suffixEnd < text.size() && text.at(suffixEnd - 1).isHighSurrogate()
+        && text.at(suffixEnd).isLowSurrogate())
         ++suffixEnd;
-    const QString suffix = substring(text, suffixStart, suffixEnd);
+    const QString suffix = text.text(suffixStart, suffixEnd);
 
     if (!prefix.isEmpty())
         patch.diffs.prepend({ Operation::Equal, prefix });
@@ -1117,41 +1386,36 @@ void addContext(Patch& patch, const QString& text, const Settings& settings)
     patch.length2 += prefix.size() + suffix.size();
 }
 
-// Groups the diffs of text1 into patches: edits closer than twice the margin
+// Groups the diff of texts into patches: edits closer than twice the margin
 // share a patch.
-PatchList makePatches(const QString& text1, const DiffList& diffs, const Settings& settings)
+PatchList makePatches(const Texts& texts, const Pieces& pieces, const Settings& settings)
 {
     PatchList patches;
     const qsizetype margin = settings.patchMargin;
     Patch patch;
     qsizetype count1 = 0; // position in the text before the patches
     qsizetype count2 = 0; // position in the text with the patches so far applied
-    // Context is taken from the text as the earlier patches leave it, since
-    // that is the text the patch will be applied to.
-    QString prepatch = text1;
-    QString postpatch = text1;
-    for (qsizetype x = 0; x < diffs.size(); ++x) {
-        const Diff& diff = diffs[x];
-        const qsizetype length = diff.text.size();
-        if (patch.diffs.isEmpty() && diff.operation != Operation::Equal) {
+    SplicedText prepatch(QStringView(), texts.text1);
+    for (size_t x = 0; x < pieces.size(); ++x) {
+        const Piece& piece = pieces[x];
+        const qsizetype length = piece.length;
+        if (patch.diffs.isEmpty() && piece.op != Operation::Equal) {
             patch.start1 = count1;
             patch.start2 = count2;
         }
-        switch (diff.operation) {
+        switch (piece.op) {
         case Operation::Insert:
-            patch.diffs.append(diff);
+            patch.diffs.append({ piece.op, texts.of(piece).toString() });
             patch.length2 += length;
-            postpatch = insertAt(postpatch, count2, diff.text);
             break;
         case Operation::Delete:
             patch.length1 += length;
-            patch.diffs.append(diff);
-            postpatch = cut(postpatch, count2, count2 + length);
+            patch.diffs.append({ piece.op, texts.of(piece).toString() });
             break;
         case Operation::Equal:
-            if (length <= 2 * margin && !patch.diffs.isEmpty() && x + 1 != diffs.size()) {
+            if (length <= 2 * margin && !patch.diffs.isEmpty() && x + 1 != pieces.size()) {
                 // A short equality inside a patch.
-                patch.diffs.append(diff);
+                patch.diffs.append({ piece.op, texts.of(piece).toString() });
                 patch.length1 += length;
                 patch.length2 += length;
             } else if (length >= 2 * margin && !patch.diffs.isEmpty()) {
@@ -1159,14 +1423,15 @@ PatchList makePatches(const QString& text1, const DiffList& diffs, const Setting
                 addContext(patch, prepatch, settings);
                 patches.append(patch);
                 patch = Patch();
-                prepatch = postpatch;
+                // From here on the text is the new one up to this point, the old one after it.
+                prepatch = SplicedText(texts.text2.first(piece.start2), texts.text1.sliced(piece.start1));
                 count1 = count2;
             }
             break;
         }
-        if (diff.operation != Operation::Insert)
+        if (piece.op != Operation::Insert)
             count1 += length;
-        if (diff.operation != Operation::Delete)
+        if (piece.op != Operation::Delete)
             count2 += length;
     }
     if (!patch.diffs.isEmpty()) {
@@ -1219,6 +1484,19 @@ QString addPadding(PatchList& patches, qsizetype margin)
         last.length2 += extra;
     }
     return padding;
+}
+
+// The first count units of the old text of diffs.
+QString oldTextHead(const DiffList& diffs, qsizetype count)
+{
+    QString head;
+    for (const Diff& diff : diffs) {
+        if (head.size() >= count)
+            break;
+        if (diff.operation != Operation::Insert)
+            head += QStringView(diff.text).first(std::min(diff.text.size(), count - head.size()));
+    }
+    return head;
 }
 
 // Breaks patches whose old text is longer than the matcher takes into
@@ -1282,8 +1560,8 @@ void splitLongPatches(PatchList& patches, QList<qsizetype>& origins, const Setti
             }
             // The end of this piece is the start of the next one's context.
             precontext = newText(piece.diffs);
-            precontext = substring(precontext, precontext.size() - margin);
-            const QString postcontext = oldText(big.diffs).left(margin);
+            precontext = substring(precontext, precontext.size() - margin, precontext.size()).toString();
+            const QString postcontext = oldTextHead(big.diffs, margin);
             if (!postcontext.isEmpty()) {
                 piece.length1 += postcontext.size();
                 piece.length2 += postcontext.size();
@@ -1299,6 +1577,17 @@ void splitLongPatches(PatchList& patches, QList<qsizetype>& origins, const Setti
             }
         }
     }
+}
+
+// JavaScript's s.substring(0, from) + s.substring(to), in place where it can be.
+void cut(QString& s, qsizetype from, qsizetype to)
+{
+    from = clampIndex(from, s.size());
+    to = clampIndex(to, s.size());
+    if (from <= to)
+        s.remove(from, to - from);
+    else
+        s = s.first(from) + s.sliced(to);
 }
 
 } // namespace
@@ -1321,50 +1610,45 @@ DiffMatchPatch::DiffMatchPatch(const Settings& settings)
 
 DiffList DiffMatchPatch::diff_main(const QString& text1, const QString& text2, bool checkLines) const
 {
-    DiffList diffs = Differ(m_settings).diff(text1, text2, checkLines);
-    keepPairsWhole(diffs);
-    return diffs;
+    const Texts texts { text1, text2 };
+    Pieces pieces = Differ(m_settings).diff(texts, checkLines);
+    keepPairsWhole(pieces, texts);
+    return toDiffs(pieces, texts);
 }
 
 void DiffMatchPatch::diff_cleanupSemantic(DiffList& diffs) const
 {
-    cleanupSemantic(diffs);
-    keepPairsWhole(diffs);
+    PiecedDiffs pieced(diffs);
+    cleanupSemantic(pieced.pieces, pieced.texts());
+    keepPairsWhole(pieced.pieces, pieced.texts());
+    diffs = toDiffs(pieced.pieces, pieced.texts());
 }
 
 void DiffMatchPatch::diff_cleanupEfficiency(DiffList& diffs) const
 {
-    cleanupEfficiency(diffs, m_settings.diffEditCost);
-    keepPairsWhole(diffs);
+    PiecedDiffs pieced(diffs);
+    cleanupEfficiency(pieced.pieces, pieced.texts(), m_settings.diffEditCost);
+    keepPairsWhole(pieced.pieces, pieced.texts());
+    diffs = toDiffs(pieced.pieces, pieced.texts());
 }
 
 qsizetype DiffMatchPatch::match_main(const QString& text, const QString& pattern, qsizetype loc) const
 {
-    loc = clampIndex(loc, text.size());
-    if (text == pattern)
-        return 0;
-    if (text.isEmpty())
-        return -1;
-    if (substring(text, loc, loc + pattern.size()) == pattern)
-        return loc;
-    if (pattern.size() > m_settings.matchMaxBits) {
-        throw Util::Exception(
-            QStringLiteral("diff_match_patch::match_bitap(): Pattern too long for this application."));
-    }
-    return Bitap(m_settings, text, pattern, loc).find();
+    return matchMain(m_settings, text, pattern, loc);
 }
 
 PatchList DiffMatchPatch::patch_make(const QString& text1, const QString& text2) const
 {
     if (text1.isNull() || text2.isNull())
-        throw Util::Exception(QStringLiteral("diff_match_patch::patch_make(): Null inputs."));
-    DiffList diffs = Differ(m_settings).diff(text1, text2, true);
-    if (diffs.size() > 2) {
-        cleanupSemantic(diffs);
-        cleanupEfficiency(diffs, m_settings.diffEditCost);
+        throw Error(QStringLiteral("diff_match_patch::patch_make(): Null inputs."));
+    const Texts texts { text1, text2 };
+    Pieces pieces = Differ(m_settings).diff(texts, true);
+    if (pieces.size() > 2) {
+        cleanupSemantic(pieces, texts);
+        cleanupEfficiency(pieces, texts, m_settings.diffEditCost);
     }
-    keepPairsWhole(diffs);
-    return makePatches(text1, diffs, m_settings);
+    keepPairsWhole(pieces, texts);
+    return makePatches(texts, pieces, m_settings);
 }
 
 PatchApplyResult DiffMatchPatch::patch_apply(const PatchList& patches, const QString& text) const
@@ -1394,14 +1678,15 @@ PatchApplyResult DiffMatchPatch::patch_apply(const PatchList& patches, const QSt
         qsizetype endLoc = -1;
         if (text1.size() > maxBits) {
             // Too long for the matcher: find both ends (a split-off large deletion).
-            startLoc = match_main(current, text1.left(maxBits), expected);
+            startLoc = matchMain(m_settings, current, QStringView(text1).first(maxBits), expected);
             if (startLoc != -1) {
-                endLoc = match_main(current, text1.right(maxBits), expected + text1.size() - maxBits);
+                endLoc = matchMain(m_settings, current, QStringView(text1).last(maxBits),
+                                   expected + text1.size() - maxBits);
                 if (endLoc == -1 || startLoc >= endLoc)
                     startLoc = -1;
             }
         } else {
-            startLoc = match_main(current, text1, expected);
+            startLoc = matchMain(m_settings, current, text1, expected);
         }
         if (startLoc == -1) {
             result.applied[origins[x]] = false;
@@ -1410,38 +1695,38 @@ PatchApplyResult DiffMatchPatch::patch_apply(const PatchList& patches, const QSt
             continue;
         }
         delta = startLoc - expected;
-        const QString text2 = endLoc == -1 ? substring(current, startLoc, startLoc + text1.size())
-                                           : substring(current, startLoc, endLoc + maxBits);
-        if (text1 == text2) {
-            current = substring(current, 0, startLoc) + newText(patch.diffs)
-                + substring(current, startLoc + text1.size());
+        const QStringView found = endLoc == -1 ? substring(current, startLoc, startLoc + text1.size())
+                                               : substring(current, startLoc, endLoc + maxBits);
+        if (found == text1) {
+            current.replace(startLoc, text1.size(), newText(patch.diffs));
             continue;
         }
         // The text there differs a little: place each edit through a diff of the two.
-        DiffList diffs = Differ(m_settings).diff(text1, text2, false);
+        const QString text2 = found.toString(); // current changes below
+        const Texts texts { text1, text2 };
+        Pieces diffs = Differ(m_settings).diff(texts, false);
         if (text1.size() > maxBits
             && double(levenshtein(diffs)) / double(text1.size()) > m_settings.patchDeleteThreshold) {
             // Too different to be the text the large deletion was made for.
             result.applied[origins[x]] = false;
             continue;
         }
-        cleanupSemanticLossless(diffs);
+        cleanupSemanticLossless(diffs, texts);
         qsizetype index1 = 0;
         qsizetype index2 = 0;
         for (const Diff& mod : patch.diffs) {
             if (mod.operation != Operation::Equal)
                 index2 = translateIndex(diffs, index1);
             if (mod.operation == Operation::Insert) {
-                current = insertAt(current, startLoc + index2, mod.text);
+                current.insert(clampIndex(startLoc + index2, current.size()), mod.text);
             } else if (mod.operation == Operation::Delete) {
-                current = cut(current, startLoc + index2,
-                              startLoc + translateIndex(diffs, index1 + mod.text.size()));
+                cut(current, startLoc + index2, startLoc + translateIndex(diffs, index1 + mod.text.size()));
             }
             if (mod.operation != Operation::Delete)
                 index1 += mod.text.size();
         }
     }
-    result.text = substring(current, padding.size(), current.size() - padding.size());
+    result.text = substring(current, padding.size(), current.size() - padding.size()).toString();
     return result;
 }
 

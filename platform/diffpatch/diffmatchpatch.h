@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <exception>
 
 namespace Orbel::DiffPatch {
 
@@ -10,6 +13,21 @@ namespace Orbel::DiffPatch {
 // byte for byte. Positions and lengths count UTF-16 code units, as that library
 // counts in JavaScript strings. Diffs and patches never split a surrogate pair
 // (the library would, and then fail to write the patch text).
+
+// What the operations throw; the message is the published library's where it
+// has one for the same failure.
+class Error : public std::exception
+{
+public:
+    explicit Error(const QString& message);
+
+    QString message() const { return m_message; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_what;
+};
 
 enum class Operation { Delete = -1, Equal = 0, Insert = 1 };
 
@@ -50,7 +68,7 @@ struct PatchApplyResult
 };
 
 // One object per operation, made with the settings the operation needs.
-// Failures throw Orbel::Util::Exception.
+// Failures throw Error.
 class DiffMatchPatch
 {
 public:

@@ -3,10 +3,10 @@
 
 #include "platform/diffpatch/diffmatchpatch.h"
 
-#include "core/uiutil/binarytext.h"
-#include "core/util/exception.h"
-
+#include <QByteArray>
 #include <QRegularExpression>
+#include <QStringList>
+#include <QStringView>
 
 #include <limits>
 #include <optional>
@@ -37,6 +37,19 @@ void appendEscaped(QString& out, uint byte)
     out += u'%';
     out += QLatin1Char(hex[(byte >> 4) & 0xF]);
     out += QLatin1Char(hex[byte & 0xF]);
+}
+
+// 0 to 15 for a hexadecimal digit in either case, -1 for anything else.
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
 }
 
 // Writes every other character as the %-escaped bytes of its UTF-8 form. A
@@ -134,8 +147,8 @@ std::optional<QString> decode(QStringView text)
     QByteArray pending;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'%') {
-            const int high = i + 2 < text.size() ? Orbel::UIUtil::hexDigitValue(text[i + 1]) : -1;
-            const int low = high >= 0 ? Orbel::UIUtil::hexDigitValue(text[i + 2]) : -1;
+            const int high = i + 2 < text.size() ? hexDigitValue(text[i + 1]) : -1;
+            const int low = high >= 0 ? hexDigitValue(text[i + 2]) : -1;
             if (low < 0)
                 return std::nullopt;
             pending += char(high * 16 + low);
@@ -167,7 +180,7 @@ QString coordinates(qsizetype start, qsizetype length)
 
 [[noreturn]] void throwInvalidLine(const QString& line)
 {
-    throw Util::Exception(
+    throw Error(
         QStringLiteral("diff_match_patch::patch_fromText(): Invalid patch string: %1").arg(line));
 }
 
@@ -265,7 +278,7 @@ PatchList DiffMatchPatch::patch_fromText(const QString& text) const
             } else if (sign == u' ') {
                 patch.diffs.append({ Operation::Equal, *body });
             } else {
-                throw Util::Exception(
+                throw Error(
                     QStringLiteral("diff_match_patch::patch_fromText() Invalid patch mode '%1' in: %2")
                         .arg(QString(sign), *body));
             }

@@ -1,5 +1,4 @@
 #include "platform/diffpatch/diffmatchpatch.h"
-#include "core/util/exception.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
@@ -13,9 +12,9 @@
 using Orbel::DiffPatch::Diff;
 using Orbel::DiffPatch::DiffList;
 using Orbel::DiffPatch::DiffMatchPatch;
+using Orbel::DiffPatch::Error;
 using Orbel::DiffPatch::Operation;
 using Orbel::DiffPatch::PatchList;
-using Orbel::Util::Exception;
 
 namespace {
 
@@ -97,7 +96,7 @@ QString messageOf(const std::function<void()>& call)
 {
     try {
         call();
-    } catch (const Exception& e) {
+    } catch (const Error& e) {
         return e.message();
     }
     return QStringLiteral("(nothing thrown)");
@@ -186,6 +185,53 @@ private slots:
             flags.append(flag.toBool());
         QCOMPARE(result.applied, flags);
         QCOMPARE(result.applied.size(), patches.size());
+    }
+
+    // Long texts with edits far apart: the context of a patch must be unique
+    // in the whole text as the patches before it leave it.
+    void longTexts_data()
+    {
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<QString>("patch"); // the published library's, made without a time-out
+
+        QString paragraphs;
+        for (int i = 0; i < 5000; ++i)
+            paragraphs += QStringLiteral("<p>Paragraph %1: some words of the idea.</p>\n").arg(i);
+        const qsizetype half = paragraphs.size() / 2;
+        QTest::newRow("one character in 230 KB")
+            << paragraphs << QString(paragraphs).insert(half, u'x')
+            << "@@ -116930,32 +116930,33 @@\n e words of the i\n+x\n dea.%3C/p%3E%0A%3Cp%3EPara\n";
+        QTest::newRow("100 characters replaced in 230 KB")
+            << paragraphs
+            << QString(paragraphs).replace(half - 50, 100, QStringLiteral("The replacement ").repeated(7).left(100))
+            << "@@ -116892,108 +116892,108 @@\n f th\n-e idea.%3C/p%3E%0A%3Cp%3EParagraph 2511: some words of the "
+               "idea.%3C/p%3E%0A%3Cp%3EParagraph 2512: some words of the idea\n+The replacement The replacement "
+               "The replacement The replacement The replacement The replacement The \n .%3C/p\n";
+
+        // "abcdefgh" around the second insertion also occurs where the first
+        // insertion meets the old text, so the second patch takes more context.
+        QString filler;
+        for (int i = 0; i < 2000; ++i)
+            filler += QStringLiteral("<p>Paragraph %1</p>\n").arg(i);
+        QTest::newRow("context counts what the patch before inserted")
+            << "start efgh " + filler + " abcdefgh end" << "start abcdefgh " + filler + " abcd!efgh end"
+            << "@@ -1,14 +1,18 @@\n start \n+abcd\n efgh %3Cp%3E\n"
+               "@@ -42899,20 +42899,21 @@\n 99%3C/p%3E%0A abcd\n+!\n efgh end\n";
+    }
+    void longTexts()
+    {
+        QFETCH(QString, text1);
+        QFETCH(QString, text2);
+        QFETCH(QString, patch);
+        DiffMatchPatch::Settings settings;
+        settings.diffTimeout = 0;
+        const DiffMatchPatch dmp(settings);
+        const PatchList patches = dmp.patch_make(text1, text2);
+        QCOMPARE(dmp.patch_toText(patches), patch);
+        const auto applied = dmp.patch_apply(patches, text1);
+        QVERIFY(applied.text == text2);
+        QCOMPARE(applied.applied, QList<bool>(patches.size(), true));
     }
 
     // --- surrogate pairs
