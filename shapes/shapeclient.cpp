@@ -103,6 +103,11 @@ QImage ShapeClient::previewImage() const
     return m_shape->previewImage();
 }
 
+Shape* ShapeClient::boundShape() const
+{
+    return m_shape.data();
+}
+
 void ShapeClient::setShape(Shape* shape)
 {
     if (m_ownsShape && m_shape != shape) {

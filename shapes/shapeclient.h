@@ -51,8 +51,9 @@ public:
     // Replaces the shape (null: a new placeholder of the client's own) and
     // applies the zoom. An owned placeholder that is replaced is deleted.
     void setShape(Shape* shape);
-    // Null once the shape was destroyed elsewhere.
-    Shape* boundShape() const { return m_shape.data(); }
+    // Null once the shape was destroyed elsewhere. Out of line: QPointer
+    // needs the complete Shape to hand it out.
+    Shape* boundShape() const;
     bool ownsShape() const { return m_ownsShape; }
 
     void fitShapeToTitle();

@@ -47,7 +47,7 @@ namespace Orbel::ShapeLib {
 
 namespace {
 
-ShapesFactory* g_instance = nullptr;
+Util::SingletonInstance<ShapesFactory> instance("ShapesFactory");
 
 constexpr int kMaxSvgLines = 100000;
 
@@ -113,24 +113,26 @@ UIUtil::Vec2DList shapeFilePoints(const QString& text)
 
 } // namespace
 
+ShapesFactory* ShapesFactory::create()
+{
+    return hasInstance() ? Instance() : new ShapesFactory();
+}
+
 ShapesFactory* ShapesFactory::Instance()
 {
-    ensureInstance();
-    return g_instance;
+    return instance.get(&create);
 }
 
-void ShapesFactory::ensureInstance()
+bool ShapesFactory::hasInstance()
 {
-    if (!g_instance)
-        g_instance = new ShapesFactory();
+    return instance.exists();
 }
 
+// The base records the factory before the shapes are made, so that a shape
+// reaching the factory from its own constructor finds this one.
 ShapesFactory::ShapesFactory()
+    : Singleton(instance)
 {
-    // Built before construction ends so that a shape reaching the factory
-    // from its own constructor finds this one.
-    g_instance = this;
-
     registerShape(QStringLiteral("bubble"), new ShapeBubble());
     registerShape(QStringLiteral("ellipsoid"), new ShapeEllipsoid());
     registerShape(QStringLiteral("circle"), new ShapeCircle());
@@ -175,11 +177,7 @@ ShapesFactory::ShapesFactory()
     applyDefaultTitleLocation();
 }
 
-ShapesFactory::~ShapesFactory()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+ShapesFactory::~ShapesFactory() = default;
 
 void ShapesFactory::registerShape(const QString& key, Shape* shape)
 {

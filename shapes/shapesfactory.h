@@ -31,10 +31,11 @@ class ShapesFactory : public Util::Singleton
 public:
     using CategoryEntry = QPair<QString, QPointer<Shape>>;
 
-    // The one factory, built on first use.
+    // Builds the factory once (start-up, after the icon database, whose
+    // icons it takes a few shapes from); later calls return it.
+    static ShapesFactory* create();
     static ShapesFactory* Instance();
-    // Builds the factory when it does not exist yet (start-up).
-    static void ensureInstance();
+    static bool hasInstance();
 
     ~ShapesFactory() override;
 

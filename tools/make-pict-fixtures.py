@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the Macintosh PICT fixtures of tests/data/pict/.
+"""Writes the Macintosh PICT fixtures of tests/data/pict/ and, when
+ImageMagick's convert is installed (Debian package imagemagick), the ones that
+it writes.
 
   python3 tools/make-pict-fixtures.py [output folder]
 
@@ -13,14 +15,30 @@ v2shapes.pict  version 2 with the extended header, frame 120 by 80: clip
                rectangle, rounded rectangle, oval, arc, polygon, a packed
                colour bitmap with rows wider than 250 bytes, a direct-pixel
                bitmap, then an outlined rectangle and the "same" opcodes.
+shaft.pict     version 1, frame 100 by 4167: a black block on white with a
+               white shaft 80 wide inside it, open only at the bottom edge,
+               so that the white background reaches 4157 rows up the shaft.
+emptycap.pict  version 1, nothing but the end opcode (13 bytes of picture)
+               in a frame of 16384 by 2048, the largest the reader draws.
+
+Written by ImageMagick from generated pixels (true colour, so as direct
+pixels, each with the size word 0x0200 whatever the picture's length):
+direct30x20.pict     30 by 20, a picture shorter than its size word says.
+direct63x40.pict     63 by 40 of noisy pixels: rows of 252 bytes whose
+                     component planes (189 bytes) have one-byte counts.
+palette30x20.pict    30 by 20 in 8 colours (a packed indexed pixel map),
+                     shorter than its size word says.
 
 The files are committed; run this again only to change them. The expected
 pixels are checked by tests/media/tst_pictfile.cpp.
 """
 
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 
 def w(*values):
@@ -144,13 +162,76 @@ def v2shapes():
     return picture((0, 0, 80, 120), True, b"".join(padded))
 
 
+def shaft():
+    """The white inside of the block joins the background only at the bottom."""
+    op = lambda code: bytes([code])
+    ops = b"".join([
+        op(0x1A) + rgb(0, 0, 0),                  # RGBFgCol black
+        op(0x31) + rect(5, 5, 4167, 95),          # paintRect: the block
+        op(0x1A) + rgb(255, 255, 255),            # white
+        op(0x31) + rect(10, 10, 4167, 90),        # paintRect: the shaft
+        op(0xFF),
+    ])
+    return picture((0, 0, 4167, 100), False, ops)
+
+
+def emptycap():
+    return picture((0, 0, 2048, 16384), False, bytes([0xFF]))
+
+
+def ppm(width, height, pixel):
+    rows = b"".join(bytes(pixel(x, y)) for y in range(height) for x in range(width))
+    return b"P6\n%d %d\n255\n" % (width, height) + rows
+
+
+def gradient(x, y):
+    return (255 - 8 * y, 160, 12 * y)
+
+
+def noise(x, y):
+    # A fixed pseudo-random pattern that packs poorly, so that the picture is
+    # longer than 512 bytes.
+    v = (x * 7919 + y * 104729 + x * y * 31) & 0xFFFFFF
+    return (v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF)
+
+
+def imagemagick():
+    """ImageMagick's convert, or None (another program may own the name)."""
+    for name in ("convert", "magick"):
+        tool = shutil.which(name)
+        if not tool:
+            continue
+        version = subprocess.run([tool, "-version"], capture_output=True, text=True)
+        if "ImageMagick" in version.stdout:
+            return tool
+    return None
+
+
+def written_by_imagemagick(out):
+    tool = imagemagick()
+    if not tool:
+        print("ImageMagick not found: direct*.pict and palette*.pict left as they are")
+        return
+    with tempfile.TemporaryDirectory() as work:
+        for name, width, height, pixel, options in (
+                ("direct30x20.pict", 30, 20, gradient, []),
+                ("direct63x40.pict", 63, 40, noise, []),
+                ("palette30x20.pict", 30, 20, gradient, ["-colors", "8", "-type", "Palette"])):
+            source = os.path.join(work, name + ".ppm")
+            with open(source, "wb") as f:
+                f.write(ppm(width, height, pixel))
+            subprocess.run([tool, source] + options + [os.path.join(out, name)], check=True)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "data", "pict")
     os.makedirs(out, exist_ok=True)
-    for name, data in (("v1shapes.pict", v1shapes()), ("v2shapes.pict", v2shapes())):
+    for name, data in (("v1shapes.pict", v1shapes()), ("v2shapes.pict", v2shapes()),
+                       ("shaft.pict", shaft()), ("emptycap.pict", emptycap())):
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+    written_by_imagemagick(out)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,11 @@ SVGX: one marker byte 0x00, then Z scrambled, where Z is the uncompressed
 length as four big-endian bytes followed by a zlib stream of the SVG, and the
 scrambler is RC4 whose key schedule stops one step short (255 swaps).
 
-sample.svg   a small drawing with non-ASCII text.
-sample.svgx  the same bytes in SVGX form.
+sample.svg      a small drawing with non-ASCII text.
+sample.svgx     the same bytes in SVGX form.
+farviewbox.svg  a view box whose top lies beyond int range (34 bytes): its
+                picture's bounds come back clamped to the whole int range.
+farviewbox.svgx the same bytes in SVGX form.
 
 The files are committed; run this again only to change them.
 """
@@ -29,6 +32,9 @@ SAMPLE_SVG = """<?xml version="1.0" encoding="UTF-8"?>
   <text x="36" y="25" font-size="10">Grüße</text>
 </svg>
 """.encode("utf-8")
+
+
+FAR_VIEW_BOX_SVG = b'<svg viewBox="0 3333333333 1 4"/>\n'
 
 
 def scramble(key, data):
@@ -56,10 +62,11 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "data", "svgx")
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "sample.svg"), "wb") as f:
-        f.write(SAMPLE_SVG)
-    with open(os.path.join(folder, "sample.svgx"), "wb") as f:
-        f.write(to_svgx(SAMPLE_SVG))
+    for name, svg in (("sample", SAMPLE_SVG), ("farviewbox", FAR_VIEW_BOX_SVG)):
+        with open(os.path.join(folder, name + ".svg"), "wb") as f:
+            f.write(svg)
+        with open(os.path.join(folder, name + ".svgx"), "wb") as f:
+            f.write(to_svgx(svg))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,18 @@ drawing.wmf      placeable, 1000 units per inch, 4 by 2 inches: one of each
 drawing.ref.png  wmf2gd's rendering of it (72 pixels per inch). wmf2gd fills
                  no ellipses or chords, so only its size is a reference.
 plain.wmf        without the placeable header, in twips, 2 by 1 inches.
+widedashpen.wmf  placeable, 1000 points square over a window of 10 by 10
+                 units: a dash-dot pen 15123 units wide (over a million
+                 pixels) outlines a rectangle and an ellipse.
+patternbrush.wmf placeable, 72 points square over a window 720 units wide
+                 whose origin is not 0 (a tenth of a pixel a unit): the top
+                 half filled with a 24-bit 8 by 8 pattern brush (left half of
+                 the tile red, right half blue), the bottom half with a 1-bit
+                 one (top half of the tile black, bottom half yellow).
+viewportext.wmf  without the placeable header: window 4000 by -3000 over a
+                 viewport of 400 by 300 device units; blue fills the lower
+                 left quarter, red the upper right one.
+tinyframe.wmf    placeable, 10 by 1000 twips: half a point wide.
 lodrawing.svg    a drawing that LibreOffice Draw (Debian package
                  libreoffice-draw-nogui), when installed, exports as
                  lodrawing.wmf and renders back as lodrawing.page.png (the
@@ -63,6 +75,8 @@ def metafile(records, objects, placeable=None):
 # Record builders: parameters in the file's order (last argument first).
 def set_window_org(x, y): return record(0x020B, words(y, x))
 def set_window_ext(x, y): return record(0x020C, words(y, x))
+def set_viewport_org(x, y): return record(0x020D, words(y, x))
+def set_viewport_ext(x, y): return record(0x020E, words(y, x))
 def set_map_mode(mode): return record(0x0103, words(mode))
 def set_bk_mode(mode): return record(0x0102, words(mode))
 def set_text_color(r, g, b): return record(0x0209, colorref(r, g, b))
@@ -115,13 +129,17 @@ def text_out(x, y, text):
 
 def dib(width, height, bits, pixels, palette=()):
     """A BITMAPINFOHEADER bitmap, bottom-up; pixels[row][col] from the top,
-    each an (r, g, b) for 24 bits or a palette index for 8 bits."""
+    each an (r, g, b) for 24 bits or a palette index for 8 and 1 bits."""
     stride = ((width * bits + 31) // 32) * 4
     rows = b""
     for row in reversed(pixels):
-        line = b""
-        for p in row:
-            line += bytes([p[2], p[1], p[0]]) if bits == 24 else bytes([p])
+        if bits == 1:
+            line = bytes(sum(row[x + i] << (7 - i) for i in range(8) if x + i < width)
+                         for x in range(0, width, 8))
+        else:
+            line = b""
+            for p in row:
+                line += bytes([p[2], p[1], p[0]]) if bits == 24 else bytes([p])
         rows += line + b"\0" * (stride - len(line))
     table = b"".join(bytes([b, g, r, 0]) for r, g, b in palette)
     head = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(rows), 0, 0,
@@ -132,6 +150,10 @@ def dib(width, height, bits, pixels, palette=()):
 def stretch_dib(x, y, w, h, bitmap, sw, sh):
     return record(0x0F43, struct.pack("<IH", 0x00CC0020, 0)
                   + words(sh, sw, 0, 0, h, w, y, x) + bitmap)
+
+
+def dib_pattern_brush(bitmap):
+    return record(0x0142, words(5, 0) + bitmap)   # BS_DIBPATTERN, RGB colours
 
 
 def dib_bit_blt(x, y, w, h, bitmap):
@@ -219,6 +241,63 @@ def plain():
     return metafile(recs, 3)
 
 
+def wide_dash_pen():
+    recs = [
+        set_window_org(0, 0),
+        set_window_ext(10, 10),
+        pen(3, 15123, BLACK),        # 0: dash-dot
+        select(0),
+        brush(0, RED),               # 1
+        select(1),
+        rectangle(1, 1, 9, 9),
+        ellipse(2, 2, 8, 8),
+    ]
+    return metafile(recs, 2, placeable=((0, 0, 1000, 1000), 72))
+
+
+def pattern_brush():
+    columns = dib(8, 8, 24, [[RED if x < 4 else BLUE for x in range(8)] for _ in range(8)])
+    rows = dib(8, 8, 1, [[0 if y < 4 else 1] * 8 for y in range(8)], palette=[BLACK, YELLOW])
+    recs = [
+        set_map_mode(8),
+        set_window_org(37, 53),
+        set_window_ext(720, 720),
+        pen(5, 0, BLACK),            # 0: no outline
+        select(0),
+        dib_pattern_brush(columns),  # 1
+        select(1),
+        rectangle(37, 53, 757, 413),
+        dib_pattern_brush(rows),     # 2
+        select(2),
+        rectangle(37, 413, 757, 773),
+    ]
+    return metafile(recs, 3, placeable=((0, 0, 720, 720), 720))
+
+
+def viewport_ext():
+    recs = [
+        set_map_mode(8),
+        set_window_org(0, 3000),
+        set_window_ext(4000, -3000),
+        set_viewport_org(0, 0),
+        set_viewport_ext(400, 300),
+        pen(5, 0, BLACK),            # 0: no outline
+        select(0),
+        brush(0, BLUE),              # 1
+        select(1),
+        rectangle(0, 0, 2000, 1500),
+        brush(0, RED),               # 2
+        select(2),
+        rectangle(2000, 1500, 4000, 3000),
+    ]
+    return metafile(recs, 3)
+
+
+def tiny_frame():
+    recs = [brush(0, RED), select(0), rectangle(0, 0, 10, 1000)]
+    return metafile(recs, 1, placeable=((0, 0, 10, 1000), 1440))
+
+
 def png(width, height, pixel):
     rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
                     for y in range(height))
@@ -271,7 +350,9 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "tests", "data", "wmf")
     os.makedirs(out, exist_ok=True)
     tool = shutil.which("wmf2gd")
-    for name, data in (("drawing", drawing()), ("plain", plain())):
+    for name, data in (("drawing", drawing()), ("plain", plain()),
+                       ("widedashpen", wide_dash_pen()), ("patternbrush", pattern_brush()),
+                       ("viewportext", viewport_ext()), ("tinyframe", tiny_frame())):
         with open(os.path.join(out, name + ".wmf"), "wb") as f:
             f.write(data)
     if tool:

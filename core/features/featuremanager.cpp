@@ -9,7 +9,7 @@ namespace Orbel::FeatureMan {
 
 namespace {
 
-FeatureManager* instance = nullptr;
+Orbel::Util::SingletonInstance<FeatureManager> instance("FeatureManager");
 
 constexpr const char* FeaturesContext = "Orbel::FeatureMan::Features";
 // Numbers that readjust and the report walk; 253 has no row.
@@ -23,7 +23,8 @@ const char* const TextPaletteText =
 } // namespace
 
 FeatureManager::FeatureManager()
-    : m_defaultShapeName(QStringLiteral("circle"))
+    : Singleton(instance)
+    , m_defaultShapeName(QStringLiteral("circle"))
     , m_ideaFillColorPalette(UIUtil::stringToColorList(QString::fromLatin1(FillPaletteText)))
     , m_ideaTextColorPalette(UIUtil::stringToColorList(QString::fromLatin1(TextPaletteText)))
     , m_ideaLineColorPalette(UIUtil::stringToColorList(QString::fromLatin1(FillPaletteText)))
@@ -38,37 +39,32 @@ FeatureManager::FeatureManager()
         m_ideaTypes.append(type);
 }
 
-FeatureManager::~FeatureManager()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+FeatureManager::~FeatureManager() = default;
 
-void FeatureManager::create()
+FeatureManager* FeatureManager::create()
 {
-    if (!instance)
-        instance = new FeatureManager();
+    return hasInstance() ? Instance() : new FeatureManager();
 }
 
 FeatureManager* FeatureManager::Instance()
 {
-    if (!instance)
-        qWarning("Fatal error: No FeatureManager found");
-    return instance;
+    return instance.get(&create);
+}
+
+bool FeatureManager::hasInstance()
+{
+    return instance.exists();
 }
 
 bool FeatureManager::isEnabled(int id)
 {
-    const FeatureManager* manager = Instance();
-    if (!manager || id < 0 || id >= Features::BitCount)
+    if (id < 0 || id >= Features::BitCount)
         return false;
-    return manager->m_features.enabled.testBit(id);
+    return Instance()->m_features.enabled.testBit(id);
 }
 
 bool FeatureManager::allEnabled(const QList<int>& ids)
 {
-    if (!Instance())
-        return false;
     for (const int id : ids) {
         if (!isEnabled(id))
             return false;
@@ -78,8 +74,6 @@ bool FeatureManager::allEnabled(const QList<int>& ids)
 
 bool FeatureManager::anyEnabled(const QList<int>& ids)
 {
-    if (!Instance())
-        return false;
     for (const int id : ids) {
         if (isEnabled(id))
             return true;
@@ -89,15 +83,12 @@ bool FeatureManager::anyEnabled(const QList<int>& ids)
 
 bool FeatureManager::isIdeaTypeEnabled(int ideaType)
 {
-    const FeatureManager* manager = Instance();
-    return manager && manager->m_ideaTypes.contains(ideaType);
+    return Instance()->m_ideaTypes.contains(ideaType);
 }
 
 void FeatureManager::readjust(const QList<int>& enabledIds, const QList<int>& ideaTypes)
 {
     FeatureManager* manager = Instance();
-    if (!manager)
-        return;
     for (int id = 0; id <= LastFeatureNumber; ++id) {
         const bool enabled = enabledIds.contains(id);
         if (manager->m_features.enabled.testBit(id) == enabled)
@@ -112,8 +103,6 @@ void FeatureManager::readjust(const QList<int>& enabledIds, const QList<int>& id
 
 QString FeatureManager::featureName(int id)
 {
-    if (!Instance())
-        return QString();
     if (const FeatureRow* row = Features::findRow(id))
         return QCoreApplication::translate(FeaturesContext, row->name);
     return QStringLiteral("unknown_%1").arg(id);
@@ -121,8 +110,6 @@ QString FeatureManager::featureName(int id)
 
 QString FeatureManager::featureTitle(int id)
 {
-    if (!Instance())
-        return QString();
     if (const FeatureRow* row = Features::findRow(id))
         return QCoreApplication::translate(FeaturesContext, row->title);
     return QStringLiteral("unknown feature %1").arg(id);
@@ -130,8 +117,6 @@ QString FeatureManager::featureTitle(int id)
 
 int FeatureManager::platformMask(int id)
 {
-    if (!Instance())
-        return 0;
     const FeatureRow* row = Features::findRow(id);
     return row ? row->platformMask : 0;
 }
@@ -139,9 +124,6 @@ int FeatureManager::platformMask(int id)
 QString FeatureManager::enabledFeaturesReport()
 {
     const FeatureManager* manager = Instance();
-    if (!manager)
-        return QString();
-
     QString text = QStringLiteral("<html><body>\n");
     text += tr("<p><b>Enabled Features</b></p>\n");
     text += QStringLiteral("<table>\n");
@@ -169,38 +151,32 @@ QString FeatureManager::enabledFeaturesReport()
 
 QString FeatureManager::defaultShapeName()
 {
-    const FeatureManager* manager = Instance();
-    return manager ? manager->m_defaultShapeName : QString();
+    return Instance()->m_defaultShapeName;
 }
 
 QColor FeatureManager::defaultColor()
 {
-    const FeatureManager* manager = Instance();
-    return manager ? manager->m_defaultColor : QColor();
+    return Instance()->m_defaultColor;
 }
 
 QFont FeatureManager::defaultFont()
 {
-    const FeatureManager* manager = Instance();
-    return manager ? manager->m_defaultFont : QFont();
+    return Instance()->m_defaultFont;
 }
 
 QList<QColor> FeatureManager::ideaFillColorPalette()
 {
-    const FeatureManager* manager = Instance();
-    return manager ? manager->m_ideaFillColorPalette : QList<QColor>();
+    return Instance()->m_ideaFillColorPalette;
 }
 
 QList<QColor> FeatureManager::ideaLineColorPalette()
 {
-    const FeatureManager* manager = Instance();
-    return manager ? manager->m_ideaLineColorPalette : QList<QColor>();
+    return Instance()->m_ideaLineColorPalette;
 }
 
 QList<QColor> FeatureManager::ideaTextColorPalette()
 {
-    const FeatureManager* manager = Instance();
-    return manager ? manager->m_ideaTextColorPalette : QList<QColor>();
+    return Instance()->m_ideaTextColorPalette;
 }
 
 } // namespace Orbel::FeatureMan

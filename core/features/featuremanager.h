@@ -23,12 +23,10 @@ public:
     ~FeatureManager() override;
 
     // Makes the registry once, with every feature of the table and every idea
-    // type enabled; a second call does nothing.
-    static void create();
-
-    // The registry, or none with the warning "Fatal error: No FeatureManager
-    // found". Every query below answers false or an empty value without one.
+    // type enabled; later calls return it.
+    static FeatureManager* create();
     static FeatureManager* Instance();
+    static bool hasInstance();
 
     // False for a number outside 0 to 253.
     static bool isEnabled(int id);

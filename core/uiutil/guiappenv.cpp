@@ -9,28 +9,32 @@ namespace Orbel::UIUtil {
 
 namespace {
 
-GUIAppEnv* instance = nullptr;
+Orbel::Util::SingletonInstance<GUIAppEnv> instance("GUIAppEnv");
 
 const QString languageCodeKey = QStringLiteral("LanguageCode");
 
 } // namespace
 
 GUIAppEnv::GUIAppEnv()
+    : Singleton(instance)
 {
-    instance = this;
 }
 
-GUIAppEnv::~GUIAppEnv()
+GUIAppEnv::~GUIAppEnv() = default;
+
+GUIAppEnv* GUIAppEnv::create()
 {
-    if (instance == this)
-        instance = nullptr;
+    return hasInstance() ? Instance() : new GUIAppEnv();
 }
 
 GUIAppEnv* GUIAppEnv::Instance()
 {
-    if (!instance)
-        new GUIAppEnv();
-    return instance;
+    return instance.get(&create);
+}
+
+bool GUIAppEnv::hasInstance()
+{
+    return instance.exists();
 }
 
 QString GUIAppEnv::languageCode() const

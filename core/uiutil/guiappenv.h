@@ -8,8 +8,8 @@
 
 namespace Orbel::UIUtil {
 
-// Facts about the graphical environment the program runs in. Made on first
-// use and destroyed with the other singletons.
+// Facts about the graphical environment the program runs in. Made by the
+// start-up and destroyed with the other singletons.
 class GUIAppEnv : public QObject, public Orbel::Util::Singleton
 {
     Q_OBJECT
@@ -17,7 +17,9 @@ class GUIAppEnv : public QObject, public Orbel::Util::Singleton
 public:
     ~GUIAppEnv() override;
 
+    static GUIAppEnv* create();
     static GUIAppEnv* Instance();
+    static bool hasInstance();
 
     // The user setting "LanguageCode" when present, else the language of the
     // default locale ("de", "en", ...).

@@ -27,7 +27,8 @@ namespace Orbel::UIUtil {
 
 namespace {
 
-SettingsVariableContainerSingleton* instance = nullptr;
+Orbel::Util::SingletonInstance<SettingsVariableContainerSingleton>
+    instance("SettingsVariableContainerSingleton");
 
 constexpr int syncIntervalMs = 2000;
 
@@ -195,8 +196,8 @@ void writeStoredValue(QSettings* store, const QString& name, const QVariant& val
 } // namespace
 
 SettingsVariableContainerSingleton::SettingsVariableContainerSingleton()
+    : Singleton(instance)
 {
-    instance = this;
     // Owned by the store, so that a store made after an earlier one was
     // destroyed saves on its own timer as well.
     m_syncTimer = new QTimer(this);
@@ -205,21 +206,25 @@ SettingsVariableContainerSingleton::SettingsVariableContainerSingleton()
     m_syncTimer->start();
 }
 
-SettingsVariableContainerSingleton::~SettingsVariableContainerSingleton()
+SettingsVariableContainerSingleton::~SettingsVariableContainerSingleton() = default;
+
+SettingsVariableContainerSingleton* SettingsVariableContainerSingleton::create()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (hasInstance())
+        return Instance();
+    // Made first, the registry settings are destroyed after the store.
+    Orbel::Util::Settings::Instance();
+    return new SettingsVariableContainerSingleton();
 }
 
 SettingsVariableContainerSingleton* SettingsVariableContainerSingleton::Instance()
 {
-    if (!instance) {
-        // The registry settings must outlive the store, which writes into
-        // them at shutdown: made first, they are destroyed after it.
-        Orbel::Util::Settings::Instance();
-        new SettingsVariableContainerSingleton();
-    }
-    return instance;
+    return instance.get(&create);
+}
+
+bool SettingsVariableContainerSingleton::hasInstance()
+{
+    return instance.exists();
 }
 
 QVariant SettingsVariableContainerSingleton::variable(const QString& name) const

@@ -23,7 +23,11 @@ class SettingsVariableContainerSingleton : public QObject, public Orbel::Util::S
 public:
     ~SettingsVariableContainerSingleton() override;
 
+    // Needs the registry settings (Orbel::Util::Settings), made before it so
+    // that they outlive the store, which writes into them at shutdown.
+    static SettingsVariableContainerSingleton* create();
     static SettingsVariableContainerSingleton* Instance();
+    static bool hasInstance();
 
     using SettingsVariableContainer::addVariable;
     using SettingsVariableContainer::hasVariable;

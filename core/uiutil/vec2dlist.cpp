@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Orbel::UIUtil {
 
@@ -198,13 +199,18 @@ QRect Vec2DList::boundingRect() const
         return QRect();
     const int w = truncatedInt(m_extent.x);
     const int h = truncatedInt(m_extent.y);
-    const int left = truncatedInt(m_center.x - (w / 2));
-    const int top = truncatedInt(m_center.y - (h / 2));
-    // Keep the far edge within int, which QRect computes as left + w - 1.
-    const auto fitting = [](int start, int size) {
-        return int(qMin<qint64>(size, qint64(std::numeric_limits<int>::max()) - start + 1));
+    // QRect computes its far edge as start + size - 1, and both that sum and
+    // the one before subtracting must stay within int: the size is cut where
+    // the edge would pass INT_MAX, and an empty box at INT_MIN moves in by one.
+    const auto edges = [](double center, int size) {
+        const qint64 intMax = std::numeric_limits<int>::max();
+        const qint64 intMin = std::numeric_limits<int>::min();
+        const qint64 start = qMax<qint64>(truncatedInt(center - (size / 2)), intMin + 1 - size);
+        return std::pair<int, int>(int(start), int(qMin<qint64>(size, intMax - start)));
     };
-    return QRect(left, top, fitting(left, w), fitting(top, h));
+    const auto [left, width] = edges(m_center.x, w);
+    const auto [top, height] = edges(m_center.y, h);
+    return QRect(left, top, width, height);
 }
 
 void Vec2DList::normalizeToUnitBox()

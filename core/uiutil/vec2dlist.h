@@ -53,8 +53,9 @@ public:
     Vec2D extent() const;
     Vec2D center() const;
     QRectF boundingRectF() const;
-    // Integer form with sizes and corner truncated; use boundingRectF for
-    // points in unit space.
+    // Integer form with sizes and corner truncated, and clamped so that the
+    // rectangle's edges stay within int; use boundingRectF for points in
+    // unit space.
     QRect boundingRect() const;
 
     // Moves and scales the points into the unit box centred at the origin.

@@ -118,6 +118,41 @@ bool startsWith(const QChar* text, int length, int pos, const char* what)
     return true;
 }
 
+bool isDigitOfBase(QChar c, bool hexadecimal)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return true;
+    return hexadecimal && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
+}
+
+// The character of a numeric reference's digits. Numbers that name no
+// character (zero, surrogates, above U+10FFFF, or too long to be one) give
+// U+FFFD: zero would read as a tag start to every caller.
+char32_t characterNumber(const QByteArray& digits, bool hexadecimal)
+{
+    constexpr char32_t replacement = QChar::ReplacementCharacter;
+    if (digits.isEmpty())
+        return replacement;
+    const char32_t base = hexadecimal ? 16 : 10;
+    char32_t number = 0;
+    for (const char digit : digits) {
+        if (!isDigitOfBase(QLatin1Char(digit), hexadecimal))
+            return replacement;
+        const char32_t value = digit <= '9' ? char32_t(digit - '0') : char32_t((digit | 0x20) - 'a' + 10);
+        number = number * base + value;
+        // Stops before the number can overflow, however many digits follow.
+        if (number > char32_t(QChar::LastValidCodePoint))
+            return replacement;
+    }
+    // Old pages write the em dash of Windows code page 1252 by its byte.
+    if (number == 151)
+        return U'-';
+    if (number == 0 || QChar::isSurrogate(number))
+        return replacement;
+    return number;
+}
+
 // Moves pos to the next ">" (or the end); steps past it and any whitespace after it.
 void skipPastClosingBracket(const QChar* text, int length, int& pos)
 {
@@ -131,45 +166,43 @@ void skipPastClosingBracket(const QChar* text, int length, int& pos)
 
 } // namespace
 
-QChar readHtmlEntity(const QChar* text, int length, int& pos)
+char32_t readHtmlEntity(const QChar* text, int length, int& pos)
 {
     const int start = pos;
     pos = start + 1;
+    // A character number may run past the length limit of names: its digits
+    // are read whole so that an overlong number is refused, not read as text.
+    const bool isNumber = htmlCharIs(text, length, pos, QLatin1Char('#'));
+    const bool hexadecimal = isNumber && htmlCharIs(text, length, pos + 1, QLatin1Char('x'));
+    const int digitsStart = pos + (hexadecimal ? 2 : 1);
     QByteArray name;
-    while (pos < length && name.size() < maxEntityNameLength && text[pos] != QLatin1Char(';')
-           && !text[pos].isSpace()) {
+    bool digitsOnly = isNumber; // so far "#", "#x" or "#" and digits
+    while (pos < length && text[pos] != QLatin1Char(';') && !text[pos].isSpace()) {
+        const bool digit = pos >= digitsStart && isDigitOfBase(text[pos], hexadecimal);
+        if (pos >= digitsStart && !digit)
+            digitsOnly = false;
+        if (name.size() >= maxEntityNameLength && !(digitsOnly && digit))
+            break;
         name.append(text[pos].toLatin1());
         ++pos;
     }
 
-    const QChar ampersand(QLatin1Char('&'));
     if (pos >= length || (text[pos] != QLatin1Char(';') && !text[pos].isSpace())) {
         pos = start + 1;
-        return ampersand;
+        return U'&';
     }
     ++pos; // the terminator, ";" or whitespace
 
-    if (name.size() >= 2 && name.at(0) == '#') {
-        bool ok = false;
-        const int number = name.mid(1).toInt(&ok);
-        if (!ok)
-            return QChar(QChar::ReplacementCharacter);
-        if (number == 151)
-            return QLatin1Char('-');
-        const char16_t code = char16_t(number & 0xFFFF);
-        // A null character would read as a tag start to every caller.
-        if (code == 0)
-            return QChar(QChar::ReplacementCharacter);
-        return QChar(code);
-    }
+    if (name.size() >= 2 && name.at(0) == '#')
+        return characterNumber(name.mid(hexadecimal ? 2 : 1), hexadecimal);
 
     const auto& map = entityMap();
     const auto it = map.constFind(name);
     if (it == map.constEnd()) {
         pos = start + 1;
-        return ampersand;
+        return U'&';
     }
-    return it.value();
+    return it.value().unicode();
 }
 
 QString readHtmlWord(const QChar* text, int length, int& pos, bool lowerCase)
@@ -184,7 +217,7 @@ QString readHtmlWord(const QChar* text, int length, int& pos, bool lowerCase)
         ++pos;
         while (pos < length && text[pos] != first) {
             if (decode && text[pos] == QLatin1Char('&'))
-                word.append(readHtmlEntity(text, length, pos));
+                word.append(QChar::fromUcs4(readHtmlEntity(text, length, pos)));
             else
                 word.append(text[pos++]);
         }
@@ -200,7 +233,7 @@ QString readHtmlWord(const QChar* text, int length, int& pos, bool lowerCase)
             break;
         }
         if (c == QLatin1Char('&'))
-            word.append(readHtmlEntity(text, length, pos));
+            word.append(QChar::fromUcs4(readHtmlEntity(text, length, pos)));
         else
             word.append(text[pos++]);
     }
@@ -272,26 +305,29 @@ QString readHtmlEndTag(const QChar* text, int length, int& pos)
     return name;
 }
 
-QChar readHtmlChar(const QChar* text, int length, int& pos, bool preformatted)
+char32_t readHtmlChar(const QChar* text, int length, int& pos, bool preformatted)
 {
     if (pos >= length)
-        return QChar();
+        return 0;
     const QChar c = text[pos++];
 
     if (c == QLatin1Char('<'))
-        return QChar();
+        return 0;
     if (isBreakingSpace(c)) {
         if (preformatted)
-            return c == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : c;
+            return c == QLatin1Char('\n') ? char32_t(QChar::LineSeparator) : c.unicode();
         while (pos < length && isBreakingSpace(text[pos]))
             ++pos;
-        return QChar(QChar::Nbsp);
+        return QChar::Nbsp;
     }
     if (c == QLatin1Char('&')) {
         --pos;
         return readHtmlEntity(text, length, pos);
     }
-    return c;
+    // Whole characters, as an entity above U+FFFF gives them.
+    if (c.isHighSurrogate() && pos < length && text[pos].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[pos++]);
+    return c.unicode();
 }
 
 bool htmlCharIs(const QChar* text, int length, int pos, QChar c)
@@ -317,7 +353,7 @@ QString htmlToPlainText(const QString& html)
             result.append(c == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : c);
             ++pos;
         } else if (c == QLatin1Char('&')) {
-            result.append(readHtmlEntity(text, length, pos));
+            result.append(QChar::fromUcs4(readHtmlEntity(text, length, pos)));
         } else {
             result.append(c);
             ++pos;

@@ -17,10 +17,12 @@ namespace Orbel::Util {
 QString htmlToPlainText(const QString& html);
 
 // Decodes the entity whose "&" is at pos. Returns the character it stands for,
-// or "&" with pos just after the "&" when there is no such entity. A character
-// number that would give the null character gives U+FFFD instead, so that
-// callers never mistake it for a tag start.
-QChar readHtmlEntity(const QChar* text, int length, int& pos);
+// or "&" with pos just after the "&" when there is no such entity. Character
+// numbers are decimal ("&#65;") or hexadecimal ("&#x41;", "&#X41;") over the
+// whole Unicode range; one that names no character (zero, a surrogate, above
+// U+10FFFF) gives U+FFFD, so that callers never mistake it for a tag start.
+// 151 gives "-".
+char32_t readHtmlEntity(const QChar* text, int length, int& pos);
 
 // Reads a word or an attribute value at pos: a double-quoted text (entities
 // decoded), an apostrophe-quoted text (taken as is), or an unquoted word up to
@@ -40,11 +42,12 @@ QString readHtmlTag(const QChar* text, int length, int& pos, QMap<QString, QStri
 // name in lower case.
 QString readHtmlEndTag(const QChar* text, int length, int& pos);
 
-// Returns the next text character and advances pos. The null character means
-// that a tag starts (pos is then past its "<") or that the text has ended.
+// Returns the next text character, a whole one also above U+FFFF, and
+// advances pos. Zero means that a tag starts (pos is then past its "<") or
+// that the text has ended.
 // Without preformatted, a run of whitespace (other than U+00A0) reads as one
 // U+00A0; with it, a line feed reads as U+2028 and other whitespace unchanged.
-QChar readHtmlChar(const QChar* text, int length, int& pos, bool preformatted);
+char32_t readHtmlChar(const QChar* text, int length, int& pos, bool preformatted);
 
 // Whether a character exists at pos and equals c, ignoring letter case.
 bool htmlCharIs(const QChar* text, int length, int pos, QChar c);

@@ -10,12 +10,13 @@ namespace Orbel::Util {
 
 namespace {
 
-InstallationInfo* info = nullptr;
+SingletonInstance<InstallationInfo> instance("InstallationInfo");
 
 } // namespace
 
 InstallationInfo::InstallationInfo()
-    : m_applicationFolder(QCoreApplication::applicationDirPath())
+    : Singleton(instance)
+    , m_applicationFolder(QCoreApplication::applicationDirPath())
     , m_installUserName(QStringLiteral("unknown user"))
     , m_installCompanyName(QStringLiteral("unknown company"))
 {
@@ -27,40 +28,43 @@ InstallationInfo::InstallationInfo()
         m_installUserName = store->value(QStringLiteral("InstallUserName"), m_installUserName).toString();
         m_installCompanyName = store->value(QStringLiteral("InstallCompanyName"), m_installCompanyName).toString();
     }
-    info = this;
 }
 
-InstallationInfo::~InstallationInfo()
+InstallationInfo::~InstallationInfo() = default;
+
+InstallationInfo* InstallationInfo::create()
 {
-    if (info == this)
-        info = nullptr;
+    return hasInstance() ? Instance() : new InstallationInfo();
 }
 
-const InstallationInfo& InstallationInfo::instance()
+InstallationInfo* InstallationInfo::Instance()
 {
-    if (!info)
-        new InstallationInfo();
-    return *info;
+    return instance.get(&create);
+}
+
+bool InstallationInfo::hasInstance()
+{
+    return instance.exists();
 }
 
 QString InstallationInfo::installFolder()
 {
-    return instance().m_installFolder;
+    return Instance()->m_installFolder;
 }
 
 QString InstallationInfo::applicationFolder()
 {
-    return instance().m_applicationFolder;
+    return Instance()->m_applicationFolder;
 }
 
 QString InstallationInfo::installUserName()
 {
-    return instance().m_installUserName;
+    return Instance()->m_installUserName;
 }
 
 QString InstallationInfo::installCompanyName()
 {
-    return instance().m_installCompanyName;
+    return Instance()->m_installCompanyName;
 }
 
 } // namespace Orbel::Util

@@ -1,5 +1,5 @@
 // Where the program is installed and to whom, as the installer recorded it in
-// the main settings store. Read once, on first use.
+// the main settings store. Read once, when the start-up makes it.
 #pragma once
 
 #include "core/util/singleton.h"
@@ -13,6 +13,10 @@ class InstallationInfo : public Singleton
 public:
     ~InstallationInfo() override;
 
+    static InstallationInfo* create();
+    static InstallationInfo* Instance();
+    static bool hasInstance();
+
     // "ProgramInstallFolder", cleaned (forward slashes, no trailing
     // separator); the program file's folder when absent.
     static QString installFolder();
@@ -25,7 +29,6 @@ public:
 
 private:
     InstallationInfo();
-    static const InstallationInfo& instance();
 
     QString m_installFolder;
     QString m_applicationFolder;

@@ -11,7 +11,7 @@ namespace Orbel::OrbelUtil {
 
 namespace {
 
-OrbelInstallationInfo* info = nullptr;
+Orbel::Util::SingletonInstance<OrbelInstallationInfo> instance("OrbelInstallationInfo");
 
 QString configuredPath(QSettings* store, const char* key, const QString& defaultPath)
 {
@@ -24,6 +24,7 @@ QString configuredPath(QSettings* store, const char* key, const QString& default
 } // namespace
 
 OrbelInstallationInfo::OrbelInstallationInfo()
+    : Singleton(instance)
 {
     QSettings* store = Orbel::Util::Settings::userSettings();
     if (!store || !Orbel::Util::Settings::systemSettings())
@@ -46,85 +47,88 @@ OrbelInstallationInfo::OrbelInstallationInfo()
     m_stylesFolder = configuredPath(store, "StylesFolder", res + QStringLiteral("Styles"));
     m_phrasebanksFolder = configuredPath(store, "PhraseBankFilesFolder", res + QStringLiteral("Phrasebanks"));
     m_clipartFolder = configuredPath(store, "ClipartFolder", res + QStringLiteral("Clipart"));
-    info = this;
 }
 
-OrbelInstallationInfo::~OrbelInstallationInfo()
+OrbelInstallationInfo::~OrbelInstallationInfo() = default;
+
+OrbelInstallationInfo* OrbelInstallationInfo::create()
 {
-    if (info == this)
-        info = nullptr;
+    return hasInstance() ? Instance() : new OrbelInstallationInfo();
 }
 
-const OrbelInstallationInfo& OrbelInstallationInfo::instance()
+OrbelInstallationInfo* OrbelInstallationInfo::Instance()
 {
-    if (!info)
-        new OrbelInstallationInfo();
-    return *info;
+    return instance.get(&create);
+}
+
+bool OrbelInstallationInfo::hasInstance()
+{
+    return instance.exists();
 }
 
 QString OrbelInstallationInfo::resourcesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_resourcesFolder);
+    return QDir::toNativeSeparators(Instance()->m_resourcesFolder);
 }
 
 QString OrbelInstallationInfo::helpViewerProgram()
 {
-    return QDir::toNativeSeparators(instance().m_helpViewerProgram);
+    return QDir::toNativeSeparators(Instance()->m_helpViewerProgram);
 }
 
 QString OrbelInstallationInfo::documentationFolder()
 {
-    return QDir::toNativeSeparators(instance().m_documentationFolder);
+    return QDir::toNativeSeparators(Instance()->m_documentationFolder);
 }
 
 QString OrbelInstallationInfo::examplesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_examplesFolder);
+    return QDir::toNativeSeparators(Instance()->m_examplesFolder);
 }
 
 QString OrbelInstallationInfo::templatesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_templatesFolder);
+    return QDir::toNativeSeparators(Instance()->m_templatesFolder);
 }
 
 QString OrbelInstallationInfo::subjectDictionariesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_subjectDictionariesFolder);
+    return QDir::toNativeSeparators(Instance()->m_subjectDictionariesFolder);
 }
 
 QString OrbelInstallationInfo::shapesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_shapesFolder);
+    return QDir::toNativeSeparators(Instance()->m_shapesFolder);
 }
 
 QString OrbelInstallationInfo::fontsFolder()
 {
-    return QDir::toNativeSeparators(instance().m_fontsFolder);
+    return QDir::toNativeSeparators(Instance()->m_fontsFolder);
 }
 
 QString OrbelInstallationInfo::dictionariesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_dictionariesFolder);
+    return QDir::toNativeSeparators(Instance()->m_dictionariesFolder);
 }
 
 QString OrbelInstallationInfo::startupFolder()
 {
-    return QDir::toNativeSeparators(instance().m_startupFolder);
+    return QDir::toNativeSeparators(Instance()->m_startupFolder);
 }
 
 QString OrbelInstallationInfo::stylesFolder()
 {
-    return QDir::toNativeSeparators(instance().m_stylesFolder);
+    return QDir::toNativeSeparators(Instance()->m_stylesFolder);
 }
 
 QString OrbelInstallationInfo::phrasebanksFolder()
 {
-    return QDir::toNativeSeparators(instance().m_phrasebanksFolder);
+    return QDir::toNativeSeparators(Instance()->m_phrasebanksFolder);
 }
 
 QString OrbelInstallationInfo::clipartFolder()
 {
-    return QDir::toNativeSeparators(instance().m_clipartFolder);
+    return QDir::toNativeSeparators(Instance()->m_clipartFolder);
 }
 
 } // namespace Orbel::OrbelUtil

@@ -8,15 +8,19 @@ namespace Orbel::OrbelUtil {
 
 // The folders of the installed program content. Each is the user setting of
 // its key when present (the machine-wide one otherwise), else its place
-// under the installation folder; none ends in a separator. Computed once, on
-// first use, and fixed for the run.
+// under the installation folder; none ends in a separator. Computed once, when
+// the start-up makes it, and fixed for the run.
 class OrbelInstallationInfo : public Orbel::Util::Singleton
 {
 public:
     ~OrbelInstallationInfo() override;
 
-    // Each makes the singleton on first use, which throws "failed to access
-    // settings" when a settings store is missing. Native separators.
+    // Throws "failed to access settings" when a settings store is missing.
+    static OrbelInstallationInfo* create();
+    static OrbelInstallationInfo* Instance();
+    static bool hasInstance();
+
+    // Native separators.
     static QString resourcesFolder();
     static QString helpViewerProgram();
     static QString documentationFolder();
@@ -33,7 +37,6 @@ public:
 
 private:
     OrbelInstallationInfo();
-    static const OrbelInstallationInfo& instance();
 
     QString m_resourcesFolder;
     QString m_helpViewerProgram;

@@ -9,7 +9,7 @@ namespace Orbel::Util {
 
 namespace {
 
-Settings* instance = nullptr;
+SingletonInstance<Settings> instance("Settings");
 
 QString versionGroup(const VersionId& version)
 {
@@ -27,6 +27,7 @@ std::unique_ptr<QSettings> openStore(QSettings::Scope scope, const VersionId& ve
 } // namespace
 
 Settings::Settings()
+    : Singleton(instance)
 {
     const VersionId running(QCoreApplication::applicationVersion());
     m_mainStore = openStore(QSettings::SystemScope, running);
@@ -35,7 +36,6 @@ Settings::Settings()
     if (m_mainStore->childKeys().isEmpty())
         m_mainStore = openStore(QSettings::UserScope, running);
     m_userStore = openStore(QSettings::UserScope, running);
-    instance = this;
 }
 
 Settings::~Settings()
@@ -44,15 +44,21 @@ Settings::~Settings()
         m_userStore->sync();
     if (m_mainStore && m_mainStore->isWritable())
         m_mainStore->sync();
-    if (instance == this)
-        instance = nullptr;
+}
+
+Settings* Settings::create()
+{
+    return hasInstance() ? Instance() : new Settings();
 }
 
 Settings* Settings::Instance()
 {
-    if (!instance)
-        new Settings();
-    return instance;
+    return instance.get(&create);
+}
+
+bool Settings::hasInstance()
+{
+    return instance.exists();
 }
 
 QSettings* Settings::systemSettings()

@@ -22,9 +22,11 @@ class Settings : public Singleton
 public:
     ~Settings() override;
 
-    // Made on first use; the program asks for the main store before anything
-    // else, so this is the first singleton made and the last destroyed.
+    // The program makes it before anything else, so it is the first singleton
+    // made and the last destroyed; later calls return it.
+    static Settings* create();
     static Settings* Instance();
+    static bool hasInstance();
 
     // None once the store has been released by shutdown (a read-only main
     // store stays open).

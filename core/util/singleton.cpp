@@ -1,5 +1,7 @@
 #include "core/util/singleton.h"
 
+#include <QLoggingCategory>
+
 #include <vector>
 
 namespace Orbel::Util {
@@ -16,6 +18,8 @@ std::vector<Singleton*>* registry()
 
 bool registryMade = false;
 
+Q_LOGGING_CATEGORY(singletonLog, "orbel.core")
+
 } // namespace
 
 Singleton::Singleton()
@@ -30,10 +34,19 @@ Singleton::~Singleton()
         if (entry == this)
             entry = nullptr;
     }
+    if (m_slot && *m_slot == this)
+        *m_slot = nullptr;
 }
 
 void Singleton::shutdown()
 {
+}
+
+void Singleton::reportMissing(const char* className)
+{
+    qCWarning(singletonLog,
+              "SOFT ASSERT: %s::Instance() called when there is none (the start-up makes it); making one now",
+              className);
 }
 
 void Singleton::destroyAll()

@@ -4,26 +4,30 @@ namespace Orbel::Util {
 
 namespace {
 
-VariableDefCatalogue* instance = nullptr;
+SingletonInstance<VariableDefCatalogue> instance("VariableDefCatalogue");
 
 } // namespace
 
 VariableDefCatalogue::VariableDefCatalogue()
+    : Singleton(instance)
 {
-    instance = this;
 }
 
-VariableDefCatalogue::~VariableDefCatalogue()
+VariableDefCatalogue::~VariableDefCatalogue() = default;
+
+VariableDefCatalogue* VariableDefCatalogue::create()
 {
-    if (instance == this)
-        instance = nullptr;
+    return hasInstance() ? Instance() : new VariableDefCatalogue();
 }
 
 VariableDefCatalogue* VariableDefCatalogue::Instance()
 {
-    if (!instance)
-        new VariableDefCatalogue();
-    return instance;
+    return instance.get(&create);
+}
+
+bool VariableDefCatalogue::hasInstance()
+{
+    return instance.exists();
 }
 
 void VariableDefCatalogue::registerVariableDef(const VariableDef& definition)
@@ -33,14 +37,14 @@ void VariableDefCatalogue::registerVariableDef(const VariableDef& definition)
 
 bool VariableDefCatalogue::contains(const QString& name)
 {
-    return instance && instance->m_definitions.contains(name);
+    return hasInstance() && Instance()->m_definitions.contains(name);
 }
 
 VariableDef VariableDefCatalogue::variableDef(const QString& name)
 {
-    if (!instance)
+    if (!hasInstance())
         return VariableDef();
-    return instance->m_definitions.value(name);
+    return Instance()->m_definitions.value(name);
 }
 
 } // namespace Orbel::Util

@@ -15,11 +15,14 @@ class VariableDefCatalogue : public Singleton
 public:
     ~VariableDefCatalogue() override;
 
+    static VariableDefCatalogue* create();
     static VariableDefCatalogue* Instance();
+    static bool hasInstance();
 
     // Keeps a copy under the declaration's name; a later registration of
     // the same name replaces the earlier one.
     static void registerVariableDef(const VariableDef& definition);
+    // Lookups find nothing without a catalogue.
     static bool contains(const QString& name);
     // A copy of the registered declaration; an empty declaration when the
     // name is not registered.

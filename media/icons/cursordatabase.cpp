@@ -4,25 +4,27 @@
 
 namespace Orbel::IconDB {
 
-CursorDatabase::~CursorDatabase() = default;
+namespace {
 
-CursorDatabase*& CursorDatabase::instancePointer()
+Orbel::Util::SingletonInstance<CursorDatabase> instance("CursorDatabase");
+
+} // namespace
+
+CursorDatabase::CursorDatabase()
+    : Singleton(instance)
 {
-    static CursorDatabase* instance = nullptr;
-    return instance;
 }
+
+CursorDatabase::~CursorDatabase() = default;
 
 CursorDatabase* CursorDatabase::Instance()
 {
-    if (!instancePointer())
-        instancePointer() = new CursorDatabaseImpl;
-    return instancePointer();
+    return instance.get(&CursorDatabaseImpl::create);
 }
 
-void CursorDatabase::deleteInstance()
+bool CursorDatabase::hasInstance()
 {
-    delete instancePointer();
-    instancePointer() = nullptr;
+    return instance.exists();
 }
 
 } // namespace Orbel::IconDB

@@ -1,32 +1,28 @@
 // The program's custom mouse cursors by name: the interface and its
-// process-wide instance.
+// process-wide instance, which the start-up makes with CursorDatabaseImpl::create.
 #pragma once
+
+#include "core/util/singleton.h"
 
 #include <QCursor>
 #include <QString>
 
 namespace Orbel::IconDB {
 
-class CursorDatabase
+class CursorDatabase : public Orbel::Util::Singleton
 {
 public:
     // A copy of the cursor (exact case); the arrow when there is none.
     virtual QCursor cursor(const QString& name) = 0;
     // Stores the cursor; the database takes ownership.
     virtual void setCursor(const QString& name, QCursor* cursor) = 0;
-    virtual ~CursorDatabase();
+    ~CursorDatabase() override;
 
-    // The instance, made on first use.
     static CursorDatabase* Instance();
-    static void deleteInstance();
+    static bool hasInstance();
 
 protected:
-    CursorDatabase() = default;
-    CursorDatabase(const CursorDatabase&) = delete;
-    CursorDatabase& operator=(const CursorDatabase&) = delete;
-
-private:
-    static CursorDatabase*& instancePointer();
+    CursorDatabase();
 };
 
 } // namespace Orbel::IconDB

@@ -27,6 +27,11 @@ const CursorRow cursorRows[] = {
 
 } // namespace
 
+CursorDatabase* CursorDatabaseImpl::create()
+{
+    return hasInstance() ? Instance() : new CursorDatabaseImpl();
+}
+
 CursorDatabaseImpl::CursorDatabaseImpl()
 {
     for (const CursorRow& row : cursorRows) {

@@ -11,13 +11,17 @@ namespace Orbel::IconDB {
 class CursorDatabaseImpl : public CursorDatabase
 {
 public:
-    CursorDatabaseImpl();
+    // Makes the instance once; later calls return it.
+    static CursorDatabase* create();
+
     ~CursorDatabaseImpl() override;
 
     QCursor cursor(const QString& name) override;
     void setCursor(const QString& name, QCursor* cursor) override;
 
 private:
+    CursorDatabaseImpl();
+
     QHash<QString, QCursor*> m_cursors;
 };
 

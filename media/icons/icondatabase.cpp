@@ -1,39 +1,33 @@
 #include "media/icons/icondatabase.h"
 
-#include <QtDebug>
+#include "media/icons/svgicondatabase.h"
 
 namespace Orbel::IconDB {
 
-IconDatabase::~IconDatabase() = default;
+namespace {
 
-IconDatabase*& IconDatabase::instancePointer()
+Orbel::Util::SingletonInstance<IconDatabase> instance("IconDatabase");
+
+// The size that an unknown icon size code gives.
+constexpr int defaultIconSizeCode = -1;
+
+} // namespace
+
+IconDatabase::IconDatabase()
+    : Singleton(instance)
 {
-    static IconDatabase* instance = nullptr;
-    return instance;
 }
+
+IconDatabase::~IconDatabase() = default;
 
 IconDatabase* IconDatabase::Instance()
 {
-    IconDatabase* instance = instancePointer();
-    if (!instance) {
-        Q_ASSERT_X(false, "IconDatabase::Instance()",
-                   "no icon database: SVGIconDatabase::createInstance() runs at start-up before any icon is "
-                   "asked for; code that may run earlier must test IconDatabase::hasInstance()");
-        qWarning("IconDatabase::Instance(): no icon database yet");
-    }
-    return instance;
+    return instance.get([] { return SVGIconDatabase::create(defaultIconSizeCode); });
 }
 
 bool IconDatabase::hasInstance()
 {
-    return instancePointer() != nullptr;
-}
-
-void IconDatabase::deleteInstance()
-{
-    IconDatabase*& instance = instancePointer();
-    delete instance;
-    instance = nullptr;
+    return instance.exists();
 }
 
 } // namespace Orbel::IconDB

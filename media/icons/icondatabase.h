@@ -1,6 +1,8 @@
 // The program's themed icons by name: the interface and its process-wide
-// instance, which the start-up makes with SVGIconDatabase::createInstance.
+// instance, which the start-up makes with SVGIconDatabase::create.
 #pragma once
+
+#include "core/util/singleton.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -8,7 +10,7 @@
 
 namespace Orbel::IconDB {
 
-class IconDatabase
+class IconDatabase : public Orbel::Util::Singleton
 {
 public:
     virtual QIcon icon(const QString& name) = 0;
@@ -21,21 +23,15 @@ public:
     // Icon size in pixels chosen at start-up.
     virtual int iconSize() = 0;
     virtual QIcon overlaidIcon(const QString& baseName, const QString& overlayName, int side) = 0;
-    virtual ~IconDatabase();
+    ~IconDatabase() override;
 
-    // The instance; never made here. Using it before the start-up made it is
-    // a programming error: a debug build stops with a message, a release build
-    // warns and answers null. Code that may run earlier asks hasInstance().
+    // Code that may run before the start-up made the database asks
+    // hasInstance() first.
     static IconDatabase* Instance();
     static bool hasInstance();
-    static void deleteInstance();
 
 protected:
-    IconDatabase() = default;
-    IconDatabase(const IconDatabase&) = delete;
-    IconDatabase& operator=(const IconDatabase&) = delete;
-
-    static IconDatabase*& instancePointer();
+    IconDatabase();
 };
 
 } // namespace Orbel::IconDB

@@ -19,36 +19,27 @@ const char* const markerFiles[] = {
     "Smiley_Face.png", "Unhappy_Face.png", "Warning.png", "Wrench.png",
 };
 
+Orbel::Util::SingletonInstance<MarkerDatabaseImpl> instance("MarkerDatabaseImpl");
+
 } // namespace
 
-MarkerDatabaseImpl*& MarkerDatabaseImpl::instancePointer()
+MarkerDatabase* MarkerDatabaseImpl::create()
 {
-    static MarkerDatabaseImpl* instance = nullptr;
-    return instance;
+    return hasInstance() ? Instance() : new MarkerDatabaseImpl();
 }
 
 MarkerDatabase* MarkerDatabaseImpl::Instance()
 {
-    if (!instancePointer()) {
-        qWarning("MarkerDatabaseImpl::Instance(): making instance (should be there already)");
-        createInstance();
-    }
-    return instancePointer();
+    return instance.get(&create);
 }
 
-void MarkerDatabaseImpl::createInstance()
+bool MarkerDatabaseImpl::hasInstance()
 {
-    if (!instancePointer())
-        instancePointer() = new MarkerDatabaseImpl;
-}
-
-void MarkerDatabaseImpl::deleteInstance()
-{
-    delete instancePointer();
-    instancePointer() = nullptr;
+    return instance.exists();
 }
 
 MarkerDatabaseImpl::MarkerDatabaseImpl()
+    : Singleton(instance)
 {
     for (const char* file : markerFiles)
         addMarker(QString::fromLatin1(file));

@@ -2,19 +2,20 @@
 // name in any letter case ("Question", "flag_red").
 #pragma once
 
+#include "core/util/singleton.h"
 #include "media/icons/markerdatabase.h"
 
 #include <QHash>
 
 namespace Orbel::IconDB {
 
-class MarkerDatabaseImpl : public MarkerDatabase
+class MarkerDatabaseImpl : public MarkerDatabase, public Orbel::Util::Singleton
 {
 public:
-    // The instance; made with a warning when the start-up has not made it.
+    // Makes the instance once; later calls return it.
+    static MarkerDatabase* create();
     static MarkerDatabase* Instance();
-    static void createInstance();
-    static void deleteInstance();
+    static bool hasInstance();
 
     QPixmap pixmap(const QString& name, int side) override;
     QPixmap pixmap(const QString& name, const QSize& size) override;
@@ -30,7 +31,6 @@ public:
 private:
     MarkerDatabaseImpl();
 
-    static MarkerDatabaseImpl*& instancePointer();
     void store(const QString& key, QPixmap* pixmap);
 
     QHash<QString, QPixmap*> m_pixmaps;

@@ -46,36 +46,27 @@ const PictureRow pictureRows[] = {
     { "webdoc", ":/Images/webdoc.png" },
 };
 
+Orbel::Util::SingletonInstance<PixmapDatabaseImpl> instance("PixmapDatabaseImpl");
+
 } // namespace
 
-PixmapDatabaseImpl*& PixmapDatabaseImpl::instancePointer()
+PixmapDatabase* PixmapDatabaseImpl::create()
 {
-    static PixmapDatabaseImpl* instance = nullptr;
-    return instance;
+    return hasInstance() ? Instance() : new PixmapDatabaseImpl();
 }
 
 PixmapDatabase* PixmapDatabaseImpl::Instance()
 {
-    if (!instancePointer()) {
-        qWarning("PixmapDatabaseImpl::Instance(): making instance (should be there already)");
-        createInstance();
-    }
-    return instancePointer();
+    return instance.get(&create);
 }
 
-void PixmapDatabaseImpl::createInstance()
+bool PixmapDatabaseImpl::hasInstance()
 {
-    if (!instancePointer())
-        instancePointer() = new PixmapDatabaseImpl;
-}
-
-void PixmapDatabaseImpl::deleteInstance()
-{
-    delete instancePointer();
-    instancePointer() = nullptr;
+    return instance.exists();
 }
 
 PixmapDatabaseImpl::PixmapDatabaseImpl()
+    : Singleton(instance)
 {
     for (const PictureRow& row : pictureRows)
         addPixmap(QString::fromLatin1(row.name), QString::fromLatin1(row.file));

@@ -2,19 +2,20 @@
 // name (document types, subtree layouts, autofill colours, folder, pen).
 #pragma once
 
+#include "core/util/singleton.h"
 #include "media/icons/pixmapdatabase.h"
 
 #include <QHash>
 
 namespace Orbel::IconDB {
 
-class PixmapDatabaseImpl : public PixmapDatabase
+class PixmapDatabaseImpl : public PixmapDatabase, public Orbel::Util::Singleton
 {
 public:
-    // The instance; made with a warning when the start-up has not made it.
+    // Makes the instance once; later calls return it.
+    static PixmapDatabase* create();
     static PixmapDatabase* Instance();
-    static void createInstance();
-    static void deleteInstance();
+    static bool hasInstance();
 
     QPixmap pixmap(const QString& name, int side) override;
     QPixmap pixmap(const QString& name, const QSize& size) override;
@@ -27,8 +28,6 @@ public:
 
 private:
     PixmapDatabaseImpl();
-
-    static PixmapDatabaseImpl*& instancePointer();
 
     QHash<QString, QPixmap*> m_pixmaps;
 };

@@ -4,13 +4,27 @@
 
 namespace Orbel::IconDB {
 
+namespace {
+
+Orbel::Util::SingletonInstance<SVGDatabase> instance("SVGDatabase");
+
+} // namespace
+
+SVGDatabase::SVGDatabase()
+    : Singleton(instance)
+{
+}
+
 SVGDatabase::~SVGDatabase() = default;
 
 SVGDatabase* SVGDatabase::Instance()
 {
-    // Never deleted: callers may hold pictures until the process ends.
-    static SVGDatabase* instance = new SVGDatabaseImpl;
-    return instance;
+    return instance.get(&SVGDatabaseImpl::create);
+}
+
+bool SVGDatabase::hasInstance()
+{
+    return instance.exists();
 }
 
 } // namespace Orbel::IconDB

@@ -1,6 +1,9 @@
 // Named pictures recorded from SVG documents (splash, home-page title and
-// logo): the interface and its process-wide instance.
+// logo): the interface and its process-wide instance, which the start-up
+// makes with SVGDatabaseImpl::create.
 #pragma once
+
+#include "core/util/singleton.h"
 
 #include <QByteArray>
 #include <QPicture>
@@ -8,7 +11,7 @@
 
 namespace Orbel::IconDB {
 
-class SVGDatabase
+class SVGDatabase : public Orbel::Util::Singleton
 {
 public:
     // The picture under the name in any letter case; an empty picture when
@@ -21,15 +24,13 @@ public:
     // Stores the picture; the database takes ownership.
     virtual bool setPicture(const QString& name, QPicture* picture) = 0;
     virtual bool contains(const QString& name) = 0;
-    virtual ~SVGDatabase();
+    ~SVGDatabase() override;
 
-    // The instance, made on first use; it lives until the process ends.
     static SVGDatabase* Instance();
+    static bool hasInstance();
 
 protected:
-    SVGDatabase() = default;
-    SVGDatabase(const SVGDatabase&) = delete;
-    SVGDatabase& operator=(const SVGDatabase&) = delete;
+    SVGDatabase();
 };
 
 } // namespace Orbel::IconDB

@@ -8,6 +8,11 @@
 
 namespace Orbel::IconDB {
 
+SVGDatabase* SVGDatabaseImpl::create()
+{
+    return hasInstance() ? Instance() : new SVGDatabaseImpl();
+}
+
 SVGDatabaseImpl::SVGDatabaseImpl()
 {
     addPicture(QStringLiteral("SplashPicture.svg"), QStringLiteral(":/SplashPicture.svg"));

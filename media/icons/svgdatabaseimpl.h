@@ -11,7 +11,9 @@ namespace Orbel::IconDB {
 class SVGDatabaseImpl : public SVGDatabase
 {
 public:
-    SVGDatabaseImpl();
+    // Makes the instance once; later calls return it.
+    static SVGDatabase* create();
+
     ~SVGDatabaseImpl() override;
 
     QPicture picture(const QString& name) override;
@@ -21,6 +23,8 @@ public:
     bool contains(const QString& name) override;
 
 private:
+    SVGDatabaseImpl();
+
     QHash<QString, QPicture*> m_pictures;
 };
 

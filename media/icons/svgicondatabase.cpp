@@ -480,16 +480,14 @@ SVGIconDatabase::~SVGIconDatabase()
     qDeleteAll(m_iconCache);
 }
 
-void SVGIconDatabase::createInstance(int iconSizeCode)
+IconDatabase* SVGIconDatabase::create(int iconSizeCode)
 {
-    IconDatabase*& instance = instancePointer();
-    if (!instance)
-        instance = new SVGIconDatabase(iconSizeCode);
+    return hasInstance() ? Instance() : new SVGIconDatabase(iconSizeCode);
 }
 
 QString SVGIconDatabase::baseLayerFile(const QString& iconName)
 {
-    const auto* database = dynamic_cast<const SVGIconDatabase*>(instancePointer());
+    const auto* database = hasInstance() ? dynamic_cast<const SVGIconDatabase*>(Instance()) : nullptr;
     if (!database)
         return QString();
     const auto found = database->m_iconTable.constFind(iconName);

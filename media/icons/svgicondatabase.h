@@ -15,9 +15,9 @@ namespace Orbel::IconDB {
 class SVGIconDatabase : public IconDatabase
 {
 public:
-    // Makes the instance once; later calls do nothing. The code is an icon
-    // size code (0 tiny ... 4 huge; any other gives 32 px).
-    static void createInstance(int iconSizeCode);
+    // Makes the instance once; later calls return it unchanged. The code is
+    // an icon size code (0 tiny ... 4 huge; any other gives 32 px).
+    static IconDatabase* create(int iconSizeCode);
 
     // ":/" and the first layer file of the icon; empty without an instance or
     // for an unknown icon.

@@ -10,7 +10,9 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 namespace Orbel::UIUtil {
 
@@ -48,17 +50,103 @@ QColor colorAt(const uchar* p)
     return QColor(p[0], p[2], p[4]);
 }
 
-// The corner colour removed from the edges inward, as a heuristic mask does.
-// The image is in QImage::Format_ARGB32_Premultiplied.
+// The colour of the background, told by the corners: the top-left one, unless
+// no other corner shares it; then the top-right one, unless the two bottom
+// corners agree on a colour of their own.
+QRgb backgroundColor(const QImage& image)
+{
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    const auto rgb = [&image](int x, int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] & 0x00FFFFFF;
+    };
+    const QRgb topLeft = rgb(0, 0);
+    const QRgb topRight = rgb(right, 0);
+    const QRgb bottomLeft = rgb(0, bottom);
+    const QRgb bottomRight = rgb(right, bottom);
+    if (topLeft == topRight || topLeft == bottomLeft || topLeft == bottomRight)
+        return topLeft;
+    if (topRight != bottomRight && topRight != bottomLeft && bottomLeft == bottomRight)
+        return bottomRight;
+    return topRight;
+}
+
+// The background colour removed from the edges inward: every pixel of that
+// colour joined to the border through pixels of that colour (left, right, up
+// or down) becomes transparent. A span fill, so that each pixel is cleared
+// once and looked at a fixed number of times whatever the drawing. The image
+// is in QImage::Format_ARGB32_Premultiplied and opaque, so a pixel matches by
+// its whole value and a cleared one (0) never matches again.
 QImage withTransparentSurroundings(QImage image)
 {
-    const QImage mask = image.createHeuristicMask(true);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (mask.pixelIndex(x, y) == 0)
-                line[x] = 0;
+    const int width = image.width();
+    const int height = image.height();
+    if (width <= 0 || height <= 0)
+        return image;
+    const QRgb background = 0xFF000000 | backgroundColor(image);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto line = [bits, stride](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+
+    // A cleared run of a row whose neighbouring rows are still to be looked
+    // at, all but the part of the row it was found from, which is cleared.
+    struct Span
+    {
+        int y;
+        int left;
+        int right;
+        int fromY;
+        int fromLeft;
+        int fromRight;
+    };
+    std::vector<Span> spans;
+    // Clears every run of background that reaches into [from, to] of row y.
+    const auto clearRuns = [&](int y, int from, int to, const Span& source) {
+        QRgb* row = line(y);
+        for (int x = from; x <= to; ++x) {
+            if (row[x] != background)
+                continue;
+            int left = x;
+            while (left > 0 && row[left - 1] == background)
+                --left;
+            int right = x;
+            while (right < width - 1 && row[right + 1] == background)
+                ++right;
+            std::memset(row + left, 0, size_t(right - left + 1) * sizeof(QRgb));
+            spans.push_back({y, left, right, source.y, source.left, source.right});
+            x = right;
         }
+    };
+    const auto spread = [&] {
+        while (!spans.empty()) {
+            const Span span = spans.back();
+            spans.pop_back();
+            for (const int y : {span.y - 1, span.y + 1}) {
+                if (y < 0 || y >= height)
+                    continue;
+                if (y != span.fromY) {
+                    clearRuns(y, span.left, span.right, span);
+                } else {
+                    clearRuns(y, span.left, std::min(span.right, span.fromLeft - 1), span);
+                    clearRuns(y, std::max(span.left, span.fromRight + 1), span.right, span);
+                }
+            }
+        }
+    };
+    // From each border pixel in turn, the whole region it opens; later ones
+    // are then mostly cleared already.
+    const Span border{-1, 0, -1, -1, 0, -1};
+    const auto fromBorder = [&](int x, int y) {
+        clearRuns(y, x, x, border);
+        spread();
+    };
+    for (int x = 0; x < width; ++x) {
+        fromBorder(x, 0);
+        fromBorder(x, height - 1);
+    }
+    for (int y = 1; y < height - 1; ++y) {
+        fromBorder(0, y);
+        fromBorder(width - 1, y);
     }
     return image;
 }
@@ -94,8 +182,10 @@ public:
         applyTransform();
     }
 
-    // Returns false when the picture is damaged or asks for too much work.
-    bool play(const uchar* d, qsizetype length, qsizetype size, qsizetype pos, bool version2);
+    // Returns false when the picture is damaged or asks for too much work,
+    // and with endRequired when the data ends before the end opcode.
+    bool play(const uchar* d, qsizetype length, qsizetype size, qsizetype pos, bool version2,
+              bool endRequired);
 
 private:
     void applyTransform()
@@ -173,7 +263,8 @@ private:
     qint64 m_work = 0;
 };
 
-bool Player::play(const uchar* d, qsizetype length, qsizetype size, qsizetype pos, bool version2)
+bool Player::play(const uchar* d, qsizetype length, qsizetype size, qsizetype pos, bool version2,
+                  bool endRequired)
 {
     const int opcodeSize = version2 ? 2 : 1;
     while (pos < size) {
@@ -379,7 +470,7 @@ bool Player::play(const uchar* d, qsizetype length, qsizetype size, qsizetype po
         if (version2 && (pos & 1))
             ++pos;
     }
-    return true;
+    return !endRequired;
 }
 
 } // namespace
@@ -409,9 +500,14 @@ QImage QPictFile::render(const char* data, qsizetype length) const
     qsizetype size = be16(d);
     if (size == 0)
         size = length;
-    // A size beyond the data: the file was cut short.
-    if (size <= 12 || size > length)
+    if (size <= 12)
         return QImage();
+    // The size word holds at best the low 16 bits of the length, and some
+    // writers put 0x0200 there whatever the picture's length. One beyond the
+    // data is read to the data's end instead, and then the picture must close
+    // with its end opcode, so that a file cut short is still refused.
+    const bool endRequired = size > length;
+    size = std::min(size, length);
 
     const QRectF frame = rectAt(d + 2);
     if (frame.width() <= 0 || frame.height() <= 0 || frame.width() > MaxSide || frame.height() > MaxSide
@@ -435,7 +531,7 @@ QImage QPictFile::render(const char* data, qsizetype length) const
     image.fill(Qt::white);
     {
         Player player(&image, frame.toRect());
-        if (!player.play(d, length, size, start, version2))
+        if (!player.play(d, length, size, start, version2, endRequired))
             return QImage();
     }
     return withTransparentSurroundings(std::move(image));
@@ -448,6 +544,25 @@ qsizetype QPictFile::bitmapOpcodeLength(int opcode, QByteArrayView data)
 }
 
 namespace {
+
+// Bytes that `size` bytes of PackBits data unpack to, or -1 when the last
+// run is cut off.
+qint64 packBitsLength(const uchar* p, qint64 size)
+{
+    qint64 unpacked = 0;
+    qint64 at = 0;
+    while (at < size) {
+        const int flag = p[at++];
+        if (flag < 128) {
+            unpacked += flag + 1;
+            at += flag + 1;
+        } else if (flag > 128) {
+            unpacked += 257 - flag;
+            at += 1;
+        }
+    }
+    return at == size ? unpacked : -1;
+}
 
 qsizetype bitmapDataLength(int opcode, QByteArrayView data)
 {
@@ -481,6 +596,7 @@ qsizetype bitmapDataLength(int opcode, QByteArrayView data)
     const qint64 rows = qint64(bounds.height());
 
     int packType = 0;
+    int components = 0;
     if (direct || (rowBytesWord & 0x8000)) {
         // The rest of the pixel map: version, pack type, pack size,
         // resolutions, pixel type and size, components, plane bytes, colour
@@ -488,6 +604,7 @@ qsizetype bitmapDataLength(int opcode, QByteArrayView data)
         if (!fits(36))
             return -1;
         packType = be16(d + pos + 2);
+        components = be16(d + pos + 20);
         pos += 36;
         if (!direct) {
             // Colour table: seed, flags, entries minus one, then the entries.
@@ -525,17 +642,34 @@ qsizetype bitmapDataLength(int opcode, QByteArrayView data)
             return -1;
         return pos + qsizetype(pixelBytes);
     }
-    const int countSize = rowBytes > 250 ? 2 : 1;
-    for (qint64 row = 0; row < rows; ++row) {
-        if (!fits(countSize))
-            return -1;
-        const qint64 count = countSize == 2 ? be16(d + pos) : d[pos];
-        pos += countSize;
-        if (!fits(count))
-            return -1;
-        pos += count;
+    // Walks the packed rows with the given count size; when `unpacked` is
+    // not negative, each row must also unpack to that many bytes.
+    const auto walkRows = [&](int countSize, qint64 unpacked) -> qsizetype {
+        qsizetype at = pos;
+        for (qint64 row = 0; row < rows; ++row) {
+            if (countSize > length - at)
+                return -1;
+            const qint64 count = countSize == 2 ? be16(d + at) : d[at];
+            at += countSize;
+            if (count > length - at)
+                return -1;
+            if (unpacked >= 0 && packBitsLength(d + at, count) != unpacked)
+                return -1;
+            at += count;
+        }
+        return at;
+    };
+    // Direct pixels packed by component (pack type 4) unpack to one plane
+    // per component. Some writers choose the count size by that plane
+    // length rather than by the row bytes, which differ when the row bytes
+    // pass 250 and the planes do not; there the rows themselves tell which
+    // was meant.
+    const qint64 planes = qint64(components) * width;
+    if (direct && packType == 4 && rowBytes > 250 && planes > 0 && planes <= 250) {
+        const qsizetype end = walkRows(2, planes);
+        return end >= 0 ? end : walkRows(1, planes);
     }
-    return pos;
+    return walkRows(rowBytes > 250 ? 2 : 1, -1);
 }
 
 } // namespace

@@ -39,7 +39,10 @@ public:
 
     // The picture (without the file header) drawn on white, with the white
     // surroundings made transparent: the colour of a corner is removed from
-    // the edges inward. The image has the picture frame's size.
+    // the edges inward. The image has the picture frame's size. A size word
+    // beyond the data is not taken for a promise (writers leave it wrong):
+    // the picture is then read to the data's end and must close with its end
+    // opcode.
     QImage render(const char* data, qsizetype length) const;
 
     // Bytes taken by the data of a bitmap opcode (0x90, 0x91, 0x98, 0x99,

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QPointF>
+#include <QRect>
 #include <QRegularExpression>
 #include <QString>
 #include <QSvgRenderer>
@@ -139,23 +141,31 @@ QImage svgxFileToImage(const QString& fileName, unsigned size)
 QImage pictureToImage(const QPicture& picture, unsigned size)
 {
     const QRect bounds = picture.boundingRect();
-    if (picture.size() == 0 || bounds.width() <= 0 || bounds.height() <= 0)
+    // Measured in 64 bits: a view box far outside int range comes back with
+    // its edges clamped to INT_MIN and INT_MAX, whose extent QRect::width()
+    // and height() cannot hold. Such bounds are not the picture's and are
+    // refused.
+    const qint64 boundsWidth = qint64(bounds.right()) - qint64(bounds.left()) + 1;
+    const qint64 boundsHeight = qint64(bounds.bottom()) - qint64(bounds.top()) + 1;
+    if (picture.size() == 0 || boundsWidth <= 0 || boundsHeight <= 0
+        || boundsWidth > std::numeric_limits<int>::max()
+        || boundsHeight > std::numeric_limits<int>::max())
         return QImage();
 
     double width = 0;
     double height = 0;
     double scale = 1.0;
     if (size == 0) {
-        width = bounds.width();
-        height = bounds.height();
-    } else if (bounds.width() > bounds.height()) {
+        width = double(boundsWidth);
+        height = double(boundsHeight);
+    } else if (boundsWidth > boundsHeight) {
         // The scale is a float on purpose: a 3x3 picture at 10 is 9x10.
-        scale = double(float(size) / float(bounds.width()));
+        scale = double(float(size) / float(boundsWidth));
         width = size;
-        height = std::trunc(bounds.height() * scale);
+        height = std::trunc(double(boundsHeight) * scale);
     } else {
-        scale = double(float(size) / float(bounds.height()));
-        width = std::trunc(bounds.width() * scale);
+        scale = double(float(size) / float(boundsHeight));
+        width = std::trunc(double(boundsWidth) * scale);
         height = size;
     }
 
@@ -184,7 +194,8 @@ QImage pictureToImage(const QPicture& picture, unsigned size)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    painter.drawPicture(-bounds.left(), -bounds.top(), picture);
+    // In floating point: the corner may be INT_MIN, which has no int negation.
+    painter.drawPicture(QPointF(-double(bounds.left()), -double(bounds.top())), picture);
     painter.end();
     return image;
 }

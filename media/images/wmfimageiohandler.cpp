@@ -43,7 +43,8 @@ bool WMFImageIOHandler::canRead(QIODevice* device)
 
 bool WMFImageIOHandler::canRead() const
 {
-    return device() && formatKeys().contains(format()) && canRead(device());
+    // The data is not looked at here: read() tells whether it is a metafile.
+    return device() && formatKeys().contains(format());
 }
 
 bool WMFImageIOHandler::read(QImage* image)
@@ -57,9 +58,12 @@ bool WMFImageIOHandler::read(QImage* image)
     const QRect box = metaFile.bbox();
     double width = std::trunc(box.width() / unitsPerPixel);
     double height = std::trunc(box.height() / unitsPerPixel);
-    // A frame under one pixel gives no picture, and that is a failed read.
-    if (width < 1 || height < 1)
-        return false;
+    // A frame under one pixel is a metafile all the same: it reads as a null
+    // image.
+    if (width < 1 || height < 1) {
+        *image = QImage();
+        return true;
+    }
     // The picture is stretched over the image, so an oversized frame is drawn
     // smaller, proportions kept, rather than allocating without bound.
     double shrink = 1.0;

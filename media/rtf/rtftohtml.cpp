@@ -1,4 +1,4 @@
-// The conversion pass of RTFReader: the group tree to HTML.
+// The conversion pass of RTFReader: the groups read by parseStream() to HTML.
 #include "media/rtf/rtfreader.h"
 
 #include "core/uiutil/binarytext.h"
@@ -9,22 +9,18 @@
 #include "platform/wmf/winmetafile.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QSize>
 #include <QSizeF>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
 namespace Orbel::UIUtil {
 
 namespace {
-
-const QString GroupName = QStringLiteral("group");
-const QString KeywordName = QStringLiteral("keyword");
-const QString TextName = QStringLiteral("text");
-const QString KeywordAttribute = QStringLiteral("keyword");
-const QString ParameterAttribute = QStringLiteral("parameter");
-const QString TextAttribute = QStringLiteral("text");
 
 const QString LinkStart = QStringLiteral("<a href=\"");
 const QString AnchorStart = QStringLiteral("<a name=\"");
@@ -58,7 +54,7 @@ const QStringList SkippedDestinations = {
     QStringLiteral("txe"),        QStringLiteral("rxe"),          QStringLiteral("generator"),
 };
 
-bool isSkippedDestination(const QString& destination)
+bool isSkippedDestination(QStringView destination)
 {
     for (const QString& name : SkippedDestinations) {
         if (destination.startsWith(name))
@@ -67,32 +63,38 @@ bool isSkippedDestination(const QString& destination)
     return false;
 }
 
-// The group's first control word; after "\*" the one that follows it.
-QString destination(const QDomElement& group, bool* starred)
+// Text for HTML content and double-quoted attribute values, as
+// escapeXmlEntities() writes it, without NUL characters.
+void appendHtmlEscaped(QString& html, QStringView text)
 {
-    *starred = false;
-    const QDomElement first = group.firstChildElement();
-    if (first.tagName() != KeywordName)
-        return {};
-    const QString keyword = first.attribute(KeywordAttribute);
-    if (keyword != QLatin1String("*"))
-        return keyword;
-    *starred = true;
-    const QDomElement next = first.nextSiblingElement();
-    return next.tagName() == KeywordName ? next.attribute(KeywordAttribute) : QString();
+    qsizetype piece = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String entity;
+        switch (text[i].unicode()) {
+        case u'<':
+            entity = QLatin1String("&lt;");
+            break;
+        case u'>':
+            entity = QLatin1String("&gt;");
+            break;
+        case u'&':
+            entity = QLatin1String("&amp;");
+            break;
+        case u'"':
+            entity = QLatin1String("&quot;");
+            break;
+        case 0:
+            break;
+        default:
+            continue;
+        }
+        html += text.mid(piece, i - piece);
+        html += entity;
+        piece = i + 1;
+    }
+    html += text.mid(piece);
 }
 
-int numberParameter(const QDomElement& element)
-{
-    return element.attribute(ParameterAttribute).toInt();
-}
-
-bool isLastChild(const QDomElement& element)
-{
-    return element.nextSibling().isNull();
-}
-
-// Text for HTML content and double-quoted attribute values.
 QString htmlEscaped(const QString& text)
 {
     QString result = escapeXmlEntities(text);
@@ -107,19 +109,31 @@ int unicodeCode(int parameter)
     return code > 0 && code <= 0xFFFF ? code : 0xFFFD;
 }
 
-// Pairs of hexadecimal digits; a pair that is no number gives 0, an odd last
-// digit is ignored.
-QByteArray decodeHex(const QString& hex)
+// Pairs of hexadecimal digits, fed in pieces; a pair that is no number gives
+// 0, an odd last digit is ignored.
+class HexDecoder
 {
-    QByteArray bytes;
-    bytes.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = hexDigitValue(hex.at(i));
-        const int low = hexDigitValue(hex.at(i + 1));
-        bytes.append(high < 0 || low < 0 ? char(0) : char(high * 16 + low));
+public:
+    void add(QStringView hex)
+    {
+        for (const QChar c : hex) {
+            if (!m_haveHigh) {
+                m_high = hexDigitValue(c);
+                m_haveHigh = true;
+                continue;
+            }
+            const int low = hexDigitValue(c);
+            m_bytes.append(m_high < 0 || low < 0 ? char(0) : char(m_high * 16 + low));
+            m_haveHigh = false;
+        }
     }
-    return bytes;
-}
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    int m_high = 0;
+    bool m_haveHigh = false;
+};
 
 bool isAllowedLinkTarget(const QString& target)
 {
@@ -138,6 +152,44 @@ bool fitsPictureLimits(const QSize& size)
     return size.width() > 0 && size.height() > 0 && size.width() <= RTFReader::MaxPictureSide
         && size.height() <= RTFReader::MaxPictureSide
         && qint64(size.width()) * size.height() <= RTFReader::MaxPicturePixels;
+}
+
+// The character a symbol word stands for; null for other words.
+QChar symbolWordChar(QStringView name)
+{
+    if (name == u"bullet")
+        return QChar(0x2022);
+    if (name == u"endash")
+        return QChar(0x2013);
+    if (name == u"emdash")
+        return QChar(0x2014);
+    if (name == u"lquote")
+        return QChar(0x2018);
+    if (name == u"rquote")
+        return QChar(0x2019);
+    if (name == u"ldblquote")
+        return QChar(0x201C);
+    if (name == u"rdblquote")
+        return QChar(0x201D);
+    return {};
+}
+
+// A picture without a single pixel that is not fully transparent.
+bool isBlank(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -170,13 +222,26 @@ QString RTFReader::toHtml(ResourceContainer* resources)
         return {};
     m_resources = resources;
     m_html.clear();
+    // Every text and Unicode escape becomes a span with its style, other
+    // control words a few tags at most: room for that, so that the long HTML
+    // of a long text is not copied again and again as it grows.
+    qsizetype estimate = 1024;
+    for (const Token& token : m_tokens) {
+        if (token.kind == TokenKind::Text || token.kind == TokenKind::Symbol)
+            estimate += token.size + 96;
+        else if (token.kind == TokenKind::Keyword)
+            estimate += token.size == 1 && m_characters.at(token.start) == u'u' ? 96 : 8;
+    }
+    m_html.reserve(qMin(estimate, qsizetype(32 * 1024 * 1024)));
+    // The document's start and end hold nothing the clean-up removes, and
+    // writing them here spares another copy of the HTML.
+    m_html += QLatin1String("<html><head></head><body>");
+    m_paragraphBegin = m_contentEnd = m_listEnd = m_html.size();
     m_linkOpen = false;
     // Control words outside every group act on this format.
     m_formatStack = {defaultFormat()};
 
-    const QDomElement root = m_tree.documentElement();
-    if (!root.isNull())
-        convertElement(root);
+    convertRange(0, int(m_tokens.size()));
 
     closeLink();
     closeHeading();
@@ -184,59 +249,95 @@ QString RTFReader::toHtml(ResourceContainer* resources)
         m_html += QLatin1String("</p>");
         m_paragraphOpen = false;
     }
-    if (m_itemOpen) {
-        m_html += QLatin1String("</li>");
-        m_itemOpen = false;
-    }
-    if (m_listOpen) {
-        m_html += QLatin1String("</ul>");
-        m_listOpen = false;
-    }
+    closeItem();
+    m_pendingParagraph = {};
+    closeList();
 
-    m_html = removeEmptyFormatting(m_html);
-    return QLatin1String("<html><head></head><body>") + m_html + QLatin1String("</body></html>");
+    m_html += QLatin1String("</body></html>");
+    const QString html = removeEmptyFormatting(m_html);
+    m_html = QString();
+    return html;
 }
 
-void RTFReader::convertElement(const QDomElement& element)
+// The children of a group, or of the text outside every group.
+void RTFReader::convertRange(int begin, int end)
 {
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        const QString name = child.tagName();
-        if (name == GroupName)
-            convertGroup(child);
-        else if (name == KeywordName)
-            convertKeyword(child);
-        else if (name == TextName)
-            convertText(child);
+    for (int index = begin; index < end;) {
+        int next = nextSibling(index);
+        const Token& token = m_tokens[size_t(index)];
+        switch (token.kind) {
+        case TokenKind::GroupStart: {
+            bool starred = false;
+            if (destination(index, &starred) == u"shppict") {
+                // The picture for newer readers; a copy for older ones follows.
+                int copy = -1;
+                if (next < end && m_tokens[size_t(next)].kind == TokenKind::GroupStart
+                    && destination(next, &starred) == u"nonshppict") {
+                    copy = next;
+                    next = nextSibling(next);
+                }
+                convertShapePicture(index, copy);
+            } else {
+                convertGroup(index);
+            }
+            break;
+        }
+        case TokenKind::Keyword:
+            convertKeyword(index, next == end);
+            break;
+        case TokenKind::Text:
+            convertText(tokenText(index), next == end);
+            break;
+        case TokenKind::Symbol: {
+            // A soft hyphen and a hyphen that does not break the line; the
+            // other symbols are the characters they escape.
+            QChar symbol = tokenText(index).front();
+            if (symbol == u'-')
+                symbol = QChar(0x00AD);
+            else if (symbol == u'_')
+                symbol = QChar(0x2011);
+            convertText(QStringView(&symbol, 1), next == end);
+            break;
+        }
+        case TokenKind::GroupEnd:
+            break;
+        }
+        index = next;
     }
 }
 
-void RTFReader::convertGroup(const QDomElement& group)
+void RTFReader::convertGroup(int group)
 {
     m_formatStack.append(currentFormat());
 
+    const int end = m_tokens[size_t(group)].extra;
     bool starred = false;
-    const QString dest = destination(group, &starred);
-    if (dest == QLatin1String("rtf")) {
-        convertElement(group);
-    } else if (dest == QLatin1String("fonttbl")) {
-        for (QDomElement entry = group.firstChildElement(GroupName); !entry.isNull();
-             entry = entry.nextSiblingElement(GroupName))
-            readFontEntry(entry);
-    } else if (dest == QLatin1String("colortbl")) {
+    const QStringView dest = destination(group, &starred);
+    if (dest == u"rtf") {
+        convertRange(group + 1, end);
+    } else if (dest == u"fonttbl") {
+        for (int child = group + 1; child < end; child = nextSibling(child)) {
+            if (m_tokens[size_t(child)].kind == TokenKind::GroupStart)
+                readFontEntry(child);
+        }
+    } else if (dest == u"colortbl") {
         readColorTable(group);
-    } else if (dest == QLatin1String("stylesheet") || dest == QLatin1String("revtbl")
-               || dest == QLatin1String("listtable")
-               || dest == QLatin1String("listoverridetable")) {
+    } else if (dest == u"stylesheet" || dest == u"revtbl" || dest == u"listtable"
+               || dest == u"listoverridetable") {
         // Nothing of these reaches the text.
-    } else if (dest == QLatin1String("listtext")) {
+    } else if (dest == u"listtext") {
         m_listText = true;
-    } else if (dest == QLatin1String("field")) {
+    } else if (dest == u"field") {
         convertField(group);
-    } else if (dest == QLatin1String("pict")) {
-        convertPicture(group);
-    } else if (dest == QLatin1String("shpinst")) {
+    } else if (dest == u"pict") {
+        const QImage image = convertPicture(group);
+        if (!image.isNull())
+            storePicture(image);
+    } else if (dest == u"shpinst") {
         convertShapeInstance(group);
+    } else if (dest == u"footnote") {
+        // Footnotes are kept where they are referred to.
+        convertRange(group + 1, end);
     } else if (isSkippedDestination(dest)) {
         // Document information, headers, footers and other text that is not
         // part of the body.
@@ -244,7 +345,7 @@ void RTFReader::convertGroup(const QDomElement& group)
         // An optional destination this reader does not know: RTF readers
         // skip those (bookmarks, theme data, style names, ...).
     } else {
-        convertElement(group);
+        convertRange(group + 1, end);
     }
 
     if (m_formatStack.size() > 1) {
@@ -253,170 +354,193 @@ void RTFReader::convertGroup(const QDomElement& group)
     }
 }
 
-void RTFReader::convertText(const QDomElement& element)
+void RTFReader::convertText(QStringView text, bool lastChild)
 {
-    QString text = element.attribute(TextAttribute);
     if (m_fallbackSkip > 0) {
         if (text.size() < m_fallbackSkip) {
             m_fallbackSkip -= int(text.size());
             return;
         }
-        text.remove(0, m_fallbackSkip);
+        text = text.mid(m_fallbackSkip);
         m_fallbackSkip = 0;
     }
     if (text.isEmpty())
         return;
-    writeText(htmlEscaped(text));
-    if (isLastChild(element) && !m_headingOpen) {
+    m_escaped.resize(0);
+    appendHtmlEscaped(m_escaped, text);
+    writeText(m_escaped);
+    if (lastChild && !m_headingOpen) {
         resetFormat();
         m_fallbackSkip = 0;
     }
 }
 
-void RTFReader::convertKeyword(const QDomElement& element)
+void RTFReader::convertKeyword(int index, bool lastChild)
 {
-    const QString keyword = element.attribute(KeywordAttribute);
-    const QString parameter = element.attribute(ParameterAttribute);
+    const QStringView keyword = keywordName(index);
+    const QStringView parameter = keywordParameter(index);
 
-    if (parameter == QLatin1String("~")) {
+    if (parameter.startsWith(u'~') && !keyword.startsWith(u'*')) {
+        // A non-breaking space, written as a plain one. The reading pass
+        // takes what is glued to it for a word; that is text, in its order.
+        beginContent();
         m_html += QLatin1Char(' ');
-        if (!keyword.isEmpty())
-            m_html += keyword + QLatin1Char(' ');
+        m_contentEnd = m_html.size();
+        const QStringView glued = keywordSequence(index).mid(1);
+        if (!glued.isEmpty())
+            convertText(glued, lastChild);
         return;
     }
+    if (parameter == u"~") {
+        beginContent();
+        m_html += QLatin1Char(' ');
+        m_html += keyword;
+        m_html += QLatin1Char(' ');
+        m_contentEnd = m_html.size();
+        return;
+    }
+    if (keyword.isEmpty())
+        return;
 
-    const bool switchOn = parameter.isEmpty() || parameter == QLatin1String("1");
+    const bool switchOn = parameter.isEmpty() || parameter == u"1";
     auto setTop = [this](auto apply) {
         if (!m_formatStack.isEmpty())
             apply(m_formatStack.last());
     };
 
-    if (keyword == QLatin1String("plain")) {
+    if (keyword == u"plain") {
         resetFormat();
         m_fallbackSkip = 0;
-    } else if (keyword == QLatin1String("b") || keyword == QLatin1String("i")
-               || keyword == QLatin1String("ul")) {
-        void (RTFReader::*setter)(bool) = keyword == QLatin1String("b") ? &RTFReader::setBold
-            : keyword == QLatin1String("i")                           ? &RTFReader::setItalic
-                                                                       : &RTFReader::setUnderline;
-        if (switchOn) {
-            if (!m_listText && !m_itemOpen)
-                closeList();
-            (this->*setter)(true);
-        } else {
-            (this->*setter)(false);
-        }
-    } else if (keyword == QLatin1String("ulnone")) {
+    } else if (keyword == u"b" || keyword == u"i" || keyword == u"ul") {
+        void (RTFReader::*setter)(bool) = keyword == u"b" ? &RTFReader::setBold
+            : keyword == u"i"                              ? &RTFReader::setItalic
+                                                           : &RTFReader::setUnderline;
+        // An open list is not closed here: the paragraph may still turn out
+        // to be its next item (its list text can follow), and the list ends
+        // before these tags when it ends.
+        (this->*setter)(switchOn);
+    } else if (keyword == u"ulnone") {
         setUnderline(false);
-    } else if (keyword == QLatin1String("par") || keyword == QLatin1String("line")) {
-        if (m_listText) {
-            m_html += QLatin1String("</li>");
+    } else if (keyword == u"par" || keyword == u"line") {
+        if (m_listText && m_itemOpen) {
+            closeItem();
             m_listText = false;
-            m_itemOpen = false;
+            m_listBreakPending = true;
+        } else if (m_listOpen) {
+            // A paragraph with nothing in it between list items: the list
+            // goes on.
+            m_listText = false;
+            m_listBreakPending = true;
+        } else {
+            m_listText = false;
+            m_html += QLatin1String("<br>");
         }
-        m_html += QLatin1String("<br>");
-    } else if (keyword == QLatin1String("f")) {
-        const int number = numberParameter(element);
+        m_paragraphBegin = m_html.size();
+    } else if (keyword == u"f") {
+        const int number = numberParameter(index);
         const QString family = m_fontTable.value(number);
         if (!m_fontTable.contains(number))
             m_fontTable.insert(number, family);
         if (family != currentFormat().fontFamily)
             setTop([&](FormatState& format) { format.fontFamily = family; });
-    } else if (keyword == QLatin1String("cf") || keyword == QLatin1String("cb")) {
-        const int number = numberParameter(element);
+    } else if (keyword == u"cf" || keyword == u"cb") {
+        const int number = numberParameter(index);
         if (number < 1 || number > m_colorTable.size())
             return;
         const QString color = colorToString(m_colorTable.at(number - 1));
-        if (keyword == QLatin1String("cf")) {
+        if (keyword == u"cf") {
             if (color != currentFormat().textColor)
                 setTop([&](FormatState& format) { format.textColor = color; });
         } else if (color != currentFormat().backgroundColor) {
             setTop([&](FormatState& format) { format.backgroundColor = color; });
         }
-    } else if (keyword == QLatin1String("fs")) {
-        const int size = qBound(1, numberParameter(element) / 2, MaxFontSize);
+    } else if (keyword == u"fs") {
+        const int size = qBound(1, numberParameter(index) / 2, MaxFontSize);
         if (size != currentFormat().fontSize)
             setTop([&](FormatState& format) { format.fontSize = size; });
-    } else if (keyword == QLatin1String("qc") || keyword == QLatin1String("qr")
-               || keyword == QLatin1String("qj") || keyword == QLatin1String("ql")) {
-        if (keyword == QLatin1String("qc"))
-            m_html += QLatin1String("<p align = \"center\">");
-        else if (keyword == QLatin1String("qr"))
-            m_html += QLatin1String("<p align = \"right\">");
-        else if (keyword == QLatin1String("qj"))
-            m_html += QLatin1String("<p align = \"justify\">");
-        else
-            m_html += QLatin1String("<p>");
-        m_paragraphOpen = true;
-    } else if (keyword == QLatin1String("pard")) {
+    } else if (keyword == u"qc") {
+        openParagraph(QLatin1String("<p align = \"center\">"));
+    } else if (keyword == u"qr") {
+        openParagraph(QLatin1String("<p align = \"right\">"));
+    } else if (keyword == u"qj") {
+        openParagraph(QLatin1String("<p align = \"justify\">"));
+    } else if (keyword == u"ql") {
+        openParagraph(QLatin1String("<p>"));
+    } else if (keyword == u"pard") {
         resetFormat();
         m_fallbackSkip = 0;
         closeHeading();
-        if (m_paragraphOpen)
-            m_html += QLatin1String("</p>");
-        m_paragraphOpen = false;
-    } else if (keyword == QLatin1String("outlinelevel")) {
-        if (m_paragraphOpen) {
-            m_html += QLatin1String("</p>");
-            m_paragraphOpen = false;
-        }
+        closeParagraph();
+        m_pendingParagraph = {};
+        m_paragraphBegin = m_html.size();
+    } else if (keyword == u"outlinelevel") {
+        closeParagraph();
+        m_pendingParagraph = {};
+        // A heading is never a list item.
+        closeItem();
+        closeList();
         // A second level before the paragraph ends replaces the first.
         closeHeading();
         m_headingOpen = true;
-        m_headingLevel = QString::number(qBound(0, numberParameter(element), 12) + 1);
+        m_headingLevel = QString::number(qBound(0, numberParameter(index), 12) + 1);
         m_headingStart = m_html.size();
         m_html += QLatin1String("\n<H") + m_headingLevel + QLatin1Char('>');
         m_headingContentStart = m_html.size();
-    } else if (keyword == QLatin1String("tab")) {
+    } else if (keyword == u"tab") {
+        beginContent();
         for (int i = 0; i < 8; ++i)
             m_html += QLatin1String("&nbsp;");
-    } else if (keyword == QLatin1String("uc")) {
-        const int count = numberParameter(element);
+        m_contentEnd = m_html.size();
+    } else if (keyword == u"uc") {
+        const int count = numberParameter(index);
         if (count != currentFormat().unicodeFallbackCount)
             setTop([&](FormatState& format) { format.unicodeFallbackCount = count; });
-    } else if (keyword == QLatin1String("u")) {
-        writeText(QStringLiteral("&#%1;").arg(unicodeCode(numberParameter(element))));
-        if (isLastChild(element) && !m_headingOpen)
+    } else if (keyword == u"u") {
+        writeText(QStringLiteral("&#%1;").arg(unicodeCode(numberParameter(index))));
+        if (lastChild && !m_headingOpen)
             resetFormat();
         m_fallbackSkip = currentFormat().unicodeFallbackCount;
+    } else if (const QChar symbol = symbolWordChar(keyword); !symbol.isNull()) {
+        convertText(QStringView(&symbol, 1), lastChild);
     }
 }
 
 // The family keywords give a default that the entry's name replaces.
-void RTFReader::readFontEntry(const QDomElement& group)
+void RTFReader::readFontEntry(int group)
 {
     bool hasNumber = false;
     int number = -1;
     QString defaultFamily;
     QString name;
-    for (QDomElement child = group.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName() == TextName) {
+    const int end = m_tokens[size_t(group)].extra;
+    for (int child = group + 1; child < end; child = nextSibling(child)) {
+        const TokenKind kind = m_tokens[size_t(child)].kind;
+        if (kind == TokenKind::Text || kind == TokenKind::Symbol) {
             // Escaped characters split a name into several runs.
-            name += child.attribute(TextAttribute);
+            name += tokenText(child);
             continue;
         }
-        if (child.tagName() != KeywordName)
+        if (kind != TokenKind::Keyword)
             continue;
-        const QString keyword = child.attribute(KeywordAttribute);
-        if (keyword == QLatin1String("f")) {
+        const QStringView keyword = keywordName(child);
+        if (keyword == u"f") {
             hasNumber = true;
             number = numberParameter(child);
-        } else if (keyword == QLatin1String("fnil")) {
+        } else if (keyword == u"fnil") {
             defaultFamily.clear();
-        } else if (keyword == QLatin1String("froman")) {
+        } else if (keyword == u"froman") {
             defaultFamily = QStringLiteral("Times New Roman");
-        } else if (keyword == QLatin1String("fswiss")) {
+        } else if (keyword == u"fswiss") {
             defaultFamily = QStringLiteral("Arial");
-        } else if (keyword == QLatin1String("fmodern")) {
+        } else if (keyword == u"fmodern") {
             defaultFamily = QStringLiteral("Courier New");
-        } else if (keyword == QLatin1String("fscript")) {
+        } else if (keyword == u"fscript") {
             defaultFamily = QStringLiteral("Cursive");
-        } else if (keyword == QLatin1String("fdecor")) {
+        } else if (keyword == u"fdecor") {
             defaultFamily = QStringLiteral("Old English");
-        } else if (keyword == QLatin1String("ftech")) {
+        } else if (keyword == u"ftech") {
             defaultFamily = QStringLiteral("Symbol");
-        } else if (keyword == QLatin1String("fbidi")) {
+        } else if (keyword == u"fbidi") {
             defaultFamily = QStringLiteral("Miriam");
         }
     }
@@ -426,20 +550,22 @@ void RTFReader::readFontEntry(const QDomElement& group)
     m_fontTable.insert(number, name.isEmpty() ? defaultFamily : name);
 }
 
-void RTFReader::readColorTable(const QDomElement& group)
+void RTFReader::readColorTable(int group)
 {
     m_colorTable.clear();
     int red = -1;
     int green = -1;
     int blue = -1;
-    for (QDomElement child = group.firstChildElement(KeywordName); !child.isNull();
-         child = child.nextSiblingElement(KeywordName)) {
-        const QString keyword = child.attribute(KeywordAttribute);
-        if (keyword == QLatin1String("red"))
+    const int end = m_tokens[size_t(group)].extra;
+    for (int child = group + 1; child < end; child = nextSibling(child)) {
+        if (m_tokens[size_t(child)].kind != TokenKind::Keyword)
+            continue;
+        const QStringView keyword = keywordName(child);
+        if (keyword == u"red")
             red = numberParameter(child);
-        else if (keyword == QLatin1String("green"))
+        else if (keyword == u"green")
             green = numberParameter(child);
-        else if (keyword == QLatin1String("blue"))
+        else if (keyword == u"blue")
             blue = numberParameter(child);
         else
             continue;
@@ -450,19 +576,22 @@ void RTFReader::readColorTable(const QDomElement& group)
     }
 }
 
-void RTFReader::convertField(const QDomElement& group)
+void RTFReader::convertField(int group)
 {
-    for (QDomElement child = group.firstChildElement(GroupName); !child.isNull();
-         child = child.nextSiblingElement(GroupName)) {
+    const int end = m_tokens[size_t(group)].extra;
+    for (int child = group + 1; child < end; child = nextSibling(child)) {
+        if (m_tokens[size_t(child)].kind != TokenKind::GroupStart)
+            continue;
+        const int childEnd = m_tokens[size_t(child)].extra;
         bool starred = false;
-        const QString dest = destination(child, &starred);
-        if (dest == QLatin1String("fldinst")) {
+        const QStringView dest = destination(child, &starred);
+        if (dest == u"fldinst") {
             QString instruction;
-            collectInstruction(child, instruction);
+            collectInstruction(child + 1, childEnd, instruction);
             if (!instruction.isEmpty())
                 convertFieldInstruction(instruction);
-        } else if (dest == QLatin1String("fldrslt")) {
-            convertElement(child);
+        } else if (dest == u"fldrslt") {
+            convertRange(child + 1, childEnd);
             closeLink();
         }
     }
@@ -470,21 +599,27 @@ void RTFReader::convertField(const QDomElement& group)
     closeLink();
 }
 
-void RTFReader::collectInstruction(const QDomElement& element, QString& instruction)
+// Every text inside the range, nested groups included, in order.
+void RTFReader::collectInstruction(int begin, int end, QString& instruction)
 {
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName() == TextName) {
+    for (int index = begin; index < end; ++index) {
+        switch (m_tokens[size_t(index)].kind) {
+        case TokenKind::Text:
+        case TokenKind::Symbol:
             if (m_fallbackSkip > 0)
                 --m_fallbackSkip;
             else
-                instruction += child.attribute(TextAttribute);
-        } else if (child.tagName() == KeywordName
-                   && child.attribute(KeywordAttribute) == QLatin1String("u")) {
-            instruction += QChar(unicodeCode(numberParameter(child)));
-            m_fallbackSkip = currentFormat().unicodeFallbackCount;
-        } else {
-            collectInstruction(child, instruction);
+                instruction += tokenText(index);
+            break;
+        case TokenKind::Keyword:
+            if (keywordName(index) == u"u") {
+                instruction += QChar(unicodeCode(numberParameter(index)));
+                m_fallbackSkip = currentFormat().unicodeFallbackCount;
+            }
+            break;
+        case TokenKind::GroupStart:
+        case TokenKind::GroupEnd:
+            break;
         }
     }
 }
@@ -579,78 +714,118 @@ void RTFReader::closeLink()
 
 // A drawing shape: only its picture property ("pib") reaches the text; the
 // other properties are names and values that are not body text.
-void RTFReader::convertShapeInstance(const QDomElement& group)
+void RTFReader::convertShapeInstance(int group)
 {
     bool starred = false;
-    for (QDomElement property = group.firstChildElement(GroupName); !property.isNull();
-         property = property.nextSiblingElement(GroupName)) {
-        if (destination(property, &starred) != QLatin1String("sp"))
+    const int end = m_tokens[size_t(group)].extra;
+    for (int property = group + 1; property < end; property = nextSibling(property)) {
+        if (m_tokens[size_t(property)].kind != TokenKind::GroupStart
+            || destination(property, &starred) != u"sp")
             continue;
         QString name;
-        QDomElement value;
-        for (QDomElement part = property.firstChildElement(GroupName); !part.isNull();
-             part = part.nextSiblingElement(GroupName)) {
-            const QString partName = destination(part, &starred);
-            if (partName == QLatin1String("sn")) {
-                for (QDomElement text = part.firstChildElement(TextName); !text.isNull();
-                     text = text.nextSiblingElement(TextName))
-                    name += text.attribute(TextAttribute);
-            } else if (partName == QLatin1String("sv")) {
+        int value = -1;
+        const int propertyEnd = m_tokens[size_t(property)].extra;
+        for (int part = property + 1; part < propertyEnd; part = nextSibling(part)) {
+            if (m_tokens[size_t(part)].kind != TokenKind::GroupStart)
+                continue;
+            const QStringView partName = destination(part, &starred);
+            if (partName == u"sn") {
+                const int partEnd = m_tokens[size_t(part)].extra;
+                for (int text = part + 1; text < partEnd; text = nextSibling(text)) {
+                    const TokenKind kind = m_tokens[size_t(text)].kind;
+                    if (kind == TokenKind::Text || kind == TokenKind::Symbol)
+                        name += tokenText(text);
+                }
+            } else if (partName == u"sv") {
                 value = part;
             }
         }
-        if (name.trimmed() != QLatin1String("pib") || value.isNull())
+        if (name.trimmed() != QLatin1String("pib") || value < 0)
             continue;
-        for (QDomElement picture = value.firstChildElement(GroupName); !picture.isNull();
-             picture = picture.nextSiblingElement(GroupName)) {
-            if (destination(picture, &starred) == QLatin1String("pict"))
-                convertPicture(picture);
+        const int valueEnd = m_tokens[size_t(value)].extra;
+        for (int picture = value + 1; picture < valueEnd; picture = nextSibling(picture)) {
+            if (m_tokens[size_t(picture)].kind == TokenKind::GroupStart
+                && destination(picture, &starred) == u"pict") {
+                const QImage image = convertPicture(picture);
+                if (!image.isNull())
+                    storePicture(image);
+            }
         }
     }
 }
 
-void RTFReader::convertPicture(const QDomElement& group)
+// A picture given twice: in a shppict group for readers that know drawing
+// shapes, and as a copy (mostly a metafile) in the nonshppict group that
+// follows it. The copy is drawn as it always was; when it is missing, draws
+// nothing or cannot be read, the shape's own picture (PNG, JPEG) is taken.
+void RTFReader::convertShapePicture(int shppict, int nonshppict)
+{
+    auto firstPicture = [this](int group) {
+        bool starred = false;
+        const int end = m_tokens[size_t(group)].extra;
+        for (int child = group + 1; child < end; child = nextSibling(child)) {
+            if (m_tokens[size_t(child)].kind == TokenKind::GroupStart
+                && destination(child, &starred) == u"pict") {
+                const QImage image = convertPicture(child);
+                if (!image.isNull())
+                    return image;
+            }
+        }
+        return QImage();
+    };
+    QImage image;
+    if (nonshppict >= 0)
+        image = firstPicture(nonshppict);
+    if (image.isNull() || isBlank(image)) {
+        const QImage shape = firstPicture(shppict);
+        if (!shape.isNull())
+            image = shape;
+    }
+    if (!image.isNull())
+        storePicture(image);
+}
+
+QImage RTFReader::convertPicture(int group)
 {
     bool metafile = false;
     bool tooLarge = false;
-    QString hex;
+    qsizetype digits = 0;
+    HexDecoder hex;
     // The size the text shows the picture at: twips, scaled in percent.
     QSizeF goal;
     QSizeF scale(100, 100);
-    for (QDomElement child = group.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (child.tagName() == KeywordName) {
-            const QString keyword = child.attribute(KeywordAttribute);
-            if (keyword == QLatin1String("wmetafile"))
+    const int end = m_tokens[size_t(group)].extra;
+    for (int child = group + 1; child < end; child = nextSibling(child)) {
+        const TokenKind kind = m_tokens[size_t(child)].kind;
+        if (kind == TokenKind::Keyword) {
+            const QStringView keyword = keywordName(child);
+            if (keyword == u"wmetafile")
                 metafile = true;
-            else if (keyword == QLatin1String("picwgoal"))
+            else if (keyword == u"picwgoal")
                 goal.setWidth(numberParameter(child));
-            else if (keyword == QLatin1String("pichgoal"))
+            else if (keyword == u"pichgoal")
                 goal.setHeight(numberParameter(child));
-            else if (keyword == QLatin1String("picscalex"))
+            else if (keyword == u"picscalex")
                 scale.setWidth(numberParameter(child));
-            else if (keyword == QLatin1String("picscaley"))
+            else if (keyword == u"picscaley")
                 scale.setHeight(numberParameter(child));
-        } else if (child.tagName() == TextName && !tooLarge) {
-            const QString text = child.attribute(TextAttribute);
-            if (hex.size() + text.size() > qsizetype(MaxPictureBytes) * 2 + 1) {
+        } else if ((kind == TokenKind::Text || kind == TokenKind::Symbol) && !tooLarge) {
+            const QStringView text = tokenText(child);
+            digits += text.size();
+            if (digits > qsizetype(MaxPictureBytes) * 2 + 1)
                 tooLarge = true;
-                hex.clear();
-            } else {
-                hex += text;
-            }
+            else
+                hex.add(text);
         }
     }
-    if (tooLarge || hex.isEmpty())
-        return;
+    if (tooLarge || digits == 0)
+        return {};
     if (scale.width() > 0 && scale.height() > 0)
         goal = QSizeF(goal.width() * scale.width() / 100, goal.height() * scale.height() / 100);
     // One pixel a point: 20 twips.
     const auto pixels = [](double twips) { return qRound(qBound(-1.0, twips / 20, 1e6)); };
     const QSize goalPixels(pixels(goal.width()), pixels(goal.height()));
-    const QImage image = pictureImage(decodeHex(hex), metafile, goalPixels);
-    if (!image.isNull())
-        storePicture(image);
+    return pictureImage(hex.bytes(), metafile, goalPixels);
 }
 
 QImage RTFReader::pictureImage(const QByteArray& bytes, bool metafile, const QSize& goal) const
@@ -705,7 +880,9 @@ void RTFReader::storePicture(const QImage& image)
     } while (m_resources->hasImage(name));
     m_resources->addImage(name, image);
     ++m_picturesStored;
+    beginContent();
     m_html += ImageStart + name + ImageEnd;
+    m_contentEnd = m_html.size();
 }
 
 void RTFReader::setBold(bool on)
@@ -745,19 +922,46 @@ void RTFReader::writeFormatChange(const FormatState& from, const FormatState& to
         m_html += from.italic ? QLatin1String("</i>") : QLatin1String("<i>");
 }
 
-// The html is already escaped.
-void RTFReader::writeText(const QString& html)
+// Before anything the reader sees is written: starts a list item for a
+// paragraph with list text, or ends the list before other text.
+void RTFReader::beginContent()
 {
-    if (m_listText && !m_itemOpen) {
-        if (!m_listOpen)
-            m_html += QLatin1String("<ul>");
-        m_html += QLatin1String("<li>");
+    if (m_listText && !m_itemOpen && !m_headingOpen) {
+        // The item starts where its paragraph began, so that the format tags
+        // written since are inside it. An item is no paragraph: one that got
+        // no text yet is taken back, one that did is ended.
+        qsizetype itemStart = qMin(qMax(m_paragraphBegin, m_contentEnd), m_html.size());
+        if (m_paragraphOpen) {
+            if (m_paragraphHasContent) {
+                m_html += QLatin1String("</p>");
+                itemStart = m_html.size();
+            } else {
+                m_html.remove(m_paragraphStart, m_paragraphTagSize);
+                itemStart = qMin(itemStart, m_paragraphStart);
+            }
+            m_paragraphOpen = false;
+        }
+        m_pendingParagraph = {};
+        if (m_listOpen) {
+            itemStart = qMax(itemStart, m_listEnd);
+            m_html.insert(itemStart, QLatin1String("<li>"));
+        } else {
+            m_html.insert(itemStart, QLatin1String("<ul><li>"));
+        }
+        m_listBreakPending = false;
         m_listOpen = true;
         m_itemOpen = true;
     } else if (!m_listText && m_listOpen) {
-        m_html += QLatin1String("</ul>");
-        m_listOpen = false;
+        closeList();
     }
+    if (m_paragraphOpen)
+        m_paragraphHasContent = true;
+}
+
+// The html is already escaped.
+void RTFReader::writeText(const QString& html)
+{
+    beginContent();
 
     if (m_headingOpen && !m_anchorOpen) {
         QString name = html;
@@ -768,13 +972,26 @@ void RTFReader::writeText(const QString& html)
         m_anchorOpen = true;
     }
 
+    // Runs of text mostly share their format: its span start is made once.
     const FormatState format = currentFormat();
-    m_html += SpanStart + htmlEscaped(format.fontFamily) + QLatin1Char(';');
-    m_html += QLatin1String("font-size:") + QString::number(format.fontSize) + QLatin1String("pt;");
-    m_html += QLatin1String("color:") + format.textColor + QLatin1Char(';');
-    if (!format.backgroundColor.isEmpty())
-        m_html += QLatin1String("background-color:") + format.backgroundColor + QLatin1Char(';');
-    m_html += SpanStyleEnd + html + QLatin1String("</span>");
+    if (m_spanStart.isEmpty() || format.fontFamily != m_spanFormat.fontFamily
+        || format.fontSize != m_spanFormat.fontSize || format.textColor != m_spanFormat.textColor
+        || format.backgroundColor != m_spanFormat.backgroundColor) {
+        m_spanFormat = format;
+        m_spanStart = SpanStart + htmlEscaped(format.fontFamily) + QLatin1Char(';');
+        m_spanStart += QLatin1String("font-size:") + QString::number(format.fontSize)
+            + QLatin1String("pt;");
+        m_spanStart += QLatin1String("color:") + format.textColor + QLatin1Char(';');
+        if (!format.backgroundColor.isEmpty()) {
+            m_spanStart += QLatin1String("background-color:") + format.backgroundColor
+                + QLatin1Char(';');
+        }
+        m_spanStart += SpanStyleEnd;
+    }
+    m_html += m_spanStart;
+    m_html += html;
+    m_html += QLatin1String("</span>");
+    m_contentEnd = m_html.size();
 }
 
 void RTFReader::resetFormat()
@@ -785,11 +1002,59 @@ void RTFReader::resetFormat()
         m_formatStack.last() = reset;
 }
 
+// An alignment word starts a paragraph, except where a list item may follow:
+// there it waits for the text.
+void RTFReader::openParagraph(QLatin1String startTag)
+{
+    if (m_listOpen || m_listText) {
+        m_pendingParagraph = startTag;
+        return;
+    }
+    m_paragraphStart = m_html.size();
+    m_html += startTag;
+    m_paragraphTagSize = startTag.size();
+    m_paragraphOpen = true;
+    m_paragraphHasContent = false;
+}
+
+void RTFReader::closeParagraph()
+{
+    if (m_paragraphOpen)
+        m_html += QLatin1String("</p>");
+    m_paragraphOpen = false;
+}
+
+void RTFReader::closeItem()
+{
+    if (!m_itemOpen)
+        return;
+    m_html += QLatin1String("</li>");
+    m_itemOpen = false;
+    m_listEnd = m_html.size();
+    m_paragraphBegin = m_listEnd;
+}
+
+// Ends an open list right after its last item, before format tags that
+// followed it; a paragraph that waited for the list's end starts there too.
 void RTFReader::closeList()
 {
-    if (m_listOpen != m_listText) {
-        m_html += QLatin1String("</ul>");
-        m_listOpen = false;
+    if (!m_listOpen)
+        return;
+    const QLatin1String end = m_listBreakPending ? QLatin1String("<br></ul>")
+                                                 : QLatin1String("</ul>");
+    m_html.insert(m_listEnd, end);
+    m_paragraphBegin = qMin(qMax(m_paragraphBegin + end.size(), m_listEnd + end.size()),
+                            m_html.size());
+    m_listOpen = false;
+    m_listBreakPending = false;
+    // The paragraph starts where it began, before its own format tags.
+    if (m_pendingParagraph.size() > 0) {
+        m_html.insert(m_paragraphBegin, m_pendingParagraph);
+        m_paragraphStart = m_paragraphBegin;
+        m_paragraphTagSize = m_pendingParagraph.size();
+        m_paragraphOpen = true;
+        m_paragraphHasContent = false;
+        m_pendingParagraph = {};
     }
 }
 

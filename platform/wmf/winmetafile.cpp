@@ -18,6 +18,8 @@ constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableHeaderSize = 22;
 constexpr qsizetype StandardHeaderSize = 18;
 constexpr double NonPlaceableUnitsPerInch = 1440.0;
+// A device unit is a pixel, and the picture's pixels are points.
+constexpr double DeviceUnitsPerInch = 72.0;
 
 } // namespace
 
@@ -133,9 +135,11 @@ bool WinMetaFile::load(const QByteArray& data)
                                                MaxBitmapPixels)
                                          .scan();
         if (scan.drew && scan.windowExtentSet && scan.viewportExtentSet) {
-            // The drawing maps through both: the viewport is the frame.
+            // The drawing maps through both: the viewport is the frame, and
+            // it is given in device units, a pixel each.
             frameOrigin = scan.viewportOrigin;
             frameSize = scan.viewportExtent;
+            unitsPerInch = DeviceUnitsPerInch;
         } else if (scan.drew && scan.windowExtentSet) {
             frameOrigin = initialOrigin = scan.windowOrigin;
             frameSize = initialExtent = scan.windowExtent;

@@ -37,8 +37,9 @@ struct RecordRef;
 // size in pixels at 72 dots per inch. A placeable file's size comes from its
 // bounding box and units per inch. A file without that header is taken to use
 // 1440 units per inch (twips, the usual unit of such metafiles); its frame is
-// its window as set before the first drawing record (its viewport when it sets
-// both), or the bounds of what it draws when it sets no window extent. A
+// its window as set before the first drawing record, or the bounds of what it
+// draws when it sets no window extent. When it sets a viewport extent as well,
+// the viewport is the frame, in device units: one pixel (a point) each. A
 // window that a placeable file sets is stretched over its bounding box.
 //
 // Objects are plain values (the bytes are implicitly shared). A loaded object

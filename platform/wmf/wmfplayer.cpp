@@ -3,16 +3,21 @@
 #include "platform/wmf/dibimage.h"
 #include "platform/wmf/wmfrecords.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRectF>
 #include <QStringDecoder>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -64,6 +69,9 @@ constexpr int MaxObjects = 0xFFFF;
 // are ignored so that a long run of them cannot make playback quadratic.
 constexpr int MaxClipElements = 512;
 constexpr double MaxFontPixels = 16384.0;
+// A dashed outline repeats its pattern at most this many times per pixel of
+// the device's width and height together; a denser one is drawn solid.
+constexpr double MaxDashRepeatsPerPixel = 32.0;
 
 QColor colorFromRef(quint32 ref)
 {
@@ -162,6 +170,59 @@ QRectF rectFromLtrb(double left, double top, double right, double bottom)
 double scaleOf(const QTransform& t)
 {
     return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+}
+
+// The least a transformation stretches a length, whatever its direction.
+double leastScaleOf(const QTransform& t)
+{
+    const double squares = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21()
+        + t.m22() * t.m22();
+    const double determinant = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+    const double most = std::sqrt(
+        (squares + std::sqrt(std::max(0.0, squares * squares - 4 * determinant * determinant))) / 2);
+    return most > 0 ? determinant / most : 0;
+}
+
+// A pen much wider than the device covers all of it from any point of the
+// path, yet Qt's stroker still builds every dash, cap and join at full size:
+// seconds for one shape when the pen is a million pixels wide. Such a pen is
+// narrowed to a width that still covers the device from anywhere on the
+// path, its dash pattern stretched so that each dash keeps its place and
+// length. A pattern that would repeat more often than the device has room
+// for is drawn solid.
+QPen boundedPen(QPen pen, const QPainterPath& path, const QTransform& toDevice,
+                const QRectF& device, const QRectF& pathOnDevice)
+{
+    if (pen.style() == Qt::NoPen || pen.isCosmetic())
+        return pen;
+    const double least = leastScaleOf(toDevice);
+    if (!(least > 0) || !std::isfinite(least))
+        return pen;
+    const QRectF reach = device.united(pathOnDevice);
+    const double cover = 2 * std::hypot(reach.width(), reach.height()) + 2;
+    if (pen.widthF() * least > cover) {
+        const double width = cover / least;
+        const double stretch = pen.widthF() / width;
+        if (pen.style() != Qt::SolidLine) {
+            QList<qreal> pattern = pen.dashPattern();
+            for (qreal& length : pattern)
+                length *= stretch;
+            const qreal offset = pen.dashOffset() * stretch;
+            pen.setDashPattern(pattern);
+            pen.setDashOffset(offset);
+        }
+        pen.setWidthF(width);
+    }
+    if (pen.style() != Qt::SolidLine) {
+        qreal period = 0;
+        for (const qreal length : pen.dashPattern())
+            period += length;
+        period *= pen.widthF();
+        const double allowed = MaxDashRepeatsPerPixel * (device.width() + device.height());
+        if (!(period > 0) || !(path.length() / period <= allowed))
+            pen.setStyle(Qt::SolidLine);
+    }
+    return pen;
 }
 
 } // namespace
@@ -319,10 +380,10 @@ struct WmfPlayer::Private
             return;
         path.setFillRule(state.fillRule);
         setWorld();
-        const QPen pen = currentPen();
         const QTransform toDevice = painter->combinedTransform();
         const QRectF device = QRectF(painter->viewport());
         const QRectF extent = toDevice.mapRect(path.controlPointRect());
+        const QPen pen = boundedPen(currentPen(), path, toDevice, device, extent);
         if (extent.width() > 4 * device.width() + 4096
             || extent.height() > 4 * device.height() + 4096) {
             drawOversizedPath(path, fill, pen, toDevice, device);
@@ -331,7 +392,7 @@ struct WmfPlayer::Private
         if (fill && state.brush.brush.style() != Qt::NoBrush) {
             if (state.brush.hatched && state.opaqueBk)
                 painter->fillPath(path, state.bkColor);
-            painter->fillPath(path, state.brush.brush);
+            painter->fillPath(path, onDevice(state.brush.brush, toDevice));
         }
         if (pen.style() != Qt::NoPen)
             painter->strokePath(path, pen);
@@ -357,9 +418,9 @@ struct WmfPlayer::Private
             const QPainterPath area = cut(path);
             if (state.brush.hatched && state.opaqueBk)
                 painter->fillPath(area, state.bkColor);
-            QBrush brush = state.brush.brush;
-            brush.setTransform(brush.transform() * toDevice);
-            painter->fillPath(area, brush);
+            // Painting in device coordinates already: a pattern's tiles are
+            // device pixels as they are.
+            painter->fillPath(area, state.brush.brush);
         }
         if (pen.style() != Qt::NoPen) {
             if (pen.isCosmetic()) {
@@ -379,7 +440,24 @@ struct WmfPlayer::Private
         if (!noteDrawing(rect))
             return;
         setWorld();
-        painter->fillRect(rect, brush);
+        painter->fillRect(rect, onDevice(brush, painter->combinedTransform()));
+    }
+
+    // A pattern brush lays its tile in device pixels from the device's
+    // origin, whatever the mapping, as the system does: scaled with the
+    // window, an 8 by 8 tile can shrink under a pixel and turn to moire.
+    // (Qt lays hatches in device pixels by itself.)
+    static QBrush onDevice(const QBrush& brush, const QTransform& toDevice)
+    {
+        if (brush.style() != Qt::TexturePattern)
+            return brush;
+        bool invertible = false;
+        const QTransform toLogical = toDevice.inverted(&invertible);
+        if (!invertible)
+            return brush;
+        QBrush tiled = brush;
+        tiled.setTransform(toLogical);
+        return tiled;
     }
 
     void applyClip()

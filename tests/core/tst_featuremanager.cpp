@@ -74,26 +74,28 @@ class TestFeatureManager : public QObject
     Q_OBJECT
 
 private slots:
-    // Runs first: nothing has made the registry yet.
-    void queriesWithoutRegistry()
+    // Every test starts from a registry as the start-up makes it.
+    void init() { FeatureManager::create(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    // A query before the start-up made the registry is a programming error:
+    // it is logged, and the query still answers from a fresh registry.
+    void queryBeforeCreateIsLogged()
     {
-        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
-        QCOMPARE(FeatureManager::Instance(), nullptr);
-        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
-        QVERIFY(!FeatureManager::isEnabled(Features::NewFile));
-        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
-        QVERIFY(FeatureManager::featureName(Features::NewFile).isEmpty());
-        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
-        QVERIFY(FeatureManager::enabledFeaturesReport().isEmpty());
+        Orbel::Util::Singleton::destroyAll();
+        QVERIFY(!FeatureManager::hasInstance());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^SOFT ASSERT: FeatureManager::Instance\\(\\)")));
+        QVERIFY(FeatureManager::isEnabled(Features::NewFile));
+        QVERIFY(FeatureManager::hasInstance());
+        QCOMPARE(FeatureManager::featureName(Features::NewFile), QStringLiteral("NewFile"));
     }
 
     void createOnce()
     {
-        FeatureManager::create();
-        FeatureManager* first = FeatureManager::Instance();
-        QVERIFY(first);
-        FeatureManager::create();
+        FeatureManager* first = FeatureManager::create();
         QCOMPARE(FeatureManager::Instance(), first);
+        QCOMPARE(FeatureManager::create(), first);
     }
 
     void tableSample_data()
@@ -303,12 +305,15 @@ private slots:
         QVERIFY(tables.at(0).contains(QStringList{ "95", "<Fish & \"Chips\">", "Brainstorming Mode" }));
     }
 
-    // Runs last.
     void destroyedWithTheOtherSingletons()
     {
+        FeatureManager::readjust({ Features::NewFile }, allIdeaTypes());
         Orbel::Util::Singleton::destroyAll();
-        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
-        QCOMPARE(FeatureManager::Instance(), nullptr);
+        QVERIFY(!FeatureManager::hasInstance());
+
+        // Made again, it starts with every feature enabled.
+        FeatureManager::create();
+        QVERIFY(FeatureManager::isEnabled(Features::SaveFile));
     }
 };
 

@@ -76,6 +76,11 @@ QString u(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+QString textOf(char32_t character)
+{
+    return QString::fromUcs4(&character, 1);
+}
+
 } // namespace
 
 class TestHtmlText : public QObject
@@ -111,7 +116,7 @@ private slots:
         QTest::newRow("name too long") << "&abcdefghijkl;" << "&abcdefghijkl;";
         QTest::newRow("decimal") << "&#65;&#8364;" << u("A\u20AC");
         QTest::newRow("151 is a dash") << "&#151;" << "-";
-        QTest::newRow("low 16 bits") << "&#65601;" << "A";
+        QTest::newRow("above U+FFFF") << "&#65601;" << u("\U00010041");
         QTest::newRow("bare ampersand") << "AT&T rules" << "AT&T rules";
         QTest::newRow("ampersand at end") << "a&" << "a&";
         QTest::newRow("name at end") << "a&amp" << "a&amp";
@@ -139,9 +144,7 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::newRow("zero") << "&#0;";
-        QTest::newRow("hexadecimal form") << "&#x41;";
         QTest::newRow("not a number") << "&#1a;";
-        QTest::newRow("low bits zero") << "&#65536;";
     }
 
     void nullCharacterNumberIsReplaced()
@@ -152,9 +155,59 @@ private slots:
 
         const QString text = html + QStringLiteral("<i>");
         int pos = 0;
-        const QChar c = readHtmlChar(text.constData(), int(text.size()), pos, false);
-        QCOMPARE(c, QChar(QChar::ReplacementCharacter));
+        const char32_t c = readHtmlChar(text.constData(), int(text.size()), pos, false);
+        QCOMPARE(c, char32_t(QChar::ReplacementCharacter));
         QCOMPARE(pos, int(html.size()));
+    }
+
+    // Browsers and other programs write character numbers in both forms, for
+    // any Unicode character; a number that names none reads as U+FFFD.
+    void numericReferences_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+
+        const QString replacement(QChar::ReplacementCharacter);
+        QTest::newRow("decimal") << "&#66;" << "B";
+        QTest::newRow("hexadecimal x") << "&#x42;" << "B";
+        QTest::newRow("hexadecimal X, mixed-case digits") << "&#X20aC;" << u("\u20AC");
+        QTest::newRow("U+1F600 decimal") << "&#128512;" << u("\U0001F600");
+        QTest::newRow("U+1F600 hexadecimal") << "&#x1F600;" << u("\U0001F600");
+        QTest::newRow("first above U+FFFF") << "&#65536;" << u("\U00010000");
+        QTest::newRow("last character") << "&#x10FFFF;" << u("\U0010FFFF");
+        QTest::newRow("leading zeros") << "&#x0000041;" << "A";
+        QTest::newRow("zero") << "&#0;" << replacement;
+        QTest::newRow("hexadecimal zero") << "&#x0;" << replacement;
+        QTest::newRow("lone surrogate") << "&#xD83D;" << replacement;
+        QTest::newRow("0x110000") << "&#x110000;" << replacement;
+        QTest::newRow("0x110000 decimal") << "&#1114112;" << replacement;
+        QTest::newRow("40-digit run") << "&#1234567890123456789012345678901234567890;" << replacement;
+        QTest::newRow("40-digit hexadecimal run")
+            << "&#xFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF;" << replacement;
+        QTest::newRow("no digits") << "&#x;" << replacement;
+        QTest::newRow("151") << "&#151;" << "-";
+        QTest::newRow("151 hexadecimal") << "&#x97;" << "-";
+    }
+
+    void numericReferences()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+
+        QCOMPARE(htmlToPlainText(html + QStringLiteral("b")), expected + QLatin1Char('b'));
+
+        const QString text = html + QStringLiteral("<i>");
+        int pos = 0;
+        QCOMPARE(textOf(readHtmlEntity(text.constData(), int(text.size()), pos)), expected);
+        QCOMPARE(pos, int(html.size()));
+        pos = 0;
+        QCOMPARE(textOf(readHtmlChar(text.constData(), int(text.size()), pos, false)), expected);
+        QCOMPARE(pos, int(html.size()));
+
+        const QString quoted = QLatin1Char('"') + html + QStringLiteral("\" x");
+        pos = 0;
+        QCOMPARE(readHtmlWord(quoted.constData(), int(quoted.size()), pos, false), expected);
+        QCOMPARE(pos, int(html.size()) + 2);
     }
 
     void entityPosition_data()
@@ -176,7 +229,7 @@ private slots:
         QFETCH(QString, character);
         QFETCH(int, endPos);
         int pos = 0;
-        QCOMPARE(QString(readHtmlEntity(text.constData(), int(text.size()), pos)), character);
+        QCOMPARE(textOf(readHtmlEntity(text.constData(), int(text.size()), pos)), character);
         QCOMPARE(pos, endPos);
     }
 
@@ -284,9 +337,10 @@ private slots:
         QTest::newRow("preformatted")
             << "a \t\nb" << true << QString(QStringLiteral("a \t") + lineSeparator + QStringLiteral("b"));
         QTest::newRow("entity") << "&lt;&amp" << false << "<&amp";
+        QTest::newRow("above U+FFFF") << u("\U0001F600&#x1F600;") << false << u("\U0001F600\U0001F600");
     }
 
-    // Reads characters until the null character and collects them.
+    // Reads characters until a tag or the end and collects them.
     void characters()
     {
         QFETCH(QString, text);
@@ -295,8 +349,10 @@ private slots:
 
         QString read;
         int pos = 0;
-        for (QChar c; !(c = readHtmlChar(text.constData(), int(text.size()), pos, preformatted)).isNull();)
-            read.append(c);
+        for (char32_t c; (c = readHtmlChar(text.constData(), int(text.size()), pos, preformatted)) != 0;) {
+            QVERIFY2(!QChar::isSurrogate(c), "a character, not half of one");
+            read.append(textOf(c));
+        }
         QCOMPARE(read, expected);
         QCOMPARE(pos, int(text.size()));
     }
@@ -305,7 +361,7 @@ private slots:
     {
         const QString text = QStringLiteral("a<b>");
         int pos = 1;
-        QCOMPARE(readHtmlChar(text.constData(), int(text.size()), pos, false), QChar());
+        QCOMPARE(readHtmlChar(text.constData(), int(text.size()), pos, false), char32_t(0));
         QCOMPARE(pos, 2);
     }
 

@@ -2,12 +2,15 @@
 #include "core/util/applicationstrings.h"
 #include "core/util/buildtext.h"
 #include "core/util/installationinfo.h"
+#include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
 
 using Orbel::Util::InstallationInfo;
+using Orbel::Util::Settings;
+using Orbel::Util::Singleton;
 
 namespace {
 
@@ -34,6 +37,14 @@ private slots:
         QCOMPARE(machine.status(), QSettings::NoError);
     }
 
+    void init()
+    {
+        Settings::create();
+        InstallationInfo::create();
+    }
+
+    void cleanup() { Singleton::destroyAll(); }
+
     void readsInstallerValues()
     {
         QCOMPARE(InstallationInfo::installFolder(), QStringLiteral("/opt/orbel"));
@@ -52,14 +63,15 @@ private slots:
 
     void defaultsWithoutInstallerValues()
     {
-        // The next use reads afresh, from a machine that holds nothing.
-        Orbel::Util::Singleton::destroyAll();
+        // Made again, it reads afresh, from a machine that holds nothing.
+        Singleton::destroyAll();
         QVERIFY(QFile::remove(machineStoreFile()));
+        Settings::create();
+        InstallationInfo::create();
 
         QCOMPARE(InstallationInfo::installFolder(), QDir::cleanPath(QCoreApplication::applicationDirPath()));
         QCOMPARE(InstallationInfo::installUserName(), QStringLiteral("unknown user"));
         QCOMPARE(InstallationInfo::installCompanyName(), QStringLiteral("unknown company"));
-        Orbel::Util::Singleton::destroyAll();
     }
 
     void applicationStrings_data()

@@ -1,6 +1,7 @@
 #include "core/global/oauthcredentials.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/util/settings.h"
+#include "core/util/singleton.h"
 #include "core/util/variabledef.h"
 #include "tests/support/testenvironment.h"
 
@@ -32,6 +33,14 @@ class TestOAuthCredentials : public QObject
     Q_OBJECT
 
 private slots:
+    // The records read their client values through the settings store.
+    void init()
+    {
+        Orbel::Util::Settings::create();
+        SettingsVariableContainerSingleton::create();
+    }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
     void decipher_data();
     void decipher();
     void lookup_data();

@@ -2,8 +2,11 @@
 #include "core/options/generalvariables.h"
 #include "core/options/optionssettingscontainer.h"
 #include "core/options/optionssignaller.h"
+#include "core/uiutil/guiappenv.h"
 #include "core/uiutil/settingsvariablecontainerproxy.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "core/util/installationinfo.h"
+#include "core/util/orbelinstallationinfo.h"
 #include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "core/util/variabledefcatalogue.h"
@@ -151,12 +154,19 @@ private slots:
         makeFolder(QStringLiteral("Resources/en/Tips"));
     }
 
+    // The services the options read, made in start-up order once the
+    // installation's settings are in place.
     void init()
     {
+        Settings::create();
         Settings::systemSettings()->setValue(QStringLiteral("ProgramInstallFolder"), m_install.path());
         Settings::userSettings()->setValue(QStringLiteral("LanguageCode"), QStringLiteral("de_CH"));
+        Orbel::Util::InstallationInfo::create();
+        Orbel::OrbelUtil::OrbelInstallationInfo::create();
+        Orbel::UIUtil::GUIAppEnv::create();
         FeatureManager::create();
-        m_store = SettingsVariableContainerSingleton::Instance();
+        Orbel::Util::VariableDefCatalogue::create();
+        m_store = SettingsVariableContainerSingleton::create();
         m_store->setAutoSync(false);
     }
 

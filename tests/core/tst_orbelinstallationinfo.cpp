@@ -1,6 +1,7 @@
 #include "core/uiutil/guiappenv.h"
 #include "core/uiutil/localizedfolders.h"
 #include "core/util/exception.h"
+#include "core/util/installationinfo.h"
 #include "core/util/orbelinstallationinfo.h"
 #include "core/util/settings.h"
 #include "core/util/singleton.h"
@@ -12,6 +13,7 @@
 using Orbel::OrbelUtil::OrbelInstallationInfo;
 using Orbel::OrbelUtil::UserOrbelFolders;
 using Orbel::UIUtil::GUIAppEnv;
+using Orbel::Util::InstallationInfo;
 using Orbel::Util::Settings;
 using Orbel::Util::Singleton;
 
@@ -42,10 +44,15 @@ private:
     QString installPath(const QString& relative) const { return m_install.path() + QLatin1Char('/') + relative; }
 
 private slots:
+    // The folders are read when OrbelInstallationInfo is made, so each test
+    // makes it once its settings are in place.
     void init()
     {
         QVERIFY(m_install.isValid());
+        Settings::create();
         Settings::systemSettings()->setValue(QStringLiteral("ProgramInstallFolder"), m_install.path());
+        InstallationInfo::create();
+        GUIAppEnv::create();
     }
 
     void cleanup()
@@ -86,6 +93,7 @@ private slots:
         // Settings may move a folder; the trailing separator goes.
         Settings::userSettings()->setValue(QStringLiteral("ClipartFolder"), QStringLiteral("/srv/clipart//"));
         Settings::userSettings()->setValue(QStringLiteral("PhraseBankFilesFolder"), QStringLiteral("/srv/./phrases/"));
+        OrbelInstallationInfo::create();
 
         QCOMPARE(OrbelInstallationInfo::resourcesFolder(), installPath(QStringLiteral("Resources")));
         QCOMPARE(OrbelInstallationInfo::examplesFolder(), installPath(QStringLiteral("Resources/Examples")));
@@ -105,11 +113,12 @@ private slots:
     {
         Settings::Instance()->shutdown();
         try {
-            OrbelInstallationInfo::resourcesFolder();
+            OrbelInstallationInfo::create();
             QFAIL("no exception");
         } catch (const Orbel::Util::Exception& error) {
             QCOMPARE(error.message(), QStringLiteral("failed to access settings"));
         }
+        QVERIFY(!OrbelInstallationInfo::hasInstance());
     }
 
     void localizedFolder_data()
@@ -144,6 +153,7 @@ private slots:
         for (const QString& folder : folders)
             QVERIFY(QDir().mkpath(installPath(folder)));
         GUIAppEnv::Instance()->setLanguageCode(code);
+        OrbelInstallationInfo::create();
 
         bool wasFound = !found;
         const QString folder =
@@ -156,6 +166,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(installPath(QStringLiteral("Resources/de/Tips"))));
         GUIAppEnv::Instance()->setLanguageCode(QStringLiteral("de"));
+        OrbelInstallationInfo::create();
         bool found = false;
         QCOMPARE(Orbel::UIUtil::localizedTipsFolder(&found), installPath(QStringLiteral("Resources/de/Tips/")));
         QVERIFY(found);
@@ -167,6 +178,7 @@ private slots:
     {
         QVERIFY(writeFile(installPath(QStringLiteral("Resources/Templates/Essay.vlot")), "essay"));
         QVERIFY(writeFile(installPath(QStringLiteral("Resources/Templates/Science/Report.vlot")), "report"));
+        OrbelInstallationInfo::create();
 
         const QString folder = UserOrbelFolders::templatesFolder(false, false);
         QCOMPARE(folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)

@@ -57,6 +57,7 @@ private slots:
 
     void storesLiveUnderTheVersionGroup()
     {
+        Settings::create();
         QSettings* user = Settings::userSettings();
         QVERIFY(user);
         QCOMPARE(user->fileName(), iniFile(QSettings::UserScope));
@@ -82,6 +83,7 @@ private slots:
         QFETCH(QString, systemKey);
         if (!systemKey.isEmpty())
             writeScope(QSettings::SystemScope, systemKey, QStringLiteral("x"));
+        Settings::create();
         QSettings* main = Settings::systemSettings();
         QSettings* user = Settings::userSettings();
         QVERIFY(main && user);
@@ -94,6 +96,7 @@ private slots:
     void mainStoreIsMachineWideWhenPopulated()
     {
         writeScope(QSettings::SystemScope, QStringLiteral("1.0/ProgramInstallFolder"), QStringLiteral("/opt/orbel"));
+        Settings::create();
         QSettings* main = Settings::systemSettings();
         QCOMPARE(main->scope(), QSettings::SystemScope);
         QCOMPARE(main->fileName(), iniFile(QSettings::SystemScope));
@@ -109,7 +112,8 @@ private slots:
 
     void shutdownReleasesStores()
     {
-        Settings* settings = Settings::Instance();
+        Settings* settings = Settings::create();
+        QCOMPARE(Settings::Instance(), settings);
         QVERIFY(Settings::userSettings());
         settings->shutdown();
         QVERIFY(!Settings::userSettings());
@@ -125,7 +129,7 @@ private slots:
         writeScope(QSettings::SystemScope, QStringLiteral("1.0/ProgramInstallFolder"), QStringLiteral("/opt/orbel"));
         const QString systemFile = iniFile(QSettings::SystemScope);
         QFile::setPermissions(systemFile, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        Settings::Instance()->shutdown();
+        Settings::create()->shutdown();
         QVERIFY(Settings::systemSettings());
         QVERIFY(!Settings::userSettings());
         Singleton::destroyAll();
@@ -139,6 +143,7 @@ private slots:
         // by the superuser.
         QFile::remove(iniFile(QSettings::UserScope));
         QVERIFY(QDir().mkpath(iniFile(QSettings::UserScope)));
+        Settings::create();
         QVERIFY(!Settings::userSettings()->isWritable());
         Settings::systemSettings()->setValue(QStringLiteral("SharedKey"), 7);
         QVERIFY(!Settings::Instance()->sync());

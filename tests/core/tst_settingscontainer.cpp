@@ -1,5 +1,6 @@
 #include "core/uiutil/settingscontainer.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "core/util/variabledef.h"
 #include "tests/support/testenvironment.h"
@@ -142,7 +143,8 @@ private slots:
 
     void storeAnswersDeclaredDefaults()
     {
-        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::Instance();
+        Orbel::Util::Settings::create();
+        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::create();
         store->clearVariables();
         MapViewContainer container(store, store->declarationTable());
 

@@ -92,11 +92,13 @@ class TestSettingsStore : public QObject
 private:
     SettingsVariableContainerSingleton* m_store = nullptr;
 
-    // A store as the application environment leaves it: every declaration
-    // registered with its default.
+    // A store as the application environment leaves it, after the services
+    // it stands on: every declaration registered with its default.
     SettingsVariableContainerSingleton* makeStore()
     {
-        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::Instance();
+        Settings::create();
+        Orbel::Util::VariableDefCatalogue::create();
+        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::create();
         store->declare(languageDef, QStringLiteral("en"));
         store->declare(iconSizeDef, 32);
         store->declare(mapSizeDef, QSize(256, 144));

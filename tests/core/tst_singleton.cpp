@@ -34,6 +34,42 @@ private:
     std::function<void()> m_onShutdown;
 };
 
+// A service written the way singleton.h describes.
+class Service : public Singleton
+{
+public:
+    static Service* create() { return hasInstance() ? Instance() : new Service(); }
+    static Service* Instance();
+    static bool hasInstance();
+
+    // Whether Instance() found this object while its constructor ran.
+    bool foundWhileMade = false;
+    static int made;
+
+private:
+    Service();
+};
+
+Orbel::Util::SingletonInstance<Service> serviceInstance("Service");
+int Service::made = 0;
+
+Service::Service()
+    : Singleton(serviceInstance)
+{
+    ++made;
+    foundWhileMade = Instance() == this;
+}
+
+Service* Service::Instance()
+{
+    return serviceInstance.get(&create);
+}
+
+bool Service::hasInstance()
+{
+    return serviceInstance.exists();
+}
+
 } // namespace
 
 class TestSingleton : public QObject
@@ -41,7 +77,61 @@ class TestSingleton : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { events.clear(); }
+    void init()
+    {
+        events.clear();
+        Service::made = 0;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("SOFT ASSERT")));
+    }
+
+    void cleanup() { Singleton::destroyAll(); }
+
+    void serviceIsMadeOnceByCreate()
+    {
+        QVERIFY(!Service::hasInstance());
+        Service* service = Service::create();
+        QVERIFY(Service::hasInstance());
+        QCOMPARE(Service::Instance(), service);
+        QCOMPARE(Service::create(), service);
+        QCOMPARE(Service::made, 1);
+        // A service that reaches itself from its own constructor finds itself.
+        QVERIFY(service->foundWhileMade);
+    }
+
+    void serviceIsGoneAfterDestroyAllAndMadeAgain()
+    {
+        new Probe(QStringLiteral("A"));
+        Service::create();
+        Singleton::destroyAll();
+        QVERIFY(!Service::hasInstance());
+        QCOMPARE(events, (QStringList{ "shutdown A", "delete A" }));
+
+        Service::create();
+        QVERIFY(Service::hasInstance());
+        QCOMPARE(Service::made, 2);
+    }
+
+    void serviceDeletedByHandIsGone()
+    {
+        delete Service::create();
+        QVERIFY(!Service::hasInstance());
+        Singleton::destroyAll();
+        QCOMPARE(Service::made, 1);
+    }
+
+    // A programming error that a release build survives: logged, and the
+    // caller gets a service that the teardown destroys like the others.
+    void instanceBeforeCreateIsLoggedAndMakesOne()
+    {
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^SOFT ASSERT: Service::Instance\\(\\) called")));
+        Service* service = Service::Instance();
+        QVERIFY(service);
+        QCOMPARE(Service::made, 1);
+        QCOMPARE(Service::Instance(), service);
+        Singleton::destroyAll();
+        QVERIFY(!Service::hasInstance());
+    }
 
     void destroyAllWithNothingRegistered()
     {

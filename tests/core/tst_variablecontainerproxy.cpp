@@ -90,6 +90,8 @@ private slots:
         QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Orbel"), QStringLiteral("Orbel"));
         store.clear();
         store.sync();
+        Orbel::Util::Settings::create();
+        SettingsVariableContainerSingleton::create();
     }
 
     void cleanup() { Singleton::destroyAll(); }

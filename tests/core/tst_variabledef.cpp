@@ -23,6 +23,7 @@ class TestVariableDef : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { VariableDefCatalogue::create(); }
     void cleanup() { Singleton::destroyAll(); }
 
     void staticDeclaration()
@@ -145,6 +146,10 @@ private slots:
         VariableDefCatalogue::registerVariableDef(languageDef);
         QVERIFY(VariableDefCatalogue::contains(QStringLiteral("language")));
         Singleton::destroyAll();
+        // Without a catalogue nothing is registered; made again, it is empty.
+        QVERIFY(!VariableDefCatalogue::contains(QStringLiteral("language")));
+        QVERIFY(VariableDefCatalogue::variableDef(QStringLiteral("language")).isEmpty());
+        VariableDefCatalogue::create();
         QVERIFY(!VariableDefCatalogue::contains(QStringLiteral("language")));
     }
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using Orbel::UIUtil::Vec2D;
 using Orbel::UIUtil::Vec2DList;
@@ -298,11 +299,53 @@ private slots:
         const Vec2DList huge = listOf({ { -1e300, 0 }, { 1e300, 1e20 } });
         const QRect r = huge.boundingRect();
         QCOMPARE(r.width(), std::numeric_limits<int>::max());
+        // The box's top is clamped to INT_MAX; no height fits below it.
         QCOMPARE(r.top(), std::numeric_limits<int>::max());
-        QCOMPARE(r.bottom(), std::numeric_limits<int>::max());
+        QCOMPARE(r.height(), 0);
 
         const Vec2DList broken = listOf({ { nan, nan } });
         QCOMPARE(broken.boundingRect().topLeft(), QPoint(0, 0));
+    }
+
+    // Point texts read from files: the box QRect makes of them must keep both
+    // left + width and left + width - 1 (the far edge) within int.
+    void integerBoundsStayInIntRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+
+        const int intMax = std::numeric_limits<int>::max();
+        const int intMin = std::numeric_limits<int>::min();
+        QTest::newRow("one wide at INT_MAX")
+            << "2147483647,0 2147483648,0 " << intMax << 0 << 0 << 0;
+        QTest::newRow("a point far below INT_MIN")
+            << "-1e300,-1e300 " << intMin + 1 << intMin + 1 << 0 << 0;
+        QTest::newRow("wide, ending at INT_MAX")
+            << "2147483000,5 2147483647,9 " << 2147483000 << 5 << 647 << 4;
+        QTest::newRow("wide, starting at INT_MIN")
+            << "-2147483648,0 -2147483000,1 " << intMin << 0 << 648 << 1;
+    }
+
+    void integerBoundsStayInIntRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+
+        const QRect r = Vec2DList(text).boundingRect();
+        QCOMPARE(r.left(), left);
+        QCOMPARE(r.top(), top);
+        QCOMPARE(r.width(), width);
+        QCOMPARE(r.height(), height);
+        for (const auto& [start, size] : {std::pair(r.left(), r.width()), std::pair(r.top(), r.height())}) {
+            QVERIFY(qint64(start) + size <= std::numeric_limits<int>::max());
+            QVERIFY(qint64(start) + size - 1 >= std::numeric_limits<int>::min());
+        }
     }
 
     void everyChangeRefreshesBounds()

@@ -9,8 +9,13 @@
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QImageReader>
+#include <QList>
+#include <QPair>
 #include <QPluginLoader>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -97,6 +102,9 @@ QImage readBuffer(const QByteArray& data, const QByteArray& format, QImageReader
     return image;
 }
 
+// Pixels of an image and the colours they must have.
+using PixelChecks = QList<QPair<QPoint, QColor>>;
+
 template<typename Plugin>
 Plugin* staticPlugin()
 {
@@ -132,7 +140,10 @@ private slots:
     void damagedDataFails_data();
     void damagedDataFails();
     void metafileSizeFromItsBoundingBox();
-    void metafileUnderOnePixelIsAFailedRead();
+    void metafileUnderOnePixelReadsAsNullImage();
+    void metafileCanReadLeavesTheDataAlone();
+    void metafilesOfOtherShapes_data();
+    void metafilesOfOtherShapes();
     void oversizedMetafileIsDrawnSmaller();
 
 private:
@@ -297,8 +308,10 @@ void TestImageIOPlugins::readByContent()
     QVERIFY(!QImage::fromData(fixture(fixturePath)).isNull());
 }
 
-// Data that is not ours under one of our suffixes goes to the reader its
-// content names; data nobody knows is an unsupported format.
+// Data that is not ours under the PICT or SVGX suffix goes to the reader its
+// content names; data nobody knows is an unsupported format. The metafile
+// reader does not look at the data before reading: under its suffix, other
+// data is its to refuse.
 void TestImageIOPlugins::otherDataIsLeftToOtherReaders()
 {
     const QString path = m_dir.filePath(QStringLiteral("png.pict"));
@@ -318,7 +331,9 @@ void TestImageIOPlugins::otherDataIsLeftToOtherReaders()
         noise.close();
         QImageReader reader(noisePath);
         QVERIFY2(reader.read().isNull(), name);
-        QCOMPARE(reader.error(), QImageReader::UnsupportedFormatError);
+        QCOMPARE(reader.error(), QLatin1String(name).endsWith(QLatin1String(".wmf"))
+                                     ? QImageReader::InvalidDataError
+                                     : QImageReader::UnsupportedFormatError);
     }
 }
 
@@ -457,8 +472,9 @@ void TestImageIOPlugins::handlersRefuseWithoutDeviceFormatOrImage()
     QVERIFY(good->read(&image));
     QVERIFY(!image.isNull());
     QVERIFY(image.hasAlphaChannel());
-    // One image only.
-    QCOMPARE(good->imageCount(), 0);
+    // One image only. (Handlers whose canRead() looks at the data count none
+    // once it is read.)
+    QVERIFY(good->imageCount() <= 1);
     QVERIFY(!good->jumpToNextImage());
 }
 
@@ -480,6 +496,8 @@ void TestImageIOPlugins::damagedDataFails_data()
     QTest::newRow("svgx without its marker") << svgx.mid(1) << QByteArray("svgx");
     QTest::newRow("svgx of plain svg") << fixture(QStringLiteral("svgx/sample.svg")) << QByteArray("svgx");
     QTest::newRow("svgx cut short") << svgx.left(svgx.size() / 2) << QByteArray("svgx");
+    QTest::newRow("svgx whose bounds no int holds")
+        << fixture(QStringLiteral("svgx/farviewbox.svgx")) << QByteArray("svgx");
 }
 
 void TestImageIOPlugins::damagedDataFails()
@@ -509,16 +527,86 @@ void TestImageIOPlugins::metafileSizeFromItsBoundingBox()
     QCOMPARE(image.pixelColor(expected.width() / 2, expected.height() / 2).alpha(), 255);
 }
 
-void TestImageIOPlugins::metafileUnderOnePixelIsAFailedRead()
+// Half a point wide: the metafile loads, and its image has no pixels.
+void TestImageIOPlugins::metafileUnderOnePixelReadsAsNullImage()
 {
-    // 10 units at 1440 per inch: half a point wide.
-    const QByteArray data = placeableMetafile(10, 1000, 1440);
+    const QByteArray data = fixture(QStringLiteral("wmf/tinyframe.wmf"));
     Orbel::Wmf::WinMetaFile metaFile;
     QVERIFY(metaFile.load(data));
+    QVERIFY(metaFile.bbox().width() / 28.346456692913385 < 1);
 
-    QImageReader::ImageReaderError error = QImageReader::UnknownError;
-    QVERIFY(readBuffer(data, "wmf", &error).isNull());
-    QCOMPARE(error, QImageReader::InvalidDataError);
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "wmf");
+    QVERIFY(reader.canRead());
+    QImage image(4, 4, QImage::Format_ARGB32);
+    QVERIFY2(reader.read(&image), qPrintable(reader.errorString()));
+    QVERIFY(image.isNull());
+}
+
+// Asked for by name, the metafile handler takes any data; read() is where it
+// finds out.
+void TestImageIOPlugins::metafileCanReadLeavesTheDataAlone()
+{
+    QBuffer noise;
+    noise.setData(QByteArray(600, '\x5A'));
+    noise.open(QIODevice::ReadOnly);
+    WMFImageIOHandler handler;
+    handler.setDevice(&noise);
+    handler.setFormat("wmf");
+    QVERIFY(handler.canRead());
+    QCOMPARE(noise.pos(), qint64(0));
+    QImage image;
+    QVERIFY(!handler.read(&image));
+    QVERIFY(image.isNull());
+}
+
+void TestImageIOPlugins::metafilesOfOtherShapes_data()
+{
+    QTest::addColumn<QString>("fixturePath");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<PixelChecks>("pixels");
+
+    const QColor transparent(0, 0, 0, 0);
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor black(0, 0, 0);
+    const QColor yellow(255, 220, 0);
+    // Without the placeable header, the viewport extent (400 by 300) is in
+    // device units: the picture is that many pixels.
+    QTest::newRow("viewport extent in device units")
+        << "wmf/viewportext.wmf" << QSize(400, 300)
+        << PixelChecks{{{100, 225}, blue},
+                                        {{300, 75}, red},
+                                        {{300, 225}, transparent},
+                                        {{100, 75}, transparent}};
+    // A window of 720 units on 72 pixels: pattern tiles stay 8 by 8 device
+    // pixels from the image's corner, not a tenth of that from the window's.
+    QTest::newRow("pattern brushes on device pixels")
+        << "wmf/patternbrush.wmf" << QSize(72, 72)
+        << PixelChecks{{{0, 0}, red},     {{3, 10}, red},     {{4, 10}, blue},
+                                        {{7, 20}, blue},   {{8, 20}, red},     {{44, 30}, blue},
+                                        {{10, 36}, yellow}, {{10, 40}, black}, {{60, 43}, black},
+                                        {{60, 44}, yellow}, {{5, 71}, yellow}};
+}
+
+void TestImageIOPlugins::metafilesOfOtherShapes()
+{
+    QFETCH(QString, fixturePath);
+    QFETCH(QSize, size);
+    QFETCH(PixelChecks, pixels);
+
+    const QImage image = readBuffer(fixture(fixturePath), "wmf");
+    QCOMPARE(image.size(), size);
+    for (const auto& [point, expected] : pixels) {
+        const QColor actual = image.pixelColor(point);
+        const bool same = expected.alpha() == 0 ? actual.alpha() == 0 : actual == expected;
+        QVERIFY2(same, qPrintable(QStringLiteral("(%1,%2) is %3, not %4")
+                                      .arg(point.x())
+                                      .arg(point.y())
+                                      .arg(actual.name(QColor::HexArgb), expected.name(QColor::HexArgb))));
+    }
 }
 
 void TestImageIOPlugins::oversizedMetafileIsDrawnSmaller()

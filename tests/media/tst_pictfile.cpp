@@ -136,10 +136,10 @@ void comparePixels(const QImage& image, const PixelChecks& checks)
 
 // Pixel-map description of a bitmap opcode: row bytes (with the pixel-map
 // flag), bounds, then the rest of the 46 bytes with the pack type.
-QByteArray pixMap(int rowBytes, int rows, int columns, int packType)
+QByteArray pixMap(int rowBytes, int rows, int columns, int packType, int components = 1)
 {
     QByteArray out = words({0x8000 | rowBytes}) + rect(0, 0, rows, columns);
-    out += words({0, packType, 0, 0, 72, 0, 72, 0, 0, 8, 1, 8}) + QByteArray(12, '\0');
+    out += words({0, packType, 0, 0, 72, 0, 72, 0, 0, 8, components, 8}) + QByteArray(12, '\0');
     return out;
 }
 
@@ -190,7 +190,10 @@ private slots:
     void refused_data();
     void refused();
     void readStopsAtTheSizeWord();
+    void sizeWordBeyondTheDataNeedsTheEnd();
     void cutShortAtAnyByteFails();
+    void surroundingsClearInLinearTime();
+    void emptyPictureAtTheSizeCap();
     void hugeDrawingWorkIsRefused();
     void pixmapForTheGuiThread();
 };
@@ -228,6 +231,21 @@ void TestPictFile::fixtures_data()
                                               {{95, 55}, black},               // frameRect
                                               {{105, 55}, white},              // its enclosed inside
                                               {{119, 79}, transparent}};
+
+    // Written by ImageMagick with the size word 0x0200 whatever their length.
+    // The bitmap is stepped over, so nothing but white, now transparent, is
+    // left in the frame.
+    const auto blank = [](QSize size) {
+        return PixelChecks{{{0, 0}, transparent},
+                           {{size.width() / 2, size.height() / 2}, transparent},
+                           {{size.width() - 1, size.height() - 1}, transparent}};
+    };
+    QTest::newRow("direct pixels, shorter than the size word")
+        << "direct30x20.pict" << QSize(30, 20) << blank(QSize(30, 20));
+    QTest::newRow("direct pixels, one-byte counts on 252-byte rows")
+        << "direct63x40.pict" << QSize(63, 40) << blank(QSize(63, 40));
+    QTest::newRow("indexed pixels, shorter than the size word")
+        << "palette30x20.pict" << QSize(30, 20) << blank(QSize(30, 20));
 }
 
 void TestPictFile::fixtures()
@@ -435,6 +453,16 @@ void TestPictFile::bitmapOpcodeLength_data()
     QTest::newRow("direct pixels with region")
         << 0x9B << words({0, 0xFF}) + pixMap(16, 1, 4, 0) + transfer() + region() + packedRows(1, 2, false)
         << 4 + 46 + 18 + 10 + 3;
+    // 63 pixels of three components packed by component: 252 row bytes but
+    // 189-byte planes, which some writers count with a byte. Each row here
+    // packs 189 zeros as runs of 128 and 61.
+    const QByteArray planes = bytes({0x81, 0, 0xC4, 0});
+    QTest::newRow("direct pixels by component, byte counts on wide rows")
+        << 0x9A << words({0, 0xFF}) + pixMap(252, 2, 63, 4, 3) + transfer() + (bytes({4}) + planes).repeated(2)
+        << 4 + 46 + 18 + 2 * 5;
+    QTest::newRow("direct pixels by component, word counts on wide rows")
+        << 0x9A << words({0, 0xFF}) + pixMap(252, 2, 63, 4, 3) + transfer() + (words({4}) + planes).repeated(2)
+        << 4 + 46 + 18 + 2 * 6;
 }
 
 void TestPictFile::bitmapOpcodeLength()
@@ -469,7 +497,8 @@ void TestPictFile::refused_data()
     QTest::newRow("512 bytes") << good.left(QPictFile::FileHeaderSize);
     QTest::newRow("header and a little") << good.left(QPictFile::FileHeaderSize + 11);
     QTest::newRow("size word 12") << Picture().sizeWord(12).end().file();
-    QTest::newRow("size word beyond the data") << Picture().sizeWord(400).end().file();
+    QTest::newRow("size word beyond the data, no end")
+        << Picture().fillRect(QRect(1, 1, 5, 5)).sizeWord(400).file();
     QTest::newRow("empty frame") << Picture(2, QRect(10, 10, 0, 20)).end().file();
     QTest::newRow("inverted frame") << header + words({0}) + rect(50, 50, 10, 10) + bytes({0x11, 0x01, 0xFF});
     QTest::newRow("frame over 16384 a side") << Picture(2, QRect(0, 0, 16385, 2)).end().file();
@@ -503,6 +532,17 @@ void TestPictFile::readStopsAtTheSizeWord()
     picture.fillRect(QRect(20, 20, 10, 10)).end().sizeWord(size);
 
     const QImage image = render(picture.data());
+    QCOMPARE(image.size(), QSize(40, 40));
+    comparePixels(image, {{{5, 5}, QColor(0, 0, 200)}, {{25, 25}, transparent}});
+}
+
+// A size word beyond the data is no promise of more: the picture reads to the
+// data's end when its end opcode is there.
+void TestPictFile::sizeWordBeyondTheDataNeedsTheEnd()
+{
+    Picture picture(2, QRect(0, 0, 40, 40));
+    picture.color(QColor(0, 0, 200)).fillRect(QRect(0, 0, 10, 10));
+    const QImage image = render(picture.end().sizeWord(0x0200).data());
     QCOMPARE(image.size(), QSize(40, 40));
     comparePixels(image, {{{5, 5}, QColor(0, 0, 200)}, {{25, 25}, transparent}});
 }
@@ -550,6 +590,40 @@ void TestPictFile::hugeDrawingWorkIsRefused()
     for (int i = 0; i < 10; ++i)
         fewer.op(0x003C);
     QCOMPARE(render(fewer.end().data()).pixelColor(2500, 2500), QColor(9, 9, 9));
+}
+
+// The white inside a black block joins the background only at the bottom
+// edge, 4157 rows below the block's top: clearing the background must reach
+// all the way up in one pass over the pixels, not one row per pass (seconds
+// for this 45-byte picture).
+void TestPictFile::surroundingsClearInLinearTime()
+{
+    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/pict/shaft.pict"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image = QPictFile().toImage(&file);
+    const qint64 elapsed = timer.elapsed();
+    QCOMPARE(image.size(), QSize(100, 4167));
+    comparePixels(image, {{{2, 2}, transparent},        // around the block
+                          {{50, 4166}, transparent},    // the shaft's mouth
+                          {{50, 11}, transparent},      // the top of the shaft
+                          {{7, 2000}, black},           // the block's walls
+                          {{92, 8}, black}});
+    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+}
+
+// Nothing drawn in the largest frame the reader takes: one transparent image.
+void TestPictFile::emptyPictureAtTheSizeCap()
+{
+    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/pict/emptycap.pict"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), qint64(QPictFile::FileHeaderSize + 13));
+    const QImage image = QPictFile().toImage(&file);
+    QCOMPARE(image.size(), QSize(QPictFile::MaxSide, 2048));
+    comparePixels(image, {{{0, 0}, transparent},
+                          {{8191, 1023}, transparent},
+                          {{16383, 2047}, transparent}});
 }
 
 void TestPictFile::pixmapForTheGuiThread()

@@ -1,3 +1,4 @@
+#include "core/util/singleton.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/pixmapdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -17,17 +18,12 @@ struct StartedDatabases
 {
     StartedDatabases()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Instance\\(\\): making instance")));
-        PixmapDatabaseImpl::createInstance();
-        SVGIconDatabase::createInstance(2);
-        MarkerDatabaseImpl::createInstance();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^SOFT ASSERT")));
+        PixmapDatabaseImpl::create();
+        SVGIconDatabase::create(2);
+        MarkerDatabaseImpl::create();
     }
-    ~StartedDatabases()
-    {
-        IconDatabase::deleteInstance();
-        MarkerDatabaseImpl::deleteInstance();
-        PixmapDatabaseImpl::deleteInstance();
-    }
+    ~StartedDatabases() { Orbel::Util::Singleton::destroyAll(); }
 };
 
 } // namespace
@@ -41,21 +37,24 @@ private slots:
     void instanceMakesAMissingDatabaseWithOneWarning()
     {
         // Only the expected warning, once per database.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("making instance")));
-        QTest::ignoreMessage(QtWarningMsg, "PixmapDatabaseImpl::Instance(): making instance (should be there already)");
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("SOFT ASSERT")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^SOFT ASSERT: PixmapDatabaseImpl::Instance\\(\\)")));
         PixmapDatabase* pictures = PixmapDatabaseImpl::Instance();
         QVERIFY(pictures);
         QCOMPARE(PixmapDatabaseImpl::Instance(), pictures);
         QVERIFY(!pictures->pixmap(QStringLiteral("folder")).isNull());
 
-        QTest::ignoreMessage(QtWarningMsg, "MarkerDatabaseImpl::Instance(): making instance (should be there already)");
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^SOFT ASSERT: MarkerDatabaseImpl::Instance\\(\\)")));
         MarkerDatabase* markers = MarkerDatabaseImpl::Instance();
         QVERIFY(markers);
         QCOMPARE(MarkerDatabaseImpl::Instance(), markers);
         QVERIFY(!markers->pixmap(QStringLiteral("Bug")).isNull());
 
-        MarkerDatabaseImpl::deleteInstance();
-        PixmapDatabaseImpl::deleteInstance();
+        Orbel::Util::Singleton::destroyAll();
+        QVERIFY(!PixmapDatabaseImpl::hasInstance());
+        QVERIFY(!MarkerDatabaseImpl::hasInstance());
     }
 
     void everyPictureLoads_data()

@@ -5,15 +5,24 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QColor>
 #include <QDomElement>
+#include <QFile>
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QRandomGenerator>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
+#include <QTextStream>
 #include <QUuid>
+
+#include <utility>
 
 using namespace Orbel::UIUtil;
 
@@ -148,6 +157,22 @@ QByteArray redMetafile(int width, int height, bool placeable = true)
     return bytes + header + records;
 }
 
+// A picture expected in a converted document: its size and some pixels.
+struct PictureCheck
+{
+    QSize size;
+    QList<std::pair<QPoint, QColor>> pixels;
+};
+using PictureChecks = QList<PictureCheck>;
+
+// Colours within a few steps per channel: JPEG pictures are not exact.
+bool nearColor(const QColor& actual, const QColor& expected)
+{
+    return qAbs(actual.red() - expected.red()) <= 16
+        && qAbs(actual.green() - expected.green()) <= 16
+        && qAbs(actual.blue() - expected.blue()) <= 16 && actual.alpha() == expected.alpha();
+}
+
 class ProgressReader : public RTFReader
 {
 public:
@@ -158,6 +183,9 @@ protected:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(PictureCheck)
+Q_DECLARE_METATYPE(PictureChecks)
 
 class TestRtfReader : public QObject
 {
@@ -191,6 +219,11 @@ private slots:
         // The last character counts even without a closing brace.
         QTest::newRow("no braces") << "\\b0 x" << "[b:0] 'x'";
         QTest::newRow("backslash at the end") << "{a}\\" << "('a')";
+        // A control word is letters, then an optional "-" and digits.
+        QTest::newRow("unicode escape before a hyphen")
+            << "{\\u8212-dash}" << "([u:8212] '-dash')";
+        QTest::newRow("digits end at a letter") << "{\\fs24x}" << "([fs:24] 'x')";
+        QTest::newRow("hyphen without digits is text") << "{\\li-x}" << "([li:] '-x')";
     }
     void tree()
     {
@@ -728,6 +761,182 @@ private slots:
         QVERIFY(heading.block().text().startsWith(QLatin1String("Chapter One")));
         QCOMPARE(heading.blockFormat().headingLevel(), 1);
         QVERIFY(heading.charFormat().anchorNames().contains(QStringLiteral("Chapter_One")));
+    }
+
+    // --- RTF written by other programs (tools/make-rtf-fixtures.py) ---
+
+    // Each row is one fault that files of an office suite, a document
+    // converter or a word processor showed: the texts that must appear, in
+    // order; the paragraphs that must be the items of one list, one after
+    // the other; the pictures, in order.
+    void writtenByOtherPrograms_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("listItems");
+        QTest::addColumn<PictureChecks>("pictures");
+
+        QTest::newRow("unicode escape before a hyphen")
+            << "converter.rtf"
+            << QStringList{QStringLiteral("em\u2014dash and en\u2013dash, \u201Cdouble\u201D and "
+                                          "\u2018single\u2019.")}
+            << QStringList() << PictureChecks();
+        QTest::newRow("footnote from a converter")
+            << "converter.rtf" << QStringList{"The claim", "Footnote text here.", "stands."}
+            << QStringList() << PictureChecks();
+        QTest::newRow("footnote from an office suite")
+            << "officefootnote.rtf" << QStringList{"The claim", "Footnote text here.", "stands."}
+            << QStringList() << PictureChecks();
+        QTest::newRow("list from an office suite, from HTML")
+            << "officelist.rtf" << QStringList{"Before the list.", "After the list"}
+            << QStringList{"Apple", "Banana", "Cherry"} << PictureChecks();
+        QTest::newRow("list from an office suite, from a word processor file")
+            << "officefootnote.rtf"
+            << QStringList{QStringLiteral("An em\u2014dash, an en\u2013dash and \u201Cquotes\u201D.")}
+            << QStringList{"Red", "Green", "Blue"} << PictureChecks();
+        QTest::newRow("symbol words")
+            << "symbols.rtf"
+            << QStringList{QStringLiteral("\u2022 Item"), QStringLiteral("1990\u20131995\u2014over"),
+                           QStringLiteral("\u2018single\u2019 and \u201Cdouble\u201D")}
+            << QStringList() << PictureChecks();
+        QTest::newRow("bullet word from a converter")
+            << "converter.rtf"
+            << QStringList{QStringLiteral("\u2022"), "Red", QStringLiteral("\u2022"), "Green",
+                           QStringLiteral("\u2022"), "Blue"}
+            << QStringList() << PictureChecks();
+        // A soft hyphen, a non-breaking hyphen and a non-breaking space with
+        // a word glued to it.
+        QTest::newRow("symbols from an office suite")
+            << "officelist.rtf"
+            << QStringList{QStringLiteral("soft\u00ADhyphen, non\u2011breaking hyphen, no break.")}
+            << QStringList() << PictureChecks();
+
+        const QColor red(255, 0, 0);
+        const QColor green(0, 160, 0);
+        const QColor blue(0, 0, 255);
+        const QColor yellow(255, 255, 0);
+        QTest::newRow("picture whose metafile copy is empty or broken")
+            << "pictures.rtf" << QStringList{"A", "B", "C"} << QStringList()
+            << PictureChecks{
+                   // The copy has a 0 by 0 window.
+                   {QSize(6, 4), {{QPoint(0, 0), green}, {QPoint(5, 3), green}}},
+                   // The copy is cut short; the picture is a JPEG.
+                   {QSize(16, 8), {{QPoint(2, 4), red}, {QPoint(13, 4), blue}}},
+                   // The copy draws nothing.
+                   {QSize(3, 5), {{QPoint(1, 2), yellow}, {QPoint(2, 4), yellow}}},
+               };
+    }
+    void writtenByOtherPrograms()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, listItems);
+        QFETCH(PictureChecks, pictures);
+
+        QFile input(Orbel::Test::testDataFolder() + QStringLiteral("/rtf/") + file);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        QTextStream stream(&input);
+        verifyConverted(&stream, texts, listItems, pictures);
+    }
+
+    // The paragraph format may come before or after the list text, and
+    // paragraphs may carry their own character format: each paragraph with
+    // list text is an item of the one list.
+    void listParagraphs_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("listItems");
+
+        QTest::newRow("paragraph format first, bold paragraphs")
+            << "{\\rtf1\\pard\\plain\\ql\\b{\\listtext\\'95\\tab}A\\par"
+               "\\pard\\plain\\ql\\b{\\listtext\\'95\\tab}B\\par\\pard\\plain\\ql\\b C\\par}"
+            << QStringList{"A", "B", "C"} << QStringList{"A", "B"};
+        QTest::newRow("list text first")
+            << "{\\rtf1{\\listtext\\'95\\tab}\\pard\\plain\\qj A\\par"
+               "{\\listtext\\'95\\tab}\\pard\\plain\\qj B\\par\\pard\\plain\\qj C\\par}"
+            << QStringList{"A", "B", "C"} << QStringList{"A", "B"};
+        QTest::newRow("text before the list text stays before the list")
+            << "{\\rtf1 Intro {\\listtext\\'95\\tab}A\\par{\\listtext\\'95\\tab}B\\par}"
+            << QStringList{"Intro", "A", "B"} << QStringList{"A", "B"};
+        QTest::newRow("empty paragraph between items")
+            << "{\\rtf1{\\listtext\\'95\\tab}A\\par\\pard\\par{\\listtext\\'95\\tab}B\\par}"
+            << QStringList{"A", "B"} << QStringList{"A", "B"};
+    }
+    void listParagraphs()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, listItems);
+        QTextStream stream(&rtf, QIODevice::ReadOnly);
+        verifyConverted(&stream, texts, listItems, PictureChecks());
+    }
+
+private:
+    // Converts the text and loads the HTML into a text document as the
+    // editor does; then the texts must appear in order, the list items must
+    // be the blocks of one list, one after the other, and the pictures come
+    // in order. Empty lists check nothing.
+    static void verifyConverted(QTextStream* stream, const QStringList& texts,
+                                const QStringList& listItems, const PictureChecks& pictures)
+    {
+        RTFReader reader;
+        reader.parseStream(stream);
+        ResourceContainer resources;
+        const QString html = reader.toHtml(&resources);
+        QTextDocument document;
+        resources.addResourcesToDocument(&document, QSize());
+        document.setHtml(html);
+
+        const QString plain = document.toPlainText();
+        qsizetype from = 0;
+        for (const QString& text : texts) {
+            const qsizetype at = plain.indexOf(text, from);
+            QVERIFY2(at >= 0, qPrintable(text + QLatin1String(" after ")
+                                         + QString::number(from) + QLatin1String(" in: ") + plain));
+            from = at + text.size();
+        }
+
+        if (!listItems.isEmpty()) {
+            QList<QTextBlock> items;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                if (block.textList())
+                    items.append(block);
+            }
+            QVERIFY2(items.size() == listItems.size(), qPrintable(html));
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                QCOMPARE(items.at(i).text().trimmed(), listItems.at(i));
+                QCOMPARE(items.at(i).textList(), items.first().textList());
+                // No paragraph, not even an empty one, between the items.
+                if (i > 0)
+                    QCOMPARE(items.at(i).blockNumber(), items.at(i - 1).blockNumber() + 1);
+            }
+        }
+
+        if (!pictures.isEmpty()) {
+            QList<QImage> images;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextCharFormat format = it.fragment().charFormat();
+                    if (format.isImageFormat())
+                        images.append(resources.image(format.toImageFormat().name()));
+                }
+            }
+            QCOMPARE(images.size(), pictures.size());
+            for (qsizetype i = 0; i < images.size(); ++i) {
+                const QImage& image = images.at(i);
+                QCOMPARE(image.size(), pictures.at(i).size);
+                for (const auto& [point, color] : pictures.at(i).pixels) {
+                    const QColor actual = image.pixelColor(point);
+                    QVERIFY2(nearColor(actual, color),
+                             qPrintable(QStringLiteral("picture %1 at %2,%3: %4, not %5")
+                                            .arg(i + 1)
+                                            .arg(point.x())
+                                            .arg(point.y())
+                                            .arg(actual.name(), color.name())));
+                }
+            }
+        }
     }
 };
 

@@ -1,5 +1,6 @@
-#include "media/icons/cursordatabase.h"
-#include "media/icons/svgdatabase.h"
+#include "core/util/singleton.h"
+#include "media/icons/cursordatabaseimpl.h"
+#include "media/icons/svgdatabaseimpl.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
@@ -43,6 +44,13 @@ class TestSVGDatabases : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        SVGDatabaseImpl::create();
+        CursorDatabaseImpl::create();
+    }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
     void builtInPicturesAreFoundInAnyLetterCase_data()
     {
         QTest::addColumn<QString>("name");
@@ -146,9 +154,12 @@ private slots:
 
     void theCursorDatabaseIsMadeAgainAfterDeletion()
     {
-        CursorDatabase::deleteInstance();
+        CursorDatabase::Instance()->setCursor(QStringLiteral("pencil"), new QCursor(Qt::PointingHandCursor));
+        Orbel::Util::Singleton::destroyAll();
+        QVERIFY(!CursorDatabase::hasInstance());
+        CursorDatabase* cursors = CursorDatabaseImpl::create();
+        QCOMPARE(CursorDatabase::Instance(), cursors);
         QCOMPARE(CursorDatabase::Instance()->cursor(QStringLiteral("pencil")).hotSpot(), QPoint(3, 29));
-        CursorDatabase::deleteInstance();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/uiutil/themecolors.h"
+#include "core/util/singleton.h"
 #include "media/icons/svgicondatabase.h"
 #include "media/icons/svgiconengine.h"
 #include "tests/support/testenvironment.h"
@@ -10,7 +11,6 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QSvgRenderer>
 
 using Orbel::IconDB::IconDatabase;
@@ -98,6 +98,8 @@ private slots:
         setStartUpThemeColors();
     }
 
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
     void beforeCreationThereIsNoDatabase()
     {
         QVERIFY(!IconDatabase::hasInstance());
@@ -105,27 +107,17 @@ private slots:
     }
 
     // Asking for the database before the start-up made it is a programming
-    // error that a debug build reports at once; the child process asks.
-    void instanceBeforeCreationStopsADebugBuild()
+    // error: it is logged, and the caller gets a database of the default size.
+    void instanceBeforeCreationIsLoggedAndMakesOne()
     {
-#ifdef QT_NO_DEBUG
-        QSKIP("a release build answers null with a warning");
-#else
-        if (qEnvironmentVariableIsSet("ORBEL_TEST_ASK_ICONS_EARLY")) {
-            IconDatabase::Instance();
-            return;
-        }
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("ORBEL_TEST_ASK_ICONS_EARLY"), QStringLiteral("1"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("instanceBeforeCreationStopsADebugBuild") });
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
-        QVERIFY2(output.contains("no icon database"), output.constData());
-#endif
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^SOFT ASSERT: IconDatabase::Instance\\(\\)")));
+        IconDatabase* database = IconDatabase::Instance();
+        QVERIFY(database);
+        QVERIFY(IconDatabase::hasInstance());
+        QCOMPARE(database->iconSize(), 32);
+        QVERIFY(!database->icon(QStringLiteral("save")).isNull());
+        QCOMPARE(SVGIconDatabase::baseLayerFile(QStringLiteral("saveas")), QStringLiteral(":/save.svg"));
     }
 
     void iconSizeComesFromTheCode_data()
@@ -145,12 +137,13 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(int, pixels);
-        SVGIconDatabase::createInstance(code);
-        SVGIconDatabase::createInstance(code == 3 ? 0 : 3); // a second call does nothing
+        IconDatabase* database = SVGIconDatabase::create(code);
+        QCOMPARE(SVGIconDatabase::create(code == 3 ? 0 : 3), database); // a second call changes nothing
         QVERIFY(IconDatabase::hasInstance());
+        QCOMPARE(IconDatabase::Instance(), database);
         QCOMPARE(IconDatabase::Instance()->iconSize(), pixels);
         QCOMPARE(IconDatabase::Instance()->pixmap(QStringLiteral("save")).size(), QSize(pixels, pixels));
-        IconDatabase::deleteInstance();
+        Orbel::Util::Singleton::destroyAll();
         QVERIFY(!IconDatabase::hasInstance());
     }
 
@@ -254,7 +247,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, mode);
         QFETCH(QString, color);
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         const QIcon icon = IconDatabase::Instance()->icon(name);
         QVERIFY(!icon.isNull());
         // The icons are registered for state On; Off ends there too.
@@ -267,7 +260,7 @@ private slots:
 
     void iconsAreBuiltOnceAndFoundByExactName()
     {
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         IconDatabase* database = IconDatabase::Instance();
         const QIcon first = database->icon(QStringLiteral("save"));
         QVERIFY(!first.isNull());
@@ -282,7 +275,7 @@ private slots:
 
     void overlaysAreStackedOnTheBase()
     {
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         auto* engine = new SVGIconEngine;
         const QIcon expected(engine);
         engine->addFile(QStringLiteral(":/book.svg"), QSize(), QIcon::Normal, QIcon::On);
@@ -295,7 +288,7 @@ private slots:
 
     void exemptRowsDrawNothing()
     {
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         QVERIFY(IconDatabase::Instance()->icon(QStringLiteral("backorange")).isNull());
         QVERIFY(IconDatabase::Instance()->icon(QStringLiteral("backwhite")).isNull());
     }
@@ -314,13 +307,13 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, file);
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         QCOMPARE(SVGIconDatabase::baseLayerFile(name), file);
     }
 
     void holdsNoRasterPicturesNorOverlaidIcons()
     {
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         IconDatabase* database = IconDatabase::Instance();
         QVERIFY(database->rasterPixmap(QStringLiteral("save")).isNull());
         QVERIFY(database->rasterPixmap(QStringLiteral("save"), 16).isNull());
@@ -330,7 +323,7 @@ private slots:
     // Not asserted: a sheet of every icon per theme for a person to judge.
     void renderSheetsOfAllIcons()
     {
-        SVGIconDatabase::createInstance(2);
+        SVGIconDatabase::create(2);
         const QString folder = artefactFolder();
         QVERIFY(QDir().mkpath(folder));
         const QList<QIcon::Mode> modes { QIcon::Normal, QIcon::Active, QIcon::Disabled };
@@ -366,11 +359,6 @@ private slots:
             QVERIFY2(sheet.save(file), qPrintable(file));
             qInfo("icon sheet: %s", qPrintable(file));
         }
-    }
-
-    void cleanupTestCase()
-    {
-        IconDatabase::deleteInstance();
     }
 };
 

@@ -69,6 +69,7 @@ private slots:
     void hugeViewBoxIsCapped();
     void extremeViewBoxes_data();
     void extremeViewBoxes();
+    void boundsBeyondIntRangeAreRefused();
     void unreadableSvgGivesNullImage();
     void convertsOffTheGuiThread();
 
@@ -282,6 +283,24 @@ void TestSvgx::extremeViewBoxes()
         QVERIFY(image.width() <= maxPictureImageSide);
         QVERIFY(image.height() <= maxPictureImageSide);
         QVERIFY(qint64(image.width()) * image.height() <= maxPictureImagePixels);
+    }
+}
+
+// A view box whose top lies beyond int range comes back as picture bounds
+// from INT_MIN to INT_MAX, an extent no int holds: the picture is refused
+// rather than measured with an overflowing height.
+void TestSvgx::boundsBeyondIntRangeAreRefused()
+{
+    const QString folder = Orbel::Test::testDataFolder() + QStringLiteral("/svgx/");
+    const QByteArray svg = readFileContents(folder + QStringLiteral("farviewbox.svg"));
+    const QByteArray svgx = readFileContents(folder + QStringLiteral("farviewbox.svgx"));
+    QVERIFY(!svg.isEmpty());
+    QCOMPARE(svgxToSvg(svgx), svg);
+    QVERIFY(!svgDataToPicture(svg).isNull());
+    for (const uint size : {0u, 1u, 64u}) {
+        QVERIFY(svgDataToImage(svg, size).isNull());
+        QVERIFY(svgxToImage(svgx, size).isNull());
+        QVERIFY(svgxFileToImage(folder + QStringLiteral("farviewbox.svgx"), size).isNull());
     }
 }
 

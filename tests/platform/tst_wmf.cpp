@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -329,9 +330,10 @@ private slots:
             << QSize(144, 72);
         QTest::newRow("without header or window: bounds of the drawing")
             << plainFile(square + ellipse(200, 100, 1540, 770)) << false << QSize(72, 36);
+        // The viewport extent is in device units, a pixel (a point) each.
         QTest::newRow("without header: viewport is the frame")
             << plainFile(windowExt(100, 100) + viewportOrg(0, 0) + viewportExt(1440, 720) + square)
-            << false << QSize(72, 36);
+            << false << QSize(1440, 720);
     }
 
     void readsFrameAndSize()
@@ -873,6 +875,68 @@ private slots:
         std::thread worker([&] { there = render(wmf, QSize(288, 144)); });
         worker.join();
         QCOMPARE(there, here);
+    }
+
+    // A dash-dot pen over a million pixels wide: Qt's stroker took seconds
+    // to outline its dashes at full width. The pen covers the whole picture.
+    void widePenPaintsQuickly()
+    {
+        WinMetaFile wmf;
+        QFile file(fixture(QStringLiteral("widedashpen.wmf")));
+        QVERIFY(wmf.load(&file));
+        const QSize size(int(wmf.bbox().width() / (72 / 2.54)), int(wmf.bbox().height() / (72 / 2.54)));
+        QCOMPARE(size, QSize(999, 999));
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(wmf.paint(&image));
+        const qint64 elapsed = timer.elapsed();
+        for (const QPoint at : {QPoint(0, 0), QPoint(500, 500), QPoint(998, 998), QPoint(100, 900)})
+            QVERIFY2(near(image.pixel(at), Qt::black, 8), qPrintable(describe(image.pixel(at))));
+        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    }
+
+    // Pattern brushes repeat every 8 device pixels from the device's origin,
+    // however the window maps onto the device. The tiles: left half red,
+    // right half blue (top of the picture); top half black, bottom half
+    // yellow (bottom of the picture).
+    void patternTilesFollowDevicePixels_data()
+    {
+        QTest::addColumn<QSize>("device");
+        QTest::addColumn<QRect>("target");
+
+        QTest::newRow("own size") << QSize(72, 72) << QRect(0, 0, 72, 72);
+        QTest::newRow("enlarged") << QSize(144, 144) << QRect(0, 0, 144, 144);
+        QTest::newRow("reduced") << QSize(50, 50) << QRect(0, 0, 50, 50);
+        QTest::newRow("off the device's corner") << QSize(100, 100) << QRect(13, 7, 72, 72);
+    }
+
+    void patternTilesFollowDevicePixels()
+    {
+        QFETCH(QSize, device);
+        QFETCH(QRect, target);
+
+        WinMetaFile wmf;
+        QFile file(fixture(QStringLiteral("patternbrush.wmf")));
+        QVERIFY(wmf.load(&file));
+        QImage image(device, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QVERIFY(wmf.paint(&painter, target));
+        painter.end();
+
+        const QColor yellow(255, 220, 0);
+        for (int x = target.left() + 1; x < target.left() + 17; ++x) {
+            const QRgb actual = image.pixel(x, target.top() + 2);
+            QVERIFY2(near(actual, x % 8 < 4 ? Red : Blue, 8),
+                     qPrintable(QStringLiteral("x %1: %2").arg(x).arg(describe(actual))));
+        }
+        for (int y = target.bottom() - 16; y < target.bottom(); ++y) {
+            const QRgb actual = image.pixel(target.left() + 2, y);
+            QVERIFY2(near(actual, y % 8 < 4 ? QColor(Qt::black) : yellow, 8),
+                     qPrintable(QStringLiteral("y %1: %2").arg(y).arg(describe(actual))));
+        }
     }
 
     // ---- whole pictures -----------------------------------------------

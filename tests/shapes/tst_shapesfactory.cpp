@@ -78,8 +78,10 @@ void TestShapesFactory::initTestCase()
 {
     // As at start-up: the icon database first, then the factory, which takes
     // a few shapes from the icon set.
-    Orbel::IconDB::SVGIconDatabase::createInstance(2);
-    QVERIFY(ShapesFactory::Instance());
+    Orbel::IconDB::SVGIconDatabase::create(2);
+    ShapesFactory* factory = ShapesFactory::create();
+    QVERIFY(factory);
+    QCOMPARE(ShapesFactory::Instance(), factory);
 }
 
 void TestShapesFactory::lookupByName_data()
