@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMetaType>
+#include <QtEndian>
+#include <QSize>
 #include <QVariant>
 
 #include <new>
@@ -16,6 +18,12 @@ namespace Orbel::UIUtil {
 
 namespace {
 
+// Pictures inside documents and settings come from untrusted files: a header
+// may claim any size, so the size is checked before anything is decoded.
+// QImageReader's own allocation limit stays on behind this check.
+constexpr int maxImageSide = 16384;
+constexpr qint64 maxImagePixels = qint64(64) * 1024 * 1024;
+
 QImage readImage(QByteArray bytes, const QString& format)
 {
     if (bytes.isEmpty())
@@ -23,6 +31,11 @@ QImage readImage(QByteArray bytes, const QString& format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format.toLatin1());
+    const QSize size = reader.size();
+    if (size.isValid()
+        && (size.width() > maxImageSide || size.height() > maxImageSide
+            || qint64(size.width()) * size.height() > maxImagePixels))
+        return QImage();
     return reader.read();
 }
 
@@ -183,9 +196,26 @@ QString variantToString(const QVariant& value)
     return byteArrayToString(bytes);
 }
 
-QVariant stringToVariant(const QString& text)
+QVariant stringToVariant(const QString& text, QMetaType expected)
 {
+    switch (expected.id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::QBitArray:
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantPair:
+        return QVariant();
+    default:
+        // Only built-in types: a user type's stream operator is not ours to trust.
+        if (expected.id() >= QMetaType::User)
+            return QVariant();
+    }
     const QByteArray bytes = stringToByteArray(text);
+    // The stream starts with the value's type id; check it before Qt reads
+    // the rest as that type.
+    if (bytes.size() < 4 || qFromBigEndian<quint32>(bytes.constData()) != quint32(expected.id()))
+        return QVariant();
     QDataStream stream(bytes);
     stream.setVersion(variantStreamVersion);
     QVariant value;
@@ -196,9 +226,20 @@ QVariant stringToVariant(const QString& text)
         return QVariant();
     }
     // Damaged data would leave a partly read value.
-    if (stream.status() != QDataStream::Ok)
+    if (stream.status() != QDataStream::Ok || value.metaType() != expected)
         return QVariant();
     return value;
+}
+
+QVariant stringToVariant(const QString& text)
+{
+    const QByteArray bytes = stringToByteArray(text);
+    if (bytes.size() < 4)
+        return QVariant();
+    const quint32 typeId = qFromBigEndian<quint32>(bytes.constData());
+    if (typeId >= quint32(QMetaType::User))
+        return QVariant();
+    return stringToVariant(text, QMetaType(int(typeId)));
 }
 
 QString variantTypeName(const QVariant& value)

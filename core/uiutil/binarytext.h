@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 class QImage;
@@ -28,6 +29,8 @@ QString byteArrayToString(const QByteArray& bytes);
 QByteArray stringToByteArray(const QString& text);
 
 // The format is an image format name such as "PNG", "JPEG" or "XPM".
+// Readers give a null image for a picture wider or taller than 16384 pixels
+// or of more than 64 Mi pixels, refused from its header before decoding.
 // Leaves bytes unchanged for a null image or when writing fails.
 void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes);
 QString imageToCompressedBase64(const QImage* image, const QString& format);
@@ -40,7 +43,12 @@ QImage stringToImage(const QString& text, const QString& format);
 
 // The variant's QDataStream form as a byte list.
 QString variantToString(const QVariant& value);
-// An invalid variant for a text that holds none.
+// The value of a text written by variantToString, when it holds one of the
+// expected type; otherwise an invalid variant. Bit arrays and variant
+// containers are refused: Qt's bit-array reader trusts a stored negative
+// length and writes outside its data, and a container may carry one.
+QVariant stringToVariant(const QString& text, QMetaType expected);
+// The same for a value of any type but those refused above.
 QVariant stringToVariant(const QString& text);
 
 // The type name recorded in settings texts: QString gives String, int Int.

@@ -121,8 +121,7 @@ QVariant complexValueFromText(const QString& text, QMetaType expected)
 {
     if (!expected.isValid())
         return QVariant();
-    const QVariant value = stringToVariant(text);
-    return value.metaType() == expected ? value : QVariant();
+    return stringToVariant(text, expected);
 }
 
 // The type a declaration promises for its value.

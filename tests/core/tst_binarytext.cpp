@@ -4,12 +4,15 @@
 
 #include <QtTest>
 
+#include <QBitArray>
 #include <QColor>
 #include <QDataStream>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QUuid>
+
+#include <zlib.h>
 
 using namespace Orbel::UIUtil;
 
@@ -44,6 +47,37 @@ QImage sampleImage()
     QPainter painter(&image);
     painter.fillRect(2, 1, 3, 2, QColor(250, 0, 128));
     return image;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    const auto crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size())));
+    return bigEndian32(quint32(data.size())) + typed + bigEndian32(crc);
+}
+
+// A PNG that is all header: it claims the size but holds no pixel data.
+QByteArray pngHeaderClaiming(quint32 width, quint32 height)
+{
+    const QByteArray header = bigEndian32(width) + bigEndian32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IEND", QByteArray());
+}
+
+QByteArray pngOfSize(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Grayscale8);
+    image.fill(200);
+    QByteArray bytes;
+    imageToByteArray(image, QStringLiteral("PNG"), &bytes);
+    return bytes;
 }
 
 bool samePixels(const QImage& a, const QImage& b)
@@ -273,6 +307,27 @@ private slots:
         QCOMPARE(jpeg.size(), image.size());
     }
 
+    // Sizes are refused from the header, before a single pixel is decoded.
+    void refusesOversizedPictures_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("header claims 20000 x 20000") << pngHeaderClaiming(20000, 20000) << QSize();
+        QTest::newRow("one pixel too wide") << pngOfSize(16385, 1) << QSize();
+        QTest::newRow("one pixel too tall") << pngOfSize(1, 16385) << QSize();
+        QTest::newRow("widest allowed") << pngOfSize(16384, 1) << QSize(16384, 1);
+    }
+    void refusesOversizedPictures()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(QSize, expected);
+        const QString format = QStringLiteral("PNG");
+        const QImage fromZ64 = imageFromCompressedBase64(byteArrayToCompressedBase64(png), format);
+        const QImage fromBase64 = imageFromBase64(bytesToBase64(png), format);
+        QCOMPARE(fromZ64.isNull() ? QSize() : fromZ64.size(), expected);
+        QCOMPARE(fromBase64.isNull() ? QSize() : fromBase64.size(), expected);
+    }
+
     void storesXpmAsText()
     {
         const QImage image = sampleImage().convertToFormat(QImage::Format_RGB32);
@@ -319,21 +374,24 @@ private slots:
         QTest::newRow("rect") << QVariant(QRectF(0.5, 1, 2, 3));
         QTest::newRow("date-time") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4), Qt::UTC));
         QTest::newRow("uuid") << QVariant(QUuid::createUuid());
-        QTest::newRow("map") << QVariant(QVariantMap{ { "k", 1 }, { "l", QStringLiteral("v") } });
     }
     void variantsSurviveWriteAndRead()
     {
         QFETCH(QVariant, value);
-        const QVariant read = stringToVariant(variantToString(value));
+        const QVariant read = stringToVariant(variantToString(value), value.metaType());
         QCOMPARE(read.metaType(), value.metaType());
         QCOMPARE(read, value);
+        QCOMPARE(stringToVariant(variantToString(value)), value);
     }
 
     void refusesDamagedVariants()
     {
-        QVERIFY(!stringToVariant(QString()).isValid());
+        const QMetaType string = QMetaType::fromType<QString>();
+        QVERIFY(!stringToVariant(QString(), string).isValid());
         const QString text = variantToString(QVariant(QStringLiteral("a longer text")));
-        QVERIFY(!stringToVariant(text.left(text.size() / 2)).isValid());
+        QVERIFY(!stringToVariant(text.left(text.size() / 2), string).isValid());
+        // A value of another type than the one asked for.
+        QVERIFY(!stringToVariant(text, QMetaType::fromType<int>()).isValid());
 
         // A list whose stored count is far beyond the data must not end
         // the program.
@@ -343,6 +401,32 @@ private slots:
             QVariant(QStringList{ "x" }).save(stream);
         }
         bytes.replace(5, 4, QByteArray("\xff\xff\xff\xf0", 4));
+        QVERIFY(!stringToVariant(byteArrayToString(bytes), QMetaType::fromType<QStringList>()).isValid());
+    }
+
+    void refusesUnsafeVariantTypes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QMetaType>("expected");
+        // A bit array whose length has its top bit set: Qt's reader would
+        // write outside its data.
+        const QByteArray forgedBits = QByteArray::fromHex("0000000d00800000000000000000");
+        QTest::newRow("forged bit array") << forgedBits << QMetaType::fromType<QBitArray>();
+        QTest::newRow("forged bit array, asked as int") << forgedBits << QMetaType::fromType<int>();
+        QByteArray map;
+        {
+            QDataStream stream(&map, QIODevice::WriteOnly);
+            stream.setVersion(QDataStream::Qt_6_4);
+            QVariant(QVariantMap{ { "k", 1 } }).save(stream);
+        }
+        QTest::newRow("map") << map << QMetaType::fromType<QVariantMap>();
+        QTest::newRow("no type asked") << map << QMetaType();
+    }
+    void refusesUnsafeVariantTypes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QMetaType, expected);
+        QVERIFY(!stringToVariant(byteArrayToString(bytes), expected).isValid());
         QVERIFY(!stringToVariant(byteArrayToString(bytes)).isValid());
     }
 

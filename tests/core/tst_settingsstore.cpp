@@ -546,6 +546,9 @@ private slots:
         QTest::newRow("complex value with a forged count")
             << QStringLiteral(R"(<Variable name="recentfolders" type="ComplexVariant"><![CDATA[%1]]></Variable>)")
                    .arg(Orbel::UIUtil::byteArrayToString(QByteArray::fromHex("0000000b007fffffff")));
+        QTest::newRow("complex value holding a forged bit array")
+            << QStringLiteral(R"(<Variable name="mapsize" type="ComplexVariant"><![CDATA[%1]]></Variable>)")
+                   .arg(Orbel::UIUtil::byteArrayToString(QByteArray::fromHex("0000000d00800000000000000000")));
     }
 
     void importIgnores()
