@@ -87,7 +87,7 @@ void Shape::readAttributes(const QDomNode& element)
             // An unreadable id would leave the shape without identity.
             const QUuid id = UIUtil::stringToUuid(value);
             if (!id.isNull())
-                setId(id);
+                assignId(id);
         } else if (name == QLatin1String("name")) {
             setName(value);
         } else if (name == QLatin1String("longname")) {

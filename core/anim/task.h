@@ -46,6 +46,11 @@ public:
     int taskInterval() const { return m_interval; }
     int taskCountdown() const { return m_countdown; }
 
+protected:
+    // A copy of an object takes its task's interval, not its place in a
+    // scheduler.
+    void copyTaskSettings(const Task& other) { m_interval = other.m_interval; }
+
 private:
     friend class Scheduler;
 

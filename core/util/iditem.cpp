@@ -7,19 +7,19 @@ IDItem::IDItem(const QUuid& id)
 {
     // Inside the constructor this is always the base version.
     if (m_id.isNull())
-        IDItem::setId(QUuid::createUuid());
+        IDItem::assignId(QUuid::createUuid());
 }
 
 IDItem::~IDItem() = default;
 
-void IDItem::setId(const QUuid& id)
+void IDItem::assignId(const QUuid& id)
 {
     m_id = id;
 }
 
 void IDItem::renewId()
 {
-    setId(QUuid::createUuid());
+    assignId(QUuid::createUuid());
 }
 
 } // namespace Orbel::Util

@@ -17,9 +17,9 @@ public:
 
     // Stores the id. Derived classes override it to keep their indexes and
     // notifications in step; they call this base version to store the value.
-    virtual void setId(const QUuid& id);
+    virtual void assignId(const QUuid& id);
 
-    // Gives the item a fresh random id through setId, so the derived class
+    // Gives the item a fresh random id through assignId, so the derived class
     // hears of it. Used by the repair pass on repeated ids.
     void renewId();
 

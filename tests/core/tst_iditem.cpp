@@ -17,10 +17,10 @@ public:
     {
     }
 
-    void setId(const QUuid& id) override
+    void assignId(const QUuid& id) override
     {
         seen << id;
-        IDItem::setId(id);
+        IDItem::assignId(id);
     }
 
     QList<QUuid> seen;

@@ -1,0 +1,221 @@
+#include "model/document/documentobj.h"
+
+#include "model/node/node.h"
+#include "model/node/rootnode.h"
+#include "model/ops/documentundostack.h"
+#include "model/ops/nodedeletechildop.h"
+#include "model/ops/nodeop.h"
+
+#include <QUndoCommand>
+
+#include <functional>
+
+namespace Orbel::Document {
+
+namespace {
+
+// Every operation held by the command: itself, the commands of a macro and,
+// with embedded, the recorded operations of a node deletion.
+void forEachOperation(QUndoCommand* command, bool embedded, const std::function<void(DocumentOp*)>& visit)
+{
+    if (!command)
+        return;
+    if (auto* op = dynamic_cast<DocumentOp*>(command)) {
+        visit(op);
+        if (auto* deletion = dynamic_cast<NodeDeleteChildOp*>(op); deletion && embedded) {
+            const QList<NodeOp*> recorded = deletion->operations();
+            for (NodeOp* inner : recorded)
+                forEachOperation(inner, embedded, visit);
+        }
+    }
+    for (int i = 0; i < command->childCount(); ++i)
+        forEachOperation(const_cast<QUndoCommand*>(command->child(i)), embedded, visit);
+}
+
+} // namespace
+
+DocumentObj::DocumentObj(QObject* windowContainer)
+    : DocLib::Doc(windowContainer, nullptr)
+{
+    createUndoStack();
+}
+
+DocumentObj::~DocumentObj()
+{
+    if (m_root)
+        m_root->deleteLater();
+}
+
+DocumentObj* DocumentObj::toDocumentObj(DocLib::Doc* doc)
+{
+    return qobject_cast<DocumentObj*>(doc);
+}
+
+RootNode* DocumentObj::rootNode() const
+{
+    return m_root.data();
+}
+
+DocumentUndoStack* DocumentObj::undoStack() const
+{
+    return m_undoStack.data();
+}
+
+void DocumentObj::createDefaultNodes()
+{
+    bool created = false;
+    if (!m_root) {
+        m_root = new RootNode();
+        m_root->setOwner(this);
+        m_root->setTitle(QStringLiteral("root"));
+        connect(m_root.data(), &Node::nodeChanged, this, &DocumentObj::handleNodeChanged);
+        connect(m_root.data(), &Node::idChanged, this, &DocumentObj::onNodeIdChanged, Qt::UniqueConnection);
+        created = true;
+    }
+    if (!m_root->childByTitle(QStringLiteral("resources"), Node::PlainNodeType, true)) {
+        if (Node* resources = m_root->createPlainChild()) {
+            resources->setTitle(QStringLiteral("resources"));
+            created = true;
+        }
+    }
+    if (created)
+        clearUndoStack();
+}
+
+void DocumentObj::setState(int state)
+{
+    const int oldState = m_state;
+    m_state = state;
+    onStateChanged(oldState, state);
+    setClean();
+}
+
+void DocumentObj::onStateChanged(int, int newState)
+{
+    if (newState == Node::Active && m_root)
+        m_root->setStateRecursive(Node::Active);
+}
+
+void DocumentObj::createUndoStack()
+{
+    if (m_undoStack)
+        return;
+    m_undoStack = new DocumentUndoStack(this);
+    connect(m_undoStack.data(), &OrbelUtil::OperationStack::canRedoChanged, this,
+            &DocumentObj::handleCanRedoChanged);
+    connect(m_undoStack.data(), &OrbelUtil::OperationStack::canUndoChanged, this,
+            &DocumentObj::handleCanUndoChanged);
+    connect(m_undoStack.data(), &OrbelUtil::OperationStack::cleanChanged, this,
+            &DocumentObj::handleCleanChanged);
+    connect(m_undoStack.data(), &OrbelUtil::OperationStack::indexChanged, this,
+            &DocumentObj::handleIndexChanged);
+    connect(m_undoStack.data(), &OrbelUtil::OperationStack::redoTextChanged, this,
+            &DocumentObj::handleRedoTextChanged);
+    connect(m_undoStack.data(), &OrbelUtil::OperationStack::undoTextChanged, this,
+            &DocumentObj::handleUndoTextChanged);
+}
+
+void DocumentObj::clearUndoStack()
+{
+    if (m_undoStack)
+        m_undoStack->clear();
+    emit undoStackChanged();
+}
+
+bool DocumentObj::isUndoIdle() const
+{
+    return !m_undoStack || !m_undoStack->isBusy();
+}
+
+void DocumentObj::setUuid(const QUuid& uuid)
+{
+    DocLib::Doc::setUuid(uuid);
+    if (!m_undoStack)
+        return;
+    const QUuid documentId = this->uuid();
+    for (int i = 0; i < m_undoStack->count(); ++i) {
+        forEachOperation(m_undoStack->command(i), true,
+                         [&documentId](DocumentOp* op) { op->setDocumentId(documentId); });
+    }
+}
+
+void DocumentObj::setSafe()
+{
+    if (m_root)
+        m_root->emitGetMyValuesFromClients();
+}
+
+void DocumentObj::repairNodeTree(bool)
+{
+}
+
+void DocumentObj::handleNodeChanged(int flags)
+{
+    if (m_state != Node::Active)
+        return;
+    if (flags == Node::ChangeBatchBegin) {
+        if (m_changeBatchDepth == 0)
+            m_changeFlags = 0;
+        ++m_changeBatchDepth;
+        return;
+    }
+    if (flags == Node::ChangeBatchEnd) {
+        // An end whose beginning came before the document was active
+        // closes nothing.
+        if (m_changeBatchDepth <= 0)
+            return;
+        --m_changeBatchDepth;
+        if (m_changeBatchDepth > 0)
+            return;
+        flags = m_changeFlags;
+    }
+    if (m_changeBatchDepth > 0)
+        m_changeFlags |= flags;
+    else if (flags != 0)
+        emit documentChanged(flags);
+}
+
+void DocumentObj::handleCanRedoChanged(bool)
+{
+    emit undoStackChanged();
+}
+
+void DocumentObj::handleCanUndoChanged(bool)
+{
+    emit undoStackChanged();
+}
+
+void DocumentObj::handleCleanChanged(bool)
+{
+    emit undoStackChanged();
+}
+
+void DocumentObj::handleIndexChanged(int)
+{
+    emit undoStackChanged();
+}
+
+void DocumentObj::handleRedoTextChanged(const QString&)
+{
+    emit undoStackChanged();
+}
+
+void DocumentObj::handleUndoTextChanged(const QString&)
+{
+    emit undoStackChanged();
+}
+
+void DocumentObj::onNodeIdChanged(const QUuid& oldId, const QUuid& newId)
+{
+    if (!m_undoStack)
+        return;
+    for (int i = 0; i < m_undoStack->count(); ++i) {
+        forEachOperation(m_undoStack->command(i), false, [&oldId, &newId](DocumentOp* op) {
+            auto* nodeOp = dynamic_cast<NodeOp*>(op);
+            if (nodeOp && nodeOp->nodeId() == oldId)
+                nodeOp->setNodeId(newId);
+        });
+    }
+}
+
+} // namespace Orbel::Document

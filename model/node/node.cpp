@@ -1,0 +1,1004 @@
+#include "model/node/node.h"
+
+#include "model/document/documentobj.h"
+#include "model/modellog.h"
+#include "model/node/nodeactor.h"
+#include "model/node/nodeclasses.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/ops/documentundostack.h"
+#include "model/ops/nodeblocksignalsop.h"
+#include "model/ops/nodeconnecttoop.h"
+#include "model/ops/nodecreatechildop.h"
+#include "model/ops/nodedeletechildop.h"
+#include "model/ops/nodedisconnectfromop.h"
+#include "model/ops/nodeidop.h"
+#include "model/ops/nodenameop.h"
+#include "model/ops/nodestateop.h"
+
+#include <QMetaMethod>
+
+namespace Orbel::Document {
+
+namespace {
+
+// Filled on first use by registerNodeClasses(), which every node class of
+// the library adds itself to: an object file that nothing else refers to
+// would be dropped from a static library together with a self-registration.
+QMap<int, Node::NodeCreator>& creatorTable()
+{
+    static QMap<int, Node::NodeCreator> table;
+    return table;
+}
+
+QMap<int, Node::DeleteRoutine>& deleteRoutineTable()
+{
+    static QMap<int, Node::DeleteRoutine> table;
+    return table;
+}
+
+void ensureNodeClasses()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    // Set first: the registrations below come back through the same tables.
+    registered = true;
+    registerNodeClasses();
+}
+
+// The class tests of deleteChild, in the order they are tried.
+constexpr int deleteClassOrder[] = {
+    Node::IdeaNodeType, Node::LinkNodeType, Node::ShapeNodeType, Node::BlobNodeType,
+    Node::CanvasNodeType, Node::RootNodeType, Node::LayeredNodeType,
+};
+
+bool holds(int type, int mask)
+{
+    return (type & mask) == mask;
+}
+
+bool matches(int type, int mask, bool exact)
+{
+    return exact ? type == mask : holds(type, mask);
+}
+
+bool isLiving(const Node* node)
+{
+    return node && node->state() != Node::Zombie;
+}
+
+} // namespace
+
+Node::Node(const QUuid& id)
+    : IDItem(id)
+{
+}
+
+Node::~Node()
+{
+    const QList<QPointer<Node>> selection = m_selection;
+    for (const QPointer<Node>& entry : selection) {
+        if (entry)
+            entry->setSelected(false, false);
+    }
+    for (const QPointer<Node>& child : std::as_const(m_children)) {
+        if (child) {
+            m_childIdMap.remove(child->id());
+            child->deleteLater();
+        }
+    }
+    if (Node* parent = m_parent.data())
+        parent->removeFromSelection(this);
+}
+
+void Node::registerNodeClass(int typeCode, NodeCreator creator)
+{
+    ensureNodeClasses();
+    creatorTable().insert(typeCode, creator);
+}
+
+void Node::registerDeleteRoutine(int classCode, DeleteRoutine routine)
+{
+    ensureNodeClasses();
+    deleteRoutineTable().insert(classCode, routine);
+}
+
+int Node::type() const
+{
+    return PlainNodeType;
+}
+
+QString Node::typeName() const
+{
+    switch (type()) {
+    case PlainNodeType:
+    case RootNodeType:
+    case LayeredNodeType:
+    case 0x9: // a child of a layered node that is no class of its own
+        return QStringLiteral("Node");
+    case CanvasNodeType:
+        return QStringLiteral("Canvas");
+    case BlobNodeType:
+        return QStringLiteral("Blob");
+    case ShapeNodeType:
+        return QStringLiteral("Shape");
+    case DrawableNodeType:
+        return QStringLiteral("Drawable");
+    case IdeaNodeType:
+        return QStringLiteral("Idea");
+    case LinkNodeType:
+        return QStringLiteral("Link");
+    case HyperlinkIdeaType:
+        return QStringLiteral("Hyperlink");
+    case TextIdeaType:
+        return QStringLiteral("Text");
+    case TOCIdeaType:
+        return QStringLiteral("TOC");
+    case BibliographyIdeaType:
+        return QStringLiteral("Bibliography");
+    case ReferenceIdeaType:
+        return QStringLiteral("Reference");
+    case TableIdeaType:
+        return QStringLiteral("Table");
+    case LOTIdeaType:
+        return QStringLiteral("LOT");
+    case ImageIdeaType:
+        return QStringLiteral("Image");
+    case LOIIdeaType:
+        return QStringLiteral("LOI");
+    default:
+        return QStringLiteral("Unknown");
+    }
+}
+
+QString Node::title() const
+{
+    return m_title;
+}
+
+void Node::setTitle(const QString& n)
+{
+    if (n == m_title)
+        return;
+    pushOp(new NodeNameOp(this, n), true);
+}
+
+void Node::setTitle_p(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_previousTitle = m_title;
+    m_title = title;
+    if (m_state == Active) {
+        emit titleChanged(id(), m_title);
+        notifyNodeChanged(ChangeTitle | ChangeContent);
+    }
+}
+
+void Node::replaceInTitle(const QString& before, const QString& after)
+{
+    QString text = m_title;
+    text.replace(before, after, Qt::CaseSensitive);
+    setTitle(text);
+}
+
+void Node::setId(const QUuid& id)
+{
+    if (id == this->id())
+        return;
+    pushOp(new NodeIdOp(this, id), true);
+}
+
+void Node::setId_p(const QUuid& id)
+{
+    if (id == this->id())
+        return;
+    const QUuid oldId = this->id();
+    assignId(id);
+    if (m_state == Active) {
+        emit idChanged(oldId, id);
+        notifyNodeChanged(ChangeId);
+    }
+}
+
+void Node::assignId(const QUuid& id)
+{
+    Node* parent = m_parent.data();
+    if (parent) {
+        auto entry = parent->m_childIdMap.find(this->id());
+        if (entry != parent->m_childIdMap.end() && (entry->isNull() || entry->data() == this))
+            parent->m_childIdMap.erase(entry);
+    }
+    IDItem::assignId(id);
+    if (parent)
+        parent->m_childIdMap.insert(id, this);
+}
+
+void Node::replaceReferences(Node* old, Node* replacement)
+{
+    for (QPointer<Node>& entry : m_selection) {
+        if (entry && entry.data() == old)
+            entry = replacement;
+    }
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->replaceReferences(old, replacement);
+    }
+    for (QPointer<Node>& entry : m_children) {
+        if (entry && entry.data() == old)
+            entry = replacement;
+    }
+}
+
+void Node::setParentNode(Node* parent)
+{
+    if (parent == this)
+        return;
+    if (Node* old = m_parent.data()) {
+        disconnect(this, &Node::idChanged, nullptr, nullptr);
+        old->removeFromSelection(this);
+        for (QPointer<Node>& entry : old->m_children) {
+            if (entry.data() == this)
+                entry.clear();
+        }
+        setParent(nullptr);
+        auto mapEntry = old->m_childIdMap.find(id());
+        if (mapEntry != old->m_childIdMap.end() && (mapEntry->isNull() || mapEntry->data() == this))
+            old->m_childIdMap.erase(mapEntry);
+        if (old->state() == Active)
+            old->notifyNodeChanged(ChangeChildRemoved);
+    }
+    m_parent = parent;
+    // A parent relays the id changes of its children, so the document hears
+    // of every one.
+    if (parent)
+        connect(this, &Node::idChanged, parent, &Node::idChanged, Qt::UniqueConnection);
+}
+
+void Node::setOwner(QObject* owner)
+{
+    m_owner = owner;
+}
+
+void Node::createChild_p(int type, const QUuid& id)
+{
+    ensureNodeClasses();
+    const NodeCreator creator = creatorTable().value(type, nullptr);
+    std::unique_ptr<Node> made = creator ? creator(id) : nullptr;
+    if (!made) {
+        qCWarning(lcModel, "Node::createChild_p(): unknown node type %d", type);
+        return;
+    }
+    // From here on the child belongs to this node's child list.
+    Node* child = made.release();
+    const QUuid childId = child->id();
+    m_children.append(child);
+    m_childIdMap.insert(childId, child);
+    child->setParentNode(this);
+    connect_p(child, SIGNAL(nodeChanged(int)), this, SLOT(handleNodeChanged(int)));
+    child->connectToSiblings();
+    if (child->parentNode() == this)
+        emit childReady(childId);
+    emit childRegistered(childId);
+    if (m_state == Active)
+        notifyNodeChanged(ChangeChildAdded);
+}
+
+void Node::createChild(int type, const QUuid& id)
+{
+    pushOp(new NodeCreateChildOp(this, type, id), true);
+}
+
+Node* Node::createPlainChild()
+{
+    const QUuid id = QUuid::createUuid();
+    createChild(PlainNodeType, id);
+    return findDescendantById(id);
+}
+
+void Node::deleteChild(Node* child)
+{
+    if (!child)
+        return;
+    ensureNodeClasses();
+    const int childType = child->type();
+    for (const int classCode : deleteClassOrder) {
+        if (!holds(childType, classCode))
+            continue;
+        if (const DeleteRoutine routine = deleteRoutineTable().value(classCode, nullptr)) {
+            routine(child);
+            return;
+        }
+        break;
+    }
+    pushDeleteChildOp(child);
+}
+
+void Node::pushDeleteChildOp(Node* child)
+{
+    if (!child)
+        return;
+    pushOp(new NodeDeleteChildOp(this, child->id()), true);
+}
+
+void Node::deleteChild_p(Node* child)
+{
+    if (!child || !hasLivingChild(child))
+        return;
+    // The whole subtree goes with the child. Its descendants are zombies as
+    // well, so that until the event loop destroys them no lookup mistakes
+    // them for the nodes an undo re-creates under the same ids.
+    child->setStateRecursive(Zombie);
+    child->setParentNode(nullptr);
+    emit childDeleted(child->id());
+    if (m_state == Active)
+        notifyNodeChanged(ChangeChildRemoved);
+    child->deleteLater();
+}
+
+void Node::removeChild_p(Node* child)
+{
+    if (!child)
+        return;
+    for (QPointer<Node>& entry : m_children) {
+        if (entry.data() == child)
+            entry.clear();
+    }
+    child->setParent(nullptr);
+    auto mapEntry = m_childIdMap.find(child->id());
+    if (mapEntry != m_childIdMap.end() && (mapEntry->isNull() || mapEntry->data() == child))
+        m_childIdMap.erase(mapEntry);
+    if (m_state == Active)
+        notifyNodeChanged(ChangeChildRemoved);
+}
+
+void Node::connectToSiblings()
+{
+    const QList<Node*> others = siblings();
+    for (Node* sibling : others) {
+        onSibling(sibling);
+        sibling->onSibling(this);
+    }
+}
+
+void Node::onSibling(Node*)
+{
+}
+
+void Node::initChildren()
+{
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (isLiving(child.data()))
+            child->initChildren();
+    }
+}
+
+void Node::makePathsRelative(const QString& folder)
+{
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->makePathsRelative(folder);
+    }
+}
+
+void Node::setAllCoords(int, const QMap<QUuid, QPointF>&, const QRectF&)
+{
+    // Only idea children take positions and only a canvas child takes the
+    // rect; neither class is part of the model yet.
+    if (m_state == Active)
+        notifyNodeChanged(ChangeGeometry);
+}
+
+QMap<QUuid, QPointF> Node::ideaPositions(int) const
+{
+    return QMap<QUuid, QPointF>();
+}
+
+QRectF Node::canvasRect(int) const
+{
+    return QRectF();
+}
+
+void Node::fetchSettings(Node*)
+{
+}
+
+std::unique_ptr<Node> Node::clone() const
+{
+    auto copy = std::make_unique<Node>();
+    copyNodeState(copy.get(), this);
+    return copy;
+}
+
+void Node::copyNodeState(Node* target, const Node* source)
+{
+    if (!target || !source)
+        return;
+    target->copyTaskSettings(*source);
+    target->setState(source->state());
+    target->setTitle(source->title());
+}
+
+DocumentUndoStack* Node::usableUndoStack() const
+{
+    DocumentObj* doc = document();
+    DocumentUndoStack* stack = doc ? doc->undoStack() : nullptr;
+    if (!stack || stack->isBusy())
+        return nullptr;
+    return stack;
+}
+
+void Node::pushOp(DocumentOp* op, bool execute)
+{
+    std::unique_ptr<DocumentOp> owned(op);
+    if (!owned)
+        return;
+    if (DocumentUndoStack* stack = usableUndoStack()) {
+        stack->push(owned.release());
+        return;
+    }
+    if (execute)
+        owned->redo();
+}
+
+void Node::beginMacro(const QString& text)
+{
+    if (DocumentUndoStack* stack = usableUndoStack())
+        stack->beginMacro(text);
+}
+
+void Node::endMacro()
+{
+    if (DocumentUndoStack* stack = usableUndoStack())
+        stack->endMacro();
+}
+
+OrbelUtil::OperationHandle Node::startOperation(const QString& text)
+{
+    if (DocumentUndoStack* stack = usableUndoStack())
+        return stack->createOperationHandle(text, false);
+    return OrbelUtil::OperationHandle();
+}
+
+void Node::appendCreationOps(QList<NodeOp*>& ops)
+{
+    if (Node* parent = m_parent.data())
+        ops.append(new NodeCreateChildOp(parent, type(), id()));
+    ops.append(new NodeIdOp(this, id()));
+    ops.append(new NodeStateOp(this, m_state));
+    ops.append(new NodeNameOp(this, m_title));
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->appendCreationOps(ops);
+    }
+}
+
+void Node::connectTo(Node* sender, const char* signal, Node* receiver, const char* method)
+{
+    pushOp(new NodeConnectToOp(this, sender ? sender->id() : QUuid(), QString::fromLatin1(signal),
+                               receiver ? receiver->id() : QUuid(), QString::fromLatin1(method)),
+           true);
+}
+
+void Node::disconnectFrom(Node* sender, const char* signal, Node* receiver, const char* method)
+{
+    pushOp(new NodeDisconnectFromOp(this, sender ? sender->id() : QUuid(), QString::fromLatin1(signal),
+                                    receiver ? receiver->id() : QUuid(), QString::fromLatin1(method)),
+           true);
+}
+
+void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
+{
+    if (!sender || !signal || !receiver || !method)
+        return;
+    const ConnectionRecord record(sender, signal, receiver, method);
+    auto* senderNode = qobject_cast<Node*>(sender);
+    auto* receiverNode = qobject_cast<Node*>(receiver);
+    if ((senderNode && senderNode->m_connections.contains(record))
+        || (receiverNode && receiverNode->m_connections.contains(record)))
+        return;
+    if (!QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection))
+        return;
+    if (senderNode)
+        senderNode->m_connections.append(record);
+    if (receiverNode && receiverNode != senderNode)
+        receiverNode->m_connections.append(record);
+}
+
+void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
+{
+    const ConnectionRecord record(sender, signal, receiver, method);
+    if (auto* senderNode = qobject_cast<Node*>(sender))
+        senderNode->m_connections.removeOne(record);
+    if (auto* receiverNode = qobject_cast<Node*>(receiver))
+        receiverNode->m_connections.removeOne(record);
+    if (sender)
+        QObject::disconnect(sender, signal, receiver, method);
+}
+
+void Node::notifyNodeChanged(int flags)
+{
+    if (m_batchDepth <= 0)
+        emit nodeChanged(flags);
+    else
+        m_pendingFlags |= flags;
+}
+
+void Node::deliverChangeFlags(int flags)
+{
+    if (m_batchDepth <= 0)
+        emit nodeChanged(flags);
+    else
+        m_pendingFlags |= flags;
+}
+
+void Node::openBatch()
+{
+    if (m_batchDepth == 0)
+        m_pendingFlags = 0;
+    ++m_batchDepth;
+}
+
+void Node::closeBatch()
+{
+    --m_batchDepth;
+    if (m_batchDepth == 0)
+        notifyNodeChanged(m_pendingFlags);
+}
+
+void Node::beginChangeBatch()
+{
+    emit nodeChanged(ChangeBatchBegin);
+    openBatch();
+}
+
+void Node::endChangeBatch()
+{
+    emit nodeChanged(ChangeBatchEnd);
+    closeBatch();
+}
+
+void Node::handleNodeChanged(int flags)
+{
+    notifyNodeChanged(flags);
+}
+
+int Node::emitChangeSignals(int groups)
+{
+    if (groups & (ChangeTitle | ChangeAppearance | ChangeContent)) {
+        emit titleChanged(id(), m_title);
+        return ChangeTitle | ChangeContent;
+    }
+    return 0;
+}
+
+void Node::setState(int state)
+{
+    if (state == m_state)
+        return;
+    const int oldState = m_state;
+    m_state = state;
+    onStateChanged(oldState, state);
+    emit stateChanged(state);
+}
+
+void Node::onStateChanged(int oldState, int newState)
+{
+    // On becoming active the node announces its values once.
+    if (newState == Active && oldState != Active)
+        deliverChangeFlags(emitChangeSignals(ChangeAppearance | ChangeGeometry));
+}
+
+void Node::setStateRecursive(int state)
+{
+    const bool top = !m_parent;
+    if (top) {
+        emit nodeChanged(ChangeBatchBegin);
+        openBatch();
+    }
+    setState(state);
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->setStateRecursive(state);
+    }
+    if (top) {
+        emit nodeChanged(ChangeBatchEnd);
+        closeBatch();
+    }
+}
+
+void Node::setBlockSignals(bool on, int hint)
+{
+    if (on == signalsBlocked())
+        return;
+    pushOp(new NodeBlockSignalsOp(this, on, hint), true);
+}
+
+void Node::setBlockSignals_p(bool on, int hint)
+{
+    if (on == signalsBlocked())
+        return;
+    blockSignals(on);
+    if (!on)
+        emitChangeSignals(hint);
+}
+
+void Node::setSelected(bool selected, bool exclusive)
+{
+    Node* parent = m_parent.data();
+    if (selected && exclusive && parent) {
+        const QList<QPointer<Node>> children = parent->m_children;
+        for (const QPointer<Node>& child : children) {
+            if (!child)
+                continue;
+            if (child.data() == this)
+                setSelected(true, false);
+            else
+                child->setSelected(false, false);
+        }
+        return;
+    }
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    if (parent) {
+        if (selected) {
+            m_selectionOrder = parent->m_selectionCount;
+            parent->addToSelection(this);
+        } else {
+            parent->removeFromSelection(this);
+        }
+    }
+    emit isSelectedChanged(id(), selected);
+}
+
+void Node::addToSelection(Node* child)
+{
+    if (!child)
+        return;
+    for (const QPointer<Node>& entry : std::as_const(m_selection)) {
+        if (entry.data() == child)
+            return;
+    }
+    bool placed = false;
+    for (QPointer<Node>& entry : m_selection) {
+        if (entry.isNull()) {
+            entry = child;
+            placed = true;
+            break;
+        }
+    }
+    if (!placed)
+        m_selection.append(child);
+    ++m_selectionCount;
+    emit selectionChanged();
+}
+
+void Node::removeFromSelection(Node* child)
+{
+    if (!child)
+        return;
+    for (QPointer<Node>& entry : m_selection) {
+        if (entry.data() == child) {
+            entry.clear();
+            --m_selectionCount;
+            emit selectionChanged();
+            return;
+        }
+    }
+}
+
+void Node::clearSelection()
+{
+    if (m_selectionCount == 0)
+        return;
+    const bool wasBlocked = blockSignals(true);
+    for (int round = 0; round < 100000 && m_selectionCount != 0; ++round) {
+        Node* first = nullptr;
+        for (const QPointer<Node>& entry : std::as_const(m_selection)) {
+            if (entry) {
+                first = entry.data();
+                break;
+            }
+        }
+        if (!first)
+            break;
+        first->setSelected(false, false);
+    }
+    m_selectionCount = 0;
+    blockSignals(wasBlocked);
+    emit selectionChanged();
+}
+
+void Node::selectNodesById(const QList<QUuid>& ids, bool clearFirst)
+{
+    if (clearFirst && m_selectionCount != 0)
+        clearSelection();
+    const bool wasBlocked = blockSignals(true);
+    for (const QUuid& id : ids) {
+        if (Node* node = findDescendantById(id))
+            node->setSelected(true, false);
+    }
+    blockSignals(wasBlocked);
+    emit selectionChanged();
+}
+
+QPointer<Node> Node::firstSelectedChild() const
+{
+    for (const QPointer<Node>& entry : m_selection) {
+        if (entry)
+            return entry;
+    }
+    return QPointer<Node>();
+}
+
+void Node::acceptPre(NodeActor* actor)
+{
+    if (actor)
+        actor->preNode(this);
+}
+
+void Node::acceptPost(NodeActor* actor)
+{
+    if (actor)
+        actor->postNode(this);
+}
+
+bool Node::hasLivingChild(const Node* child) const
+{
+    for (const QPointer<Node>& entry : m_children) {
+        if (entry.data() == child)
+            return true;
+    }
+    return false;
+}
+
+Node* Node::childById(const QUuid& id) const
+{
+    Node* node = m_childIdMap.value(id).data();
+    return isLiving(node) ? node : nullptr;
+}
+
+Node* Node::childByTitle(const QString& title, int mask, bool exact) const
+{
+    for (const QPointer<Node>& child : m_children) {
+        if (isLiving(child.data()) && child->title() == title && matches(child->type(), mask, exact))
+            return child.data();
+    }
+    return nullptr;
+}
+
+bool Node::hasChildWithTitle(const QString& title, int mask) const
+{
+    return childByTitle(title, mask, false) != nullptr;
+}
+
+QList<Node*> Node::childNodes() const
+{
+    QList<Node*> nodes;
+    for (const QPointer<Node>& child : m_children) {
+        if (child)
+            nodes.append(child.data());
+    }
+    return nodes;
+}
+
+QList<Node*> Node::childNodesOfType(int mask) const
+{
+    QList<Node*> nodes;
+    for (const QPointer<Node>& child : m_children) {
+        if (child && holds(child->type(), mask))
+            nodes.append(child.data());
+    }
+    return nodes;
+}
+
+NodeVectorIterator Node::childIterator() const
+{
+    return NodeVectorIterator(m_children);
+}
+
+NodeVectorIterator Node::selectionIterator() const
+{
+    return NodeVectorIterator(m_selection);
+}
+
+Node* Node::findDescendantById(const QUuid& id) const
+{
+    if (Node* child = childById(id))
+        return child;
+    for (const QPointer<Node>& child : m_children) {
+        if (!child)
+            continue;
+        if (Node* found = child->findDescendantById(id))
+            return found;
+    }
+    return nullptr;
+}
+
+Node* Node::findDescendantByTitle(const QString& title, int mask, bool exact) const
+{
+    if (Node* child = childByTitle(title, mask, exact))
+        return child;
+    for (const QPointer<Node>& child : m_children) {
+        if (!child)
+            continue;
+        if (Node* found = child->findDescendantByTitle(title, mask, exact))
+            return found;
+    }
+    return nullptr;
+}
+
+int Node::countDescendants(int mask) const
+{
+    int count = 0;
+    for (const QPointer<Node>& child : m_children) {
+        if (!isLiving(child.data()))
+            continue;
+        if (holds(child->type(), mask))
+            ++count;
+        count += child->countDescendants(mask);
+    }
+    return count;
+}
+
+QList<Node*> Node::descendantsOfType(int mask) const
+{
+    QList<Node*> nodes;
+    for (const QPointer<Node>& child : m_children) {
+        if (!isLiving(child.data()))
+            continue;
+        if (holds(child->type(), mask))
+            nodes.append(child.data());
+        nodes.append(child->descendantsOfType(mask));
+    }
+    return nodes;
+}
+
+QList<Node*> Node::siblings() const
+{
+    QList<Node*> nodes;
+    const Node* parent = m_parent.data();
+    if (!parent)
+        return nodes;
+    const QList<Node*> children = parent->childNodes();
+    for (Node* child : children) {
+        if (isLiving(child) && child->id() != id())
+            nodes.append(child);
+    }
+    return nodes;
+}
+
+Node* Node::siblingById(const QUuid& id) const
+{
+    const Node* parent = m_parent.data();
+    return parent ? parent->childById(id) : nullptr;
+}
+
+Node* Node::siblingByTitle(const QString& title, int mask) const
+{
+    const Node* parent = m_parent.data();
+    return parent ? parent->childByTitle(title, mask, false) : nullptr;
+}
+
+Node* Node::findInAncestors(const QString& title, int mask, bool exact) const
+{
+    for (const Node* ancestor = m_parent.data(); ancestor; ancestor = ancestor->m_parent.data()) {
+        if (Node* found = ancestor->childByTitle(title, mask, exact))
+            return found;
+        if (ancestor->m_parent.data() == ancestor)
+            break;
+    }
+    return nullptr;
+}
+
+Node* Node::rootNode() const
+{
+    for (const Node* node = this; node; node = node->m_parent.data()) {
+        if (node->type() == RootNodeType)
+            return const_cast<Node*>(node);
+        if (node->m_parent.data() == node)
+            break;
+    }
+    return nullptr;
+}
+
+DocumentObj* Node::document() const
+{
+    for (const Node* node = this; node; node = node->m_parent.data()) {
+        if (QObject* owner = node->m_owner.data())
+            return qobject_cast<DocumentObj*>(owner);
+        if (node->m_parent.data() == node)
+            break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The document node and the resources node are found the same way.
+Node* wellKnownNode(const Node* start, int typeCode, const QString& title)
+{
+    if (start->type() == typeCode && start->title() == title)
+        return const_cast<Node*>(start);
+    if (const Node* root = start->rootNode())
+        return root->childByTitle(title, typeCode, true);
+    for (const Node* node = start->parentNode(); node; node = node->parentNode()) {
+        if (node->type() == typeCode && node->title() == title)
+            return const_cast<Node*>(node);
+        if (node->parentNode() == node)
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Node* Node::documentNode() const
+{
+    return wellKnownNode(this, LayeredNodeType, QStringLiteral("document"));
+}
+
+Node* Node::resourcesNode() const
+{
+    return wellKnownNode(this, PlainNodeType, QStringLiteral("resources"));
+}
+
+void Node::emitGetMyValuesFromClients()
+{
+    emit getMyValuesFromClients();
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->emitGetMyValuesFromClients();
+    }
+}
+
+int Node::emitContentsChanged()
+{
+    emit contentsChanged();
+    emit contentsChanged(id());
+    return ChangeContent;
+}
+
+int Node::emitTitleChanged()
+{
+    emit titleChanged(id(), m_title);
+    return ChangeTitle | ChangeContent;
+}
+
+void Node::startTask(QObject* owner)
+{
+    start(2, owner);
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->startTask(owner);
+    }
+}
+
+void Node::stopTask()
+{
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->stopTask();
+    }
+    stop();
+}
+
+void Node::runTask(double elapsedMs)
+{
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (child)
+            child->runTask(elapsedMs);
+    }
+}
+
+} // namespace Orbel::Document

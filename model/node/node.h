@@ -1,0 +1,280 @@
+#pragma once
+
+#include "core/anim/task.h"
+#include "core/ops/operationhandle.h"
+#include "core/util/iditem.h"
+#include "model/node/connectionrecord.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+
+namespace Orbel::Document {
+
+class DocumentObj;
+class DocumentOp;
+class DocumentUndoStack;
+class NodeActor;
+class NodeOp;
+class NodeVectorIterator;
+
+// The base of every object in a document's model. A document is one tree of
+// nodes; every change a user can undo goes through an operation: a public
+// setter builds it and hands it to pushOp, and the operation's redo and undo
+// call the setter's _p twin, which changes the value without an operation.
+//
+// Child and selection lists only ever grow: a leaving node's entry is
+// emptied in place, and every walk skips empty entries. A deleted node is a
+// zombie until the event loop destroys it; lookups treat it as absent.
+class Node : public QObject, public Util::IDItem, public AnimMan::Task
+{
+    Q_OBJECT
+
+public:
+    enum State : int {
+        Created = 0,
+        Restoring = 1,
+        Active = 2,
+        Zombie = 3,
+    };
+
+    // A node is of a class when its type() holds every bit of the class's code.
+    enum TypeCode : int {
+        PlainNodeType = 0x1,
+        RootNodeType = 0x3,
+        LayeredNodeType = 0x5,
+        CanvasNodeType = 0x29,
+        BlobNodeType = 0x41,
+        ShapeNodeType = 0x81,
+        DrawableNodeType = 0x109,
+        IdeaNodeType = 0x309,
+        LinkNodeType = 0x509,
+        HyperlinkIdeaType = 0xB09,
+        TextIdeaType = 0x1309,
+        TOCIdeaType = 0x2309,
+        BibliographyIdeaType = 0x4309,
+        ReferenceIdeaType = 0x8309,
+        TableIdeaType = 0x10309,
+        LOTIdeaType = 0x20309,
+        ImageIdeaType = 0x40309,
+        LOIIdeaType = 0x80309,
+    };
+
+    // The groups of changes that nodeChanged reports; listeners test the bits
+    // they care about.
+    enum ChangeFlag : int {
+        ChangeId = 0x1,
+        ChangeChildAdded = 0x2,
+        ChangeChildRemoved = 0x4,
+        ChangeLinks = 0x8,
+        ChangeIdeaKind = 0x20,
+        // Texts, document variables, images, tables, references.
+        ChangeContent = 0x40,
+        ChangeGeometry = 0x80,
+        ChangeAppearance = 0x100,
+        // Structural properties of an idea; reported with 0x100 or 0x140.
+        ChangeStructure = 0x200,
+        // The ideas a text refers to.
+        ChangeReferences = 0x400,
+        // Reported together with ChangeContent.
+        ChangeTitle = 0x800,
+        ChangeShapeDefinition = 0x8000,
+        ChangeBatchBegin = 0x10000,
+        ChangeBatchEnd = 0x20000,
+    };
+
+    // Builds the node class of one type code with the given id.
+    using NodeCreator = std::unique_ptr<Node> (*)(const QUuid& id);
+    // Deletes a child undoably the way its class needs.
+    using DeleteRoutine = void (*)(Node* child);
+
+    // A null id is replaced by a new one.
+    explicit Node(const QUuid& id = QUuid());
+    ~Node() override;
+
+    // Node classes announce themselves here (see nodeclasses.cpp) so that
+    // createChild_p and deleteChild can build and delete them by type code.
+    static void registerNodeClass(int typeCode, NodeCreator creator);
+    // classCode: one of the class codes deleteChild tests (idea, link, shape,
+    // blob, canvas, root, layered).
+    static void registerDeleteRoutine(int classCode, DeleteRoutine routine);
+
+    virtual int type() const;
+    // The English name of the type code ("Node", "Idea", ...); "Unknown".
+    QString typeName() const;
+
+    virtual QString title() const;
+    QString previousTitle() const { return m_previousTitle; }
+    // Stores without an operation; announces only while Active.
+    virtual void setTitle_p(const QString& title);
+    virtual void setId_p(const QUuid& id);
+    // Also re-keys the node in its parent's id map.
+    void assignId(const QUuid& id) override;
+    // One undoable title change; nothing when the text does not occur.
+    virtual void replaceInTitle(const QString& before, const QString& after);
+    virtual void replaceReferences(Node* old, Node* replacement);
+
+    Node* parentNode() const { return m_parent.data(); }
+    virtual void setParentNode(Node* parent);
+    QObject* owner() const { return m_owner.data(); }
+    virtual void setOwner(QObject* owner);
+
+    // Children. createChild_p makes the child without an operation; callers
+    // find it by its id afterwards.
+    void createChild_p(int type, const QUuid& id);
+    void createChild(int type, const QUuid& id);
+    // A plain child with a new id, made undoably; none when it failed.
+    Node* createPlainChild();
+    void deleteChild(Node* child);
+    void pushDeleteChildOp(Node* child);
+    void deleteChild_p(Node* child);
+    // Takes the child out of the lists without deleting it.
+    void removeChild_p(Node* child);
+    virtual void connectToSiblings();
+    virtual void onSibling(Node* sibling);
+    virtual void initChildren();
+    virtual void makePathsRelative(const QString& folder);
+    virtual void setAllCoords(int layer, const QMap<QUuid, QPointF>& positions, const QRectF& canvasRect);
+    // The positions of the idea children on the layer.
+    QMap<QUuid, QPointF> ideaPositions(int layer) const;
+    // The canvas child's rect on the layer; a null rect without a canvas.
+    QRectF canvasRect(int layer) const;
+    // Takes defaults from the document's styles; nothing here.
+    virtual void fetchSettings(Node* documentNode);
+
+    // A copy without children, parent, owner or selection, with a new id.
+    virtual std::unique_ptr<Node> clone() const;
+    // The part every clone shares: tick interval, state and title.
+    static void copyNodeState(Node* target, const Node* source);
+
+    // Takes ownership of op. Pushes it on the document's undo stack when
+    // there is one that is not busy; otherwise runs it at once (execute) or
+    // drops it.
+    virtual void pushOp(DocumentOp* op, bool execute);
+    virtual void beginMacro(const QString& text);
+    virtual void endMacro();
+    // A handle that groups the operations pushed while it lives; an empty
+    // handle without a usable undo stack.
+    virtual OrbelUtil::OperationHandle startOperation(const QString& text);
+    // Appends the operations that re-create this node and its subtree.
+    virtual void appendCreationOps(QList<NodeOp*>& ops);
+
+    // Recorded connections. connectTo and disconnectFrom are undoable.
+    virtual void connectTo(Node* sender, const char* signal, Node* receiver, const char* method);
+    virtual void disconnectFrom(Node* sender, const char* signal, Node* receiver, const char* method);
+    virtual void connect_p(QObject* sender, const char* signal, QObject* receiver, const char* method);
+    virtual void disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method);
+    const QList<ConnectionRecord>& connectionRecords() const { return m_connections; }
+
+    // Change notification.
+    virtual void notifyNodeChanged(int flags);
+    void beginChangeBatch();
+    void endChangeBatch();
+    // Re-emits the specific signals of the groups; returns the groups covered.
+    virtual int emitChangeSignals(int groups);
+    int state() const { return m_state; }
+    void setState(int state);
+    virtual void onStateChanged(int oldState, int newState);
+    // The node and its whole subtree; the top of the pass reports one batch.
+    void setStateRecursive(int state);
+    void setBlockSignals_p(bool on, int hint);
+
+    // Selection of children.
+    bool isSelected() const { return m_selected; }
+    virtual void setSelected(bool selected, bool exclusive);
+    int selectionOrder() const { return m_selectionOrder; }
+    int selectionCount() const { return m_selectionCount; }
+    void addToSelection(Node* child);
+    void removeFromSelection(Node* child);
+    void clearSelection();
+    void selectNodesById(const QList<QUuid>& ids, bool clearFirst);
+    QPointer<Node> firstSelectedChild() const;
+
+    virtual void acceptPre(NodeActor* actor);
+    virtual void acceptPost(NodeActor* actor);
+
+    // Lookups. Entries of deleted nodes are skipped; titles compare exactly.
+    Node* childById(const QUuid& id) const;
+    // exact: the type equals mask; else it holds every bit of mask.
+    Node* childByTitle(const QString& title, int mask, bool exact) const;
+    bool hasChildWithTitle(const QString& title, int mask) const;
+    QList<Node*> childNodes() const;
+    QList<Node*> childNodesOfType(int mask) const;
+    NodeVectorIterator childIterator() const;
+    NodeVectorIterator selectionIterator() const;
+    Node* findDescendantById(const QUuid& id) const;
+    Node* findDescendantByTitle(const QString& title, int mask, bool exact) const;
+    int countDescendants(int mask) const;
+    QList<Node*> descendantsOfType(int mask) const;
+    QList<Node*> siblings() const;
+    Node* siblingById(const QUuid& id) const;
+    Node* siblingByTitle(const QString& title, int mask) const;
+    Node* findInAncestors(const QString& title, int mask, bool exact) const;
+    Node* rootNode() const;
+    DocumentObj* document() const;
+    Node* documentNode() const;
+    Node* resourcesNode() const;
+
+    void emitGetMyValuesFromClients();
+    // Emit the signals and return the flags for the caller to report.
+    int emitContentsChanged();
+    int emitTitleChanged();
+
+    // A node runs every second tick and passes the ticks on to its children.
+    void startTask(QObject* owner) override;
+    void stopTask() override;
+    void runTask(double elapsedMs) override;
+
+public slots:
+    virtual void setTitle(const QString& n);
+    virtual void setId(const QUuid& id);
+    virtual void setBlockSignals(bool on, int hint);
+    void handleNodeChanged(int flags);
+
+signals:
+    void idChanged(const QUuid& oldId, const QUuid& newId);
+    void titleChanged(const QUuid& id, const QString& title);
+    void contentsChanged();
+    void contentsChanged(const QUuid& id);
+    void getMyValuesFromClients();
+    void childRegistered(const QUuid& id);
+    void childDeleted(const QUuid& id);
+    void childReady(const QUuid& id);
+    void nodeChanged(int flags);
+    void isSelectedChanged(const QUuid& id, bool selected);
+    void selectionChanged();
+    void stateChanged(int state);
+
+private:
+    // Undo stack of the document when it can take an operation now.
+    DocumentUndoStack* usableUndoStack() const;
+    bool hasLivingChild(const Node* child) const;
+    // Emits or collects flags without going through the virtual notifier.
+    void deliverChangeFlags(int flags);
+    void openBatch();
+    void closeBatch();
+
+    QPointer<QObject> m_owner;
+    int m_batchDepth = 0;
+    int m_pendingFlags = 0;
+    QList<QPointer<Node>> m_selection;
+    int m_selectionCount = 0;
+    int m_state = Created;
+    QList<ConnectionRecord> m_connections;
+    QList<QPointer<Node>> m_children;
+    QMap<QUuid, QPointer<Node>> m_childIdMap;
+    QPointer<Node> m_parent;
+    QString m_title;
+    QString m_previousTitle;
+    bool m_selected = false;
+    int m_selectionOrder = 0;
+};
+
+} // namespace Orbel::Document

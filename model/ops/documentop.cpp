@@ -1,0 +1,165 @@
+#include "model/ops/documentop.h"
+
+#include "core/uiutil/guivaluetext.h"
+#include "core/uiutil/valuetext.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/modellog.h"
+#include "model/ops/nodenopop.h"
+#include "model/ops/readnestingguard.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QDomNodeList>
+#include <QXmlStreamWriter>
+
+namespace Orbel::Document {
+
+DocumentOp::DocumentOp(DocumentObj* document, const QString& text)
+    : QUndoCommand(text)
+    , m_version(QStringLiteral("0.0.0"))
+{
+    if (document) {
+        m_documentId = document->uuid();
+        m_version = document->version();
+        m_time = document->modificationDateTime();
+    } else {
+        m_time = QDateTime::currentDateTime();
+    }
+}
+
+DocumentOp::DocumentOp()
+    : m_version(QStringLiteral("0.0.0"))
+{
+}
+
+DocumentOp::~DocumentOp() = default;
+
+Util::VersionId DocumentOp::raisedVersion(const Util::VersionId& version, int kindFlags)
+{
+    Util::VersionId raised = version;
+    if (kindFlags & MajorChange) {
+        raised.setMajor(version.major() + 1);
+        raised.setMinor(0);
+        raised.setPatch(0);
+    } else if (kindFlags & MinorChange) {
+        raised.setMinor(version.minor() + 1);
+        raised.setPatch(0);
+    } else if (kindFlags & PatchChange) {
+        raised.setPatch(version.patch() + 1);
+    }
+    return raised;
+}
+
+void DocumentOp::redo()
+{
+    DocumentObj* document = findDocument();
+    doRedo(document);
+    if (!document)
+        return;
+    m_version = document->version();
+    document->setVersion(raisedVersion(m_version, kindFlags()));
+    m_time = document->modificationDateTime();
+    document->setModificationDateTime(QDateTime::currentDateTime());
+}
+
+void DocumentOp::undo()
+{
+    DocumentObj* document = findDocument();
+    doUndo(document);
+    if (!document)
+        return;
+    document->setVersion(m_version);
+    document->setModificationDateTime(m_time);
+}
+
+int DocumentOp::id() const
+{
+    return typeId();
+}
+
+bool DocumentOp::mergeWith(const QUndoCommand* other)
+{
+    return dynamic_cast<const NodeNopOp*>(other) != nullptr;
+}
+
+void DocumentOp::setDocumentId(const QUuid& id)
+{
+    m_documentId = id;
+}
+
+DocumentObj* DocumentOp::findDocument() const
+{
+    // A null id belongs to an operation made without a document, which is
+    // applied directly; there is nothing to look for.
+    if (m_documentId.isNull())
+        return nullptr;
+    DocLib::Doc* doc = nullptr;
+    if (DocLib::DocRegistrySingleton::hasInstance())
+        doc = DocLib::DocRegistrySingleton::Instance()->findDoc(m_documentId);
+    DocumentObj* document = DocumentObj::toDocumentObj(doc);
+    if (!document)
+        qCWarning(lcModel, "undo/redo fatal error: failed to find document");
+    return document;
+}
+
+void DocumentOp::writeXml(QXmlStreamWriter* writer) const
+{
+    if (!writer)
+        return;
+    writer->writeStartElement(elementName());
+    writeAttributes(writer);
+    writeContent(writer);
+    writer->writeEndElement();
+}
+
+void DocumentOp::writeAttributes(QXmlStreamWriter* writer) const
+{
+    writer->writeAttribute(QStringLiteral("docid"), UIUtil::toString(m_documentId));
+    writer->writeAttribute(QStringLiteral("docversion"), QStringLiteral("%1.%2.%3")
+                                                             .arg(m_version.major())
+                                                             .arg(m_version.minor())
+                                                             .arg(m_version.patch()));
+    writer->writeAttribute(QStringLiteral("docdatetime"), UIUtil::dateTimeToString(m_time));
+}
+
+void DocumentOp::writeContent(QXmlStreamWriter*) const
+{
+}
+
+bool DocumentOp::readDom(const QDomNode& node)
+{
+    const QDomElement element = node.toElement();
+    if (!element.isNull() && element.hasAttribute(QStringLiteral("docid"))) {
+        m_documentId = UIUtil::stringToUuid(element.attribute(QStringLiteral("docid")));
+        if (element.hasAttribute(QStringLiteral("docversion")))
+            m_version = Util::VersionId(element.attribute(QStringLiteral("docversion")));
+        if (element.hasAttribute(QStringLiteral("docdatetime")))
+            m_time = UIUtil::stringToDateTime(element.attribute(QStringLiteral("docdatetime")));
+        return true;
+    }
+    // Without "docid" the operation reads itself from the first descendant
+    // element that has one.
+    const ReadNestingGuard nesting;
+    if (nesting.tooDeep()) {
+        qCWarning(lcModel, "DocumentOp::readDom() skipped content nested deeper than %d levels",
+                  ReadNestingGuard::MaxDepth);
+        return false;
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (readDom(child))
+            return true;
+    }
+    return false;
+}
+
+bool DocumentOp::readXml(const QString& text)
+{
+    QDomDocument document;
+    if (!document.setContent(text))
+        return false;
+    return readDom(document);
+}
+
+} // namespace Orbel::Document

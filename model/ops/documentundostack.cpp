@@ -1,0 +1,117 @@
+#include "model/ops/documentundostack.h"
+
+#include "model/document/documentobj.h"
+#include "model/modellog.h"
+#include "model/ops/nodenopop.h"
+#include "model/ops/opregistry.h"
+#include "model/ops/readnestingguard.h"
+
+#include <QDomElement>
+#include <QDomNode>
+
+namespace Orbel::Document {
+
+DocumentUndoStack::DocumentUndoStack(DocumentObj* document)
+    : UndoStack(document)
+    , m_document(document)
+{
+}
+
+DocumentUndoStack::~DocumentUndoStack() = default;
+
+bool DocumentUndoStack::isMarker(const QUndoCommand* command)
+{
+    return dynamic_cast<const NodeNopOp*>(command) != nullptr;
+}
+
+void DocumentUndoStack::redo()
+{
+    const DepthRaise raise(m_redoDepth);
+    if (!canRedo())
+        return;
+    baseRedo();
+    if (canRedo() && isMarker(command(index())))
+        baseRedo();
+}
+
+void DocumentUndoStack::undo()
+{
+    const DepthRaise raise(m_undoDepth);
+    if (!canUndo())
+        return;
+    if (index() > 1 && isMarker(command(index() - 1)))
+        baseUndo();
+    if (canUndo())
+        baseUndo();
+}
+
+QString DocumentUndoStack::undoText() const
+{
+    const int current = index();
+    if (current <= 0)
+        return QString();
+    if (current > 1 && isMarker(command(current - 1)))
+        return command(current - 2)->actionText();
+    return UndoStack::undoText();
+}
+
+QString DocumentUndoStack::redoText() const
+{
+    const int current = index();
+    if (current >= count())
+        return QString();
+    if (isMarker(command(current)))
+        return current < count() - 1 ? command(current + 1)->actionText() : QString();
+    return UndoStack::redoText();
+}
+
+void DocumentUndoStack::afterUndoRedo()
+{
+    // The operation manager keeps the stack busy around this call, so only
+    // a forced repair runs now.
+    if (m_document)
+        m_document->repairNodeTree(true);
+}
+
+bool DocumentUndoStack::readHistory(const QDomElement& history)
+{
+    if (history.isNull())
+        return true;
+    for (QDomNode child = history.firstChild(); !child.isNull(); child = child.nextSibling())
+        readRecursive(child);
+    return true;
+}
+
+bool DocumentUndoStack::readRecursive(const QDomNode& node)
+{
+    const QDomElement element = node.toElement();
+    if (element.isNull())
+        return false;
+    bool idRead = false;
+    const int id = element.attribute(QStringLiteral("id"), QStringLiteral("-1")).toInt(&idRead);
+    const bool validId = idRead && id != -1;
+    const QString tag = element.tagName().toLower();
+    if (validId || tag != QLatin1String("undocommand")) {
+        std::unique_ptr<DocumentOp> op = validId ? createOpById(id) : createOpByName(tag);
+        if (!op) {
+            qCWarning(lcModel, "DocumentUndoStack::readRecursive() failed to create %s", qUtf8Printable(tag));
+            return true;
+        }
+        op->readDom(element);
+        push(op.release());
+        return true;
+    }
+    const ReadNestingGuard nesting;
+    if (nesting.tooDeep()) {
+        qCWarning(lcModel, "DocumentUndoStack::readRecursive() skipped groups nested deeper than %d levels",
+                  ReadNestingGuard::MaxDepth);
+        return true;
+    }
+    beginMacro(element.attribute(QStringLiteral("name")));
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        readRecursive(child);
+    endMacro();
+    return true;
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "model/ops/undostack.h"
+
+class QDomNode;
+
+namespace Orbel::Document {
+
+class DocumentObj;
+
+// The undo stack of one document. Undo and redo step over NodeNopOp
+// markers together with the operation before them, so a marker never costs
+// the user a keystroke; after an undo or redo run by the operation manager
+// the document repairs its node tree; and a stored history can be read back.
+class DocumentUndoStack : public OpMan::UndoStack
+{
+    Q_OBJECT
+
+public:
+    // The document is also the QObject parent and outlives the stack.
+    explicit DocumentUndoStack(DocumentObj* document);
+    ~DocumentUndoStack() override;
+
+    void redo() override;
+    void undo() override;
+    QString undoText() const override;
+    QString redoText() const override;
+    void afterUndoRedo() override;
+    // Rebuilds the history stored under the element: every child element is
+    // an operation (chosen by its "id" attribute when it has a valid one,
+    // else by its tag name) or an "undocommand" group of them. Elements that
+    // name no operation are logged and skipped.
+    bool readHistory(const QDomElement& history) override;
+
+    DocumentObj* document() const { return m_document; }
+
+    static bool isMarker(const QUndoCommand* command);
+
+private:
+    bool readRecursive(const QDomNode& node);
+
+    DocumentObj* m_document = nullptr;
+};
+
+} // namespace Orbel::Document

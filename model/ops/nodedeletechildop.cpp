@@ -1,0 +1,125 @@
+#include "model/ops/nodedeletechildop.h"
+
+#include "core/uiutil/guivaluetext.h"
+#include "core/uiutil/valuetext.h"
+#include "model/modellog.h"
+#include "model/node/node.h"
+#include "model/ops/documentopactor.h"
+#include "model/ops/opregistry.h"
+#include "model/ops/readnestingguard.h"
+
+#include <QCoreApplication>
+#include <QDomElement>
+#include <QXmlStreamWriter>
+
+namespace Orbel::Document {
+
+NodeDeleteChildOp::NodeDeleteChildOp(Node* node, const QUuid& childId)
+    : NodeOp(node, QCoreApplication::translate("Orbel::Document::NodeOperations", "delete node"))
+    , m_childId(childId)
+{
+}
+
+NodeDeleteChildOp::NodeDeleteChildOp() = default;
+
+NodeDeleteChildOp::~NodeDeleteChildOp()
+{
+    clearOperations();
+}
+
+void NodeDeleteChildOp::clearOperations()
+{
+    qDeleteAll(m_operations);
+    m_operations.clear();
+}
+
+int NodeDeleteChildOp::typeId() const
+{
+    return TypeId;
+}
+
+QString NodeDeleteChildOp::elementName() const
+{
+    return QStringLiteral("NodeDeleteChildOp");
+}
+
+QString NodeDeleteChildOp::defaultText() const
+{
+    return QCoreApplication::translate("Orbel::Document::NodeOperations", "delete node");
+}
+
+void NodeDeleteChildOp::accept(DocumentOpActor* actor)
+{
+    if (actor)
+        actor->handleNodeDeleteChildOp(this);
+}
+
+int NodeDeleteChildOp::kindFlags() const
+{
+    return MajorChange;
+}
+
+bool NodeDeleteChildOp::readDom(const QDomNode& node)
+{
+    if (!NodeOp::readDom(node))
+        return false;
+    const QDomElement element = node.toElement();
+    if (element.isNull())
+        return true;
+    const bool hasChildId = element.hasAttribute(QStringLiteral("childid"));
+    if (hasChildId)
+        m_childId = UIUtil::stringToUuid(element.attribute(QStringLiteral("childid")));
+    clearOperations();
+    const ReadNestingGuard nesting;
+    if (nesting.tooDeep()) {
+        qCWarning(lcModel, "NodeDeleteChildOp::readDom() skipped operations nested deeper than %d levels",
+                  ReadNestingGuard::MaxDepth);
+        return hasChildId;
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        std::unique_ptr<DocumentOp> op = createOpByName(child.tagName().toLower());
+        if (!op)
+            continue;
+        op->readDom(child);
+        if (auto* nodeOp = dynamic_cast<NodeOp*>(op.get())) {
+            op.release();
+            m_operations.append(nodeOp);
+        }
+    }
+    return hasChildId;
+}
+
+void NodeDeleteChildOp::writeAttributes(QXmlStreamWriter* writer) const
+{
+    NodeOp::writeAttributes(writer);
+    writer->writeAttribute(QStringLiteral("childid"), UIUtil::toString(m_childId));
+}
+
+void NodeDeleteChildOp::writeContent(QXmlStreamWriter* writer) const
+{
+    for (const NodeOp* op : m_operations)
+        op->writeXml(writer);
+}
+
+void NodeDeleteChildOp::redoOnNode(Node* node)
+{
+    Node* child = findNode(m_childId);
+    if (!child)
+        return;
+    clearOperations();
+    child->appendCreationOps(m_operations);
+    node->deleteChild_p(child);
+}
+
+void NodeDeleteChildOp::undoOnNode(Node* node)
+{
+    // Parents come before their children in the list, so each creation
+    // finds the node it creates under.
+    const QList<NodeOp*> operations = m_operations;
+    for (NodeOp* op : operations)
+        op->redo();
+    node->initChildren();
+}
+
+} // namespace Orbel::Document

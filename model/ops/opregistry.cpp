@@ -1,0 +1,70 @@
+#include "model/ops/opregistry.h"
+
+#include "model/modellog.h"
+#include "model/ops/documentop.h"
+#include "model/ops/nodeoperations.h"
+
+#include <QMap>
+
+namespace Orbel::Document {
+
+namespace {
+
+QMap<QString, OpCreator>& nameTable()
+{
+    static QMap<QString, OpCreator> table;
+    return table;
+}
+
+QMap<int, QString>& idTable()
+{
+    static QMap<int, QString> table;
+    return table;
+}
+
+// Every operation family registers itself through one function called here
+// on the registry's first use: a family whose object file nothing else
+// refers to would be dropped from the static library together with a
+// registration of its own.
+void ensureOperationFamilies()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    // Set first: the families register through registerOpCreator.
+    registered = true;
+    registerNodeOperations();
+}
+
+} // namespace
+
+bool registerOpCreator(const QString& elementName, int typeId, OpCreator creator)
+{
+    ensureOperationFamilies();
+    const QString name = elementName.toLower();
+    if (idTable().contains(typeId))
+        qCWarning(lcModel, "registerOpCreator already have operation for id %d", typeId);
+    if (nameTable().contains(name))
+        qCWarning(lcModel, "registerOpCreator already have operation for name %s", qUtf8Printable(name));
+    nameTable().insert(name, creator);
+    idTable().insert(typeId, name);
+    return true;
+}
+
+std::unique_ptr<DocumentOp> createOpByName(const QString& name)
+{
+    ensureOperationFamilies();
+    const OpCreator creator = nameTable().value(name, nullptr);
+    return creator ? creator() : nullptr;
+}
+
+std::unique_ptr<DocumentOp> createOpById(int typeId)
+{
+    ensureOperationFamilies();
+    const auto entry = idTable().constFind(typeId);
+    if (entry == idTable().constEnd())
+        return nullptr;
+    return createOpByName(entry.value());
+}
+
+} // namespace Orbel::Document

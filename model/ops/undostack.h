@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/ops/operationstack.h"
+
+#include <QUndoStack>
+
+namespace Orbel::OpMan {
+
+// The program's undo stack: a QUndoStack behind the OperationStack
+// interface. While inactive it neither applies nor keeps what is pushed,
+// and undo, redo and macros do nothing.
+class UndoStack : public OrbelUtil::OperationStack
+{
+    Q_OBJECT
+
+public:
+    explicit UndoStack(QObject* parent = nullptr);
+    ~UndoStack() override;
+
+    // False while inactive.
+    bool canUndo() const override;
+    bool canRedo() const override;
+    // A Util::Exception from a command passes through with the depth
+    // counters lowered again.
+    void redo() override;
+    void undo() override;
+    // Empty when there is nothing to undo or redo, active or not.
+    QString undoText() const override;
+    QString redoText() const override;
+    // Takes ownership: the command is applied and kept, or, while the stack
+    // is inactive, deleted unapplied.
+    void push(QUndoCommand* command) override;
+    void clear() override;
+    void beginMacro(const QString& text) override;
+    // A macro that received no command (nested macros included) is stepped
+    // back over at once, so it never becomes an undo step; the next push
+    // discards it.
+    void endMacro() override;
+    int count() const override;
+    int index() const override;
+    const QUndoCommand* command(int index) const override;
+    QUndoCommand* command(int index) override;
+
+    virtual bool isActive() const;
+    virtual void setActive(bool active);
+
+protected:
+    // Raises a depth counter for one step and lowers it however the step
+    // ends.
+    class DepthRaise
+    {
+    public:
+        explicit DepthRaise(int& depth);
+        ~DepthRaise();
+        DepthRaise(const DepthRaise&) = delete;
+        DepthRaise& operator=(const DepthRaise&) = delete;
+
+    private:
+        int& m_depth;
+    };
+
+    // The plain one-step undo and redo, counting the depths.
+    void baseRedo();
+    void baseUndo();
+
+private:
+    QUndoStack m_stack;
+    int m_macroDepth = 0;
+    // Whether a command was pushed since the outermost macro opened.
+    bool m_macroReceivedCommand = false;
+    bool m_active = true;
+};
+
+} // namespace Orbel::OpMan

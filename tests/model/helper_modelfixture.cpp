@@ -1,0 +1,131 @@
+#include "tests/model/helper_modelfixture.h"
+
+#include "core/util/exception.h"
+#include "model/document/documentobj.h"
+#include "model/node/rootnode.h"
+#include "model/ops/documentundostack.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+using namespace Orbel::Document;
+
+namespace Orbel::Test {
+
+void flushDeferredDeletes()
+{
+    // Deleting a node defers the deletion of its children, so repeat.
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DocumentFixture::DocumentFixture(bool active)
+    : m_document(std::make_unique<DocumentObj>())
+{
+    m_document->createDefaultNodes();
+    if (active)
+        m_document->setState(Node::Active);
+}
+
+DocumentFixture::~DocumentFixture()
+{
+    m_document.reset();
+    flushDeferredDeletes();
+}
+
+RootNode* DocumentFixture::root() const
+{
+    return m_document->rootNode();
+}
+
+DocumentUndoStack* DocumentFixture::stack() const
+{
+    return m_document->undoStack();
+}
+
+Node* addChild(Node* parent, const QString& title, int state)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild_p(Node::PlainNodeType, id);
+    Node* child = parent->childById(id);
+    if (!child)
+        return nullptr;
+    child->setTitle_p(title);
+    child->setState(state);
+    return child;
+}
+
+FixedTypeNode::FixedTypeNode(int type, const QUuid& id)
+    : Node(id)
+    , m_type(type)
+{
+}
+
+ProbeNode::ProbeNode(const QUuid& id)
+    : Node(id)
+{
+}
+
+void ProbeNode::registerClass()
+{
+    Node::registerNodeClass(TypeCode, [](const QUuid& id) -> std::unique_ptr<Node> {
+        return std::make_unique<ProbeNode>(id);
+    });
+}
+
+void ProbeNode::handleParentNodeChanged(int flags)
+{
+    parentChanges << flags;
+}
+
+int CountingOp::redone = 0;
+int CountingOp::undone = 0;
+int CountingOp::destroyed = 0;
+
+CountingOp::CountingOp(Node* node, int kind, bool alreadyApplied)
+    : NodeOp(node, QStringLiteral("count"), alreadyApplied)
+    , m_kind(kind)
+{
+}
+
+CountingOp::~CountingOp()
+{
+    ++destroyed;
+}
+
+void CountingOp::resetCounts()
+{
+    redone = 0;
+    undone = 0;
+    destroyed = 0;
+}
+
+void CountingOp::undoOnNode(Node*)
+{
+    ++undone;
+    if (throwOnUndo)
+        throw Orbel::Util::Exception(QStringLiteral("undo failed"));
+}
+
+void CountingOp::redoOnNode(Node*)
+{
+    ++redone;
+}
+
+void SignalLog::watch(Node* node, const QString& name)
+{
+    connect(node, &Node::childRegistered, this, [this, name] { entries << name + QStringLiteral(" childRegistered"); });
+    connect(node, &Node::childReady, this, [this, name] { entries << name + QStringLiteral(" childReady"); });
+    connect(node, &Node::childDeleted, this, [this, name] { entries << name + QStringLiteral(" childDeleted"); });
+    connect(node, &Node::titleChanged, this, [this, name](const QUuid&, const QString& title) {
+        entries << name + QStringLiteral(" titleChanged ") + title;
+    });
+    connect(node, &Node::stateChanged, this, [this, name](int state) {
+        entries << name + QStringLiteral(" stateChanged ") + QString::number(state);
+    });
+    connect(node, &Node::nodeChanged, this, [this, name](int flags) {
+        entries << name + QStringLiteral(" nodeChanged 0x") + QString::number(flags, 16);
+    });
+}
+
+} // namespace Orbel::Test

@@ -1,0 +1,117 @@
+// Shared set-up of the model tests: a registered, active document and small
+// node and operation classes that make effects countable.
+#pragma once
+
+#include "model/node/node.h"
+#include "model/ops/nodeop.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace Orbel::Document {
+class DocumentObj;
+class DocumentUndoStack;
+class RootNode;
+} // namespace Orbel::Document
+
+namespace Orbel::Test {
+
+// Destroys the nodes whose deletion was deferred.
+void flushDeferredDeletes();
+
+// A document in the registry with a root, optionally active. The registry
+// must exist (DocRegistrySingleton::create() in init()).
+class DocumentFixture
+{
+public:
+    explicit DocumentFixture(bool active = true);
+    ~DocumentFixture();
+
+    DocumentFixture(const DocumentFixture&) = delete;
+    DocumentFixture& operator=(const DocumentFixture&) = delete;
+
+    Orbel::Document::DocumentObj* document() const { return m_document.get(); }
+    Orbel::Document::RootNode* root() const;
+    Orbel::Document::DocumentUndoStack* stack() const;
+
+private:
+    std::unique_ptr<Orbel::Document::DocumentObj> m_document;
+};
+
+// A plain child made without an operation, titled and in the given state.
+Orbel::Document::Node* addChild(Orbel::Document::Node* parent, const QString& title,
+                                int state = Orbel::Document::Node::Active);
+
+// A node whose type code the test chooses, for the type-mask lookups of
+// classes that are not at hand.
+class FixedTypeNode : public Orbel::Document::Node
+{
+    Q_OBJECT
+
+public:
+    explicit FixedTypeNode(int type, const QUuid& id = QUuid());
+    int type() const override { return m_type; }
+
+private:
+    int m_type;
+};
+
+// A node with the slot a table-of-contents idea connects its parent's
+// changes to, registered under a type code of its own.
+class ProbeNode : public Orbel::Document::Node
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TypeCode = 0x11;
+    explicit ProbeNode(const QUuid& id = QUuid());
+    int type() const override { return TypeCode; }
+    // Makes createChild_p build probes for TypeCode.
+    static void registerClass();
+
+    QList<int> parentChanges;
+
+public slots:
+    void handleParentNodeChanged(int flags);
+};
+
+// A node operation that counts its applications and destructions, with a
+// kind of the test's choosing; it can throw from undo.
+class CountingOp : public Orbel::Document::NodeOp
+{
+public:
+    CountingOp(Orbel::Document::Node* node, int kind, bool alreadyApplied = false);
+    ~CountingOp() override;
+
+    int typeId() const override { return 9001; }
+    QString elementName() const override { return QStringLiteral("CountingOp"); }
+    QString defaultText() const override { return QStringLiteral("count"); }
+    void accept(Orbel::Document::DocumentOpActor*) override {}
+    int kindFlags() const override { return m_kind; }
+    void undoOnNode(Orbel::Document::Node* node) override;
+    void redoOnNode(Orbel::Document::Node* node) override;
+
+    bool throwOnUndo = false;
+
+    static int redone;
+    static int undone;
+    static int destroyed;
+    static void resetCounts();
+
+private:
+    int m_kind;
+};
+
+// Records, in order, the signals of the nodes it watches.
+class SignalLog : public QObject
+{
+    Q_OBJECT
+
+public:
+    void watch(Orbel::Document::Node* node, const QString& name);
+    QStringList entries;
+};
+
+} // namespace Orbel::Test
