@@ -363,6 +363,15 @@ constexpr LayoutRow SubtreeLayouts[] = {
 };
 // clang-format on
 
+constexpr Row HighlightKinds[] = {
+    { 0, "backgroundcolor", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Background Color") },
+    { 1, "textcolor", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Text Color") },
+    { 2, "underlinecolor", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Underline Color") },
+    { 3, "underlinewavecolor", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Underline (Wave) Color") },
+    { 4, "underlinedashdot",
+      QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Underline Style (Dash, Dot, DashDot)") },
+};
+
 constexpr Row DockWidgetKeys[] = {
     { ClipartViewerDock, "CLIPARTVIEWER" },
     { ClipartShapesViewerDock, "CLIPARTSHAPESVIEWER" },
@@ -657,6 +666,11 @@ bool isStraightLineLayout(int value)
 {
     return (value >= TopDown && value <= RightToLeft) || value == Sideways || value == Sandwich;
 }
+
+QString highlightKindToString(int value) { return keyOf(HighlightKinds, value); }
+int highlightKindFromString(const QString& key) { return valueOf(HighlightKinds, key, -1); }
+QString highlightKindText(int value) { return displayOf(HighlightKinds, value); }
+QList<int> highlightKinds() { return valuesOf(HighlightKinds); }
 
 QString dockWidgetKeyToString(int value) { return keyOf(DockWidgetKeys, value); }
 QString toolBarKeyToString(int value) { return keyOf(ToolBarKeys, value); }

@@ -295,6 +295,13 @@ bool isCircularLayout(int value);
 bool isListOrChainLayout(int value);
 bool isStraightLineLayout(int value);
 
+// How the text view marks paragraph structure, found or marked text. The
+// values are the ints the paragraph structure highlighter takes.
+QString highlightKindToString(int value);
+int highlightKindFromString(const QString& key); // -1
+QString highlightKindText(int value);
+QList<int> highlightKinds();
+
 QString dockWidgetKeyToString(int value);
 QString toolBarKeyToString(int value);
 

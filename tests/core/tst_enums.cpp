@@ -105,6 +105,11 @@ private slots:
               "chainalternating", "circularchainclockwise", "circularchainanticlockwise",
               "sideways", "sandwich" },
             -1);
+        row("highlight kind", Enums::highlightKindToString, Enums::highlightKindFromString,
+            { 0, 1, 2, 3, 4 },
+            { "backgroundcolor", "textcolor", "underlinecolor", "underlinewavecolor",
+              "underlinedashdot" },
+            -1);
         row("image alignment", Orbel::Util::imageAlignmentToString,
             Orbel::Util::stringToImageAlignment, { 0, 1, 2, 3 },
             { "notaligned", "centered", "stretched", "tiled" }, -1);
@@ -188,6 +193,7 @@ private slots:
         for (int i = 0; i <= 16; ++i)
             markers << i;
         QCOMPARE(Enums::ideaStatusMarkerValues(), markers);
+        QCOMPARE(Enums::highlightKinds(), (QList<int>{ 0, 1, 2, 3, 4 }));
         QCOMPARE(alignmentValues(), (QList<int>{ 1, 2, 4, 8, 16, 32, 64, 128, 256 }));
     }
 
@@ -209,6 +215,10 @@ private slots:
         QCOMPARE(Enums::ideaStatusMarkerDisplayName(99), QStringLiteral("Unknown"));
         QCOMPARE(Enums::ideaStatusMarkerIconName(2), QStringLiteral("Checkmark_Green"));
         QCOMPARE(Enums::ideaStatusMarkerIconName(99), QStringLiteral("Question"));
+        QCOMPARE(Enums::highlightKindText(3), QStringLiteral("Underline (Wave) Color"));
+        QCOMPARE(Enums::highlightKindText(4), QStringLiteral("Underline Style (Dash, Dot, DashDot)"));
+        QCOMPARE(Enums::highlightKindText(5), QString());
+        QCOMPARE(Enums::highlightKindToString(-1), QString());
     }
 
     void displayTextsFollowTheLoadedTranslation()
@@ -222,6 +232,7 @@ private slots:
         const QString align = alignmentDisplayText(8 | 128);
         const QString key = Enums::layerTypeToString(1);
         const QString icon = Enums::subtreeLayoutIconName(0);
+        const QString highlight = Enums::highlightKindText(0);
         QCoreApplication::removeTranslator(&translator);
 
         QCOMPARE(spline, QStringLiteral("[Spline]"));
@@ -229,6 +240,7 @@ private slots:
         QCOMPARE(marker, QStringLiteral("[Unknown]"));
         QCOMPARE(menu, QStringLiteral("[&Star]"));
         QCOMPARE(align, QStringLiteral("[centered horizontally]&[centered vertically]"));
+        QCOMPARE(highlight, QStringLiteral("[Background Color]"));
         // Keys and icon names are never translated.
         QCOMPARE(key, QStringLiteral("presentation"));
         QCOMPARE(icon, QStringLiteral("layoutstar"));
