@@ -1,5 +1,91 @@
 # Helpers shared by every library and test folder.
 
+# Whether a source or header needs moc: a class with Q_OBJECT or Q_GADGET, or a
+# namespace with Q_NAMESPACE. Read at configure time so that the many files
+# without them are never scanned by automoc.
+function(_orbel_needs_moc file out)
+    file(STRINGS "${file}" hits REGEX "Q_(OBJECT|GADGET|NAMESPACE)" LIMIT_COUNT 1)
+    if(hits)
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Runs automoc on <target> only when one of its files needs moc, and only over
+# those files. A source that includes its own moc output ("x.moc" or
+# "moc_x.cpp") is one of them, so it is never skipped.
+function(_orbel_automoc_where_needed target)
+    set(any FALSE)
+    foreach(file IN LISTS ARGN)
+        _orbel_needs_moc("${file}" needs)
+        if(NOT needs)
+            file(STRINGS "${file}" own_moc REGEX "#[ \t]*include[ \t]*[\"<](moc_[^\">]*\\.cpp|[^\">]*\\.moc)[\">]"
+                LIMIT_COUNT 1)
+            if(own_moc)
+                set(needs TRUE)
+            endif()
+        endif()
+        if(needs)
+            set(any TRUE)
+        else()
+            set_source_files_properties("${file}" TARGET_DIRECTORY ${target}
+                PROPERTIES SKIP_AUTOMOC ON)
+        endif()
+    endforeach()
+    if(any)
+        # The generated moc code needs only the target's own headers, not its
+        # dependencies built first: compiling may start at once.
+        set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+    endif()
+endfunction()
+
+# orbel_add_header_check(<target> <headers>...)
+#
+# Every header compiles on its own includes: one generated source per header,
+# built with <target>'s include paths and definitions by orbel_check_headers
+# (tools/check-headers.sh), not by the default build. Including a header first
+# in its own source proves less: a template used there on a type the header
+# only declares is instantiated at the end of that source, after its other
+# includes. Libraries and test folders made with the functions below are
+# checked without being named here.
+function(orbel_add_header_check target)
+    set(check ${target}_headers)
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/${check}")
+    set(sources "")
+    foreach(header IN LISTS ARGN)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${header}")
+        string(MAKE_C_IDENTIFIER "${relative}" name)
+        # Written only when the text changes, so reconfiguring rebuilds nothing.
+        file(CONFIGURE OUTPUT "${dir}/${name}.cpp" CONTENT "#include \"${relative}\"\n")
+        list(APPEND sources "${dir}/${name}.cpp")
+    endforeach()
+    if(NOT TARGET orbel_check_headers)
+        add_custom_target(orbel_check_headers)
+    endif()
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${check} OBJECT EXCLUDE_FROM_ALL ${sources})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        target_link_libraries(${check} PRIVATE ${target})
+    else()
+        # The target's own settings, public and private, and what it links.
+        target_link_libraries(${check} PRIVATE
+            $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
+        target_include_directories(${check} PRIVATE
+            $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${check} PRIVATE
+            $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+        target_compile_options(${check} PRIVATE
+            $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+    endif()
+    # Nobody debugs these objects.
+    target_compile_options(${check} PRIVATE -g0)
+    add_dependencies(orbel_check_headers ${check})
+endfunction()
+
 # orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...])
 #
 # Builds the static library orbel_<name> from every source under the current
@@ -10,6 +96,7 @@ function(orbel_add_library name)
     cmake_parse_arguments(ARG "" "" "QT;DEPENDS" ${ARGN})
     set(target orbel_${name})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     if(NOT sources)
         # A library whose first sources are not written yet.
         add_library(${target} INTERFACE)
@@ -20,12 +107,12 @@ function(orbel_add_library name)
         if(ARG_DEPENDS)
             target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
         endif()
+        orbel_add_header_check(${target} ${headers})
         return()
     endif()
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
-    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    _orbel_automoc_where_needed(${target} ${sources} ${headers})
     # With Ninja, automoc does not notice a header that joins the glob later
     # (its depfile only lists the headers it saw before): when the set of
     # headers changes, drop its stamp so that it runs again.
@@ -45,6 +132,23 @@ function(orbel_add_library name)
     if(ARG_DEPENDS)
         target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     endif()
+    orbel_add_header_check(${target} ${headers})
+endfunction()
+
+# The environment of every test run: headless, test data, and when the build
+# is sanitized, the sanitizers' settings (stop at the first finding, with a
+# stack; leaks inside system libraries suppressed by tools/lsan.supp).
+function(_orbel_test_environment out)
+    set(environment
+        "QT_QPA_PLATFORM=offscreen"
+        "ORBEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    if(ORBEL_SANITIZE)
+        list(APPEND environment
+            "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:abort_on_error=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
+    endif()
+    set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
 # orbel_add_tests(<folder> LIBS <targets>...)
@@ -60,18 +164,28 @@ function(orbel_add_tests folder)
     file(GLOB helper_sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h")
+    _orbel_test_environment(environment)
 
     foreach(source IN LISTS test_sources)
         get_filename_component(name "${source}" NAME_WE)
         set(target ${folder}_${name})
         add_executable(${target} "${source}" ${helper_sources})
-        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        _orbel_automoc_where_needed(${target} "${source}" ${helper_sources})
         target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORBEL_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
+            ENVIRONMENT "${environment}"
             TIMEOUT 300)
     endforeach()
+
+    set(helper_headers ${helper_sources})
+    list(FILTER helper_headers INCLUDE REGEX "\\.h$")
+    if(helper_headers)
+        # Checked against the first test's settings: they all share them.
+        list(GET test_sources 0 first)
+        get_filename_component(first "${first}" NAME_WE)
+        orbel_add_header_check(${folder}_${first} ${helper_headers})
+    endif()
 endfunction()
 
 # orbel_add_benchmarks(<folder> LIBS <targets>...)
@@ -85,7 +199,7 @@ function(orbel_add_benchmarks folder)
         get_filename_component(name "${source}" NAME_WE)
         set(target ${folder}_${name})
         add_executable(${target} "${source}")
-        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+        _orbel_automoc_where_needed(${target} "${source}")
         target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
     endforeach()
 endfunction()

@@ -26,6 +26,7 @@
 #include "shapes/shapesquare.h"
 
 #include <QDirIterator>
+#include <QSet>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
@@ -177,7 +178,25 @@ ShapesFactory::ShapesFactory()
     applyDefaultTitleLocation();
 }
 
-ShapesFactory::~ShapesFactory() = default;
+// The factory owns every shape it made; a shape may stand under several keys
+// and categories, so each is freed once.
+ShapesFactory::~ShapesFactory()
+{
+    QSet<Shape*> owned;
+    for (const QPointer<Shape>& shape : std::as_const(m_shapes)) {
+        if (shape)
+            owned.insert(shape.data());
+    }
+    for (const QList<CategoryEntry>& entries : std::as_const(m_categories)) {
+        for (const CategoryEntry& entry : entries) {
+            if (entry.second)
+                owned.insert(entry.second.data());
+        }
+    }
+    m_shapes.clear();
+    m_categories.clear();
+    qDeleteAll(owned);
+}
 
 void ShapesFactory::registerShape(const QString& key, Shape* shape)
 {

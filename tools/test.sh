@@ -1,12 +1,25 @@
 #!/bin/sh
-# Installs what the build needs, builds Orbel with its tests and runs every test.
+# Installs what the build needs, builds Orbel with its tests and runs every
+# test. This is what CI runs, so the build is strict: warnings are errors, the
+# address and undefined-behaviour sanitizers watch every test, every header
+# must compile on its own and no library may include one above it.
+#
+# It builds in build/test, apart from tools/run.sh's build/, so that the two
+# never rebuild each other.
 set -eu
 cd "$(dirname "$0")/.."
 
-tools/build.sh -DORBEL_BUILD_TESTS=ON
+tools/check-layering.sh
+tools/install-deps.sh
 
-BUILD_DIR="${ORBEL_BUILD_DIR:-build}"
+BUILD_DIR="${ORBEL_TEST_BUILD_DIR:-build/test}"
 JOBS="${ORBEL_JOBS:-$(nproc)}"
 
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DORBEL_BUILD_TESTS=ON -DORBEL_WERROR=ON -DORBEL_SANITIZE=ON
+# One build for the program, its tests and the header check, so that they
+# share the cores.
+cmake --build "$BUILD_DIR" --parallel "$JOBS" --target all orbel_check_headers
+
 cd "$BUILD_DIR"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$JOBS"
+ctest --output-on-failure --parallel "$JOBS"

@@ -1,7 +1,7 @@
 #include "core/util/formula.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 #include <vector>

@@ -196,6 +196,38 @@ QString variantToString(const QVariant& value)
     return byteArrayToString(bytes);
 }
 
+namespace {
+
+// Qt reserves room for a stored list's element count before it reads a single
+// element, so a forged count asks for gigabytes. Every element takes at least
+// a few bytes of the stream: a count beyond what the bytes can hold is forged.
+bool listCountFits(const QByteArray& bytes, QMetaType type)
+{
+    qsizetype smallestElement = 0;
+    switch (type.id()) {
+    case QMetaType::QStringList:
+    case QMetaType::QByteArrayList:
+        smallestElement = 4; // the length of an empty string
+        break;
+    case QMetaType::QPolygon:
+        smallestElement = 8;
+        break;
+    case QMetaType::QPolygonF:
+        smallestElement = 16;
+        break;
+    default:
+        return true;
+    }
+    // type id (4), null flag (1), count (4)
+    constexpr qsizetype countAt = 5;
+    if (bytes.size() < countAt + 4)
+        return false;
+    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + countAt);
+    return qsizetype(count) <= (bytes.size() - countAt - 4) / smallestElement;
+}
+
+} // namespace
+
 QVariant stringToVariant(const QString& text, QMetaType expected)
 {
     switch (expected.id()) {
@@ -215,6 +247,8 @@ QVariant stringToVariant(const QString& text, QMetaType expected)
     // The stream starts with the value's type id; check it before Qt reads
     // the rest as that type.
     if (bytes.size() < 4 || qFromBigEndian<quint32>(bytes.constData()) != quint32(expected.id()))
+        return QVariant();
+    if (!listCountFits(bytes, expected))
         return QVariant();
     QDataStream stream(bytes);
     stream.setVersion(variantStreamVersion);

@@ -4,7 +4,7 @@
 #include "core/anim/taskowner.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

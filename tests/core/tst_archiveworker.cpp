@@ -2,7 +2,8 @@
 #include "platform/archive/ziparchive.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Orbel::Archive::ZipArchive;
 using Orbel::UIUtil::ArchiveWorker;

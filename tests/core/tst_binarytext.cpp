@@ -2,7 +2,7 @@
 #include "core/uiutil/inflate.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBitArray>
 #include <QColor>

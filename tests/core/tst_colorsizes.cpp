@@ -2,7 +2,7 @@
 #include "core/uiutil/sizehelpers.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,10 @@
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+#include <QXmlStreamReader>
 
 using Orbel::FeatureMan::FeatureManager;
 using Orbel::FeatureMan::FeatureRow;

@@ -2,8 +2,8 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
-
+#include <QDirIterator>
+#include <QTest>
 
 using namespace Orbel::Util;
 

@@ -3,7 +3,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QProgressDialog>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Orbel::UIUtil::FileNameMatcher;
 using Orbel::UIUtil::FileSystemWorker;

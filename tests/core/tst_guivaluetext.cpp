@@ -4,7 +4,7 @@
 #include "core/util/versionid.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDomDocument>
 #include <QFont>

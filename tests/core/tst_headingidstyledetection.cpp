@@ -3,7 +3,7 @@
 #include "core/util/numberstyle.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Util;
 

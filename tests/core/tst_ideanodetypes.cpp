@@ -1,7 +1,8 @@
 #include "core/global/ideanodetypes.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTranslator>
 
 using namespace Orbel::Document::IdeaNodeTypes;
 

@@ -6,7 +6,7 @@
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Orbel::Util::InstallationInfo;
 using Orbel::Util::Settings;

@@ -2,7 +2,7 @@
 #include "core/uiutil/vec2d.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QColor>
 #include <QFont>

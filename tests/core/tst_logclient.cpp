@@ -1,7 +1,8 @@
 #include "core/uiutil/logclient.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
 #include "core/uiutil/mousecursorhandle.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Orbel::UIUtil::MouseCursorHandle;
 

@@ -1,7 +1,7 @@
 #include "core/util/numberstyle.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <climits>
 

@@ -5,7 +5,8 @@
 #include "core/util/variabledef.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QDirIterator>
+#include <QTest>
 
 using Orbel::Global::OAuthCredentials;
 using Orbel::Global::decipherCredentialText;

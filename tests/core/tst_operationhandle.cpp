@@ -2,10 +2,11 @@
 #include "core/ops/operationstack.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDomElement>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QUndoCommand>
 
 using Orbel::OrbelUtil::OperationHandle;

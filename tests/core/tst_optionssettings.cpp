@@ -13,8 +13,10 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

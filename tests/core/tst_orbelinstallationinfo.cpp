@@ -8,7 +8,8 @@
 #include "core/util/userorbelfolders.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using Orbel::OrbelUtil::OrbelInstallationInfo;
 using Orbel::OrbelUtil::UserOrbelFolders;

@@ -1,7 +1,8 @@
 #include "core/util/pathutils.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using namespace Orbel::Util;
 

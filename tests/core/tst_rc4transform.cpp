@@ -1,7 +1,7 @@
 #include "core/util/rc4transform.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <numeric>
 

@@ -1,7 +1,7 @@
 #include "core/ops/rememberedtext.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "core/uiutil/resourcecontainer.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QImage>
 #include <QMovie>

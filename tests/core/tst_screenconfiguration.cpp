@@ -1,7 +1,7 @@
 #include "core/uiutil/screenconfiguration.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QGuiApplication>
 #include <QScreen>

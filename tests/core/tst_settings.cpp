@@ -4,7 +4,8 @@
 #include "core/util/versionid.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 #include <unistd.h>
 

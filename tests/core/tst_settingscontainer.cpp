@@ -5,7 +5,8 @@
 #include "core/util/variabledef.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Orbel::UIUtil::SettingsContainer;
 using Orbel::UIUtil::SettingsVariableContainerSingleton;

@@ -7,7 +7,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDomDocument>
-#include <QtTest>
+#include <QTest>
 
 using Orbel::UIUtil::SettingsVariableContainerSingleton;
 using Orbel::UIUtil::VariableDeclaration;

@@ -1,7 +1,7 @@
 #include "core/util/stringhelpers.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Util;
 

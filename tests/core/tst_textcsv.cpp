@@ -1,7 +1,7 @@
 #include "core/util/textcsv.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "core/uiutil/treeplacement.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cfloat>
 #include <cmath>

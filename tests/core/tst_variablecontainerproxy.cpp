@@ -7,7 +7,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDomDocument>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using Orbel::UIUtil::SettingsVariableContainerProxy;
 using Orbel::UIUtil::SettingsVariableContainerSingleton;

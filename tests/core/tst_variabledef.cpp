@@ -3,7 +3,7 @@
 #include "core/util/variabledefcatalogue.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Orbel::Util::Singleton;
 using Orbel::Util::VariableDef;

@@ -2,7 +2,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDomDocument>
-#include <QtTest>
+#include <QTest>
 
 using Orbel::Util::VersionId;
 

@@ -4,7 +4,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <unistd.h>
 

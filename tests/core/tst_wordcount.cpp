@@ -1,7 +1,7 @@
 #include "core/util/wordcount.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWordCount : public QObject
 {

@@ -1,7 +1,7 @@
 #include "core/uiutil/xmlescape.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QRandomGenerator>
 

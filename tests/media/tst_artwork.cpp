@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSvgRenderer>
-#include <QtTest>
+#include <QTest>
 
 // The compiled-in artwork: every file of each folder loads, at the size its
 // users expect, and mono icon layers paint only in the theme placeholder.

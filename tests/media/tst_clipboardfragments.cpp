@@ -1,7 +1,7 @@
 #include "media/markup/clipboardfragments.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "media/markup/htmltagfinders.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDate>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 using Orbel::UIUtil::ParagraphStructureHighlighter;
 

@@ -5,7 +5,7 @@
 #include "media/markup/xmltag.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QUrl>

@@ -4,7 +4,7 @@
 #include "platform/archive/ziparchive.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBuffer>
 #include <QTemporaryDir>
