@@ -1,0 +1,78 @@
+// The archive layer: every input is opened as a zip, as a (possibly
+// compressed) tar and as a gzip stream; the tree of each archive that opens is
+// walked and every file entry read.
+#include "fuzz/fuzzsupport.h"
+#include "platform/archive/archivedirectory.h"
+#include "platform/archive/archivefileentry.h"
+#include "platform/archive/gzipdevice.h"
+#include "platform/archive/tararchive.h"
+#include "platform/archive/ziparchive.h"
+
+#include <QBuffer>
+
+using namespace Orbel;
+
+namespace {
+
+// The layer's own caps allow a gigabyte; a fuzzing run needs far less to
+// reach every path, and libFuzzer's memory limit would cut it short.
+constexpr qint64 maxEntryRead = qint64(8) * 1024 * 1024;
+constexpr qint64 maxGzipRead = qint64(16) * 1024 * 1024;
+
+void readDirectory(const Archive::ArchiveDirectory* directory, qint64& budget)
+{
+    for (const Archive::ArchiveEntry* entry : directory->entryList()) {
+        if (entry->isDirectory()) {
+            readDirectory(static_cast<const Archive::ArchiveDirectory*>(entry), budget);
+        } else if (const Archive::ArchiveFileEntry* file = directory->file(entry->name())) {
+            if (file->size() > maxEntryRead || file->size() > budget)
+                continue;
+            budget -= file->size();
+            QByteArray data;
+            (void)file->readData(&data);
+        }
+    }
+}
+
+void readArchive(Archive::Archive& archive)
+{
+    if (!archive.open(QIODevice::ReadOnly))
+        return;
+    qint64 budget = 4 * maxEntryRead;
+    readDirectory(archive.directory(), budget);
+    archive.close();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The layer needs no GUI; the shared set-up also keeps warnings quiet.
+    Fuzz::startGuiApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray bytes = Fuzz::bytesOf(data, size);
+    {
+        QBuffer buffer(&bytes);
+        Archive::ZipArchive zip(&buffer);
+        readArchive(zip);
+    }
+    {
+        QBuffer buffer(&bytes);
+        Archive::TarArchive tar(&buffer);
+        readArchive(tar);
+    }
+    {
+        QBuffer buffer(&bytes);
+        Archive::GzipDevice gzip(&buffer, maxGzipRead);
+        if (gzip.open(QIODevice::ReadOnly)) {
+            char chunk[65536];
+            while (gzip.read(chunk, sizeof chunk) > 0) {
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+// Set-up shared by the fuzz targets.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Orbel::Fuzz {
+
+// Makes the one QGuiApplication of the process on the offscreen platform,
+// with isolated settings and home folders, and silences Qt's warnings: a
+// malformed input makes readers warn on every run, and the output would cost
+// more time than the reading. Call from LLVMFuzzerInitialize.
+void startGuiApplication();
+
+// The input as bytes, without copying: valid only during the call.
+inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+} // namespace Orbel::Fuzz
