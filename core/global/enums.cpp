@@ -372,6 +372,26 @@ constexpr Row HighlightKinds[] = {
       QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Underline Style (Dash, Dot, DashDot)") },
 };
 
+constexpr Row FillStyles[] = {
+    { 16, "nofill", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Not filled") },
+    { 0, "solid", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Solid") },
+    { 1, "dense1", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 1") },
+    { 2, "dense2", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 2") },
+    { 3, "dense3", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 3") },
+    { 4, "dense4", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 4") },
+    { 5, "dense5", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 5") },
+    { 6, "dense6", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 6") },
+    { 7, "dense7", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Dense 7") },
+    { 8, "hor", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Horizontal Lines") },
+    { 9, "ver", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Vertical Lines") },
+    { 10, "cross", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Cross Lines") },
+    { 11, "bdiag", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Backward Diagonal Lines") },
+    { 12, "fdiag", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Forward Diagonal Lines") },
+    { 13, "diagcross", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Diagonal Crossed Lines") },
+    { 14, "lineargradient", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Linear Gradient") },
+    { 15, "radialgradient", QT_TRANSLATE_NOOP("Orbel::Global::Enums", "Radial Gradient") },
+};
+
 constexpr Row DockWidgetKeys[] = {
     { ClipartViewerDock, "CLIPARTVIEWER" },
     { ClipartShapesViewerDock, "CLIPARTSHAPESVIEWER" },
@@ -671,6 +691,9 @@ QString highlightKindToString(int value) { return keyOf(HighlightKinds, value); 
 int highlightKindFromString(const QString& key) { return valueOf(HighlightKinds, key, -1); }
 QString highlightKindText(int value) { return displayOf(HighlightKinds, value); }
 QList<int> highlightKinds() { return valuesOf(HighlightKinds); }
+
+QString fillStyleToString(int value) { return keyOf(FillStyles, value); }
+int fillStyleFromString(const QString& key) { return valueOf(FillStyles, key, 16); }
 
 QString dockWidgetKeyToString(int value) { return keyOf(DockWidgetKeys, value); }
 QString toolBarKeyToString(int value) { return keyOf(ToolBarKeys, value); }

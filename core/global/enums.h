@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // The small enumerations shared by the document model, the style sheets, the
@@ -118,6 +119,13 @@ enum LayerType : int {
     AllReferencesLayer = 2,
     AllImagesLayer = 3,
     AllTablesLayer = 4,
+};
+
+// A drawable node's check of its title.
+enum SpellingStatus : int {
+    NotChecked = 0,
+    Checked = 1, // no misspelt word
+    Misspelt = 2,
 };
 
 enum SubtreeLayout : int {
@@ -302,7 +310,15 @@ int highlightKindFromString(const QString& key); // -1
 QString highlightKindText(int value);
 QList<int> highlightKinds();
 
+// Fill styles of idea shapes: 0 to 13 are the Qt::BrushStyle patterns from
+// SolidPattern to DiagCrossPattern, 14 and 15 the linear and radial
+// gradients, 16 no fill.
+QString fillStyleToString(int value);
+int fillStyleFromString(const QString& key); // 16, not filled
+
 QString dockWidgetKeyToString(int value);
 QString toolBarKeyToString(int value);
 
 } // namespace Orbel::Global::Enums
+
+Q_DECLARE_METATYPE(Orbel::Global::Enums::SpellingStatus)

@@ -163,6 +163,9 @@ QString fontToString(const QFont& font)
 
 QFont stringToFont(const QString& text)
 {
+    // A missing font attribute is no malformed description: Qt would warn.
+    if (text.isEmpty())
+        return QFont();
     QFont font;
     QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
     int storedWeight = -1;

@@ -46,6 +46,11 @@ bool HeadingId::operator==(const HeadingId& other) const
     return m_id == other.m_id && m_levels == other.m_levels;
 }
 
+bool HeadingId::levelsDiffer(const HeadingId& other) const
+{
+    return m_id == other.m_id && m_levels != other.m_levels;
+}
+
 bool HeadingId::operator<(const HeadingId& other) const
 {
     if (*this == other)

@@ -38,6 +38,9 @@ public:
 
     bool operator==(const HeadingId& other) const;
     bool operator!=(const HeadingId& other) const { return !(*this == other); }
+    // Whether the same heading was renumbered: the ids are equal and the
+    // levels are not. Numbers of different headings never count as changed.
+    bool levelsDiffer(const HeadingId& other) const;
     // The id orders first; then level by level, a number after its prefix.
     bool operator<(const HeadingId& other) const;
     bool operator>(const HeadingId& other) const;

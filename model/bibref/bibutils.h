@@ -31,6 +31,14 @@ enum AuthorNameAlgorithm : int {
     LastNameInitialsIfNotUniqueFirstName = 6,
 };
 
+// The kind of a bibliographic reference and the fields of its record; ideas
+// announce changes of both in their signals.
+enum RefType : int {
+};
+
+enum FieldType : int {
+};
+
 } // namespace BibUtils
 
 // Id to key: the empty text for an id without a row. Key to id: 0 for a

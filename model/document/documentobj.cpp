@@ -1,10 +1,14 @@
 #include "model/document/documentobj.h"
 
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodedeletechildop.h"
 #include "model/ops/nodeop.h"
+#include "model/settings/documentsettings.h"
+#include "model/settings/documentsettingswatcher.h"
 
 #include <QUndoCommand>
 
@@ -42,6 +46,10 @@ DocumentObj::DocumentObj(QObject* windowContainer)
 
 DocumentObj::~DocumentObj()
 {
+    if (m_settingsWatcher)
+        m_settingsWatcher->deleteLater();
+    if (m_documentSettings)
+        m_documentSettings->deleteLater();
     if (m_root)
         m_root->deleteLater();
 }
@@ -54,6 +62,39 @@ DocumentObj* DocumentObj::toDocumentObj(DocLib::Doc* doc)
 RootNode* DocumentObj::rootNode() const
 {
     return m_root.data();
+}
+
+LayeredNode* DocumentObj::documentNode() const
+{
+    return m_root ? layeredNodeCast(m_root->childByTitle(QStringLiteral("document"), Node::LayeredNodeType, false))
+                  : nullptr;
+}
+
+Node* DocumentObj::resourcesNode() const
+{
+    return m_root ? m_root->childByTitle(QStringLiteral("resources"), Node::PlainNodeType, true) : nullptr;
+}
+
+DocumentSettings* DocumentObj::documentSettings()
+{
+    if (!m_documentSettings) {
+        // The root holds no document variables and the settings declare
+        // none, so they work without a store.
+        UIUtil::VariableDeclarationTable* declarations = nullptr;
+        if (UIUtil::SettingsVariableContainerSingleton::hasInstance())
+            declarations = UIUtil::SettingsVariableContainerSingleton::Instance()->declarationTable();
+        m_documentSettings = new DocumentSettings(this, nullptr, declarations);
+    }
+    return m_documentSettings.data();
+}
+
+DocumentSettingsWatcher* DocumentObj::settingsWatcher()
+{
+    if (!m_settingsWatcher) {
+        m_settingsWatcher =
+            new DocumentSettingsWatcher(nullptr, m_root.data(), QStringLiteral("DocumentSettingsWatcher"));
+    }
+    return m_settingsWatcher.data();
 }
 
 DocumentUndoStack* DocumentObj::undoStack() const
@@ -72,12 +113,22 @@ void DocumentObj::createDefaultNodes()
         connect(m_root.data(), &Node::idChanged, this, &DocumentObj::onNodeIdChanged, Qt::UniqueConnection);
         created = true;
     }
+    if (!documentNode()) {
+        const QUuid id = QUuid::createUuid();
+        m_root->createChild(Node::LayeredNodeType, id);
+        if (Node* layers = m_root->childById(id)) {
+            layers->setTitle(QStringLiteral("document"));
+            created = true;
+        }
+    }
     if (!m_root->childByTitle(QStringLiteral("resources"), Node::PlainNodeType, true)) {
         if (Node* resources = m_root->createPlainChild()) {
             resources->setTitle(QStringLiteral("resources"));
             created = true;
         }
     }
+    documentSettings()->addVariables();
+    settingsWatcher();
     if (created)
         clearUndoStack();
 }
@@ -143,6 +194,17 @@ void DocumentObj::setSafe()
 {
     if (m_root)
         m_root->emitGetMyValuesFromClients();
+}
+
+void DocumentObj::addResourceImage(const QString& name, const QImage& image)
+{
+    // The container's own version: registering must never store a blob.
+    ResourceContainer::addImage(name, image);
+}
+
+void DocumentObj::addResourceData(const QString& name, const QByteArray& bytes)
+{
+    ResourceContainer::addData(name, bytes);
 }
 
 void DocumentObj::repairNodeTree(bool)

@@ -8,7 +8,11 @@
 
 namespace Orbel::Document {
 
+class DocumentSettings;
+class DocumentSettingsWatcher;
 class DocumentUndoStack;
+class LayeredNode;
+class Node;
 class RootNode;
 
 // One open document: its node tree, its undo stack and its metadata. It
@@ -27,6 +31,12 @@ public:
     static DocumentObj* toDocumentObj(DocLib::Doc* doc);
 
     RootNode* rootNode() const;
+    // The plain node titled "resources" under the root, which holds the
+    // shapes and blobs; none without one.
+    Node* resourcesNode() const;
+    // The layered node titled "document" under the root, which holds the
+    // layers, the canvas, the ideas and the links; none without one.
+    LayeredNode* documentNode() const;
     // Makes what is missing of the tree's skeleton; when anything was made,
     // the undo stack is cleared so that the making cannot be undone.
     void createDefaultNodes();
@@ -38,6 +48,13 @@ public:
     // Activating the document activates its whole tree in one batch.
     virtual void onStateChanged(int oldState, int newState);
 
+    // The styles and page set-up, made on first use and again after they
+    // were deleted; owned by the document.
+    DocumentSettings* documentSettings();
+    // The named watcher below the root, made on first use and again after
+    // it was deleted.
+    DocumentSettingsWatcher* settingsWatcher();
+
     DocumentUndoStack* undoStack() const;
     void createUndoStack();
     void clearUndoStack();
@@ -46,6 +63,11 @@ public:
     // Also re-targets every operation on the undo stack to the new id.
     void setUuid(const QUuid& uuid) override;
     void setSafe() override;
+
+    // Offer a picture or data to the document's rich texts under the name,
+    // without storing a blob: for the blobs the document holds already.
+    virtual void addResourceImage(const QString& name, const QImage& image);
+    virtual void addResourceData(const QString& name, const QByteArray& bytes);
 
     // Mends the node tree after loading and after undo or redo.
     virtual void repairNodeTree(bool force);
@@ -65,6 +87,8 @@ public slots:
     void onNodeIdChanged(const QUuid& oldId, const QUuid& newId);
 
 private:
+    QPointer<DocumentSettingsWatcher> m_settingsWatcher;
+    QPointer<DocumentSettings> m_documentSettings;
     QPointer<RootNode> m_root;
     QPointer<DocumentUndoStack> m_undoStack;
     int m_changeFlags = 0;

@@ -919,6 +919,12 @@ DocumentObj* Node::document() const
     return nullptr;
 }
 
+DocumentSettings* Node::documentSettings() const
+{
+    DocumentObj* owner = document();
+    return owner ? owner->documentSettings() : nullptr;
+}
+
 namespace {
 
 // The document node and the resources node are found the same way.

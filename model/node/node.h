@@ -20,6 +20,7 @@ namespace Orbel::Document {
 
 class DocumentObj;
 class DocumentOp;
+class DocumentSettings;
 class DocumentUndoStack;
 class NodeActor;
 class NodeOp;
@@ -219,6 +220,8 @@ public:
     Node* findInAncestors(const QString& title, int mask, bool exact) const;
     Node* rootNode() const;
     DocumentObj* document() const;
+    // The settings of document(), made on first use; none without a document.
+    DocumentSettings* documentSettings() const;
     Node* documentNode() const;
     Node* resourcesNode() const;
 

@@ -48,4 +48,120 @@ void DocumentOpActor::handleNodeDisconnectFromOp(NodeDisconnectFromOp*)
 {
 }
 
+void DocumentOpActor::handleShapeNodeMakeShapeFromTypeNameOp(ShapeNodeMakeShapeFromTypeNameOp*)
+{
+}
+
+void DocumentOpActor::handleShapeNodeMakeShapeFromStringListOp(ShapeNodeMakeShapeFromStringListOp*)
+{
+}
+
+void DocumentOpActor::handleBlobNodeBlobOp(BlobNodeBlobOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentStyleChangeOp(DocumentStyleChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentPrintSettingsChangeOp(DocumentPrintSettingsChangeOp*)
+{
+}
+
+void DocumentOpActor::handleLayeredNodeInsertLayerOp(LayeredNodeInsertLayerOp*)
+{
+}
+
+void DocumentOpActor::handleLayeredNodeDeleteLayerOp(LayeredNodeDeleteLayerOp*)
+{
+}
+
+void DocumentOpActor::handleLayeredNodeSetLayerNameOp(LayeredNodeSetLayerNameOp*)
+{
+}
+
+void DocumentOpActor::handleLayeredNodeSetLayerTypeOp(LayeredNodeSetLayerTypeOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeTitleOp(DrawableNodeTitleOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeLineColorOp(DrawableNodeLineColorOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeFillColorOp(DrawableNodeFillColorOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeTextColorOp(DrawableNodeTextColorOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeLineWidthOp(DrawableNodeLineWidthOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeFillStyleOp(DrawableNodeFillStyleOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeFontOp(DrawableNodeFontOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeShowInTextViewOp(DrawableNodeShowInTextViewOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeIsStyleOp(DrawableNodeIsStyleOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeIsLockedOp(DrawableNodeIsLockedOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeTipOp(DrawableNodeTipOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeVisibleOp(DrawableNodeVisibleOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeCollapsedOp(DrawableNodeCollapsedOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeDateAddedOp(DrawableNodeDateAddedOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeDateModifiedOp(DrawableNodeDateModifiedOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeDateVisitedOp(DrawableNodeDateVisitedOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeNeighbourListOp(DrawableNodeNeighbourListOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodePenStyleOp(DrawableNodePenStyleOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeLinkOp(DrawableNodeLinkOp*)
+{
+}
+
+void DocumentOpActor::handleDrawableNodeUnlinkOp(DrawableNodeUnlinkOp*)
+{
+}
+
 } // namespace Orbel::Document

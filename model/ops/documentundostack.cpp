@@ -2,6 +2,8 @@
 
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/node/drawablenode.h"
+#include "model/node/layerednode.h"
 #include "model/ops/nodenopop.h"
 #include "model/ops/opregistry.h"
 #include "model/ops/readnestingguard.h"
@@ -32,6 +34,7 @@ void DocumentUndoStack::redo()
     baseRedo();
     if (canRedo() && isMarker(command(index())))
         baseRedo();
+    resolvePendingNeighbours();
 }
 
 void DocumentUndoStack::undo()
@@ -43,6 +46,22 @@ void DocumentUndoStack::undo()
         baseUndo();
     if (canUndo())
         baseUndo();
+    resolvePendingNeighbours();
+}
+
+void DocumentUndoStack::resolvePendingNeighbours()
+{
+    // Only once the whole step has run: within it, the other end of a
+    // restored neighbour may not exist yet, and unresolved ids are dropped.
+    LayeredNode* layers = m_document ? m_document->documentNode() : nullptr;
+    if (!layers)
+        return;
+    const QList<Node*> children = layers->childNodes();
+    for (Node* child : children) {
+        DrawableNode* drawable = drawableNodeCast(child);
+        if (drawable && drawable->state() != Node::Zombie && drawable->hasPendingNeighbourIds())
+            drawable->resolveNeighbours();
+    }
 }
 
 QString DocumentUndoStack::undoText() const

@@ -38,6 +38,8 @@ public:
 
 private:
     bool readRecursive(const QDomNode& node);
+    // Turns the neighbour ids that a step restored into live neighbours.
+    void resolvePendingNeighbours();
 
     DocumentObj* m_document = nullptr;
 };

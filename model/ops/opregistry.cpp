@@ -2,7 +2,12 @@
 
 #include "model/modellog.h"
 #include "model/ops/documentop.h"
+#include "model/ops/blobnodeoperations.h"
+#include "model/ops/drawablenodeoperations.h"
+#include "model/ops/layerednodeoperations.h"
 #include "model/ops/nodeoperations.h"
+#include "model/ops/shapenodeoperations.h"
+#include "model/ops/styleoperations.h"
 
 #include <QMap>
 
@@ -34,6 +39,11 @@ void ensureOperationFamilies()
     // Set first: the families register through registerOpCreator.
     registered = true;
     registerNodeOperations();
+    registerShapeNodeOperations();
+    registerBlobNodeOperations();
+    registerStyleOperations();
+    registerLayeredNodeOperations();
+    registerDrawableNodeOperations();
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "core/uiutil/guivaluetext.h"
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/ops/documentprintsettingschangeop.h"
+#include "model/ops/documentstylechangeop.h"
+#include "model/ops/documentundostack.h"
 #include "model/settings/documentprintsettings.h"
 #include "model/style/bibstyle.h"
 #include "model/style/ideamapstyle.h"
@@ -139,7 +142,9 @@ DocumentSettings::DocumentSettings(DocumentObj* document, Util::VariableContaine
     m_webExportStyle = new WebExportStyle(this);
     m_testwrightStyle = new TestwrightStyle(this);
     m_printSettings = new DocumentPrintSettings(this);
-    if (FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::DefaultLocalizationEN))
+    // No feature manager (a settings import tool, a test): no features.
+    if (FeatureMan::FeatureManager::hasInstance()
+        && FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::DefaultLocalizationEN))
         m_printSettings->setPaperSize(QPageSize::Letter);
     m_tableStyle = new TableStyle(this);
     addVariables();
@@ -194,7 +199,8 @@ StyleBase* DocumentSettings::style(StyleType type) const
     case TableStyleType:
         found = m_tableStyle;
         break;
-    case AllStyleTypes:
+    default:
+        // No single kind: nothing to find, nothing to warn about.
         return nullptr;
     }
     if (!found)
@@ -438,10 +444,13 @@ void DocumentSettings::handleStyleChange(StyleType type)
     if (!changed)
         return;
     const int index = indexOf(type);
+    const QString current = changed->toXmlString();
     const QString signalName = senderSignalName();
-    if (!signalName.isEmpty())
+    // A signal that leaves the written style as it was would make an undo
+    // step that does nothing.
+    if (!signalName.isEmpty() && current != m_styleTexts[index])
         recordStyleChange(type, QLatin1String(kindOf(type).undoPrefix) + signalName, m_styleTexts[index]);
-    m_styleTexts[index] = changed->toXmlString();
+    m_styleTexts[index] = current;
 
     switch (type) {
     case IdeaMapStyleType:
@@ -477,19 +486,24 @@ void DocumentSettings::handleStyleChange(StyleType type)
     emit documentSettingsChanged();
 }
 
+bool DocumentSettings::canRecord() const
+{
+    // While the stack undoes or redoes, the change is the stack's own.
+    return m_document && m_document->undoStack() && m_document->isUndoIdle();
+}
+
 void DocumentSettings::recordStyleChange(StyleType type, const QString& text, const QString& previousStyle)
 {
-    // Not recorded yet: the style operations are still to be written.
-    Q_UNUSED(type)
-    Q_UNUSED(text)
-    Q_UNUSED(previousStyle)
+    if (!canRecord())
+        return;
+    m_document->undoStack()->push(new DocumentStyleChangeOp(m_document, text, type, previousStyle));
 }
 
 void DocumentSettings::recordPrintSettingsChange(const QString& text, const QString& previousSettings)
 {
-    // Not recorded yet: the print settings operation is still to be written.
-    Q_UNUSED(text)
-    Q_UNUSED(previousSettings)
+    if (!canRecord())
+        return;
+    m_document->undoStack()->push(new DocumentPrintSettingsChangeOp(m_document, text, previousSettings));
 }
 
 void DocumentSettings::onIdeaMapStyleChanged()
@@ -541,10 +555,13 @@ void DocumentSettings::onPrintSettingsChanged()
 {
     if (!m_document || !m_printSettings)
         return;
+    const QString current = m_printSettings->toXmlString();
     const QString signalName = senderSignalName();
-    if (!signalName.isEmpty())
+    // The dirty flag is not written: its signal after each value's would
+    // otherwise be a second, empty undo step.
+    if (!signalName.isEmpty() && current != m_printSettingsText)
         recordPrintSettingsChange(printSettingsUndoPrefix + signalName, m_printSettingsText);
-    m_printSettingsText = m_printSettings->toXmlString();
+    m_printSettingsText = current;
     emit printSettingsChanged();
     emit documentSettingsChanged();
 }

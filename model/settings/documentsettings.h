@@ -75,6 +75,9 @@ public:
     TestwrightStyle* testwrightStyle() const;
     TableStyle* tableStyle() const;
     QPointer<DocumentPrintSettings> printSettings() const;
+    // The style of one kind, with its warning when it is gone; none without
+    // a warning for a value that is not a single kind.
+    StyleBase* style(StyleType type) const;
 
     QString title() const { return m_title; }
     QString description() const { return m_description; }
@@ -138,8 +141,6 @@ private:
     // The styles in flag order (idea map first, table last).
     static constexpr int StyleCount = 9;
 
-    // The style of the kind, with its warning when it is gone.
-    StyleBase* style(StyleType type) const;
     // Connects every change signal of the styles and the page set-up to the
     // kind's slot, once, and takes their current texts as the last state.
     void connectStyles();
@@ -147,6 +148,8 @@ private:
     // The name of the signal that reached the current slot; empty when the
     // slot was called directly.
     QString senderSignalName() const;
+    // Whether the document's undo stack exists and is idle.
+    bool canRecord() const;
     // Undo records of the last changes; the operations keep the text from
     // before the change.
     void recordStyleChange(StyleType type, const QString& text, const QString& previousStyle);

@@ -1,5 +1,8 @@
 #include "model/settings/documentsettingswatcher.h"
 
+#include <QMetaMethod>
+#include <QMetaObject>
+
 namespace Orbel::Document {
 
 DocumentSettingsWatcher::DocumentSettingsWatcher(Util::VariableContainer* store, QObject* watched,
@@ -8,10 +11,16 @@ DocumentSettingsWatcher::DocumentSettingsWatcher(Util::VariableContainer* store,
     , m_store(store)
 {
     setObjectName(name);
-    // By signature: the watched object is any variable holder that has it.
-    if (watched)
-        connect(watched, SIGNAL(variableChanged(int, const QString&)), this,
-                SLOT(handleVariableChanged(int, const QString&)));
+    if (!watched)
+        return;
+    // By signature: the watched object is any variable holder that has the
+    // signal; one without it is watched for nothing, without a warning.
+    const QMetaObject* source = watched->metaObject();
+    const int signalIndex = source->indexOfSignal("variableChanged(int,QString)");
+    if (signalIndex < 0)
+        return;
+    const int slotIndex = metaObject()->indexOfSlot("handleVariableChanged(int,QString)");
+    connect(watched, source->method(signalIndex), this, metaObject()->method(slotIndex));
 }
 
 DocumentSettingsWatcher::~DocumentSettingsWatcher() = default;

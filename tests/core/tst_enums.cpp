@@ -110,6 +110,12 @@ private slots:
             { "backgroundcolor", "textcolor", "underlinecolor", "underlinewavecolor",
               "underlinedashdot" },
             -1);
+        row("fill style", Enums::fillStyleToString, Enums::fillStyleFromString,
+            { 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 },
+            { "nofill", "solid", "dense1", "dense2", "dense3", "dense4", "dense5", "dense6",
+              "dense7", "hor", "ver", "cross", "bdiag", "fdiag", "diagcross", "lineargradient",
+              "radialgradient" },
+            16);
         row("image alignment", Orbel::Util::imageAlignmentToString,
             Orbel::Util::stringToImageAlignment, { 0, 1, 2, 3 },
             { "notaligned", "centered", "stretched", "tiled" }, -1);
@@ -146,6 +152,8 @@ private slots:
         QCOMPARE(Enums::gridVisibilityToString(-1), QString());
         QCOMPARE(Enums::subtreeLayoutToString(15), QString());
         QCOMPARE(Enums::ideaTitleLocationToString(6), QString());
+        QCOMPARE(Enums::fillStyleToString(17), QString());
+        QCOMPARE(Enums::fillStyleToString(-1), QString());
         QCOMPARE(Orbel::Util::imageAlignmentToString(4), QString());
         QCOMPARE(Orbel::Util::imageAlignmentToString(-1), QString());
         // The corner falls back to top left in both directions.

@@ -2,6 +2,7 @@
 #include "core/util/headingidstyle.h"
 #include "tests/support/testenvironment.h"
 
+#include <QUuid>
 #include <QtTest>
 
 using namespace Orbel::Util;
@@ -16,6 +17,8 @@ private slots:
     void headingIdEditing();
     void headingIdOrdering();
     void headingIdIdentityComesFirst();
+    void levelsDiffer_data();
+    void levelsDiffer();
     void styleTextRead_data();
     void styleTextRead();
     void styleTextWrittenReadsBack_data();
@@ -111,6 +114,46 @@ void TestHeadingId::headingIdIdentityComesFirst()
     QCOMPARE(same, first);
     QCOMPARE(same.id(), first.id());
     QVERIFY(!same.isNull());
+}
+
+void TestHeadingId::levelsDiffer_data()
+{
+    const QUuid a(QStringLiteral("{00000000-0000-0000-0000-00000000000a}"));
+    const QUuid b(QStringLiteral("{00000000-0000-0000-0000-00000000000b}"));
+    QTest::addColumn<QUuid>("firstId");
+    QTest::addColumn<QList<int>>("firstLevels");
+    QTest::addColumn<QUuid>("secondId");
+    QTest::addColumn<QList<int>>("secondLevels");
+    QTest::addColumn<bool>("differ");
+    QTest::addColumn<bool>("unequal");
+
+    QTest::newRow("same number") << a << QList<int>{1, 2} << a << QList<int>{1, 2} << false << false;
+    QTest::newRow("other last level") << a << QList<int>{1, 2} << a << QList<int>{1, 3} << true << true;
+    QTest::newRow("one level more") << a << QList<int>{1, 2} << a << QList<int>{1, 2, 1} << true << true;
+    QTest::newRow("empty against a number") << QUuid() << QList<int>{} << QUuid() << QList<int>{2} << true
+                                            << true;
+    QTest::newRow("other ids, other levels") << a << QList<int>{1} << b << QList<int>{2} << false << true;
+    QTest::newRow("other ids, same levels") << a << QList<int>{1} << b << QList<int>{1} << false << true;
+    QTest::newRow("null id against an id") << QUuid() << QList<int>{1} << a << QList<int>{3} << false << true;
+}
+
+void TestHeadingId::levelsDiffer()
+{
+    QFETCH(QUuid, firstId);
+    QFETCH(QList<int>, firstLevels);
+    QFETCH(QUuid, secondId);
+    QFETCH(QList<int>, secondLevels);
+    QFETCH(bool, differ);
+    QFETCH(bool, unequal);
+    HeadingId first(firstLevels);
+    first.setId(firstId);
+    HeadingId second(secondLevels);
+    second.setId(secondId);
+
+    QCOMPARE(first.levelsDiffer(second), differ);
+    QCOMPARE(second.levelsDiffer(first), differ);
+    // Unlike the test above, != also counts a change of id.
+    QCOMPARE(first != second, unequal);
 }
 
 void TestHeadingId::styleTextRead_data()

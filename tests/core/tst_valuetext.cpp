@@ -255,7 +255,8 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<double>("pointSize");
         QTest::addColumn<int>("weight");
-        QTest::addColumn<bool>("rejected");
+        // Whether Qt reports the description as malformed.
+        QTest::addColumn<bool>("warns");
         const QString fallbackFamily = QFont().family();
         const double fallbackSize = QFont().pointSizeF();
         QTest::newRow("older 0-99 scale normal")
@@ -270,7 +271,8 @@ private slots:
         QTest::newRow("sixteen fields cut to eleven")
             << "DejaVu Sans,11,-1,5,700,0,0,0,0,0,0,0,0,0,0,1" << "DejaVu Sans" << 11.0 << int(QFont::Bold) << false;
         QTest::newRow("four fields rejected") << "x,1,2,3" << fallbackFamily << fallbackSize << int(QFont::Normal) << true;
-        QTest::newRow("empty") << "" << fallbackFamily << fallbackSize << int(QFont::Normal) << true;
+        // A missing font attribute reads as the default font, silently.
+        QTest::newRow("empty") << "" << fallbackFamily << fallbackSize << int(QFont::Normal) << false;
     }
     void readsFontDescriptions()
     {
@@ -278,11 +280,13 @@ private slots:
         QFETCH(QString, family);
         QFETCH(double, pointSize);
         QFETCH(int, weight);
-        QFETCH(bool, rejected);
-        if (rejected) {
+        QFETCH(bool, warns);
+        if (warns) {
             // Qt's own warning, once per reading below.
             for (int i = 0; i < 2; ++i)
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^QFont::fromString")));
+        } else {
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("^QFont::fromString")));
         }
         const QFont font = stringToFont(text);
         QCOMPARE(font.family(), family);

@@ -128,4 +128,26 @@ void SignalLog::watch(Node* node, const QString& name)
     });
 }
 
+TestDrawable::TestDrawable(const QUuid& id)
+    : DrawableNode(id)
+{
+}
+
+void TestDrawable::registerClass()
+{
+    Node::registerNodeClass(Node::DrawableNodeType, [](const QUuid& id) -> std::unique_ptr<Node> {
+        return std::make_unique<TestDrawable>(id);
+    });
+}
+
+Node* addTypedChild(Node* parent, int type, int state)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild_p(type, id);
+    Node* child = parent->childById(id);
+    if (child)
+        child->setState(state);
+    return child;
+}
+
 } // namespace Orbel::Test

@@ -2,6 +2,7 @@
 // node and operation classes that make effects countable.
 #pragma once
 
+#include "model/node/drawablenode.h"
 #include "model/node/node.h"
 #include "model/ops/nodeop.h"
 
@@ -113,5 +114,25 @@ public:
     void watch(Orbel::Document::Node* node, const QString& name);
     QStringList entries;
 };
+
+// A drawable node of no particular kind, for what ideas and links share.
+class TestDrawable : public Orbel::Document::DrawableNode
+{
+    Q_OBJECT
+
+public:
+    explicit TestDrawable(const QUuid& id = QUuid());
+    QColor effectiveFillColor(int) const override { return fillColor(); }
+    QColor effectiveTextColor(int) const override { return textColor(); }
+    QColor effectiveLineColor(int) const override { return lineColor(); }
+    bool isLinkNode() const override { return false; }
+    // Makes createChild_p build test drawables for the drawable type code.
+    static void registerClass();
+};
+
+// A child of the class registered for the type code, made without an
+// operation and in the given state; none when the code has no class.
+Orbel::Document::Node* addTypedChild(Orbel::Document::Node* parent, int type,
+                                     int state = Orbel::Document::Node::Active);
 
 } // namespace Orbel::Test

@@ -113,9 +113,12 @@ private slots:
         QVERIFY(root->childByTitle(QStringLiteral("resources"), Node::PlainNodeType, true));
         QCOMPARE(doc.undoStack()->count(), 0);
 
+        QVERIFY(doc.documentNode());
+
+        // A second call adds nothing: the layers and the resources stay one each.
         doc.createDefaultNodes();
         QCOMPARE(doc.rootNode(), root);
-        QCOMPARE(root->childNodes().size(), 1);
+        QCOMPARE(root->childNodes().size(), 2);
     }
 
     void documentIdChangeRetargetsEveryOperation()

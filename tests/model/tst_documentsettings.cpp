@@ -5,6 +5,7 @@
 #include "core/util/singleton.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/node/rootnode.h"
 #include "model/settings/documentoptionscontainer.h"
 #include "model/settings/documentprintsettings.h"
 #include "model/settings/documentsettings.h"
@@ -14,6 +15,7 @@
 #include "model/style/testwrightstyle.h"
 #include "model/style/textviewstyle.h"
 #include "model/style/webexportstyle.h"
+#include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -22,7 +24,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -395,6 +399,40 @@ private slots:
         QCOMPARE(watcher->objectName(), QStringLiteral("DocumentSettingsWatcher"));
         QCOMPARE(holder.listeners(), 1);
         emit holder.variableChanged(3, QStringLiteral("value"));
+
+        // A holder without the signal is watched for nothing, quietly.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QObject quiet;
+        new DocumentSettingsWatcher(nullptr, &quiet, QStringLiteral("DocumentSettingsWatcher"));
+    }
+
+    // A document makes its settings and its watcher on first use and again
+    // after they were deleted; its nodes reach the settings through it.
+    void documentOwnsItsSettings()
+    {
+        QPointer<DocumentSettings> kept;
+        {
+            DocumentObj document;
+            document.createDefaultNodes();
+            DocumentSettings* settings = document.documentSettings();
+            QVERIFY(settings);
+            QCOMPARE(document.documentSettings(), settings);
+            QCOMPARE(document.rootNode()->documentSettings(), settings);
+            delete settings;
+            kept = document.documentSettings();
+            QVERIFY(kept);
+            QCOMPARE(document.rootNode()->documentSettings(), kept.data());
+
+            DocumentSettingsWatcher* watcher = document.settingsWatcher();
+            QCOMPARE(watcher->objectName(), QStringLiteral("DocumentSettingsWatcher"));
+            QCOMPARE(watcher->parent(), document.rootNode());
+            QCOMPARE(document.settingsWatcher(), watcher);
+        }
+        Orbel::Test::flushDeferredDeletes();
+        QVERIFY(!kept);
+
+        const RootNode loose;
+        QCOMPARE(loose.documentSettings(), nullptr);
     }
 
     void documentOptions()

@@ -1,0 +1,1120 @@
+#include "model/idea/ideanode.h"
+
+#include "core/global/ideanodetypes.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodeactor.h"
+
+#include <QMetaType>
+
+namespace Orbel::Document {
+
+namespace {
+
+// The types the idea's signals carry, for queued connections.
+void registerSignalTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<UIUtil::Vec2D>();
+        qRegisterMetaType<QRectF>();
+        qRegisterMetaType<QTransform>();
+        qRegisterMetaType<BibRefLib::BibUtils::RefType>();
+        qRegisterMetaType<BibRefLib::BibUtils::FieldType>();
+        qRegisterMetaType<Global::Enums::FitTitleOption>();
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+template <typename T>
+T valueAt(const QList<T>& list, int layer, const T& outside)
+{
+    return layer >= 0 && layer < list.size() ? list.at(layer) : outside;
+}
+
+template <typename T>
+void growTo(QList<T>& list, int count, const T& value)
+{
+    while (list.size() < count)
+        list.append(value);
+}
+
+template <typename T>
+void insertInto(QList<T>& list, int before, const T& value)
+{
+    list.insert(before == -1 ? list.size() : qMin<qsizetype>(before, list.size()), value);
+}
+
+template <typename T>
+void removeFrom(QList<T>& list, int layer)
+{
+    if (layer >= 0 && layer < list.size())
+        list.removeAt(layer);
+}
+
+template <typename T>
+QList<T> capped(QList<T> list)
+{
+    if (list.size() > LayeredNode::MaxLayerCount)
+        list.resize(LayeredNode::MaxLayerCount);
+    return list;
+}
+
+bool samePoint(const IdeaLayerPosition& a, const IdeaLayerPosition& b)
+{
+    // Compared as numbers: a NaN coordinate is never the same.
+    return a.x == b.x && a.y == b.y;
+}
+
+} // namespace
+
+IdeaNode::IdeaNode(const QUuid& id, int kind)
+    : DrawableNode(id)
+    , m_kind(kind)
+{
+    initialise(false);
+}
+
+IdeaNode::IdeaNode(int kind)
+    : DrawableNode()
+    , m_kind(kind)
+{
+    initialise(true);
+}
+
+IdeaNode::~IdeaNode() = default;
+
+void IdeaNode::initialise(bool standAlone)
+{
+    registerSignalTypes();
+    m_headingIds = { Util::HeadingId() };
+    m_headingIdStale = { true };
+    m_referencedNodeIds = { QList<QUuid>() };
+    m_central = { true };
+    m_priorities = { 1 };
+    m_levels = { standAlone ? 0 : 1 };
+    m_orientations = { standAlone ? 0 : int(Global::Enums::Clockwise) };
+    m_subtreeLayouts = { Global::Enums::Star };
+    m_showTitleInTextView = { true };
+    m_subtreeWordCounts = { 0 };
+    m_positions = { IdeaLayerPosition() };
+    m_circleCentres = { UIUtil::Vec2D() };
+    m_requiredWordCounts = { 0 };
+    m_connectedRefIds = { QList<QUuid>() };
+    m_tableNumbers = { 0 };
+    m_imageNumbers = { 0 };
+    if (standAlone) {
+        m_cachedTitleShapeSize = QSizeF(0, 0);
+        setLineColor(Qt::transparent);
+    } else {
+        setLineColor_p(Qt::transparent);
+    }
+}
+
+int IdeaNode::type() const
+{
+    const int code = IdeaNodeTypes::nodeTypeOfIdeaType(m_kind);
+    return code != 0 ? code : int(TextIdeaType);
+}
+
+bool IdeaNode::isLinkNode() const
+{
+    return false;
+}
+
+QColor IdeaNode::effectiveFillColor(int) const
+{
+    return fillColor();
+}
+
+QColor IdeaNode::effectiveTextColor(int) const
+{
+    return textColor();
+}
+
+QColor IdeaNode::effectiveLineColor(int) const
+{
+    return lineColor();
+}
+
+void IdeaNode::acceptPre(NodeActor* actor)
+{
+    if (actor)
+        actor->preIdea(this);
+}
+
+void IdeaNode::acceptPost(NodeActor* actor)
+{
+    if (actor)
+        actor->postIdea(this);
+}
+
+void IdeaNode::announce(int flags)
+{
+    if (flags != 0)
+        notifyNodeChanged(flags);
+}
+
+// Per-layer state -------------------------------------------------------
+
+void IdeaNode::growIdeaLists(int count)
+{
+    count = qMin(count, int(LayeredNode::MaxLayerCount));
+    growTo(m_headingIds, count, Util::HeadingId());
+    growTo(m_headingIdStale, count, true);
+    growTo(m_referencedNodeIds, count, QList<QUuid>());
+    growTo(m_central, count, true);
+    growTo(m_priorities, count, 1);
+    growTo(m_levels, count, 1);
+    growTo(m_orientations, count, int(Global::Enums::Clockwise));
+    growTo(m_subtreeLayouts, count, int(Global::Enums::Star));
+    growTo(m_showTitleInTextView, count, true);
+    growTo(m_subtreeWordCounts, count, 0);
+    growTo(m_positions, count, IdeaLayerPosition());
+    growTo(m_circleCentres, count, UIUtil::Vec2D());
+    growTo(m_requiredWordCounts, count, 0);
+    growTo(m_connectedRefIds, count, QList<QUuid>());
+    growTo(m_tableNumbers, count, 0);
+    growTo(m_imageNumbers, count, 0);
+}
+
+void IdeaNode::ensureLayerCount(int count)
+{
+    count = qMin(count, int(LayeredNode::MaxLayerCount));
+    DrawableNode::ensureLayerCount(count);
+    const int before = int(m_subtreeWordCounts.size());
+    growIdeaLists(count);
+    for (int layer = before; layer < count; ++layer)
+        recalculateTreeWordCount(layer);
+}
+
+void IdeaNode::insertLayer(int before, int templateLayer)
+{
+    if (before < -1 || storedLayerCount() >= LayeredNode::MaxLayerCount)
+        return;
+    const int orientation = this->orientation(templateLayer);
+    const int layout = subtreeLayout(templateLayer);
+    const bool showTitle = showTitleInTextView(templateLayer);
+    const IdeaLayerPosition position = xyz(templateLayer);
+    const UIUtil::Vec2D centre = circleCentre(templateLayer);
+    DrawableNode::insertLayer(before, templateLayer);
+    if (before > m_central.size())
+        growIdeaLists(before);
+    insertInto(m_headingIds, before, Util::HeadingId());
+    insertInto(m_headingIdStale, before, true);
+    insertInto(m_referencedNodeIds, before, QList<QUuid>());
+    insertInto(m_central, before, true);
+    insertInto(m_priorities, before, 1);
+    insertInto(m_levels, before, 1);
+    insertInto(m_orientations, before, orientation);
+    insertInto(m_subtreeLayouts, before, layout);
+    insertInto(m_showTitleInTextView, before, showTitle);
+    insertInto(m_subtreeWordCounts, before, 0);
+    insertInto(m_positions, before, position);
+    insertInto(m_circleCentres, before, centre);
+    insertInto(m_requiredWordCounts, before, 0);
+    insertInto(m_connectedRefIds, before, QList<QUuid>());
+    insertInto(m_tableNumbers, before, 0);
+    insertInto(m_imageNumbers, before, 0);
+    recalculateTreeWordCount(before == -1 ? int(m_subtreeWordCounts.size()) - 1 : before);
+}
+
+void IdeaNode::removeLayer(int layer)
+{
+    DrawableNode::removeLayer(layer);
+    removeFrom(m_headingIds, layer);
+    removeFrom(m_headingIdStale, layer);
+    removeFrom(m_referencedNodeIds, layer);
+    removeFrom(m_central, layer);
+    removeFrom(m_priorities, layer);
+    removeFrom(m_levels, layer);
+    removeFrom(m_orientations, layer);
+    removeFrom(m_subtreeLayouts, layer);
+    removeFrom(m_showTitleInTextView, layer);
+    removeFrom(m_subtreeWordCounts, layer);
+    removeFrom(m_positions, layer);
+    removeFrom(m_circleCentres, layer);
+    removeFrom(m_requiredWordCounts, layer);
+    removeFrom(m_connectedRefIds, layer);
+    removeFrom(m_tableNumbers, layer);
+    removeFrom(m_imageNumbers, layer);
+}
+
+void IdeaNode::pushLayerStateOps(int layer)
+{
+    // The idea's own values of the layer join with their operations.
+    DrawableNode::pushLayerStateOps(layer);
+}
+
+void IdeaNode::onCurrentLayerChanged(int fromLayer, int toLayer)
+{
+    DrawableNode::onCurrentLayerChanged(fromLayer, toLayer);
+    const bool all = fromLayer >= layerCount();
+    const QUuid own = id();
+    if (all || isCentral(fromLayer) != isCentral(toLayer))
+        emit isCentralChanged(own, toLayer, isCentral(toLayer));
+    if (all || !samePoint(xyz(fromLayer), xyz(toLayer)))
+        emit movedTo(own, toLayer, position(toLayer));
+    if (all || xyz(fromLayer).z != xyz(toLayer).z)
+        emit zChanged(own, toLayer, z(toLayer));
+    if (all || subtreeLayout(fromLayer) != subtreeLayout(toLayer))
+        emit subtreeLayoutChanged(own, toLayer, subtreeLayout(toLayer));
+    if (all || priority(fromLayer) != priority(toLayer))
+        emit priorityChanged(own, toLayer, priority(toLayer));
+    if (all || level(fromLayer) != level(toLayer))
+        emit levelChanged(own, toLayer, level(toLayer));
+    if (all || showTitleInTextView(fromLayer) != showTitleInTextView(toLayer))
+        emit showTitleInTextViewChanged(own, toLayer, showTitleInTextView(toLayer));
+    if (all || subtreeWordCount(fromLayer) != subtreeWordCount(toLayer))
+        emit subtreeWordCountChanged(own, toLayer, subtreeWordCount(toLayer));
+}
+
+// Getters ---------------------------------------------------------------
+
+bool IdeaNode::isCentral(int layer) const
+{
+    return valueAt(m_central, layer, false);
+}
+
+bool IdeaNode::isVisibleCentral(int layer) const
+{
+    return isCentral(layer) && isVisible(layer);
+}
+
+int IdeaNode::storedLevel(int layer) const
+{
+    return valueAt(m_levels, layer, 1);
+}
+
+int IdeaNode::storedPriority(int layer) const
+{
+    return valueAt(m_priorities, layer, 1);
+}
+
+int IdeaNode::level(int layer) const
+{
+    return isCentral(layer) ? 1 : storedLevel(layer);
+}
+
+int IdeaNode::priority(int layer) const
+{
+    return isCentral(layer) ? 1 : storedPriority(layer);
+}
+
+int IdeaNode::orientation(int layer) const
+{
+    return valueAt(m_orientations, layer, int(Global::Enums::Clockwise));
+}
+
+int IdeaNode::subtreeLayout(int layer) const
+{
+    return valueAt(m_subtreeLayouts, layer, int(Global::Enums::Star));
+}
+
+bool IdeaNode::showTitleInTextView(int layer) const
+{
+    return valueAt(m_showTitleInTextView, layer, true);
+}
+
+IdeaLayerPosition IdeaNode::xyz(int layer) const
+{
+    return valueAt(m_positions, layer, IdeaLayerPosition());
+}
+
+UIUtil::Vec2D IdeaNode::position(int layer) const
+{
+    const IdeaLayerPosition stored = xyz(layer);
+    return UIUtil::Vec2D(double(stored.x), double(stored.y));
+}
+
+double IdeaNode::z(int layer) const
+{
+    return double(xyz(layer).z);
+}
+
+UIUtil::Vec2D IdeaNode::circleCentre(int layer) const
+{
+    return valueAt(m_circleCentres, layer, UIUtil::Vec2D());
+}
+
+int IdeaNode::requiredWordCount(int layer) const
+{
+    return valueAt(m_requiredWordCounts, layer, 0);
+}
+
+int IdeaNode::subtreeWordCount(int layer) const
+{
+    return valueAt(m_subtreeWordCounts, layer, 0);
+}
+
+bool IdeaNode::isHeadingIdStale(int layer) const
+{
+    return valueAt(m_headingIdStale, layer, true);
+}
+
+void IdeaNode::markHeadingIdStale(int layer)
+{
+    if (layer >= 0 && layer < m_headingIdStale.size())
+        m_headingIdStale[layer] = true;
+}
+
+void IdeaNode::setPrintPageNo(int page)
+{
+    m_printPageNo = page;
+}
+
+void IdeaNode::setPrintPageBreaks(int breaks)
+{
+    m_printPageBreaks = breaks;
+}
+
+void IdeaNode::setRemainingSeconds(int seconds)
+{
+    if (seconds == m_remainingSeconds)
+        return;
+    m_remainingSeconds = seconds;
+    emit remainingSecondsChanged(m_remainingSeconds);
+}
+
+// Raw setters -----------------------------------------------------------
+
+void IdeaNode::setCentral_p(int layer, bool central, bool demoteOthers)
+{
+    // Making the other central ideas of the tree non-central joins with the
+    // tree queries.
+    Q_UNUSED(demoteOthers)
+    if (!isStorableLayer(layer) || central == isCentral(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    const bool active = state() == Active;
+    if (isCentral(layer)) {
+        m_priorities[layer] = 0;
+        markHeadingIdStale(layer);
+        if (active) {
+            emit priorityChanged(id(), layer, priority(layer));
+            notifyNodeChanged(ChangeContent | ChangeStructure);
+        }
+    }
+    m_central[layer] = central;
+    if (active) {
+        emit isCentralChanged(id(), layer, central);
+        notifyNodeChanged(ChangeAppearance | ChangeStructure);
+    }
+}
+
+void IdeaNode::setLevel_p(int layer, int level)
+{
+    if (!isStorableLayer(layer) || level == storedLevel(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_levels[layer] = level;
+    markHeadingIdStale(layer);
+    if (state() == Active) {
+        emit levelChanged(id(), layer, this->level(layer));
+        notifyNodeChanged(ChangeContent | ChangeStructure);
+    }
+}
+
+void IdeaNode::setPriority_p(int layer, int priority)
+{
+    if (!isStorableLayer(layer) || priority == storedPriority(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_priorities[layer] = priority;
+    markHeadingIdStale(layer);
+    if (state() == Active) {
+        emit priorityChanged(id(), layer, this->priority(layer));
+        notifyNodeChanged(ChangeContent | ChangeStructure);
+    }
+}
+
+void IdeaNode::setOrientation_p(int layer, int orientation)
+{
+    if (!isStorableLayer(layer) || orientation == this->orientation(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_orientations[layer] = orientation;
+    if (state() == Active) {
+        emit orientationChanged(id(), layer, orientation);
+        notifyNodeChanged(ChangeContent | ChangeStructure);
+    }
+    // The new order of the children joins with the neighbour sequence.
+}
+
+void IdeaNode::setSubtreeLayout_p(int layer, int layout)
+{
+    if (!isStorableLayer(layer) || layout == subtreeLayout(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_subtreeLayouts[layer] = layout;
+    if (state() == Active) {
+        emit subtreeLayoutChanged(id(), layer, layout);
+        notifyNodeChanged(ChangeContent);
+    }
+}
+
+void IdeaNode::setShowTitleInTextView_p(int layer, bool show)
+{
+    if (!isStorableLayer(layer) || show == showTitleInTextView(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_showTitleInTextView[layer] = show;
+    if (state() == Active) {
+        emit showTitleInTextViewChanged(id(), layer, show);
+        notifyNodeChanged(ChangeContent | ChangeAppearance | ChangeStructure);
+    }
+}
+
+void IdeaNode::setRequiredWordCount_p(int layer, int count)
+{
+    if (!isStorableLayer(layer) || count == requiredWordCount(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_requiredWordCounts[layer] = count;
+    if (state() == Active) {
+        emit requiredWordCountChanged(id(), layer, count);
+        notifyNodeChanged(ChangeAppearance);
+    }
+    // The recount of the idea's words joins with the word counts.
+}
+
+void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid)
+{
+    // Moving the subtree along joins with the placement of ideas.
+    Q_UNUSED(moveSubtree)
+    Q_UNUSED(snapToGrid)
+    if (!isStorableLayer(layer))
+        return;
+    const UIUtil::Vec2D old = position(layer);
+    if (point.x == old.x && point.y == old.y)
+        return;
+    ensureLayerCount(layer + 1);
+    const UIUtil::Vec2D shift(point.x - old.x, point.y - old.y);
+    m_positions[layer].x = float(point.x);
+    m_positions[layer].y = float(point.y);
+    if (state() != Active)
+        return;
+    if (!autoArrange) {
+        emit movedTo(id(), layer, point);
+        emit movedBy(id(), layer, shift);
+    }
+    notifyNodeChanged(ChangeGeometry);
+}
+
+void IdeaNode::setZ_p(int layer, double z)
+{
+    if (!isStorableLayer(layer) || float(z) == xyz(layer).z)
+        return;
+    ensureLayerCount(layer + 1);
+    m_positions[layer].z = float(z);
+    if (state() == Active) {
+        emit zChanged(id(), layer, this->z(layer));
+        notifyNodeChanged(ChangeGeometry);
+    }
+}
+
+void IdeaNode::setCircleCentre_p(int layer, const UIUtil::Vec2D& centre)
+{
+    const UIUtil::Vec2D old = circleCentre(layer);
+    if (!isStorableLayer(layer) || (centre.x == old.x && centre.y == old.y))
+        return;
+    ensureLayerCount(layer + 1);
+    m_circleCentres[layer] = centre;
+}
+
+void IdeaNode::setUseAutomaticFillColor_p(bool use)
+{
+    if (use == m_useAutomaticFillColor)
+        return;
+    m_useAutomaticFillColor = use;
+    if (state() == Active)
+        announce(emitUseAutomaticFillColorChanged());
+}
+
+void IdeaNode::setUseAutomaticTextColor_p(bool use)
+{
+    if (use == m_useAutomaticTextColor)
+        return;
+    m_useAutomaticTextColor = use;
+    if (state() == Active)
+        announce(emitUseAutomaticTextColorChanged());
+}
+
+void IdeaNode::setUseAutomaticLineColor_p(bool use)
+{
+    if (use == m_useAutomaticLineColor)
+        return;
+    m_useAutomaticLineColor = use;
+    if (state() == Active)
+        announce(emitUseAutomaticLineColorChanged());
+}
+
+void IdeaNode::setExamPoints_p(int points)
+{
+    if (points == m_examPoints)
+        return;
+    m_examPoints = points;
+    if (state() == Active)
+        announce(emitExamPointsChanged());
+}
+
+void IdeaNode::setShapeName_p(const QString& name)
+{
+    // Refitting the shape to the title joins with the idea's size.
+    if (name == m_shapeName)
+        return;
+    m_shapeName = name;
+    if (state() == Active)
+        announce(emitShapeNameChanged());
+}
+
+void IdeaNode::setShapeNodeId_p(const QUuid& id, bool restore)
+{
+    // Re-attaching the shape joins with the shapes of ideas.
+    Q_UNUSED(restore)
+    if (id == m_shapeNodeId)
+        return;
+    m_shapeNodeId = id;
+    if (state() == Active)
+        announce(emitShapeIdChanged());
+}
+
+void IdeaNode::setWMatrix_p(const QTransform& matrix)
+{
+    if (matrix == m_wMatrix)
+        return;
+    m_wMatrix = matrix;
+    if (state() == Active)
+        announce(emitWMatrixChanged());
+}
+
+void IdeaNode::setFitTitle_p(int option)
+{
+    if (option == m_fitTitle)
+        return;
+    m_fitTitle = option;
+    if (state() == Active)
+        announce(emitFitTitleChanged());
+}
+
+void IdeaNode::setHasSeparateTitle_p(bool separate)
+{
+    if (separate == m_hasSeparateTitle)
+        return;
+    m_hasSeparateTitle = separate;
+    if (state() == Active)
+        announce(emitHasSeparateTitleChanged());
+}
+
+void IdeaNode::setShowInTOC_p(bool show)
+{
+    if (show == m_showInTOC)
+        return;
+    m_showInTOC = show;
+    if (state() == Active)
+        announce(emitShowInTOCChanged());
+}
+
+void IdeaNode::setTitleLocation_p(int location)
+{
+    // Refitting the shape to the title joins with the idea's size.
+    if (location == m_titleLocation)
+        return;
+    m_titleLocation = location;
+    if (state() == Active)
+        announce(emitTitleLocationChanged());
+}
+
+void IdeaNode::setTaskDone_p(bool done)
+{
+    if (done == m_taskDone)
+        return;
+    m_taskDone = done;
+    if (state() == Active)
+        announce(emitTaskDoneChanged());
+}
+
+void IdeaNode::setStatus_p(int status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    if (state() == Active)
+        announce(emitStatusChanged());
+}
+
+// Whole lists -----------------------------------------------------------
+
+void IdeaNode::setPositionList(const QList<IdeaLayerPosition>& positions)
+{
+    m_positions = capped(positions);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setCircleCentreList(const QList<UIUtil::Vec2D>& centres)
+{
+    m_circleCentres = capped(centres);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setCentralList(const QList<bool>& central)
+{
+    m_central = capped(central);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setPriorityList(const QList<int>& priorities)
+{
+    m_priorities = capped(priorities);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setLevelList(const QList<int>& levels)
+{
+    m_levels = capped(levels);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setOrientationList(const QList<int>& orientations)
+{
+    m_orientations = capped(orientations);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setShowTitleInTextViewList(const QList<bool>& show)
+{
+    m_showTitleInTextView = capped(show);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setSubtreeLayoutList(const QList<int>& layouts)
+{
+    m_subtreeLayouts = capped(layouts);
+    ensureLayerCount(layerCount());
+}
+
+void IdeaNode::setRequiredWordCountList(const QList<int>& counts)
+{
+    m_requiredWordCounts = capped(counts);
+    ensureLayerCount(layerCount());
+}
+
+// Re-emitters -----------------------------------------------------------
+
+int IdeaNode::emitIsCentralChanged(int layer)
+{
+    emit isCentralChanged(id(), layer, isCentral(layer));
+    return ChangeAppearance | ChangeStructure;
+}
+
+int IdeaNode::emitLevelChanged(int layer)
+{
+    emit levelChanged(id(), layer, level(layer));
+    return ChangeContent | ChangeStructure;
+}
+
+int IdeaNode::emitPriorityChanged(int layer)
+{
+    emit priorityChanged(id(), layer, priority(layer));
+    return ChangeContent | ChangeStructure;
+}
+
+int IdeaNode::emitOrientationChanged(int layer)
+{
+    emit orientationChanged(id(), layer, orientation(layer));
+    return ChangeContent | ChangeStructure;
+}
+
+int IdeaNode::emitSubtreeLayoutChanged(int layer)
+{
+    emit subtreeLayoutChanged(id(), layer, subtreeLayout(layer));
+    return ChangeContent;
+}
+
+int IdeaNode::emitShowTitleInTextViewChanged(int layer)
+{
+    emit showTitleInTextViewChanged(id(), layer, showTitleInTextView(layer));
+    return ChangeContent | ChangeAppearance | ChangeStructure;
+}
+
+int IdeaNode::emitRequiredWordCountChanged(int layer)
+{
+    emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitMovedTo(int layer)
+{
+    emit movedTo(id(), layer, position(layer));
+    return ChangeGeometry;
+}
+
+int IdeaNode::emitZChanged(int layer)
+{
+    emit zChanged(id(), layer, z(layer));
+    return ChangeGeometry;
+}
+
+int IdeaNode::emitUseAutomaticFillColorChanged()
+{
+    emit useAutomaticFillColorChanged(id(), m_useAutomaticFillColor);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitUseAutomaticTextColorChanged()
+{
+    emit useAutomaticTextColorChanged(id(), m_useAutomaticTextColor);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitUseAutomaticLineColorChanged()
+{
+    emit useAutomaticLineColorChanged(id(), m_useAutomaticLineColor);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitExamPointsChanged()
+{
+    emit examPointsChanged(id(), m_examPoints);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitShapeNameChanged()
+{
+    emit shapeNameChanged(id(), m_shapeName);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitShapeIdChanged()
+{
+    emit shapeIdChanged(id(), m_shapeNodeId);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitWMatrixChanged()
+{
+    emit wMatrixChanged(id(), m_wMatrix);
+    return ChangeAppearance;
+}
+
+int IdeaNode::emitFitTitleChanged()
+{
+    emit fitTitleChanged(id(), static_cast<Global::Enums::FitTitleOption>(m_fitTitle));
+    return 0;
+}
+
+int IdeaNode::emitHasSeparateTitleChanged()
+{
+    emit hasSeparateTitleChanged(id(), m_hasSeparateTitle);
+    return ChangeContent | ChangeAppearance | ChangeStructure;
+}
+
+int IdeaNode::emitShowInTOCChanged()
+{
+    emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
+    return ChangeContent | ChangeAppearance | ChangeStructure;
+}
+
+int IdeaNode::emitTitleLocationChanged()
+{
+    emit titleLocationChanged(id(), m_titleLocation);
+    return ChangeContent;
+}
+
+int IdeaNode::emitTaskDoneChanged()
+{
+    emit taskDoneChanged(id(), m_taskDone);
+    return ChangeContent;
+}
+
+int IdeaNode::emitStatusChanged()
+{
+    emit statusChanged(id(), m_status);
+    return ChangeContent;
+}
+
+// Links -----------------------------------------------------------------
+
+LinkNodeVectorIterator IdeaNode::linkIterator(int layer, bool skipReference) const
+{
+    QList<Node*> nodes;
+    const QList<DrawableNode*> entries = neighbours(layer);
+    nodes.reserve(entries.size());
+    for (DrawableNode* entry : entries)
+        nodes.append(entry);
+    return LinkNodeVectorIterator(nodes, skipReference);
+}
+
+LinkNode* IdeaNode::firstLink(int layer) const
+{
+    const QList<DrawableNode*> entries = neighbours(layer);
+    for (DrawableNode* entry : entries) {
+        if (LinkNode* link = linkNodeCast(entry))
+            return link;
+    }
+    return nullptr;
+}
+
+LinkNode* IdeaNode::nextDownLink(int layer, const LinkNode* link, bool skipReference) const
+{
+    if (!link)
+        return nullptr;
+    const QList<DrawableNode*> entries = neighbours(layer);
+    const qsizetype at = entries.indexOf(link);
+    if (at < 0)
+        return nullptr;
+    for (qsizetype i = at + 1; i < entries.size(); ++i) {
+        LinkNode* next = linkNodeCast(entries.at(i));
+        if (!next || !next->isVisible(layer) || (skipReference && next->isReference()))
+            continue;
+        return next;
+    }
+    return nullptr;
+}
+
+// Slots -----------------------------------------------------------------
+
+void IdeaNode::updateSpelling()
+{
+    DrawableNode::updateSpelling();
+}
+
+void IdeaNode::setExamPoints(int)
+{
+}
+
+void IdeaNode::normalizeRequiredWordCounts(int)
+{
+}
+
+void IdeaNode::handleIncludeLabelNumbersInTextChanged(bool)
+{
+}
+
+void IdeaNode::handleLinkNodeMoved(const QUuid&, int)
+{
+}
+
+void IdeaNode::handleLinkNodeIsReferenceChanged(const QUuid&, int, bool)
+{
+}
+
+void IdeaNode::handleSiblingRegistered(const QUuid&)
+{
+}
+
+void IdeaNode::handleSiblingDeleted(const QUuid&)
+{
+}
+
+void IdeaNode::handleSiblingTitleChanged(const QUuid&, const QString&)
+{
+}
+
+void IdeaNode::handleSiblingContentsChanged(const QUuid&)
+{
+}
+
+void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid&, int)
+{
+}
+
+void IdeaNode::handleDefaultIdeaFillColorChanged(const QColor&)
+{
+}
+
+void IdeaNode::handleDefaultIdeaTextColorChanged(const QColor&)
+{
+}
+
+void IdeaNode::handleDefaultIdeaFontChanged(const QFont&)
+{
+}
+
+void IdeaNode::handleDefaultIdeaShapeUuidChanged(const QUuid&)
+{
+}
+
+void IdeaNode::handleDefaultIdeaShapeNameChanged(const QString&)
+{
+}
+
+void IdeaNode::handleDefaultIdeaTitleAlignmentChanged(int)
+{
+}
+
+void IdeaNode::handleFillColorPaletteChanged()
+{
+}
+
+void IdeaNode::handleTextColorPaletteChanged()
+{
+}
+
+void IdeaNode::handleLineColorPaletteChanged()
+{
+}
+
+void IdeaNode::handleIdeaColorAlgorithmChanged(int)
+{
+}
+
+void IdeaNode::handleIdeaStatusMarkerChanged(int, const QString&, const QString&)
+{
+}
+
+void IdeaNode::handleIdeaStatusMarkerTextChanged(int, const QString&)
+{
+}
+
+void IdeaNode::handleIdeaStatusMarkerFileNameChanged(int, const QString&)
+{
+}
+
+void IdeaNode::handleParentNodeChanged(int)
+{
+}
+
+void IdeaNode::setURL(const QUrl&)
+{
+}
+
+void IdeaNode::setFileContained(bool)
+{
+}
+
+void IdeaNode::setFileBlob(const QByteArray&)
+{
+}
+
+void IdeaNode::setPreview(const QImage&)
+{
+}
+
+void IdeaNode::setText(const QString&)
+{
+}
+
+void IdeaNode::setPhrasePath(const QString&)
+{
+}
+
+void IdeaNode::handleTextDocumentChanged()
+{
+}
+
+void IdeaNode::handleTextCursorChanged(bool, int, int)
+{
+}
+
+void IdeaNode::recalculateTreeWordCount(int)
+{
+}
+
+void IdeaNode::handleBibBibRefChanged(const QUuid&)
+{
+}
+
+bool IdeaNode::updateCachedConnectedBibRefIds(int)
+{
+    return false;
+}
+
+bool IdeaNode::updateCachedBibTable(int)
+{
+    return false;
+}
+
+void IdeaNode::setTableXML(const QString&)
+{
+}
+
+void IdeaNode::setTableNo(int, int)
+{
+}
+
+void IdeaNode::setTableSet(int)
+{
+}
+
+void IdeaNode::handleTableContentsChanged()
+{
+}
+
+void IdeaNode::handleTableDecorationChanged()
+{
+}
+
+void IdeaNode::handleTableWordCountChanged()
+{
+}
+
+void IdeaNode::handleTableChanged(const QString&)
+{
+}
+
+void IdeaNode::handleTableBeginMacro(const QString&)
+{
+}
+
+void IdeaNode::handleTableEndMacro()
+{
+}
+
+bool IdeaNode::updateCachedListOfTablesTables()
+{
+    return false;
+}
+
+bool IdeaNode::updateCachedListOfTablesTable(int)
+{
+    return false;
+}
+
+void IdeaNode::setCaption(const QString&)
+{
+}
+
+void IdeaNode::setPrintSize(const QSize&)
+{
+}
+
+void IdeaNode::setImage(const QImage&)
+{
+}
+
+void IdeaNode::setImageSet(int)
+{
+}
+
+void IdeaNode::setFrameWidth(int)
+{
+}
+
+void IdeaNode::setMovie(const QByteArray&)
+{
+}
+
+bool IdeaNode::updateCachedListOfImagesTables()
+{
+    return false;
+}
+
+bool IdeaNode::updateCachedListOfImagesTable(int)
+{
+    return false;
+}
+
+IdeaNode* ideaNodeCast(Node* node)
+{
+    if (!node || (node->type() & Node::IdeaNodeType) != Node::IdeaNodeType)
+        return nullptr;
+    return qobject_cast<IdeaNode*>(node);
+}
+
+const IdeaNode* constIdeaNodeCast(const Node* node)
+{
+    return qobject_cast<const IdeaNode*>(node);
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,373 @@
+#pragma once
+
+#include "core/global/enums.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/headingid.h"
+#include "model/bibref/bibutils.h"
+#include "model/idea/idealayerposition.h"
+#include "model/idea/linknodevectoriterator.h"
+#include "model/node/drawablenode.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+
+namespace Orbel::Document {
+
+class LinkNode;
+
+// The model object of every idea of a map, of all nine kinds; the kind is a
+// stored value. Besides the drawable node's values an idea keeps, once per
+// layer, whether it is a central idea, its level and priority in its tree,
+// its orientation and subtree layout, whether its title shows in the text
+// view, its position and z, its circle centre and its required word count,
+// and once for all layers its automatic-colour switches, title placement,
+// table-of-contents and task flags, status, exam points, shape and
+// transform.
+//
+// Raw setters (_p) store without an operation; while the idea is active they
+// emit the value's signal and report its change flags once. Per-layer raw
+// setters grow every per-layer list to the layer first; a negative layer or
+// one not below LayeredNode's MaxLayerCount changes nothing, and getters
+// answer fixed defaults outside the lists.
+//
+// The meta-object is a contract: views and models connect to the signals
+// and slots by name and index, in the order declared here.
+class IdeaNode : public DrawableNode
+{
+    Q_OBJECT
+
+public:
+    // An idea of the kind in a document tree (child creation by type code).
+    IdeaNode(const QUuid& id, int kind);
+    // An idea outside any tree (drag data), with a new id: level and
+    // orientation 0 on its first layer and a known empty title size.
+    explicit IdeaNode(int kind);
+    ~IdeaNode() override;
+
+    // The idea bits and the kind's bit; a text idea's for a value that is no
+    // kind.
+    int type() const override;
+    int ideaType() const { return m_kind; }
+    bool isLinkNode() const override;
+    // The stored colours; automatic colours by level or chapter join with
+    // the document styles.
+    QColor effectiveFillColor(int layer) const override;
+    QColor effectiveTextColor(int layer) const override;
+    QColor effectiveLineColor(int layer) const override;
+    void acceptPre(NodeActor* actor) override;
+    void acceptPost(NodeActor* actor) override;
+
+    void onCurrentLayerChanged(int fromLayer, int toLayer) override;
+    void ensureLayerCount(int count) override;
+    void insertLayer(int before, int templateLayer) override;
+    void removeLayer(int layer) override;
+    void pushLayerStateOps(int layer) override;
+
+    // Per-layer getters; outside the lists: not central, priority, level and
+    // orientation 1, layout Star, title shown, position and z 0, circle
+    // centre (0, 0), word counts 0.
+    bool isCentral(int layer) const;
+    bool isVisibleCentral(int layer) const;
+    // 1 on a layer where the idea is central, whatever is stored.
+    int level(int layer) const;
+    int priority(int layer) const;
+    int orientation(int layer) const;
+    int subtreeLayout(int layer) const;
+    bool showTitleInTextView(int layer) const;
+    UIUtil::Vec2D position(int layer) const;
+    double z(int layer) const;
+    IdeaLayerPosition xyz(int layer) const;
+    UIUtil::Vec2D circleCentre(int layer) const;
+    int requiredWordCount(int layer) const;
+    int subtreeWordCount(int layer) const;
+    // Whether the layer's heading number must be computed afresh; true
+    // outside the lists.
+    bool isHeadingIdStale(int layer) const;
+
+    bool useAutomaticFillColor() const { return m_useAutomaticFillColor; }
+    bool useAutomaticTextColor() const { return m_useAutomaticTextColor; }
+    bool useAutomaticLineColor() const { return m_useAutomaticLineColor; }
+    int titleLocation() const { return m_titleLocation; }
+    int fitTitle() const { return m_fitTitle; }
+    bool showInTOC() const { return m_showInTOC; }
+    bool hasSeparateTitle() const { return m_hasSeparateTitle; }
+    bool taskDone() const { return m_taskDone; }
+    int status() const { return m_status; }
+    int examPoints() const { return m_examPoints; }
+    // Empty stands for "circle".
+    QString shapeName() const { return m_shapeName; }
+    QUuid shapeNodeId() const { return m_shapeNodeId; }
+    QTransform wMatrix() const { return m_wMatrix; }
+    // Invalid until the title is measured.
+    QSizeF cachedTitleShapeSize() const { return m_cachedTitleShapeSize; }
+    int printPageNo() const { return m_printPageNo; }
+    void setPrintPageNo(int page);
+    int printPageBreaks() const { return m_printPageBreaks; }
+    void setPrintPageBreaks(int breaks);
+    int remainingSeconds() const { return m_remainingSeconds; }
+    void setRemainingSeconds(int seconds);
+
+    // Raw setters.
+    void setCentral_p(int layer, bool central, bool demoteOthers);
+    void setLevel_p(int layer, int level);
+    void setPriority_p(int layer, int priority);
+    void setOrientation_p(int layer, int orientation);
+    void setSubtreeLayout_p(int layer, int layout);
+    void setShowTitleInTextView_p(int layer, bool show);
+    void setRequiredWordCount_p(int layer, int count);
+    void moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid);
+    void setZ_p(int layer, double z);
+    void setCircleCentre_p(int layer, const UIUtil::Vec2D& centre);
+    void setUseAutomaticFillColor_p(bool use);
+    void setUseAutomaticTextColor_p(bool use);
+    void setUseAutomaticLineColor_p(bool use);
+    void setExamPoints_p(int points);
+    void setShapeName_p(const QString& name);
+    void setShapeNodeId_p(const QUuid& id, bool restore);
+    void setWMatrix_p(const QTransform& matrix);
+    void setFitTitle_p(int option);
+    void setHasSeparateTitle_p(bool separate);
+    void setShowInTOC_p(bool show);
+    void setTitleLocation_p(int location);
+    void setTaskDone_p(bool done);
+    void setStatus_p(int status);
+
+    // Whole per-layer lists, used while reading: no signal; a short list is
+    // padded to the layer count with the values of an appended layer.
+    void setPositionList(const QList<IdeaLayerPosition>& positions);
+    void setCircleCentreList(const QList<UIUtil::Vec2D>& centres);
+    void setCentralList(const QList<bool>& central);
+    void setPriorityList(const QList<int>& priorities);
+    void setLevelList(const QList<int>& levels);
+    void setOrientationList(const QList<int>& orientations);
+    void setShowTitleInTextViewList(const QList<bool>& show);
+    void setSubtreeLayoutList(const QList<int>& layouts);
+    void setRequiredWordCountList(const QList<int>& counts);
+
+    // Re-emitters: each emits its value's signal with the current value (per
+    // layer: for that layer) and returns the value's change flags.
+    int emitIsCentralChanged(int layer);
+    int emitLevelChanged(int layer);
+    int emitPriorityChanged(int layer);
+    int emitOrientationChanged(int layer);
+    int emitSubtreeLayoutChanged(int layer);
+    int emitShowTitleInTextViewChanged(int layer);
+    int emitRequiredWordCountChanged(int layer);
+    int emitMovedTo(int layer);
+    int emitZChanged(int layer);
+    int emitUseAutomaticFillColorChanged();
+    int emitUseAutomaticTextColorChanged();
+    int emitUseAutomaticLineColorChanged();
+    int emitExamPointsChanged();
+    int emitShapeNameChanged();
+    int emitShapeIdChanged();
+    int emitWMatrixChanged();
+    int emitFitTitleChanged();
+    int emitHasSeparateTitleChanged();
+    int emitShowInTOCChanged();
+    int emitTitleLocationChanged();
+    int emitTaskDoneChanged();
+    int emitStatusChanged();
+
+    // The idea's links on a layer, in neighbour order.
+    LinkNodeVectorIterator linkIterator(int layer, bool skipReference) const;
+    // The first neighbour that is a link, shown on the layer or not.
+    LinkNode* firstLink(int layer) const;
+    // The first link after the given one that is shown on the layer and,
+    // with skipReference, not a reference link; none at the end.
+    LinkNode* nextDownLink(int layer, const LinkNode* link, bool skipReference) const;
+
+signals:
+    void typeConverted();
+    void setAsRotationCenter(const QUuid& id, int layer);
+    void subtreeCollapsedChanged(const QUuid& id, int layer, bool collapsed);
+    void useAutomaticFillColorChanged(const QUuid& id, bool use);
+    void useAutomaticTextColorChanged(const QUuid& id, bool use);
+    void useAutomaticLineColorChanged(const QUuid& id, bool use);
+    void rectChanged(const QUuid& id, int layer, const QRectF& rect);
+    void movedTo(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& position);
+    void movedBy(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& shift);
+    void lastDownLinkNodeMoved(const QUuid& id, int layer);
+    void firstDownLinkNodeMoved(const QUuid& id, int layer);
+    void zChanged(const QUuid& id, int layer, double z);
+    void scaleChanged(const QUuid& id, double scale);
+    void vxyChanged(const QUuid& id, double vx, double vy);
+    void shapeIdChanged(const QUuid& id, const QUuid& shapeNodeId);
+    void shapeNameChanged(const QUuid& id, const QString& name);
+    void titleLocationChanged(const QUuid& id, int location);
+    void isCentralChanged(const QUuid& id, int layer, bool central);
+    void subtreeLayoutChanged(const QUuid& id, int layer, int layout);
+    void priorityChanged(const QUuid& id, int layer, int priority);
+    void levelChanged(const QUuid& id, int layer, int level);
+    void headingIdChanged(const QUuid& id, int layer, const QString& headingId);
+    // The flag and the has-separate-title flag both set.
+    void showInTOCChanged(const QUuid& id, bool show);
+    void showTitleInTextViewChanged(const QUuid& id, int layer, bool show);
+    void hasSeparateTitleChanged(const QUuid& id, bool separate);
+    void taskDoneChanged(const QUuid& id, bool done);
+    void statusChanged(const QUuid& id, int status);
+    void orientationChanged(const QUuid& id, int layer, int orientation);
+    void wMatrixChanged(const QUuid& id, const QTransform& matrix);
+    void fitTitleChanged(const QUuid& id, Orbel::Global::Enums::FitTitleOption option);
+    void examPointsChanged(const QUuid& id, int points);
+    void requiredWordCountChanged(const QUuid& id, int layer, int count);
+    void remainingSecondsChanged(int seconds);
+    void linkComplete(const QUuid& id, int layer);
+    void referencedNodeIdsChanged(const QUuid& id, int layer);
+    void doActionSignal(const QUuid& id, int layer, const QUuid& originator);
+    void editActionSignal(const QUuid& id, int layer, const QUuid& originator);
+    void closeActionSignal(const QUuid& id, int layer, const QUuid& originator);
+    void setSafeActionSignal(const QUuid& id, int layer);
+    void editBodyTextActionSignal(const QUuid& id, int layer);
+    void urlChanged(const QUrl& url);
+    void fileContainedChanged(bool contained);
+    void fileBlobChanged(const QByteArray& blob);
+    void previewChanged(const QImage& preview);
+    void textChanged(const QString& text);
+    void phrasePathChanged(const QString& path);
+    void wordCountChanged(const QUuid& id, int words);
+    void subtreeWordCountChanged(const QUuid& id, int layer, int words);
+    void tocIdeaListChanged(const QUuid& id, int layer);
+    void bibIdeaListChanged(const QUuid& id, int layer);
+    void bibContentsChanged(const QUuid& id, int layer);
+    void refTypeChanged(const QUuid& id, Orbel::BibRefLib::BibUtils::RefType type);
+    void refFieldValueChanged(const QUuid& id, Orbel::BibRefLib::BibUtils::FieldType field, const QVariant& value);
+    void tableChanged();
+    void tableNoChanged(const QUuid& id, int layer, int number);
+    void tableSetChanged(const QUuid& id, int set);
+    void lotIdeaListChanged(const QUuid& id, int layer);
+    void lotContentsChanged(const QUuid& id, int layer);
+    void captionChanged(const QUuid& id, const QString& caption);
+    void printSizeChanged(const QUuid& id, const QSize& size);
+    void imageChanged(const QUuid& id, const QImage& image);
+    void movieChanged(const QUuid& id, const QByteArray& movie);
+    void imageSetChanged(const QUuid& id, int set);
+    void frameWidthChanged(const QUuid& id, int width);
+    void imageNoChanged(const QUuid& id, int layer, int number);
+    void loiIdeaListChanged(const QUuid& id, int layer);
+    void loiContentsChanged(const QUuid& id, int layer);
+
+public slots:
+    // The undoable setters, the kinds' content and the upkeep of the idea
+    // tree fill these slots in; until then those do nothing.
+    void setExamPoints(int points);
+    void normalizeRequiredWordCounts(int layer);
+    void handleIncludeLabelNumbersInTextChanged(bool include);
+    void updateSpelling() override;
+    void handleLinkNodeMoved(const QUuid& linkId, int layer);
+    void handleLinkNodeIsReferenceChanged(const QUuid& linkId, int layer, bool reference);
+    void handleSiblingRegistered(const QUuid& siblingId);
+    void handleSiblingDeleted(const QUuid& siblingId);
+    void handleSiblingTitleChanged(const QUuid& siblingId, const QString& title);
+    void handleSiblingContentsChanged(const QUuid& siblingId);
+    void handleSiblingReferencedNodeIdsChanged(const QUuid& siblingId, int layer);
+    void handleDefaultIdeaFillColorChanged(const QColor& color);
+    void handleDefaultIdeaTextColorChanged(const QColor& color);
+    void handleDefaultIdeaFontChanged(const QFont& font);
+    void handleDefaultIdeaShapeUuidChanged(const QUuid& shapeId);
+    void handleDefaultIdeaShapeNameChanged(const QString& name);
+    void handleDefaultIdeaTitleAlignmentChanged(int alignment);
+    void handleFillColorPaletteChanged();
+    void handleTextColorPaletteChanged();
+    void handleLineColorPaletteChanged();
+    void handleIdeaColorAlgorithmChanged(int algorithm);
+    void handleIdeaStatusMarkerChanged(int marker, const QString& text, const QString& fileName);
+    void handleIdeaStatusMarkerTextChanged(int marker, const QString& text);
+    void handleIdeaStatusMarkerFileNameChanged(int marker, const QString& fileName);
+    void handleParentNodeChanged(int flags);
+    void setURL(const QUrl& url);
+    void setFileContained(bool contained);
+    void setFileBlob(const QByteArray& blob);
+    void setPreview(const QImage& preview);
+    void setText(const QString& text);
+    void setPhrasePath(const QString& path);
+    void handleTextDocumentChanged();
+    void handleTextCursorChanged(bool before, int position, int anchor);
+    void recalculateTreeWordCount(int layer);
+    void handleBibBibRefChanged(const QUuid& ideaId);
+    bool updateCachedConnectedBibRefIds(int layer);
+    bool updateCachedBibTable(int layer);
+    void setTableXML(const QString& xml);
+    void setTableNo(int layer, int number);
+    void setTableSet(int set);
+    void handleTableContentsChanged();
+    void handleTableDecorationChanged();
+    void handleTableWordCountChanged();
+    void handleTableChanged(const QString& text);
+    void handleTableBeginMacro(const QString& text);
+    void handleTableEndMacro();
+    bool updateCachedListOfTablesTables();
+    bool updateCachedListOfTablesTable(int layer);
+    void setCaption(const QString& caption);
+    void setPrintSize(const QSize& size);
+    void setImage(const QImage& image);
+    void setImageSet(int set);
+    void setFrameWidth(int width);
+    void setMovie(const QByteArray& movie);
+    bool updateCachedListOfImagesTables();
+    bool updateCachedListOfImagesTable(int layer);
+
+private:
+    void initialise(bool standAlone);
+    // Grows the idea's own per-layer lists (not the drawable node's).
+    void growIdeaLists(int count);
+    int storedLevel(int layer) const;
+    int storedPriority(int layer) const;
+    void markHeadingIdStale(int layer);
+    // Emits only while active; a zero change is not reported.
+    void announce(int flags);
+
+    int m_kind;
+    // Per-layer lists, one entry per layer.
+    QList<Util::HeadingId> m_headingIds;
+    QList<bool> m_headingIdStale;
+    QList<QList<QUuid>> m_referencedNodeIds;
+    QList<bool> m_central;
+    QList<int> m_priorities;
+    QList<int> m_levels;
+    QList<int> m_orientations;
+    QList<int> m_subtreeLayouts;
+    QList<bool> m_showTitleInTextView;
+    QList<int> m_subtreeWordCounts;
+    QList<IdeaLayerPosition> m_positions;
+    QList<UIUtil::Vec2D> m_circleCentres;
+    QList<int> m_requiredWordCounts;
+    QList<QList<QUuid>> m_connectedRefIds;
+    QList<int> m_tableNumbers;
+    QList<int> m_imageNumbers;
+
+    bool m_useAutomaticFillColor = true;
+    bool m_useAutomaticTextColor = true;
+    bool m_useAutomaticLineColor = true;
+    int m_titleLocation = Global::Enums::TitleOnTop;
+    int m_fitTitle = Global::Enums::AdjustShape;
+    bool m_showInTOC = true;
+    bool m_hasSeparateTitle = true;
+    bool m_taskDone = false;
+    int m_status = 0;
+    int m_examPoints = 0;
+    QString m_shapeName;
+    QUuid m_shapeNodeId;
+    QTransform m_wMatrix{ 100.0, 0.0, 0.0, 100.0, 0.0, 0.0 };
+    QSizeF m_cachedTitleShapeSize;
+    int m_printPageNo = 0;
+    int m_printPageBreaks = 0;
+    int m_remainingSeconds = 0;
+};
+
+// The node as an idea when its type holds every idea bit, or none.
+IdeaNode* ideaNodeCast(Node* node);
+const IdeaNode* constIdeaNodeCast(const Node* node);
+
+} // namespace Orbel::Document

@@ -1,0 +1,1220 @@
+#include "model/node/drawablenode.h"
+
+#include "core/uiutil/colorhelpers.h"
+#include "core/uiutil/listtext.h"
+#include "core/uiutil/valuetext.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/idea/linknodevectoriterator.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodeactor.h"
+#include "model/ops/documentundostack.h"
+#include "model/ops/drawablenodecollapsedop.h"
+#include "model/ops/drawablenodedateaddedop.h"
+#include "model/ops/drawablenodedatemodifiedop.h"
+#include "model/ops/drawablenodedatevisitedop.h"
+#include "model/ops/drawablenodefillcolorop.h"
+#include "model/ops/drawablenodefillstyleop.h"
+#include "model/ops/drawablenodefontop.h"
+#include "model/ops/drawablenodeislockedop.h"
+#include "model/ops/drawablenodeisstyleop.h"
+#include "model/ops/drawablenodelinecolorop.h"
+#include "model/ops/drawablenodelinewidthop.h"
+#include "model/ops/drawablenodelinkop.h"
+#include "model/ops/drawablenodeneighbourlistop.h"
+#include "model/ops/drawablenodepenstyleop.h"
+#include "model/ops/drawablenodeshowintextviewop.h"
+#include "model/ops/drawablenodetextcolorop.h"
+#include "model/ops/drawablenodetipop.h"
+#include "model/ops/drawablenodetitleop.h"
+#include "model/ops/drawablenodeunlinkop.h"
+#include "model/ops/drawablenodevisibleop.h"
+#include "model/spellcheckerinterface.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QFontDatabase>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace Orbel::Document {
+
+namespace {
+
+bool isLiving(const Node* node)
+{
+    return node && node->state() != Node::Zombie;
+}
+
+template <typename T>
+void growTo(QList<T>& list, int count, const T& value)
+{
+    while (list.size() < count)
+        list.append(value);
+}
+
+template <typename T>
+QList<T> capped(QList<T> list)
+{
+    if (list.size() > LayeredNode::MaxLayerCount)
+        list.resize(LayeredNode::MaxLayerCount);
+    return list;
+}
+
+template <typename T>
+void insertAt(QList<T>& list, qsizetype at, const T& value)
+{
+    list.insert(qMin(at, list.size()), value);
+}
+
+template <typename T>
+void removeAt(QList<T>& list, int index)
+{
+    if (index >= 0 && index < list.size())
+        list.removeAt(index);
+}
+
+} // namespace
+
+DrawableNode::DrawableNode(const QUuid& id)
+    : LayeredNodeChild(id)
+    , m_spellChecker(spellChecker())
+{
+    qRegisterMetaType<Global::Enums::SpellingStatus>();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_dateAdded = now;
+    m_dateModified = now;
+    m_dateVisited = now;
+    updateSpelling();
+    if (SpellCheckerInterface* checker = m_spellChecker.data()) {
+        connect(checker, &SpellCheckerInterface::changed, this, &DrawableNode::updateSpelling, Qt::UniqueConnection);
+        connect(checker, &SpellCheckerInterface::syntaxHighlighterEnabledToggled, this, &DrawableNode::updateSpelling,
+                Qt::UniqueConnection);
+    }
+    connect(this, &Node::stateChanged, this, &DrawableNode::updateSpelling, Qt::UniqueConnection);
+}
+
+DrawableNode::~DrawableNode() = default;
+
+int DrawableNode::type() const
+{
+    return DrawableNodeType;
+}
+
+bool DrawableNode::isStorableLayer(int layer)
+{
+    return layer >= 0 && layer < LayeredNode::MaxLayerCount;
+}
+
+bool DrawableNode::isIdea() const
+{
+    return (type() & IdeaNodeType) == IdeaNodeType;
+}
+
+// Reading ---------------------------------------------------------------
+
+void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bool allLayers, bool, bool,
+                           QList<Node*>*)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    bool perLayerForms = false;
+    if (allLayers) {
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            const QString value = attribute.value();
+            if (name == QLatin1String("visibleonlayerv")) {
+                setVisibleList(UIUtil::stringToBoolList(value));
+            } else if (name == QLatin1String("visiblev")) {
+                setExpandedList(UIUtil::stringToBoolList(value));
+            } else if (name == QLatin1String("showintextviewv")) {
+                setShowInTextViewList(UIUtil::stringToBoolList(value));
+            } else if (name == QLatin1String("neighboursv")) {
+                const QList<QList<QUuid>> lists = capped(UIUtil::stringToUuidListList(value));
+                for (int layer = 0; layer < lists.size(); ++layer)
+                    setNeighbourIds(layer, lists.at(layer));
+            } else {
+                continue;
+            }
+            perLayerForms = true;
+        }
+    }
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        if (name == QLatin1String("linecolor")) {
+            setLineColor_p(UIUtil::stringToColor(value));
+        } else if (name == QLatin1String("textcolor")) {
+            setTextColor_p(UIUtil::stringToColor(value));
+        } else if (name == QLatin1String("fillcolor")) {
+            setFillColor_p(UIUtil::stringToColor(value));
+        } else if (name == QLatin1String("font")) {
+            setFont_p(UIUtil::stringToFont(value));
+        } else if (name == QLatin1String("linewidth")) {
+            setLineWidth_p(std::clamp(UIUtil::stringToInt(value), 1, 10));
+        } else if (name == QLatin1String("fillstyle")) {
+            if (!value.isEmpty())
+                setFillStyle_p(Global::Enums::fillStyleFromString(value));
+        } else if (name == QLatin1String("penstyle")) {
+            setPenStyle_p(static_cast<Qt::PenStyle>(Global::Enums::stringToPenStyle(value)));
+        } else if (name == QLatin1String("isstyle")) {
+            setIsStyle_p(UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("islocked")) {
+            setIsLocked_p(UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("dateadded")) {
+            setDateAdded_p(UIUtil::stringToDateTime(value));
+        } else if (name == QLatin1String("datemodified")) {
+            setDateModified_p(UIUtil::stringToDateTime(value));
+        } else if (name == QLatin1String("datevisited")) {
+            setDateVisited_p(UIUtil::stringToDateTime(value));
+        } else if (perLayerForms) {
+            continue;
+        } else if (name == QLatin1String("visibleonlayer")) {
+            setVisible_p(0, UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("visible")) {
+            setCollapsed_p(0, !UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("showtext")) {
+            setShowInTextView_p(0, UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("neighbours")) {
+            setNeighbourIds(0, UIUtil::stringToUuidList(value));
+        }
+    }
+}
+
+void DrawableNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
+{
+    for (QList<QUuid>& ids : m_pendingNeighbourIds) {
+        for (QUuid& id : ids) {
+            const auto entry = idMap.constFind(id);
+            if (entry != idMap.constEnd())
+                id = entry.value();
+        }
+    }
+}
+
+void DrawableNode::replaceReferences(Node* old, Node* replacement)
+{
+    Node::replaceReferences(old, replacement);
+    DrawableNode* oldNode = drawableNodeCast(old);
+    DrawableNode* newNode = drawableNodeCast(replacement);
+    if (!oldNode || !newNode)
+        return;
+    for (QList<QPointer<DrawableNode>>& list : m_neighbours) {
+        for (QPointer<DrawableNode>& entry : list) {
+            if (entry.data() == oldNode && isLiving(oldNode))
+                entry = newNode;
+        }
+    }
+}
+
+void DrawableNode::initChildren()
+{
+    Node::initChildren();
+    resolveNeighbours();
+}
+
+void DrawableNode::appendCreationOps(QList<NodeOp*>& ops)
+{
+    Node::appendCreationOps(ops);
+    ops.append(new DrawableNodeLineColorOp(this, m_lineColor));
+    ops.append(new DrawableNodeFillColorOp(this, m_fillColor));
+    ops.append(new DrawableNodeTextColorOp(this, m_textColor));
+    ops.append(new DrawableNodeLineWidthOp(this, m_lineWidth));
+    ops.append(new DrawableNodeFillStyleOp(this, m_fillStyle));
+    ops.append(new DrawableNodePenStyleOp(this, m_penStyle));
+    ops.append(new DrawableNodeFontOp(this, m_font));
+    for (int layer = 0; layer < layerCount(); ++layer) {
+        ops.append(new DrawableNodeVisibleOp(this, layer, isVisible(layer)));
+        ops.append(new DrawableNodeCollapsedOp(this, layer, isCollapsed(layer)));
+        ops.append(new DrawableNodeShowInTextViewOp(this, layer, showInTextView(layer)));
+        ops.append(new DrawableNodeNeighbourListOp(this, layer, neighbourIds(layer)));
+    }
+    ops.append(new DrawableNodeIsStyleOp(this, m_isStyle));
+    ops.append(new DrawableNodeIsLockedOp(this, m_isLocked));
+    ops.append(new DrawableNodeTipOp(this, m_tip));
+    ops.append(new DrawableNodeDateAddedOp(this, m_dateAdded));
+    ops.append(new DrawableNodeDateModifiedOp(this, m_dateModified));
+    ops.append(new DrawableNodeDateVisitedOp(this, m_dateVisited));
+}
+
+void DrawableNode::setSelected(bool selected, bool exclusive)
+{
+    if (selected == isSelected())
+        return;
+    Node::setSelected(selected, exclusive);
+    if (!selected)
+        emit titleEditCloseActionSignal(id());
+}
+
+int DrawableNode::emitChangeSignals(int groups)
+{
+    int result = Node::emitChangeSignals(groups);
+    const bool stateGroups = groups & (ChangeContent | ChangeAppearance);
+    if (stateGroups) {
+        for (int layer = 0; layer < layerCount(); ++layer) {
+            emit visibilityChanged(id(), layer, isVisible(layer));
+            emit showInTextViewChanged(id(), layer, showInTextView(layer));
+            emit collapsedChanged(id(), layer, isCollapsed(layer));
+        }
+        result |= ChangeContent | ChangeAppearance;
+    }
+    if (groups & ChangeAppearance) {
+        emit textColorChanged(id(), m_textColor);
+        emit fillColorChanged(id(), m_fillColor);
+        emit lineColorChanged(id(), m_lineColor);
+        emit fontChanged(id(), m_font);
+        emit lineWidthChanged(id(), m_lineWidth);
+        emit fillStyleChanged(id(), m_fillStyle);
+        emit penStyleChanged(id(), m_penStyle);
+        result |= ChangeAppearance;
+    }
+    if (stateGroups) {
+        emit isStyleChanged(id(), m_isStyle);
+        emit isLockedChanged(id(), m_isLocked);
+        emit tipChanged(id(), m_tip);
+        emit dateAddedChanged(id(), m_dateAdded);
+        emit dateModifiedChanged(id(), m_dateModified);
+        emit dateVisitedChanged(id(), m_dateVisited);
+        result |= ChangeContent | ChangeAppearance;
+    }
+    return result;
+}
+
+void DrawableNode::acceptPre(NodeActor* actor)
+{
+    if (actor)
+        actor->preDrawable(this);
+}
+
+void DrawableNode::acceptPost(NodeActor* actor)
+{
+    if (actor)
+        actor->postDrawable(this);
+}
+
+// Per-layer state -------------------------------------------------------
+
+void DrawableNode::onCurrentLayerChanged(int fromLayer, int toLayer)
+{
+    if (isSelected())
+        setSelected(false, false);
+    const bool fromOutside = fromLayer >= layerCount();
+    if (fromOutside || isVisible(fromLayer) != isVisible(toLayer))
+        emit visibilityChanged(id(), toLayer, isVisible(toLayer));
+    if (fromOutside || isCollapsed(fromLayer) != isCollapsed(toLayer))
+        emit collapsedChanged(id(), toLayer, isCollapsed(toLayer));
+}
+
+void DrawableNode::ensureLayerCount(int count)
+{
+    count = qMin(count, int(LayeredNode::MaxLayerCount));
+    growTo(m_visible, count, true);
+    growTo(m_collapsed, count, false);
+    growTo(m_neighbours, count, QList<QPointer<DrawableNode>>());
+    growTo(m_pendingNeighbourIds, count, QList<QUuid>());
+    growTo(m_showInTextView, count, true);
+}
+
+int DrawableNode::storedLayerCount() const
+{
+    return int(m_visible.size());
+}
+
+void DrawableNode::insertLayer(int before, int templateLayer)
+{
+    if (before < -1 || m_visible.size() >= LayeredNode::MaxLayerCount)
+        return;
+    const bool visible = isVisible(templateLayer);
+    const bool show = showInTextView(templateLayer);
+    const qsizetype at = before == -1 ? m_visible.size() : before;
+    if (at > m_visible.size())
+        ensureLayerCount(int(at));
+    insertAt(m_visible, at, visible);
+    insertAt(m_collapsed, at, false);
+    insertAt(m_neighbours, at, QList<QPointer<DrawableNode>>());
+    insertAt(m_pendingNeighbourIds, at, QList<QUuid>());
+    insertAt(m_showInTextView, at, show);
+    // The single visible layer may have moved up.
+    updateOnlyOnLayer();
+}
+
+void DrawableNode::removeLayer(int layer)
+{
+    removeAt(m_visible, layer);
+    removeAt(m_collapsed, layer);
+    removeAt(m_neighbours, layer);
+    removeAt(m_pendingNeighbourIds, layer);
+    removeAt(m_showInTextView, layer);
+    updateOnlyOnLayer();
+}
+
+void DrawableNode::pushLayerStateOps(int layer)
+{
+    if (!isStorableLayer(layer))
+        return;
+    pushOp(new DrawableNodeVisibleOp(this, layer, isVisible(layer)), true);
+    pushOp(new DrawableNodeCollapsedOp(this, layer, isCollapsed(layer)), true);
+    pushOp(new DrawableNodeNeighbourListOp(this, layer, neighbourIds(layer)), true);
+    pushOp(new DrawableNodeShowInTextViewOp(this, layer, showInTextView(layer)), true);
+}
+
+QList<int> DrawableNode::visibleLayers() const
+{
+    QList<int> layers;
+    for (int layer = 0; layer < m_visible.size(); ++layer) {
+        if (m_visible.at(layer))
+            layers.append(layer);
+    }
+    return layers;
+}
+
+QList<int> DrawableNode::visibleLayerIndexes() const
+{
+    QList<int> layers;
+    for (int layer = 0; layer < layerCount(); ++layer) {
+        if (isVisible(layer))
+            layers.append(layer);
+    }
+    return layers;
+}
+
+void DrawableNode::setVisibleOnLayer(int layer, bool visible)
+{
+    if (!isStorableLayer(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    setVisible(layer, visible);
+}
+
+bool DrawableNode::isVisible(int layer) const
+{
+    return layer >= 0 && layer < m_visible.size() && m_visible.at(layer);
+}
+
+bool DrawableNode::isCollapsed(int layer) const
+{
+    return layer >= 0 && layer < layerCount() && layer < m_collapsed.size() && m_collapsed.at(layer);
+}
+
+bool DrawableNode::showInTextView(int layer) const
+{
+    return layer < 0 || layer >= m_showInTextView.size() || m_showInTextView.at(layer);
+}
+
+QList<bool> DrawableNode::expandedList() const
+{
+    QList<bool> expanded;
+    expanded.reserve(m_collapsed.size());
+    for (const bool collapsed : m_collapsed)
+        expanded.append(!collapsed);
+    return expanded;
+}
+
+void DrawableNode::updateOnlyOnLayer()
+{
+    int only = -1;
+    int visibleCount = 0;
+    for (int layer = 0; layer < m_visible.size(); ++layer) {
+        if (!m_visible.at(layer))
+            continue;
+        if (++visibleCount == 1)
+            only = layer;
+    }
+    if (visibleCount != 1)
+        only = -1;
+    // A link lives on its layer even while it is hidden there.
+    if (only == -1 && isLinkNode())
+        return;
+    m_onlyOnLayer = only;
+}
+
+void DrawableNode::setVisibleList(const QList<bool>& list)
+{
+    m_visible = capped(list);
+    ensureLayerCount(layerCount());
+    updateOnlyOnLayer();
+}
+
+void DrawableNode::setCollapsedList(const QList<bool>& list)
+{
+    m_collapsed = capped(list);
+    ensureLayerCount(layerCount());
+}
+
+void DrawableNode::setExpandedList(const QList<bool>& list)
+{
+    QList<bool> collapsed;
+    collapsed.reserve(qMin<qsizetype>(list.size(), LayeredNode::MaxLayerCount));
+    for (const bool expanded : capped(list))
+        collapsed.append(!expanded);
+    setCollapsedList(collapsed);
+}
+
+void DrawableNode::setShowInTextViewList(const QList<bool>& list)
+{
+    m_showInTextView = capped(list);
+    ensureLayerCount(layerCount());
+}
+
+// Undoable setters ------------------------------------------------------
+
+void DrawableNode::setLineColor(const QColor& color)
+{
+    if (color != m_lineColor)
+        pushOp(new DrawableNodeLineColorOp(this, color), true);
+}
+
+void DrawableNode::setFillColor(const QColor& color)
+{
+    if (color != m_fillColor)
+        pushOp(new DrawableNodeFillColorOp(this, color), true);
+}
+
+void DrawableNode::setTextColor(const QColor& color)
+{
+    if (color != m_textColor)
+        pushOp(new DrawableNodeTextColorOp(this, color), true);
+}
+
+void DrawableNode::setLineWidth(int width)
+{
+    if (width != m_lineWidth)
+        pushOp(new DrawableNodeLineWidthOp(this, width), true);
+}
+
+void DrawableNode::setFillStyle(int style)
+{
+    if (style != m_fillStyle)
+        pushOp(new DrawableNodeFillStyleOp(this, style), true);
+}
+
+void DrawableNode::setPenStyle(Qt::PenStyle style)
+{
+    if (style != m_penStyle)
+        pushOp(new DrawableNodePenStyleOp(this, style), true);
+}
+
+void DrawableNode::setFont(const QFont& font)
+{
+    if (font != m_font)
+        pushOp(new DrawableNodeFontOp(this, font), true);
+}
+
+void DrawableNode::setCollapsed(int layer, bool collapsed)
+{
+    if (isStorableLayer(layer) && collapsed != isCollapsed(layer))
+        pushOp(new DrawableNodeCollapsedOp(this, layer, collapsed), true);
+}
+
+void DrawableNode::setShowInTextView(int layer, bool show)
+{
+    if (isStorableLayer(layer) && show != showInTextView(layer))
+        pushOp(new DrawableNodeShowInTextViewOp(this, layer, show), true);
+}
+
+void DrawableNode::setVisible(int layer, bool visible)
+{
+    if (!isStorableLayer(layer) || visible == isVisible(layer))
+        return;
+    pushOp(new DrawableNodeVisibleOp(this, layer, visible), true);
+    if (!visible)
+        deleteLinksOnLayer(layer);
+    if (visible != showInTextView(layer))
+        pushOp(new DrawableNodeShowInTextViewOp(this, layer, visible), true);
+}
+
+void DrawableNode::deleteLinksOnLayer(int layer)
+{
+    Node* parent = parentNode();
+    IdeaNode* idea = ideaNodeCast(this);
+    if (!idea || !isLiving(parent))
+        return;
+    QList<QPointer<LinkNode>> links;
+    for (LinkNodeVectorIterator it = idea->linkIterator(layer, false); !it.atEnd(); it.next()) {
+        if (LinkNode* link = it.currentLink())
+            links.append(link);
+    }
+    for (const QPointer<LinkNode>& link : std::as_const(links)) {
+        if (isLiving(link.data()))
+            parent->deleteChild(link.data());
+    }
+}
+
+void DrawableNode::setIsStyle(bool isStyle)
+{
+    if (isStyle != m_isStyle)
+        pushOp(new DrawableNodeIsStyleOp(this, isStyle), true);
+}
+
+void DrawableNode::setLocked(bool locked)
+{
+    if (locked != m_isLocked)
+        pushOp(new DrawableNodeIsLockedOp(this, locked), true);
+}
+
+void DrawableNode::setTip(const QString& tip)
+{
+    if (tip != m_tip)
+        pushOp(new DrawableNodeTipOp(this, tip), true);
+}
+
+void DrawableNode::setDateAdded(const QDateTime& date)
+{
+    if (date != m_dateAdded)
+        pushOp(new DrawableNodeDateAddedOp(this, date), true);
+}
+
+void DrawableNode::setDateModified(const QDateTime& date)
+{
+    if (date != m_dateModified)
+        pushOp(new DrawableNodeDateModifiedOp(this, date), true);
+}
+
+void DrawableNode::setDateVisited(const QDateTime& date)
+{
+    if (date != m_dateVisited)
+        pushOp(new DrawableNodeDateVisitedOp(this, date), true);
+}
+
+void DrawableNode::setTitle(const QString& title)
+{
+    if (this->title() == title)
+        return;
+    pushOp(new DrawableNodeTitleOp(this, title), true);
+    updateSpelling();
+}
+
+// Font commands -----------------------------------------------------------
+
+void DrawableNode::pushFontOp(const QFont& font)
+{
+    if (font != m_font)
+        pushOp(new DrawableNodeFontOp(this, font), true);
+}
+
+void DrawableNode::increaseFontSize()
+{
+    const double size = m_font.pointSizeF();
+    if (m_isLocked || size <= 0)
+        return;
+    const QList<int> sizes = QFontDatabase::standardSizes();
+    double next = size * 1.25;
+    const qsizetype standard = sizes.indexOf(m_font.pointSize());
+    if (standard >= 0 && standard + 1 < sizes.size()) {
+        next = sizes.at(standard + 1);
+    } else {
+        for (qsizetype i = 0; i + 1 < sizes.size(); ++i) {
+            if (sizes.at(i) < size && size < sizes.at(i + 1)) {
+                next = sizes.at(i + 1);
+                break;
+            }
+        }
+    }
+    QFont font = m_font;
+    font.setPointSizeF(next);
+    pushFontOp(font);
+}
+
+void DrawableNode::decreaseFontSize()
+{
+    const double size = m_font.pointSizeF();
+    if (m_isLocked || size <= 0)
+        return;
+    const QList<int> sizes = QFontDatabase::standardSizes();
+    double next = qMax(size * 0.8, 1.0);
+    const qsizetype standard = sizes.indexOf(m_font.pointSize());
+    if (standard > 0) {
+        next = sizes.at(standard - 1);
+    } else {
+        for (qsizetype i = 0; i + 1 < sizes.size(); ++i) {
+            if (sizes.at(i) < size && size < sizes.at(i + 1)) {
+                next = sizes.at(i);
+                break;
+            }
+        }
+    }
+    QFont font = m_font;
+    font.setPointSizeF(next);
+    pushFontOp(font);
+}
+
+void DrawableNode::setFontBold(bool bold)
+{
+    QFont font = m_font;
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    pushFontOp(font);
+}
+
+void DrawableNode::setFontItalic(bool italic)
+{
+    QFont font = m_font;
+    font.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
+    pushFontOp(font);
+}
+
+void DrawableNode::setFontUnderline(bool underline)
+{
+    QFont font = m_font;
+    font.setUnderline(underline);
+    pushFontOp(font);
+}
+
+void DrawableNode::setFontFamily(const QString& family)
+{
+    if (family.isEmpty() || family == UIUtil::primaryFontFamily(m_font))
+        return;
+    QFont font = m_font;
+    font.setFamily(family);
+    pushFontOp(font);
+}
+
+void DrawableNode::setFontFromString(const QString& text)
+{
+    QFont font;
+    font.fromString(text);
+    pushFontOp(font);
+}
+
+// Whole-node operations -------------------------------------------------
+
+void DrawableNode::showOnlyOnLayer(int layer)
+{
+    if (layer == -1) {
+        m_onlyOnLayer = -1;
+        return;
+    }
+    if (layer < 0 || layer >= layerCount())
+        return;
+    setVisible(layer, true);
+    for (int other = 0; other < layerCount(); ++other) {
+        if (other == layer || !isVisible(other))
+            continue;
+        deleteLinksOnLayer(other);
+        setVisible(other, false);
+    }
+}
+
+void DrawableNode::copyFrom(const DrawableNode* other)
+{
+    if (!other)
+        return;
+    copyNodeState(this, other);
+    setFont(other->m_font);
+    setTextColor(other->m_textColor);
+    setLineColor(other->m_lineColor);
+    setLineWidth(other->m_lineWidth);
+    setFillColor(other->m_fillColor);
+    setFillStyle(other->m_fillStyle);
+    setPenStyle(other->m_penStyle);
+    m_visible = other->m_visible;
+    ensureLayerCount(layerCount());
+    updateOnlyOnLayer();
+    setCollapsedList(other->m_collapsed);
+    m_showInTextView = other->m_showInTextView;
+    ensureLayerCount(layerCount());
+    setIsStyle(other->m_isStyle);
+    setLocked(other->m_isLocked);
+    setTip(other->m_tip);
+    setDateAdded(other->m_dateAdded);
+    setDateModified(other->m_dateModified);
+    setDateVisited(other->m_dateVisited);
+    showOnlyOnLayer(other->m_onlyOnLayer);
+}
+
+void DrawableNode::titleEditAction(int layer, const QUuid& originator)
+{
+    if (isSelected())
+        emit titleEditActionSignal(id(), layer, originator);
+}
+
+void DrawableNode::titleEditCloseAction()
+{
+    emit titleEditCloseActionSignal(id());
+}
+
+QString DrawableNode::tooltipHtml(int, int, bool, bool) const
+{
+    return QStringLiteral("<html><body>") + m_titleTip + QStringLiteral("</body></html>");
+}
+
+// Stores ----------------------------------------------------------------
+
+void DrawableNode::setLineColor_p(const QColor& color)
+{
+    if (color == m_lineColor)
+        return;
+    m_lineColor = color;
+    if (state() == Active) {
+        emit lineColorChanged(id(), m_lineColor);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setFillColor_p(const QColor& color)
+{
+    if (color == m_fillColor)
+        return;
+    m_fillColor = color;
+    if (state() == Active) {
+        emit fillColorChanged(id(), m_fillColor);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setTextColor_p(const QColor& color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    if (state() == Active) {
+        emit textColorChanged(id(), m_textColor);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setLineWidth_p(int width)
+{
+    if (width == m_lineWidth)
+        return;
+    m_lineWidth = width;
+    if (state() == Active) {
+        emit lineWidthChanged(id(), m_lineWidth);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setFillStyle_p(int style)
+{
+    if (style == -1 || style == m_fillStyle)
+        return;
+    m_fillStyle = style;
+    if (state() == Active) {
+        emit fillStyleChanged(id(), m_fillStyle);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setPenStyle_p(Qt::PenStyle style)
+{
+    if (style == m_penStyle)
+        return;
+    m_penStyle = style;
+    if (state() == Active) {
+        emit penStyleChanged(id(), m_penStyle);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setFont_p(const QFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    if (state() == Active) {
+        emit fontChanged(id(), m_font);
+        notifyNodeChanged(ChangeAppearance);
+    }
+}
+
+void DrawableNode::setVisible_p(int layer, bool visible)
+{
+    if (!isStorableLayer(layer))
+        return;
+    if (isIdea() && visible) {
+        const LayeredNode* layered = layeredNodeCast(parentNode());
+        const IdeaNode* idea = ideaNodeCast(this);
+        if (layered && isLiving(layered) && idea
+            && !LayeredNode::isIdeaTypeAllowed(layered->layerType(layer), idea->ideaType()))
+            visible = false;
+    }
+    if (visible == isVisible(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_visible[layer] = visible;
+    updateOnlyOnLayer();
+    if (state() == Active) {
+        emit visibilityChanged(id(), layer, isVisible(layer));
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setCollapsed_p(int layer, bool collapsed)
+{
+    if (!isStorableLayer(layer) || collapsed == isCollapsed(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_collapsed[layer] = collapsed;
+    if (state() == Active) {
+        emit collapsedChanged(id(), layer, isCollapsed(layer));
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setExpanded_p(int layer, bool expanded)
+{
+    setCollapsed_p(layer, !expanded);
+}
+
+void DrawableNode::setShowInTextView_p(int layer, bool show)
+{
+    if (!isStorableLayer(layer) || show == showInTextView(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    m_showInTextView[layer] = show;
+    if (state() == Active) {
+        emit showInTextViewChanged(id(), layer, showInTextView(layer));
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setIsStyle_p(bool isStyle)
+{
+    if (isStyle == m_isStyle)
+        return;
+    m_isStyle = isStyle;
+    if (state() == Active) {
+        emit isStyleChanged(id(), m_isStyle);
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setIsLocked_p(bool locked)
+{
+    if (locked == m_isLocked)
+        return;
+    m_isLocked = locked;
+    if (state() == Active) {
+        emit isLockedChanged(id(), m_isLocked);
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setTip_p(const QString& tip)
+{
+    if (tip == m_tip)
+        return;
+    m_tip = tip;
+    if (state() == Active) {
+        emit tipChanged(id(), m_tip);
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setDateAdded_p(const QDateTime& date)
+{
+    if (date == m_dateAdded)
+        return;
+    m_dateAdded = date;
+    if (state() == Active) {
+        emit dateAddedChanged(id(), m_dateAdded);
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setDateModified_p(const QDateTime& date)
+{
+    if (date == m_dateModified)
+        return;
+    m_dateModified = date;
+    if (state() == Active) {
+        emit dateModifiedChanged(id(), m_dateModified);
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+void DrawableNode::setDateVisited_p(const QDateTime& date)
+{
+    if (date == m_dateVisited)
+        return;
+    m_dateVisited = date;
+    if (state() == Active) {
+        emit dateVisitedChanged(id(), m_dateVisited);
+        notifyNodeChanged(ChangeContent | ChangeAppearance);
+    }
+}
+
+namespace {
+
+bool hasIdleUndoStack(const Node* node)
+{
+    const DocumentObj* doc = node->document();
+    const DocumentUndoStack* stack = doc ? doc->undoStack() : nullptr;
+    return stack && !stack->isBusy();
+}
+
+} // namespace
+
+void DrawableNode::markDateAdded()
+{
+    if (state() == Active && hasIdleUndoStack(this))
+        setDateAdded(QDateTime::currentDateTime());
+}
+
+void DrawableNode::markDateVisited()
+{
+    if (state() == Active && hasIdleUndoStack(this))
+        setDateVisited(QDateTime::currentDateTime());
+}
+
+void DrawableNode::updateSpelling()
+{
+    m_spellingStatus = Global::Enums::NotChecked;
+    emit spellingStatusChanged(id(), m_spellingStatus);
+    if (state() != Active)
+        return;
+    // Without a registered checker no dictionary is loaded and continuous
+    // checking is off: nothing is marked.
+    const SpellCheckerInterface* checker = m_spellChecker.data();
+    const bool marking = checker && checker->isSyntaxHighlighterEnabled();
+    const QString text = title();
+    QString tip = QStringLiteral("<b>");
+    bool misspelt = false;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+        const QString piece = text.mid(start, end - start);
+        start = end;
+        if (marking && piece.size() >= 2 && !checker->isCorrect(piece)) {
+            misspelt = true;
+            tip += QStringLiteral("<span style=\"text-decoration: underline; color:#ff0000;\">")
+                + piece.toHtmlEscaped() + QStringLiteral("</span>");
+        } else {
+            tip += piece.toHtmlEscaped();
+        }
+    }
+    m_spellingStatus = misspelt ? Global::Enums::Misspelt : Global::Enums::Checked;
+    tip += QStringLiteral("</b><br>\n");
+    if (tip != m_titleTip) {
+        m_titleTip = tip;
+        emit titleTipChanged(id(), m_titleTip);
+    }
+}
+
+// Neighbours ------------------------------------------------------------
+
+int DrawableNode::neighbourIndex(int layer, const DrawableNode* node) const
+{
+    if (!node || layer < 0 || layer >= m_neighbours.size())
+        return -1;
+    const QList<QPointer<DrawableNode>>& list = m_neighbours.at(layer);
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).data() == node && isLiving(node))
+            return i;
+    }
+    return -1;
+}
+
+DrawableNode* DrawableNode::neighbourEntry(int layer, int index) const
+{
+    if (layer < 0 || layer >= m_neighbours.size() || index < 0 || index >= m_neighbours.at(layer).size())
+        return nullptr;
+    DrawableNode* node = m_neighbours.at(layer).at(index).data();
+    return isLiving(node) ? node : nullptr;
+}
+
+QList<DrawableNode*> DrawableNode::neighbours(int layer) const
+{
+    QList<DrawableNode*> nodes;
+    if (layer < 0 || layer >= m_neighbours.size())
+        return nodes;
+    for (const QPointer<DrawableNode>& entry : m_neighbours.at(layer)) {
+        if (isLiving(entry.data()))
+            nodes.append(entry.data());
+    }
+    return nodes;
+}
+
+QList<QUuid> DrawableNode::neighbourIds(int layer) const
+{
+    QList<QUuid> ids;
+    const QList<DrawableNode*> nodes = neighbours(layer);
+    ids.reserve(nodes.size());
+    for (const DrawableNode* node : nodes)
+        ids.append(node->id());
+    return ids;
+}
+
+int DrawableNode::neighbourCount(int layer) const
+{
+    return int(neighbours(layer).size());
+}
+
+DrawableNode* DrawableNode::neighbourAt(int layer, int index) const
+{
+    const QList<DrawableNode*> nodes = neighbours(layer);
+    return index >= 0 && index < nodes.size() ? nodes.at(index) : nullptr;
+}
+
+DrawableNode* DrawableNode::adjacentNeighbour(int layer, const DrawableNode* node, bool forward) const
+{
+    const QList<DrawableNode*> nodes = neighbours(layer);
+    const qsizetype at = nodes.indexOf(node);
+    if (!node || at < 0)
+        return nullptr;
+    const qsizetype next = forward ? at + 1 : at - 1;
+    return next >= 0 && next < nodes.size() ? nodes.at(next) : nullptr;
+}
+
+bool DrawableNode::isNeighbour(int layer, const DrawableNode* node) const
+{
+    return node && neighbourIds(layer).contains(node->id());
+}
+
+QList<QUuid> DrawableNode::pendingNeighbourIds(int layer) const
+{
+    return layer >= 0 && layer < m_pendingNeighbourIds.size() ? m_pendingNeighbourIds.at(layer) : QList<QUuid>();
+}
+
+bool DrawableNode::hasPendingNeighbourIds() const
+{
+    return std::any_of(m_pendingNeighbourIds.cbegin(), m_pendingNeighbourIds.cend(),
+                       [](const QList<QUuid>& ids) { return !ids.isEmpty(); });
+}
+
+void DrawableNode::linkTo(int layer, DrawableNode* node)
+{
+    if (node)
+        pushOp(new DrawableNodeLinkOp(this, node->id(), layer), true);
+}
+
+void DrawableNode::unlinkFrom(int layer, DrawableNode* node)
+{
+    if (node)
+        pushOp(new DrawableNodeUnlinkOp(this, node->id(), layer), true);
+}
+
+void DrawableNode::setNeighbourIds(int layer, const QList<QUuid>& ids)
+{
+    if (isStorableLayer(layer) && neighbourIds(layer) != ids)
+        pushOp(new DrawableNodeNeighbourListOp(this, layer, ids), true);
+}
+
+void DrawableNode::setNeighbourIds_p(int layer, const QList<QUuid>& ids)
+{
+    if (!isStorableLayer(layer) || neighbourIds(layer) == ids)
+        return;
+    ensureLayerCount(layer + 1);
+    m_pendingNeighbourIds[layer] = ids;
+}
+
+void DrawableNode::resolveNeighbours()
+{
+    const Node* parent = parentNode();
+    if (!isLiving(parent))
+        return;
+    const int layers = qMin(layerCount(), int(m_pendingNeighbourIds.size()));
+    for (int layer = 0; layer < layers; ++layer) {
+        const QList<QUuid> ids = m_pendingNeighbourIds.at(layer);
+        for (const QUuid& id : ids) {
+            if (DrawableNode* node = drawableNodeCast(parent->childById(id)))
+                insertNeighbour_p(layer, node);
+        }
+        m_pendingNeighbourIds[layer].clear();
+    }
+}
+
+void DrawableNode::addNeighbour_p(int layer, DrawableNode* node)
+{
+    if (!node || node == this || !isStorableLayer(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    if (neighbourIndex(layer, node) >= 0)
+        return;
+    QList<QPointer<DrawableNode>>& list = m_neighbours[layer];
+    const auto dead = std::find_if(list.begin(), list.end(),
+                                   [](const QPointer<DrawableNode>& entry) { return !isLiving(entry.data()); });
+    if (dead != list.end())
+        *dead = node;
+    else
+        list.append(node);
+    node->addNeighbour_p(layer, this);
+    if (neighbourIndex(layer, node) >= 0 && node->neighbourIndex(layer, this) >= 0)
+        notifyLinkedTo(node->id(), layer);
+}
+
+void DrawableNode::insertNeighbour_p(int layer, DrawableNode* node)
+{
+    if (!node || node == this || !isStorableLayer(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    if (neighbourIndex(layer, node) >= 0)
+        return;
+    m_neighbours[layer].append(node);
+    const QList<QPointer<DrawableNode>>& list = m_neighbours.at(layer);
+    const QList<QUuid>& pending = m_pendingNeighbourIds.at(layer);
+    if (list.size() == 2 && pending.size() == 2 && isLiving(list.first().data())
+        && list.first()->id() != pending.first())
+        moveNeighbour(layer, pending.at(0), pending.at(1));
+    node->insertNeighbour_p(layer, this);
+    if (neighbourIndex(layer, node) >= 0 && node->neighbourIndex(layer, this) >= 0)
+        notifyLinkedTo(node->id(), layer);
+}
+
+void DrawableNode::removeNeighbour_p(int layer, DrawableNode* node)
+{
+    if (!node || !isStorableLayer(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    disconnect_p(node, nullptr, this, nullptr);
+    QList<QPointer<DrawableNode>>& list = m_neighbours[layer];
+    const qsizetype removed = list.removeIf([node](const QPointer<DrawableNode>& entry) {
+        return entry.data() == node && isLiving(node);
+    });
+    if (removed == 0)
+        return;
+    node->removeNeighbour_p(layer, this);
+    notifyUnlinkedFrom(node->id(), layer);
+}
+
+void DrawableNode::moveNeighbour(int layer, const QUuid& id, const QUuid& otherId)
+{
+    if (id == otherId || layer < 0 || layer >= m_neighbours.size())
+        return;
+    QList<QPointer<DrawableNode>>& list = m_neighbours[layer];
+    qsizetype first = -1;
+    qsizetype second = -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const DrawableNode* entry = list.at(i).data();
+        if (!isLiving(entry))
+            continue;
+        if (entry->id() == id)
+            first = i;
+        if (entry->id() == otherId)
+            second = i;
+    }
+    if (first < 0 || second < 0)
+        return;
+    list.swapItemsAt(first, second);
+    emit neighbourOrderChanged(this->id(), layer);
+}
+
+void DrawableNode::notifyLinkedTo(const QUuid& otherId, int layer)
+{
+    emit linkedToNode(otherId, layer);
+    if (state() == Active)
+        notifyNodeChanged(ChangeLinks);
+}
+
+void DrawableNode::notifyUnlinkedFrom(const QUuid& otherId, int layer)
+{
+    emit unlinkedFromNode(otherId, layer);
+    if (state() == Active)
+        notifyNodeChanged(ChangeLinks);
+}
+
+DrawableNode* drawableNodeCast(Node* node)
+{
+    if (!node || (node->type() & Node::DrawableNodeType) != Node::DrawableNodeType)
+        return nullptr;
+    return qobject_cast<DrawableNode*>(node);
+}
+
+const DrawableNode* drawableNodeCast(const Node* node)
+{
+    return drawableNodeCast(const_cast<Node*>(node));
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,50 @@
+#include "model/node/ideanodeneighbouriterator.h"
+
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+
+namespace Orbel::Document {
+
+IdeaNodeNeighbourIterator::IdeaNodeNeighbourIterator(IdeaNode* idea, int layer, int skipCount,
+                                                     bool skipReferenceLinks)
+    : m_idea(idea)
+    , m_layer(layer)
+    , m_skipReferenceLinks(skipReferenceLinks)
+    , m_skipCount(skipCount)
+{
+    if (!m_idea)
+        return;
+    m_currentLink = m_idea->firstLink(m_layer);
+    if (m_skipReferenceLinks && m_currentLink && m_currentLink->isReference())
+        m_currentLink = nextVisibleDownLink(m_currentLink);
+    for (int i = 0; i < m_skipCount && m_currentLink; ++i)
+        m_currentLink = nextVisibleDownLink(m_currentLink);
+}
+
+IdeaNodeNeighbourIterator::~IdeaNodeNeighbourIterator() = default;
+
+bool IdeaNodeNeighbourIterator::atEnd() const
+{
+    return !m_currentLink;
+}
+
+void IdeaNodeNeighbourIterator::next()
+{
+    if (m_idea && m_currentLink)
+        m_currentLink = nextVisibleDownLink(m_currentLink);
+}
+
+LinkNode* IdeaNodeNeighbourIterator::nextVisibleDownLink(const LinkNode* link) const
+{
+    return m_idea ? m_idea->nextDownLink(m_layer, link, true) : nullptr;
+}
+
+IdeaNode* IdeaNodeNeighbourIterator::neighbourIdea() const
+{
+    if (!m_currentLink)
+        return nullptr;
+    IdeaNode* to = m_currentLink->toIdea();
+    return to == m_idea ? m_currentLink->fromIdea() : to;
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/node/node.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace Orbel::Document {
+
+class LayeredNode;
+
+// The base of every node that lives in a layered node: the canvas, ideas and
+// links. It knows the layered node it belongs to, and through it how many
+// layers there are, and it declares the per-layer operations with which the
+// layered node keeps each child's per-layer values in step with its layers.
+class LayeredNodeChild : public Node
+{
+    Q_OBJECT
+
+public:
+    // A null id is replaced by a new one. No layered node at first.
+    explicit LayeredNodeChild(const QUuid& id = QUuid());
+    ~LayeredNodeChild() override;
+
+    LayeredNode* layeredNode() const;
+    // The layered node's layer count; 1 without a layered node.
+    int layerCount() const;
+
+    // Node's, then a layered parent becomes the layered node and the
+    // per-layer values grow to its layer count.
+    void setParentNode(Node* parent) override;
+
+    // Announces what differs between the two layers.
+    virtual void onCurrentLayerChanged(int fromLayer, int toLayer) = 0;
+    // Grows every per-layer list to count entries; never shrinks.
+    virtual void ensureLayerCount(int count) = 0;
+    virtual int storedLayerCount() const = 0;
+    // Inserts one entry per list at before (-1: at the end), copying what
+    // the class copies from the template layer (-1: none).
+    virtual void insertLayer(int before, int templateLayer) = 0;
+    virtual void removeLayer(int layer) = 0;
+    // Pushes, executed, operations that hold the layer's current values, so
+    // that undoing a layer deletion puts them back.
+    virtual void pushLayerStateOps(int layer) = 0;
+    // Links answer true, ideas and the canvas false.
+    virtual bool isLinkNode() const = 0;
+    virtual QList<int> visibleLayers() const = 0;
+    virtual void setVisibleOnLayer(int layer, bool visible) = 0;
+
+private:
+    QPointer<LayeredNode> m_layeredNode;
+};
+
+// The node as a layered node child, or none.
+LayeredNodeChild* layeredNodeChildCast(Node* node);
+const LayeredNodeChild* layeredNodeChildCast(const Node* node);
+
+} // namespace Orbel::Document
