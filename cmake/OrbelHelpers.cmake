@@ -161,30 +161,52 @@ function(orbel_add_tests folder)
     if(NOT test_sources)
         return()
     endif()
-    file(GLOB helper_sources CONFIGURE_DEPENDS
+    file(GLOB helper_files CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h")
     _orbel_test_environment(environment)
 
+    # The folder's helpers are compiled once, into a library that its tests
+    # link, rather than once in every test.
+    set(helpers "")
+    set(helper_sources ${helper_files})
+    list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
+    set(helper_headers ${helper_files})
+    list(FILTER helper_headers INCLUDE REGEX "\\.h$")
+    if(helper_sources)
+        set(helpers ${folder}_helpers)
+        add_library(${helpers} STATIC ${helper_files})
+        _orbel_automoc_where_needed(${helpers} ${helper_files})
+        target_link_libraries(${helpers} PUBLIC orbel_testsupport ${ARG_LIBS})
+    endif()
+
     foreach(source IN LISTS test_sources)
         get_filename_component(name "${source}" NAME_WE)
         set(target ${folder}_${name})
-        add_executable(${target} "${source}" ${helper_sources})
-        _orbel_automoc_where_needed(${target} "${source}" ${helper_sources})
-        target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
+        if(helpers)
+            add_executable(${target} "${source}")
+            _orbel_automoc_where_needed(${target} "${source}")
+        else()
+            # Header-only helpers, if any, are moc'ed with the test.
+            add_executable(${target} "${source}" ${helper_headers})
+            _orbel_automoc_where_needed(${target} "${source}" ${helper_headers})
+        endif()
+        target_link_libraries(${target} PRIVATE ${helpers} orbel_testsupport ${ARG_LIBS})
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "${environment}"
             TIMEOUT 300)
     endforeach()
 
-    set(helper_headers ${helper_sources})
-    list(FILTER helper_headers INCLUDE REGEX "\\.h$")
     if(helper_headers)
-        # Checked against the first test's settings: they all share them.
-        list(GET test_sources 0 first)
-        get_filename_component(first "${first}" NAME_WE)
-        orbel_add_header_check(${folder}_${first} ${helper_headers})
+        if(helpers)
+            orbel_add_header_check(${helpers} ${helper_headers})
+        else()
+            # Checked against the first test's settings: they all share them.
+            list(GET test_sources 0 first)
+            get_filename_component(first "${first}" NAME_WE)
+            orbel_add_header_check(${folder}_${first} ${helper_headers})
+        endif()
     endif()
 endfunction()
 

@@ -4,13 +4,13 @@
 set -eu
 
 PACKAGES="
-cmake ninja-build ccache g++ pkg-config
+cmake ninja-build ccache g++ pkg-config mold
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-5compat-dev qt6-networkauth-dev
 qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev qt6-tools-dev qt6-l10n-tools
 libgl-dev
 libhunspell-dev hunspell-en-us
 libarchive-dev zlib1g-dev
-xvfb xauth
+xvfb xauth libxml2-utils
 fonts-dejavu-core
 "
 

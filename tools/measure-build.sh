@@ -4,10 +4,13 @@
 # time (user + system of every compiler and linker) and the lines of C++, and
 # the CPU minutes per 10,000 lines.
 #
-#   tools/measure-build.sh [--run-tests] [--keep] [cmake options...]
+#   tools/measure-build.sh [--run-tests] [--keep] [--target T]... [cmake options...]
 #
 #   --run-tests   also run every test afterwards and time that separately
 #   --keep        keep the build folder (its path is printed)
+#   --target T    build T instead of the default target (repeatable)
+#   --ci          the test command's build (tools/test.sh): warnings as errors,
+#                 sanitizers, line tables only, and the header check
 #
 # Extra arguments go to CMake, so a variant is measured with e.g.
 #   tools/measure-build.sh -DCMAKE_BUILD_TYPE=Release
@@ -21,13 +24,22 @@ SOURCE_DIR="$(pwd)"
 run_tests=0
 keep=0
 cmake_args=()
-for arg in "$@"; do
-    case "$arg" in
+targets=()
+while [ $# -gt 0 ]; do
+    case "$1" in
         --run-tests) run_tests=1 ;;
+        --ci)
+            # Keep in step with tools/test.sh.
+            cmake_args+=(-DORBEL_WERROR=ON -DORBEL_SANITIZE=ON -DORBEL_DEBUG_INFO=lines)
+            targets+=(all orbel_check_headers) ;;
         --keep) keep=1 ;;
-        *) cmake_args+=("$arg") ;;
+        --target) shift; targets+=("$1") ;;
+        --target=*) targets+=("${1#--target=}") ;;
+        *) cmake_args+=("$1") ;;
     esac
+    shift
 done
+[ ${#targets[@]} -gt 0 ] || targets=(all)
 
 JOBS="${ORBEL_JOBS:-$(nproc)}"
 BUILD_DIR="$(mktemp -d "${TMPDIR:-/tmp}/orbel-measure.XXXXXX")"
@@ -88,7 +100,7 @@ measure() {
 build() {
     if ! { cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja \
             -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_TESTS=ON "${cmake_args[@]}" \
-            && cmake --build "$BUILD_DIR" --parallel "$JOBS"; } >"$BUILD_DIR/build.log" 2>&1; then
+            && cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}"; } >"$BUILD_DIR/build.log" 2>&1; then
         tail -40 "$BUILD_DIR/build.log"
         echo "The build failed; nothing was measured." >&2
         exit 1
@@ -118,6 +130,7 @@ cpu_min() { awk -v u="$1" -v s="$2" 'BEGIN { printf "%.1f", (u + s) / 60 }'; }
 build_cpu=$(cpu_min "$b_user" "$b_sys")
 echo
 echo "Options:        ${cmake_args[*]:-(none)}"
+echo "Targets:        ${targets[*]}"
 echo "Cores, jobs:    $(nproc), $JOBS"
 echo "Load average:   before $load_before, after $load_after"
 echo "Lines of C++:   $total_lines ($code_lines code, $test_lines tests)"

@@ -15,8 +15,11 @@ tools/install-deps.sh
 BUILD_DIR="${ORBEL_TEST_BUILD_DIR:-build/test}"
 JOBS="${ORBEL_JOBS:-$(nproc)}"
 
+# Line tables only: the sanitizers' reports still give file:line, with half
+# the object size and less compile time than full debug information.
+# tools/measure-build.sh --ci measures this build: keep the two in step.
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DORBEL_BUILD_TESTS=ON -DORBEL_WERROR=ON -DORBEL_SANITIZE=ON
+    -DORBEL_BUILD_TESTS=ON -DORBEL_WERROR=ON -DORBEL_SANITIZE=ON -DORBEL_DEBUG_INFO=lines
 # One build for the program, its tests and the header check, so that they
 # share the cores.
 cmake --build "$BUILD_DIR" --parallel "$JOBS" --target all orbel_check_headers
