@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <queue>
@@ -69,9 +70,29 @@ constexpr int MaxObjects = 0xFFFF;
 // are ignored so that a long run of them cannot make playback quadratic.
 constexpr int MaxClipElements = 512;
 constexpr double MaxFontPixels = 16384.0;
+// Text squeezed or stretched on the device more than this many times along
+// one axis than across it is drawn as an outline: Qt caches such glyphs as
+// bitmaps by their area alone, and FreeType fails to render the long thin
+// ones, which Qt then copies from a null bitmap.
+constexpr double MaxGlyphAnisotropy = 16.0;
 // A dashed outline repeats its pattern at most this many times per pixel of
 // the device's width and height together; a denser one is drawn solid.
 constexpr double MaxDashRepeatsPerPixel = 32.0;
+
+// How many times more the transform stretches along its longest axis than
+// along its shortest; infinite for a flat or broken transform.
+double anisotropy(const QTransform& t)
+{
+    const double det = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+    const double sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+    if (!(det > 0) || !std::isfinite(sum))
+        return std::numeric_limits<double>::infinity();
+    // The squared singular values are the roots of x^2 - sum x + det^2.
+    const double root = std::sqrt(std::max(0.0, sum * sum - 4 * det * det));
+    const double largest = (sum + root) / 2;
+    const double smallest = det * det / largest;
+    return std::sqrt(largest / smallest);
+}
 
 QColor colorFromRef(quint32 ref)
 {
@@ -650,11 +671,21 @@ struct WmfPlayer::Private
                               state.bkColor);
         painter->setFont(qfont);
         painter->setPen(state.textColor);
+        const bool asOutline = anisotropy(painter->combinedTransform()) > MaxGlyphAnisotropy;
+        const auto draw = [&](QPointF at, const QString& part) {
+            if (!asOutline) {
+                painter->drawText(at, part);
+                return;
+            }
+            QPainterPath outline;
+            outline.addText(at, qfont, part);
+            painter->fillPath(outline, state.textColor);
+        };
         if (offsets.empty()) {
-            painter->drawText(QPointF(x, baseline), text);
+            draw(QPointF(x, baseline), text);
         } else {
             for (qsizetype i = 0; i < text.size(); ++i)
-                painter->drawText(QPointF(x + offsets[size_t(i)], baseline), QString(text.at(i)));
+                draw(QPointF(x + offsets[size_t(i)], baseline), QString(text.at(i)));
         }
         painter->restore();
 

@@ -695,6 +695,43 @@ private slots:
         QVERIFY(inkIn(image, QRect(60, 0, 40, 40)) > 0);
     }
 
+    // Glyphs stretched hundreds of times along one axis: FreeType could not
+    // render them into Qt's glyph cache, and Qt then copied from a null
+    // bitmap. Such text is drawn as outlines, and still shows.
+    void drawsFarStretchedText_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QRect>("inked"); // null: nothing to check but the drawing
+
+        QTest::newRow("500 times across")
+            << picture(canvas() + windowExt(1, 500) + bkMode(1) + font(-10) + select(2)
+                       + textOut(0, 250, "Wmf"))
+            << QRect(0, 40, 100, 20);
+        QTest::newRow("500 times upwards")
+            << picture(canvas() + windowExt(500, 1) + bkMode(1) + font(-1) + select(2)
+                       + textOut(0, 0, "Wmf"))
+            << QRect();
+        QTest::newRow("fuzzed: 2768 times across and turned")
+            << fixtureBytes(QStringLiteral("stretchedtext.wmf")) << QRect();
+    }
+
+    void drawsFarStretchedText()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QRect, inked);
+
+        WinMetaFile wmf;
+        QVERIFY(wmf.load(data));
+        for (const QSize size : {QSize(100, 100), QSize(64, 48)}) {
+            const QImage image = render(wmf, size);
+            if (!inked.isNull() && size == QSize(100, 100))
+                QVERIFY(inkIn(image, inked) > 0);
+        }
+        QImage natural(64, 48, QImage::Format_ARGB32_Premultiplied);
+        natural.fill(Qt::white);
+        QVERIFY(wmf.paint(&natural, true));
+    }
+
     // ---- untrusted input ----------------------------------------------
 
     void rejectsDamagedData_data()
