@@ -38,14 +38,35 @@ QString styledHtmlElement(const QString& innerHtml, const QFont& font, const QCo
 
 QString cssColorDeclaration(const QColor& color)
 {
-    return QStringLiteral("color:'%1';").arg(colorToString(color));
+    // Unquoted: browsers drop a quoted colour as invalid.
+    return QStringLiteral("color:%1;").arg(colorToString(color));
 }
+
+namespace {
+
+// The family as it may stand inside a quoted CSS string in a style element
+// or a style attribute: the characters that could end the string, the rule,
+// the element or the attribute go; no real family name holds them.
+QString cssSafeFamily(const QString& family)
+{
+    static const QString unsafe = QStringLiteral("'\"\\<>&;{}");
+    QString result;
+    result.reserve(family.size());
+    for (const QChar c : family) {
+        if (c.category() == QChar::Other_Control || unsafe.contains(c))
+            continue;
+        result += c;
+    }
+    return result;
+}
+
+} // namespace
 
 QString cssFontDeclarations(const QFont& font)
 {
     return QStringLiteral(
                "font-family:'%1'; font-weight:%2; font-style:%3; font-size:%4pt; text-decoration:%5;")
-        .arg(primaryFontFamily(font),
+        .arg(cssSafeFamily(primaryFontFamily(font)),
              font.weight() > QFont::Medium ? QStringLiteral("bold") : QStringLiteral("normal"),
              font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"),
              QString::number(font.pointSize()),

@@ -19,10 +19,13 @@ QString styledHtmlElement(const QString& innerHtml, const QFont& font, const QCo
                           const QString& element, const QColor& background,
                           Qt::Alignment alignment, int border);
 
-// "color:'#rrggbb';"
+// "color:#rrggbb;" or "color:transparent;"
 QString cssColorDeclaration(const QColor& color);
 
-// font-family, font-weight, font-style, font-size and text-decoration.
+// font-family, font-weight, font-style, font-size and text-decoration. The
+// family is cleared of quotes, backslashes, < > & ; { } and control
+// characters, so that it cannot leave its CSS string, rule, style element or
+// style attribute.
 QString cssFontDeclarations(const QFont& font);
 
 // Drops empty b, i, u and p elements, empty paragraphs holding a line break

@@ -1,6 +1,7 @@
 #include "model/document/documentobj.h"
 
 #include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
@@ -118,6 +119,14 @@ void DocumentObj::createDefaultNodes()
         m_root->createChild(Node::LayeredNodeType, id);
         if (Node* layers = m_root->childById(id)) {
             layers->setTitle(QStringLiteral("document"));
+            created = true;
+        }
+    }
+    Node* layers = documentNode();
+    if (layers && !layers->childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, true)) {
+        if (CanvasNode* canvas = Node::createCanvasNode(layers)) {
+            canvas->setTitle(QStringLiteral("canvas"));
+            canvas->fetchSettings(layers);
             created = true;
         }
     }

@@ -4,8 +4,36 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/valuetext.h"
+#include "model/ops/ideanodecentralideaop.h"
+#include "model/ops/ideanodecirclecentreop.h"
+#include "model/ops/ideanodeconvertop.h"
+#include "model/ops/ideanodeexampointsop.h"
+#include "model/ops/ideanodefittitletoshapeop.h"
+#include "model/ops/ideanodehasseparatetitleop.h"
+#include "model/ops/ideanodelevelop.h"
+#include "model/ops/ideanodeorientationop.h"
+#include "model/ops/ideanodepriorityop.h"
+#include "model/ops/ideanoderequiredwordcountop.h"
+#include "model/ops/ideanodeshapenameop.h"
+#include "model/ops/ideanodeshapenodeidop.h"
+#include "model/ops/ideanodeshowintocop.h"
+#include "model/ops/ideanodeshowtitleintextviewop.h"
+#include "model/ops/ideanodestatusop.h"
+#include "model/ops/ideanodesubtreelayoutop.h"
+#include "model/ops/ideanodetaskdoneop.h"
+#include "model/ops/ideanodetitlelocationop.h"
+#include "model/ops/ideanodeuseautomaticfillcolorop.h"
+#include "model/ops/ideanodeuseautomaticlinecolorop.h"
+#include "model/ops/ideanodeuseautomatictextcolorop.h"
+#include "model/ops/ideanodewmatrixop.h"
+#include "model/ops/ideanodexyop.h"
+#include "model/ops/ideanodezop.h"
 
 #include <QMetaType>
+
+#include <cmath>
 
 namespace Orbel::Document {
 
@@ -26,44 +54,46 @@ void registerSignalTypes()
     Q_UNUSED(registered)
 }
 
-template <typename T>
-T valueAt(const QList<T>& list, int layer, const T& outside)
-{
-    return layer >= 0 && layer < list.size() ? list.at(layer) : outside;
-}
-
-template <typename T>
-void growTo(QList<T>& list, int count, const T& value)
-{
-    while (list.size() < count)
-        list.append(value);
-}
-
-template <typename T>
-void insertInto(QList<T>& list, int before, const T& value)
-{
-    list.insert(before == -1 ? list.size() : qMin<qsizetype>(before, list.size()), value);
-}
-
-template <typename T>
-void removeFrom(QList<T>& list, int layer)
-{
-    if (layer >= 0 && layer < list.size())
-        list.removeAt(layer);
-}
-
-template <typename T>
-QList<T> capped(QList<T> list)
-{
-    if (list.size() > LayeredNode::MaxLayerCount)
-        list.resize(LayeredNode::MaxLayerCount);
-    return list;
-}
-
 bool samePoint(const IdeaLayerPosition& a, const IdeaLayerPosition& b)
 {
     // Compared as numbers: a NaN coordinate is never the same.
     return a.x == b.x && a.y == b.y;
+}
+
+template <typename T>
+bool sameValue(const T& a, const T& b)
+{
+    return a == b;
+}
+
+bool sameValue(const UIUtil::Vec2D& a, const UIUtil::Vec2D& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Pushes, executed, the operation of class Op holding the new value (after
+// the layer for a per-layer value) when it differs from the current one,
+// inside the named operation when one is given.
+template <typename Op, typename Value, typename... Layer>
+void pushChange(IdeaNode* idea, const QString& operation, const Value& current, const Value& value, Layer... layer)
+{
+    if (sameValue(current, value))
+        return;
+    OrbelUtil::OperationHandle handle;
+    if (!operation.isEmpty())
+        handle = idea->startOperation(operation);
+    idea->pushOp(new Op(idea, layer..., value), true);
+}
+
+// Stretches an axis of a shape's transform that is shorter than 10 (but not
+// 0) to 10; true when it did.
+bool stretchAxis(UIUtil::Vec2D& axis)
+{
+    const double length = axis.length();
+    if (!(length > 0.0 && length < 10.0))
+        return false;
+    axis.scale(10.0 / length);
+    return true;
 }
 
 } // namespace
@@ -149,6 +179,18 @@ void IdeaNode::acceptPost(NodeActor* actor)
         actor->postIdea(this);
 }
 
+void IdeaNode::startTask(QObject*)
+{
+}
+
+void IdeaNode::stopTask()
+{
+}
+
+void IdeaNode::runTask(double)
+{
+}
+
 void IdeaNode::announce(int flags)
 {
     if (flags != 0)
@@ -159,7 +201,6 @@ void IdeaNode::announce(int flags)
 
 void IdeaNode::growIdeaLists(int count)
 {
-    count = qMin(count, int(LayeredNode::MaxLayerCount));
     growTo(m_headingIds, count, Util::HeadingId());
     growTo(m_headingIdStale, count, true);
     growTo(m_referencedNodeIds, count, QList<QUuid>());
@@ -200,44 +241,44 @@ void IdeaNode::insertLayer(int before, int templateLayer)
     DrawableNode::insertLayer(before, templateLayer);
     if (before > m_central.size())
         growIdeaLists(before);
-    insertInto(m_headingIds, before, Util::HeadingId());
-    insertInto(m_headingIdStale, before, true);
-    insertInto(m_referencedNodeIds, before, QList<QUuid>());
-    insertInto(m_central, before, true);
-    insertInto(m_priorities, before, 1);
-    insertInto(m_levels, before, 1);
-    insertInto(m_orientations, before, orientation);
-    insertInto(m_subtreeLayouts, before, layout);
-    insertInto(m_showTitleInTextView, before, showTitle);
-    insertInto(m_subtreeWordCounts, before, 0);
-    insertInto(m_positions, before, position);
-    insertInto(m_circleCentres, before, centre);
-    insertInto(m_requiredWordCounts, before, 0);
-    insertInto(m_connectedRefIds, before, QList<QUuid>());
-    insertInto(m_tableNumbers, before, 0);
-    insertInto(m_imageNumbers, before, 0);
+    insertAt(m_headingIds, before, Util::HeadingId());
+    insertAt(m_headingIdStale, before, true);
+    insertAt(m_referencedNodeIds, before, QList<QUuid>());
+    insertAt(m_central, before, true);
+    insertAt(m_priorities, before, 1);
+    insertAt(m_levels, before, 1);
+    insertAt(m_orientations, before, orientation);
+    insertAt(m_subtreeLayouts, before, layout);
+    insertAt(m_showTitleInTextView, before, showTitle);
+    insertAt(m_subtreeWordCounts, before, 0);
+    insertAt(m_positions, before, position);
+    insertAt(m_circleCentres, before, centre);
+    insertAt(m_requiredWordCounts, before, 0);
+    insertAt(m_connectedRefIds, before, QList<QUuid>());
+    insertAt(m_tableNumbers, before, 0);
+    insertAt(m_imageNumbers, before, 0);
     recalculateTreeWordCount(before == -1 ? int(m_subtreeWordCounts.size()) - 1 : before);
 }
 
 void IdeaNode::removeLayer(int layer)
 {
     DrawableNode::removeLayer(layer);
-    removeFrom(m_headingIds, layer);
-    removeFrom(m_headingIdStale, layer);
-    removeFrom(m_referencedNodeIds, layer);
-    removeFrom(m_central, layer);
-    removeFrom(m_priorities, layer);
-    removeFrom(m_levels, layer);
-    removeFrom(m_orientations, layer);
-    removeFrom(m_subtreeLayouts, layer);
-    removeFrom(m_showTitleInTextView, layer);
-    removeFrom(m_subtreeWordCounts, layer);
-    removeFrom(m_positions, layer);
-    removeFrom(m_circleCentres, layer);
-    removeFrom(m_requiredWordCounts, layer);
-    removeFrom(m_connectedRefIds, layer);
-    removeFrom(m_tableNumbers, layer);
-    removeFrom(m_imageNumbers, layer);
+    removeAt(m_headingIds, layer);
+    removeAt(m_headingIdStale, layer);
+    removeAt(m_referencedNodeIds, layer);
+    removeAt(m_central, layer);
+    removeAt(m_priorities, layer);
+    removeAt(m_levels, layer);
+    removeAt(m_orientations, layer);
+    removeAt(m_subtreeLayouts, layer);
+    removeAt(m_showTitleInTextView, layer);
+    removeAt(m_subtreeWordCounts, layer);
+    removeAt(m_positions, layer);
+    removeAt(m_circleCentres, layer);
+    removeAt(m_requiredWordCounts, layer);
+    removeAt(m_connectedRefIds, layer);
+    removeAt(m_tableNumbers, layer);
+    removeAt(m_imageNumbers, layer);
 }
 
 void IdeaNode::pushLayerStateOps(int layer)
@@ -643,6 +684,213 @@ void IdeaNode::setStatus_p(int status)
         announce(emitStatusChanged());
 }
 
+void IdeaNode::setIdeaType_p(int kind)
+{
+    if (kind == m_kind)
+        return;
+    const auto followsParent = [](int k) {
+        return k == IdeaNodeTypes::TOC || k == IdeaNodeTypes::Bib;
+    };
+    if (followsParent(m_kind))
+        disconnectFrom(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+    // Clearing the old kind's content joins with the kinds' content.
+    m_kind = kind;
+    emit typeConverted();
+    if (state() == Active)
+        notifyNodeChanged(ChangeIdeaKind);
+    if (followsParent(m_kind)) {
+        connect_p(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+        emit contentsChanged();
+        emit contentsChanged(id());
+    }
+}
+
+// Undoable setters ------------------------------------------------------
+
+void IdeaNode::setIdeaType(int kind)
+{
+    pushChange<IdeaNodeConvertOp>(this, QString(), m_kind, kind);
+}
+
+void IdeaNode::setCentral(int layer, bool central)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeCentralIdeaOp>(this, central ? tr("set as central") : tr("set as non-central"),
+                                          isCentral(layer), central, layer);
+}
+
+void IdeaNode::setLevel(int layer, int level)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeLevelOp>(this, tr("change level"), this->level(layer), level, layer);
+}
+
+void IdeaNode::setPriority(int layer, int priority)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodePriorityOp>(this, tr("change priority"), this->priority(layer), priority, layer);
+}
+
+void IdeaNode::setOrientation(int layer, int orientation)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeOrientationOp>(
+            this, tr("change orientation to %1").arg(Global::Enums::orientationDisplayName(orientation)),
+            this->orientation(layer), orientation, layer);
+}
+
+void IdeaNode::setRequiredWordCount(int layer, int count)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeRequiredWordCountOp>(this, tr("set required word count to %1").arg(count),
+                                                requiredWordCount(layer), count, layer);
+}
+
+void IdeaNode::setShowTitleInTextView(int layer, bool show)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeShowTitleInTextViewOp>(
+            this, show ? tr("show title in text view") : tr("dont show title in text view"),
+            showTitleInTextView(layer), show, layer);
+}
+
+void IdeaNode::setExamPoints(int points)
+{
+    pushChange<IdeaNodeExamPointsOp>(this, tr("set exam points to %1").arg(points), m_examPoints, points);
+}
+
+void IdeaNode::setStatus(int status)
+{
+    pushChange<IdeaNodeStatusOp>(this, tr("set status to %1").arg(status), m_status, status);
+}
+
+void IdeaNode::setHasSeparateTitle(bool separate)
+{
+    pushChange<IdeaNodeHasSeparateTitleOp>(this, separate ? tr("has separate title") : tr("unset has separate title"),
+                                           m_hasSeparateTitle, separate);
+}
+
+void IdeaNode::setShowInTOC(bool show)
+{
+    pushChange<IdeaNodeShowInTOCOp>(
+        this, show ? tr("show in table of contents") : tr("dont show in table of contents"), m_showInTOC, show);
+}
+
+void IdeaNode::setTaskDone(bool done)
+{
+    pushChange<IdeaNodeTaskDoneOp>(this, done ? tr("set task done") : tr("set task not done"), m_taskDone, done);
+}
+
+void IdeaNode::setFitTitle(int option)
+{
+    if (option == m_fitTitle)
+        return;
+    beginMacro(QStringLiteral("change fit title"));
+    pushOp(new IdeaNodeFitTitleToShapeOp(this, option), true);
+    endMacro();
+}
+
+void IdeaNode::setUseAutomaticFillColor(bool use)
+{
+    pushChange<IdeaNodeUseAutomaticFillColorOp>(this, QString(), m_useAutomaticFillColor, use);
+}
+
+void IdeaNode::setUseAutomaticTextColor(bool use)
+{
+    pushChange<IdeaNodeUseAutomaticTextColorOp>(this, QString(), m_useAutomaticTextColor, use);
+}
+
+void IdeaNode::setUseAutomaticLineColor(bool use)
+{
+    pushChange<IdeaNodeUseAutomaticLineColorOp>(this, QString(), m_useAutomaticLineColor, use);
+}
+
+void IdeaNode::setTitleLocation(int location)
+{
+    pushChange<IdeaNodeTitleLocationOp>(this, QString(), m_titleLocation, location);
+}
+
+void IdeaNode::setShapeName(const QString& name)
+{
+    pushChange<IdeaNodeShapeNameOp>(this, QString(), m_shapeName, name);
+}
+
+void IdeaNode::setShapeNodeId(const QUuid& id)
+{
+    pushChange<IdeaNodeShapeNodeIdOp>(this, QString(), m_shapeNodeId, id);
+}
+
+bool IdeaNode::setWMatrix(const QTransform& matrix)
+{
+    UIUtil::Vec2D first(matrix.m11(), matrix.m21());
+    UIUtil::Vec2D second(matrix.m12(), matrix.m22());
+    const bool firstStretched = stretchAxis(first);
+    const bool secondStretched = stretchAxis(second);
+    const QTransform result = firstStretched || secondStretched
+                                  ? QTransform(first.x, second.x, first.y, second.y, matrix.dx(), matrix.dy())
+                                  : matrix;
+    if (result == m_wMatrix)
+        return false;
+    // Pushed without a named operation, so that a series of changes of
+    // this idea merges into one step.
+    pushOp(new IdeaNodeWMatrixOp(this, result), true);
+    return true;
+}
+
+void IdeaNode::moveTo(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid)
+{
+    if (!isStorableLayer(layer) || sameValue(position(layer), point))
+        return;
+    pushOp(new IdeaNodeXYOp(this, layer, point, moveSubtree, autoArrange, snapToGrid), true);
+}
+
+void IdeaNode::setZ(int layer, double z)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeZOp>(this, QString(), this->z(layer), z, layer);
+}
+
+void IdeaNode::setCircleCentre(int layer, const UIUtil::Vec2D& centre)
+{
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeCircleCentreOp>(this, QString(), circleCentre(layer), centre, layer);
+}
+
+void IdeaNode::setSubtreeLayout(int layer, int layout, bool recursive)
+{
+    // Restyling the links to the child ideas, and with recursive the child
+    // ideas' own layouts, joins with the tree upkeep.
+    Q_UNUSED(recursive)
+    if (isStorableLayer(layer))
+        pushChange<IdeaNodeSubtreeLayoutOp>(this, QString(), subtreeLayout(layer), layout, layer);
+}
+
+void IdeaNode::addCircleCentreRotation(double angle)
+{
+    constexpr double pi = 3.141592653589793;
+    constexpr double twoPi = 6.283185307179586;
+    if (!std::isfinite(angle))
+        return;
+    double sum = m_pendingCircleCentreRotation + angle;
+    // Far outside the range, stepping by 2 pi would not end (or change the
+    // sum at all): take the remainder first.
+    if (std::abs(sum) > 64.0 * pi)
+        sum = std::remainder(sum, twoPi);
+    while (sum > pi)
+        sum -= twoPi;
+    while (sum < -pi)
+        sum += twoPi;
+    m_pendingCircleCentreRotation = sum;
+}
+
+void IdeaNode::applyCircleCentreRotation(int layer)
+{
+    UIUtil::Vec2D centre = circleCentre(layer);
+    centre.rotate(m_pendingCircleCentreRotation);
+    setCircleCentre(layer, centre);
+    m_pendingCircleCentreRotation = 0.0;
+}
+
 // Whole lists -----------------------------------------------------------
 
 void IdeaNode::setPositionList(const QList<IdeaLayerPosition>& positions)
@@ -877,10 +1125,6 @@ LinkNode* IdeaNode::nextDownLink(int layer, const LinkNode* link, bool skipRefer
 void IdeaNode::updateSpelling()
 {
     DrawableNode::updateSpelling();
-}
-
-void IdeaNode::setExamPoints(int)
-{
 }
 
 void IdeaNode::normalizeRequiredWordCounts(int)

@@ -67,6 +67,10 @@ public:
     QColor effectiveLineColor(int layer) const override;
     void acceptPre(NodeActor* actor) override;
     void acceptPost(NodeActor* actor) override;
+    // Ideas never join the task scheduler: these do nothing.
+    void startTask(QObject* owner) override;
+    void stopTask() override;
+    void runTask(double elapsedMs) override;
 
     void onCurrentLayerChanged(int fromLayer, int toLayer) override;
     void ensureLayerCount(int count) override;
@@ -118,6 +122,44 @@ public:
     int remainingSeconds() const { return m_remainingSeconds; }
     void setRemainingSeconds(int seconds);
 
+    // Undoable setters: each pushes, executed, the operation that holds the
+    // new value when it differs from what the getter gives (level and
+    // priority: 1 on a layer where the idea is central). A negative layer
+    // or one not below LayeredNode's MaxLayerCount changes nothing.
+    void setIdeaType(int kind);
+    void setCentral(int layer, bool central);
+    void setLevel(int layer, int level);
+    void setPriority(int layer, int priority);
+    void setOrientation(int layer, int orientation);
+    void setRequiredWordCount(int layer, int count);
+    void setShowTitleInTextView(int layer, bool show);
+    void setStatus(int status);
+    void setHasSeparateTitle(bool separate);
+    void setShowInTOC(bool show);
+    void setTaskDone(bool done);
+    void setFitTitle(int option);
+    void setUseAutomaticFillColor(bool use);
+    void setUseAutomaticTextColor(bool use);
+    void setUseAutomaticLineColor(bool use);
+    void setTitleLocation(int location);
+    void setShapeName(const QString& name);
+    void setShapeNodeId(const QUuid& id);
+    // An axis of the transform shorter than 10 (but not 0) is stretched to
+    // 10, keeping its direction and the translation; true when a change was
+    // pushed.
+    bool setWMatrix(const QTransform& matrix);
+    void moveTo(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid);
+    void setZ(int layer, double z);
+    void setCircleCentre(int layer, const UIUtil::Vec2D& centre);
+    // With recursive, the child ideas of the layer follow.
+    void setSubtreeLayout(int layer, int layout, bool recursive);
+    // The turn the canvas gave a circular subtree, kept in [-pi, pi] until
+    // applyCircleCentreRotation turns the layer's circle centre by it; a
+    // non-finite angle is ignored.
+    void addCircleCentreRotation(double angle);
+    void applyCircleCentreRotation(int layer);
+    double pendingCircleCentreRotation() const { return m_pendingCircleCentreRotation; }
+
     // Raw setters.
     void setCentral_p(int layer, bool central, bool demoteOthers);
     void setLevel_p(int layer, int level);
@@ -142,6 +184,9 @@ public:
     void setTitleLocation_p(int location);
     void setTaskDone_p(bool done);
     void setStatus_p(int status);
+    // Stores the kind and announces the conversion; the content of the old
+    // kind is cleared by the kinds' content.
+    void setIdeaType_p(int kind);
 
     // Whole per-layer lists, used while reading: no signal; a short list is
     // padded to the layer count with the values of an appended layer.
@@ -364,6 +409,7 @@ private:
     int m_printPageNo = 0;
     int m_printPageBreaks = 0;
     int m_remainingSeconds = 0;
+    double m_pendingCircleCentreRotation = 0.0;
 };
 
 // The node as an idea when its type holds every idea bit, or none.

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QSize>
 
+#include <utility>
+
 namespace Orbel::Document {
 
 namespace {
@@ -226,20 +228,28 @@ QString addBlobToResources(Node* node, const QString& base, const QString& suffi
         return QString();
     }
 
-    // Equal bytes anywhere are stored once, whatever the blob is called.
+    QList<BlobNode*> blobs;
     QSet<QString> takenNames;
     const QList<Node*> children = resources->childNodesOfType(Node::BlobNodeType);
     for (Node* child : children) {
         auto* blob = qobject_cast<BlobNode*>(child);
-        if (!blob || blob->state() == Node::Zombie)
-            continue;
+        if (blob && blob->state() != Node::Zombie) {
+            blobs.append(blob);
+            takenNames.insert(blob->title());
+        }
+    }
+    // In child order: equal bytes are reused, until a blob already carries
+    // the name; from there on a numbered name is made.
+    QString name = base + QLatin1Char('.') + suffix;
+    for (BlobNode* blob : std::as_const(blobs)) {
         if (blob->blob() == data)
             return blob->title();
-        takenNames.insert(blob->title());
+        if (blob->title() == name) {
+            for (qsizetype i = 0; takenNames.contains(name); ++i)
+                name = QStringLiteral("%1_%2.%3").arg(base).arg(i).arg(suffix);
+            break;
+        }
     }
-    QString name = base + QLatin1Char('.') + suffix;
-    for (qsizetype i = 0; takenNames.contains(name); ++i)
-        name = QStringLiteral("%1_%2.%3").arg(base).arg(i).arg(suffix);
 
     const QUuid id = QUuid::createUuid();
     resources->createChild(Node::BlobNodeType, id);

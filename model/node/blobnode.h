@@ -74,8 +74,9 @@ void deleteBlobNode(BlobNode* node);
 
 // Stores data as a blob under the resources node of node's document, as one
 // undoable step, and returns the blob's name: the name of a blob that holds
-// the same bytes already, else base.suffix, or base_0.suffix, base_1.suffix
-// ... when that is taken. Empty when nothing could be stored.
+// the same bytes already and comes before any blob named base.suffix, else
+// base.suffix, or base_0.suffix, base_1.suffix ... when that is taken. Empty
+// when nothing could be stored.
 QString addBlobToResources(Node* node, const QString& base, const QString& suffix, const QByteArray& data);
 // Stores the picture, in the format its file name suggests (PNG when the
 // suffix names no format Qt can write), the same way. Empty for a null

@@ -48,34 +48,6 @@ bool isLiving(const Node* node)
     return node && node->state() != Node::Zombie;
 }
 
-template <typename T>
-void growTo(QList<T>& list, int count, const T& value)
-{
-    while (list.size() < count)
-        list.append(value);
-}
-
-template <typename T>
-QList<T> capped(QList<T> list)
-{
-    if (list.size() > LayeredNode::MaxLayerCount)
-        list.resize(LayeredNode::MaxLayerCount);
-    return list;
-}
-
-template <typename T>
-void insertAt(QList<T>& list, qsizetype at, const T& value)
-{
-    list.insert(qMin(at, list.size()), value);
-}
-
-template <typename T>
-void removeAt(QList<T>& list, int index)
-{
-    if (index >= 0 && index < list.size())
-        list.removeAt(index);
-}
-
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid& id)
@@ -310,7 +282,6 @@ void DrawableNode::onCurrentLayerChanged(int fromLayer, int toLayer)
 
 void DrawableNode::ensureLayerCount(int count)
 {
-    count = qMin(count, int(LayeredNode::MaxLayerCount));
     growTo(m_visible, count, true);
     growTo(m_collapsed, count, false);
     growTo(m_neighbours, count, QList<QPointer<DrawableNode>>());
@@ -329,9 +300,9 @@ void DrawableNode::insertLayer(int before, int templateLayer)
         return;
     const bool visible = isVisible(templateLayer);
     const bool show = showInTextView(templateLayer);
-    const qsizetype at = before == -1 ? m_visible.size() : before;
-    if (at > m_visible.size())
-        ensureLayerCount(int(at));
+    if (before > m_visible.size())
+        ensureLayerCount(before);
+    const int at = before == -1 ? int(m_visible.size()) : before;
     insertAt(m_visible, at, visible);
     insertAt(m_collapsed, at, false);
     insertAt(m_neighbours, at, QList<QPointer<DrawableNode>>());

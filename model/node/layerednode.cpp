@@ -54,6 +54,13 @@ QList<LayeredNodeChild*> layeredChildren(const Node* node)
     return children;
 }
 
+// Plain text itself: QMimeData::hasText also answers true for URLs alone,
+// which would refuse every dropped file.
+bool hasPlainText(const QMimeData* data)
+{
+    return data->hasFormat(QStringLiteral("text/plain"));
+}
+
 // Whether every URL of the data names a readable local picture.
 bool urlsArePictures(const QList<QUrl>& urls)
 {
@@ -422,10 +429,10 @@ bool LayeredNode::canPasteOnLayer(int layer, const QMimeData* data) const
     switch (layerType(layer)) {
     case Global::Enums::AllReferencesLayer:
     case Global::Enums::AllTablesLayer:
-        return !(data->hasText() || data->hasImage() || data->hasHtml()
+        return !(hasPlainText(data) || data->hasImage() || data->hasHtml()
                  || data->hasFormat(QStringLiteral("image/svg")) || data->hasFormat(QStringLiteral("image/svgx")));
     case Global::Enums::AllImagesLayer:
-        if (data->hasText())
+        if (hasPlainText(data))
             return false;
         return !data->hasUrls() || urlsArePictures(data->urls());
     default:

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "model/node/layerednode.h"
 #include "model/node/node.h"
 
 #include <QList>
 #include <QPointer>
 
 namespace Orbel::Document {
-
-class LayeredNode;
 
 // The base of every node that lives in a layered node: the canvas, ideas and
 // links. It knows the layered node it belongs to, and through it how many
@@ -46,6 +45,49 @@ public:
     virtual bool isLinkNode() const = 0;
     virtual QList<int> visibleLayers() const = 0;
     virtual void setVisibleOnLayer(int layer, bool visible) = 0;
+
+protected:
+    // The per-layer lists of the subclasses, kept in one way: no list grows
+    // beyond LayeredNode::MaxLayerCount whatever a file or history asks.
+
+    // The entry of the layer, or outside when the list has none.
+    template <typename T>
+    static T valueAt(const QList<T>& list, int layer, const T& outside)
+    {
+        return layer >= 0 && layer < list.size() ? list.at(layer) : outside;
+    }
+
+    // Appends value until the list has count entries.
+    template <typename T>
+    static void growTo(QList<T>& list, int count, const T& value)
+    {
+        count = qMin(count, int(LayeredNode::MaxLayerCount));
+        while (list.size() < count)
+            list.append(value);
+    }
+
+    // Inserts before the entry (-1 or beyond the end: appends).
+    template <typename T>
+    static void insertAt(QList<T>& list, int before, const T& value)
+    {
+        list.insert(before < 0 ? list.size() : qMin<qsizetype>(before, list.size()), value);
+    }
+
+    template <typename T>
+    static void removeAt(QList<T>& list, int layer)
+    {
+        if (layer >= 0 && layer < list.size())
+            list.removeAt(layer);
+    }
+
+    // A whole list read from a file, cut to the layer cap.
+    template <typename T>
+    static QList<T> capped(QList<T> list)
+    {
+        if (list.size() > LayeredNode::MaxLayerCount)
+            list.resize(LayeredNode::MaxLayerCount);
+        return list;
+    }
 
 private:
     QPointer<LayeredNode> m_layeredNode;

@@ -2,6 +2,7 @@
 
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/node/canvasnode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodevectoriterator.h"
@@ -65,6 +66,16 @@ bool matches(int type, int mask, bool exact)
 bool isLiving(const Node* node)
 {
     return node && node->state() != Node::Zombie;
+}
+
+CanvasNode* canvasChild(const Node* node)
+{
+    const QList<Node*> canvases = node->childNodesOfType(Node::CanvasNodeType);
+    for (Node* canvas : canvases) {
+        if (isLiving(canvas))
+            return canvasNodeCast(canvas);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -297,6 +308,18 @@ Node* Node::createPlainChild()
     return findDescendantById(id);
 }
 
+CanvasNode* Node::createCanvasNode(Node* parent)
+{
+    if (!parent)
+        return nullptr;
+    const QUuid id = QUuid::createUuid();
+    parent->createChild(CanvasNodeType, id);
+    CanvasNode* canvas = canvasNodeCast(parent->findDescendantById(id));
+    if (!canvas)
+        qCWarning(lcModel, "failed to find node by id %s", id.toString().toLocal8Bit().constData());
+    return canvas;
+}
+
 void Node::deleteChild(Node* child)
 {
     if (!child)
@@ -384,10 +407,12 @@ void Node::makePathsRelative(const QString& folder)
     }
 }
 
-void Node::setAllCoords(int, const QMap<QUuid, QPointF>&, const QRectF&)
+void Node::setAllCoords(int layer, const QMap<QUuid, QPointF>&, const QRectF& rect)
 {
-    // Only idea children take positions and only a canvas child takes the
-    // rect; neither class is part of the model yet.
+    // Only idea children take positions, and ideas cannot move yet; only a
+    // canvas child takes the rect.
+    if (CanvasNode* canvas = canvasChild(this))
+        canvas->setCanvasRect_p(layer, rect);
     if (m_state == Active)
         notifyNodeChanged(ChangeGeometry);
 }
@@ -397,9 +422,10 @@ QMap<QUuid, QPointF> Node::ideaPositions(int) const
     return QMap<QUuid, QPointF>();
 }
 
-QRectF Node::canvasRect(int) const
+QRectF Node::canvasRect(int layer) const
 {
-    return QRectF();
+    const CanvasNode* canvas = canvasChild(this);
+    return canvas ? canvas->canvasRect(layer) : QRectF();
 }
 
 void Node::fetchSettings(Node*)

@@ -18,6 +18,7 @@
 
 namespace Orbel::Document {
 
+class CanvasNode;
 class DocumentObj;
 class DocumentOp;
 class DocumentSettings;
@@ -133,6 +134,9 @@ public:
     void createChild(int type, const QUuid& id);
     // A plain child with a new id, made undoably; none when it failed.
     Node* createPlainChild();
+    // A canvas child of parent, made undoably; none without a parent or when
+    // it cannot be found after its creation.
+    static CanvasNode* createCanvasNode(Node* parent);
     void deleteChild(Node* child);
     void pushDeleteChildOp(Node* child);
     void deleteChild_p(Node* child);

@@ -3,6 +3,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/blobnode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/drawablenode.h"
 #include "model/node/rootnode.h"
 #include "model/node/shapenode.h"
@@ -19,6 +20,11 @@ void NodeActor::preBlob(BlobNode* node)
 void NodeActor::preShape(ShapeNode* node)
 {
     preNode(node);
+}
+
+void NodeActor::preCanvas(CanvasNode* node)
+{
+    preLayered(node);
 }
 
 void NodeActor::preDrawable(DrawableNode* node)
@@ -58,6 +64,11 @@ void NodeActor::postBlob(BlobNode* node)
 void NodeActor::postShape(ShapeNode* node)
 {
     postNode(node);
+}
+
+void NodeActor::postCanvas(CanvasNode* node)
+{
+    postLayered(node);
 }
 
 void NodeActor::postDrawable(DrawableNode* node)

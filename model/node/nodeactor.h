@@ -3,6 +3,7 @@
 namespace Orbel::Document {
 
 class BlobNode;
+class CanvasNode;
 class DrawableNode;
 class IdeaNode;
 class LinkNode;
@@ -21,6 +22,7 @@ public:
 
     virtual void preBlob(BlobNode* node);
     virtual void preShape(ShapeNode* node);
+    virtual void preCanvas(CanvasNode* node);
     virtual void preDrawable(DrawableNode* node);
     virtual void preIdea(IdeaNode* node);
     virtual void preLink(LinkNode* node);
@@ -31,6 +33,7 @@ public:
     virtual void preNode(Node* node);
     virtual void postBlob(BlobNode* node);
     virtual void postShape(ShapeNode* node);
+    virtual void postCanvas(CanvasNode* node);
     virtual void postDrawable(DrawableNode* node);
     virtual void postIdea(IdeaNode* node);
     virtual void postLink(LinkNode* node);

@@ -3,6 +3,7 @@
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
 #include "model/node/blobnode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/shapenode.h"
 #include "core/global/ideanodetypes.h"
 #include "model/idea/ideanode.h"
@@ -37,6 +38,9 @@ void registerNodeClasses()
     Node::registerNodeClass(Node::BlobNodeType, &make<BlobNode>);
     Node::registerDeleteRoutine(Node::BlobNodeType,
                                 [](Node* node) { deleteBlobNode(qobject_cast<BlobNode*>(node)); });
+    Node::registerNodeClass(Node::CanvasNodeType, &make<CanvasNode>);
+    Node::registerDeleteRoutine(Node::CanvasNodeType,
+                                [](Node* node) { deleteCanvasNode(canvasNodeCast(node)); });
     Node::registerNodeClass(Node::LayeredNodeType, &make<LayeredNode>);
     Node::registerDeleteRoutine(Node::LayeredNodeType, &deleteLayeredNode);
     Node::registerNodeClass(Node::LinkNodeType, &make<LinkNode>);

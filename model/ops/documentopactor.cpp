@@ -164,4 +164,136 @@ void DocumentOpActor::handleDrawableNodeUnlinkOp(DrawableNodeUnlinkOp*)
 {
 }
 
+void DocumentOpActor::handleCanvasNodeColorOp(CanvasNodeColorOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeImageAlignmentOp(CanvasNodeImageAlignmentOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeImageOp(CanvasNodeImageOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeGridVisibilityOp(CanvasNodeGridVisibilityOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeGridColorOp(CanvasNodeGridColorOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeGridLineDistanceOp(CanvasNodeGridLineDistanceOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeGridLineWidthOp(CanvasNodeGridLineWidthOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeSnapToGridOp(CanvasNodeSnapToGridOp*)
+{
+}
+
+void DocumentOpActor::handleCanvasNodeRotationCenterIdeaIdOp(CanvasNodeRotationCenterIdeaIdOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeXYOp(IdeaNodeXYOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeConvertOp(IdeaNodeConvertOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeShapeNodeIdOp(IdeaNodeShapeNodeIdOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeShapeNameOp(IdeaNodeShapeNameOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeUseAutomaticFillColorOp(IdeaNodeUseAutomaticFillColorOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeUseAutomaticTextColorOp(IdeaNodeUseAutomaticTextColorOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeUseAutomaticLineColorOp(IdeaNodeUseAutomaticLineColorOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeCentralIdeaOp(IdeaNodeCentralIdeaOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeSubtreeLayoutOp(IdeaNodeSubtreeLayoutOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodePriorityOp(IdeaNodePriorityOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeExamPointsOp(IdeaNodeExamPointsOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeRequiredWordCountOp(IdeaNodeRequiredWordCountOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeOrientationOp(IdeaNodeOrientationOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeLevelOp(IdeaNodeLevelOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeTitleLocationOp(IdeaNodeTitleLocationOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeShowInTOCOp(IdeaNodeShowInTOCOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeShowTitleInTextViewOp(IdeaNodeShowTitleInTextViewOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeHasSeparateTitleOp(IdeaNodeHasSeparateTitleOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeTaskDoneOp(IdeaNodeTaskDoneOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeStatusOp(IdeaNodeStatusOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeZOp(IdeaNodeZOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeWMatrixOp(IdeaNodeWMatrixOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeFitTitleToShapeOp(IdeaNodeFitTitleToShapeOp*)
+{
+}
+
+void DocumentOpActor::handleIdeaNodeCircleCentreOp(IdeaNodeCircleCentreOp*)
+{
+}
+
 } // namespace Orbel::Document

@@ -1,39 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
 // Changes a drawable node's collapsed flag of one layer.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeCollapsedOp : public NodeOp
+class DrawableNodeCollapsedOp
+    : public NodeValueOp<DrawableNodeCollapsedOp, DrawableNode, bool, &DrawableNode::isCollapsed,
+                         &DrawableNode::setCollapsed_p, &UIUtil::boolToString, &UIUtil::stringToBool>
 {
 public:
     static constexpr int TypeId = 77;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeCollapsedOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "collapse/expand");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeCollapsedOp;
 
-    DrawableNodeCollapsedOp(DrawableNode* node, int layer, bool collapsed);
-    // A blank operation, with its menu text.
-    DrawableNodeCollapsedOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeCollapsedOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int layer() const { return m_layer; }
-    bool value() const { return m_value; }
-
-private:
-    int m_layer = 0;
-    bool m_value = false;
 };
 
 } // namespace Orbel::Document

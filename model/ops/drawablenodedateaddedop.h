@@ -1,39 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
-
-#include <QDateTime>
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
 // Changes a drawable node's added date.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeDateAddedOp : public NodeOp
+class DrawableNodeDateAddedOp
+    : public NodeValueOp<DrawableNodeDateAddedOp, DrawableNode, QDateTime, &DrawableNode::dateAdded,
+                         &DrawableNode::setDateAdded_p, &UIUtil::dateTimeToString, &UIUtil::stringToDateTime>
 {
 public:
     static constexpr int TypeId = 78;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeDateAddedOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change added date");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeDateAddedOp;
 
-    DrawableNodeDateAddedOp(DrawableNode* node, const QDateTime& date);
-    // A blank operation, with its menu text.
-    DrawableNodeDateAddedOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeDateAddedOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    QDateTime value() const { return m_value; }
-
-private:
-    QDateTime m_value;
 };
 
 } // namespace Orbel::Document

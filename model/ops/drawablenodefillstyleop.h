@@ -1,37 +1,26 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/global/enums.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
-// Changes a drawable node's fill style number.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeFillStyleOp : public NodeOp
+// Changes a drawable node's fill style, written as its key.
+class DrawableNodeFillStyleOp
+    : public NodeValueOp<DrawableNodeFillStyleOp, DrawableNode, int, &DrawableNode::fillStyle,
+                         &DrawableNode::setFillStyle_p,
+                         &Global::Enums::fillStyleToString, &Global::Enums::fillStyleFromString>
 {
 public:
     static constexpr int TypeId = 70;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeFillStyleOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change fill style");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeFillStyleOp;
 
-    DrawableNodeFillStyleOp(DrawableNode* node, int style);
-    // A blank operation, with its menu text.
-    DrawableNodeFillStyleOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeFillStyleOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int value() const { return m_value; }
-
-private:
-    int m_value = 0;
 };
 
 } // namespace Orbel::Document

@@ -1,40 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
-
-#include <QFont>
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
-// Changes a drawable node's font.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-// Every font command of the node ends in one of these.
-class DrawableNodeFontOp : public NodeOp
+// Changes a drawable node's font; every font command makes one.
+class DrawableNodeFontOp
+    : public NodeValueOp<DrawableNodeFontOp, DrawableNode, QFont, &DrawableNode::font,
+                         &DrawableNode::setFont_p, &UIUtil::fontToString, &UIUtil::stringToFont>
 {
 public:
     static constexpr int TypeId = 71;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeFontOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change font");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeFontOp;
 
-    DrawableNodeFontOp(DrawableNode* node, const QFont& font);
-    // A blank operation, with its menu text.
-    DrawableNodeFontOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeFontOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    QFont value() const { return m_value; }
-
-private:
-    QFont m_value;
 };
 
 } // namespace Orbel::Document

@@ -1,37 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
 // Changes a drawable node's lock flag.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeIsLockedOp : public NodeOp
+class DrawableNodeIsLockedOp
+    : public NodeValueOp<DrawableNodeIsLockedOp, DrawableNode, bool, &DrawableNode::isLocked,
+                         &DrawableNode::setIsLocked_p, &UIUtil::boolToString, &UIUtil::stringToBool>
 {
 public:
     static constexpr int TypeId = 74;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeIsLockedOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "lock/unlock");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeIsLockedOp;
 
-    DrawableNodeIsLockedOp(DrawableNode* node, bool locked);
-    // A blank operation, with its menu text.
-    DrawableNodeIsLockedOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeIsLockedOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    bool value() const { return m_value; }
-
-private:
-    bool m_value = false;
 };
 
 } // namespace Orbel::Document

@@ -1,37 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
 // Changes a drawable node's style flag.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeIsStyleOp : public NodeOp
+class DrawableNodeIsStyleOp
+    : public NodeValueOp<DrawableNodeIsStyleOp, DrawableNode, bool, &DrawableNode::isStyle,
+                         &DrawableNode::setIsStyle_p, &UIUtil::boolToString, &UIUtil::stringToBool>
 {
 public:
     static constexpr int TypeId = 73;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeIsStyleOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "set as style");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeIsStyleOp;
 
-    DrawableNodeIsStyleOp(DrawableNode* node, bool isStyle);
-    // A blank operation, with its menu text.
-    DrawableNodeIsStyleOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeIsStyleOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    bool value() const { return m_value; }
-
-private:
-    bool m_value = false;
 };
 
 } // namespace Orbel::Document

@@ -1,38 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
-// Changes a drawable node's line width.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-// Read without the clamping of the node reader.
-class DrawableNodeLineWidthOp : public NodeOp
+// Changes a drawable node's line width; read back unclamped.
+class DrawableNodeLineWidthOp
+    : public NodeValueOp<DrawableNodeLineWidthOp, DrawableNode, int, &DrawableNode::lineWidth,
+                         &DrawableNode::setLineWidth_p, &UIUtil::intToString, &UIUtil::stringToInt>
 {
 public:
     static constexpr int TypeId = 69;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeLineWidthOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change line width");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeLineWidthOp;
 
-    DrawableNodeLineWidthOp(DrawableNode* node, int width);
-    // A blank operation, with its menu text.
-    DrawableNodeLineWidthOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeLineWidthOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int value() const { return m_value; }
-
-private:
-    int m_value = 0;
 };
 
 } // namespace Orbel::Document

@@ -1,37 +1,26 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/global/enums.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
-// Changes a drawable node's pen style.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodePenStyleOp : public NodeOp
+// Changes a drawable node's pen style, written as its key.
+class DrawableNodePenStyleOp
+    : public NodeValueOp<DrawableNodePenStyleOp, DrawableNode, Qt::PenStyle, &DrawableNode::penStyle,
+                         &DrawableNode::setPenStyle_p,
+                         &Global::Enums::penStyleToString, &Global::Enums::stringToPenStyle>
 {
 public:
     static constexpr int TypeId = 82;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodePenStyleOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change pen style");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodePenStyleOp;
 
-    DrawableNodePenStyleOp(DrawableNode* node, Qt::PenStyle style);
-    // A blank operation, with its menu text.
-    DrawableNodePenStyleOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodePenStyleOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    Qt::PenStyle value() const { return m_value; }
-
-private:
-    Qt::PenStyle m_value = Qt::NoPen;
 };
 
 } // namespace Orbel::Document

@@ -1,39 +1,26 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
-// Changes a drawable node's shown-in-text-view flag of one layer.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeShowInTextViewOp : public NodeOp
+// Changes whether a drawable node shows in the text view on one layer.
+class DrawableNodeShowInTextViewOp
+    : public NodeValueOp<DrawableNodeShowInTextViewOp, DrawableNode, bool, &DrawableNode::showInTextView,
+                         &DrawableNode::setShowInTextView_p, &UIUtil::boolToString, &UIUtil::stringToBool>
 {
 public:
     static constexpr int TypeId = 72;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeShowInTextViewOp";
+    static constexpr char MenuText[] =
+        QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change visibility in text view");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeShowInTextViewOp;
 
-    DrawableNodeShowInTextViewOp(DrawableNode* node, int layer, bool show);
-    // A blank operation, with its menu text.
-    DrawableNodeShowInTextViewOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeShowInTextViewOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int layer() const { return m_layer; }
-    bool value() const { return m_value; }
-
-private:
-    int m_layer = 0;
-    bool m_value = false;
 };
 
 } // namespace Orbel::Document

@@ -1,39 +1,25 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
-
-#include <QColor>
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
 // Changes a drawable node's text colour.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeTextColorOp : public NodeOp
+class DrawableNodeTextColorOp
+    : public NodeValueOp<DrawableNodeTextColorOp, DrawableNode, QColor, &DrawableNode::textColor,
+                         &DrawableNode::setTextColor_p, &UIUtil::colorToString, &UIUtil::stringToColor>
 {
 public:
     static constexpr int TypeId = 68;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeTextColorOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change text color");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeTextColorOp;
 
-    DrawableNodeTextColorOp(DrawableNode* node, const QColor& color);
-    // A blank operation, with its menu text.
-    DrawableNodeTextColorOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeTextColorOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    QColor value() const { return m_value; }
-
-private:
-    QColor m_value;
 };
 
 } // namespace Orbel::Document

@@ -1,39 +1,24 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
-
-#include <QString>
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
 // Changes a drawable node's tip.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-class DrawableNodeTipOp : public NodeOp
+class DrawableNodeTipOp
+    : public NodeValueOp<DrawableNodeTipOp, DrawableNode, QString, &DrawableNode::tip,
+                         &DrawableNode::setTip_p, &textAsIs, &textAsIs>
 {
 public:
     static constexpr int TypeId = 75;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeTipOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change tip");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeTipOp;
 
-    DrawableNodeTipOp(DrawableNode* node, const QString& tip);
-    // A blank operation, with its menu text.
-    DrawableNodeTipOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeTipOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    QString value() const { return m_value; }
-
-private:
-    QString m_value;
 };
 
 } // namespace Orbel::Document

@@ -1,64 +1,29 @@
 #include "model/ops/drawablenodetitleop.h"
 
 #include "model/node/drawablenode.h"
-#include "model/ops/documentopactor.h"
+#include "model/ops/nodevalueop.h"
 
-#include <QCoreApplication>
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
 namespace Orbel::Document {
 
 DrawableNodeTitleOp::DrawableNodeTitleOp(DrawableNode* node, const QString& title)
-    : DrawableNodeOp(node, QCoreApplication::translate("Orbel::Document::NodeOperations", "change title"))
+    : TypedNodeOp(node, menuText())
     , m_title(title)
 {
 }
 
 DrawableNodeTitleOp::DrawableNodeTitleOp()
 {
-    setText(defaultText());
+    setText(menuText());
 }
 
 DrawableNodeTitleOp::~DrawableNodeTitleOp() = default;
 
-int DrawableNodeTitleOp::typeId() const
+bool DrawableNodeTitleOp::readAttributes(const QDomElement& element)
 {
-    return TypeId;
-}
-
-QString DrawableNodeTitleOp::elementName() const
-{
-    return QStringLiteral("DrawableNodeTitleOp");
-}
-
-QString DrawableNodeTitleOp::defaultText() const
-{
-    return QCoreApplication::translate("Orbel::Document::NodeOperations", "change title");
-}
-
-void DrawableNodeTitleOp::accept(DocumentOpActor* actor)
-{
-    if (actor)
-        actor->handleDrawableNodeTitleOp(this);
-}
-
-int DrawableNodeTitleOp::kindFlags() const
-{
-    return PatchChange;
-}
-
-bool DrawableNodeTitleOp::readDom(const QDomNode& node)
-{
-    if (!DrawableNodeOp::readDom(node))
-        return false;
-    const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    if (!element.hasAttribute(QStringLiteral("val")))
-        return false;
-    m_title = element.attribute(QStringLiteral("val"));
-    return true;
+    return readAttribute(element, QStringLiteral("val"), &textAsIs, &m_title);
 }
 
 void DrawableNodeTitleOp::writeAttributes(QXmlStreamWriter* writer) const

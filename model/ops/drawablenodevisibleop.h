@@ -1,42 +1,27 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/drawablenode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class DrawableNode;
-
-// Changes a drawable node's visibility of one layer.
-// Applying it, in redo and undo alike, swaps the held value with the node's.
-// The swap goes through the node's store, which keeps an idea hidden on a
-// layer that does not admit its kind; deleted links and the text-view flag
-// are operations of their own.
-class DrawableNodeVisibleOp : public NodeOp
+// Changes a drawable node's visibility on one layer. It restores neither the
+// links that hiding an idea deleted nor the text-view flag: those are
+// operations of their own.
+class DrawableNodeVisibleOp
+    : public NodeValueOp<DrawableNodeVisibleOp, DrawableNode, bool, &DrawableNode::isVisible,
+                         &DrawableNode::setVisible_p, &UIUtil::boolToString, &UIUtil::stringToBool>
 {
 public:
     static constexpr int TypeId = 76;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "DrawableNodeVisibleOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change visibility");
+    static constexpr auto Handler = &DocumentOpActor::handleDrawableNodeVisibleOp;
 
-    DrawableNodeVisibleOp(DrawableNode* node, int layer, bool visible);
-    // A blank operation, with its menu text.
-    DrawableNodeVisibleOp();
+    using NodeValueOp::NodeValueOp;
     ~DrawableNodeVisibleOp() override;
-
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int layer() const { return m_layer; }
-    bool value() const { return m_value; }
-
-private:
-    int m_layer = 0;
-    bool m_value = false;
 };
 
 } // namespace Orbel::Document

@@ -1,66 +1,29 @@
 #include "model/ops/layerednodedeletelayerop.h"
 
+#include "core/uiutil/valuetext.h"
 #include "model/node/layerednode.h"
-#include "model/ops/documentopactor.h"
 
-#include <QCoreApplication>
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
 namespace Orbel::Document {
 
 LayeredNodeDeleteLayerOp::LayeredNodeDeleteLayerOp(LayeredNode* node, int layer)
-    : NodeOp(node, QCoreApplication::translate("Orbel::Document::NodeOperations", "remove layer"))
+    : TypedNodeOp(node, menuText())
     , m_layer(layer)
 {
 }
 
 LayeredNodeDeleteLayerOp::LayeredNodeDeleteLayerOp()
 {
-    setText(defaultText());
+    setText(menuText());
 }
 
 LayeredNodeDeleteLayerOp::~LayeredNodeDeleteLayerOp() = default;
 
-int LayeredNodeDeleteLayerOp::typeId() const
+bool LayeredNodeDeleteLayerOp::readAttributes(const QDomElement& element)
 {
-    return TypeId;
-}
-
-QString LayeredNodeDeleteLayerOp::elementName() const
-{
-    return QStringLiteral("LayeredNodeDeleteLayerOp");
-}
-
-QString LayeredNodeDeleteLayerOp::defaultText() const
-{
-    return QCoreApplication::translate("Orbel::Document::NodeOperations", "remove layer");
-}
-
-void LayeredNodeDeleteLayerOp::accept(DocumentOpActor* actor)
-{
-    if (actor)
-        actor->handleLayeredNodeDeleteLayerOp(this);
-}
-
-int LayeredNodeDeleteLayerOp::kindFlags() const
-{
-    return MajorChange;
-}
-
-bool LayeredNodeDeleteLayerOp::readDom(const QDomNode& node)
-{
-    if (!NodeOp::readDom(node))
-        return false;
-    const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    bool complete = true;
-    if (element.hasAttribute(QStringLiteral("layerno")))
-        m_layer = element.attribute(QStringLiteral("layerno")).toInt();
-    else
-        complete = false;
-    return complete;
+    return readAttribute(element, QStringLiteral("layerno"), &UIUtil::stringToInt, &m_layer);
 }
 
 void LayeredNodeDeleteLayerOp::writeAttributes(QXmlStreamWriter* writer) const

@@ -1,16 +1,15 @@
 #include "model/ops/layerednodeinsertlayerop.h"
 
+#include "core/uiutil/valuetext.h"
 #include "model/node/layerednode.h"
-#include "model/ops/documentopactor.h"
 
-#include <QCoreApplication>
 #include <QDomElement>
 #include <QXmlStreamWriter>
 
 namespace Orbel::Document {
 
 LayeredNodeInsertLayerOp::LayeredNodeInsertLayerOp(LayeredNode* node, int before, int templateLayer)
-    : NodeOp(node, QCoreApplication::translate("Orbel::Document::NodeOperations", "insert layer"))
+    : TypedNodeOp(node, menuText())
     , m_before(before)
     , m_templateLayer(templateLayer)
 {
@@ -18,54 +17,16 @@ LayeredNodeInsertLayerOp::LayeredNodeInsertLayerOp(LayeredNode* node, int before
 
 LayeredNodeInsertLayerOp::LayeredNodeInsertLayerOp()
 {
-    setText(defaultText());
+    setText(menuText());
 }
 
 LayeredNodeInsertLayerOp::~LayeredNodeInsertLayerOp() = default;
 
-int LayeredNodeInsertLayerOp::typeId() const
+bool LayeredNodeInsertLayerOp::readAttributes(const QDomElement& element)
 {
-    return TypeId;
-}
-
-QString LayeredNodeInsertLayerOp::elementName() const
-{
-    return QStringLiteral("LayeredNodeInsertLayerOp");
-}
-
-QString LayeredNodeInsertLayerOp::defaultText() const
-{
-    return QCoreApplication::translate("Orbel::Document::NodeOperations", "insert layer");
-}
-
-void LayeredNodeInsertLayerOp::accept(DocumentOpActor* actor)
-{
-    if (actor)
-        actor->handleLayeredNodeInsertLayerOp(this);
-}
-
-int LayeredNodeInsertLayerOp::kindFlags() const
-{
-    return MajorChange;
-}
-
-bool LayeredNodeInsertLayerOp::readDom(const QDomNode& node)
-{
-    if (!NodeOp::readDom(node))
-        return false;
-    const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    bool complete = true;
-    if (element.hasAttribute(QStringLiteral("beforelayerno")))
-        m_before = element.attribute(QStringLiteral("beforelayerno")).toInt();
-    else
-        complete = false;
-    if (element.hasAttribute(QStringLiteral("templatelayerno")))
-        m_templateLayer = element.attribute(QStringLiteral("templatelayerno")).toInt();
-    else
-        complete = false;
-    return complete;
+    const bool hasBefore = readAttribute(element, QStringLiteral("beforelayerno"), &UIUtil::stringToInt, &m_before);
+    return readAttribute(element, QStringLiteral("templatelayerno"), &UIUtil::stringToInt, &m_templateLayer)
+        && hasBefore;
 }
 
 void LayeredNodeInsertLayerOp::writeAttributes(QXmlStreamWriter* writer) const

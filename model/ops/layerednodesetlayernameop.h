@@ -1,42 +1,30 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
-
-#include <QString>
+#include "model/node/layerednode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class LayeredNode;
-
-// Renames a layer. Applying it, in redo and undo alike, swaps the held name
-// with the layer's; a layer that no longer exists keeps its place empty.
-class LayeredNodeSetLayerNameOp : public NodeOp
+// Changes a layer's name. Applying it, in redo and undo alike, swaps the held
+// name with the layer's; an index that is no longer a layer changes nothing
+// and leaves the empty name held.
+class LayeredNodeSetLayerNameOp
+    : public NodeValueOp<LayeredNodeSetLayerNameOp, LayeredNode, QString, &LayeredNode::layerName,
+                         &LayeredNode::setLayerName_p, &textAsIs, &textAsIs>
 {
 public:
     static constexpr int TypeId = 53;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "LayeredNodeSetLayerNameOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "rename layer");
+    static constexpr auto Handler = &DocumentOpActor::handleLayeredNodeSetLayerNameOp;
+    static constexpr char ValueAttribute[] = "name";
+    static constexpr char LayerAttribute[] = "layerno";
 
-    LayeredNodeSetLayerNameOp(LayeredNode* node, int layer, const QString& name);
-    // A blank operation, with its menu text.
-    LayeredNodeSetLayerNameOp();
+    using NodeValueOp::NodeValueOp;
     ~LayeredNodeSetLayerNameOp() override;
 
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    // Fails when an attribute is missing; those present are taken over.
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int layer() const { return m_layer; }
-    QString name() const { return m_name; }
-
-private:
-    int m_layer = 0;
-    QString m_name;
+    QString name() const { return value(); }
 };
 
 } // namespace Orbel::Document

@@ -1,40 +1,32 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
+#include "core/global/enums.h"
+#include "model/node/layerednode.h"
+#include "model/ops/nodevalueop.h"
 
 namespace Orbel::Document {
 
-class LayeredNode;
-
-// Changes a layer's type. Applying it, in redo and undo alike, swaps the
-// held type with the layer's.
-class LayeredNodeSetLayerTypeOp : public NodeOp
+// Changes a layer's type, written as its key. Applying it, in redo and undo
+// alike, swaps the held type with the layer's. Its menu text is that of the
+// name operation.
+class LayeredNodeSetLayerTypeOp
+    : public NodeValueOp<LayeredNodeSetLayerTypeOp, LayeredNode, int, &LayeredNode::layerType,
+                         &LayeredNode::setLayerType_p, &Global::Enums::layerTypeToString,
+                         &Global::Enums::stringToLayerType>
 {
 public:
     static constexpr int TypeId = 54;
+    static constexpr int KindFlags = PatchChange;
+    static constexpr char ElementName[] = "LayeredNodeSetLayerTypeOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "rename layer");
+    static constexpr auto Handler = &DocumentOpActor::handleLayeredNodeSetLayerTypeOp;
+    static constexpr char ValueAttribute[] = "type";
+    static constexpr char LayerAttribute[] = "layerno";
 
-    LayeredNodeSetLayerTypeOp(LayeredNode* node, int layer, int type);
-    // A blank operation, with its menu text.
-    LayeredNodeSetLayerTypeOp();
+    using NodeValueOp::NodeValueOp;
     ~LayeredNodeSetLayerTypeOp() override;
 
-    int typeId() const override;
-    QString elementName() const override;
-    QString defaultText() const override;
-    void accept(DocumentOpActor* actor) override;
-    int kindFlags() const override;
-    // Fails when an attribute is missing; those present are taken over.
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
-    void undoOnNode(Node* node) override;
-    void redoOnNode(Node* node) override;
-
-    int layer() const { return m_layer; }
-    int type() const { return m_type; }
-
-private:
-    int m_layer = 0;
-    int m_type = 0;
+    int type() const { return value(); }
 };
 
 } // namespace Orbel::Document

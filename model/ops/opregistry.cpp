@@ -3,7 +3,9 @@
 #include "model/modellog.h"
 #include "model/ops/documentop.h"
 #include "model/ops/blobnodeoperations.h"
+#include "model/ops/canvasnodeoperations.h"
 #include "model/ops/drawablenodeoperations.h"
+#include "model/ops/ideanodeoperations.h"
 #include "model/ops/layerednodeoperations.h"
 #include "model/ops/nodeoperations.h"
 #include "model/ops/shapenodeoperations.h"
@@ -44,6 +46,8 @@ void ensureOperationFamilies()
     registerStyleOperations();
     registerLayeredNodeOperations();
     registerDrawableNodeOperations();
+    registerCanvasNodeOperations();
+    registerIdeaNodeOperations();
 }
 
 } // namespace

@@ -10,6 +10,57 @@ namespace Orbel::Document {
 
 using namespace Orbel::UIUtil;
 
+namespace {
+
+struct DefaultMacro
+{
+    const char* refType;
+    const char* macro;
+};
+
+// The reference-list entry of each type, by type key.
+constexpr DefaultMacro defaultListMacros[] = {
+    { "article", "%author% (%year%). %title%. <i>%journal%</i>. %pages%" },
+    { "book", "%author% (%year%). <i>%title%</i>. %address%: %publisher%" },
+    { "booklet", "%author% (%year%). <i>%title%</i>. %address%: %publisher%" },
+    { "booksection", "%author% (%year%). <i>%title%</i>. %address%: %publisher% %pages%" },
+    { "bookpart",
+      "%author% (%year%). %chapter% <i>%title%</i>, %address%: %publisher% %edition% %pages%" },
+    { "mastersthesis", "%author% (%year%). <i>%title%</i>. MSc/MA Dissertation, %school%" },
+    { "manual", "%author% (%year%). <i>%title%</i>." },
+    { "misc", "%author% (%year%). <i>%title%</i>." },
+    { "proceedings", "%author% (%year%). <i>%title%</i>." },
+    { "proceedingsarticle", "%author% (%year%). <i>%title%</i>." },
+    { "techreport", "%author% (%year%). <i>%title%</i>." },
+    { "phdthesis", "%author% (%year%). <i>%title%</i>. PhD Thesis, %school%" },
+    { "webpage", "%author% (%year%). <i>%title%</i> [Online]. %address%: %publisher%. "
+                 "Available at: %url% [Accessed: %accessdate%]" },
+    { "electronicarticle", "%author% (%year%). %title%. <i>%journal%</i> [Online]. "
+                           "Available at: %url% [Accessed: %accessdate%]" },
+    { "unpublished", "%author% (%year%). <i>%title%</i>." },
+    { "artwork", "%artist% %year%, <i>%title%</i>, %medium%, %dimension%, %repository%" },
+    { "advertisement",
+      "%title%. (%year%) <i>%campaigntitle%</i>. [%medium%] At: %url% (Accessed: %accessdate%)" },
+    { "filmstill", "%title%. (%year%) From: <i>%filmtitle%</i>. Directed by: %director% [%medium%] "
+                   "%placeofproduction%: %studio% At: %url% (Accessed: %accessdate%)" },
+    { "photographonline", "%artist% (%year%), <i>%title%</i> [%medium%] At: %url% (Accessed: %accessdate%)" },
+    { "unpublishedphotograph", "%artist% (%year%) <i>%title%</i> [%medium%] In possession of: %owner%" },
+    { "onlineimage", "<i>%title%</i> (%year%) [%medium%] At: %url% (Accessed: %accessdate%)" },
+    { "bookimage", "%artist% (%year%) <i>%title%</i> [%medium%] In: %author% <i>%booktitle%</i> "
+                   "Plate %plateno%. %address%: %publisher%" },
+    { "magazineimage", "%artist% (%year%) <i>%title%</i> [%medium%] In: %journal% %volume% %pages%" },
+};
+
+constexpr char defaultCaptionMacro[] = "%caption% (%ref%)";
+
+const int bibMacroMetaTypes = [] {
+    qRegisterMetaType<BibMacroForType>();
+    qRegisterMetaType<QList<BibMacroForType>>();
+    return 0;
+}();
+
+} // namespace
+
 BibStyle::BibStyle(QObject* parent)
     : StyleBase(parent, QStringLiteral("default"), QStringLiteral("Default Harvard Style"))
     , m_bibTitle(QStringLiteral("Reference List"))
@@ -23,6 +74,11 @@ BibStyle::BibStyle(QObject* parent)
     , m_inTextIdLastConcatString(QStringLiteral(" and "))
     , m_inTextQuoteStyleString(QStringLiteral("<i>\"%quote%\"</i>"))
 {
+    Q_UNUSED(bibMacroMetaTypes);
+    for (const DefaultMacro& entry : defaultListMacros)
+        setListTextMacroForType(QString::fromLatin1(entry.refType), QString::fromLatin1(entry.macro));
+    for (const DefaultMacro& entry : defaultListMacros)
+        setCaptionStyleForType(QString::fromLatin1(entry.refType), QString::fromLatin1(defaultCaptionMacro));
 }
 
 BibStyle::~BibStyle() = default;
@@ -41,6 +97,72 @@ void BibStyle::setBibTitle(const QString& value)
 {
     if (assignIfChanged(m_bibTitle, value))
         emit bibTitleChanged(value);
+}
+
+BibMacroForType BibStyle::listTextMacroForType(RefType type) const
+{
+    return m_listTextMacros.value(type);
+}
+
+BibMacroForType BibStyle::captionStyleForType(RefType type) const
+{
+    return m_captionMacros.value(type);
+}
+
+bool BibStyle::storeMacro(MacroMap& map, const BibMacroForType& macro)
+{
+    const RefType type = RefType(macro.refType);
+    const auto found = map.constFind(type);
+    if (found != map.constEnd() && *found == macro)
+        return false;
+    map.insert(type, macro);
+    return true;
+}
+
+void BibStyle::setListTextMacroForTypes(const QList<BibMacroForType>& macros)
+{
+    for (const BibMacroForType& macro : macros)
+        setListTextMacroForType(macro);
+}
+
+void BibStyle::setListTextMacroForType(const BibMacroForType& macro)
+{
+    if (storeMacro(m_listTextMacros, macro))
+        emit listTextStyleForTypeChanged(RefType(macro.refType), macro.macro);
+}
+
+void BibStyle::setListTextMacroForType(const QString& refType, const QString& style)
+{
+    setListTextMacroForType(RefType(BibRefLib::refTypeFromName(refType)), style);
+}
+
+void BibStyle::setListTextMacroForType(RefType refType, const QString& style)
+{
+    if (refType != 0)
+        setListTextMacroForType(BibMacroForType(refType, style));
+}
+
+void BibStyle::setCaptionStyleForTypes(const QList<BibMacroForType>& macros)
+{
+    for (const BibMacroForType& macro : macros)
+        setCaptionStyleForType(macro);
+}
+
+void BibStyle::setCaptionStyleForType(const BibMacroForType& macro)
+{
+    if (storeMacro(m_captionMacros, macro))
+        emit captionMacroForTypeChanged(RefType(macro.refType), macro.macro);
+}
+
+void BibStyle::setCaptionStyleForType(const QString& refType, const QString& style)
+{
+    setCaptionStyleForType(RefType(BibRefLib::refTypeFromName(refType)), style);
+}
+
+void BibStyle::setCaptionStyleForType(RefType refType, const QString& style)
+{
+    if (refType != 0)
+        setCaptionStyleForType(BibMacroForType(refType, style));
 }
 
 void BibStyle::setSortOrder(SortOrder value)
@@ -172,6 +294,8 @@ void BibStyle::copyFrom(const BibStyle* other)
     if (!other)
         return;
     StyleBase::copyFrom(other);
+    setListTextMacroForTypes(other->m_listTextMacros.values());
+    setCaptionStyleForTypes(other->m_captionMacros.values());
     setBibTitle(other->m_bibTitle);
     setRefStyle(other->m_refStyle);
     setAuthorNameAlgorithm(other->m_authorNameAlgorithm);
@@ -222,6 +346,23 @@ void BibStyle::writeXmlAttributes(QXmlStreamWriter* writer) const
     write("intextquotestyle", m_inTextQuoteStyleString);
 }
 
+void BibStyle::writeXmlChildren(QXmlStreamWriter* writer) const
+{
+    StyleBase::writeXmlChildren(writer);
+    const QList<int> types = BibRefLib::refTypes();
+    const auto writeMacros = [writer, &types](const char* elementName, const MacroMap& macros) {
+        for (const int type : types) {
+            if (type == 0)
+                continue;
+            writer->writeEmptyElement(QLatin1String(elementName));
+            writer->writeAttribute(QStringLiteral("reftype"), BibRefLib::refTypeName(type));
+            writer->writeAttribute(QStringLiteral("style"), macros.value(RefType(type)).macro);
+        }
+    };
+    writeMacros("BibStyleListText", m_listTextMacros);
+    writeMacros("BibStyleCaption", m_captionMacros);
+}
+
 bool BibStyle::readDom(const QDomNode& node)
 {
     return readSubtree(node, [this](const QDomNode& current) { return readElement(current); });
@@ -231,8 +372,22 @@ bool BibStyle::readDom(const QDomNode& node)
 // empty text; those added later only when present.
 bool BibStyle::readElement(const QDomNode& node)
 {
-    const QDomElement element = elementNamed(node, elementName());
-    if (element.isNull())
+    if (!node.isElement())
+        return true;
+    const QDomElement element = node.toElement();
+    const QString tag = element.tagName().toLower();
+    if (tag == QLatin1String("bibstylelisttext") || tag == QLatin1String("bibstylecaption")) {
+        const RefType type = RefType(BibRefLib::refTypeFromName(element.attribute(QStringLiteral("reftype"))));
+        if (type == 0)
+            return true;
+        const QString style = element.attribute(QStringLiteral("style"));
+        if (tag == QLatin1String("bibstylelisttext"))
+            setListTextMacroForType(type, style);
+        else
+            setCaptionStyleForType(type, style);
+        return true;
+    }
+    if (element.tagName() != elementName())
         return true;
     StyleBase::readDom(element);
     const auto has = [&element](const char* name) { return element.hasAttribute(QLatin1String(name)); };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/bibref/bibutils.h"
+#include "model/style/bibmacrofortype.h"
 #include "model/style/stylebase.h"
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
 namespace Orbel::Document {
@@ -10,7 +13,8 @@ namespace Orbel::Document {
 // How the citations and the reference list of a document are written: the
 // list's title and order, the citation style, how author names are written,
 // shortened and joined, the stand-ins for a missing author or year, and the
-// templates of citation ids and quotations.
+// templates of citation ids and quotations, and per reference type the
+// macros of a list entry and of a caption that cites a reference.
 class BibStyle : public StyleBase
 {
     Q_OBJECT
@@ -19,16 +23,26 @@ public:
     using SortOrder = BibRefLib::BibUtils::SortOrder;
     using RefStyle = BibRefLib::BibUtils::RefStyle;
     using AuthorNameAlgorithm = BibRefLib::BibUtils::AuthorNameAlgorithm;
+    using RefType = BibRefLib::BibUtils::RefType;
+    using MacroMap = QMap<RefType, BibMacroForType>;
 
     explicit BibStyle(QObject* parent = nullptr);
     ~BibStyle() override;
 
     void writeXmlAttributes(QXmlStreamWriter* writer) const override;
+    // One "BibStyleListText" and then one "BibStyleCaption" element per
+    // listed reference type.
+    void writeXmlChildren(QXmlStreamWriter* writer) const override;
     bool readDom(const QDomNode& node) override;
     QString elementName() const override;
     Util::VersionId styleVersion() const override;
 
     QString bibTitle() const { return m_bibTitle; }
+    const MacroMap& listTextMacros() const { return m_listTextMacros; }
+    const MacroMap& captionMacros() const { return m_captionMacros; }
+    // The entry stored for the type, or one of type 0 with an empty macro.
+    BibMacroForType listTextMacroForType(RefType type) const;
+    BibMacroForType captionStyleForType(RefType type) const;
     RefStyle refStyle() const { return m_refStyle; }
     AuthorNameAlgorithm authorNameAlgorithm() const { return m_authorNameAlgorithm; }
     AuthorNameAlgorithm authorNameInListAlgorithm() const { return m_authorNameInListAlgorithm; }
@@ -53,6 +67,8 @@ public:
 
 signals:
     void bibTitleChanged(const QString& value);
+    void listTextStyleForTypeChanged(Orbel::BibRefLib::BibUtils::RefType type, const QString& macro);
+    void captionMacroForTypeChanged(Orbel::BibRefLib::BibUtils::RefType type, const QString& macro);
     void sortOrderChanged(SortOrder value);
     void refStyleChanged(RefStyle value);
     void authorNameAlgorithmChanged(AuthorNameAlgorithm value);
@@ -75,6 +91,18 @@ signals:
 
 public slots:
     void setBibTitle(const QString& value);
+    // Applied in list order; types the list does not name keep their entry.
+    void setListTextMacroForTypes(const QList<Orbel::Document::BibMacroForType>& macros);
+    // Stored under its own type, type 0 included.
+    void setListTextMacroForType(const Orbel::Document::BibMacroForType& macro);
+    // A key that names no reference type changes nothing.
+    void setListTextMacroForType(const QString& refType, const QString& style);
+    // Type 0 changes nothing.
+    void setListTextMacroForType(Orbel::BibRefLib::BibUtils::RefType refType, const QString& style);
+    void setCaptionStyleForTypes(const QList<Orbel::Document::BibMacroForType>& macros);
+    void setCaptionStyleForType(const Orbel::Document::BibMacroForType& macro);
+    void setCaptionStyleForType(const QString& refType, const QString& style);
+    void setCaptionStyleForType(Orbel::BibRefLib::BibUtils::RefType refType, const QString& style);
     void setSortOrder(SortOrder value);
     // The key of the value; an unknown key stores 0.
     void setSortOrder(const QString& key);
@@ -101,8 +129,12 @@ public slots:
 
 private:
     bool readElement(const QDomNode& node);
+    // Stores the entry; true when the map held none or a different one.
+    static bool storeMacro(MacroMap& map, const BibMacroForType& macro);
 
     QString m_bibTitle;
+    MacroMap m_listTextMacros;
+    MacroMap m_captionMacros;
     RefStyle m_refStyle = BibRefLib::BibUtils::RefStyleHarvard;
     AuthorNameAlgorithm m_authorNameAlgorithm = BibRefLib::BibUtils::LastNameIfNotUniqueInitials;
     AuthorNameAlgorithm m_authorNameInListAlgorithm = BibRefLib::BibUtils::LastNameInitials;

@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 using namespace Orbel::UIUtil;
@@ -91,7 +94,79 @@ private slots:
         font.setItalic(italic);
         font.setUnderline(underline);
         QCOMPARE(cssFontDeclarations(font), expected);
-        QCOMPARE(cssColorDeclaration(QColor(1, 2, 3, 4)), QStringLiteral("color:'#010203';"));
+        QCOMPARE(cssColorDeclaration(QColor(1, 2, 3, 4)), QStringLiteral("color:#010203;"));
+        QCOMPARE(cssColorDeclaration(QColor(Qt::transparent)), QStringLiteral("color:transparent;"));
+    }
+
+    // Qt's text engine reads the colour both in the form written now and in
+    // the quoted form older texts hold, in a style attribute and in a rule.
+    void colourReadByTheTextEngine_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("attribute, written form")
+            << "<p><span style=\"" + cssColorDeclaration(QColor(255, 0, 128)) + "\">x</span></p>";
+        QTest::newRow("attribute, quoted form") << "<p><span style=\"color:'#ff0080';\">x</span></p>";
+        QTest::newRow("rule, written form")
+            << "<html><head><style>p { " + cssColorDeclaration(QColor(255, 0, 128))
+                   + " }</style></head><body><p>x</p></body></html>";
+        QTest::newRow("rule, quoted form")
+            << "<html><head><style>p { color:'#ff0080'; }</style></head><body><p>x</p></body></html>";
+    }
+    void colourReadByTheTextEngine()
+    {
+        QFETCH(QString, html);
+        QTextDocument document;
+        document.setHtml(html);
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(255, 0, 128));
+    }
+
+    // A family from a crafted document must not leave its CSS string, the
+    // rule, the style element or the style attribute.
+    void hostileFamilyStaysInItsString_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("closes the element") << "x'}</style><script>alert(1)</script><style>"
+                                            << "x/stylescriptalert(1)/scriptstyle";
+        QTest::newRow("closes the attribute") << "x\" onmouseover=\"y" << "x onmouseover=y";
+        QTest::newRow("adds a declaration") << "x';font-size:99pt;'" << "xfont-size:99pt";
+        QTest::newRow("escapes and controls") << QString("a\\27\n\tb&amp;{c}") << "a27bampc";
+        QTest::newRow("real name") << "DejaVu Sans Mono" << "DejaVu Sans Mono";
+    }
+    void hostileFamilyStaysInItsString()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, kept);
+        QFont font = testFont(11);
+        font.setFamily(family);
+        font.setItalic(true);
+        const QString declarations = cssFontDeclarations(font);
+        QVERIFY2(declarations.startsWith("font-family:'" + kept + "'; font-weight:normal;"),
+                 qPrintable(declarations));
+
+        // In a rule of a style element.
+        const QString page = "<html><head><style>p { " + declarations
+                             + " }</style></head><body><p>t</p></body></html>";
+        QCOMPARE(page.count(QLatin1String("</style>")), 1);
+        QTextDocument document;
+        document.setHtml(page);
+        QCOMPARE(document.toPlainText(), QStringLiteral("t"));
+        QTextCursor cursor(&document);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(cursor.charFormat().font().pointSize(), 11);
+        QVERIFY(cursor.charFormat().fontItalic());
+
+        // In the style attribute of a heading span.
+        const QString heading = "<h1><span style=\"" + declarations + "\">t</span></h1>";
+        QCOMPARE(heading.count(QLatin1Char('"')), 2);
+        QTextDocument headingDocument;
+        headingDocument.setHtml(heading);
+        QCOMPARE(headingDocument.toPlainText(), QStringLiteral("t"));
+        QTextCursor headingCursor(&headingDocument);
+        headingCursor.movePosition(QTextCursor::NextCharacter);
+        QVERIFY(headingCursor.charFormat().fontItalic());
     }
 
     void emptyFormatting_data()

@@ -2,11 +2,18 @@
 
 #include "core/util/exception.h"
 #include "model/document/documentobj.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
 
+#include "tests/support/testenvironment.h"
+
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QEvent>
+#include <QFile>
+#include <QXmlStreamWriter>
 
 using namespace Orbel::Document;
 
@@ -17,6 +24,29 @@ void flushDeferredDeletes()
     // Deleting a node defers the deletion of its children, so repeat.
     for (int round = 0; round < 64; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QDomElement parsedElement(const QString& text)
+{
+    QDomDocument document;
+    const bool parsed = bool(document.setContent(text));
+    return parsed ? document.documentElement() : QDomElement();
+}
+
+QString modelFixtureText(const QString& name)
+{
+    QFile file(testDataFolder() + QStringLiteral("/model/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QString xmlOf(const DocumentOp& op)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    op.writeXml(&writer);
+    return text;
 }
 
 DocumentFixture::DocumentFixture(bool active)
@@ -148,6 +178,24 @@ Node* addTypedChild(Node* parent, int type, int state)
     if (child)
         child->setState(state);
     return child;
+}
+
+CanvasNode* documentCanvas(const DocumentFixture& fixture)
+{
+    LayeredNode* layers = fixture.document()->documentNode();
+    if (!layers)
+        return nullptr;
+    if (CanvasNode* canvas =
+            canvasNodeCast(layers->childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, true)))
+        return canvas;
+    CanvasNode* canvas = Node::createCanvasNode(layers);
+    if (!canvas)
+        return nullptr;
+    canvas->setTitle_p(QStringLiteral("canvas"));
+    canvas->fetchSettings(layers);
+    canvas->setState(layers->state());
+    fixture.document()->clearUndoStack();
+    return canvas;
 }
 
 } // namespace Orbel::Test

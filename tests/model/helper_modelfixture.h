@@ -6,13 +6,17 @@
 #include "model/node/node.h"
 #include "model/ops/nodeop.h"
 
+#include <QDomElement>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <memory>
 
 namespace Orbel::Document {
+class CanvasNode;
 class DocumentObj;
+class DocumentOp;
 class DocumentUndoStack;
 class RootNode;
 } // namespace Orbel::Document
@@ -21,6 +25,13 @@ namespace Orbel::Test {
 
 // Destroys the nodes whose deletion was deferred.
 void flushDeferredDeletes();
+
+// The document element of the XML text; a null element when it does not parse.
+QDomElement parsedElement(const QString& text);
+// The text of a fixture file in tests/data/model/; empty when it is missing.
+QString modelFixtureText(const QString& name);
+// The operation written as its XML element.
+QString xmlOf(const Orbel::Document::DocumentOp& op);
 
 // A document in the registry with a root, optionally active. The registry
 // must exist (DocRegistrySingleton::create() in init()).
@@ -134,5 +145,10 @@ public:
 // operation and in the given state; none when the code has no class.
 Orbel::Document::Node* addTypedChild(Orbel::Document::Node* parent, int type,
                                      int state = Orbel::Document::Node::Active);
+
+// The canvas of the fixture's document. A document without one is given one
+// the way the document object makes it: titled "canvas", with no undo step
+// left, in the document node's state.
+Orbel::Document::CanvasNode* documentCanvas(const DocumentFixture& fixture);
 
 } // namespace Orbel::Test

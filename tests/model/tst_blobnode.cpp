@@ -13,21 +13,22 @@
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QColor>
-#include <QDomDocument>
-#include <QFile>
+#include <QDomElement>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <memory>
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::modelFixtureText;
+using Orbel::Test::parsedElement;
+using Orbel::Test::xmlOf;
 
 namespace {
 
@@ -45,29 +46,6 @@ QImage filledImage(const QColor& color, int width = 4, int height = 3)
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(color);
     return image;
-}
-
-QString xmlOf(const DocumentOp& op)
-{
-    QString text;
-    QXmlStreamWriter writer(&text);
-    op.writeXml(&writer);
-    return text;
-}
-
-QDomElement parsedElement(const QString& text)
-{
-    QDomDocument document;
-    const bool parsed = bool(document.setContent(text));
-    return parsed ? document.documentElement() : QDomElement();
-}
-
-QString fixtureText(const QString& name)
-{
-    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/model/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 QList<BlobNode*> blobsOf(const Node* resources)
@@ -132,8 +110,11 @@ private slots:
         QTest::newRow("same bytes twice") << QByteArrayList{"x", "x"} << QStringList{"a.png", "a.png"} << 1;
         QTest::newRow("numbered names")
             << QByteArrayList{"x", "y", "z"} << QStringList{"a.png", "a_0.png", "a_1.png"} << 3;
+        // a.png comes first and holds the name: y is stored again.
         QTest::newRow("equal bytes behind a taken name")
-            << QByteArrayList{"x", "y", "y"} << QStringList{"a.png", "a_0.png", "a_0.png"} << 2;
+            << QByteArrayList{"x", "y", "y"} << QStringList{"a.png", "a_0.png", "a_1.png"} << 3;
+        QTest::newRow("equal bytes before the taken name")
+            << QByteArrayList{"x", "y", "x"} << QStringList{"a.png", "a_0.png", "a.png"} << 2;
     }
 
     void namesAreMadeUniqueAndEqualBytesStoredOnce()
@@ -289,7 +270,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(bool, damaged);
         DocumentFixture document;
-        const QDomElement element = parsedElement(fixtureText(fixture));
+        const QDomElement element = parsedElement(modelFixtureText(fixture));
         QVERIFY2(!element.isNull(), qPrintable(fixture));
         const int steps = document.stack()->count();
         if (damaged)
@@ -306,7 +287,7 @@ private slots:
     void compressedPictureKeepsItsPixels()
     {
         DocumentFixture fixture;
-        const QDomElement element = parsedElement(fixtureText(QStringLiteral("blob-png.xml")));
+        const QDomElement element = parsedElement(modelFixtureText(QStringLiteral("blob-png.xml")));
         QVERIFY(!element.isNull());
 
         BlobNode* blob = readBlob(fixture.document()->resourcesNode(), element);

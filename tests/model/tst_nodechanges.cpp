@@ -154,7 +154,8 @@ private slots:
 
         fixture.document()->setState(Node::Active);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.takeFirst().at(0).toInt(), 0x840);
+        // The canvas announces its values (0x180) as it becomes active.
+        QCOMPARE(changed.takeFirst().at(0).toInt(), 0x9c0);
 
         Node* resources = fixture.root()->resourcesNode();
         fixture.root()->beginChangeBatch();

@@ -163,6 +163,18 @@ private slots:
         QCOMPARE(DocumentPrintSettings::paperSizeFromName(QStringLiteral("A4 ")), QPageSize::Custom);
     }
 
+    // With no translation loaded the stored names are Qt's own, so files
+    // written before and by other programs read back.
+    void storedNamesAreQtsUntranslatedNames()
+    {
+        for (int id = 0; id <= QPageSize::EnvelopePrc10; ++id) {
+            const auto size = QPageSize::PageSizeId(id);
+            QCOMPARE(DocumentPrintSettings::paperSizeName(size), QPageSize::name(size));
+            if (size != QPageSize::Custom)
+                QCOMPARE(DocumentPrintSettings::paperSizeFromName(QPageSize::name(size)), size);
+        }
+    }
+
     void readsFromAPagedDevice_data()
     {
         QTest::addColumn<int>("layoutUnit");

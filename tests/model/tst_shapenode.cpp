@@ -16,11 +16,10 @@
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
-#include <QDomDocument>
+#include <QDomElement>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <memory>
@@ -31,6 +30,8 @@ using Orbel::ShapeLib::Shape;
 using Orbel::ShapeLib::ShapesFactory;
 using Orbel::Test::addChild;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::parsedElement;
+using Orbel::Test::xmlOf;
 
 namespace {
 
@@ -44,21 +45,6 @@ const char pictureSvg[] =
 Node* resourcesOf(const DocumentFixture& fixture)
 {
     return fixture.document()->resourcesNode();
-}
-
-QString xmlOf(const DocumentOp& op)
-{
-    QString text;
-    QXmlStreamWriter writer(&text);
-    op.writeXml(&writer);
-    return text;
-}
-
-QDomElement parsedElement(const QString& text)
-{
-    QDomDocument document;
-    const bool parsed = bool(document.setContent(text));
-    return parsed ? document.documentElement() : QDomElement();
 }
 
 // Records the class visits of the node actor.
@@ -198,6 +184,29 @@ private slots:
         QCOMPARE(node->shapeStringList(), circle);
         fixture.stack()->redo();
         QCOMPARE(node->shapeStringList(), pictureList);
+    }
+
+    void undoingTheFirstShapeLeavesIt()
+    {
+        DocumentFixture fixture;
+        ShapeNode* node = createShapeNode(resourcesOf(fixture), QString());
+        QVERIFY(node);
+        QVERIFY(!node->shape());
+        const std::unique_ptr<Shape> square(ShapesFactory::Instance()->createShape(QStringLiteral("square")));
+        QVERIFY(square);
+        const QStringList list = ShapesFactory::shapeToStringList(square.get());
+
+        node->setShapeFromStringList(list);
+        const QPointer<Shape> made = node->shape();
+        QVERIFY(made);
+
+        // The empty list the operation kept makes no shape: the node keeps
+        // the one it has, and redoing finds it in place.
+        fixture.stack()->undo();
+        QCOMPARE(node->shape(), made.data());
+        fixture.stack()->redo();
+        QCOMPARE(node->shape(), made.data());
+        QCOMPARE(node->shapeStringList(), list);
     }
 
     void shapeElementChoosesTheClass_data()

@@ -9,9 +9,14 @@
 #include "model/ops/opregistry.h"
 #include "model/settings/documentprintsettings.h"
 #include "model/settings/documentsettings.h"
+#include "model/style/bibstyle.h"
 #include "model/style/ideamapstyle.h"
+#include "model/style/imagestyle.h"
+#include "model/style/presentationstyle.h"
 #include "model/style/tablestyle.h"
+#include "model/style/testwrightstyle.h"
 #include "model/style/textviewstyle.h"
+#include "model/style/tocstyle.h"
 #include "model/style/webexportstyle.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
@@ -20,11 +25,15 @@
 #include <QDomElement>
 #include <QFont>
 #include <QGuiApplication>
+#include <QMetaMethod>
+#include <QMetaObject>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QUndoCommand>
 #include <QXmlStreamWriter>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Orbel::Document;
@@ -76,7 +85,36 @@ public:
     QStringList seen;
 };
 
+// Records, in order, the name of every change signal of the objects it
+// listens to.
+class SignalOrder : public QObject
+{
+    Q_OBJECT
+
+public:
+    void listen(QObject* source)
+    {
+        const QMetaMethod record = metaObject()->method(metaObject()->indexOfSlot("record()"));
+        const QMetaObject* meta = source->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.name().endsWith("Changed")
+                && method.name() != "objectNameChanged")
+                connect(source, method, this, record);
+        }
+    }
+
+    QStringList names;
+
+public slots:
+    void record() { names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name()); }
+};
+
+using SettingsChange = std::function<void(DocumentSettings*)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(SettingsChange)
 
 class TestStyleOps : public QObject
 {
@@ -127,6 +165,96 @@ private slots:
 
         fixture.stack()->redo();
         QVERIFY(!style->showLocks());
+        QCOMPARE(fixture.stack()->count(), 1);
+    }
+
+    // Each kind is recorded under its own name and re-emitted through its
+    // own signal, for the change as for its undo.
+    void everyKindRecordsUnderItsOwnName_data()
+    {
+        QTest::addColumn<int>("styleType"); // 0: the page set-up
+        QTest::addColumn<SettingsChange>("change");
+        QTest::addColumn<QString>("undoText");
+        QTest::addColumn<QStringList>("signalOrder");
+
+        const auto row = [](const char* name, int styleType, SettingsChange change, const char* prefix,
+                            const char* styleSignal, const char* kindSignal) {
+            QTest::newRow(name) << styleType << change << QLatin1String(prefix) + QLatin1String(styleSignal)
+                                << QStringList{ QLatin1String(styleSignal), QLatin1String(kindSignal),
+                                                QStringLiteral("documentSettingsChanged") };
+        };
+        row("idea map", DocumentSettings::IdeaMapStyleType,
+            [](DocumentSettings* s) { s->ideaMapStyle()->setShowLocks(false); }, "IdeaMap Style setting: ",
+            "showLocksChanged", "ideaMapStyleChanged");
+        row("text view", DocumentSettings::TextViewStyleType,
+            [](DocumentSettings* s) { s->textViewStyle()->setHeaderLeft(QStringLiteral("left")); },
+            "TextView Style setting: ", "headerLeftChanged", "textViewStyleChanged");
+        row("bibliography", DocumentSettings::BibStyleType,
+            [](DocumentSettings* s) { s->bibStyle()->setBibTitle(QStringLiteral("Sources")); },
+            "Bib Style setting: ", "bibTitleChanged", "bibStyleChanged");
+        row("presentation", DocumentSettings::PresentationStyleType,
+            [](DocumentSettings* s) { s->presentationStyle()->setPresentationLoop(true); },
+            "Presentation Style setting: ", "presentationLoopChanged", "presentationStyleChanged");
+        row("contents", DocumentSettings::TOCStyleType, [](DocumentSettings* s) { s->tocStyle()->setMaxTOCLevel(5); },
+            "TOC Style setting: ", "maxTOCLevelChanged", "tocStyleChanged");
+        row("image", DocumentSettings::ImageStyleType,
+            [](DocumentSettings* s) { s->imageStyle()->setDefaultImageSetName(QStringLiteral("chart")); },
+            "Image Style setting: ", "defaultImageSetNameChanged", "imageStyleChanged");
+        row("web export", DocumentSettings::WebExportStyleType,
+            [](DocumentSettings* s) { s->webExportStyle()->setAddLinks(true); }, "WebExport Style setting: ",
+            "addLinksChanged", "webExportStyleChanged");
+        // The time has no setter: it changes by reading only.
+        row("testwright", DocumentSettings::TestwrightStyleType,
+            [](DocumentSettings* s) {
+                s->testwrightStyle()->readXmlString(QStringLiteral("<TestwrightStyle totaltime=\"90\"/>"));
+            },
+            "Testwright Style setting: ", "testwrightTotalTimeChanged", "testwrightStyleChanged");
+        row("table", DocumentSettings::TableStyleType,
+            [](DocumentSettings* s) { s->tableStyle()->setDefaultTableSetName(QStringLiteral("list")); },
+            "Table Style setting: ", "defaultTableSetNameChanged", "tableStyleChanged");
+        // The dirty flag follows the value, and is written nowhere.
+        QTest::newRow("print settings")
+            << 0 << SettingsChange([](DocumentSettings* s) { s->printSettings()->setMarginLeft(3.0); })
+            << QStringLiteral("Print setting: marginLeftChanged")
+            << QStringList{ "marginLeftChanged", "printSettingsChanged", "documentSettingsChanged",
+                            "dirtyChanged",      "printSettingsChanged", "documentSettingsChanged" };
+    }
+    void everyKindRecordsUnderItsOwnName()
+    {
+        QFETCH(int, styleType);
+        QFETCH(SettingsChange, change);
+        QFETCH(QString, undoText);
+        QFETCH(QStringList, signalOrder);
+        DocumentFixture fixture;
+        DocumentSettings* settings = fixture.document()->documentSettings();
+        SignalOrder order;
+        // Before the settings start to follow, as any view that was there
+        // first.
+        if (styleType)
+            order.listen(settings->style(DocumentSettings::StyleType(styleType)));
+        else
+            order.listen(settings->printSettings());
+        order.listen(settings);
+        trackedSettings(fixture);
+        order.names.clear();
+
+        change(settings);
+        QCOMPARE(order.names, signalOrder);
+        QCOMPARE(fixture.stack()->count(), 1);
+        const QUndoCommand* command = fixture.stack()->command(0);
+        QCOMPARE(command->text(), undoText);
+        if (styleType) {
+            const auto* op = dynamic_cast<const DocumentStyleChangeOp*>(command);
+            QVERIFY(op);
+            QCOMPARE(op->styleType(), styleType);
+        } else {
+            QVERIFY(dynamic_cast<const DocumentPrintSettingsChangeOp*>(command));
+        }
+
+        // Undo reads the whole text back: only the changed value reports.
+        order.names.clear();
+        fixture.stack()->undo();
+        QCOMPARE(order.names, signalOrder.mid(0, 3));
         QCOMPARE(fixture.stack()->count(), 1);
     }
 

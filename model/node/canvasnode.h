@@ -1,0 +1,189 @@
+#pragma once
+
+#include "model/node/layerednodechild.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QRectF>
+#include <QUuid>
+#include <QVector2D>
+
+#include <memory>
+
+class QDomNode;
+
+namespace Orbel::Document {
+
+// The map canvas of a document: the one child titled "canvas" of the
+// document's layered node. It keeps, once per layer, the canvas rect, the
+// background (colour, image and its alignment), the grid (visibility,
+// colour, line distance and width), snapping and the idea the canvas
+// rotates about. The map views read the getters, repaint on the change
+// signals and change values through the public setters, which push one
+// merging canvas operation each.
+//
+// A getter asked about a layer outside its list answers a fixed default of
+// its own, which is not always the value a new node or a grown list holds.
+// A negative layer, or one not below LayeredNode::MaxLayerCount, is never
+// stored: setters, _p setters and the operations ignore it.
+class CanvasNode : public LayeredNodeChild
+{
+    Q_OBJECT
+
+public:
+    // A null id is replaced by a new one. One layer, with the background in
+    // the program's default canvas colour.
+    explicit CanvasNode(const QUuid& id = QUuid());
+    ~CanvasNode() override;
+
+    int type() const override;
+    // The per-layer forms ("...v" attributes and "PNGImageZ64" elements) are
+    // read only when allLayers is set; the single attributes set layer 0 when
+    // no per-layer attribute was there. Never fails on a value: what does not
+    // parse takes its reader's fallback.
+    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    // Rotation-centre ids that the file used for other ids become those.
+    virtual void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap);
+    // Listens to the parent's children coming and going instead of meeting
+    // each sibling.
+    void connectToSiblings() override;
+    std::unique_ptr<Node> clone() const override;
+    // Node's, then the nine value operations of every layer.
+    void appendCreationOps(QList<NodeOp*>& ops) override;
+    void acceptPre(NodeActor* actor) override;
+    void acceptPost(NodeActor* actor) override;
+    // 0x100: the appearance signals of every layer; 0x80: the rect and the
+    // rotation-centre idea of every layer.
+    int emitChangeSignals(int groups) override;
+    // The initial canvas size on every layer.
+    void fetchSettings(Node* node) override;
+
+    void onCurrentLayerChanged(int fromLayer, int toLayer) override;
+    void ensureLayerCount(int count) override;
+    int storedLayerCount() const override;
+    void insertLayer(int before, int templateLayer) override;
+    void removeLayer(int layer) override;
+    void pushLayerStateOps(int layer) override;
+    bool isLinkNode() const override;
+    // Every stored layer: the canvas has no visibility.
+    QList<int> visibleLayers() const override;
+    // Only grows the lists to the layer.
+    void setVisibleOnLayer(int layer, bool visible) override;
+
+    // Getters.
+    QRectF canvasRect(int layer) const;
+    QColor backgroundColor(int layer) const;
+    // Util::ImageAlignment code.
+    int imageAlignment(int layer) const;
+    QImage image(int layer) const;
+    // Global::Enums::GridVisibility value.
+    int gridVisibility(int layer) const;
+    QColor gridColor(int layer) const;
+    int gridLineDistance(int layer) const;
+    int gridLineWidth(int layer) const;
+    bool snapToGrid(int layer) const;
+    QUuid rotationCenterIdeaId(int layer) const;
+
+    // Undoable setters: each pushes its operation when the value differs.
+    // True when an operation was pushed.
+    bool setBackgroundColor(int layer, const QColor& color);
+    void setGridColor(int layer, const QColor& color);
+    void setGridLineDistance(int layer, int distance);
+    void setGridLineWidth(int layer, int width);
+    void setGridVisibility(int layer, int visibility);
+    void setImage(int layer, const QImage& image);
+    void setSnapToGrid(int layer, bool snap);
+    // The current id again announces it once more instead (when active).
+    void setRotationCenterIdeaId(int layer, const QUuid& id);
+
+    // Store without an operation; while active, announce the value and
+    // report its change flag. Equal values do nothing.
+    void setCanvasRect_p(int layer, const QRectF& rect);
+    void setBackgroundColor_p(int layer, const QColor& color);
+    void setImageAlignment_p(int layer, int alignment);
+    void setImage_p(int layer, const QImage& image);
+    void setGridVisibility_p(int layer, int visibility);
+    void setGridColor_p(int layer, const QColor& color);
+    void setGridLineDistance_p(int layer, int distance);
+    void setGridLineWidth_p(int layer, int width);
+    void setSnapToGrid_p(int layer, bool snap);
+    void setRotationCenterIdeaId_p(int layer, const QUuid& id);
+
+    // Whole lists, without operation or signal; then grown to the layer
+    // count. Entries beyond LayeredNode::MaxLayerCount are dropped.
+    void setCanvasRects(const QList<QRectF>& rects);
+    void setBackgroundColors(const QList<QColor>& colors);
+    void setImageAlignments(const QList<int>& alignments);
+    void setImages(const QList<QImage>& images);
+    void setGridVisibilities(const QList<int>& visibilities);
+    void setGridColors(const QList<QColor>& colors);
+    void setGridLineDistances(const QList<int>& distances);
+    void setGridLineWidths(const QList<int>& widths);
+    void setSnapToGrids(const QList<bool>& snaps);
+    void setRotationCenterIdeaIds(const QList<QUuid>& ids);
+
+    // Emit the value's signal for the layer with the getter's answer and
+    // return the flag for the caller to report.
+    int emitColorChanged(int layer);
+    int emitImageAlignmentChanged(int layer);
+    int emitImageChanged(int layer);
+    int emitGridVisibilityChanged(int layer);
+    int emitGridColorChanged(int layer);
+    int emitGridLineDistanceChanged(int layer);
+    int emitGridLineWidthChanged(int layer);
+    int emitRectChanged(int layer);
+    int emitRotationCenterIdeaIdChanged(int layer);
+
+    // State, title and every per-layer list of the other node.
+    void copyFrom(const CanvasNode* other);
+
+public slots:
+    void handleSiblingRegistered(const QUuid& id);
+    void handleSiblingDeleted(const QUuid& id);
+    void handleIdeaCollapsedChanged(const QUuid& id, int layer, bool collapsed);
+    void handleIdeaVisibilityChanged(const QUuid& id, int layer, bool visible);
+    void handleIdeaSetAsRotationCenter(const QUuid& id, int layer);
+
+signals:
+    void colorChanged(const QUuid& id, int layer, const QColor& color);
+    void imageAlignmentChanged(const QUuid& id, int layer, int alignment);
+    void imageChanged(const QUuid& id, int layer, const QImage& image);
+    void gridVisibilityChanged(const QUuid& id, int layer, int visibility);
+    void gridColorChanged(const QUuid& id, int layer, const QColor& color);
+    void gridLineDistanceChanged(const QUuid& id, int layer, int distance);
+    void gridLineWidthChanged(const QUuid& id, int layer, int width);
+    void snapToGridChanged(const QUuid& id, int layer, bool snap);
+    void rectChanged(const QUuid& id, int layer, const QRectF& rect);
+    void rotationCenterIdeaIdChanged(const QUuid& id, int layer, const QUuid& ideaId);
+    // For listeners of the rotation centre's position; never emitted here.
+    void rotationCenterChanged(const QUuid& id, int layer, const QVector2D& center);
+
+private:
+    // Stores value at the layer unless it equals current (the getter's
+    // answer); grows every list first. False when nothing was stored.
+    template <typename T>
+    bool changeValue(QList<T>& list, int layer, const T& value, const T& current);
+
+    QList<QRectF> m_rects;
+    QList<QColor> m_colors;
+    QList<int> m_imageAlignments;
+    QList<QImage> m_images;
+    QList<int> m_gridVisibilities;
+    QList<QColor> m_gridColors;
+    QList<int> m_gridLineDistances;
+    QList<int> m_gridLineWidths;
+    QList<bool> m_snapToGrids;
+    QList<QUuid> m_rotationCenterIdeaIds;
+};
+
+// The node as a canvas node when its type holds every canvas bit, or none.
+CanvasNode* canvasNodeCast(Node* node);
+const CanvasNode* canvasNodeCast(const Node* node);
+// Node::deleteChild's routine for canvas nodes: one operation in which the
+// parent pushes the deletion. Nothing without a parent.
+void deleteCanvasNode(CanvasNode* canvas);
+
+} // namespace Orbel::Document

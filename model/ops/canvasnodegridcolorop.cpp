@@ -1,0 +1,7 @@
+#include "model/ops/canvasnodegridcolorop.h"
+
+namespace Orbel::Document {
+
+CanvasNodeGridColorOp::~CanvasNodeGridColorOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/canvasnodeimagealignmentop.h"
+
+namespace Orbel::Document {
+
+CanvasNodeImageAlignmentOp::~CanvasNodeImageAlignmentOp() = default;
+
+} // namespace Orbel::Document

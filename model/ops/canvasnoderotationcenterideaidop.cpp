@@ -1,0 +1,7 @@
+#include "model/ops/canvasnoderotationcenterideaidop.h"
+
+namespace Orbel::Document {
+
+CanvasNodeRotationCenterIdeaIdOp::~CanvasNodeRotationCenterIdeaIdOp() = default;
+
+} // namespace Orbel::Document

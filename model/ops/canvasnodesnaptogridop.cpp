@@ -1,0 +1,7 @@
+#include "model/ops/canvasnodesnaptogridop.h"
+
+namespace Orbel::Document {
+
+CanvasNodeSnapToGridOp::~CanvasNodeSnapToGridOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,53 @@
+#include "model/ops/ideanodecentralideaop.h"
+
+#include "core/uiutil/valuetext.h"
+#include "model/idea/ideanode.h"
+
+#include <QDomElement>
+#include <QString>
+#include <QXmlStreamWriter>
+
+namespace Orbel::Document {
+
+IdeaNodeCentralIdeaOp::IdeaNodeCentralIdeaOp(IdeaNode* idea, int layer, bool central)
+    : TypedNodeOp(idea, menuText())
+    , m_central(central)
+    , m_layer(layer)
+{
+}
+
+IdeaNodeCentralIdeaOp::IdeaNodeCentralIdeaOp()
+{
+    setText(menuText());
+}
+
+IdeaNodeCentralIdeaOp::~IdeaNodeCentralIdeaOp() = default;
+
+void IdeaNodeCentralIdeaOp::writeAttributes(QXmlStreamWriter* writer) const
+{
+    NodeOp::writeAttributes(writer);
+    writer->writeAttribute(QStringLiteral("val"), UIUtil::boolToString(m_central));
+    writer->writeAttribute(QStringLiteral("layer"), UIUtil::intToString(m_layer));
+}
+
+bool IdeaNodeCentralIdeaOp::readAttributes(const QDomElement& element)
+{
+    const bool hasValue = readAttribute(element, QStringLiteral("val"), &UIUtil::stringToBool, &m_central);
+    return readAttribute(element, QStringLiteral("layer"), &UIUtil::stringToInt, &m_layer) && hasValue;
+}
+
+void IdeaNodeCentralIdeaOp::undoOnNode(Node* node)
+{
+    if (IdeaNode* idea = ideaNodeCast(node)) {
+        const bool previous = idea->isCentral(m_layer);
+        idea->setCentral_p(m_layer, m_central, true);
+        m_central = previous;
+    }
+}
+
+void IdeaNodeCentralIdeaOp::redoOnNode(Node* node)
+{
+    undoOnNode(node);
+}
+
+} // namespace Orbel::Document

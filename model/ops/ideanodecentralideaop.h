@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/ops/typednodeop.h"
+
+class QDomElement;
+class QXmlStreamWriter;
+
+namespace Orbel::Document {
+
+class IdeaNode;
+class Node;
+
+// Makes an idea central on one layer or not. Becoming central also makes
+// the other central ideas of its tree non-central, each through an
+// operation of its own (recorded only while the undo stack is not busy).
+class IdeaNodeCentralIdeaOp : public TypedNodeOp<IdeaNodeCentralIdeaOp>
+{
+public:
+    static constexpr int TypeId = 216;
+    static constexpr int KindFlags = MinorChange;
+    static constexpr char ElementName[] = "IdeaNodeCentralIdeaOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "set central");
+    static constexpr auto Handler = &DocumentOpActor::handleIdeaNodeCentralIdeaOp;
+
+    IdeaNodeCentralIdeaOp(IdeaNode* idea, int layer, bool central);
+    // A blank operation, with its menu text and layer -1.
+    IdeaNodeCentralIdeaOp();
+    ~IdeaNodeCentralIdeaOp() override;
+
+    void writeAttributes(QXmlStreamWriter* writer) const override;
+    // The same swap both ways.
+    void undoOnNode(Node* node) override;
+    void redoOnNode(Node* node) override;
+
+    bool value() const { return m_central; }
+    int layer() const { return m_layer; }
+
+protected:
+    bool readAttributes(const QDomElement& element) override;
+
+private:
+    bool m_central = false;
+    int m_layer = -1;
+};
+
+} // namespace Orbel::Document

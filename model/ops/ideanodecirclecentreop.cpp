@@ -1,0 +1,7 @@
+#include "model/ops/ideanodecirclecentreop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeCircleCentreOp::~IdeaNodeCircleCentreOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/ideanodeconvertop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeConvertOp::~IdeaNodeConvertOp() = default;
+
+} // namespace Orbel::Document

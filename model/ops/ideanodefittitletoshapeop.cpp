@@ -1,0 +1,7 @@
+#include "model/ops/ideanodefittitletoshapeop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeFitTitleToShapeOp::~IdeaNodeFitTitleToShapeOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/ideanodepriorityop.h"
+
+namespace Orbel::Document {
+
+IdeaNodePriorityOp::~IdeaNodePriorityOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/ideanodeshowintocop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeShowInTOCOp::~IdeaNodeShowInTOCOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/ideanodeshowtitleintextviewop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeShowTitleInTextViewOp::~IdeaNodeShowTitleInTextViewOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/ideanodesubtreelayoutop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeSubtreeLayoutOp::~IdeaNodeSubtreeLayoutOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/ideanodetaskdoneop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeTaskDoneOp::~IdeaNodeTaskDoneOp() = default;
+
+} // namespace Orbel::Document

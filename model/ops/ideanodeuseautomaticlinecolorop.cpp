@@ -1,0 +1,7 @@
+#include "model/ops/ideanodeuseautomaticlinecolorop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeUseAutomaticLineColorOp::~IdeaNodeUseAutomaticLineColorOp() = default;
+
+} // namespace Orbel::Document

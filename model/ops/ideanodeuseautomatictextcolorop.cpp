@@ -1,0 +1,7 @@
+#include "model/ops/ideanodeuseautomatictextcolorop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeUseAutomaticTextColorOp::~IdeaNodeUseAutomaticTextColorOp() = default;
+
+} // namespace Orbel::Document

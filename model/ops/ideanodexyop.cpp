@@ -1,0 +1,63 @@
+#include "model/ops/ideanodexyop.h"
+
+#include "core/uiutil/valuetext.h"
+#include "model/idea/ideanode.h"
+
+#include <QDomElement>
+#include <QString>
+#include <QXmlStreamWriter>
+
+namespace Orbel::Document {
+
+IdeaNodeXYOp::IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree,
+                           bool autoArrange, bool snapToGrid)
+    : TypedNodeOp(idea, menuText())
+    , m_layer(layer)
+    , m_position(position)
+    , m_moveSubtree(moveSubtree)
+    , m_autoArrange(autoArrange)
+    , m_snapToGrid(snapToGrid)
+{
+}
+
+IdeaNodeXYOp::IdeaNodeXYOp()
+{
+    setText(menuText());
+}
+
+IdeaNodeXYOp::~IdeaNodeXYOp() = default;
+
+void IdeaNodeXYOp::writeAttributes(QXmlStreamWriter* writer) const
+{
+    NodeOp::writeAttributes(writer);
+    writer->writeAttribute(QStringLiteral("layer"), UIUtil::intToString(m_layer));
+    writer->writeAttribute(QStringLiteral("xy"), UIUtil::vec2DToString(m_position));
+    writer->writeAttribute(QStringLiteral("movesubtree"), UIUtil::boolToString(m_moveSubtree));
+    writer->writeAttribute(QStringLiteral("autoarrange"), UIUtil::boolToString(m_autoArrange));
+    writer->writeAttribute(QStringLiteral("issnaptogrid"), UIUtil::boolToString(m_snapToGrid));
+}
+
+bool IdeaNodeXYOp::readAttributes(const QDomElement& element)
+{
+    readAttribute(element, QStringLiteral("xy"), &UIUtil::stringToVec2D, &m_position);
+    readAttribute(element, QStringLiteral("movesubtree"), &UIUtil::stringToBool, &m_moveSubtree);
+    readAttribute(element, QStringLiteral("autoarrange"), &UIUtil::stringToBool, &m_autoArrange);
+    readAttribute(element, QStringLiteral("issnaptogrid"), &UIUtil::stringToBool, &m_snapToGrid);
+    return readAttribute(element, QStringLiteral("layer"), &UIUtil::stringToInt, &m_layer);
+}
+
+void IdeaNodeXYOp::undoOnNode(Node* node)
+{
+    redoOnNode(node);
+}
+
+void IdeaNodeXYOp::redoOnNode(Node* node)
+{
+    if (IdeaNode* idea = ideaNodeCast(node)) {
+        const UIUtil::Vec2D previous = idea->position(m_layer);
+        idea->moveTo_p(m_layer, m_position, m_moveSubtree, m_autoArrange, m_snapToGrid);
+        m_position = previous;
+    }
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/uiutil/vec2d.h"
+#include "model/ops/typednodeop.h"
+
+class QDomElement;
+class QXmlStreamWriter;
+
+namespace Orbel::Document {
+
+class IdeaNode;
+class Node;
+
+// Moves an idea on one layer. The position is swapped at every
+// application; the three flags (move the subtree along, part of an
+// automatic arrangement, snapping to the grid) are handed on unchanged each
+// time, so undo moves a subtree back the way redo moved it. Never merged.
+class IdeaNodeXYOp : public TypedNodeOp<IdeaNodeXYOp>
+{
+public:
+    static constexpr int TypeId = 209;
+    static constexpr int KindFlags = MinorChange;
+    static constexpr char ElementName[] = "IdeaNodeXYOp";
+    static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change position");
+    static constexpr auto Handler = &DocumentOpActor::handleIdeaNodeXYOp;
+
+    IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree, bool autoArrange,
+                 bool snapToGrid);
+    // A blank operation, with its menu text, layer -1, (0, 0) and no flags.
+    IdeaNodeXYOp();
+    ~IdeaNodeXYOp() override;
+
+    void writeAttributes(QXmlStreamWriter* writer) const override;
+    // The same swap both ways.
+    void undoOnNode(Node* node) override;
+    void redoOnNode(Node* node) override;
+
+    int layer() const { return m_layer; }
+    UIUtil::Vec2D position() const { return m_position; }
+    bool moveSubtree() const { return m_moveSubtree; }
+    bool autoArrange() const { return m_autoArrange; }
+    bool snapToGrid() const { return m_snapToGrid; }
+
+protected:
+    // Only "layer" is required; a flag or position that is missing keeps its
+    // default.
+    bool readAttributes(const QDomElement& element) override;
+
+private:
+    int m_layer = -1;
+    UIUtil::Vec2D m_position;
+    bool m_moveSubtree = false;
+    bool m_autoArrange = false;
+    bool m_snapToGrid = false;
+};
+
+} // namespace Orbel::Document

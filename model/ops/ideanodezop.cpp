@@ -1,0 +1,7 @@
+#include "model/ops/ideanodezop.h"
+
+namespace Orbel::Document {
+
+IdeaNodeZOp::~IdeaNodeZOp() = default;
+
+} // namespace Orbel::Document
