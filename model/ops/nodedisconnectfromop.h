@@ -1,23 +1,18 @@
 #pragma once
 
-#include "model/ops/nodeop.h"
-
-#include <QString>
-#include <QUuid>
+#include "model/ops/nodeconnectionop.h"
 
 namespace Orbel::Document {
 
 // Removes a recorded signal connection between two nodes
-// (Node::disconnect_p): redo disconnects, undo connects again. Only the
-// pairs the program itself makes are carried out (see
-// allowednodeconnections.h).
-class NodeDisconnectFromOp : public NodeOp
+// (Node::disconnect_p): redo disconnects, undo connects again.
+class NodeDisconnectFromOp : public NodeConnectionOp
 {
 public:
     static constexpr int TypeId = 10;
 
     NodeDisconnectFromOp(Node* node, const QUuid& senderId, const QString& signal, const QUuid& receiverId,
-                         const QString& method);
+                        const QString& method);
     // A blank operation without text.
     NodeDisconnectFromOp();
     ~NodeDisconnectFromOp() override;
@@ -27,21 +22,8 @@ public:
     QString defaultText() const override;
     void accept(DocumentOpActor* actor) override;
     int kindFlags() const override;
-    bool readDom(const QDomNode& node) override;
-    void writeAttributes(QXmlStreamWriter* writer) const override;
     void undoOnNode(Node* node) override;
     void redoOnNode(Node* node) override;
-
-    QUuid senderId() const { return m_senderId; }
-    QUuid receiverId() const { return m_receiverId; }
-    QString signalText() const { return m_signal; }
-    QString methodText() const { return m_method; }
-
-private:
-    QUuid m_senderId;
-    QString m_signal;
-    QUuid m_receiverId;
-    QString m_method;
 };
 
 } // namespace Orbel::Document
