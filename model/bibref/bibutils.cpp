@@ -104,7 +104,7 @@ constexpr FieldRow fieldRows[] = {
     { 9, "editor", QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "Editor"), QMetaType::QString, true,
       QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "The name(s) of the editor(s).") },
     { 10, "eprint", QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "EPrint"), QMetaType::QString, false,
-      QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "A specification of an electronic publication, often a preprint or a technical report.") },
+      QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "The identifier of an electronic publication, often a preprint or a technical report.") },
     { 11, "howpublished", QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "Publishing Method"), QMetaType::QString, false,
       QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "How it was published, if the publishing method is nonstandard.") },
     { 12, "institution", QT_TRANSLATE_NOOP("Orbel::BibRefLib::BibUtils", "Institution"), QMetaType::QString, false,
