@@ -3,7 +3,8 @@
 #include "core/util/imagealignment.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QTranslator>
 
 #include <functional>
 

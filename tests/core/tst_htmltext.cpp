@@ -1,7 +1,7 @@
 #include "core/util/htmltext.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Util;
 

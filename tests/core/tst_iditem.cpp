@@ -1,7 +1,7 @@
 #include "core/util/iditem.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using Orbel::Util::IDItem;
 

@@ -2,7 +2,7 @@
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

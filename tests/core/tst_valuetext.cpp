@@ -3,7 +3,7 @@
 #include "core/uiutil/vec2dlist.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QColor>
 #include <QFont>

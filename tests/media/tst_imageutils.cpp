@@ -1,7 +1,7 @@
 #include "media/images/imageutils.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::UIUtil;
 

@@ -4,7 +4,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include <initializer_list>
 

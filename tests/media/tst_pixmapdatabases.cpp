@@ -4,7 +4,7 @@
 #include "media/icons/svgicondatabase.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "media/rtf/rtfreader.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBuffer>
 #include <QColor>

@@ -6,7 +6,8 @@
 #include "platform/diffpatch/diffmatchpatch.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <QFont>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "media/icons/svgdatabaseimpl.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBitmap>
 #include <QCursor>

@@ -4,7 +4,7 @@
 #include "media/icons/svgiconengine.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>

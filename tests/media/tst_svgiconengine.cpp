@@ -1,7 +1,7 @@
 #include "media/icons/svgiconengine.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QApplication>
 #include <QImage>

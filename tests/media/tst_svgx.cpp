@@ -4,7 +4,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <QPainter>
 #include <QPicture>

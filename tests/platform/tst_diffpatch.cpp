@@ -1,7 +1,7 @@
 #include "platform/diffpatch/diffmatchpatch.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QElapsedTimer>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "platform/wmf/winmetafile.h"
 #include "tests/support/testenvironment.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QBuffer>
 #include <QElapsedTimer>
