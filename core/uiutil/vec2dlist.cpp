@@ -89,6 +89,14 @@ void Vec2DList::append(const Vec2D& point)
     m_boundsStale = true;
 }
 
+void Vec2DList::insert(int index, const Vec2D& point)
+{
+    if (index < 0 || index > m_points.size())
+        return;
+    m_points.insert(index, point);
+    m_boundsStale = true;
+}
+
 void Vec2DList::setPointAt(int index, const Vec2D& point)
 {
     if (index < 0 || index >= m_points.size())

@@ -38,6 +38,9 @@ public:
     QList<Vec2D>::const_iterator end() const { return m_points.cend(); }
 
     void append(const Vec2D& point);
+    // Before the point at index; index count() appends. An index outside
+    // 0..count() is ignored.
+    void insert(int index, const Vec2D& point);
     // An index outside the list is ignored.
     void setPointAt(int index, const Vec2D& point);
     // An index outside the list is ignored.

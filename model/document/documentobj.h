@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/uiutil/resourcecontainer.h"
+#include "model/bibref/bibrefstruct.h"
 #include "model/document/doc.h"
 
+#include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QString>
 #include <QUuid>
 
 namespace Orbel::Document {
@@ -71,6 +75,35 @@ public:
 
     // Mends the node tree after loading and after undo or redo.
     virtual void repairNodeTree(bool force);
+
+    // The document as one HTML page, for the text view, printing and the
+    // exporters: the switches every caller passes, the style sheet and the
+    // page around a body, and the references of a layer.
+    enum TextViewHtmlFlag : unsigned {
+        LinkAnchors = 0x01,
+        ParagraphHeadings = 0x02,
+        HeadingsOnly = 0x04,
+        AllIdeaTitles = 0x08,
+        StyleSheet = 0x10,
+        MetaTags = 0x20,
+        EmbedImages = 0x80,
+    };
+    using TextViewHtmlFlags = unsigned;
+    // Empty without settings or without a text view style.
+    QString textViewStyleSheet(bool withLinkColour) const;
+    QString textViewBodyStyle() const;
+    QString wrapTextViewHtml(const QString& body, TextViewHtmlFlags flags) const;
+    // What wrapTextViewHtml puts before the body: the head with the title,
+    // the meta tags and the style sheet, and the body start tag.
+    static QString textViewHtmlHead(const QString& title, const QString& author, const QString& notes,
+                                    TextViewHtmlFlags flags, const QString& styleSheet,
+                                    const QString& bodyStyle);
+    // Sources of "<img src=\"..." that name stored images become PNG data.
+    QString embedImagesAsDataUris(const QString& html) const;
+    // Over the trees of the layer's central ideas, depth-first: every idea
+    // whose record holds a field, and every reference idea.
+    QList<QPair<QUuid, BibRefLib::BibRefStruct>> bibReferenceList(int layer) const;
+    QList<QUuid> referenceIdeaIds(int layer) const;
 
 signals:
     void documentChanged(int flags);

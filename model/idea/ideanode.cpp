@@ -152,21 +152,6 @@ bool IdeaNode::isLinkNode() const
     return false;
 }
 
-QColor IdeaNode::effectiveFillColor(int) const
-{
-    return fillColor();
-}
-
-QColor IdeaNode::effectiveTextColor(int) const
-{
-    return textColor();
-}
-
-QColor IdeaNode::effectiveLineColor(int) const
-{
-    return lineColor();
-}
-
 void IdeaNode::acceptPre(NodeActor* actor)
 {
     if (actor)
@@ -601,10 +586,10 @@ void IdeaNode::setExamPoints_p(int points)
 
 void IdeaNode::setShapeName_p(const QString& name)
 {
-    // Refitting the shape to the title joins with the idea's size.
     if (name == m_shapeName)
         return;
     m_shapeName = name;
+    adjustShapeToFitTitle();
     if (state() == Active)
         announce(emitShapeNameChanged());
 }
@@ -658,10 +643,10 @@ void IdeaNode::setShowInTOC_p(bool show)
 
 void IdeaNode::setTitleLocation_p(int location)
 {
-    // Refitting the shape to the title joins with the idea's size.
     if (location == m_titleLocation)
         return;
     m_titleLocation = location;
+    adjustShapeToFitTitle();
     if (state() == Active)
         announce(emitTitleLocationChanged());
 }

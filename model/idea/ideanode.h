@@ -6,6 +6,9 @@
 #include "model/bibref/bibutils.h"
 #include "model/idea/idealayerposition.h"
 #include "model/idea/linknodevectoriterator.h"
+#include "model/node/ideanodeneighbourconstiterator.h"
+#include "model/node/ideanodeneighbouriterator.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/node/drawablenode.h"
 
 #include <QByteArray>
@@ -13,6 +16,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -21,6 +25,10 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVariant>
+
+namespace Orbel::ShapeLib {
+class Shape;
+}
 
 namespace Orbel::Document {
 
@@ -59,12 +67,25 @@ public:
     // kind.
     int type() const override;
     int ideaType() const { return m_kind; }
+    bool isReferenceIdea() const { return m_kind == 16; }
     bool isLinkNode() const override;
     // The stored colours; automatic colours by level or chapter join with
     // the document styles.
     QColor effectiveFillColor(int layer) const override;
     QColor effectiveTextColor(int layer) const override;
     QColor effectiveLineColor(int layer) const override;
+    // The title an idea shows: a text idea without a separate title shows
+    // the first sentence of its body; every other idea its stored title.
+    QString title() const override;
+    // On an idea without a separate title, a title other than the one shown
+    // turns the separate title on first, in the same undo step.
+    void setTitle(const QString& title) override;
+    // Whether the idea carries a heading number in the text view, in its
+    // headings and in references to it.
+    virtual bool showsLabelNumber(int layer) const;
+    // The title shown for a body of this plain text: its first sentence,
+    // cut to 50 characters followed by "..." when longer.
+    static QString firstSentenceTitle(const QString& plainText);
     void acceptPre(NodeActor* actor) override;
     void acceptPost(NodeActor* actor) override;
     // Ideas never join the task scheduler: these do nothing.
@@ -233,6 +254,158 @@ public:
     // with skipReference, not a reference link; none at the end.
     LinkNode* nextDownLink(int layer, const LinkNode* link, bool skipReference) const;
 
+    // Size and shape fitting. Layouts ask for sizes many times per
+    // arrangement, so the title shape size and the shape radius are cached;
+    // the caches are written only by afterLoad and adjustShapeToFitTitle.
+    // The shape object the idea is drawn with; none until attached, and none
+    // again when the shape goes away.
+    ShapeLib::Shape* shape() const;
+    // Attaches the shape without an operation or signal (restoring the
+    // idea's shape pointer).
+    void setShapePtr_p(ShapeLib::Shape* shape);
+    double cachedShapeRadius() const { return m_cachedShapeRadius; }
+    // The size of the idea's shape with its title (and, when the map shows
+    // number labels, its heading number); 100 x 100 without a shape. The
+    // cache answers unless it is invalid or force is set.
+    QSizeF titleShapeSize(int layer, bool force) const;
+    // Half the diagonal of the shape sized for the plain title; 0 without a
+    // shape. The cache answers when above 0 and recompute is not set.
+    double shapeRadius(bool recompute) const;
+    // The titleShapeSize centred on the idea's position on the layer.
+    QRectF rect(int layer, bool force) const;
+    // The radius about the idea that covers every shape of its subtree.
+    double subtreeRadius(int layer) const;
+    // With the fit option "adjustshape", scales the transform so that the
+    // title fits the shape (undoably) and refreshes both caches.
+    void adjustShapeToFitTitle();
+    // After the whole tree is read: fills both caches.
+    void afterLoad() override;
+
+    // The idea tree on a layer, read from the links. Reference links never
+    // count as tree links; a layer outside the lists reads as an idea
+    // without links. Every walk keeps the ideas it met, so a damaged file
+    // whose tree links form a loop cannot make it run forever.
+    // None for a central idea; else the first non-reference link whose
+    // from-idea is another idea.
+    LinkNode* upLink(int layer) const;
+    const LinkNode* constUpLink(int layer) const { return upLink(layer); }
+    IdeaNode* parentIdea(int layer) const;
+    const IdeaNode* constParentIdea(int layer) const { return parentIdea(layer); }
+    // The first non-reference link after the up-link's place whose to-idea
+    // is another idea; shown on the layer or not.
+    LinkNode* firstDownLink(int layer) const;
+    // The last non-reference link after the up-link's place.
+    LinkNode* lastDownLink(int layer) const;
+    // As above, but only a link carrying the first- (last-) item mark.
+    LinkNode* markedFirstDownLink(int layer) const;
+    LinkNode* markedLastDownLink(int layer) const;
+    // The last link before the given one that is shown on the layer and,
+    // with skipReference, not a reference link; none on reaching the
+    // up-link.
+    LinkNode* previousDownLink(int layer, const LinkNode* link, bool skipReference) const;
+    QList<LinkNode*> links(int layer) const;
+    bool isFirstChild(int layer) const;
+    bool isLastChild(int layer) const;
+    // The unit vector towards the parent as the parent's layout sees it;
+    // a central idea answers with the direction of its own layout.
+    UIUtil::Vec2D directionFromParent(int layer, bool useLinkAngle) const;
+    // The child ideas: the up-link, reference links and links hidden on the
+    // layer are passed over.
+    IdeaNodeNeighbourIterator childIdeaIterator(int layer);
+    IdeaNodeNeighbourConstIterator childIdeaConstIterator(int layer) const;
+    // The central idea up the up-links; none in a damaged tree whose
+    // up-links go round in a circle.
+    IdeaNode* centralIdea(int layer);
+    const IdeaNode* constCentralIdea(int layer) const;
+    // Searches every non-reference link but fromLink, depth-first.
+    IdeaNode* findConnectedCentralIdea(int layer, const LinkNode* fromLink);
+    // The ideas reached through non-reference links but fromLink, this one
+    // included.
+    int connectedIdeaCount(int layer, const LinkNode* fromLink) const;
+    bool isConnectedTo(int layer, const IdeaNode* other) const;
+    // Whether other is this idea or one of its ancestors.
+    bool isDescendantOf(int layer, const IdeaNode* other) const;
+    bool isAncestorOf(int layer, const IdeaNode* other) const;
+    IdeaNode* childIdeaByTitle(int layer, const QString& title) const;
+    // Depth-first from this idea, the idea itself first.
+    IdeaNode* findSubtreeIdeaOfKind(int kind, int layer);
+    // With childrenOnly, only the ideas one level below this one.
+    QList<IdeaNode*> subtreeIdeas(int layer, bool childrenOnly);
+    QList<const IdeaNode*> constSubtreeIdeas(int layer, bool childrenOnly) const;
+    int subtreeIdeaCount(int layer) const;
+    // For a central idea, each idea of its tree depth-first after its
+    // up-link (none for the central idea): none, central, link, child, ...
+    // Empty for an idea that is not central. The OnLayer form leaves out
+    // ideas hidden on the layer with everything below them.
+    QList<DrawableNode*> subtreeNodes(int layer, bool selectedOnly);
+    QList<DrawableNode*> subtreeNodesOnLayer(int layer, bool selectedOnly);
+    // The children of parent that are ideas, central and shown on the layer.
+    static NodeVectorIterator centralIdeaIterator(int layer, const Node* parent);
+    static int visibleCentralIdeaCount(int layer, const Node* parent);
+    // Undoably makes every idea reached through non-reference links but
+    // fromLink non-central, this one included.
+    void clearCentralInTree(int layer, const LinkNode* fromLink);
+    void moveLinkToFront(int layer, LinkNode* link);
+    // Marks the link, one of the idea's down links, as the first (last) of
+    // its row of children, undoably, clears the mark on the other down links
+    // and swaps the link into the place of the last of them.
+    void setFirstItemLink(int layer, LinkNode* link);
+    void setLastItemLink(int layer, LinkNode* link);
+    // Under a list or chain layout of the parent, the up-link becomes the
+    // last of the parent's row.
+    void makeLastItemOfParent(int layer);
+    // Fresh while the layer's stale flag is set, else the stored number;
+    // empty outside the lists.
+    Util::HeadingId headingId(int layer) const;
+    // Stores the computed number when it differs from the stored one.
+    void updateHeadingId(int layer);
+    // Hands the canvas's rotation centre on to the central idea when this
+    // idea holds it but is no longer central.
+    void moveRotationCenterToCentralIdea(int layer);
+
+    // Walks and keyboard selection.
+    // One step of the depth-first order within root's subtree; none after
+    // its last idea (forward) or before root (backward).
+    IdeaNode* adjacentIdeaInTree(int layer, const IdeaNode* root, bool forward) const;
+    const IdeaNode* constAdjacentIdeaInTree(int layer, const IdeaNode* root, bool forward) const
+    {
+        return adjacentIdeaInTree(layer, root, forward);
+    }
+    IdeaNode* previousIdeaInTree(int layer, const IdeaNode* root) const
+    {
+        return adjacentIdeaInTree(layer, root, false);
+    }
+    // Move the selection among parent's ideas in document order (the trees
+    // in child order, each depth-first); true when it moved. When no idea
+    // passes the filters, the former selection is restored.
+    static bool selectNextIdea(Node* parent, int layer, bool skipCollapsed, bool onlyInTextView);
+    static bool selectPreviousIdea(Node* parent, int layer, bool skipCollapsed, bool onlyInTextView);
+    // Restricted to the selected idea's level in the selected idea's tree.
+    static bool selectNextIdeaOnLevel(Node* parent, int layer, bool skipCollapsed, bool onlyInTextView);
+    static bool selectPreviousIdeaOnLevel(Node* parent, int layer, bool skipCollapsed, bool onlyInTextView);
+    static bool stepSelectedIdea(Node* parent, int layer, bool forward);
+    // A negative level and a null tree id filter nothing.
+    static bool ideaFailsSelectionFilter(const IdeaNode* idea, int layer, bool skipCollapsed, bool onlyInTextView,
+                                         const QUuid& treeId, int level);
+    void selectSubtree(int layer, bool select);
+    // The tree links to the children.
+    void selectLinks(int layer, bool select);
+    void selectConnectedIdeas(int layer, bool select);
+    // Collapsing marks every idea below this one, not the idea itself.
+    void setSubtreeCollapsed(int layer, bool collapse);
+    // Without allLevels only the children are expanded.
+    void setSubtreeExpanded(int layer, bool expand, bool allLevels);
+    bool hasCollapsedNeighbour(int layer) const;
+    // True without children.
+    bool allLinkedIdeasCollapsed(int layer) const;
+    struct CollapseState
+    {
+        bool anyCollapsed = false;
+        bool anyExpanded = false;
+    };
+    // Over the whole subtree below the idea.
+    CollapseState linkedIdeasCollapseState(int layer) const;
+
 signals:
     void typeConverted();
     void setAsRotationCenter(const QUuid& id, int layer);
@@ -370,6 +543,8 @@ private:
     int storedLevel(int layer) const;
     int storedPriority(int layer) const;
     void markHeadingIdStale(int layer);
+    // setFirstItemLink and setLastItemLink.
+    void markItemLink(int layer, LinkNode* link, bool first);
     // Emits only while active; a zero change is not reported.
     void announce(int flags);
 
@@ -410,6 +585,9 @@ private:
     int m_printPageBreaks = 0;
     int m_remainingSeconds = 0;
     double m_pendingCircleCentreRotation = 0.0;
+    // Size and shape fitting.
+    QPointer<ShapeLib::Shape> m_shape;
+    double m_cachedShapeRadius = 0.0;
 };
 
 // The node as an idea when its type holds every idea bit, or none.

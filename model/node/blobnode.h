@@ -46,8 +46,8 @@ public:
     // The "blobz64" element inside the node's element: the bytes, compressed
     // and in Base64, in a CDATA section. Damaged or oversized data reads as
     // empty bytes. With several, the last one decides.
-    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
-                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
 
     // With no owner nothing changes; with one, the picture is registered.
     void setOwner(QObject* owner) override;

@@ -43,10 +43,10 @@ public:
     // read only when allLayers is set; the single attributes set layer 0 when
     // no per-layer attribute was there. Never fails on a value: what does not
     // parse takes its reader's fallback.
-    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
-                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
     // Rotation-centre ids that the file used for other ids become those.
-    virtual void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap);
+    void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap) override;
     // Listens to the parent's children coming and going instead of meeting
     // each sibling.
     void connectToSiblings() override;

@@ -46,10 +46,10 @@ public:
     // Reads the drawable part of the node's element; the per-layer forms
     // ("...v") only when allLayers is set, and then the single-layer forms
     // of the four per-layer values are ignored when any "...v" form is there.
-    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
-                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
     // Pending neighbour ids that are keys of the map become their values.
-    virtual void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap);
+    void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap) override;
     void replaceReferences(Node* old, Node* replacement) override;
     // Node's, then the pending neighbour ids become live neighbours.
     void initChildren() override;

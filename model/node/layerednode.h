@@ -36,8 +36,8 @@ public:
     // Reads the layer list of the element ("layernames", "layertype") when
     // allLayers is set; the node must belong to a document with a document
     // node. Throws Util::Exception for more than MaxLayerCount layers.
-    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
-                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
     // Node's, then a layered parent becomes the master.
     void setParentNode(Node* parent) override;
     // Copies the layer lists, not the master.

@@ -5,6 +5,7 @@
 #include "model/node/canvasnode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
+#include "model/node/nodetreereader.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodeblocksignalsop.h"
@@ -117,6 +118,11 @@ void Node::registerDeleteRoutine(int classCode, DeleteRoutine routine)
 int Node::type() const
 {
     return PlainNodeType;
+}
+
+bool Node::isOfType(int mask, bool exact) const
+{
+    return matches(type(), mask, exact);
 }
 
 QString Node::typeName() const
@@ -500,6 +506,30 @@ void Node::appendCreationOps(QList<NodeOp*>& ops)
     for (const QPointer<Node>& child : children) {
         if (child)
             child->appendCreationOps(ops);
+    }
+}
+
+void Node::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                   bool skipMetaData, bool renewIds, QList<Node*>* readList)
+{
+    NodeTreeReader::readNodePart(this, element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
+}
+
+void Node::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
+{
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (isLiving(child.data()))
+            child->resolveIdsAfterLoad(idMap);
+    }
+}
+
+void Node::afterLoad()
+{
+    const QList<QPointer<Node>> children = m_children;
+    for (const QPointer<Node>& child : children) {
+        if (isLiving(child.data()))
+            child->afterLoad();
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class QDomNode;
+
 namespace Orbel::Document {
 
 class CanvasNode;
@@ -111,6 +113,8 @@ public:
     virtual int type() const;
     // The English name of the type code ("Node", "Idea", ...); "Unknown".
     QString typeName() const;
+    // exact: the type equals mask; else it holds every bit of mask.
+    bool isOfType(int mask, bool exact = false) const;
 
     virtual QString title() const;
     QString previousTitle() const { return m_previousTitle; }
@@ -170,6 +174,17 @@ public:
     virtual OrbelUtil::OperationHandle startOperation(const QString& text);
     // Appends the operations that re-create this node and its subtree.
     virtual void appendCreationOps(QList<NodeOp*>& ops);
+
+    // Reading the native format: the title, the id and one child for each
+    // child element of a known kind (NodeTreeReader). A class that reads
+    // more calls this too. Throws Util::Exception.
+    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    // Turns the ids stored while reading into those of the nodes now; the
+    // base passes it on to the living children in order.
+    virtual void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap);
+    // The last step of reading; the base passes it on to the living children.
+    virtual void afterLoad();
 
     // Recorded connections. connectTo and disconnectFrom are undoable.
     virtual void connectTo(Node* sender, const char* signal, Node* receiver, const char* method);

@@ -50,8 +50,8 @@ public:
     // The shape element inside the node's element: its tag chooses the shape
     // class (a circle for a tag it does not know) and the shape reads its
     // attributes from it. With several, the last one decides.
-    virtual void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
-                         bool skipMetaData, bool renewIds, QList<Node*>* readList);
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
 
     std::unique_ptr<Node> clone() const override;
     void appendCreationOps(QList<NodeOp*>& ops) override;

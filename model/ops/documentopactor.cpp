@@ -296,4 +296,56 @@ void DocumentOpActor::handleIdeaNodeCircleCentreOp(IdeaNodeCircleCentreOp*)
 {
 }
 
+void DocumentOpActor::handleLinkNodeDirectionOp(LinkNodeDirectionOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeArrowStyleOp(LinkNodeArrowStyleOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeLineStyleOp(LinkNodeLineStyleOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeLineColorAlgorithmOp(LinkNodeLineColorAlgorithmOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeLineWidthStyleOp(LinkNodeLineWidthStyleOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeReferenceOp(LinkNodeReferenceOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodePointsOp(LinkNodePointsOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeLastDownLinkOp(LinkNodeLastDownLinkOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeTitleLocationOp(LinkNodeTitleLocationOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeTitleFillColorAlgorithmOp(LinkNodeTitleFillColorAlgorithmOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeTitleTextColorAlgorithmOp(LinkNodeTitleTextColorAlgorithmOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeDefaultShapeOp(LinkNodeDefaultShapeOp*)
+{
+}
+
+void DocumentOpActor::handleLinkNodeFirstDownLinkOp(LinkNodeFirstDownLinkOp*)
+{
+}
+
 } // namespace Orbel::Document

@@ -75,6 +75,19 @@ class IdeaNodeZOp;
 class IdeaNodeWMatrixOp;
 class IdeaNodeFitTitleToShapeOp;
 class IdeaNodeCircleCentreOp;
+class LinkNodeDirectionOp;
+class LinkNodeArrowStyleOp;
+class LinkNodeLineStyleOp;
+class LinkNodeLineColorAlgorithmOp;
+class LinkNodeLineWidthStyleOp;
+class LinkNodeReferenceOp;
+class LinkNodePointsOp;
+class LinkNodeLastDownLinkOp;
+class LinkNodeTitleLocationOp;
+class LinkNodeTitleFillColorAlgorithmOp;
+class LinkNodeTitleTextColorAlgorithmOp;
+class LinkNodeDefaultShapeOp;
+class LinkNodeFirstDownLinkOp;
 
 // A visitor over operation classes: DocumentOp::accept calls the handler of
 // the operation's own class. Each handler does nothing unless overridden.
@@ -156,6 +169,19 @@ public:
     virtual void handleIdeaNodeWMatrixOp(IdeaNodeWMatrixOp* op);
     virtual void handleIdeaNodeFitTitleToShapeOp(IdeaNodeFitTitleToShapeOp* op);
     virtual void handleIdeaNodeCircleCentreOp(IdeaNodeCircleCentreOp* op);
+    virtual void handleLinkNodeDirectionOp(LinkNodeDirectionOp* op);
+    virtual void handleLinkNodeArrowStyleOp(LinkNodeArrowStyleOp* op);
+    virtual void handleLinkNodeLineStyleOp(LinkNodeLineStyleOp* op);
+    virtual void handleLinkNodeLineColorAlgorithmOp(LinkNodeLineColorAlgorithmOp* op);
+    virtual void handleLinkNodeLineWidthStyleOp(LinkNodeLineWidthStyleOp* op);
+    virtual void handleLinkNodeReferenceOp(LinkNodeReferenceOp* op);
+    virtual void handleLinkNodePointsOp(LinkNodePointsOp* op);
+    virtual void handleLinkNodeLastDownLinkOp(LinkNodeLastDownLinkOp* op);
+    virtual void handleLinkNodeTitleLocationOp(LinkNodeTitleLocationOp* op);
+    virtual void handleLinkNodeTitleFillColorAlgorithmOp(LinkNodeTitleFillColorAlgorithmOp* op);
+    virtual void handleLinkNodeTitleTextColorAlgorithmOp(LinkNodeTitleTextColorAlgorithmOp* op);
+    virtual void handleLinkNodeDefaultShapeOp(LinkNodeDefaultShapeOp* op);
+    virtual void handleLinkNodeFirstDownLinkOp(LinkNodeFirstDownLinkOp* op);
 };
 
 } // namespace Orbel::Document

@@ -7,7 +7,9 @@
 #include "model/ops/drawablenodeoperations.h"
 #include "model/ops/ideanodeoperations.h"
 #include "model/ops/layerednodeoperations.h"
+#include "model/ops/linknodeoperations.h"
 #include "model/ops/nodeoperations.h"
+#include "model/ops/rootnodeoperations.h"
 #include "model/ops/shapenodeoperations.h"
 #include "model/ops/styleoperations.h"
 
@@ -41,6 +43,7 @@ void ensureOperationFamilies()
     // Set first: the families register through registerOpCreator.
     registered = true;
     registerNodeOperations();
+    registerRootNodeOperations();
     registerShapeNodeOperations();
     registerBlobNodeOperations();
     registerStyleOperations();
@@ -48,6 +51,7 @@ void ensureOperationFamilies()
     registerDrawableNodeOperations();
     registerCanvasNodeOperations();
     registerIdeaNodeOperations();
+    registerLinkNodeOperations();
 }
 
 } // namespace

@@ -16,6 +16,16 @@ using OpCreator = std::unique_ptr<DocumentOp> (*)();
 // replaces the earlier entry. Returns true.
 bool registerOpCreator(const QString& elementName, int typeId, OpCreator creator);
 
+// Registers each class by the ElementName and TypeId it declares (see
+// TypedNodeOp), with its blank constructor as the creator.
+template <typename... Ops>
+void registerOps()
+{
+    (registerOpCreator(QString::fromLatin1(Ops::ElementName), Ops::TypeId,
+                       []() -> std::unique_ptr<DocumentOp> { return std::make_unique<Ops>(); }),
+     ...);
+}
+
 // A blank operation of the class registered under the lower-case element
 // name, or none. The name is looked up as given.
 std::unique_ptr<DocumentOp> createOpByName(const QString& name);

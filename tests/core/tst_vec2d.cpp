@@ -201,6 +201,14 @@ private slots:
         list.setPointAt(3, Vec2D(9, 9));
         QCOMPARE(list, listOf({ { 1, 1 }, { 5, 6 }, { 3, 3 } }));
 
+        list.insert(1, Vec2D(7, 7));
+        list.insert(4, Vec2D(8, 8)); // at the end: appends
+        list.insert(-1, Vec2D(9, 9));
+        list.insert(6, Vec2D(9, 9));
+        QCOMPARE(list, listOf({ { 1, 1 }, { 7, 7 }, { 5, 6 }, { 3, 3 }, { 8, 8 } }));
+        list.removeAt(1);
+        list.removeAt(3);
+
         list.removeAt(0);
         QCOMPARE(list, listOf({ { 5, 6 }, { 3, 3 } }));
         list.removeAt(7); // out of range: ignored
@@ -357,6 +365,9 @@ private slots:
         QCOMPARE(list.boundingRectF(), QRectF(0, -2, 4, 4));
         list.setPointAt(2, Vec2D(6, 2));
         QCOMPARE(list.boundingRectF(), QRectF(0, 0, 6, 2));
+        list.insert(0, Vec2D(-2, 0));
+        QCOMPARE(list.boundingRectF(), QRectF(-2, 0, 8, 2));
+        list.removeAt(0);
         list.removeAt(2);
         QCOMPARE(list.boundingRectF(), QRectF(0, 0, 2, 2));
         list.translate(Vec2D(1, 1));

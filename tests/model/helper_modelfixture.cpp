@@ -1,11 +1,15 @@
 #include "tests/model/helper_modelfixture.h"
 
+#include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
+#include "model/ops/opregistry.h"
 
 #include "tests/support/testenvironment.h"
 
@@ -13,6 +17,7 @@
 #include <QDomDocument>
 #include <QEvent>
 #include <QFile>
+#include <QTest>
 #include <QXmlStreamWriter>
 
 using namespace Orbel::Document;
@@ -39,6 +44,18 @@ QString modelFixtureText(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+void verifyOperationIdentity(int typeId, const QString& elementName, const QString& menuText, int kind)
+{
+    std::unique_ptr<DocumentOp> blank = createOpById(typeId);
+    QVERIFY2(blank, qPrintable(elementName));
+    QCOMPARE(blank->elementName(), elementName);
+    QCOMPARE(blank->text(), menuText);
+    QCOMPARE(blank->kindFlags(), kind);
+    std::unique_ptr<DocumentOp> byName = createOpByName(elementName.toLower());
+    QVERIFY(byName);
+    QCOMPARE(byName->typeId(), typeId);
 }
 
 QString xmlOf(const DocumentOp& op)
@@ -196,6 +213,37 @@ CanvasNode* documentCanvas(const DocumentFixture& fixture)
     canvas->setState(layers->state());
     fixture.document()->clearUndoStack();
     return canvas;
+}
+
+IdeaNode* addTreeIdea(Node* layers, int kind)
+{
+    return ideaNodeCast(addTypedChild(layers, IdeaNodeTypes::nodeTypeOfIdeaType(kind)));
+}
+
+LinkNode* addTreeLink(Node* layers, IdeaNode* from, IdeaNode* to, int layer, bool reference)
+{
+    LinkNode* link = linkNodeCast(addTypedChild(layers, Node::LinkNodeType));
+    if (!link)
+        return nullptr;
+    link->setVisible_p(layer, true);
+    if (layer != 0)
+        link->setVisible_p(0, false);
+    link->setReference_p(reference);
+    int children = 0;
+    if (!reference) {
+        for (const LinkNode* other : from->links(layer)) {
+            if (!other->isReference() && other->fromIdea() == from)
+                ++children;
+        }
+    }
+    link->addNeighbour_p(layer, from);
+    link->addNeighbour_p(layer, to);
+    if (!reference) {
+        to->setCentral_p(layer, false, false);
+        to->setLevel_p(layer, from->level(layer) + 1);
+        to->setPriority_p(layer, children + 1);
+    }
+    return link;
 }
 
 } // namespace Orbel::Test

@@ -15,9 +15,11 @@
 
 namespace Orbel::Document {
 class CanvasNode;
+class IdeaNode;
 class DocumentObj;
 class DocumentOp;
 class DocumentUndoStack;
+class LinkNode;
 class RootNode;
 } // namespace Orbel::Document
 
@@ -32,6 +34,11 @@ QDomElement parsedElement(const QString& text);
 QString modelFixtureText(const QString& name);
 // The operation written as its XML element.
 QString xmlOf(const Orbel::Document::DocumentOp& op);
+
+// Checks that the registry makes a blank operation under the type id and
+// under its element name (in lower case), with the element name, menu text
+// and kind of change given. Fails the running test otherwise.
+void verifyOperationIdentity(int typeId, const QString& elementName, const QString& menuText, int kind);
 
 // A document in the registry with a root, optionally active. The registry
 // must exist (DocRegistrySingleton::create() in init()).
@@ -150,5 +157,16 @@ Orbel::Document::Node* addTypedChild(Orbel::Document::Node* parent, int type,
 // the way the document object makes it: titled "canvas", with no undo step
 // left, in the document node's state.
 Orbel::Document::CanvasNode* documentCanvas(const DocumentFixture& fixture);
+
+// Idea trees built without operations, the way a read document holds them.
+// An active idea of the kind among the children of the layered node,
+// central on its layers until linked below another.
+Orbel::Document::IdeaNode* addTreeIdea(Orbel::Document::Node* layers, int kind = 1);
+// A link from one idea to another, shown on the layer alone and appended to
+// both ideas' neighbour lists there. A tree link (not a reference) makes the
+// to-idea a non-central child one level below the from-idea, with the next
+// priority among the from-idea's children.
+Orbel::Document::LinkNode* addTreeLink(Orbel::Document::Node* layers, Orbel::Document::IdeaNode* from,
+                                       Orbel::Document::IdeaNode* to, int layer = 0, bool reference = false);
 
 } // namespace Orbel::Test

@@ -2,7 +2,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDomDocument>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace Orbel::Document;
 namespace BibUtils = Orbel::BibRefLib::BibUtils;

@@ -20,7 +20,7 @@
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

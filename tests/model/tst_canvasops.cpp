@@ -25,7 +25,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

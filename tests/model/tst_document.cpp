@@ -12,7 +12,7 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::DocLib::DocRegistrySingleton;

@@ -30,7 +30,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -16,7 +16,7 @@
 #include <QGuiApplication>
 #include <QSet>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;

@@ -17,7 +17,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QXmlStreamWriter>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;

@@ -5,7 +5,8 @@
 #include <QDomDocument>
 #include <QFont>
 #include <QGuiApplication>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 

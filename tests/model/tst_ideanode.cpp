@@ -13,7 +13,7 @@
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;

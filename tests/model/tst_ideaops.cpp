@@ -18,7 +18,7 @@
 #include <QTransform>
 #include <QUndoCommand>
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <iterator>
@@ -144,54 +144,42 @@ private slots:
 
     // Every class of the family, made blank by the registry under its id
     // and under its element name, with its menu text and kind of change.
+    void familyIdentity_data()
+    {
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("menuText");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("IdeaNodeXYOp") << 209 << "change position" << 0x2000;
+        QTest::newRow("IdeaNodeConvertOp") << 210 << "modify idea type" << 0x1000;
+        QTest::newRow("IdeaNodeShapeNodeIdOp") << 211 << "change image" << 0x2000;
+        QTest::newRow("IdeaNodeShapeNameOp") << 212 << "change shape" << 0x2000;
+        QTest::newRow("IdeaNodeUseAutomaticFillColorOp") << 213 << "toogle automatic fill color" << 0x4000;
+        QTest::newRow("IdeaNodeUseAutomaticTextColorOp") << 214 << "toogle automatic text color" << 0x4000;
+        QTest::newRow("IdeaNodeUseAutomaticLineColorOp") << 215 << "toogle automatic line color" << 0x4000;
+        QTest::newRow("IdeaNodeCentralIdeaOp") << 216 << "set central" << 0x2000;
+        QTest::newRow("IdeaNodeSubtreeLayoutOp") << 217 << "change subtree style" << 0x2000;
+        QTest::newRow("IdeaNodePriorityOp") << 218 << "change priority" << 0x2000;
+        QTest::newRow("IdeaNodeExamPointsOp") << 219 << "change number of points" << 0x4000;
+        QTest::newRow("IdeaNodeRequiredWordCountOp") << 220 << "change required word count" << 0x4000;
+        QTest::newRow("IdeaNodeOrientationOp") << 221 << "change orientation" << 0x4000;
+        QTest::newRow("IdeaNodeLevelOp") << 222 << "change level" << 0x4000;
+        QTest::newRow("IdeaNodeTitleLocationOp") << 223 << "change text location" << 0x4000;
+        QTest::newRow("IdeaNodeShowInTOCOp") << 224 << "set show idea in toc" << 0x4000;
+        QTest::newRow("IdeaNodeShowTitleInTextViewOp") << 225 << "set show title in text view" << 0x4000;
+        QTest::newRow("IdeaNodeHasSeparateTitleOp") << 226 << "set has separate title" << 0x4000;
+        QTest::newRow("IdeaNodeTaskDoneOp") << 227 << "set task done/undone" << 0x4000;
+        QTest::newRow("IdeaNodeStatusOp") << 228 << "set status" << 0x4000;
+        QTest::newRow("IdeaNodeZOp") << 229 << "change Z" << 0x4000;
+        QTest::newRow("IdeaNodeWMatrixOp") << 230 << "change orientation" << 0x4000;
+        QTest::newRow("IdeaNodeFitTitleToShapeOp") << 231 << "change fit title option" << 0x4000;
+        QTest::newRow("IdeaNodeCircleCentreOp") << 232 << "change circle centre" << 0x4000;
+    }
     void familyIdentity()
     {
-        struct Identity
-        {
-            int typeId;
-            const char* elementName;
-            const char* menuText;
-            int kind;
-        };
-        const Identity table[] = {
-            { 209, "IdeaNodeXYOp", "change position", 0x2000 },
-            { 210, "IdeaNodeConvertOp", "modify idea type", 0x1000 },
-            { 211, "IdeaNodeShapeNodeIdOp", "change image", 0x2000 },
-            { 212, "IdeaNodeShapeNameOp", "change shape", 0x2000 },
-            { 213, "IdeaNodeUseAutomaticFillColorOp", "toogle automatic fill color", 0x4000 },
-            { 214, "IdeaNodeUseAutomaticTextColorOp", "toogle automatic text color", 0x4000 },
-            { 215, "IdeaNodeUseAutomaticLineColorOp", "toogle automatic line color", 0x4000 },
-            { 216, "IdeaNodeCentralIdeaOp", "set central", 0x2000 },
-            { 217, "IdeaNodeSubtreeLayoutOp", "change subtree style", 0x2000 },
-            { 218, "IdeaNodePriorityOp", "change priority", 0x2000 },
-            { 219, "IdeaNodeExamPointsOp", "change number of points", 0x4000 },
-            { 220, "IdeaNodeRequiredWordCountOp", "change required word count", 0x4000 },
-            { 221, "IdeaNodeOrientationOp", "change orientation", 0x4000 },
-            { 222, "IdeaNodeLevelOp", "change level", 0x4000 },
-            { 223, "IdeaNodeTitleLocationOp", "change text location", 0x4000 },
-            { 224, "IdeaNodeShowInTOCOp", "set show idea in toc", 0x4000 },
-            { 225, "IdeaNodeShowTitleInTextViewOp", "set show title in text view", 0x4000 },
-            { 226, "IdeaNodeHasSeparateTitleOp", "set has separate title", 0x4000 },
-            { 227, "IdeaNodeTaskDoneOp", "set task done/undone", 0x4000 },
-            { 228, "IdeaNodeStatusOp", "set status", 0x4000 },
-            { 229, "IdeaNodeZOp", "change Z", 0x4000 },
-            { 230, "IdeaNodeWMatrixOp", "change orientation", 0x4000 },
-            { 231, "IdeaNodeFitTitleToShapeOp", "change fit title option", 0x4000 },
-            { 232, "IdeaNodeCircleCentreOp", "change circle centre", 0x4000 },
-        };
-        QCOMPARE(std::size(table), size_t(24));
-        for (const Identity& row : table) {
-            const QString name = QString::fromLatin1(row.elementName);
-            std::unique_ptr<DocumentOp> blank = createOpById(row.typeId);
-            QVERIFY2(blank, row.elementName);
-            QCOMPARE(blank->elementName(), name);
-            QCOMPARE(blank->id(), row.typeId);
-            QCOMPARE(blank->text(), QString::fromLatin1(row.menuText));
-            QCOMPARE(blank->kindFlags(), row.kind);
-            std::unique_ptr<DocumentOp> byName = createOpByName(name.toLower());
-            QVERIFY(byName);
-            QCOMPARE(byName->typeId(), row.typeId);
-        }
+        QFETCH(int, typeId);
+        QFETCH(QString, menuText);
+        QFETCH(int, kind);
+        Orbel::Test::verifyOperationIdentity(typeId, QString::fromLatin1(QTest::currentDataTag()), menuText, kind);
     }
 
     // Each class read from its history element, written back with the same

@@ -26,7 +26,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamWriter>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Global::Enums::LayerType;

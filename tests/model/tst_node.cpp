@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::addChild;

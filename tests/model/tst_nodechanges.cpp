@@ -9,7 +9,7 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::addChild;

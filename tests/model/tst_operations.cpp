@@ -30,7 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::addChild;

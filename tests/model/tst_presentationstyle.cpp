@@ -7,7 +7,7 @@
 #include <QMetaMethod>
 #include <QMetaType>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <memory>

@@ -7,7 +7,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTranslator>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

@@ -14,7 +14,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMetaMethod>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <memory>

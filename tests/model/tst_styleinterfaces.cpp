@@ -12,7 +12,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QMetaMethod>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 

@@ -31,7 +31,7 @@
 #include <QStringList>
 #include <QUndoCommand>
 #include <QXmlStreamWriter>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,8 @@
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QRect>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace Orbel::Document;
 

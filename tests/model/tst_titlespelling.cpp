@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;

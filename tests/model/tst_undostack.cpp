@@ -13,7 +13,7 @@
 #include <QDomDocument>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Orbel::Document;
 using Orbel::Test::addChild;

@@ -3,7 +3,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDomDocument>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace Orbel::Document;
 

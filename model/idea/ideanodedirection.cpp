@@ -1,0 +1,91 @@
+// IdeaNode::directionFromParent, beside the link geometry it reads: the
+// link's angle and its target points.
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+
+#include <cmath>
+
+namespace Orbel::Document {
+
+namespace {
+
+UIUtil::Vec2D normalised(UIUtil::Vec2D vector)
+{
+    vector.normalize();
+    return vector;
+}
+
+UIUtil::Vec2D difference(const UIUtil::Vec2D& a, const UIUtil::Vec2D& b)
+{
+    return UIUtil::Vec2D(a.x - b.x, a.y - b.y);
+}
+
+} // namespace
+
+UIUtil::Vec2D IdeaNode::directionFromParent(int layer, bool useLinkAngle) const
+{
+    using namespace Global::Enums;
+    const LinkNode* upLink = isCentral(layer) ? nullptr : constUpLink(layer);
+    const IdeaNode* parent = upLink ? upLink->constFromIdea() : nullptr;
+    if (!parent)
+        return UIUtil::Vec2D(SubtreeLayout(subtreeLayout(layer)));
+
+    const UIUtil::Vec2D towards = difference(parent->position(layer), position(layer));
+    const double angle = upLink->angle();
+    const int layout = parent->subtreeLayout(layer);
+    switch (layout) {
+    case TopDown:
+    case BottomUp:
+    case Sandwich:
+    case LeftToRight:
+    case RightToLeft:
+    case Sideways: {
+        // The layout's axis, pointing to the side on which the parent lies.
+        const bool vertical = layout == TopDown || layout == BottomUp || layout == Sandwich;
+        UIUtil::Vec2D axis;
+        if (vertical)
+            axis = useLinkAngle ? UIUtil::Vec2D(std::sin(angle), -std::cos(angle)) : UIUtil::Vec2D(0.0, -1.0);
+        else
+            axis = useLinkAngle ? UIUtil::Vec2D(std::cos(angle), std::sin(angle)) : UIUtil::Vec2D(1.0, 0.0);
+        axis.normalize();
+        const double along = axis.x * towards.x + axis.y * towards.y;
+        if (along != 0.0)
+            axis.scale(along);
+        if (!useLinkAngle)
+            axis.rotate(angle);
+        return normalised(axis);
+    }
+    case CircularChainClockwise:
+    case CircularChainAntiClockwise: {
+        const LinkNode* firstLink = parent->firstDownLink(layer);
+        const IdeaNode* firstChild = firstLink ? firstLink->constToIdea() : nullptr;
+        const UIUtil::Vec2D target = upLink->targetPoint(firstChild ? firstChild : this);
+        return normalised(difference(target, position(layer)));
+    }
+    case SimpleListLeft:
+    case SimpleListRight:
+    case SimpleListAlternating:
+    case ChainLeft:
+    case ChainRight:
+    case ChainAlternating: {
+        if (isFirstChild(layer) && isLastChild(layer))
+            return UIUtil::Vec2D(0.0, -1.0);
+        const LinkNode* lastLink = parent->lastDownLink(layer);
+        const LinkNode* firstLink = parent->firstDownLink(layer);
+        const IdeaNode* lastChild = lastLink ? lastLink->constToIdea() : nullptr;
+        const IdeaNode* firstChild = firstLink ? firstLink->constToIdea() : nullptr;
+        if (!lastChild || !firstChild)
+            return normalised(towards);
+        // Across the row of children, on the side the list grows to.
+        const UIUtil::Vec2D row = difference(lastChild->position(layer), firstChild->position(layer));
+        bool left = layout == SimpleListLeft || layout == ChainLeft;
+        if (layout == SimpleListAlternating || layout == ChainAlternating)
+            left = priority(layer) % 2 != 0;
+        return normalised(left ? UIUtil::Vec2D(-row.y, row.x) : UIUtil::Vec2D(row.y, -row.x));
+    }
+    default:
+        return normalised(towards);
+    }
+}
+
+} // namespace Orbel::Document

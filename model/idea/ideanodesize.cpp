@@ -1,0 +1,136 @@
+// IdeaNode: the size of the idea's shape, its radius and its subtree's, and
+// fitting the shape to the title.
+#include "model/idea/ideanode.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/util/headingidstyle.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
+#include "model/style/textviewstyle.h"
+#include "shapes/shape.h"
+#include "shapes/shapedrawdata.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orbel::Document {
+
+namespace {
+
+// What an idea without a shape measures.
+constexpr double NoShapeSide = 100.0;
+
+// The heading number as the map's number labels write it, in the text view
+// style's numbering; empty for the kinds that carry no heading number.
+QString headingNumberText(const IdeaNode* idea, int layer, const TextViewStyle* textView)
+{
+    switch (idea->ideaType()) {
+    case IdeaNodeTypes::Hyperlink:
+    case IdeaNodeTypes::BibRef:
+    case IdeaNodeTypes::Table:
+    case IdeaNodeTypes::Image:
+        return QString();
+    default:
+        break;
+    }
+    const Util::HeadingIdStyle style =
+        textView ? Util::HeadingIdStyle(textView->textViewHeadingStyle()) : Util::HeadingIdStyle();
+    return style.format(idea->headingId(layer), false, true);
+}
+
+// The title measured on the layer: with number labels shown on the map, the
+// heading number and a blank before it (the blank stays when there is no
+// number).
+QString measuredTitle(const IdeaNode* idea, int layer)
+{
+    const DocumentSettings* settings = idea->documentSettings();
+    const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
+    if (!style || !style->showNumberLabels())
+        return idea->title();
+    return QStringLiteral("%1 %2").arg(headingNumberText(idea, layer, settings->textViewStyle()), idea->title());
+}
+
+} // namespace
+
+ShapeLib::Shape* IdeaNode::shape() const
+{
+    return m_shape.data();
+}
+
+void IdeaNode::setShapePtr_p(ShapeLib::Shape* shape)
+{
+    m_shape = shape;
+}
+
+QSizeF IdeaNode::titleShapeSize(int layer, bool force) const
+{
+    if (!force && m_cachedTitleShapeSize.width() > 0 && m_cachedTitleShapeSize.height() > 0)
+        return m_cachedTitleShapeSize;
+    const ShapeLib::Shape* shape = m_shape.data();
+    if (!shape)
+        return QSizeF(NoShapeSide, NoShapeSide);
+    ShapeLib::ShapeDrawData data(m_wMatrix, measuredTitle(this, layer), font(), m_titleLocation);
+    shape->applyTitleLayout(1.0, &data);
+    // The item size, title band included, as the shape's bounding radius
+    // uses it.
+    return data.size();
+}
+
+double IdeaNode::shapeRadius(bool recompute) const
+{
+    if (!recompute && m_cachedShapeRadius > 0)
+        return m_cachedShapeRadius;
+    const ShapeLib::Shape* shape = m_shape.data();
+    if (!shape)
+        return 0.0;
+    ShapeLib::ShapeDrawData data(m_wMatrix, title(), font(), m_titleLocation);
+    shape->applyTitleLayout(1.0, &data);
+    return shape->boundingRadius(&data);
+}
+
+QRectF IdeaNode::rect(int layer, bool force) const
+{
+    const QSizeF size = titleShapeSize(layer, force);
+    const UIUtil::Vec2D centre = position(layer);
+    return QRectF(centre.x - size.width() / 2, centre.y - size.height() / 2, size.width(), size.height());
+}
+
+double IdeaNode::subtreeRadius(int layer) const
+{
+    const UIUtil::Vec2D centre = position(layer);
+    double radius = m_cachedShapeRadius;
+    const QList<const IdeaNode*> ideas = constSubtreeIdeas(layer, false);
+    for (const IdeaNode* idea : ideas) {
+        if (!idea)
+            continue;
+        const UIUtil::Vec2D at = idea->position(layer);
+        const double candidate = idea->shapeRadius(false) + std::hypot(at.x - centre.x, at.y - centre.y);
+        // A position that is no number covers nothing.
+        if (std::isfinite(candidate))
+            radius = std::max(radius, candidate);
+    }
+    return radius;
+}
+
+void IdeaNode::adjustShapeToFitTitle()
+{
+    const ShapeLib::Shape* shape = m_shape.data();
+    if (m_fitTitle != Global::Enums::AdjustShape || !shape)
+        return;
+    ShapeLib::ShapeDrawData data(m_wMatrix, title(), font(), m_titleLocation);
+    data.setFitTitleOption(m_fitTitle);
+    if (!shape->fitTitle(&data))
+        return;
+    setWMatrix(data.transform());
+    m_cachedTitleShapeSize = titleShapeSize(0, true);
+    m_cachedShapeRadius = shapeRadius(true);
+}
+
+void IdeaNode::afterLoad()
+{
+    DrawableNode::afterLoad();
+    m_cachedTitleShapeSize = titleShapeSize(0, true);
+    m_cachedShapeRadius = shapeRadius(true);
+}
+
+} // namespace Orbel::Document

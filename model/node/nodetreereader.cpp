@@ -1,0 +1,290 @@
+#include "model/node/nodetreereader.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/valuetext.h"
+#include "core/util/exception.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/modellog.h"
+#include "model/node/blobnode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/node.h"
+#include "model/node/shapenode.h"
+#include "model/ops/readnestingguard.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QDomNode>
+#include <QPair>
+
+#include <memory>
+
+namespace Orbel::Document {
+
+namespace {
+
+struct ReadArguments
+{
+    QMap<QUuid, QUuid>* idMap;
+    bool asTemplate;
+    bool allLayers;
+    bool skipMetaData;
+    bool renewIds;
+    QList<Node*>* readList;
+};
+
+// What one read (a top-level call and everything it reads) shares.
+struct ReadSession
+{
+    // Stands in for the id map when the caller gives none, so that the
+    // duplicate check still covers the whole read.
+    QMap<QUuid, QUuid> ownIdMap;
+    // The (node, element) pairs whose Node's part has been read.
+    QList<QPair<const Node*, QDomNode>> nodePartsRead;
+    int newNodes = 0;
+
+    bool hasReadNodePart(const Node* node, const QDomNode& element) const
+    {
+        return nodePartsRead.contains(qMakePair(node, element));
+    }
+};
+
+// Reading runs on one thread at a time per tree; each thread has its own.
+thread_local ReadSession* currentSession = nullptr;
+
+// Opens a session when none is open and closes the one it opened.
+class SessionScope
+{
+public:
+    SessionScope()
+    {
+        if (!currentSession) {
+            m_own = std::make_unique<ReadSession>();
+            currentSession = m_own.get();
+        }
+    }
+    ~SessionScope()
+    {
+        if (m_own)
+            currentSession = nullptr;
+    }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+
+    ReadSession& session() const { return *currentSession; }
+
+private:
+    std::unique_ptr<ReadSession> m_own;
+};
+
+Util::Exception readFailure(const char* message)
+{
+    return Util::Exception(NodeTreeReader::tr(message));
+}
+
+// The tags of new nodes and the message when one cannot be made.
+struct NewNodeTag
+{
+    const char* tag;
+    int ideaKind; // 0: not an idea
+    const char* failure;
+};
+
+constexpr NewNodeTag newNodeTags[] = {
+    { "blob", 0, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'blob' node") },
+    { "text", IdeaNodeTypes::Text, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'text' node") },
+    { "hyperlink", IdeaNodeTypes::Hyperlink,
+      QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'hyperlink' node") },
+    { "toc", IdeaNodeTypes::TOC, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'table of contents' node") },
+    { "bibliography", IdeaNodeTypes::Bib,
+      QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'bibliography' node") },
+    { "reference", IdeaNodeTypes::BibRef,
+      QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'reference' node") },
+    { "table", IdeaNodeTypes::Table, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'table' node") },
+    { "lot", IdeaNodeTypes::LOT, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'list of tables' node") },
+    { "image", IdeaNodeTypes::Image, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'image' node") },
+    { "loi", IdeaNodeTypes::LOI, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'list of images' node") },
+    { "link", 0, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'link' node") },
+    { "shape", 0, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'shape' node") },
+};
+
+const NewNodeTag* findNewNodeTag(const QString& tag)
+{
+    for (const NewNodeTag& entry : newNodeTags) {
+        if (tag == QLatin1String(entry.tag))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// A new link under parent, made undoably; none when it cannot be found
+// afterwards or is no link.
+Node* createLinkChild(Node* parent)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild(Node::LinkNodeType, id);
+    Node* found = parent->findDescendantById(id);
+    if (!found)
+        qCWarning(lcModel, "failed to find node by id %s", qPrintable(id.toString()));
+    return linkNodeCast(found);
+}
+
+Node* createNewNode(Node* parent, const NewNodeTag& entry)
+{
+    if (entry.ideaKind != 0)
+        return createIdea(parent, entry.ideaKind);
+    const QLatin1String tag(entry.tag);
+    if (tag == QLatin1String("blob"))
+        return createBlobNode(parent);
+    if (tag == QLatin1String("shape"))
+        return createShapeNode(parent, QString());
+    return createLinkChild(parent);
+}
+
+void countNewNode(ReadSession& session)
+{
+    if (++session.newNodes > NodeTreeReader::MaxNodeCount) {
+        throw Util::Exception(
+            NodeTreeReader::tr("The document has more than %1 nodes and cannot be read.").arg(NodeTreeReader::MaxNodeCount));
+    }
+}
+
+void readNodeWith(Node* node, const QDomNode& element, const ReadArguments& args)
+{
+    NodeTreeReader::readNode(node, element, args.idMap, args.asTemplate, args.allLayers, args.skipMetaData,
+                             args.renewIds, args.readList);
+}
+
+void readAttributes(Node* node, const QDomNode& element, const ReadArguments& args)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.name() == QLatin1String("title")) {
+            node->setTitle_p(attribute.value());
+        } else if (attribute.name() == QLatin1String("id")) {
+            const QUuid fileId = UIUtil::stringToUuid(attribute.value());
+            if (fileId.isNull()) {
+                // Nothing can refer to it; the node keeps the id it has.
+                qCWarning(lcModel, "NodeTreeReader: ignored the id \"%s\" of a %s node",
+                          qUtf8Printable(attribute.value().left(64)), qUtf8Printable(node->typeName()));
+                continue;
+            }
+            if (args.idMap->contains(fileId)) {
+                throw Util::Exception(
+                    NodeTreeReader::tr("Document contains multiple instances of the same UUID %1 of type %2")
+                        .arg(fileId.toString(QUuid::WithBraces), node->typeName()));
+            }
+            args.idMap->insert(fileId, node->id());
+            if (!args.renewIds)
+                node->setId_p(fileId);
+        }
+    }
+}
+
+void readExistingChild(Node* node, const QDomElement& child, const ReadArguments& args)
+{
+    const QString title = child.attribute(QStringLiteral("title"));
+    Node* existing = nullptr;
+    if (title == QLatin1String("document")) {
+        existing = node->childByTitle(title, Node::LayeredNodeType, true);
+        if (!existing)
+            throw readFailure(QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'document' node"));
+    } else if (title == QLatin1String("resources")) {
+        existing = node->childByTitle(title, Node::PlainNodeType, true);
+        if (!existing)
+            throw readFailure(QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'resources' node"));
+    } else {
+        return;
+    }
+    readNodeWith(existing, child, args);
+}
+
+void readCanvasChild(Node* node, const QDomElement& child, const ReadArguments& args, ReadSession& session)
+{
+    Node* canvas = node->childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, true);
+    if (!canvas) {
+        countNewNode(session);
+        canvas = Node::createCanvasNode(node);
+    }
+    if (!canvas)
+        throw readFailure(QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'canvas' node"));
+    readNodeWith(canvas, child, args);
+    if (canvas->parentNode() == node)
+        emit node->childReady(canvas->id());
+}
+
+void readNewChild(Node* node, const QDomElement& child, const NewNodeTag& entry, const ReadArguments& args,
+                  ReadSession& session)
+{
+    countNewNode(session);
+    Node* made = createNewNode(node, entry);
+    if (!made)
+        throw readFailure(entry.failure);
+    made->setState(Node::Restoring);
+    readNodeWith(made, child, args);
+    if (made->parentNode() == node)
+        emit node->childReady(made->id());
+}
+
+void readChildren(Node* node, const QDomNode& element, const ReadArguments& args, ReadSession& session)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName().toLower();
+        if (tag == QLatin1String("nodes"))
+            readNodeWith(node, child, args);
+        else if (tag == QLatin1String("node"))
+            readExistingChild(node, child, args);
+        else if (tag == QLatin1String("canvas"))
+            readCanvasChild(node, child, args, session);
+        else if (const NewNodeTag* entry = findNewNodeTag(tag))
+            readNewChild(node, child, *entry, args, session);
+    }
+}
+
+} // namespace
+
+void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
+                              bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList)
+{
+    if (!node)
+        return;
+    const SessionScope scope;
+    ReadSession& session = scope.session();
+    const ReadNestingGuard nesting;
+    if (nesting.tooDeep()) {
+        throw Util::Exception(
+            tr("The document's nodes are nested deeper than %1 levels and cannot be read.").arg(ReadNestingGuard::MaxDepth));
+    }
+    if (!idMap)
+        idMap = &session.ownIdMap;
+    // A layered node's layers must be in place before its children are
+    // made, so its own part comes first; every other class reads its own
+    // values after Node's part (a blob registers its picture under the title).
+    // A class reader that calls Node's itself finds it read already, or
+    // reads it at the point it chooses.
+    if (!node->isOfType(Node::LayeredNodeType))
+        readNodePart(node, element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
+    node->readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
+    readNodePart(node, element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
+    session.nodePartsRead.removeOne(qMakePair(static_cast<const Node*>(node), element));
+}
+
+void NodeTreeReader::readNodePart(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
+                                  bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList)
+{
+    if (!node)
+        return;
+    const SessionScope scope;
+    ReadSession& session = scope.session();
+    if (session.hasReadNodePart(node, element))
+        return;
+    session.nodePartsRead.append(qMakePair(static_cast<const Node*>(node), element));
+    const ReadArguments args{ idMap ? idMap : &session.ownIdMap, asTemplate, allLayers, skipMetaData, renewIds,
+                              readList };
+    readAttributes(node, element, args);
+    readChildren(node, element, args, session);
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QUuid>
+
+class QDomNode;
+
+namespace Orbel::Document {
+
+class Node;
+
+// Reads a node tree from its native XML through the DOM. Node's part of a
+// node's element is its "title" and "id" attributes and one child node for
+// each child element whose lower-case tag names a node class: "node"
+// (the existing "document" or "resources" child), "nodes" (a clipboard's
+// list, read into the same node), "canvas" (the existing canvas or a new
+// one), "blob", "shape", "link" and the nine idea kinds ("text",
+// "hyperlink", ...). Other elements are skipped. New children are made
+// undoably and are Restoring while they read.
+//
+// With renewIds false every node takes the id written in the file; with it
+// set every node keeps its new id. Either way the id map records, for each
+// id read, the id of the node that stands for it; an id written twice fails
+// the whole read.
+//
+// The file comes from outside: nesting deeper than ReadNestingGuard's limit
+// and more than MaxNodeCount new nodes fail the read. Every failure is a
+// Util::Exception; the nodes made until then stay in the tree.
+class NodeTreeReader
+{
+    Q_DECLARE_TR_FUNCTIONS(Orbel::Document::Node)
+
+public:
+    static constexpr int MaxNodeCount = 200000;
+
+    // Reads node from its element: Node's part and the class's own part
+    // (the class's readDom), in the order the class needs, then the same for
+    // every child made. The entry for callers: it reads any node class,
+    // whether or not the class's reader calls Node's.
+    static void readNode(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
+                         bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList);
+
+    // Node's part alone; Node::readDom runs it. Within one read it runs at
+    // most once per node and element.
+    static void readNodePart(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
+                             bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList);
+};
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/linknodedefaultshapeop.h"
+
+namespace Orbel::Document {
+
+LinkNodeDefaultShapeOp::~LinkNodeDefaultShapeOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/linknodefirstdownlinkop.h"
+
+namespace Orbel::Document {
+
+LinkNodeFirstDownLinkOp::~LinkNodeFirstDownLinkOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/linknodelinecoloralgorithmop.h"
+
+namespace Orbel::Document {
+
+LinkNodeLineColorAlgorithmOp::~LinkNodeLineColorAlgorithmOp() = default;
+
+} // namespace Orbel::Document

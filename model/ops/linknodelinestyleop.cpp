@@ -1,0 +1,7 @@
+#include "model/ops/linknodelinestyleop.h"
+
+namespace Orbel::Document {
+
+LinkNodeLineStyleOp::~LinkNodeLineStyleOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/linknodereferenceop.h"
+
+namespace Orbel::Document {
+
+LinkNodeReferenceOp::~LinkNodeReferenceOp() = default;
+
+} // namespace Orbel::Document
