@@ -1112,10 +1112,6 @@ void IdeaNode::updateSpelling()
     DrawableNode::updateSpelling();
 }
 
-void IdeaNode::normalizeRequiredWordCounts(int)
-{
-}
-
 void IdeaNode::handleIncludeLabelNumbersInTextChanged(bool)
 {
 }
@@ -1233,10 +1229,6 @@ void IdeaNode::handleTextDocumentChanged()
 }
 
 void IdeaNode::handleTextCursorChanged(bool, int, int)
-{
-}
-
-void IdeaNode::recalculateTreeWordCount(int)
 {
 }
 

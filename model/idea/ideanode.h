@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -119,6 +120,26 @@ public:
     // Whether the layer's heading number must be computed afresh; true
     // outside the lists.
     bool isHeadingIdStale(int layer) const;
+
+    // Word counts. The own count is the sum of the title, body and caption
+    // counts and is the same on every layer; the subtree count of a layer
+    // adds the own counts of every idea below on that layer.
+    int wordCount() const { return m_wordCount; }
+    int titleWordCount() const { return m_titleWordCount; }
+    int bodyWordCount() const { return m_bodyWordCount; }
+    int captionWordCount() const { return m_captionWordCount; }
+    // Recounts all three parts, then forms and announces the own count when
+    // any part changed; with propagate, each layer's subtree count follows
+    // and the change climbs to the central idea. Throws Util::Exception
+    // (propagate only) on a damaged tree.
+    void updateWordCount(bool propagate);
+    // The own counts of the idea and its subtree on the layer. Throws
+    // Util::Exception when an idea in visited, or one reached twice, is met.
+    int sumSubtreeWordCount(int layer, QSet<QUuid>& visited) const;
+    // Stores the layer's subtree count and recounts the ancestors in full;
+    // stops at an idea already in visited. Throws Util::Exception when an
+    // ancestor's subtree reaches an idea twice.
+    void setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited);
 
     bool useAutomaticFillColor() const { return m_useAutomaticFillColor; }
     bool useAutomaticTextColor() const { return m_useAutomaticTextColor; }
@@ -363,6 +384,30 @@ public:
     // idea holds it but is no longer central.
     void moveRotationCenterToCentralIdea(int layer);
 
+    // Neighbour sequence, tree links and heading numbers
+    // (ideanodesequence.cpp). The result flags: 1 a link order, level,
+    // priority or link end changed, 2 an image number, 4 a table number; 255
+    // when forced. A loop of tree links throws Util::Exception from the
+    // walks; updateNeighbourSequence logs it and answers 0.
+    int updateNeighbourSequence(int layer, bool force, bool keyFlag);
+    int updateNeighbourSequenceRecursive(int layer, QList<IdeaNode*>& path, bool keyFlag);
+    int normalizeLinkEnds(int layer, LinkNode* cameFrom);
+    int renumberChildrenRecursive(int layer, QList<int>& imageCounters, QList<int>& tableCounters, bool keyFlag,
+                                  int level, LinkNode* upLink);
+    // On a central idea: links that close a loop become reference links and
+    // tree links are turned to lead away from it.
+    void orientTreeLinks(int layer);
+    // True when nothing had to change.
+    bool orientTreeLinksRecursive(int layer, QSet<QUuid>& visited);
+    // After reading: the same without renumbering, and the stored first and
+    // last items of list and chain rows applied again.
+    void orientTreeLinksAfterLoad(int layer);
+    void restoreFirstDownLinks(int layer);
+    void restoreLastDownLinks(int layer);
+    // With flag 1, every idea below this one gets its heading number marked
+    // stale and the bibliography ideas among them refresh their lists.
+    void markTreeHeadingIdsStale(int layer, int flags);
+
     // Walks and keyboard selection.
     // One step of the depth-first order within root's subtree; none after
     // its last idea (forward) or before root (backward).
@@ -588,6 +633,11 @@ private:
     // Size and shape fitting.
     QPointer<ShapeLib::Shape> m_shape;
     double m_cachedShapeRadius = 0.0;
+    // Word counts.
+    int m_wordCount = 0;
+    int m_titleWordCount = 0;
+    int m_bodyWordCount = 0;
+    int m_captionWordCount = 0;
 };
 
 // The node as an idea when its type holds every idea bit, or none.

@@ -207,6 +207,43 @@ public:
     // Keeps the copy of the from-idea's subtree layout current.
     void checkSubtreeLayout();
 
+    // Child order and subtree turning. The key by which the parent sorts
+    // this down link among its children (smaller first); keyFlag pushes the
+    // marked first and last items of a list far out. 0 without a parent.
+    double sequenceKey(const IdeaNode* parent, bool keyFlag) const;
+    // For a child dragged by delta: the turn (angle, about centre) and the
+    // shift its subtree follows with; outputs a case leaves alone keep the
+    // caller's values.
+    void subtreeTurnForMove(const IdeaNode* child, const UIUtil::Vec2D& delta, double& angle,
+                            UIUtil::Vec2D& centre, UIUtil::Vec2D& shift) const;
+
+    // Linking ideas (linknodeconnect.cpp).
+    // A new, unjoined link child of parent with a new id, made undoably;
+    // none without a parent or when it cannot be found again.
+    static LinkNode* createLink(Node* parent);
+    // Joins the link to the two ideas on the layer and decides which end is
+    // the parent: the preferred parent when it is one of them, else the end
+    // whose tree's central idea outranks the other's kind, else the end in
+    // the larger tree (ties: ideaA). connectLink is one undo step; both
+    // answer false for a missing link or idea.
+    static bool connectLink(LinkNode* link, int layer, IdeaNode* ideaA, IdeaNode* ideaB, IdeaNode* preferredParent);
+    static bool connectLink_p(LinkNode* link, int layer, IdeaNode* ideaA, IdeaNode* ideaB,
+                              IdeaNode* preferredParent);
+    // Unjoins and deletes the link (kept as a zombie for undo); the to-idea
+    // of a tree link becomes a central idea. deleteLink is one undo step.
+    static void deleteLink(LinkNode* link);
+    static void deleteLink_p(LinkNode* link);
+    // Becomes a reference link when the ends are joined by tree links
+    // without it; true when it did.
+    bool becomeReferenceIfLoop();
+    // The end idea's signals that the link follows, through recorded,
+    // undoable connections; only an idea on the link's layer is connected.
+    void connectEndIdea(int layer, DrawableNode* node);
+    void disconnectEndIdea(DrawableNode* node);
+    // The look of source, undoably; the arrow style only onto a link without
+    // one and the direction only onto a link without one.
+    static void copyAppearance(LinkNode* target, const LinkNode* source);
+
 signals:
     void titleFillColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);
     void titleTextColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);

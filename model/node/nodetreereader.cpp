@@ -118,18 +118,6 @@ const NewNodeTag* findNewNodeTag(const QString& tag)
     return nullptr;
 }
 
-// A new link under parent, made undoably; none when it cannot be found
-// afterwards or is no link.
-Node* createLinkChild(Node* parent)
-{
-    const QUuid id = QUuid::createUuid();
-    parent->createChild(Node::LinkNodeType, id);
-    Node* found = parent->findDescendantById(id);
-    if (!found)
-        qCWarning(lcModel, "failed to find node by id %s", qPrintable(id.toString()));
-    return linkNodeCast(found);
-}
-
 Node* createNewNode(Node* parent, const NewNodeTag& entry)
 {
     if (entry.ideaKind != 0)
@@ -139,7 +127,7 @@ Node* createNewNode(Node* parent, const NewNodeTag& entry)
         return createBlobNode(parent);
     if (tag == QLatin1String("shape"))
         return createShapeNode(parent, QString());
-    return createLinkChild(parent);
+    return LinkNode::createLink(parent);
 }
 
 void countNewNode(ReadSession& session)

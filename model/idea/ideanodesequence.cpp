@@ -1,0 +1,434 @@
+// IdeaNode's neighbour sequence: tree links leading away from the central
+// idea, children in the order of their parent's layout, levels, priorities
+// and heading numbers, and the repairs after a document is read.
+//
+// Files can hold very deep trees, and damaged ones loops of tree links, so
+// every walk here keeps its own stack and the ideas it met.
+#include "model/idea/ideanode.h"
+
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "core/util/exception.h"
+#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/linknode.h"
+#include "model/modellog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace Orbel::Document {
+
+namespace {
+
+constexpr int OrderChanged = 1;
+constexpr int EverythingChanged = 255;
+constexpr int ListOfImagesTypeCode = 0x80309;
+constexpr int ListOfTablesTypeCode = 0x20309;
+
+[[noreturn]] void throwCorrupt()
+{
+    throw Util::Exception(QStringLiteral("Document structure corrupt, cannot continue."), Util::Exception::NoCode);
+}
+
+// Makes the idea the link's from-idea when it is the link's second end.
+void makeFromIdea(LinkNode* link, const IdeaNode* idea)
+{
+    const int layer = link->linkLayer();
+    const DrawableNode* first = link->neighbourAt(layer, 0);
+    const DrawableNode* second = link->neighbourAt(layer, 1);
+    if (first && second == idea && first != idea)
+        link->moveNeighbour(layer, first->id(), second->id());
+}
+
+// Makes the link the first entry of the idea's neighbour list when the
+// first entry is another link.
+void moveToFirstEntry(IdeaNode* idea, int layer, const LinkNode* link)
+{
+    const DrawableNode* first = idea->neighbourAt(layer, 0);
+    if (first && first != link && first->isLinkNode())
+        idea->moveNeighbour(layer, first->id(), link->id());
+}
+
+// Index of the first entry after the up-link's place.
+int ownEntriesStart(const IdeaNode* idea, int layer)
+{
+    return idea->isCentral(layer) ? 0 : 1;
+}
+
+// A key that orders: a key that is no number sorts last.
+double orderable(double key)
+{
+    return std::isnan(key) ? std::numeric_limits<double>::infinity() : key;
+}
+
+} // namespace
+
+int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
+{
+    int result = 0;
+    try {
+        QList<IdeaNode*> path;
+        result = updateNeighbourSequenceRecursive(layer, path, keyFlag);
+    } catch (const Util::Exception& error) {
+        qCWarning(lcModel, "Document corrupt. updateNeighbourSequenceRecursive aborted. %s",
+                  qPrintable(error.message()));
+        return 0;
+    }
+    if (force)
+        result = EverythingChanged;
+    if (result != 0) {
+        if (IdeaNode* central = centralIdea(layer))
+            central->markTreeHeadingIdsStale(layer, result);
+    }
+    if ((result & OrderChanged) != 0) {
+        const Node* document = documentNode();
+        for (const int typeCode : { ListOfImagesTypeCode, ListOfTablesTypeCode }) {
+            const QList<Node*> lists = document ? document->childNodesOfType(typeCode) : QList<Node*>();
+            for (Node* node : lists) {
+                IdeaNode* list = ideaNodeCast(node);
+                if (!list || list->state() == Zombie)
+                    continue;
+                if (typeCode == ListOfImagesTypeCode)
+                    list->updateCachedListOfImagesTable(layer);
+                else
+                    list->updateCachedListOfTablesTable(layer);
+            }
+        }
+    }
+    return result;
+}
+
+int IdeaNode::updateNeighbourSequenceRecursive(int layer, QList<IdeaNode*>& path, bool keyFlag)
+{
+    // The climb to the central idea, one up-link at a time.
+    QSet<const IdeaNode*> onPath(path.cbegin(), path.cend());
+    IdeaNode* current = this;
+    while (current) {
+        if (onPath.contains(current))
+            throw Util::Exception(QStringLiteral("Document corrupt. updateNeighbourSequence Aborted."),
+                                  Util::Exception::NoCode);
+        onPath.insert(current);
+        path.append(current);
+        if (current->isCentral(layer)) {
+            QList<int> imageCounters;
+            QList<int> tableCounters;
+            int result = current->normalizeLinkEnds(layer, nullptr);
+            result |= current->renumberChildrenRecursive(layer, imageCounters, tableCounters, keyFlag, -1, nullptr);
+            path.removeLast();
+            return result;
+        }
+        const LinkNode* up = current->upLink(layer);
+        if (!up)
+            return 0;
+        IdeaNode* next = up->fromIdea();
+        current = next == current ? up->toIdea() : next;
+    }
+    return 0;
+}
+
+int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
+{
+    struct Step
+    {
+        IdeaNode* idea;
+        LinkNode* cameFrom;
+    };
+    int result = 0;
+    QSet<const IdeaNode*> met;
+    QList<Step> pending{ { this, cameFrom } };
+    while (!pending.isEmpty()) {
+        const Step step = pending.takeLast();
+        IdeaNode* idea = step.idea;
+        if (met.contains(idea))
+            throwCorrupt();
+        met.insert(idea);
+
+        // The link the walk came by becomes the first tree link, and every
+        // other tree link leads away from the idea.
+        LinkNodeVectorIterator it = idea->linkIterator(layer, true);
+        if (step.cameFrom && !it.atEnd() && it.currentLink() != step.cameFrom) {
+            idea->moveNeighbour(layer, it.currentLink()->id(), step.cameFrom->id());
+            result |= OrderChanged;
+        }
+        for (; !it.atEnd(); it.next()) {
+            LinkNode* link = it.currentLink();
+            if (!link || link == step.cameFrom || link->fromIdea() == idea)
+                continue;
+            makeFromIdea(link, idea);
+            result |= OrderChanged;
+        }
+
+        QList<Step> children;
+        for (IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd(); child.next()) {
+            LinkNode* link = child.currentLink();
+            IdeaNode* far = child.neighbourIdea();
+            if (link && link != step.cameFrom && far && far != idea)
+                children.append({ far, link });
+        }
+        std::reverse(children.begin(), children.end());
+        pending << children;
+    }
+    return result;
+}
+
+int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QList<int>& tableCounters, bool keyFlag,
+                                        int level, LinkNode* upLink)
+{
+    // Image and table ideas keep no numbers of their own yet; until they
+    // do, the counters are handed through unchanged.
+    Q_UNUSED(imageCounters)
+    Q_UNUSED(tableCounters)
+    struct Step
+    {
+        IdeaNode* idea;
+        int level;
+        LinkNode* upLink;
+    };
+    int result = 0;
+    QSet<const IdeaNode*> met;
+    QList<Step> pending{ { this, level, upLink } };
+    while (!pending.isEmpty()) {
+        const Step step = pending.takeLast();
+        IdeaNode* idea = step.idea;
+        if (met.contains(idea))
+            throwCorrupt();
+        met.insert(idea);
+
+        int target = step.level == -1 ? idea->level(layer) : step.level;
+        if (idea->isCentral(layer))
+            target = 1;
+        if (idea->level(layer) != target) {
+            idea->setLevel(layer, target);
+            result |= OrderChanged;
+        }
+
+        // The down links in key order; a stable sort keeps equal keys in
+        // their order, and the links trade places only where they must.
+        QList<LinkNode*> current;
+        QList<double> keys;
+        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
+            LinkNode* link = it.currentLink();
+            if (!link || link == step.upLink)
+                continue;
+            current << link;
+            keys << orderable(link->sequenceKey(idea, keyFlag));
+        }
+        QList<LinkNode*> sorted;
+        {
+            QList<qsizetype> order(current.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(),
+                             [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
+            for (const qsizetype index : std::as_const(order))
+                sorted << current.at(index);
+        }
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            LinkNode* wanted = sorted.at(i);
+            if (current.at(i) == wanted)
+                continue;
+            const qsizetype at = current.indexOf(wanted, i + 1);
+            idea->moveNeighbour(layer, current.at(i)->id(), wanted->id());
+            current.swapItemsAt(i, at);
+            result |= OrderChanged;
+        }
+
+        // The children in their new order: places from 1, then each child's
+        // own subtree, depth-first.
+        QList<Step> children;
+        int place = 0;
+        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
+            LinkNode* link = it.currentLink();
+            IdeaNode* child = link ? link->toIdea() : nullptr;
+            if (!link || link == step.upLink || !child || child == idea)
+                continue;
+            ++place;
+            if (child->priority(layer) != place) {
+                child->setPriority_p(layer, place);
+                result |= OrderChanged;
+            }
+            children.append({ child, target + 1, link });
+        }
+        for (const Step& child : std::as_const(children))
+            child.idea->updateHeadingId(layer);
+        std::reverse(children.begin(), children.end());
+        pending << children;
+    }
+    return result;
+}
+
+void IdeaNode::markTreeHeadingIdsStale(int layer, int flags)
+{
+    if ((flags & OrderChanged) == 0)
+        return;
+    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
+        IdeaNode* idea = it.current();
+        if (idea == this)
+            continue;
+        idea->markHeadingIdStale(layer);
+        if (idea->ideaType() == IdeaNodeTypes::Bib)
+            idea->updateCachedConnectedBibRefIds(layer);
+    }
+}
+
+// Tree links -------------------------------------------------------------
+
+void IdeaNode::orientTreeLinks(int layer)
+{
+    if (!isCentral(layer))
+        return;
+    QSet<QUuid> visited;
+    if (!orientTreeLinksRecursive(layer, visited))
+        updateNeighbourSequence(layer, true, false);
+}
+
+bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
+{
+    // Each frame stands on the next neighbour entry of its idea to look at,
+    // so the ideas are handled in the order a recursive walk would take.
+    struct Frame
+    {
+        IdeaNode* idea;
+        int next;
+    };
+    bool unchanged = true;
+    QList<Frame> frames;
+    const auto enter = [&](IdeaNode* idea) {
+        if (idea->neighbourCount(layer) <= ownEntriesStart(idea, layer))
+            return;
+        if (visited.contains(idea->id())) {
+            unchanged = false;
+            return;
+        }
+        visited.insert(idea->id());
+        frames.append({ idea, 0 });
+    };
+    enter(this);
+    while (!frames.isEmpty()) {
+        IdeaNode* idea = frames.last().idea;
+        const int index = frames.last().next++;
+        if (index >= idea->neighbourCount(layer)) {
+            frames.removeLast();
+            continue;
+        }
+        LinkNode* link = linkNodeCast(idea->neighbourAt(layer, index));
+        if (!link || link->isReference() || link->becomeReferenceIfLoop())
+            continue;
+        if (index == 0 && !idea->isCentral(layer))
+            continue;
+        if (link->fromIdea() != idea) {
+            makeFromIdea(link, idea);
+            unchanged = false;
+        }
+        IdeaNode* child = link->toIdea();
+        if (!child || child == idea)
+            continue;
+        moveToFirstEntry(child, layer, link);
+        enter(child);
+    }
+    return unchanged;
+}
+
+void IdeaNode::orientTreeLinksAfterLoad(int layer)
+{
+    QSet<const IdeaNode*> visited;
+    QList<IdeaNode*> pending{ this };
+    while (!pending.isEmpty()) {
+        IdeaNode* idea = pending.takeLast();
+        if (visited.contains(idea))
+            continue;
+        visited.insert(idea);
+        QList<LinkNode*> treeLinks;
+        const QList<DrawableNode*> entries = idea->neighbours(layer);
+        for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
+            LinkNode* link = linkNodeCast(entries.at(i));
+            if (!link || link->isReference())
+                continue;
+            // A link back into the part of the tree already walked closes a
+            // loop of tree links: it becomes a reference link, as a new link
+            // closing a loop does.
+            const DrawableNode* first = link->neighbourAt(layer, 0);
+            const IdeaNode* far = constIdeaNodeCast(first == idea ? link->neighbourAt(layer, 1) : first);
+            if (far && visited.contains(far) && link->becomeReferenceIfLoop())
+                continue;
+            makeFromIdea(link, idea);
+            treeLinks << link;
+        }
+        QList<IdeaNode*> children;
+        for (LinkNode* link : std::as_const(treeLinks)) {
+            IdeaNode* child = link->toIdea();
+            if (!child || child == idea || visited.contains(child))
+                continue;
+            moveToFirstEntry(child, layer, link);
+            children << child;
+        }
+        std::reverse(children.begin(), children.end());
+        pending << children;
+    }
+}
+
+namespace {
+
+// The ideas of the tree below root, each after all of its children; every
+// idea once, however the links are damaged.
+QList<IdeaNode*> childrenFirstOrder(IdeaNode* root, int layer)
+{
+    QList<IdeaNode*> preOrder;
+    QSet<const IdeaNode*> met;
+    QList<IdeaNode*> pending{ root };
+    while (!pending.isEmpty()) {
+        IdeaNode* idea = pending.takeLast();
+        if (met.contains(idea))
+            continue;
+        met.insert(idea);
+        preOrder << idea;
+        const QList<DrawableNode*> entries = idea->neighbours(layer);
+        for (qsizetype i = idea->isCentral(layer) ? 0 : 1; i < entries.size(); ++i) {
+            const LinkNode* link = linkNodeCast(entries.at(i));
+            IdeaNode* child = link && !link->isReference() ? link->toIdea() : nullptr;
+            if (child && child != idea && !met.contains(child))
+                pending << child;
+        }
+    }
+    std::reverse(preOrder.begin(), preOrder.end());
+    return preOrder;
+}
+
+} // namespace
+
+void IdeaNode::restoreFirstDownLinks(int layer)
+{
+    if (state() != Restoring)
+        return;
+    const QList<IdeaNode*> ideas = childrenFirstOrder(this, layer);
+    for (IdeaNode* idea : ideas) {
+        if (!Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer)))
+            continue;
+        const QList<DrawableNode*> entries = idea->neighbours(layer);
+        for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
+            LinkNode* link = linkNodeCast(entries.at(i));
+            if (link && !link->isReference() && link->isFirstDownLink())
+                idea->setFirstItemLink(layer, link);
+        }
+    }
+}
+
+void IdeaNode::restoreLastDownLinks(int layer)
+{
+    if (state() != Restoring)
+        return;
+    const QList<IdeaNode*> ideas = childrenFirstOrder(this, layer);
+    for (IdeaNode* idea : ideas) {
+        if (!Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer)))
+            continue;
+        const QList<DrawableNode*> entries = idea->neighbours(layer);
+        for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
+            LinkNode* link = linkNodeCast(entries.at(i));
+            if (link && !link->isReference() && link->isLastDownLink())
+                idea->setLastItemLink(layer, link);
+        }
+    }
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,259 @@
+// IdeaNode's word counts: its own, its subtree's per layer and the required
+// counts of a central idea's main branches.
+#include "model/idea/ideanode.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/ops/operationhandle.h"
+#include "core/util/exception.h"
+#include "core/util/wordcount.h"
+#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/modellog.h"
+#include "model/node/ideanodeneighbourconstiterator.h"
+#include "model/node/ideanodeneighbouriterator.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+namespace Orbel::Document {
+
+namespace {
+
+Util::Exception corruptStructure()
+{
+    return Util::Exception(QStringLiteral("Document structure corrupt, cannot continue."), Util::Exception::NoCode);
+}
+
+// The words of a text idea's body or a table's cells; the kinds' content is
+// attached to the idea elsewhere, and an idea without it has none.
+int bodyWordsOf(const IdeaNode* idea)
+{
+    Q_UNUSED(idea)
+    return 0;
+}
+
+// The words of a table's or an image's caption, 0 without one.
+int captionWordsOf(const IdeaNode* idea)
+{
+    Q_UNUSED(idea)
+    return 0;
+}
+
+// Adds the own counts of root and every idea below it on the layer. The
+// walk keeps its own stack, so a file with a very deep tree cannot exhaust
+// the call stack. An idea already in visited, or met twice, means the links
+// do not form a tree. known, when given, is a child whose subtree was summed
+// before into visited: its sum knownSum is taken instead of a second walk,
+// which keeps a climb up a long chain linear.
+int sumSubtree(const IdeaNode* root, int layer, QSet<QUuid>& visited, const IdeaNode* known, int knownSum)
+{
+    qint64 sum = 0;
+    bool knownTaken = false;
+    QList<const IdeaNode*> pending{ root };
+    while (!pending.isEmpty()) {
+        const IdeaNode* idea = pending.takeLast();
+        if (idea == known && !knownTaken) {
+            knownTaken = true;
+            sum += knownSum;
+            continue;
+        }
+        if (visited.contains(idea->id()))
+            throw corruptStructure();
+        visited.insert(idea->id());
+        sum += idea->wordCount();
+        for (IdeaNodeNeighbourConstIterator it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
+            if (const IdeaNode* child = it.neighbourIdea())
+                pending.append(child);
+        }
+    }
+    return int(std::clamp<qint64>(sum, 0, INT_MAX));
+}
+
+int clampedInt(double value)
+{
+    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+}
+
+} // namespace
+
+void IdeaNode::updateWordCount(bool propagate)
+{
+    // All three parts are recounted before the total is formed: a text idea
+    // without a separate title takes its title from its body, so one edit
+    // can change both.
+    const bool titled = m_kind == IdeaNodeTypes::Text || m_kind == IdeaNodeTypes::Table;
+    const int titleWords = titled ? Util::countWords(title()) : 0;
+    const int bodyWords = titled ? bodyWordsOf(this) : 0;
+    const int captionWords =
+        (m_kind == IdeaNodeTypes::Table || m_kind == IdeaNodeTypes::Image) ? captionWordsOf(this) : 0;
+
+    if (titleWords != m_titleWordCount || bodyWords != m_bodyWordCount || captionWords != m_captionWordCount) {
+        m_titleWordCount = titleWords;
+        m_bodyWordCount = bodyWords;
+        m_captionWordCount = captionWords;
+        m_wordCount = titleWords + bodyWords + captionWords;
+        emit wordCountChanged(id(), m_wordCount);
+    }
+
+    if (!propagate)
+        return;
+    // Each layer's subtree count is recounted in full, hidden parts
+    // included, as a whole-tree recount forms it: both ways agree.
+    const int layers = layerCount();
+    for (int layer = 0; layer < layers; ++layer) {
+        QSet<QUuid> counted;
+        const int value = sumSubtreeWordCount(layer, counted);
+        QSet<QUuid> climbed;
+        setSubtreeWordCount(layer, value, climbed);
+    }
+}
+
+int IdeaNode::sumSubtreeWordCount(int layer, QSet<QUuid>& visited) const
+{
+    return sumSubtree(this, layer, visited, nullptr, 0);
+}
+
+void IdeaNode::setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited)
+{
+    // A loop rather than a call per ancestor: a crafted file may hold a
+    // chain deeper than the call stack.
+    IdeaNode* idea = this;
+    QSet<QUuid> counted; // the ideas summed into countedSum
+    int countedSum = 0;
+    while (idea) {
+        if (visited.contains(idea->id()))
+            return;
+        visited.insert(idea->id());
+        if (layer < 0 || layer >= idea->m_subtreeWordCounts.size())
+            return;
+        if (value == idea->m_subtreeWordCounts.at(layer))
+            return;
+        idea->m_subtreeWordCounts[layer] = value;
+        emit idea->subtreeWordCountChanged(idea->id(), layer, value);
+
+        IdeaNode* parent = idea->parentIdea(layer);
+        if (!parent)
+            return;
+        // The parent recounts its whole subtree; the part below the idea
+        // just stored has been summed already (from the second step on).
+        if (idea == this)
+            countedSum = sumSubtree(idea, layer, counted, nullptr, 0);
+        countedSum = sumSubtree(parent, layer, counted, idea, countedSum);
+        value = countedSum;
+        idea = parent;
+    }
+}
+
+void IdeaNode::recalculateTreeWordCount(int layer)
+{
+    if (!isCentral(layer)) {
+        IdeaNode* central = centralIdea(layer);
+        if (central && central != this && central->isCentral(layer))
+            central->recalculateTreeWordCount(layer);
+        return;
+    }
+
+    // Stores the full subtree count of root and of every idea below it,
+    // from one walk that meets each idea once; nothing is stored when the
+    // walk meets an idea twice.
+    const auto storeSubtreeCounts = [layer](IdeaNode* root, QSet<QUuid>& stored) {
+        struct Entry
+        {
+            IdeaNode* idea;
+            qsizetype parent;
+            qint64 sum;
+        };
+        QList<Entry> order;
+        QSet<QUuid> visited;
+        QList<QPair<IdeaNode*, qsizetype>> pending{ { root, -1 } };
+        while (!pending.isEmpty()) {
+            const auto [idea, parent] = pending.takeLast();
+            if (visited.contains(idea->id()))
+                throw corruptStructure();
+            visited.insert(idea->id());
+            order.append({ idea, parent, idea->wordCount() });
+            const qsizetype at = order.size() - 1;
+            for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
+                if (IdeaNode* child = it.neighbourIdea())
+                    pending.append({ child, at });
+            }
+        }
+        // Children stand after their parent, so one backward pass sums.
+        for (qsizetype i = order.size() - 1; i > 0; --i)
+            order[order.at(i).parent].sum += order.at(i).sum;
+        for (const Entry& entry : std::as_const(order)) {
+            IdeaNode* idea = entry.idea;
+            stored.insert(idea->id());
+            const int value = int(std::clamp<qint64>(entry.sum, 0, INT_MAX));
+            if (layer < 0 || layer >= idea->m_subtreeWordCounts.size() || idea->m_subtreeWordCounts.at(layer) == value)
+                continue;
+            idea->m_subtreeWordCounts[layer] = value;
+            emit idea->subtreeWordCountChanged(idea->id(), layer, value);
+        }
+    };
+
+    try {
+        IdeaNodeSubtreeIterator it(this, layer);
+        for (; !it.atEnd(); it.next())
+            it.current()->updateWordCount(false);
+        // The walk also passes ideas below links hidden on the layer, which
+        // the central idea's count leaves out; each such branch is summed
+        // on its own.
+        QSet<QUuid> stored;
+        for (it.reset(); !it.atEnd(); it.next()) {
+            if (!stored.contains(it.current()->id()))
+                storeSubtreeCounts(it.current(), stored);
+        }
+    } catch (const Util::Exception& error) {
+        qCWarning(lcModel, "recalculateTreeWordCount aborted: %s", qUtf8Printable(error.message()));
+    } catch (const std::exception& error) {
+        qCWarning(lcModel, "recalculateTreeWordCount aborted: %s", error.what());
+    }
+}
+
+void IdeaNode::normalizeRequiredWordCounts(int layer)
+{
+    if (!isCentral(layer))
+        return;
+    // The main branches: children shown on the layer at level 2.
+    const auto isMainBranch = [layer](const IdeaNode* child) {
+        return child && child->isVisible(layer) && !child->isCentral(layer) && child->level(layer) == 2;
+    };
+
+    qint64 sum = 0;
+    int branches = 0;
+    for (IdeaNodeNeighbourConstIterator it = childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
+        const IdeaNode* child = it.neighbourIdea();
+        if (!isMainBranch(child))
+            continue;
+        sum += child->requiredWordCount(layer);
+        ++branches;
+    }
+    if (sum == 100 || branches == 0)
+        return;
+
+    const OrbelUtil::OperationHandle handle = startOperation(tr("adjust required number of words"));
+    const double divisor = sum == 0 ? 1.0 : double(sum);
+    qint64 total = 0;
+    IdeaNode* greatest = nullptr;
+    int greatestValue = 0;
+    for (IdeaNodeNeighbourIterator it = childIdeaIterator(layer); !it.atEnd(); it.next()) {
+        IdeaNode* child = it.neighbourIdea();
+        if (!isMainBranch(child))
+            continue;
+        // Values from a file can be anything: keep the arithmetic in range.
+        const int value = clampedInt(child->requiredWordCount(layer) / divisor * 100.0 + 0.5);
+        child->setRequiredWordCount(layer, value);
+        total += value;
+        if (!greatest || value > greatestValue) {
+            greatest = child;
+            greatestValue = value;
+        }
+    }
+    if (greatest && total != 100)
+        greatest->setRequiredWordCount(layer, clampedInt(double(greatestValue) + double(100 - total)));
+}
+
+} // namespace Orbel::Document

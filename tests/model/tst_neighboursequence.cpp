@@ -1,0 +1,258 @@
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/headingid.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/model/helper_modelfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Test::addTreeIdea;
+using Orbel::Test::addTreeLink;
+using Orbel::Test::DocumentFixture;
+using Orbel::UIUtil::Vec2D;
+
+class TestNeighbourSequence : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DocumentFixture> m_fixture;
+    LayeredNode* m_layers = nullptr;
+
+    IdeaNode* ideaAt(double x, double y)
+    {
+        IdeaNode* made = addTreeIdea(m_layers, IdeaNodeTypes::Text);
+        made->moveTo_p(0, Vec2D(x, y), false, false, false);
+        return made;
+    }
+    // A tree link that stays one, whatever the link's own checks decided.
+    LinkNode* treeLink(IdeaNode* from, IdeaNode* to)
+    {
+        LinkNode* link = addTreeLink(m_layers, from, to);
+        link->setReference_p(false);
+        return link;
+    }
+
+    // A central top-down idea with children at x = 3, 1 and 2 below it,
+    // linked in that order: their keys are 3, 1 and 2.
+    struct Family
+    {
+        IdeaNode* central;
+        QList<IdeaNode*> children;
+        QList<LinkNode*> links;
+    };
+    Family family()
+    {
+        Family made{ ideaAt(0, 0), {}, {} };
+        made.central->setSubtreeLayout_p(0, Orbel::Global::Enums::TopDown);
+        for (const double x : { 3.0, 1.0, 2.0 }) {
+            made.children << ideaAt(x, 100);
+            made.links << treeLink(made.central, made.children.last());
+            made.links.last()->checkSubtreeLayout();
+        }
+        return made;
+    }
+
+    // Three ideas joined in a circle of tree links, the first central.
+    QList<IdeaNode*> ring()
+    {
+        QList<IdeaNode*> ideas{ ideaAt(0, 0), ideaAt(100, 0), ideaAt(50, 100) };
+        treeLink(ideas.at(0), ideas.at(1));
+        treeLink(ideas.at(1), ideas.at(2));
+        treeLink(ideas.at(2), ideas.at(0));
+        ideas.first()->setCentral_p(0, true, false);
+        return ideas;
+    }
+
+    static int referenceCount(const QList<IdeaNode*>& ideas)
+    {
+        QSet<const LinkNode*> references;
+        for (const IdeaNode* idea : ideas) {
+            for (const LinkNode* link : idea->links(0)) {
+                if (link->isReference())
+                    references.insert(link);
+            }
+        }
+        return int(references.size());
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        m_fixture = std::make_unique<DocumentFixture>();
+        m_layers = m_fixture->document()->documentNode();
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void childrenEndInKeyOrder()
+    {
+        const Family tree = family();
+
+        // From a child: the update climbs to the central idea first.
+        const int result = tree.children.first()->updateNeighbourSequence(0, false, false);
+        QCOMPARE(result & 1, 1);
+        QCOMPARE(tree.central->links(0), (QList<LinkNode*>{ tree.links.at(1), tree.links.at(2), tree.links.at(0) }));
+        QCOMPARE(tree.children.at(1)->priority(0), 1);
+        QCOMPARE(tree.children.at(2)->priority(0), 2);
+        QCOMPARE(tree.children.at(0)->priority(0), 3);
+        for (const IdeaNode* child : tree.children)
+            QCOMPARE(child->level(0), 2);
+        QVERIFY(!tree.children.at(0)->headingId(0).levelsDiffer(Orbel::Util::HeadingId(QList<int>{ 3 })));
+
+        // Nothing left to do: no flag and no undo step.
+        const int steps = m_fixture->stack()->count();
+        QCOMPARE(tree.central->updateNeighbourSequence(0, false, false), 0);
+        QCOMPARE(m_fixture->stack()->count(), steps);
+        QCOMPARE(tree.central->links(0).first(), tree.links.at(1));
+    }
+
+    void forcedRunReportsEverything()
+    {
+        const Family tree = family();
+        tree.central->updateNeighbourSequence(0, false, false);
+        tree.children.first()->updateHeadingId(0);
+        QCOMPARE(tree.central->updateNeighbourSequence(0, true, false), 255);
+        // The heading numbers below the central idea are recomputed on
+        // demand.
+        for (const IdeaNode* child : tree.children)
+            QVERIFY(child->isHeadingIdStale(0));
+    }
+
+    // Equal keys keep the order the links had.
+    void equalKeysKeepTheirOrder()
+    {
+        IdeaNode* central = ideaAt(0, 0);
+        central->setSubtreeLayout_p(0, Orbel::Global::Enums::TopDown);
+        QList<LinkNode*> links;
+        for (const double y : { 300.0, 100.0, 200.0 }) {
+            links << treeLink(central, ideaAt(5, y));
+            links.last()->checkSubtreeLayout();
+        }
+        QCOMPARE(central->updateNeighbourSequence(0, false, false), 0);
+        QCOMPARE(central->links(0), links);
+    }
+
+    void linkTowardsCentreIsTurned()
+    {
+        IdeaNode* central = ideaAt(0, 0);
+        IdeaNode* child = ideaAt(0, 100);
+        LinkNode* link = treeLink(child, central);
+        central->setCentral_p(0, true, false);
+        child->setCentral_p(0, false, false);
+        QCOMPARE(link->fromIdea(), child);
+
+        QCOMPARE(central->updateNeighbourSequence(0, false, false) & 1, 1);
+        QCOMPARE(link->fromIdea(), central);
+        QCOMPARE(link->toIdea(), child);
+        QCOMPARE(child->level(0), 2);
+        QCOMPARE(child->priority(0), 1);
+    }
+
+    // A damaged file: tree links that go round in a circle, below a central
+    // idea or with no central idea to climb to. The update logs and gives up.
+    void loopOfTreeLinksIsReported_data()
+    {
+        QTest::addColumn<bool>("withCentral");
+        QTest::newRow("loop below the central idea") << true;
+        QTest::newRow("up-links in a circle") << false;
+    }
+    void loopOfTreeLinksIsReported()
+    {
+        QFETCH(bool, withCentral);
+        const QList<IdeaNode*> ideas = ring();
+        if (!withCentral)
+            ideas.first()->setCentral_p(0, false, false);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Document corrupt\\. "
+                                                                             "updateNeighbourSequenceRecursive aborted\\.")));
+        QCOMPARE(ideas.at(1)->updateNeighbourSequence(0, true, false), 0);
+    }
+
+    // After reading, the link that closes the loop becomes a reference link
+    // and the tree is usable again.
+    void loadedLoopBecomesReference()
+    {
+        const QList<IdeaNode*> ideas = ring();
+        QCOMPARE(referenceCount(ideas), 0);
+        ideas.first()->orientTreeLinksAfterLoad(0);
+        QCOMPARE(referenceCount(ideas), 1);
+        QCOMPARE(ideas.first()->updateNeighbourSequence(0, true, false), 255);
+        for (const IdeaNode* idea : ideas)
+            QCOMPARE(idea->constCentralIdea(0), ideas.first());
+    }
+
+    // A link added between two ideas of the same tree: the loop is broken
+    // by one reference link and every idea stays in the tree.
+    void orientTreeLinksBreaksLoop()
+    {
+        const Family tree = family();
+        LinkNode* cross = treeLink(tree.children.at(0), tree.children.at(1));
+        QVERIFY(!cross->isReference());
+        tree.central->orientTreeLinks(0);
+        QList<IdeaNode*> ideas = tree.children;
+        ideas << tree.central;
+        QCOMPARE(referenceCount(ideas), 1);
+        for (const IdeaNode* idea : std::as_const(ideas))
+            QCOMPARE(idea->constCentralIdea(0), tree.central);
+    }
+
+    // The stored last item of a list row is put back at the end of the row
+    // after reading; a row whose parent is not a list is left alone.
+    void lastItemIsRestored_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("list") << int(Orbel::Global::Enums::SimpleListLeft) << true;
+        QTest::newRow("chain") << int(Orbel::Global::Enums::ChainRight) << true;
+        QTest::newRow("star") << int(Orbel::Global::Enums::Star) << false;
+    }
+    void lastItemIsRestored()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, moved);
+        const Family tree = family();
+        tree.central->setSubtreeLayout_p(0, layout);
+        tree.links.at(0)->setIsLastDownLink_p(true);
+        tree.central->setState(Node::Restoring);
+        tree.central->restoreLastDownLinks(0);
+        QCOMPARE(tree.central->lastDownLink(0) == tree.links.at(0), moved);
+        QCOMPARE(tree.links.at(0)->isLastDownLink(), true);
+    }
+
+    // A crafted file with one very long chain must not exhaust the stack:
+    // the walks keep their own stacks. Making ideas is what costs here, so
+    // the chain is as long as a test can afford.
+    void deepChainIsWalked()
+    {
+        const int depth = 2000;
+        IdeaNode* central = ideaAt(0, 0);
+        IdeaNode* last = central;
+        for (int i = 0; i < depth; ++i) {
+            IdeaNode* next = ideaAt(0, 0);
+            treeLink(last, next);
+            last = next;
+        }
+        central->orientTreeLinksAfterLoad(0);
+        QCOMPARE(central->normalizeLinkEnds(0, nullptr), 0);
+        QCOMPARE(last->parentIdea(0)->upLink(0)->toIdea(), last->parentIdea(0));
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestNeighbourSequence)
+#include "tst_neighboursequence.moc"

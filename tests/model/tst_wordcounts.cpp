@@ -1,0 +1,232 @@
+#include "core/global/ideanodetypes.h"
+#include "core/util/exception.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/model/helper_modelfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Test::addTreeIdea;
+using Orbel::Test::addTreeLink;
+using Orbel::Test::DocumentFixture;
+
+class TestWordCounts : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DocumentFixture> m_fixture;
+    LayeredNode* m_layers = nullptr;
+
+    IdeaNode* idea(const QString& title, int kind = IdeaNodeTypes::Text)
+    {
+        IdeaNode* made = addTreeIdea(m_layers, kind);
+        made->setTitle_p(title);
+        return made;
+    }
+    LinkNode* link(IdeaNode* from, IdeaNode* to) { return addTreeLink(m_layers, from, to, 0, false); }
+
+private slots:
+    void init()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        m_fixture = std::make_unique<DocumentFixture>();
+        m_layers = m_fixture->document()->documentNode();
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void ownCount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("words");
+
+        QTest::newRow("two words") << int(IdeaNodeTypes::Text) << QStringLiteral("Two words") << 2;
+        QTest::newRow("cyrillic") << int(IdeaNodeTypes::Text) << QStringLiteral("Привет, мир всем") << 3;
+        QTest::newRow("accented letter") << int(IdeaNodeTypes::Text) << QStringLiteral("naïve idea") << 2;
+        QTest::newRow("hyphenated pair") << int(IdeaNodeTypes::Text) << QStringLiteral("e-mail") << 2;
+        QTest::newRow("table title") << int(IdeaNodeTypes::Table) << QStringLiteral("Sales by region") << 3;
+        // Only text and table ideas count their titles.
+        QTest::newRow("image title") << int(IdeaNodeTypes::Image) << QStringLiteral("Holiday photo") << 0;
+        QTest::newRow("empty") << int(IdeaNodeTypes::Text) << QString() << 0;
+    }
+    void ownCount()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(int, words);
+
+        IdeaNode* node = idea(title, kind);
+        QSignalSpy changed(node, &IdeaNode::wordCountChanged);
+        node->updateWordCount(false);
+        QCOMPARE(node->titleWordCount(), words);
+        QCOMPARE(node->wordCount(), words);
+        QCOMPARE(changed.size(), words == 0 ? 0 : 1);
+        if (words != 0)
+            QCOMPARE(changed.first().at(1).toInt(), words);
+
+        // Nothing changed, nothing announced.
+        node->updateWordCount(false);
+        QCOMPARE(changed.size(), words == 0 ? 0 : 1);
+    }
+
+    void changeClimbsToCentral()
+    {
+        IdeaNode* c = idea("Central idea");
+        IdeaNode* a = idea("one two three");
+        IdeaNode* a1 = idea("four");
+        IdeaNode* b = idea("five six");
+        link(c, a);
+        link(a, a1);
+        link(c, b);
+
+        // Run on a non-central idea, the whole tree of its central idea is
+        // recounted.
+        a1->recalculateTreeWordCount(0);
+        QCOMPARE(c->subtreeWordCount(0), 8);
+        QCOMPARE(a->subtreeWordCount(0), 4);
+        QCOMPARE(a1->subtreeWordCount(0), 1);
+        QCOMPARE(b->subtreeWordCount(0), 2);
+
+        QSignalSpy centralChanged(c, &IdeaNode::subtreeWordCountChanged);
+        QSignalSpy siblingChanged(b, &IdeaNode::subtreeWordCountChanged);
+        a1->setTitle_p(QStringLiteral("four and more"));
+        a1->updateWordCount(true);
+        QCOMPARE(a1->wordCount(), 3);
+        QCOMPARE(a1->subtreeWordCount(0), 3);
+        QCOMPARE(a->subtreeWordCount(0), 6);
+        QCOMPARE(c->subtreeWordCount(0), 10);
+        QCOMPARE(centralChanged.size(), 1);
+        QCOMPARE(centralChanged.first().at(2).toInt(), 10);
+        QCOMPARE(siblingChanged.size(), 0);
+
+        // Out-of-range layers read 0.
+        QCOMPARE(c->subtreeWordCount(-1), 0);
+        QCOMPARE(c->subtreeWordCount(5), 0);
+    }
+
+    void normalizeRequiredCounts_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("after");
+
+        QTest::newRow("30/30/30") << QList<int>{ 30, 30, 30 } << QList<int>{ 34, 33, 33 };
+        QTest::newRow("0/0/0") << QList<int>{ 0, 0, 0 } << QList<int>{ 100, 0, 0 };
+        QTest::newRow("greatest gets the rest") << QList<int>{ 1, 1, 2 } << QList<int>{ 25, 25, 50 };
+        QTest::newRow("sums to 100") << QList<int>{ 50, 20, 30 } << QList<int>{ 50, 20, 30 };
+    }
+    void normalizeRequiredCounts()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, after);
+
+        IdeaNode* central = idea("C");
+        QList<IdeaNode*> branches;
+        for (int count : std::as_const(before)) {
+            IdeaNode* branch = idea("B");
+            link(central, branch);
+            branch->setRequiredWordCount_p(0, count);
+            branches << branch;
+        }
+        // A child whose stored level is not 2 takes no part.
+        IdeaNode* odd = idea("odd");
+        link(central, odd);
+        odd->setLevel_p(0, 3);
+        odd->setRequiredWordCount_p(0, 7);
+
+        // Only a central idea normalises its branches.
+        branches.first()->normalizeRequiredWordCounts(0);
+        QCOMPARE(branches.first()->requiredWordCount(0), before.first());
+
+        DocumentUndoStack* stack = m_fixture->stack();
+        const int steps = stack->count();
+        central->normalizeRequiredWordCounts(0);
+        for (int i = 0; i < branches.size(); ++i)
+            QCOMPARE(branches.at(i)->requiredWordCount(0), after.at(i));
+        QCOMPARE(odd->requiredWordCount(0), 7);
+
+        if (before == after) {
+            QCOMPARE(stack->count(), steps);
+            return;
+        }
+        QCOMPARE(stack->count(), steps + 1);
+        stack->undo();
+        for (int i = 0; i < branches.size(); ++i)
+            QCOMPARE(branches.at(i)->requiredWordCount(0), before.at(i));
+    }
+
+    void ideaReachedTwice()
+    {
+        // X hangs below both A and B by tree links.
+        IdeaNode* c = idea("C");
+        IdeaNode* a = idea("A");
+        IdeaNode* b = idea("B");
+        IdeaNode* x = idea("x y");
+        link(c, a);
+        link(c, b);
+        link(a, x);
+        link(b, x);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^recalculateTreeWordCount aborted"));
+        c->recalculateTreeWordCount(0);
+        // The own counts set before the failure stay; no subtree count is
+        // stored from a tree that is not one.
+        QCOMPARE(x->wordCount(), 2);
+        QCOMPARE(c->subtreeWordCount(0), 0);
+
+        // A change climbing through the damaged tree reaches the caller.
+        x->setTitle_p(QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception, x->updateWordCount(true));
+        QSet<QUuid> visited;
+        QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception, c->sumSubtreeWordCount(0, visited));
+    }
+
+    void deepChain()
+    {
+        // A crafted file can hold a chain far deeper than the call stack.
+        constexpr int Depth = 100000;
+        // The ideas and links sit in groups under plain nodes: a node keeps
+        // its children's connections in a list, and a hundred thousand
+        // siblings would make building the fixture the slow part.
+        constexpr int GroupSize = 25;
+        Orbel::Document::Node* group = Orbel::Test::addChild(m_layers, QStringLiteral("group"));
+        const auto chainIdea = [&group](int index) {
+            if (index % GroupSize == 0)
+                group = Orbel::Test::addChild(group->parentNode(), QStringLiteral("group"));
+            IdeaNode* made = addTreeIdea(group);
+            made->setTitle_p(QStringLiteral("w"));
+            return made;
+        };
+        IdeaNode* central = chainIdea(0);
+        IdeaNode* last = central;
+        for (int i = 1; i < Depth; ++i) {
+            IdeaNode* next = chainIdea(i);
+            addTreeLink(group, last, next, 0, false);
+            last = next;
+        }
+        central->recalculateTreeWordCount(0);
+        QCOMPARE(central->subtreeWordCount(0), Depth);
+        QCOMPARE(last->subtreeWordCount(0), 1);
+
+        last->setTitle_p(QStringLiteral("two words"));
+        last->updateWordCount(true);
+        QCOMPARE(central->subtreeWordCount(0), Depth + 1);
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestWordCounts)
+#include "tst_wordcounts.moc"
