@@ -397,38 +397,41 @@ QList<IdeaNode*> childrenFirstOrder(IdeaNode* root, int layer)
 
 } // namespace
 
-void IdeaNode::restoreFirstDownLinks(int layer)
+namespace {
+
+// After loading, the item marks of list and chain rows are read from the
+// links; each marked own down link is made the row's first (or last) item.
+void restoreItemMarks(IdeaNode* root, int layer, bool first)
 {
-    if (state() != Restoring)
-        return;
-    const QList<IdeaNode*> ideas = childrenFirstOrder(this, layer);
+    const QList<IdeaNode*> ideas = childrenFirstOrder(root, layer);
     for (IdeaNode* idea : ideas) {
         if (!Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer)))
             continue;
         const QList<DrawableNode*> entries = idea->neighbours(layer);
         for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
             LinkNode* link = linkNodeCast(entries.at(i));
-            if (link && !link->isReference() && link->isFirstDownLink())
+            if (!link || link->isReference())
+                continue;
+            if (first && link->isFirstDownLink())
                 idea->setFirstItemLink(layer, link);
+            else if (!first && link->isLastDownLink())
+                idea->setLastItemLink(layer, link);
         }
     }
 }
 
+} // namespace
+
+void IdeaNode::restoreFirstDownLinks(int layer)
+{
+    if (state() == Restoring)
+        restoreItemMarks(this, layer, true);
+}
+
 void IdeaNode::restoreLastDownLinks(int layer)
 {
-    if (state() != Restoring)
-        return;
-    const QList<IdeaNode*> ideas = childrenFirstOrder(this, layer);
-    for (IdeaNode* idea : ideas) {
-        if (!Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer)))
-            continue;
-        const QList<DrawableNode*> entries = idea->neighbours(layer);
-        for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
-            LinkNode* link = linkNodeCast(entries.at(i));
-            if (link && !link->isReference() && link->isLastDownLink())
-                idea->setLastItemLink(layer, link);
-        }
-    }
+    if (state() == Restoring)
+        restoreItemMarks(this, layer, false);
 }
 
 } // namespace Orbel::Document
