@@ -3,6 +3,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/geometry.h"
 #include "core/uiutil/valuetext.h"
+#include "core/uiutil/xmlescape.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QDomNamedNodeMap>
@@ -89,11 +90,12 @@ void Shape::readAttributes(const QDomNode& element)
             if (!id.isNull())
                 assignId(id);
         } else if (name == QLatin1String("name")) {
-            setName(value);
+            // The names are stored escaped once more than XML escapes them.
+            setName(UIUtil::unescapeXmlEntities(value));
         } else if (name == QLatin1String("longname")) {
-            setLongName(value);
+            setLongName(UIUtil::unescapeXmlEntities(value));
         } else if (name == QLatin1String("dispname")) {
-            setDisplayName(value);
+            setDisplayName(UIUtil::unescapeXmlEntities(value));
         } else if (name == QLatin1String("connections")) {
             Connections points;
             points.fromString(value);

@@ -2,6 +2,7 @@
 
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/valuetext.h"
+#include "core/uiutil/xmlescape.h"
 #include "core/util/settings.h"
 #include "core/util/variabledefcatalogue.h"
 
@@ -81,26 +82,6 @@ bool convertsToText(const QVariant& value, QString* text)
     if (!converted.convert(QMetaType::fromType<QString>()))
         return false;
     *text = converted.toString();
-    return true;
-}
-
-// Characters an XML 1.0 document can hold (as such or as a reference).
-bool isXmlText(const QString& text)
-{
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x20) {
-            if (c != 0x9 && c != 0xA && c != 0xD)
-                return false;
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 >= size || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
-                return false;
-            ++i;
-        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
-            return false;
-        }
-    }
     return true;
 }
 

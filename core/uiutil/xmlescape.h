@@ -11,4 +11,12 @@ QString escapeXmlEntities(const QString& text);
 // "&amp;" last, so escaped entity texts come back as written.
 QString unescapeXmlEntities(const QString& text);
 
+// Whether an XML 1.0 document can hold every character of the text (as such
+// or as a reference): no control characters but tab, line feed and carriage
+// return, no lone surrogates, neither U+FFFE nor U+FFFF.
+bool isXmlText(const QString& text);
+// The text without the characters isXmlText refuses, for writers whose output
+// must open again whatever a user typed or pasted.
+QString toXmlText(const QString& text);
+
 } // namespace Orbel::UIUtil

@@ -16,14 +16,6 @@ QString DocMetaObject::versionText(const Util::VersionId& version)
     return QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.patch());
 }
 
-void DocMetaObject::setUuid(const QUuid& uuid)
-{
-    if (uuid == this->uuid())
-        return;
-    DocMetaData::setUuid(uuid);
-    emit uuidChanged(this->uuid());
-}
-
 void DocMetaObject::setVersion(const Util::VersionId& version)
 {
     if (version == this->version())
@@ -33,12 +25,186 @@ void DocMetaObject::setVersion(const Util::VersionId& version)
     emit dirtyChanged(isDirty());
 }
 
+bool DocMetaObject::isEmpty() const
+{
+    return DocMetaData::isEmpty();
+}
+
+void DocMetaObject::setUuid(const QUuid& uuid)
+{
+    if (uuid == this->uuid())
+        return;
+    DocMetaData::setUuid(uuid);
+    emit uuidChanged(this->uuid());
+}
+
+void DocMetaObject::setTitle(const QString& title)
+{
+    if (title == this->title())
+        return;
+    DocMetaData::setTitle(title);
+    emit titleChanged(this->title());
+}
+
+void DocMetaObject::setNotes(const QString& notes)
+{
+    if (notes == this->notes())
+        return;
+    DocMetaData::setNotes(notes);
+    emit notesChanged(this->notes());
+}
+
+void DocMetaObject::setTags(const QStringList& tags)
+{
+    if (tags == this->tags())
+        return;
+    DocMetaData::setTags(tags);
+    emit tagsChanged(this->tags());
+}
+
+void DocMetaObject::setCategories(const QStringList& categories)
+{
+    if (categories == this->categories())
+        return;
+    DocMetaData::setCategories(categories);
+    emit categoriesChanged(this->categories());
+}
+
+bool DocMetaObject::isAccessible() const
+{
+    return m_accessible;
+}
+
+void DocMetaObject::setIsAccessible(bool accessible)
+{
+    if (accessible == m_accessible)
+        return;
+    m_accessible = accessible;
+    emit isAccessibleChanged(m_accessible);
+}
+
+void DocMetaObject::setPriority(int priority)
+{
+    if (priority == this->priority())
+        return;
+    DocMetaData::setPriority(priority);
+    emit priorityChanged(this->priority());
+}
+
+void DocMetaObject::setAuthor(const QString& author)
+{
+    if (author == this->author())
+        return;
+    DocMetaData::setAuthor(author);
+    emit authorChanged(this->author());
+}
+
+void DocMetaObject::setEncoding(const QString& encoding)
+{
+    if (encoding == this->encoding())
+        return;
+    DocMetaData::setEncoding(encoding);
+    emit encodingChanged(this->encoding());
+}
+
 void DocMetaObject::setModificationDateTime(const QDateTime& dateTime)
 {
     if (dateTime == modificationDateTime())
         return;
     DocMetaData::setModificationDateTime(dateTime);
     emit modificationDateTimeChanged(modificationDateTime());
+}
+
+void DocMetaObject::setLanguage(const QString& language)
+{
+    if (language == this->language())
+        return;
+    DocMetaData::setLanguage(language);
+    emit languageChanged(this->language());
+}
+
+void DocMetaObject::setFileName(const QString& fileName)
+{
+    if (fileName == this->fileName())
+        return;
+    DocMetaData::setFileName(fileName);
+    emit fileNameChanged(this->fileName());
+}
+
+void DocMetaObject::setCaption(const QString& caption)
+{
+    if (caption == this->caption())
+        return;
+    DocMetaData::setCaption(caption);
+    emit captionChanged(this->caption());
+}
+
+bool DocMetaObject::lockWithKey(const QString& key)
+{
+    if (!m_key.isNull())
+        return false;
+    // A null key would leave the document looking unlocked.
+    m_key = key.isNull() ? QLatin1String("") : key;
+    emit isLockedChanged(true);
+    return true;
+}
+
+bool DocMetaObject::unlockWithKey(const QString& key)
+{
+    if (key.isNull() || key != m_key)
+        return false;
+    m_key = QString();
+    emit isLockedChanged(false);
+    return true;
+}
+
+void DocMetaObject::setIsExample(bool example)
+{
+    if (example == m_isExample)
+        return;
+    m_isExample = example;
+    emit isExampleChanged(m_isExample);
+}
+
+void DocMetaObject::setDontSaveOnClosed(bool dontSave)
+{
+    if (dontSave == m_dontSaveOnClosed)
+        return;
+    m_dontSaveOnClosed = dontSave;
+    emit dontSaveOnClosedChanged(m_dontSaveOnClosed);
+}
+
+bool DocMetaObject::isUserLocked() const
+{
+    return m_isUserLocked;
+}
+
+void DocMetaObject::setIsUserLocked(bool locked)
+{
+    if (locked == m_isUserLocked)
+        return;
+    m_isUserLocked = locked;
+    emit isUserLockedChanged(m_isUserLocked);
+}
+
+void DocMetaObject::setIsTemplate(bool isTemplate)
+{
+    if (isTemplate == m_isTemplate)
+        return;
+    m_isTemplate = isTemplate;
+    emit isTemplateChanged(m_isTemplate);
+}
+
+void DocMetaObject::setDirty()
+{
+    if (version() == m_cleanVersion) {
+        Util::VersionId raised = version();
+        raised.setMajor(raised.major() + 1);
+        raised.setMinor(0);
+        raised.setPatch(0);
+        setVersion(raised);
+    }
+    emit dirtyChanged(true);
 }
 
 void DocMetaObject::setClean()

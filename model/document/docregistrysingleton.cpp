@@ -2,6 +2,8 @@
 
 #include "model/document/doc.h"
 
+#include <QDir>
+
 namespace Orbel::DocLib {
 
 namespace {
@@ -69,6 +71,44 @@ Doc* DocRegistrySingleton::findDoc(const QUuid& uuid) const
             return entry.data();
     }
     return nullptr;
+}
+
+bool DocRegistrySingleton::containsDoc(const QUuid& uuid) const
+{
+    return findDoc(uuid) != nullptr;
+}
+
+Doc* DocRegistrySingleton::findDocByFileName(const QString& fileName) const
+{
+    const QString wanted = QDir::toNativeSeparators(fileName);
+    for (const QPointer<Doc>& entry : m_entries) {
+        if (entry && QDir::toNativeSeparators(entry->fileName()) == wanted)
+            return entry.data();
+    }
+    return nullptr;
+}
+
+bool DocRegistrySingleton::isDocOpen(const QString& fileName) const
+{
+    return findDocByFileName(fileName) != nullptr;
+}
+
+bool DocRegistrySingleton::isRegistered(const Doc* doc) const
+{
+    if (!doc)
+        return false;
+    for (const QPointer<Doc>& entry : m_entries) {
+        if (entry.data() == doc)
+            return true;
+    }
+    return false;
+}
+
+Doc* DocRegistrySingleton::docAt(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return nullptr;
+    return m_entries.at(index).data();
 }
 
 } // namespace Orbel::DocLib

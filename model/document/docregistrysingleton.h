@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QUuid>
 
 namespace Orbel::DocLib {
@@ -32,6 +33,16 @@ public:
 
     // The first live document with that id, or none.
     Doc* findDoc(const QUuid& uuid) const;
+    bool containsDoc(const QUuid& uuid) const;
+    // The first live document whose file name equals the name, both in
+    // native separators; letter case matters.
+    Doc* findDocByFileName(const QString& fileName) const;
+    bool isDocOpen(const QString& fileName) const;
+    // Whether a live entry holds the document; false for none.
+    bool isRegistered(const Doc* doc) const;
+    // The live document of an entry; none for a dead entry or an index out
+    // of range.
+    Doc* docAt(int index) const;
 
 signals:
     // The autosave file name of the document that left, so its copy can go.

@@ -1,9 +1,12 @@
 #include "model/document/documentobj.h"
 
 #include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "model/idea/ideanode.h"
+#include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/nodedeletechildop.h"
@@ -47,6 +50,8 @@ DocumentObj::DocumentObj(QObject* windowContainer)
 
 DocumentObj::~DocumentObj()
 {
+    if (m_undoStack)
+        m_undoStack->deleteLater();
     if (m_settingsWatcher)
         m_settingsWatcher->deleteLater();
     if (m_documentSettings)
@@ -103,6 +108,50 @@ DocumentUndoStack* DocumentObj::undoStack() const
     return m_undoStack.data();
 }
 
+CanvasNode* DocumentObj::canvasNode() const
+{
+    LayeredNode* layers = documentNode();
+    return layers ? canvasNodeCast(layers->childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, false))
+                  : nullptr;
+}
+
+bool DocumentObj::hasCanvasNode() const
+{
+    return canvasNode() != nullptr;
+}
+
+bool DocumentObj::hasDefaultNodes() const
+{
+    return m_root && documentNode() && resourcesNode() && canvasNode();
+}
+
+bool DocumentObj::isValidLayerIndex(int layer) const
+{
+    const LayeredNode* layers = documentNode();
+    return layers && layer >= 0 && layer < layers->layerCount();
+}
+
+bool DocumentObj::createCanvasNode()
+{
+    LayeredNode* layers = documentNode();
+    if (!layers)
+        return false;
+    CanvasNode* canvas = Node::createCanvasNode(layers);
+    if (!canvas) {
+        qCWarning(lcModel, "failed to find node by id %s", "canvas");
+        return false;
+    }
+    canvas->setTitle(QStringLiteral("canvas"));
+    return true;
+}
+
+void DocumentObj::initCanvasNode()
+{
+    LayeredNode* layers = documentNode();
+    if (CanvasNode* canvas = canvasNode())
+        canvas->fetchSettings(layers);
+}
+
 void DocumentObj::createDefaultNodes()
 {
     bool created = false;
@@ -122,24 +171,38 @@ void DocumentObj::createDefaultNodes()
             created = true;
         }
     }
-    Node* layers = documentNode();
-    if (layers && !layers->childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, true)) {
-        if (CanvasNode* canvas = Node::createCanvasNode(layers)) {
-            canvas->setTitle(QStringLiteral("canvas"));
-            canvas->fetchSettings(layers);
-            created = true;
-        }
-    }
-    if (!m_root->childByTitle(QStringLiteral("resources"), Node::PlainNodeType, true)) {
+    if (!resourcesNode()) {
         if (Node* resources = m_root->createPlainChild()) {
             resources->setTitle(QStringLiteral("resources"));
             created = true;
         }
     }
+    if (documentNode() && !canvasNode())
+        created = createCanvasNode() || created;
     documentSettings()->addVariables();
+    initCanvasNode();
     settingsWatcher();
     if (created)
         clearUndoStack();
+}
+
+void DocumentObj::ensureDefaultNodes()
+{
+    if (m_root && documentNode() && resourcesNode())
+        return;
+    createDefaultNodes();
+}
+
+void DocumentObj::ensureCanvasNode()
+{
+    ensureDefaultNodes();
+    if (!documentNode() || canvasNode())
+        return;
+    createCanvasNode();
+    initCanvasNode();
+    setClean();
+    clearUndoStack();
+    settingsWatcher();
 }
 
 void DocumentObj::setState(int state)
@@ -154,6 +217,31 @@ void DocumentObj::onStateChanged(int, int newState)
 {
     if (newState == Node::Active && m_root)
         m_root->setStateRecursive(Node::Active);
+}
+
+void DocumentObj::setNeighbourSequenceUpdatesEnabled(bool enabled, int layer)
+{
+    if (enabled == m_neighbourSequenceUpdatesEnabled)
+        return;
+    m_neighbourSequenceUpdatesEnabled = enabled;
+    if (!enabled)
+        return;
+    // Catch up on what was skipped while it was off.
+    for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, documentNode()); !it.atEnd(); it.next(0)) {
+        if (IdeaNode* central = ideaNodeCast(it.currentNode()))
+            central->updateNeighbourSequence(layer, true, false);
+    }
+}
+
+void DocumentObj::emitStructureChanged()
+{
+    emit documentChanged(Node::ChangeStructure);
+}
+
+void DocumentObj::handleDocumentSettingsDirtyChanged(bool dirty)
+{
+    if (dirty)
+        setDirty(true);
 }
 
 void DocumentObj::createUndoStack()
@@ -214,10 +302,6 @@ void DocumentObj::addResourceImage(const QString& name, const QImage& image)
 void DocumentObj::addResourceData(const QString& name, const QByteArray& bytes)
 {
     ResourceContainer::addData(name, bytes);
-}
-
-void DocumentObj::repairNodeTree(bool)
-{
 }
 
 void DocumentObj::handleNodeChanged(int flags)

@@ -5,13 +5,18 @@
 #include "model/document/doc.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
 
+class QDomDocument;
+class QDomElement;
+
 namespace Orbel::Document {
 
+class CanvasNode;
 class DocumentSettings;
 class DocumentSettingsWatcher;
 class DocumentUndoStack;
@@ -23,6 +28,21 @@ class RootNode;
 // owns the root of the tree, gathers the tree's change reports into
 // documentChanged (once per batch) and keeps the operations on its undo
 // stack pointed at the right node and document ids.
+//
+// The tree's skeleton: the root ("root"), below it the layered document
+// node ("document": layers, ideas, links and the "canvas") and the plain
+// resources node ("resources": shapes and blobs).
+//
+// Reading and writing. The file format lives above the model; these are the
+// entry points it uses:
+// - createDefaultNodes() then readDom() (documentobjread.cpp) take a parsed
+//   native document into the tree: the root element's attributes become the
+//   metadata (through the undoable setters), its "node" elements titled
+//   "root" and "resources" fill those nodes, "documentsettings" the
+//   settings. The reader then calls repairNodeTree() and setState(Active).
+// - A writer reads the metadata getters (uuid, version, title, ...,
+//   autoSaveEnabled, isUserLocked), documentSettings() and the tree from
+//   rootNode(); setSafe() first asks the editors for their pending values.
 class DocumentObj : public DocLib::Doc, public UIUtil::ResourceContainer
 {
     Q_OBJECT
@@ -41,9 +61,69 @@ public:
     // The layered node titled "document" under the root, which holds the
     // layers, the canvas, the ideas and the links; none without one.
     LayeredNode* documentNode() const;
+    // The canvas node titled "canvas" under the document node; none without.
+    CanvasNode* canvasNode() const;
+    bool hasCanvasNode() const;
+    // Root, document node, resources node and canvas node all exist.
+    bool hasDefaultNodes() const;
+    // 0 <= layer < the document node's layer count.
+    bool isValidLayerIndex(int layer) const;
     // Makes what is missing of the tree's skeleton; when anything was made,
     // the undo stack is cleared so that the making cannot be undone.
     void createDefaultNodes();
+    // createDefaultNodes unless root, document and resources node exist.
+    void ensureDefaultNodes();
+    // Also gives an existing tree its canvas; the document is then clean.
+    void ensureCanvasNode();
+
+    // Reads the parsed native document into the tree made by
+    // createDefaultNodes. asTemplate and allLayers go to the node readers
+    // unchanged; skipMetaData ignores the root element's attributes and the
+    // document settings; readIds keeps the new ids of the nodes read and maps
+    // the stored ones to them; readList collects the nodes made. Throws
+    // Util::Exception; the nodes read before a failure stay.
+    virtual void readDom(const QDomDocument& document, bool asTemplate, bool allLayers, bool skipMetaData,
+                         bool readIds, QList<Node*>* readList);
+
+    // While off, updateNeighbourSequence of every idea of the document does
+    // nothing; turning it on again updates the visible central ideas of the
+    // layer.
+    bool neighbourSequenceUpdatesEnabled() const { return m_neighbourSequenceUpdatesEnabled; }
+    void setNeighbourSequenceUpdatesEnabled(bool enabled, int layer);
+    // documentChanged with the structure flag, after merging nodes.
+    void emitStructureChanged();
+
+    // Statistics; 0 without the nodes they count.
+    int ideaCount() const override;
+    int shapeCount() const override;
+    int embeddedImageCount() const override;
+    int embeddedImageBytes() const override;
+    virtual int wordCount() const;
+    // The title of the first central idea on layer 0, else the caption, in
+    // a form safe for a file name (spaces kept).
+    QString suggestedFileName() const override;
+
+    // No ideas, or no tree at all.
+    bool isEmpty() const override;
+    // Also makes the local file links below the file's folder relative.
+    void setFileName(const QString& fileName) override;
+
+    // The descriptive properties change through undoable operations; an
+    // equal value, or a document without undo stack, changes nothing.
+    void setTitle(const QString& title) override;
+    void setNotes(const QString& notes) override;
+    void setTags(const QStringList& tags) override;
+    void setCategories(const QStringList& categories) override;
+    void setPriority(int priority) override;
+    void setAuthor(const QString& author) override;
+    void setEncoding(const QString& encoding) override;
+    void setLanguage(const QString& language) override;
+    void setIsAccessible(bool accessible) override;
+
+    // Store the picture or data as a blob under the resources node (a unique
+    // name) and offer it to the rich texts; the blob's name, or empty.
+    QString addImage(const QString& name, const QImage& image) override;
+    QString addData(const QString& name, const QByteArray& bytes) override;
 
     // Node states: 0 created, 1 restoring, 2 active, 3 zombie. Setting a
     // state also marks the document clean.
@@ -73,8 +153,13 @@ public:
     virtual void addResourceImage(const QString& name, const QImage& image);
     virtual void addResourceData(const QString& name, const QByteArray& bytes);
 
-    // Mends the node tree after loading and after undo or redo.
+    // Mends the node tree after loading, importing, merging or deleting
+    // ideas (documentrepair.cpp). Unless forced, nothing while an undo or a
+    // redo runs.
     virtual void repairNodeTree(bool force);
+    // Removes the shapes no idea is drawn with and the blobs no HTML of the
+    // tree shows, in one undo step.
+    void cleanUp() override;
 
     // The document as one HTML page, for the text view, printing and the
     // exporters: the switches every caller passes, the style sheet and the
@@ -110,6 +195,9 @@ signals:
     void undoStackChanged();
 
 public slots:
+    void ensureMainIdeaIsVisible() {}
+    // A true value marks the document dirty.
+    void handleDocumentSettingsDirtyChanged(bool dirty);
     void handleNodeChanged(int flags);
     void handleCanRedoChanged(bool canRedo);
     void handleCanUndoChanged(bool canUndo);
@@ -120,10 +208,18 @@ public slots:
     void onNodeIdChanged(const QUuid& oldId, const QUuid& newId);
 
 private:
+    // A titled canvas under the document node; false when none was made.
+    bool createCanvasNode();
+    // The canvas takes its defaults from the settings.
+    void initCanvasNode();
+    // The root element's attributes, through the document's own setters.
+    void readMetaData(const QDomElement& element, bool readIds);
+
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;
     QPointer<DocumentSettings> m_documentSettings;
     QPointer<RootNode> m_root;
     QPointer<DocumentUndoStack> m_undoStack;
+    bool m_neighbourSequenceUpdatesEnabled = true;
     int m_changeFlags = 0;
     int m_changeBatchDepth = 0;
     int m_state = 0;

@@ -1,13 +1,46 @@
 #include "model/idea/ideacreation.h"
 
 #include "core/global/ideanodetypes.h"
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/vec2dlist.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/modellog.h"
+#include "model/node/layerednode.h"
 #include "model/node/node.h"
+#include "model/ops/nodestateop.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace Orbel::Document {
+
+namespace {
+
+// The largest z among the ideas under parent on the layer; 0 when every
+// one is lower.
+double topmostZ(const Node* parent, int layer)
+{
+    double top = 0.0;
+    const QList<Node*> children = parent->childNodesOfType(Node::IdeaNodeType);
+    for (const Node* child : children) {
+        const IdeaNode* idea = constIdeaNodeCast(child);
+        if (idea && idea->state() != Node::Zombie)
+            top = std::max(top, idea->z(layer));
+    }
+    return top;
+}
+
+const TextViewStyle* textViewStyleOf(const Node* node)
+{
+    const DocumentSettings* settings = node ? node->documentSettings() : nullptr;
+    return settings ? settings->textViewStyle() : nullptr;
+}
+
+} // namespace
 
 IdeaNode* createIdea(Node* parent, int kind)
 {
@@ -24,6 +57,109 @@ IdeaNode* createIdea(Node* parent, int kind)
         return nullptr;
     }
     return ideaNodeCast(found);
+}
+
+IdeaNode* createIdeaUndoable(int kind, Node* parent, int layer, const UIUtil::Vec2D& position)
+{
+    IdeaNode* idea = createIdea(parent, kind);
+    if (!idea)
+        return nullptr;
+    idea->showOnlyOnLayer(layer);
+    idea->ensureLayerCount(idea->layerCount());
+    for (int each = 0; each < idea->layerCount(); ++each) {
+        idea->moveTo(each, position, false, false, false);
+        // Level with the topmost idea rather than above it.
+        idea->setZ(each, topmostZ(parent, each));
+        idea->setCentral(each, true);
+        idea->setLevel(each, 1);
+        idea->setPriority(each, 1);
+        idea->setVisible(each, each == layer);
+    }
+    idea->fetchSettings(parent);
+    if (idea->state() != Node::Active)
+        idea->pushOp(new NodeStateOp(idea, Node::Active), true);
+    return idea;
+}
+
+IdeaNode* IdeaNode::addSubSectionIdea(int layer, int kind)
+{
+    const OrbelUtil::OperationHandle operation = startOperation(tr("Add Sub-Section Idea"));
+    LayeredNode* layers = layeredNodeCast(parentNode());
+    IdeaNode* idea = layers ? createIdeaUndoable(kind, layers, layer, position(layer)) : nullptr;
+    if (!idea)
+        return nullptr;
+    // This idea is named the parent end: left to the kinds of the two
+    // trees' central ideas, an image-centred tree would be hung below a
+    // new text idea.
+    addLinkBetween(layers, layer, id(), idea->id(), UIUtil::Vec2DList(), id());
+    idea->placeNear(layer, this);
+    if (level(layer) < idea->level(layer))
+        idea->placeAfterLastSibling(layer);
+    else
+        placeAfterLastSibling(layer);
+    layers->clearSelection();
+    idea->setSelected(true, false);
+
+    QString title;
+    switch (idea->ideaType()) {
+    case IdeaNodeTypes::TOC:
+        title = tr("Table of Contents");
+        break;
+    case IdeaNodeTypes::Bib:
+        title = tr("Reference List");
+        break;
+    case IdeaNodeTypes::BibRef:
+        title = tr("[Bibliographic Reference]");
+        break;
+    case IdeaNodeTypes::Table:
+        title = tr("[Table]");
+        break;
+    case IdeaNodeTypes::LOT:
+        title = tr("List of Tables");
+        break;
+    case IdeaNodeTypes::Image:
+        title = tr("[Image]");
+        break;
+    case IdeaNodeTypes::LOI:
+        title = tr("List of Images");
+        break;
+    default:
+        break;
+    }
+    if (!title.isEmpty())
+        idea->setTitle(title);
+    return idea;
+}
+
+UIUtil::Vec2D averageIdeaPosition(int layer, const QList<IdeaNode*>& ideas)
+{
+    UIUtil::Vec2D sum;
+    int count = 0;
+    for (const IdeaNode* idea : ideas) {
+        if (!idea)
+            continue;
+        const UIUtil::Vec2D position = idea->position(layer);
+        sum.x += position.x;
+        sum.y += position.y;
+        ++count;
+    }
+    if (count == 0)
+        return UIUtil::Vec2D();
+    return UIUtil::Vec2D(sum.x / count, sum.y / count);
+}
+
+QFont defaultTextFont(const Node* node)
+{
+    if (const TextViewStyle* style = textViewStyleOf(node))
+        return style->textViewTextFont();
+    return QFont(QStringLiteral("Arial"));
+}
+
+QColor defaultTextColor(const Node* node)
+{
+    if (const TextViewStyle* style = textViewStyleOf(node))
+        return style->textViewTextColor();
+    return QColor(Qt::black);
 }
 
 } // namespace Orbel::Document

@@ -2,6 +2,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "model/idea/linknode.h"
+#include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "core/ops/operationhandle.h"
@@ -268,8 +269,8 @@ void IdeaNode::removeLayer(int layer)
 
 void IdeaNode::pushLayerStateOps(int layer)
 {
-    // The idea's own values of the layer join with their operations.
     DrawableNode::pushLayerStateOps(layer);
+    pushIdeaLayerStateOps(layer);
 }
 
 void IdeaNode::onCurrentLayerChanged(int fromLayer, int toLayer)
@@ -404,28 +405,53 @@ void IdeaNode::setRemainingSeconds(int seconds)
 
 // Raw setters -----------------------------------------------------------
 
+namespace {
+
+void demoteOtherCentralIdeas(IdeaNode* idea, int layer)
+{
+    // One central idea per connected tree. Collected first: the walks must
+    // not run while the flags change.
+    QList<QPointer<IdeaNode>> others;
+    const Node* parent = idea->parentNode();
+    const QList<Node*> siblings = parent ? parent->childNodesOfType(Node::IdeaNodeType) : QList<Node*>();
+    for (Node* sibling : siblings) {
+        IdeaNode* other = ideaNodeCast(sibling);
+        if (other && other != idea && other->state() != Node::Zombie && other->isCentral(layer)
+            && idea->isConnectedTo(layer, other))
+            others << other;
+    }
+    for (const QPointer<IdeaNode>& other : std::as_const(others)) {
+        if (other)
+            other->setCentral(layer, false);
+    }
+    idea->updateNeighbourSequence(layer, false, false);
+}
+
+} // namespace
+
 void IdeaNode::setCentral_p(int layer, bool central, bool demoteOthers)
 {
-    // Making the other central ideas of the tree non-central joins with the
-    // tree queries.
-    Q_UNUSED(demoteOthers)
-    if (!isStorableLayer(layer) || central == isCentral(layer))
+    if (!isStorableLayer(layer))
         return;
-    ensureLayerCount(layer + 1);
-    const bool active = state() == Active;
-    if (isCentral(layer)) {
-        m_priorities[layer] = 0;
-        markHeadingIdStale(layer);
+    if (central != isCentral(layer)) {
+        ensureLayerCount(layer + 1);
+        const bool active = state() == Active;
+        if (isCentral(layer)) {
+            m_priorities[layer] = 0;
+            markHeadingIdStale(layer);
+            if (active) {
+                emit priorityChanged(id(), layer, priority(layer));
+                notifyNodeChanged(ChangeContent | ChangeStructure);
+            }
+        }
+        m_central[layer] = central;
         if (active) {
-            emit priorityChanged(id(), layer, priority(layer));
-            notifyNodeChanged(ChangeContent | ChangeStructure);
+            emit isCentralChanged(id(), layer, central);
+            notifyNodeChanged(ChangeAppearance | ChangeStructure);
         }
     }
-    m_central[layer] = central;
-    if (active) {
-        emit isCentralChanged(id(), layer, central);
-        notifyNodeChanged(ChangeAppearance | ChangeStructure);
-    }
+    if (demoteOthers && isCentral(layer) && neighbourCount(layer) > 0)
+        demoteOtherCentralIdeas(this, layer);
 }
 
 void IdeaNode::setLevel_p(int layer, int level)
@@ -501,30 +527,7 @@ void IdeaNode::setRequiredWordCount_p(int layer, int count)
         emit requiredWordCountChanged(id(), layer, count);
         notifyNodeChanged(ChangeAppearance);
     }
-    // The recount of the idea's words joins with the word counts.
-}
-
-void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid)
-{
-    // Moving the subtree along joins with the placement of ideas.
-    Q_UNUSED(moveSubtree)
-    Q_UNUSED(snapToGrid)
-    if (!isStorableLayer(layer))
-        return;
-    const UIUtil::Vec2D old = position(layer);
-    if (point.x == old.x && point.y == old.y)
-        return;
-    ensureLayerCount(layer + 1);
-    const UIUtil::Vec2D shift(point.x - old.x, point.y - old.y);
-    m_positions[layer].x = float(point.x);
-    m_positions[layer].y = float(point.y);
-    if (state() != Active)
-        return;
-    if (!autoArrange) {
-        emit movedTo(id(), layer, point);
-        emit movedBy(id(), layer, shift);
-    }
-    notifyNodeChanged(ChangeGeometry);
+    recountWords();
 }
 
 void IdeaNode::setZ_p(int layer, double z)
@@ -596,11 +599,17 @@ void IdeaNode::setShapeName_p(const QString& name)
 
 void IdeaNode::setShapeNodeId_p(const QUuid& id, bool restore)
 {
-    // Re-attaching the shape joins with the shapes of ideas.
-    Q_UNUSED(restore)
     if (id == m_shapeNodeId)
         return;
     m_shapeNodeId = id;
+    if (restore) {
+        const QString name = m_shapeName;
+        RestoreShapePtr();
+        // The given id stands even when no node holds it (yet) and a circle
+        // stood in: replaced here, it would be lost to undo and redo.
+        m_shapeNodeId = id;
+        m_shapeName = name;
+    }
     if (state() == Active)
         announce(emitShapeIdChanged());
 }
@@ -843,11 +852,36 @@ void IdeaNode::setCircleCentre(int layer, const UIUtil::Vec2D& centre)
 
 void IdeaNode::setSubtreeLayout(int layer, int layout, bool recursive)
 {
-    // Restyling the links to the child ideas, and with recursive the child
-    // ideas' own layouts, joins with the tree upkeep.
-    Q_UNUSED(recursive)
-    if (isStorableLayer(layer))
-        pushChange<IdeaNodeSubtreeLayoutOp>(this, QString(), subtreeLayout(layer), layout, layer);
+    if (!isStorableLayer(layer) || layout == subtreeLayout(layer))
+        return;
+    pushChange<IdeaNodeSubtreeLayoutOp>(this, QString(), subtreeLayout(layer), layout, layer);
+    // The links to the children take the look the new layout draws them
+    // with; hand-made bends would fight the layout's routes.
+    QList<QPointer<LinkNode>> links;
+    QList<QPointer<IdeaNode>> children;
+    for (IdeaNodeNeighbourIterator it = childIdeaIterator(layer); !it.atEnd(); it.next()) {
+        if (it.currentLink()) {
+            links << it.currentLink();
+            children << it.neighbourIdea();
+        }
+    }
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        LinkNode* link = links.at(i);
+        if (!link)
+            continue;
+        if (!link->useDefaultShape() && !link->isReference())
+            link->setUseDefaultShape(true);
+        if (link->lineStyle() != Global::Enums::LineOrganic)
+            link->setLineStyle(linkLineStyleForLayout(layout));
+        else if (Global::Enums::isListOrChainLayout(layout))
+            link->setLineStyle(Global::Enums::LinePolygon);
+        if (!link->isReference())
+            link->clearPoints();
+        link->checkSubtreeLayout();
+        IdeaNode* child = children.at(i);
+        if (recursive && child && child != this)
+            child->setSubtreeLayout(layer, layout, true);
+    }
 }
 
 void IdeaNode::addCircleCentreRotation(double angle)

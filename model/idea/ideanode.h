@@ -31,6 +31,11 @@ namespace Orbel::ShapeLib {
 class Shape;
 }
 
+namespace Orbel::UIUtil {
+class TreeLayoutNode;
+class RadialLayoutNode;
+}
+
 namespace Orbel::Document {
 
 class LinkNode;
@@ -140,6 +145,10 @@ public:
     // stops at an idea already in visited. Throws Util::Exception when an
     // ancestor's subtree reaches an idea twice.
     void setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited);
+    // A title edit, its undo and redo, and an idea becoming active recount
+    // the words (ideanodewordcount.cpp); a raw title store alone does not.
+    void setTitle_p(const QString& title) override;
+    void onStateChanged(int oldState, int newState) override;
 
     bool useAutomaticFillColor() const { return m_useAutomaticFillColor; }
     bool useAutomaticTextColor() const { return m_useAutomaticTextColor; }
@@ -190,6 +199,14 @@ public:
     // 10, keeping its direction and the translation; true when a change was
     // pushed.
     bool setWMatrix(const QTransform& matrix);
+    // A new idea of the kind linked below this one on the layer, placed
+    // after its siblings, selected alone and, for the kinds that have one,
+    // given its default title: one undo step "Add Sub-Section Idea"
+    // (ideacreation.cpp). None when it cannot be made.
+    IdeaNode* addSubSectionIdea(int layer, int kind);
+    // With moveSubtree the ideas below follow, turned as the parent's
+    // layout turns a dragged child (ideanodemove.cpp); autoArrange moves
+    // without position signals or a new child order.
     void moveTo(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid);
     void setZ(int layer, double z);
     void setCircleCentre(int layer, const UIUtil::Vec2D& centre);
@@ -284,6 +301,26 @@ public:
     // Attaches the shape without an operation or signal (restoring the
     // idea's shape pointer).
     void setShapePtr_p(ShapeLib::Shape* shape);
+
+    // Shapes (ideanodeshape.cpp). Each shape a document uses is held once
+    // by a shape node under "resources" (or under the idea's parent when
+    // there is none). setShape gives the idea the node holding an equal
+    // shape, making one when none does, in one undo step; unless
+    // keepTitleLocation, the title takes the shape's preferred location
+    // (an idea keeps its own when both are underneath or above). Nothing
+    // for a locked idea or without a shape.
+    void setShape(const ShapeLib::Shape* shape, bool keepTitleLocation);
+    // The shape is looked for in the shapes factory, then among the
+    // document's shape nodes.
+    void setShapeById(const QUuid& shapeId, bool keepTitleLocation);
+    // Re-attaches the shape pointer: the shape node by id, else by the
+    // shape's name ("circle" for none), else a new node with the factory's
+    // shape of that name (or a circle), whose id and name the idea then
+    // stores without an operation or signal.
+    void RestoreShapePtr();
+    // The drawable node's pass, then the shape is re-attached.
+    void initChildren() override;
+
     double cachedShapeRadius() const { return m_cachedShapeRadius; }
     // The size of the idea's shape with its title (and, when the map shows
     // number labels, its heading number); 100 x 100 without a shape. The
@@ -408,6 +445,26 @@ public:
     // stale and the bibliography ideas among them refresh their lists.
     void markTreeHeadingIdsStale(int layer, int flags);
 
+    // Placing new and moved ideas (ideanodeplacement.cpp). Every move is an
+    // undoable move with the subtree inside the caller's operation; what is
+    // missing (an idea, a parent, a canvas) makes a call do nothing.
+    // A child idea goes after the sibling with the highest heading number
+    // in its parent's layout; nothing for a central idea.
+    void placeAfterLastSibling(int layer);
+    void placeChildAfterLastSibling(IdeaNode* child, int layer);
+    // Moves child next to sibling where this idea's subtree layout expects
+    // it and spreads the children in heading order again; without a sibling
+    // the child goes to the far side of this idea from its parent.
+    void placeChild(IdeaNode* child, IdeaNode* sibling, int layer);
+    // To a free spot of the canvas found from the other idea's position,
+    // the position of the sibling idea with the id, or the point.
+    void placeBeside(const IdeaNode* other, int layer);
+    void placeBesideSibling(const QUuid& siblingId, int layer);
+    void moveToFreePosition(int layer, double x, double y);
+    // Near the other idea, away from its parent; without one, to a free
+    // spot around this idea's own position.
+    void placeNear(int layer, const IdeaNode* other);
+
     // Walks and keyboard selection.
     // One step of the depth-first order within root's subtree; none after
     // its last idea (forward) or before root (backward).
@@ -450,6 +507,75 @@ public:
     };
     // Over the whole subtree below the idea.
     CollapseState linkedIdeasCollapseState(int layer) const;
+
+    // Automatic subtree layouts (ideanodearrange.cpp and one source per
+    // layout family; the layout-tree building shared by the families is in
+    // layouttreebuilding.h). An arrangement seeds the scratch layout
+    // position of every idea of the subtree from its stored position, lets
+    // the family compute into it, and writes it back as undoable moves in
+    // one operation; outside an arrangement it is (0,0).
+    // A layout of -1 takes the idea's own layout on the layer; quiet is the
+    // moves' autoArrange flag (no position signals).
+    void autoArrange(int layer, int layout, bool skipCollapsed, double angle, bool quiet);
+    // The idea's own layout, with the idea's signals blocked meanwhile.
+    void autoArrangeQuietly(int layer, bool skipCollapsed, double angle, bool quiet);
+    // The layout menu: sets the layout and re-arranges from the top of the
+    // run of ancestors that share it, turned away from the parent.
+    void changeSubtreeLayout(int layer, int newLayout, bool skipCollapsed);
+    UIUtil::Vec2D layoutPosition() const { return m_layoutPosition; }
+    // With withSubtree the ideas below follow: turned about the parent
+    // under a star parent or about circleCentre under a circular chain,
+    // else translated. A target that is no number changes nothing.
+    void moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool withSubtree,
+                            const UIUtil::Vec2D& circleCentre = UIUtil::Vec2D());
+    // The title shape size centred on the layout position.
+    QRectF layoutRect(int layer, bool forceSize) const;
+    // While an arrangement writes its moves, the renumbering of the tree
+    // that a move asks for is held: true when it is held, and the
+    // arrangement renumbers each such tree once after its last move.
+    static bool holdSequenceUpdate(IdeaNode* idea, int layer);
+    // The tree layouts, TopDown to RightToLeft (ideanodetreelayout.cpp).
+    void arrangeTree(int layer, int layout, bool skipCollapsed, double angle);
+    // Adds the node of idea, and below it the nodes of its subtree, under
+    // parentNode; without a parent node the result is a new root that the
+    // caller owns. Child subtrees of another layout are arranged on their
+    // own and become one box node each.
+    static UIUtil::TreeLayoutNode* buildLayoutTree(int layer, IdeaNode* idea, UIUtil::TreeLayoutNode* parentNode,
+                                                   bool skipCollapsed, bool horizontal, double angle);
+    // Moves the layout positions of the ideas of node's tree onto the
+    // engine's results; nothing for an idea outside a document tree.
+    void applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, bool clockwise,
+                         const UIUtil::Vec2D& origin);
+    // The list and chain layouts, SimpleListLeft to ChainAlternating
+    // (ideanodelistlayout.cpp).
+    void arrangeListOrChain(int layer, int layout, bool skipCollapsed);
+    void placeListOrChain(int layer, const UIUtil::Vec2D& axis, bool skipCollapsed, double offsetDistance,
+                          double gap);
+    // The star layout (ideanodestarlayout.cpp): rings around the idea,
+    // clockwise from 12 o'clock, over the full circle for a central idea
+    // and a 120 degree fan otherwise.
+    void arrangeStar(int layer, bool skipCollapsed, double angle);
+    static UIUtil::RadialLayoutNode* buildStarTree(int layer, IdeaNode* idea, UIUtil::RadialLayoutNode* parentNode,
+                                                   bool skipCollapsed, double angle);
+    void applyStarLayout(int layer, UIUtil::RadialLayoutNode* node, bool clockwise, const UIUtil::Vec2D& origin);
+    // The box node of a child whose subtree has another layout, under a
+    // star or circular-chain node: the subtree is arranged on its own and
+    // turned by the child's direction to its parent.
+    static UIUtil::RadialLayoutNode* addRadialBoxNode(int layer, IdeaNode* child, UIUtil::RadialLayoutNode* parentNode,
+                                                      bool skipCollapsed, double angle);
+    // The circular chains (ideanodecircularlayout.cpp): the children on
+    // one circle, each child's subtree as one box.
+    void arrangeCircularChain(int layer, int layout, bool skipCollapsed, double angle);
+    static UIUtil::RadialLayoutNode* buildCircleTree(int layer, IdeaNode* idea, bool skipCollapsed, double angle);
+    void applyCircularChain(int layer, UIUtil::RadialLayoutNode* root, int layout, const UIUtil::Vec2D& origin,
+                            bool inside);
+    // Sideways and sandwich (ideanodesidewayslayout.cpp): one tidy tree
+    // cut in two halves and folded to both sides of the idea.
+    void arrangeSidewaysOrSandwich(int layer, int layout, bool skipCollapsed, double angle);
+    static UIUtil::TreeLayoutNode* buildSidewaysTree(int layer, IdeaNode* idea, UIUtil::TreeLayoutNode* parentNode,
+                                                     bool skipCollapsed, bool sideways, double angle);
+    void applySidewaysLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, const UIUtil::Vec2D& origin,
+                             bool clockwise, double angle);
 
 signals:
     void typeConverted();
@@ -585,6 +711,13 @@ private:
     void initialise(bool standAlone);
     // Grows the idea's own per-layer lists (not the drawable node's).
     void growIdeaLists(int count);
+    // The idea's own values of the layer, recorded so that undoing the
+    // layer's deletion puts them back (ideanodelayers.cpp).
+    void pushIdeaLayerStateOps(int layer);
+    // updateWordCount with propagation while the idea is active; a damaged
+    // tree is logged, never thrown out of a setter.
+    void recountWords();
+    void afterTitleEdit() override;
     int storedLevel(int layer) const;
     int storedPriority(int layer) const;
     void markHeadingIdStale(int layer);
@@ -592,6 +725,13 @@ private:
     void markItemLink(int layer, LinkNode* link, bool first);
     // Emits only while active; a zero change is not reported.
     void announce(int flags);
+    // placeChild's routines for this idea's layout; the side mode of a list
+    // is a ListSide value of ideanodeplacement.cpp.
+    void placeChildInTree(IdeaNode* child, IdeaNode* sibling, int layer, bool horizontal, bool mirrored);
+    void placeChildInListOrChain(IdeaNode* child, IdeaNode* sibling, int layer, int sideMode);
+    void placeChildInCircularChain(IdeaNode* child, IdeaNode* sibling, int layer, bool clockwise);
+    void placeChildInStar(IdeaNode* child, IdeaNode* sibling, int layer);
+    void placeChildInSidewaysOrSandwich(IdeaNode* child, IdeaNode* sibling, int layer, bool sideways);
 
     int m_kind;
     // Per-layer lists, one entry per layer.
@@ -630,6 +770,8 @@ private:
     int m_printPageBreaks = 0;
     int m_remainingSeconds = 0;
     double m_pendingCircleCentreRotation = 0.0;
+    // Scratch of the automatic layouts; (0,0) outside an arrangement.
+    UIUtil::Vec2D m_layoutPosition;
     // Size and shape fitting.
     QPointer<ShapeLib::Shape> m_shape;
     double m_cachedShapeRadius = 0.0;
@@ -643,5 +785,9 @@ private:
 // The node as an idea when its type holds every idea bit, or none.
 IdeaNode* ideaNodeCast(Node* node);
 const IdeaNode* constIdeaNodeCast(const Node* node);
+
+// The line style a subtree layout gives the links to its children:
+// flowchart for the tree, sideways and sandwich layouts, polygon otherwise.
+int linkLineStyleForLayout(int layout);
 
 } // namespace Orbel::Document

@@ -9,6 +9,7 @@
 #include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/linknode.h"
 #include "model/modellog.h"
@@ -30,16 +31,6 @@ constexpr int ListOfTablesTypeCode = 0x20309;
 [[noreturn]] void throwCorrupt()
 {
     throw Util::Exception(QStringLiteral("Document structure corrupt, cannot continue."), Util::Exception::NoCode);
-}
-
-// Makes the idea the link's from-idea when it is the link's second end.
-void makeFromIdea(LinkNode* link, const IdeaNode* idea)
-{
-    const int layer = link->linkLayer();
-    const DrawableNode* first = link->neighbourAt(layer, 0);
-    const DrawableNode* second = link->neighbourAt(layer, 1);
-    if (first && second == idea && first != idea)
-        link->moveNeighbour(layer, first->id(), second->id());
 }
 
 // Makes the link the first entry of the idea's neighbour list when the
@@ -67,6 +58,10 @@ double orderable(double key)
 
 int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
 {
+    // The document switches this off around a multiple deletion and catches
+    // up once when it is switched on again.
+    if (const DocumentObj* owner = document(); owner && !owner->neighbourSequenceUpdatesEnabled())
+        return 0;
     int result = 0;
     try {
         QList<IdeaNode*> path;
@@ -156,7 +151,7 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
             LinkNode* link = it.currentLink();
             if (!link || link == step.cameFrom || link->fromIdea() == idea)
                 continue;
-            makeFromIdea(link, idea);
+            link->makeFromIdea(idea);
             result |= OrderChanged;
         }
 
@@ -318,7 +313,7 @@ bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
         if (index == 0 && !idea->isCentral(layer))
             continue;
         if (link->fromIdea() != idea) {
-            makeFromIdea(link, idea);
+            link->makeFromIdea(idea);
             unchanged = false;
         }
         IdeaNode* child = link->toIdea();
@@ -352,7 +347,7 @@ void IdeaNode::orientTreeLinksAfterLoad(int layer)
             const IdeaNode* far = constIdeaNodeCast(first == idea ? link->neighbourAt(layer, 1) : first);
             if (far && visited.contains(far) && link->becomeReferenceIfLoop())
                 continue;
-            makeFromIdea(link, idea);
+            link->makeFromIdea(idea);
             treeLinks << link;
         }
         QList<IdeaNode*> children;

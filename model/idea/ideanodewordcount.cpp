@@ -6,10 +6,12 @@
 #include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
 #include "core/util/wordcount.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/modellog.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/ideanodeneighbouriterator.h"
+#include "model/ops/documentundostack.h"
 
 #include <QList>
 
@@ -108,6 +110,47 @@ void IdeaNode::updateWordCount(bool propagate)
         QSet<QUuid> climbed;
         setSubtreeWordCount(layer, value, climbed);
     }
+}
+
+void IdeaNode::recountWords()
+{
+    if (state() != Active)
+        return;
+    try {
+        updateWordCount(true);
+    } catch (const Util::Exception& error) {
+        qCWarning(lcModel, "updateWordCount aborted: %s", qUtf8Printable(error.message()));
+    }
+}
+
+void IdeaNode::afterTitleEdit()
+{
+    recountWords();
+}
+
+void IdeaNode::setTitle_p(const QString& title)
+{
+    DrawableNode::setTitle_p(title);
+    // An edit recounts where it is made; undoing or redoing it stores the
+    // title through here.
+    const DocumentObj* owner = document();
+    const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
+    if (stack && (stack->isUndoing() || stack->isRedoing()))
+        recountWords();
+}
+
+void IdeaNode::onStateChanged(int oldState, int newState)
+{
+    DrawableNode::onStateChanged(oldState, newState);
+    if (newState != Active || oldState == Active)
+        return;
+    // Only a change of the idea's own words needs to climb; an idea whose
+    // words were counted before (an undone deletion, a document whose trees
+    // were recounted after reading) costs no subtree walk.
+    const int before = m_wordCount;
+    updateWordCount(false);
+    if (m_wordCount != before)
+        recountWords();
 }
 
 int IdeaNode::sumSubtreeWordCount(int layer, QSet<QUuid>& visited) const

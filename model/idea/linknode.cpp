@@ -434,6 +434,10 @@ void LinkNode::removeLayer(int layer)
     DrawableNode::removeLayer(layer);
     if (stored && layer < oldLayer)
         moveToLayer(oldLayer - 1);
+    // The link's own layer went: it lives on none, and takes the layer
+    // inserted in its place when the deletion is undone.
+    else if (stored && layer == oldLayer)
+        clearOnlyOnLayer();
 }
 
 // The drawable node keeps the one visible layer, and a hidden link keeps the

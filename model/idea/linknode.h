@@ -244,6 +244,20 @@ public:
     // one and the direction only onto a link without one.
     static void copyAppearance(LinkNode* target, const LinkNode* source);
 
+    // The ends and their direction (linknodedirection.cpp).
+    // Swapping the two ends on the link's layer also mirrors stored bend
+    // points into the reversed link (undoably), unless the link follows its
+    // default route or a list or chain layout routes it.
+    void moveNeighbour(int layer, const QUuid& id, const QUuid& otherId) override;
+    // Makes the idea the from-idea when it is the link's second end.
+    void makeFromIdea(const IdeaNode* idea);
+    // +1 when the to-idea lies to the right of the from-idea, or straight
+    // below it; -1 otherwise; 0 without both ends.
+    int sideSign() const;
+    // Left to right and right to left trade places, undoably; nothing on a
+    // locked link or for the other directions.
+    void reverseDirection();
+
 signals:
     void titleFillColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);
     void titleTextColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);

@@ -1,6 +1,8 @@
 #include "model/idea/linksbetweenideas.h"
 
 #include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/node.h"
@@ -170,19 +172,14 @@ void insertIdeaIntoLinks_p(int layer, const QList<LinkNode*>& links, IdeaNode* i
     // Deleted links stay readable until the event loop destroys them.
     QList<QPointer<LinkNode>> oldLinks;
     QList<QPointer<IdeaNode>> children;
-    Vec2D sum;
-    int counted = 0;
+    QList<IdeaNode*> ends;
     for (LinkNode* link : links) {
         oldLinks << link;
         IdeaNode* child = link->toIdea();
         children << child;
-        if (child) {
-            const Vec2D position = child->position(layer);
-            sum = Vec2D(sum.x + position.x, sum.y + position.y);
-            ++counted;
-        }
+        ends << child;
     }
-    const Vec2D mean = counted > 0 ? Vec2D(sum.x / counted, sum.y / counted) : Vec2D();
+    const Vec2D mean = averageIdeaPosition(layer, ends);
     const Vec2D start = from->position(layer);
     idea->moveTo(layer, Vec2D((start.x + mean.x) * 0.5, (start.y + mean.y) * 0.5), true, false, false);
 
@@ -212,6 +209,26 @@ void insertIdeaIntoLinks_p(int layer, const QList<LinkNode*>& links, IdeaNode* i
             LinkNode::copyAppearance(lower, oldLinks.at(i));
         }
     }
+}
+
+IdeaNode* insertNewIdeaIntoLinks(int layer, const QList<LinkNode*>& links)
+{
+    if (!linksShareFromIdea(layer, links, nullptr))
+        return nullptr;
+    LinkNode* first = links.first();
+    const OrbelUtil::OperationHandle operation = first->startOperation(linkText("insert new idea into links"));
+    Node* parent = first->parentNode();
+    const IdeaNode* from = first->constFromIdea();
+    if (!parent || !from)
+        return nullptr;
+    const Vec2D start = from->position(layer);
+    const IdeaNode* to = first->constToIdea();
+    const Vec2D end = to ? to->position(layer) : start;
+    IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Text, parent, layer,
+                                        Vec2D((start.x + end.x) * 0.5, (start.y + end.y) * 0.5));
+    if (idea)
+        insertIdeaIntoLinks_p(layer, links, idea);
+    return idea;
 }
 
 } // namespace Orbel::Document

@@ -33,5 +33,9 @@ bool linksShareFromIdea(int layer, const QList<LinkNode*>& links, const IdeaNode
 // every former to-idea. insertIdeaIntoLinks is one undo step.
 void insertIdeaIntoLinks(int layer, const QList<LinkNode*>& links, IdeaNode* idea);
 void insertIdeaIntoLinks_p(int layer, const QList<LinkNode*>& links, IdeaNode* idea);
+// A new text idea, made halfway along the first link, put into the links as
+// insertIdeaIntoLinks does; one undo step. None, and no step, unless the
+// links share their from-idea on the layer.
+IdeaNode* insertNewIdeaIntoLinks(int layer, const QList<LinkNode*>& links);
 
 } // namespace Orbel::Document

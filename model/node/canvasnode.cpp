@@ -250,12 +250,6 @@ int CanvasNode::emitChangeSignals(int groups)
     return covered;
 }
 
-void CanvasNode::fetchSettings(Node*)
-{
-    // The initial canvas size belongs to the canvas's layout services, which
-    // size the layers around their ideas as well.
-}
-
 // Layers ----------------------------------------------------------------
 
 void CanvasNode::onCurrentLayerChanged(int fromLayer, int toLayer)
@@ -686,31 +680,6 @@ int CanvasNode::emitRotationCenterIdeaIdChanged(int layer)
 {
     emit rotationCenterIdeaIdChanged(id(), layer, rotationCenterIdeaId(layer));
     return ChangeGeometry;
-}
-
-// Listening to the ideas ------------------------------------------------
-//
-// The canvas refits its layers and chooses rotation centres from these; that
-// is the work of its layout services, which these slots hand over to.
-
-void CanvasNode::handleSiblingRegistered(const QUuid&)
-{
-}
-
-void CanvasNode::handleSiblingDeleted(const QUuid&)
-{
-}
-
-void CanvasNode::handleIdeaCollapsedChanged(const QUuid&, int, bool)
-{
-}
-
-void CanvasNode::handleIdeaVisibilityChanged(const QUuid&, int, bool)
-{
-}
-
-void CanvasNode::handleIdeaSetAsRotationCenter(const QUuid&, int)
-{
 }
 
 // Free functions --------------------------------------------------------

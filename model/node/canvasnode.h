@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/uiutil/vec2d.h"
 #include "model/node/layerednodechild.h"
 
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QRectF>
+#include <QSizeF>
 #include <QUuid>
 #include <QVector2D>
 
@@ -15,6 +18,8 @@
 class QDomNode;
 
 namespace Orbel::Document {
+
+class IdeaNode;
 
 // The map canvas of a document: the one child titled "canvas" of the
 // document's layered node. It keeps, once per layer, the canvas rect, the
@@ -140,6 +145,39 @@ public:
     // State, title and every per-layer list of the other node.
     void copyFrom(const CanvasNode* other);
 
+    // Layout services over the ideas among the parent's children
+    // (canvasnodeplacement.cpp). An idea counts as shown on a layer when it
+    // is visible and not collapsed there. Without a parent they do nothing,
+    // or answer none or (0, 0).
+    // The layer's rect around its shown ideas, widened by 100 on every side;
+    // (-100, -100, 200, 200) without any. No operation.
+    void fitCanvasRectToIdeas(int layer);
+    // The size rounded up to a multiple of 200, centred on the rect's old
+    // centre. No operation.
+    void setCanvasSize(int layer, const QSizeF& size);
+    // The first shown idea, in child order, whose type holds every bit of
+    // typeMask and whose rect meets the square of the size with its top-left
+    // corner at the point.
+    IdeaNode* ideaIntersecting(int layer, const QVector2D& point, double size, int typeMask) const;
+    // A spot no shown idea occupies: two steps of spacing (0: 100) along the
+    // direction from start (from the rect's centre when start is (0, 0)),
+    // else a random walk and random tries within the rect widened by half
+    // the spacing; start when every try is occupied.
+    UIUtil::Vec2D findFreePosition(int layer, const QVector2D& start, double spacing,
+                                   const UIUtil::Vec2D& direction);
+    // From the idea's position away from its parent; without an idea, to the
+    // right of the rect's centre.
+    UIUtil::Vec2D freePositionNear(int layer, const IdeaNode* idea);
+    // The central, shown idea with the most connected ideas (the first of
+    // equals), or the null id; undoable when the id changes.
+    void chooseRotationCenterIdea(int layer);
+    // The position of the layer's rotation-centre idea; (0, 0) when the id
+    // names no idea.
+    QVector2D rotationCenter(int layer) const;
+    // The random part of the search starts from this seed each time instead
+    // of the clock's milliseconds; a negative seed goes back to the clock.
+    void setSearchSeed(qint64 seed);
+
 public slots:
     void handleSiblingRegistered(const QUuid& id);
     void handleSiblingDeleted(const QUuid& id);
@@ -177,6 +215,10 @@ private:
     QList<int> m_gridLineWidths;
     QList<bool> m_snapToGrids;
     QList<QUuid> m_rotationCenterIdeaIds;
+    // The free-position search's own generator, so that no other user of a
+    // process-wide one is disturbed.
+    QRandomGenerator m_random;
+    qint64 m_searchSeed = -1;
 };
 
 // The node as a canvas node when its type holds every canvas bit, or none.

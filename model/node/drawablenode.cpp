@@ -3,6 +3,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "core/uiutil/listtext.h"
 #include "core/uiutil/valuetext.h"
+#include "core/uiutil/xmlescape.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -124,7 +125,8 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         } else if (name == QLatin1String("fillcolor")) {
             setFillColor_p(UIUtil::stringToColor(value));
         } else if (name == QLatin1String("font")) {
-            setFont_p(UIUtil::stringToFont(value));
+            // Font texts are stored escaped once more than XML escapes them.
+            setFont_p(UIUtil::stringToFont(UIUtil::unescapeXmlEntities(value)));
         } else if (name == QLatin1String("linewidth")) {
             setLineWidth_p(std::clamp(UIUtil::stringToInt(value), 1, 10));
         } else if (name == QLatin1String("fillstyle")) {
@@ -456,6 +458,14 @@ void DrawableNode::setLineWidth(int width)
         pushOp(new DrawableNodeLineWidthOp(this, width), true);
 }
 
+void DrawableNode::stepLineWidth(double factor)
+{
+    if (factor > 1.0)
+        setLineWidth(m_lineWidth + 1);
+    else if (factor < 1.0 && m_lineWidth > 1)
+        setLineWidth(m_lineWidth - 1);
+}
+
 void DrawableNode::setFillStyle(int style)
 {
     if (style != m_fillStyle)
@@ -556,6 +566,7 @@ void DrawableNode::setTitle(const QString& title)
         return;
     pushOp(new DrawableNodeTitleOp(this, title), true);
     updateSpelling();
+    afterTitleEdit();
 }
 
 // Font commands -----------------------------------------------------------
@@ -1117,8 +1128,10 @@ void DrawableNode::insertNeighbour_p(int layer, DrawableNode* node)
     const QList<QPointer<DrawableNode>>& list = m_neighbours.at(layer);
     const QList<QUuid>& pending = m_pendingNeighbourIds.at(layer);
     if (list.size() == 2 && pending.size() == 2 && isLiving(list.first().data())
-        && list.first()->id() != pending.first())
-        moveNeighbour(layer, pending.at(0), pending.at(1));
+        && list.first()->id() != pending.first()) {
+        // Putting the stored order back, not a swap of a link's ends.
+        DrawableNode::moveNeighbour(layer, pending.at(0), pending.at(1));
+    }
     node->insertNeighbour_p(layer, this);
     if (neighbourIndex(layer, node) >= 0 && node->neighbourIndex(layer, this) >= 0)
         notifyLinkedTo(node->id(), layer);

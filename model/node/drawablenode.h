@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 class QDomNode;
@@ -99,6 +100,9 @@ public:
     bool isStyle() const { return m_isStyle; }
     bool isLocked() const { return m_isLocked; }
     QString tip() const { return m_tip; }
+    // Every HTML text the node keeps, for finding the stored images they
+    // show: the tips here; a class with a body adds it.
+    virtual QStringList htmlTexts() const { return QStringList{ m_tip }; }
     QDateTime dateAdded() const { return m_dateAdded; }
     QDateTime dateModified() const { return m_dateModified; }
     QDateTime dateVisited() const { return m_dateVisited; }
@@ -135,6 +139,9 @@ public:
     void setDateVisited(const QDateTime& date);
     void setTitle(const QString& title) override;
 
+    // One step thicker for a factor above 1, one thinner for a factor below
+    // 1 (never below 1), undoably.
+    void stepLineWidth(double factor);
     // Font commands: one font operation each, when the font changes.
     void increaseFontSize();
     void decreaseFontSize();
@@ -251,6 +258,11 @@ protected:
     // a dead entry or outside the list.
     DrawableNode* neighbourEntry(int layer, int index) const;
     void updateOnlyOnLayer();
+    // Runs after an undoable title edit has been applied.
+    virtual void afterTitleEdit() {}
+    // The node lives on no single layer any more (a link whose layer was
+    // deleted).
+    void clearOnlyOnLayer() { m_onlyOnLayer = -1; }
 
 private:
     // Collects the links of an idea on the layer and deletes them undoably.

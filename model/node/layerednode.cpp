@@ -12,6 +12,7 @@
 #include "model/node/layerednodechild.h"
 #include "model/node/nodeactor.h"
 #include "model/notifiersingleton.h"
+#include "model/ops/ideanodecentralideaop.h"
 #include "model/ops/layerednodedeletelayerop.h"
 #include "model/ops/layerednodeinsertlayerop.h"
 #include "model/ops/layerednodesetlayernameop.h"
@@ -255,6 +256,16 @@ void LayeredNode::pushLayerStateOps(int index)
     for (LayeredNodeChild* child : children) {
         if (index < child->storedLayerCount())
             child->pushLayerStateOps(index);
+    }
+    // The ideas' central flags come last. Applying "central" renumbers the
+    // idea's tree, which must not change values still to be recorded or
+    // re-applied; and undo, running backwards, then restores the flags
+    // first, before the priorities that clearing a flag resets. A layer is
+    // inserted with every idea central, so only the others are recorded.
+    for (LayeredNodeChild* child : children) {
+        IdeaNode* idea = ideaNodeCast(child);
+        if (idea && index < idea->storedLayerCount() && !idea->isCentral(index))
+            pushOp(new IdeaNodeCentralIdeaOp(idea, index, false), true);
     }
 }
 

@@ -80,12 +80,17 @@ protected:
             list.removeAt(layer);
     }
 
-    // A whole list read from a file, cut to the layer cap.
+    // A whole list read from a file, cut to the layered node's layer count;
+    // a node outside a layered node (scratch data) keeps at most the layer
+    // cap. A file may hold any number of entries.
     template <typename T>
-    static QList<T> capped(QList<T> list)
+    QList<T> capped(QList<T> list) const
     {
-        if (list.size() > LayeredNode::MaxLayerCount)
-            list.resize(LayeredNode::MaxLayerCount);
+        const LayeredNode* layered = m_layeredNode.data();
+        const qsizetype limit = layered ? qMin(layered->layerCount(), int(LayeredNode::MaxLayerCount))
+                                        : qsizetype(LayeredNode::MaxLayerCount);
+        if (list.size() > limit)
+            list.resize(limit);
         return list;
     }
 

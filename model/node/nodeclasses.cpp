@@ -44,6 +44,7 @@ void registerNodeClasses()
     Node::registerNodeClass(Node::LayeredNodeType, &make<LayeredNode>);
     Node::registerDeleteRoutine(Node::LayeredNodeType, &deleteLayeredNode);
     Node::registerNodeClass(Node::LinkNodeType, &make<LinkNode>);
+    Node::registerDeleteRoutine(Node::LinkNodeType, [](Node* node) { LinkNode::deleteLink(linkNodeCast(node)); });
     Node::registerNodeClass(Node::TextIdeaType, &makeIdea<IdeaNodeTypes::Text>);
     Node::registerNodeClass(Node::HyperlinkIdeaType, &makeIdea<IdeaNodeTypes::Hyperlink>);
     Node::registerNodeClass(Node::TOCIdeaType, &makeIdea<IdeaNodeTypes::TOC>);

@@ -8,6 +8,42 @@ void DocumentOpActor::handleNodeNopOp(NodeNopOp*)
 {
 }
 
+void DocumentOpActor::handleDocumentAccessibleChangeOp(DocumentAccessibleChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentLanguageChangeOp(DocumentLanguageChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentEncodingChangeOp(DocumentEncodingChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentAuthorChangeOp(DocumentAuthorChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentPriorityChangeOp(DocumentPriorityChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentCategoriesChangeOp(DocumentCategoriesChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentTagsChangeOp(DocumentTagsChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentNotesChangeOp(DocumentNotesChangeOp*)
+{
+}
+
+void DocumentOpActor::handleDocumentTitleChangeOp(DocumentTitleChangeOp*)
+{
+}
+
 void DocumentOpActor::handleNodeIdOp(NodeIdOp*)
 {
 }

@@ -3,6 +3,15 @@
 namespace Orbel::Document {
 
 class DocumentPrintSettingsChangeOp;
+class DocumentAccessibleChangeOp;
+class DocumentLanguageChangeOp;
+class DocumentEncodingChangeOp;
+class DocumentAuthorChangeOp;
+class DocumentPriorityChangeOp;
+class DocumentCategoriesChangeOp;
+class DocumentTagsChangeOp;
+class DocumentNotesChangeOp;
+class DocumentTitleChangeOp;
 class DocumentStyleChangeOp;
 class NodeBlockSignalsOp;
 class NodeConnectToOp;
@@ -112,6 +121,15 @@ public:
     virtual void handleBlobNodeBlobOp(BlobNodeBlobOp* op);
     virtual void handleDocumentStyleChangeOp(DocumentStyleChangeOp* op);
     virtual void handleDocumentPrintSettingsChangeOp(DocumentPrintSettingsChangeOp* op);
+    virtual void handleDocumentAccessibleChangeOp(DocumentAccessibleChangeOp* op);
+    virtual void handleDocumentLanguageChangeOp(DocumentLanguageChangeOp* op);
+    virtual void handleDocumentEncodingChangeOp(DocumentEncodingChangeOp* op);
+    virtual void handleDocumentAuthorChangeOp(DocumentAuthorChangeOp* op);
+    virtual void handleDocumentPriorityChangeOp(DocumentPriorityChangeOp* op);
+    virtual void handleDocumentCategoriesChangeOp(DocumentCategoriesChangeOp* op);
+    virtual void handleDocumentTagsChangeOp(DocumentTagsChangeOp* op);
+    virtual void handleDocumentNotesChangeOp(DocumentNotesChangeOp* op);
+    virtual void handleDocumentTitleChangeOp(DocumentTitleChangeOp* op);
     virtual void handleLayeredNodeInsertLayerOp(LayeredNodeInsertLayerOp* op);
     virtual void handleLayeredNodeDeleteLayerOp(LayeredNodeDeleteLayerOp* op);
     virtual void handleLayeredNodeSetLayerNameOp(LayeredNodeSetLayerNameOp* op);

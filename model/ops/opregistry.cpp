@@ -2,6 +2,7 @@
 
 #include "model/modellog.h"
 #include "model/ops/documentop.h"
+#include "model/ops/documentpropertyop.h"
 #include "model/ops/blobnodeoperations.h"
 #include "model/ops/canvasnodeoperations.h"
 #include "model/ops/drawablenodeoperations.h"
@@ -47,6 +48,7 @@ void ensureOperationFamilies()
     registerShapeNodeOperations();
     registerBlobNodeOperations();
     registerStyleOperations();
+    registerDocumentPropertyOperations();
     registerLayeredNodeOperations();
     registerDrawableNodeOperations();
     registerCanvasNodeOperations();

@@ -55,6 +55,31 @@ private slots:
         QCOMPARE(unescapeXmlEntities(text), unescaped);
     }
 
+    // What an XML 1.0 document cannot hold is dropped, everything else kept.
+    void xmlText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("plain") << "Grüße €" << "Grüße €";
+        QTest::newRow("tab, line feed, carriage return") << "a\tb\nc\rd" << "a\tb\nc\rd";
+        QTest::newRow("control characters") << QString::fromUtf16(u"a\u0001b\u001Fc") << "abc";
+        QTest::newRow("nul") << QString(QChar(0)) + "a" << "a";
+        QTest::newRow("non-characters") << QString::fromUtf16(u"a\uFFFEb\uFFFF") << "ab";
+        QTest::newRow("surrogate pair") << QString::fromUtf16(u"\U0001F600x") << QString::fromUtf16(u"\U0001F600x");
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) + "x" << "x";
+        QTest::newRow("high surrogate at the end") << "x" + QString(QChar(0xD83D)) << "x";
+        QTest::newRow("lone low surrogate") << "x" + QString(QChar(0xDE00)) + "y" << "xy";
+        QTest::newRow("empty") << "" << "";
+    }
+    void xmlText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QCOMPARE(toXmlText(text), kept);
+        QCOMPARE(isXmlText(text), kept == text);
+        QVERIFY(isXmlText(kept));
+    }
+
     void everyTextSurvivesARoundTrip()
     {
         const QString alphabet = QStringLiteral("&;#ltgampquos<>\"'19x ");

@@ -213,8 +213,10 @@ private slots:
     {
         QImage picture(3, 2, QImage::Format_RGB32);
         picture.fill(QColor(0x20, 0x40, 0x60));
-        document()->addImage(QStringLiteral("pic.png"), picture);
-        document()->addImage(QStringLiteral("my pic.png"), picture);
+        // Offered by name only: storing would keep one blob for the two
+        // equal pictures.
+        document()->addResourceImage(QStringLiteral("pic.png"), picture);
+        document()->addResourceImage(QStringLiteral("my pic.png"), picture);
 
         const QString html = QStringLiteral("<img src=\"missing.png\" /><img src=\"pic.png\" />"
                                             "<img alt=\"\" src=\"pic.png\" /><img src=\"my%20pic.png\" />"

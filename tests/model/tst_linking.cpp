@@ -1,3 +1,4 @@
+#include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
@@ -295,6 +296,168 @@ private slots:
         insertIdeaIntoLinks(0, { first, other }, idea(QStringLiteral("N")));
         insertIdeaIntoLinks(0, { first }, hidden);
         QCOMPARE(stack()->count(), before);
+    }
+
+    // Swapping a link's ends mirrors its bend points into the reversed link,
+    // unless the link follows its default route or a list layout routes it.
+    void swappingEndsMirrorsBendPoints_data()
+    {
+        QTest::addColumn<bool>("defaultShape");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("own route") << false << int(Orbel::Global::Enums::Star) << true;
+        QTest::newRow("default route") << true << int(Orbel::Global::Enums::Star) << false;
+        QTest::newRow("list layout") << false << int(Orbel::Global::Enums::SimpleListLeft) << false;
+    }
+    void swappingEndsMirrorsBendPoints()
+    {
+        QFETCH(bool, defaultShape);
+        QFETCH(int, layout);
+        QFETCH(bool, mirrored);
+        IdeaNode* a = idea(QStringLiteral("A"));
+        IdeaNode* b = idea(QStringLiteral("B"));
+        b->setSubtreeLayout_p(0, layout);
+        LinkNode* link = addTreeLink(m_layers, a, b);
+        const Vec2DList points(QStringLiteral("0,0 0.2,0.5 0,1"));
+        QCOMPARE(points.count(), 3);
+        link->setPoints_p(points);
+        link->setUseDefaultShape_p(defaultShape);
+
+        link->makeFromIdea(a);
+        QCOMPARE(link->fromIdea(), a);
+        link->makeFromIdea(b);
+        QCOMPARE(link->fromIdea(), b);
+        QCOMPARE(link->toIdea(), a);
+        QCOMPARE(link->storedPoints(), mirrored ? Vec2DList(QStringLiteral("0,0 -0.2,0.5 0,1")) : points);
+        QCOMPARE(link->linkDir(), 0);
+    }
+
+    void reverseDirection_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("left to right") << 1 << false << 2;
+        QTest::newRow("right to left") << 2 << false << 1;
+        QTest::newRow("no direction") << 0 << false << 0;
+        QTest::newRow("both ways") << 3 << false << 3;
+        QTest::newRow("locked") << 1 << true << 1;
+    }
+    void reverseDirection()
+    {
+        QFETCH(int, direction);
+        QFETCH(bool, locked);
+        QFETCH(int, expected);
+        LinkNode* link = addTreeLink(m_layers, idea(QStringLiteral("A")), idea(QStringLiteral("B")));
+        link->setDirection_p(direction);
+        link->setIsLocked_p(locked);
+        const int before = stack()->count();
+        link->reverseDirection();
+        QCOMPARE(link->direction(), expected);
+        QCOMPARE(stack()->count(), before + (expected != direction ? 1 : 0));
+        // The ends stay where they are.
+        QCOMPARE(link->fromIdea()->title(), QStringLiteral("A"));
+    }
+
+    void sideSign_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("right") << 10.0 << -5.0 << 1;
+        QTest::newRow("straight below") << 0.0 << 10.0 << 1;
+        QTest::newRow("straight above") << 0.0 << -10.0 << -1;
+        QTest::newRow("left") << -10.0 << 5.0 << -1;
+        QTest::newRow("same place") << 0.0 << 0.0 << -1;
+    }
+    void sideSign()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, sign);
+        IdeaNode* from = idea(QStringLiteral("A"));
+        IdeaNode* to = idea(QStringLiteral("B"));
+        from->moveTo_p(0, Orbel::UIUtil::Vec2D(100, 100), false, false, false);
+        to->moveTo_p(0, Orbel::UIUtil::Vec2D(100 + x, 100 + y), false, false, false);
+        QCOMPARE(addTreeLink(m_layers, from, to)->sideSign(), sign);
+        LinkNode* loose = linkNodeCast(Orbel::Test::addTypedChild(m_layers, Node::LinkNodeType));
+        QCOMPARE(loose->sideSign(), 0);
+    }
+
+    void stepLineWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("thicker") << 2 << 1.25 << 3;
+        QTest::newRow("thinner") << 2 << 0.8 << 1;
+        QTest::newRow("never below 1") << 1 << 0.8 << 1;
+        QTest::newRow("factor 1") << 4 << 1.0 << 4;
+    }
+    void stepLineWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(double, factor);
+        QFETCH(int, expected);
+        for (DrawableNode* node : QList<DrawableNode*>{
+                 idea(QStringLiteral("A")), addTreeLink(m_layers, idea(QStringLiteral("B")), idea(QStringLiteral("C"))) }) {
+            node->setLineWidth_p(width);
+            const int before = stack()->count();
+            node->stepLineWidth(factor);
+            QCOMPARE(node->lineWidth(), expected);
+            QCOMPARE(stack()->count(), before + (expected != width ? 1 : 0));
+        }
+    }
+
+    // A new text idea halfway along the link takes the link's place: one
+    // undo step.
+    void insertNewIdeaIntoLinks()
+    {
+        IdeaNode* root = idea(QStringLiteral("R"));
+        IdeaNode* child = idea(QStringLiteral("C"));
+        child->moveTo_p(0, Orbel::UIUtil::Vec2D(100, 50), false, false, false);
+        LinkNode* old = addTreeLink(m_layers, root, child);
+        const int before = stack()->count();
+
+        QPointer<IdeaNode> made = Orbel::Document::insertNewIdeaIntoLinks(0, { old });
+        QVERIFY(made);
+        QCOMPARE(stack()->count(), before + 1);
+        QCOMPARE(stack()->undoText(), QStringLiteral("insert new idea into links"));
+        QCOMPARE(made->ideaType(), int(IdeaNodeTypes::Text));
+        QCOMPARE(made->position(0).x, 50.0);
+        QCOMPARE(made->position(0).y, 25.0);
+        QCOMPARE(made->parentIdea(0), root);
+        QCOMPARE(child->parentIdea(0), made.data());
+        QVERIFY(root->isCentral(0));
+
+        const QUuid madeId = made->id();
+        stack()->undo();
+        QCOMPARE(child->parentIdea(0), root);
+        QVERIFY(!m_layers->childById(madeId));
+
+        // Links of two from-ideas: nothing, and no step.
+        LinkNode* other = addTreeLink(m_layers, child, idea(QStringLiteral("D")));
+        const int steps = stack()->count();
+        QVERIFY(!Orbel::Document::insertNewIdeaIntoLinks(0, { child->upLink(0), other }));
+        QCOMPARE(stack()->count(), steps);
+    }
+
+    // Deleting a link as a child of its parent runs the link's own deletion:
+    // one step, and the to-idea of a tree link becomes central.
+    void parentDeletesLinkAsALink()
+    {
+        IdeaNode* root = idea(QStringLiteral("R"));
+        IdeaNode* child = idea(QStringLiteral("C"));
+        LinkNode* link = addTreeLink(m_layers, root, child);
+        const int before = stack()->count();
+        m_layers->deleteChild(link);
+        QCOMPARE(stack()->count(), before + 1);
+        QCOMPARE(stack()->undoText(), QStringLiteral("delete link"));
+        QVERIFY(child->isCentral(0));
+        QVERIFY(child->links(0).isEmpty());
+        stack()->undo();
+        QCOMPARE(child->parentIdea(0), root);
+        QVERIFY(!child->isCentral(0));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
 #include "core/util/headingid.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
@@ -162,6 +163,33 @@ private slots:
         QCOMPARE(link->toIdea(), child);
         QCOMPARE(child->level(0), 2);
         QCOMPARE(child->priority(0), 1);
+    }
+
+    // Turning a link round keeps its drawn route: the bend points are
+    // mirrored into the reversed link's frame.
+    void turnedLinkKeepsItsRoute()
+    {
+        IdeaNode* central = ideaAt(0, 0);
+        IdeaNode* child = ideaAt(40, 100);
+        LinkNode* link = treeLink(child, central);
+        central->setCentral_p(0, true, false);
+        child->setCentral_p(0, false, false);
+        link->setPoints_p(Orbel::UIUtil::Vec2DList(QStringLiteral("0,0 0.3,0.25 -0.1,0.75 0,1")));
+        link->setUseDefaultShape_p(false);
+        const Orbel::UIUtil::Vec2DList route = link->absolutePoints();
+        QCOMPARE(route.count(), 4);
+
+        central->updateNeighbourSequence(0, false, false);
+        QCOMPARE(link->fromIdea(), central);
+        const Orbel::UIUtil::Vec2DList turned = link->absolutePoints();
+        QCOMPARE(turned.count(), 4);
+        for (int i = 0; i < route.count(); ++i) {
+            const Vec2D expected = route.at(route.count() - 1 - i);
+            QVERIFY2(qAbs(turned.at(i).x - expected.x) < 1e-6 && qAbs(turned.at(i).y - expected.y) < 1e-6,
+                     qPrintable(QStringLiteral("point %1: %2 against %3")
+                                    .arg(i)
+                                    .arg(turned.toString(), route.toString())));
+        }
     }
 
     // A damaged file: tree links that go round in a circle, below a central

@@ -226,6 +226,47 @@ private slots:
         last->updateWordCount(true);
         QCOMPARE(central->subtreeWordCount(0), Depth + 1);
     }
+
+    // What recounts without being asked: a title edit with its undo and
+    // redo, a new required count, and an idea becoming active. Each change
+    // climbs to the central idea.
+    void changesRecount()
+    {
+        IdeaNode* c = idea("Central idea");
+        IdeaNode* a = idea("one");
+        link(c, a);
+        c->recalculateTreeWordCount(0);
+        QCOMPARE(c->subtreeWordCount(0), 3);
+        DocumentUndoStack* stack = m_fixture->stack();
+
+        a->setTitle(QStringLiteral("one two three"));
+        QCOMPARE(a->wordCount(), 3);
+        QCOMPARE(c->subtreeWordCount(0), 5);
+        stack->undo();
+        QCOMPARE(a->wordCount(), 1);
+        QCOMPARE(c->subtreeWordCount(0), 3);
+        stack->redo();
+        QCOMPARE(c->subtreeWordCount(0), 5);
+
+        // A raw store alone waits for the next recount.
+        a->setTitle_p(QStringLiteral("один два"));
+        QCOMPARE(a->wordCount(), 3);
+        a->setRequiredWordCount(0, 40);
+        QCOMPARE(a->wordCount(), 2);
+        QCOMPARE(c->subtreeWordCount(0), 4);
+
+        // An idea made inactive, titled and linked, counts once it is active.
+        auto* late = ideaNodeCast(Orbel::Test::addTypedChild(m_layers, Node::TextIdeaType, Node::Created));
+        QVERIFY(late);
+        late->setTitle_p(QStringLiteral("late arrival here"));
+        link(a, late);
+        QCOMPARE(late->wordCount(), 0);
+        QSignalSpy climbed(c, &IdeaNode::subtreeWordCountChanged);
+        late->setState(Node::Active);
+        QCOMPARE(late->wordCount(), 3);
+        QCOMPARE(c->subtreeWordCount(0), 7);
+        QCOMPARE(climbed.size(), 1);
+    }
 };
 
 ORBEL_TEST_GUILESS_MAIN(TestWordCounts)

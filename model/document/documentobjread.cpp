@@ -1,0 +1,123 @@
+// DocumentObj's reading of a parsed native document into its tree.
+#include "model/document/documentobj.h"
+
+#include "core/uiutil/valuetext.h"
+#include "core/util/exception.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodetreereader.h"
+#include "model/node/rootnode.h"
+#include "model/settings/documentsettings.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+
+namespace Orbel::Document {
+
+namespace {
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("Orbel::Document::DocumentObj", text);
+}
+
+QStringList nonEmptyParts(const QString& text)
+{
+    return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void DocumentObj::readMetaData(const QDomElement& element, bool readIds)
+{
+    // A fixed order, whatever order the DOM keeps the attributes in: the
+    // version first, so that the property operations raise it the same way
+    // on every read.
+    const auto has = [&element](const char* name) { return element.hasAttribute(QLatin1String(name)); };
+    const auto text = [&element](const char* name) { return element.attribute(QLatin1String(name)); };
+    if (has("contentver")) {
+        const Util::VersionId version(text("contentver"));
+        setVersion(version);
+        setSnapshotVersion(version);
+    }
+    // A damaged id would leave the document unfindable for its operations.
+    if (const QUuid id = QUuid::fromString(text("id")); readIds && !id.isNull())
+        setUuid(id);
+    if (has("author"))
+        setAuthor(text("author"));
+    if (has("title"))
+        setTitle(text("title"));
+    if (has("notes"))
+        setNotes(text("notes"));
+    if (has("language"))
+        setLanguage(text("language"));
+    if (has("accessible"))
+        setIsAccessible(UIUtil::stringToBool(text("accessible")));
+    if (has("tags"))
+        setTags(nonEmptyParts(text("tags")));
+    if (has("categories"))
+        setCategories(nonEmptyParts(text("categories")));
+    if (has("priority"))
+        setPriority(UIUtil::stringToInt(text("priority")));
+    if (has("autosave"))
+        setAutoSaveEnabled(UIUtil::stringToBool(text("autosave")));
+    if (has("locked"))
+        setIsUserLocked(UIUtil::stringToBool(text("locked")));
+}
+
+void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool allLayers, bool skipMetaData,
+                          bool readIds, QList<Node*>* readList)
+{
+    if (!documentNode() || !documentSettings())
+        return;
+
+    QMap<QUuid, QUuid> idMap;
+    bool foundRoot = false;
+    for (QDomNode top = document.firstChild(); !top.isNull(); top = top.nextSibling()) {
+        const QDomElement element = top.toElement();
+        if (element.isNull())
+            continue;
+        if (element.tagName() == QLatin1String("Orbel"))
+            foundRoot = true;
+        if (!skipMetaData)
+            readMetaData(element, readIds);
+
+        createDefaultNodes();
+        if (!m_root)
+            throw Util::Exception(translated("Failed to find 'root' node in existing document."));
+        m_root->setState(Node::Restoring);
+
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            const QString tag = child.tagName().toLower();
+            if (tag == QLatin1String("node")) {
+                const QString title = child.attribute(QStringLiteral("title"));
+                if (title == QLatin1String("root")) {
+                    NodeTreeReader::readNode(m_root.data(), child, &idMap, asTemplate, allLayers, skipMetaData,
+                                             readIds, readList);
+                } else if (title == QLatin1String("resources")) {
+                    Node* resources = resourcesNode();
+                    if (!resources)
+                        throw Util::Exception(
+                            translated("Failed to find 'resources' node in existing document."));
+                    NodeTreeReader::readNode(resources, child, &idMap, asTemplate, allLayers, skipMetaData,
+                                             readIds, readList);
+                }
+            } else if (tag == QLatin1String("documentsettings") && !skipMetaData) {
+                documentSettings()->readDom(child, DocumentSettings::AllStyleTypes);
+            }
+        }
+    }
+    if (!foundRoot)
+        throw Util::Exception(translated("Failed to find 'Orbel' node when parsing XML"));
+
+    LayeredNode* layers = documentNode();
+    if (!layers)
+        return;
+    if (readIds)
+        layers->resolveIdsAfterLoad(idMap);
+    layers->afterLoad();
+    layers->initChildren();
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,319 @@
+// IdeaNode: the automatic arrangement of a subtree, its dispatch to the
+// layout families, the scratch layout position and the layout menu's
+// change of layout.
+#include "model/idea/ideanode.h"
+
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "core/ops/operationhandle.h"
+#include "core/util/exception.h"
+#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/layouttreebuilding.h"
+#include "model/idea/linknode.h"
+#include "model/modellog.h"
+#include "model/node/ideanodeneighbouriterator.h"
+
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+
+#include <cmath>
+#include <utility>
+
+namespace Orbel::Document {
+
+namespace {
+
+constexpr double Pi = 3.1415926535;
+
+// How deep arrangements are nested at the moment (GUI thread only).
+int arrangementNesting = 0;
+
+// The write-back of an arrangement: while it runs, the trees whose
+// renumbering a move asked for, each renumbered once at its end.
+struct HeldSequenceUpdates
+{
+    int writing = 0;
+    QList<QPair<QPointer<IdeaNode>, int>> trees;
+};
+HeldSequenceUpdates heldUpdates;
+
+void runHeldSequenceUpdates()
+{
+    const QList<QPair<QPointer<IdeaNode>, int>> trees = std::exchange(heldUpdates.trees, {});
+    QSet<QPair<const IdeaNode*, int>> done;
+    for (const auto& [idea, layer] : trees) {
+        if (!idea)
+            continue;
+        IdeaNode* central = idea->centralIdea(layer);
+        IdeaNode* tree = central ? central : idea.data();
+        if (done.contains({ tree, layer }))
+            continue;
+        done.insert({ tree, layer });
+        tree->updateNeighbourSequence(layer, false, false);
+    }
+}
+
+class NestingGuard
+{
+public:
+    NestingGuard() { ++arrangementNesting; }
+    ~NestingGuard() { --arrangementNesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+bool isTreeLayout(int layout)
+{
+    using namespace Global::Enums;
+    return layout == TopDown || layout == BottomUp || layout == LeftToRight || layout == RightToLeft;
+}
+
+// The kinds that list their siblings and cannot become a list themselves.
+bool isListingKind(int kind)
+{
+    return kind == IdeaNodeTypes::TOC || kind == IdeaNodeTypes::Bib || kind == IdeaNodeTypes::LOT
+           || kind == IdeaNodeTypes::LOI;
+}
+
+// The layout's angle in the frame of the layouts: clockwise from 12 o'clock.
+double angleOf(const UIUtil::Vec2D& direction)
+{
+    return std::atan2(direction.x, -direction.y);
+}
+
+} // namespace
+
+int linkLineStyleForLayout(int layout)
+{
+    using namespace Global::Enums;
+    if (isTreeLayout(layout) || layout == Sideways || layout == Sandwich)
+        return LineFlowchart;
+    return LinePolygon;
+}
+
+bool IdeaNode::holdSequenceUpdate(IdeaNode* idea, int layer)
+{
+    if (heldUpdates.writing == 0 || !idea)
+        return false;
+    heldUpdates.trees.append({ idea, layer });
+    return true;
+}
+
+QRectF IdeaNode::layoutRect(int layer, bool forceSize) const
+{
+    const QSizeF size = titleShapeSize(layer, forceSize);
+    return QRectF(m_layoutPosition.x - size.width() / 2, m_layoutPosition.y - size.height() / 2, size.width(),
+                  size.height());
+}
+
+void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool withSubtree,
+                                  const UIUtil::Vec2D& circleCentre)
+{
+    // A layout never writes a position that is no number.
+    if (!isFiniteVector(target))
+        return;
+    if (target.x == m_layoutPosition.x && target.y == m_layoutPosition.y)
+        return;
+    const UIUtil::Vec2D delta(target.x - m_layoutPosition.x, target.y - m_layoutPosition.y);
+    bool carry = false;
+    UIUtil::Vec2D shift;
+    UIUtil::Vec2D pivot;
+    double turn = 0.0;
+    if (withSubtree) {
+        const LinkNode* up = isCentral(layer) ? nullptr : upLink(layer);
+        const IdeaNode* parent = up ? up->constFromIdea() : nullptr;
+        if (isCentral(layer)) {
+            shift = delta;
+            carry = true;
+        } else if (parent) {
+            const int parentLayout = up->fromIdeaSubtreeLayout();
+            if (parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout)) {
+                // The subtree swings about the parent (or the circle's
+                // centre) with its root and moves out as far as the root.
+                pivot = parentLayout == Global::Enums::Star ? parent->layoutPosition() : circleCentre;
+                UIUtil::Vec2D before(m_layoutPosition.x - pivot.x, m_layoutPosition.y - pivot.y);
+                const UIUtil::Vec2D after(target.x - pivot.x, target.y - pivot.y);
+                turn = before.angleFrom(after);
+                before.rotate(turn);
+                shift = UIUtil::Vec2D(after.x - before.x, after.y - before.y);
+            } else {
+                shift = delta;
+            }
+            carry = true;
+        }
+    }
+    m_layoutPosition = target;
+    if (!carry || !isFiniteVector(shift) || !std::isfinite(turn) || (turn == 0.0 && shift.x == 0.0 && shift.y == 0.0))
+        return;
+    for (IdeaNodeNeighbourIterator children = childIdeaIterator(layer); !children.atEnd(); children.next()) {
+        IdeaNode* child = children.neighbourIdea();
+        if (!child || child == this)
+            continue;
+        for (IdeaNodeSubtreeIterator it(child, layer); !it.atEnd(); it.next()) {
+            IdeaNode* idea = it.current();
+            const UIUtil::Vec2D at = turnedAbout(idea->m_layoutPosition, pivot, turn);
+            idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + shift.x, at.y + shift.y), false);
+        }
+    }
+}
+
+void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double angle, bool quiet)
+{
+    if (arrangementNesting >= MaxNestedArrangements) {
+        qCWarning(lcModel, "autoArrange: layouts nested too deeply below %s; the subtree keeps its place",
+                  qPrintable(id().toString()));
+        return;
+    }
+    const NestingGuard nesting;
+    if (layout == -1)
+        layout = subtreeLayout(layer);
+    const OrbelUtil::OperationHandle operation = startOperation(tr("auto arrange"));
+
+    QList<QPointer<IdeaNode>> seeded;
+    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
+        IdeaNode* idea = it.current();
+        idea->m_layoutPosition = idea->position(layer);
+        seeded.append(idea);
+    }
+
+    using namespace Global::Enums;
+    try {
+        switch (layout) {
+        case TopDown:
+        case BottomUp:
+        case LeftToRight:
+        case RightToLeft:
+            arrangeTree(layer, layout, skipCollapsed, angle);
+            break;
+        case SimpleListLeft:
+        case SimpleListRight:
+        case SimpleListAlternating:
+        case ChainLeft:
+        case ChainRight:
+        case ChainAlternating:
+            arrangeListOrChain(layer, layout, skipCollapsed);
+            break;
+        case Star:
+            arrangeStar(layer, skipCollapsed, angle);
+            break;
+        case CircularChainClockwise:
+        case CircularChainAntiClockwise:
+            arrangeCircularChain(layer, layout, skipCollapsed, angle);
+            break;
+        case Sideways:
+        case Sandwich:
+            arrangeSidewaysOrSandwich(layer, layout, skipCollapsed, angle);
+            break;
+        default:
+            break;
+        }
+    } catch (const Util::Exception& error) {
+        // A damaged tree: what was computed is still written, nothing more.
+        qCWarning(lcModel, "autoArrange aborted: %s", qUtf8Printable(error.message()));
+    }
+
+    ++heldUpdates.writing;
+    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
+        IdeaNode* idea = it.current();
+        if (isFiniteVector(idea->m_layoutPosition))
+            idea->moveTo(layer, idea->m_layoutPosition, false, quiet, false);
+        idea->m_layoutPosition = UIUtil::Vec2D();
+    }
+    if (--heldUpdates.writing == 0)
+        runHeldSequenceUpdates();
+    for (const QPointer<IdeaNode>& idea : seeded) {
+        if (idea)
+            idea->m_layoutPosition = UIUtil::Vec2D();
+    }
+}
+
+void IdeaNode::autoArrangeQuietly(int layer, bool skipCollapsed, double angle, bool quiet)
+{
+    const bool wasBlocked = blockSignals(true);
+    autoArrange(layer, -1, skipCollapsed, angle, quiet);
+    blockSignals(wasBlocked);
+}
+
+void IdeaNode::changeSubtreeLayout(int layer, int newLayout, bool skipCollapsed)
+{
+    using namespace Global::Enums;
+    if (subtreeLayout(layer) == newLayout)
+        return;
+    const bool listOrChain = isListOrChainLayout(newLayout);
+    const bool circular = isCircularLayout(newLayout);
+    if (listOrChain && isListingKind(ideaType()))
+        return;
+    const OrbelUtil::OperationHandle operation = startOperation(tr("change subtree layout"));
+
+    // The top of the run of ancestors that already have the new layout.
+    IdeaNode* anchor = this;
+    if (!listOrChain && !circular) {
+        QSet<const IdeaNode*> visited{ anchor };
+        for (IdeaNode* parent = anchor->parentIdea(layer);
+             parent && parent->subtreeLayout(layer) == newLayout && !visited.contains(parent);
+             parent = anchor->parentIdea(layer)) {
+            visited.insert(parent);
+            anchor = parent;
+        }
+    }
+    anchor->updateNeighbourSequence(layer, true, false);
+
+    const int home = onlyOnLayer();
+    const QList<IdeaNode*> homeChildren = home >= 0 ? subtreeIdeas(home, true) : QList<IdeaNode*>();
+    if (circular && !homeChildren.isEmpty()) {
+        // Unit vectors towards the middle of the circle, evenly spaced from
+        // half a step after 12 o'clock.
+        double step = Pi / homeChildren.size();
+        if (newLayout == CircularChainAntiClockwise)
+            step = -step;
+        for (qsizetype i = 0; i < homeChildren.size(); ++i) {
+            if (IdeaNode* child = homeChildren.at(i)) {
+                const double a = double(2 * i + 1) * step;
+                child->setCircleCentre(layer, UIUtil::Vec2D(-std::sin(a), std::cos(a)));
+            }
+        }
+    }
+    const bool recursive = !listOrChain && !circular;
+    setSubtreeLayout(layer, newLayout, recursive);
+
+    const double a = angleOf(anchor->directionFromParent(layer, false));
+    if (listOrChain || circular) {
+        const auto arrangeAnchor = [&] {
+            const bool wasBlocked = anchor->blockSignals(true);
+            anchor->autoArrange(layer, anchor->subtreeLayout(layer), skipCollapsed, 0.0, false);
+            anchor->blockSignals(wasBlocked);
+        };
+        arrangeAnchor();
+        for (IdeaNode* child : homeChildren) {
+            if (LinkNode* up = child ? child->upLink(home) : nullptr)
+                up->updateAngles();
+        }
+        arrangeAnchor();
+        if (listOrChain)
+            return;
+    } else {
+        anchor->autoArrangeQuietly(layer, skipCollapsed, -a, false);
+    }
+    if (anchor->isCentral(layer))
+        return;
+
+    // Turn the arranged subtree to face away from the parent.
+    const double turn = angleOf(anchor->directionFromParent(layer, true));
+    if (!std::isfinite(turn) || turn == 0.0)
+        return;
+    const UIUtil::Vec2D pivot = anchor->position(layer);
+    const QList<IdeaNode*> subtree = anchor->subtreeIdeas(layer, false);
+    for (IdeaNode* idea : subtree) {
+        if (!idea || idea == anchor || (skipCollapsed && idea->isCollapsed(layer)))
+            continue;
+        const UIUtil::Vec2D centre = turned(idea->circleCentre(layer), turn);
+        if (isFiniteVector(centre))
+            idea->setCircleCentre(layer, centre);
+        const UIUtil::Vec2D position = turnedAbout(idea->position(layer), pivot, turn);
+        if (isFiniteVector(position))
+            idea->moveTo(layer, position, false, false, false);
+    }
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,161 @@
+// IdeaNode: the circular chains, clockwise and anticlockwise.
+#include "model/idea/ideanode.h"
+
+#include "core/global/enums.h"
+#include "core/uiutil/radiallayoutnode.h"
+#include "core/uiutil/treeplacement.h"
+#include "model/idea/layouttreebuilding.h"
+#include "model/idea/linknode.h"
+
+#include <QList>
+#include <QPolygonF>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace Orbel::Document {
+
+namespace {
+
+using UIUtil::RadialLayoutNode;
+using UIUtil::Vec2D;
+
+constexpr double Pi = 3.1415926535;
+constexpr double TwoPi = 6.283185307;
+
+// Whether no idea from m up to the child (both included) lines up its own
+// children, so that m's rectangle belongs to the ring's extent.
+bool outsideLineLayouts(int layer, const IdeaNode* m, const IdeaNode* child)
+{
+    const int childLevel = child->level(layer);
+    for (const IdeaNode* walked = m; walked; walked = walked->constParentIdea(layer)) {
+        if (Global::Enums::isListOrChainLayout(walked->subtreeLayout(layer)))
+            return false;
+        if (walked == child || walked->level(layer) <= childLevel)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+RadialLayoutNode* IdeaNode::buildCircleTree(int layer, IdeaNode* idea, bool skipCollapsed, double angle)
+{
+    if (!idea)
+        return nullptr;
+    const LayoutExtents extents = ideaLayoutExtents(idea, layer, false);
+    auto* root = new RadialLayoutNode(idea->id(), idea, 0, 0, extents.across, extents.along);
+    for (IdeaNode* child : layoutChildren(idea, layer, skipCollapsed)) {
+        // A child added after the layout was chosen has no circle centre
+        // yet: it points towards the middle its link sees.
+        const Vec2D centre = child->circleCentre(layer);
+        if (centre.x == 0.0 && centre.y == 0.0) {
+            if (const LinkNode* upLink = child->upLink(layer)) {
+                const Vec2D target = upLink->targetPoint(child);
+                const Vec2D at = child->position(layer);
+                const Vec2D towards(target.x - at.x, target.y - at.y);
+                if (isFiniteVector(towards))
+                    child->setCircleCentre(layer, towards);
+            }
+        }
+        addRadialBoxNode(layer, child, root, skipCollapsed, angle);
+    }
+    return root;
+}
+
+void IdeaNode::arrangeCircularChain(int layer, int layout, bool skipCollapsed, double angle)
+{
+    const std::unique_ptr<RadialLayoutNode> root(buildCircleTree(layer, this, skipCollapsed, angle));
+    const LayoutGaps gaps = layoutGaps(this, layer, LayoutGaps{ 50.0, 100.0 });
+    const double levelGap = gaps.level;
+    UIUtil::layoutRadialTree(root.get(), gaps.sibling, levelGap, TwoPi);
+
+    Vec2D origin = position(layer);
+    const QList<IdeaNode*> children = subtreeIdeas(layer, true);
+    QPolygonF ring;
+    for (const IdeaNode* child : children) {
+        if (child)
+            ring << QPointF(child->position(layer).x, child->position(layer).y);
+    }
+    bool inside = ring.containsPoint(QPointF(origin.x, origin.y), Qt::WindingFill);
+    if (!children.isEmpty() && !inside && children.first()) {
+        // Standing on the ring's own centre counts as inside too.
+        if (const LinkNode* upLink = children.first()->upLink(layer))
+            inside = origin.distanceTo(upLink->targetPoint(children.first())) < levelGap;
+    }
+    if (!inside)
+        origin.y += titleShapeSize(layer, false).height() / 2 + levelGap;
+    applyCircularChain(layer, root.get(), layout, origin, inside);
+}
+
+void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout, const Vec2D& origin, bool inside)
+{
+    if (!root || !Global::Enums::isCircularLayout(layout))
+        return;
+    const bool anticlockwise = layout == Global::Enums::CircularChainAntiClockwise;
+    const bool single = root->children.size() == 1;
+    auto angleOf = [&](const RadialLayoutNode* node) {
+        const double a = single ? Pi : node->angle;
+        return anticlockwise ? TwoPi - a : a;
+    };
+    // Where each child idea stands from the centre before the ring is made
+    // round: its box centre less the offset from the idea to the box.
+    auto ideaVector = [&](const RadialLayoutNode* node) {
+        const double a = angleOf(node);
+        Vec2D offset = node->offset;
+        const auto* idea = qobject_cast<const IdeaNode*>(node->item);
+        if (!idea || !Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer)))
+            offset.rotate(a - Pi);
+        return Vec2D(std::sin(a) * node->radius - offset.x, -std::cos(a) * node->radius - offset.y);
+    };
+
+    // Every child idea goes on one circle, as far out as the farthest.
+    double radius = 0.0;
+    for (const RadialLayoutNode* node : root->children) {
+        const double length = ideaVector(node).length();
+        if (std::isfinite(length))
+            radius = std::max(radius, length);
+    }
+
+    Vec2D centre = origin;
+    QList<IdeaNode*> moved;
+    QRectF bounds;
+    int passed = 0;
+    for (const RadialLayoutNode* node : root->children) {
+        auto* child = qobject_cast<IdeaNode*>(node->item);
+        if (!child)
+            continue;
+        Vec2D v = ideaVector(node);
+        const double length = v.length();
+        if (length > 0.0 && std::isfinite(length))
+            v.scale(radius / length);
+        if (passed++ == 0) {
+            if (const LinkNode* upLink = child->upLink(layer)) {
+                const Vec2D target = upLink->targetPoint(child);
+                if (isFiniteVector(target))
+                    centre = target;
+            }
+        }
+        if (isFiniteVector(v))
+            child->setCircleCentre(layer, Vec2D(-v.x, -v.y));
+        child->moveLayoutPosition(layer, Vec2D(centre.x + v.x, centre.y + v.y), true, centre);
+        for (IdeaNode* m : child->subtreeIdeas(layer, false)) {
+            if (!m)
+                continue;
+            moved << m;
+            if (m == child || outsideLineLayouts(layer, m, child))
+                bounds |= m->layoutRect(layer, false);
+        }
+    }
+
+    // The ring lands on the idea, or hangs centred below it.
+    const Vec2D shift = inside ? Vec2D(origin.x - centre.x, origin.y - centre.y)
+                               : Vec2D(origin.x - bounds.center().x(),
+                                       origin.y + bounds.height() / 2 - bounds.center().y());
+    for (IdeaNode* m : moved)
+        m->moveLayoutPosition(layer, Vec2D(m->layoutPosition().x + shift.x, m->layoutPosition().y + shift.y), false);
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,139 @@
+// Moving an idea on a layer, alone or with its subtree.
+
+#include "model/idea/ideanode.h"
+
+#include "core/global/enums.h"
+#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/linknode.h"
+#include "model/node/ideanodeneighbouriterator.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include <cmath>
+
+namespace Orbel::Document {
+
+namespace {
+
+using UIUtil::Vec2D;
+
+Vec2D minus(const Vec2D& a, const Vec2D& b)
+{
+    return Vec2D(a.x - b.x, a.y - b.y);
+}
+
+// The point turned about centre by angle.
+Vec2D turnedAbout(const Vec2D& point, const Vec2D& centre, double angle)
+{
+    Vec2D offset = minus(point, centre);
+    offset.rotate(angle);
+    return Vec2D(centre.x + offset.x, centre.y + offset.y);
+}
+
+// The ideas of the subtree below idea (the idea itself only with
+// includeRoot), each once: a damaged tree whose links form a loop could
+// otherwise hand one idea to two moves.
+QList<QPointer<IdeaNode>> subtreeBelow(IdeaNode* idea, int layer, bool includeRoot, QSet<const IdeaNode*>& taken)
+{
+    QList<QPointer<IdeaNode>> ideas;
+    for (IdeaNodeSubtreeIterator it(idea, layer); !it.atEnd(); it.next()) {
+        IdeaNode* current = it.current();
+        if ((current == idea && !includeRoot) || taken.contains(current))
+            continue;
+        taken.insert(current);
+        ideas << current;
+    }
+    return ideas;
+}
+
+} // namespace
+
+void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree, bool autoArrange, bool snapToGrid)
+{
+    // A position that is no number would poison every layout after it.
+    if (!isStorableLayer(layer) || !std::isfinite(point.x) || !std::isfinite(point.y))
+        return;
+    const Vec2D old = position(layer);
+    if (point.x == old.x && point.y == old.y)
+        return;
+    ensureLayerCount(layer + 1);
+    const Vec2D moved = minus(point, old);
+    // What the subtree below follows with: turned by angle about centre,
+    // then shifted.
+    Vec2D shift = moved;
+    double angle = 0.0;
+    Vec2D centre = old;
+
+    LinkNode* up = moveSubtree ? upLink(layer) : nullptr;
+    if (up) {
+        // The up-link knows the parent's layout and tells how a dragged
+        // child's subtree turns or flips with it.
+        if (!Global::Enums::isListOrChainLayout(subtreeLayout(layer))) {
+            const Vec2D delta = moved;
+            up->subtreeTurnForMove(this, delta, angle, centre, shift);
+        }
+        IdeaNode* parent = up->fromIdea();
+        const LinkNode* last = parent ? parent->lastDownLink(layer) : nullptr;
+        if (parent && parent != this && last && last->toIdea() == this
+            && Global::Enums::isListOrChainLayout(parent->subtreeLayout(layer))) {
+            // Dragging the last item of a row turns the subtrees of every
+            // item of the row the same way.
+            const Vec2D from = parent->position(layer);
+            const double turn = minus(old, from).angleFrom(minus(point, from));
+            if (turn != 0.0) {
+                const QList<IdeaNode*> row = parent->subtreeIdeas(layer, true);
+                QSet<const IdeaNode*> taken{ parent };
+                for (IdeaNode* item : row) {
+                    if (!item || taken.contains(item))
+                        continue;
+                    taken.insert(item);
+                    const Vec2D itemPosition = item->position(layer);
+                    for (const QPointer<IdeaNode>& below : subtreeBelow(item, layer, false, taken)) {
+                        if (below)
+                            below->moveTo_p(layer, turnedAbout(below->position(layer), itemPosition, turn), false,
+                                            false, false);
+                    }
+                }
+            }
+        }
+    }
+
+    m_positions[layer].x = float(point.x);
+    m_positions[layer].y = float(point.y);
+    if (state() == Active) {
+        if (!autoArrange) {
+            emit rectChanged(id(), layer, rect(layer, false));
+            emit movedTo(id(), layer, point);
+            emit movedBy(id(), layer, moved);
+        }
+        notifyNodeChanged(ChangeGeometry);
+    }
+    if (!moveSubtree)
+        return;
+
+    // Selected children are moved by whoever moves the selection, unless
+    // the move snaps to the grid.
+    QList<QPointer<IdeaNode>> followers;
+    QSet<const IdeaNode*> taken{ this };
+    for (IdeaNodeNeighbourIterator it = childIdeaIterator(layer); !it.atEnd(); it.next()) {
+        IdeaNode* child = it.neighbourIdea();
+        if (child && child != this && (snapToGrid || !child->isSelected()))
+            followers << subtreeBelow(child, layer, true, taken);
+    }
+    for (const QPointer<IdeaNode>& follower : std::as_const(followers)) {
+        if (!follower)
+            continue;
+        const Vec2D at = follower->position(layer);
+        const Vec2D turned = angle == 0.0 ? at : turnedAbout(at, centre, angle);
+        follower->moveTo_p(layer, Vec2D(turned.x + shift.x, turned.y + shift.y), false, autoArrange, false);
+    }
+
+    if (state() == Active && !autoArrange) {
+        IdeaNode* parent = parentIdea(layer);
+        (parent ? parent : this)->updateNeighbourSequence(layer, false, false);
+    }
+}
+
+} // namespace Orbel::Document

@@ -1,0 +1,246 @@
+#include "model/idea/layouttreebuilding.h"
+
+#include "core/global/enums.h"
+#include "core/uiutil/radiallayoutnode.h"
+#include "core/uiutil/treelayoutnode.h"
+#include "core/uiutil/vec2dlist.h"
+#include "core/util/headingid.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/ideanodeneighbouriterator.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orbel::Document {
+
+LayoutGaps layoutGaps(const IdeaNode* idea, int layer, const LayoutGaps& organicGaps)
+{
+    const LinkNode* first = idea ? idea->firstDownLink(layer) : nullptr;
+    if (first && first->lineStyle() == Global::Enums::LineOrganic)
+        return organicGaps;
+    return LayoutGaps();
+}
+
+bool isFiniteRect(const QRectF& rect)
+{
+    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width())
+           && std::isfinite(rect.height());
+}
+
+bool isFiniteVector(const UIUtil::Vec2D& vector)
+{
+    return std::isfinite(vector.x) && std::isfinite(vector.y);
+}
+
+UIUtil::Vec2D turned(UIUtil::Vec2D vector, double angle)
+{
+    if (angle != 0.0)
+        vector.rotate(angle);
+    return vector;
+}
+
+UIUtil::Vec2D turnedAbout(const UIUtil::Vec2D& point, const UIUtil::Vec2D& pivot, double angle)
+{
+    if (angle == 0.0)
+        return point;
+    const UIUtil::Vec2D relative = turned(UIUtil::Vec2D(point.x - pivot.x, point.y - pivot.y), angle);
+    return UIUtil::Vec2D(pivot.x + relative.x, pivot.y + relative.y);
+}
+
+LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& towardsParent)
+{
+    // Ideas on one spot have no direction: measure them upright.
+    const UIUtil::Vec2D direction = isFiniteVector(towardsParent) ? towardsParent : UIUtil::Vec2D(0.0, -1.0);
+    const double w = size.width();
+    const double h = size.height();
+    LayoutExtents extents;
+    extents.along = std::sqrt((w * direction.x) * (w * direction.x) + (h * direction.y) * (h * direction.y));
+    extents.across = std::sqrt((w * direction.y) * (w * direction.y) + (h * direction.x) * (h * direction.x));
+    return extents;
+}
+
+LayoutExtents ideaLayoutExtents(const IdeaNode* idea, int layer, bool forceSize)
+{
+    return extentsAlong(idea->titleShapeSize(layer, forceSize), idea->directionFromParent(layer, true));
+}
+
+bool hasShownTitle(const LinkNode* link)
+{
+    return link && !link->title().isEmpty() && link->titleLocation() != Global::Enums::LinkTitleHidden;
+}
+
+LayoutExtents linkTitleExtents(const LinkNode* link, const UIUtil::Vec2D& towardsParent)
+{
+    const UIUtil::Vec2D direction = isFiniteVector(towardsParent) ? towardsParent : UIUtil::Vec2D(0.0, -1.0);
+    LayoutExtents extents;
+    if (link->titleLocation() == Global::Enums::LinkTitleAlong) {
+        extents.along = link->titleLength();
+        extents.across = QFontMetricsF(link->font()).height();
+        return extents;
+    }
+    const double tw = link->titleSize().width();
+    const double th = link->titleSize().height();
+    extents.along = std::abs(tw * direction.x) + std::abs(th * direction.y);
+    extents.across = std::abs(tw * direction.y) + std::abs(th * direction.x);
+    return extents;
+}
+
+LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, int layer)
+{
+    LayoutExtents largest{ -1.0, -1.0 };
+    for (const IdeaNode* child : children) {
+        const LinkNode* up = child ? child->upLink(layer) : nullptr;
+        if (!hasShownTitle(up))
+            continue;
+        const LayoutExtents title = linkTitleExtents(up, child->directionFromParent(layer, true));
+        largest.along = std::max(largest.along, title.along);
+        largest.across = std::max(largest.across, title.across);
+    }
+    return largest;
+}
+
+QRectF linkTitleRect(const LinkNode* link)
+{
+    const UIUtil::Vec2DList points = link->absolutePoints();
+    const int count = points.count();
+    if (count == 0)
+        return QRectF();
+    const UIUtil::Vec2D last = points.at(count - 1);
+    const UIUtil::Vec2D before = count > 1 ? points.at(count - 2) : last;
+    const QSizeF size = link->titleSize();
+    const double cx = (last.x + before.x) / 2;
+    const double cy = (last.y + before.y) / 2;
+    return QRectF(cx - size.width() / 2, cy - size.height() / 2, size.width(), size.height());
+}
+
+void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer)
+{
+    // A stable sort gives the order of repeated exchange passes (equal
+    // numbers keep their order) without their quadratic cost.
+    struct Entry
+    {
+        IdeaNode* idea;
+        Util::HeadingId heading;
+    };
+    // Heading numbers are computed up the tree: not for a single idea.
+    if (std::count_if(ideas.cbegin(), ideas.cend(), [](const IdeaNode* idea) { return idea != nullptr; }) < 2)
+        return;
+    QList<Entry> entries;
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < ideas.size(); ++i) {
+        if (ideas.at(i)) {
+            entries.append({ ideas.at(i), ideas.at(i)->headingId(layer) });
+            places.append(i);
+        }
+    }
+    if (entries.size() < 2)
+        return;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return b.heading > a.heading; });
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        ideas[places.at(i)] = entries.at(i).idea;
+}
+
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
+{
+    QList<IdeaNode*> children;
+    if (!idea)
+        return children;
+    for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
+        IdeaNode* child = it.neighbourIdea();
+        if (!child || child == idea || (skipCollapsed && child->isCollapsed(layer)))
+            continue;
+        children.append(child);
+    }
+    sortIdeasByHeadingId(children, layer);
+    return children;
+}
+
+QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* child, int layer)
+{
+    // Whether the ideas below an idea lie under a list or chain layout,
+    // filled in pre-order so that a parent is known before its children.
+    QHash<const IdeaNode*, bool> blocksBelow;
+    QList<bool> counted;
+    counted.reserve(subtree.size());
+    for (const IdeaNode* idea : subtree) {
+        if (!idea) {
+            counted.append(false);
+            continue;
+        }
+        bool blocked = false;
+        if (idea != child) {
+            const IdeaNode* parent = idea->parentIdea(layer);
+            blocked = parent && blocksBelow.value(parent, false);
+        }
+        counted.append(!blocked);
+        blocksBelow.insert(idea, blocked || Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer)));
+    }
+    return counted;
+}
+
+LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const LayoutBoxTurn& turn)
+{
+    child->autoArrangeQuietly(layer, skipCollapsed, turn.arrangeAngle, false);
+    QRectF box = child->rect(layer, false);
+    if (!isFiniteRect(box))
+        box = QRectF();
+    const UIUtil::Vec2D pivot = child->position(layer);
+    const QList<IdeaNode*> subtree = child->subtreeIdeas(layer, false);
+    const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
+    for (qsizetype i = 0; i < subtree.size(); ++i) {
+        IdeaNode* idea = subtree.at(i);
+        if (!idea)
+            continue;
+        const bool turns = idea != child || turn.turnChild;
+        UIUtil::Vec2D position = idea->position(layer);
+        UIUtil::Vec2D centre = idea->circleCentre(layer);
+        if (turns) {
+            position = turnedAbout(position, pivot, turn.positionTurn);
+            centre = turned(centre, turn.centreTurn);
+        }
+        idea->moveLayoutPosition(layer, position, false);
+        if (isFiniteVector(centre))
+            idea->setCircleCentre(layer, centre);
+        // Passed-over ideas keep their place in the subtree but take no room.
+        if (skipCollapsed && idea->isCollapsed(layer))
+            continue;
+        if (!counted.at(i))
+            continue;
+        const QRectF rect = turn.storedRects ? idea->rect(layer, false) : idea->layoutRect(layer, false);
+        if (isFiniteRect(rect))
+            box |= rect;
+        if (idea == child)
+            continue;
+        const LinkNode* up = idea->upLink(layer);
+        if (up && !up->title().isEmpty()) {
+            const QRectF title = linkTitleRect(up);
+            if (!title.isNull() && isFiniteRect(title))
+                box |= title;
+        }
+    }
+    LayoutBox result;
+    result.rect = box;
+    const UIUtil::Vec2D at = child->layoutPosition();
+    result.offset = UIUtil::Vec2D(box.center().x() - at.x, box.center().y() - at.y);
+    if (!isFiniteVector(result.offset))
+        result.offset = UIUtil::Vec2D();
+    return result;
+}
+
+UIUtil::TreeLayoutNode* addSpacerNode(UIUtil::TreeLayoutNode* parentNode, const LayoutExtents& titles)
+{
+    return UIUtil::addChild(parentNode, QUuid::createUuid(), QString(), nullptr, 0, 0, titles.across, titles.along);
+}
+
+UIUtil::RadialLayoutNode* addSpacerNode(UIUtil::RadialLayoutNode* parentNode, const LayoutExtents& titles)
+{
+    return UIUtil::addChild(parentNode, QUuid::createUuid(), nullptr, 0, 0, titles.across, titles.along);
+}
+
+} // namespace Orbel::Document

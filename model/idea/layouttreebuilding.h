@@ -1,0 +1,125 @@
+// The pieces from which the automatic layouts build their layout trees: the
+// extents of ideas and link titles, the ordered children of an idea, the
+// spacer that makes room for titled links and the box that a child subtree
+// of another layout becomes. The tree family uses them in
+// IdeaNode::buildLayoutTree; the other families build their variants from
+// the same pieces.
+#pragma once
+
+#include "core/uiutil/vec2d.h"
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+
+namespace Orbel::UIUtil {
+class TreeLayoutNode;
+class RadialLayoutNode;
+} // namespace Orbel::UIUtil
+
+namespace Orbel::Document {
+
+class IdeaNode;
+class LinkNode;
+
+// The gaps of a family: sibling gap and level gap.
+struct LayoutGaps
+{
+    double sibling = 10.0;
+    double level = 50.0;
+};
+
+// Extents of a box measured along the direction towards the parent and
+// across it.
+struct LayoutExtents
+{
+    double along = 0.0;
+    double across = 0.0;
+};
+
+// Sibling gap 10 and level gap 50, or organicGaps when the idea's first
+// down link on the layer is drawn organic (the families differ there).
+LayoutGaps layoutGaps(const IdeaNode* idea, int layer, const LayoutGaps& organicGaps);
+
+// Every coordinate is a number.
+bool isFiniteVector(const UIUtil::Vec2D& vector);
+bool isFiniteRect(const QRectF& rect);
+// The vector turned by angle about the pivot (Vec2D::rotate).
+UIUtil::Vec2D turnedAbout(const UIUtil::Vec2D& point, const UIUtil::Vec2D& pivot, double angle);
+UIUtil::Vec2D turned(UIUtil::Vec2D vector, double angle);
+
+// A box of the size measured along and across the direction d.
+LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& direction);
+// The idea's title shape size measured along and across its direction to
+// the parent (directionFromParent with the link angle).
+LayoutExtents ideaLayoutExtents(const IdeaNode* idea, int layer, bool forceSize);
+
+// A link whose title is shown: not empty and not hidden.
+bool hasShownTitle(const LinkNode* link);
+// The room the link's title takes, along and across the direction from the
+// child to its parent.
+LayoutExtents linkTitleExtents(const LinkNode* link, const UIUtil::Vec2D& direction);
+// The largest title extents over the up-links of the children; both -1 when
+// no up-link shows a title. A spacer is needed when either is above 0.
+LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, int layer);
+inline bool needsSpacer(const LayoutExtents& titles)
+{
+    return titles.along > 0.0 || titles.across > 0.0;
+}
+// The rectangle of the link's title size centred on the midpoint of the
+// last two points of its route; null for a link without a route.
+QRectF linkTitleRect(const LinkNode* link);
+
+// Reorders the ideas so that their heading numbers on the layer ascend;
+// ideas with equal numbers keep their order, and empty entries stay where
+// they are.
+void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer);
+// The child ideas of the idea on the layer, without collapsed ones when
+// skipCollapsed, in heading order; none without an idea.
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed);
+
+// For each idea of the child's subtree (the child first, in the order of
+// subtreeIdeas): whether it counts in the child's box. An idea below an idea
+// of a list or chain layout does not (such a list draws its own box).
+QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* child, int layer);
+
+// How a child subtree of another layout is arranged and turned before it
+// becomes a box: the angle of its own arrangement, the turn of the
+// positions (about the child's stored position) and of the circle centres,
+// whether the child's own circle centre turns too, and whether the box
+// counts the stored rectangles (rect) instead of the layout rectangles.
+struct LayoutBoxTurn
+{
+    double arrangeAngle = 0.0;
+    double positionTurn = 0.0;
+    double centreTurn = 0.0;
+    bool turnChild = true;
+    bool storedRects = false;
+};
+
+// The box of an arranged child subtree: its bounding rectangle and the
+// offset from the child's layout position to the rectangle's centre.
+struct LayoutBox
+{
+    QRectF rect;
+    UIUtil::Vec2D offset;
+};
+
+// Arranges the child's subtree on its own (the child's own layout), sets the
+// layout positions and circle centres of its ideas from the stored results,
+// turned, and measures the box. Ideas that skipCollapsed passes over get
+// their turned positions too, so that they stay with their subtree, but take
+// no room in the box.
+LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const LayoutBoxTurn& turn);
+
+// A spacer node (no idea, a fresh key) of the title extents under the parent
+// node: breadth across, extent along.
+UIUtil::TreeLayoutNode* addSpacerNode(UIUtil::TreeLayoutNode* parentNode, const LayoutExtents& titles);
+UIUtil::RadialLayoutNode* addSpacerNode(UIUtil::RadialLayoutNode* parentNode, const LayoutExtents& titles);
+
+// Arrangements nest when child subtrees of other layouts are arranged on
+// their own. Beyond this depth a subtree is left as it stands, so that a
+// damaged or hostile document cannot exhaust the stack.
+constexpr int MaxNestedArrangements = 200;
+
+} // namespace Orbel::Document

@@ -1,0 +1,289 @@
+// CanvasNode: the layout services the canvas offers the rest of the program:
+// fitting and sizing the canvas rect, the search for a free spot and the
+// rotation-centre idea of each layer.
+#include "model/node/canvasnode.h"
+
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "model/idea/ideanode.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/settings/documentoptionscontainer.h"
+
+#include <QList>
+#include <QPointF>
+#include <QTime>
+
+#include <cmath>
+
+namespace Orbel::Document {
+
+namespace {
+
+// Canvas sides at or beyond this are taken for a broken setting.
+constexpr double MaxCanvasSide = 100000.0;
+// The margin around the ideas of a fitted rect.
+constexpr double FitMargin = 100.0;
+// Tries of each of the random walk and the random spots.
+constexpr int RandomTries = 50;
+// The random draws cover the same range as the C library's rand().
+constexpr quint32 DrawRange = 32768;
+constexpr double DrawMax = 32767.0;
+
+// The next multiple of 200 at or above the side.
+double snappedSide(double side)
+{
+    const double steps = std::trunc(side / 200.0);
+    return side == steps * 200.0 ? side : 200.0 * (steps + 1.0);
+}
+
+QSizeF snappedSize(const QSizeF& size)
+{
+    return QSizeF(snappedSide(size.width()), snappedSide(size.height()));
+}
+
+bool isShownOn(const IdeaNode* idea, int layer)
+{
+    return idea->state() != Node::Zombie && idea->isVisible(layer) && !idea->isCollapsed(layer);
+}
+
+bool hasLayer(const IdeaNode* idea, int layer)
+{
+    return layer >= 0 && layer < idea->layerCount();
+}
+
+UIUtil::Vec2D scaledDirection(UIUtil::Vec2D vector, double length)
+{
+    vector.normalize();
+    vector.scale(length);
+    return vector;
+}
+
+UIUtil::Vec2D sum(const UIUtil::Vec2D& a, const UIUtil::Vec2D& b, double factor)
+{
+    return UIUtil::Vec2D(a.x + factor * b.x, a.y + factor * b.y);
+}
+
+QVector2D toVector(const UIUtil::Vec2D& point)
+{
+    return QVector2D(float(point.x), float(point.y));
+}
+
+} // namespace
+
+// Canvas rect -----------------------------------------------------------
+
+void CanvasNode::fitCanvasRectToIdeas(int layer)
+{
+    const Node* parent = parentNode();
+    if (!parent)
+        return;
+    QRectF fitted;
+    const QList<Node*> children = parent->childNodesOfType(IdeaNodeType);
+    for (Node* child : children) {
+        const IdeaNode* idea = constIdeaNodeCast(child);
+        if (!idea || !isShownOn(idea, layer))
+            continue;
+        const QRectF rect = idea->rect(layer, false);
+        // An idea at a position that is no number would stretch the canvas
+        // without end.
+        if (std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
+            && std::isfinite(rect.bottom()))
+            fitted = fitted.united(rect);
+    }
+    setCanvasRect_p(layer, fitted.adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+}
+
+void CanvasNode::setCanvasSize(int layer, const QSizeF& size)
+{
+    const QSizeF snapped = snappedSize(size);
+    const QRectF rect = canvasRect(layer);
+    if (snapped == rect.size() || snapped.width() >= MaxCanvasSide || snapped.height() >= MaxCanvasSide)
+        return;
+    const QPointF centre = rect.center();
+    setCanvasRect_p(layer, QRectF(centre.x() - snapped.width() / 2, centre.y() - snapped.height() / 2,
+                                  snapped.width(), snapped.height()));
+}
+
+void CanvasNode::fetchSettings(Node* node)
+{
+    if (!node || !node->documentSettings() || !UIUtil::SettingsVariableContainerSingleton::hasInstance())
+        return;
+    UIUtil::SettingsVariableContainerSingleton* store = UIUtil::SettingsVariableContainerSingleton::Instance();
+    const DocumentOptionsContainer options(store, store->declarationTable());
+    const QSizeF size(options.initialCanvasWidth(), options.initialCanvasHeight());
+    for (int layer = 0; layer < layerCount(); ++layer)
+        setCanvasSize(layer, size);
+}
+
+// Free spots ------------------------------------------------------------
+
+IdeaNode* CanvasNode::ideaIntersecting(int layer, const QVector2D& point, double size, int typeMask) const
+{
+    const Node* parent = parentNode();
+    if (!parent)
+        return nullptr;
+    // The square hangs from the point rather than being centred on it.
+    const QRectF square(point.x(), point.y(), size, size);
+    const QList<Node*> children = parent->childNodesOfType(IdeaNodeType);
+    for (Node* child : children) {
+        IdeaNode* idea = ideaNodeCast(child);
+        if (idea && (idea->type() & typeMask) == typeMask && isShownOn(idea, layer)
+            && idea->rect(layer, false).intersects(square))
+            return idea;
+    }
+    return nullptr;
+}
+
+void CanvasNode::setSearchSeed(qint64 seed)
+{
+    m_searchSeed = seed;
+}
+
+UIUtil::Vec2D CanvasNode::findFreePosition(int layer, const QVector2D& start, double spacing,
+                                           const UIUtil::Vec2D& direction)
+{
+    if (spacing == 0.0)
+        spacing = 100.0;
+    const UIUtil::Vec2D d = scaledDirection(direction, spacing);
+    const UIUtil::Vec2D n = scaledDirection(direction.perpendicular(), spacing);
+    const QRectF r = canvasRect(layer);
+    const UIUtil::Vec2D p0 = start.x() == 0.0F && start.y() == 0.0F
+                                 ? UIUtil::Vec2D(r.left() + r.width() * 0.5, r.top() + r.height() * 0.5)
+                                 : UIUtil::Vec2D(start.x(), start.y());
+    const auto isFree = [this, layer, spacing](const UIUtil::Vec2D& spot) {
+        return !ideaIntersecting(layer, toVector(spot), spacing, IdeaNodeType);
+    };
+
+    UIUtil::Vec2D c = sum(p0, d, 2.0);
+    if (isFree(c))
+        return c;
+
+    // Beyond the first candidate the spots are drawn at random, within the
+    // rect widened by half the spacing on every side.
+    m_random.seed(quint32(m_searchSeed >= 0 ? m_searchSeed : QTime::currentTime().msec()));
+    const double h = spacing * 0.5;
+    const auto isOutside = [&r, h](const UIUtil::Vec2D& spot) {
+        return spot.x < r.left() - h || spot.x > r.right() + h || spot.y < r.top() - h || spot.y > r.bottom() + h;
+    };
+    UIUtil::Vec2D last = c;
+    for (int step = 0; step < RandomTries; ++step) {
+        switch (m_random.bounded(DrawRange) % 4) {
+        case 0:
+            c = sum(last, d, 1.0);
+            break;
+        case 1:
+            c = sum(last, d, -1.0);
+            break;
+        case 2:
+            c = sum(last, n, 1.0);
+            break;
+        default:
+            c = sum(last, n, -1.0);
+            break;
+        }
+        if (isOutside(c)) {
+            c = last;
+            continue;
+        }
+        last = c;
+        if (isFree(c))
+            return c;
+    }
+    for (int attempt = 0; attempt < RandomTries; ++attempt) {
+        const double x = r.left() + m_random.bounded(DrawRange) / DrawMax * r.width();
+        const double y = r.top() + m_random.bounded(DrawRange) / DrawMax * r.height();
+        const UIUtil::Vec2D spot(x, y);
+        if (!isOutside(spot) && isFree(spot))
+            return spot;
+    }
+    return p0;
+}
+
+UIUtil::Vec2D CanvasNode::freePositionNear(int layer, const IdeaNode* idea)
+{
+    UIUtil::Vec2D direction(1.0, 0.0);
+    QVector2D start;
+    if (idea) {
+        // Away from the parent: the idea's direction points towards it.
+        const UIUtil::Vec2D towardsParent = idea->directionFromParent(layer, true);
+        direction = UIUtil::Vec2D(-towardsParent.x, -towardsParent.y);
+        if (hasLayer(idea, layer))
+            start = toVector(idea->position(layer));
+    } else {
+        const QPointF centre = canvasRect(layer).center();
+        start = QVector2D(float(centre.x()), float(centre.y()));
+    }
+    return findFreePosition(layer, start, 100.0, direction);
+}
+
+// Rotation centre -------------------------------------------------------
+
+void CanvasNode::chooseRotationCenterIdea(int layer)
+{
+    const IdeaNode* chosen = nullptr;
+    int best = 0;
+    for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, parentNode()); !it.atEnd(); it.next(0)) {
+        const IdeaNode* idea = constIdeaNodeCast(it.currentNode());
+        if (!idea || !isShownOn(idea, layer))
+            continue;
+        const int count = idea->connectedIdeaCount(layer, nullptr);
+        if (!chosen || count > best) {
+            chosen = idea;
+            best = count;
+        }
+    }
+    setRotationCenterIdeaId(layer, chosen ? chosen->id() : QUuid());
+}
+
+QVector2D CanvasNode::rotationCenter(int layer) const
+{
+    const QUuid ideaId = rotationCenterIdeaId(layer);
+    const Node* parent = parentNode();
+    if (ideaId.isNull() || !parent)
+        return QVector2D();
+    const IdeaNode* idea = constIdeaNodeCast(parent->findDescendantById(ideaId));
+    if (!idea || !hasLayer(idea, layer))
+        return QVector2D();
+    return toVector(idea->position(layer));
+}
+
+// Listening to the ideas ------------------------------------------------
+
+void CanvasNode::handleSiblingRegistered(const QUuid& id)
+{
+    IdeaNode* idea = parentNode() ? ideaNodeCast(siblingById(id)) : nullptr;
+    if (!idea)
+        return;
+    connect_p(idea, SIGNAL(collapsedChanged(QUuid,int,bool)), this,
+              SLOT(handleIdeaCollapsedChanged(QUuid,int,bool)));
+    connect_p(idea, SIGNAL(visibilityChanged(QUuid,int,bool)), this,
+              SLOT(handleIdeaVisibilityChanged(QUuid,int,bool)));
+    connect_p(idea, SIGNAL(setAsRotationCenter(QUuid,int)), this, SLOT(handleIdeaSetAsRotationCenter(QUuid,int)));
+}
+
+void CanvasNode::handleSiblingDeleted(const QUuid& id)
+{
+    if (!parentNode())
+        return;
+    for (int layer = 0; layer < layerCount(); ++layer) {
+        fitCanvasRectToIdeas(layer);
+        if (rotationCenterIdeaId(layer) == id)
+            chooseRotationCenterIdea(layer);
+    }
+}
+
+void CanvasNode::handleIdeaCollapsedChanged(const QUuid&, int layer, bool)
+{
+    fitCanvasRectToIdeas(layer);
+}
+
+void CanvasNode::handleIdeaVisibilityChanged(const QUuid&, int layer, bool)
+{
+    fitCanvasRectToIdeas(layer);
+}
+
+void CanvasNode::handleIdeaSetAsRotationCenter(const QUuid& id, int layer)
+{
+    setRotationCenterIdeaId(layer, id);
+}
+
+} // namespace Orbel::Document

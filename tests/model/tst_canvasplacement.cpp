@@ -1,0 +1,358 @@
+#include "core/global/enums.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/settings.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/idealayerposition.h"
+#include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "model/settings/documentoptionscontainer.h"
+#include "shapes/shapesquare.h"
+#include "tests/model/helper_modelfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QGuiApplication>
+#include <QPointF>
+#include <QRectF>
+#include <QSignalSpy>
+#include <QSizeF>
+#include <QTest>
+#include <QTransform>
+#include <QVector2D>
+
+#include <cmath>
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Test::DocumentFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+
+class TestCanvasPlacement : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DocumentFixture> m_fixture;
+    LayeredNode* m_layers = nullptr;
+    CanvasNode* m_canvas = nullptr;
+    std::unique_ptr<Orbel::ShapeLib::Shape> m_square;
+
+    // An idea of the size (a stretched square) centred on the point.
+    IdeaNode* addIdea(double width, double height, const Vec2D& at, int layer = 0)
+    {
+        IdeaNode* idea = Orbel::Test::addTreeIdea(m_layers);
+        idea->setWMatrix_p(QTransform(width, 0, 0, height, 0, 0));
+        idea->setShapePtr_p(m_square.get());
+        idea->moveTo_p(layer, at, false, true, false);
+        return idea;
+    }
+
+    // A central idea with children - 1 child ideas.
+    IdeaNode* addTree(int ideas, const Vec2D& at)
+    {
+        IdeaNode* top = addIdea(40, 40, at);
+        for (int i = 1; i < ideas; ++i)
+            Orbel::Test::addTreeLink(m_layers, top, addIdea(40, 40, at));
+        return top;
+    }
+
+    void setLayerCount(int count)
+    {
+        m_layers->ensureLayerCount(count);
+        m_canvas->ensureLayerCount(count);
+    }
+
+    bool isFree(const Vec2D& spot, double spacing) const
+    {
+        return !m_canvas->ideaIntersecting(0, QVector2D(float(spot.x), float(spot.y)), spacing, Node::IdeaNodeType);
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        m_fixture = std::make_unique<DocumentFixture>();
+        m_layers = m_fixture->document()->documentNode();
+        m_canvas = Orbel::Test::documentCanvas(*m_fixture);
+        m_square = std::make_unique<Orbel::ShapeLib::ShapeSquare>();
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_square.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void fittingTakesTheShownIdeasWithAMargin_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("collapsed");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("shown") << false << false << QRectF(-150, -125, 300, 250);
+        QTest::newRow("hidden") << true << false << QRectF(-100, -100, 200, 200);
+        QTest::newRow("collapsed") << false << true << QRectF(-100, -100, 200, 200);
+    }
+    void fittingTakesTheShownIdeasWithAMargin()
+    {
+        QFETCH(bool, hidden);
+        QFETCH(bool, collapsed);
+        QFETCH(QRectF, expected);
+        IdeaNode* idea = addIdea(100, 50, Vec2D(0, 0));
+        idea->setVisible_p(0, !hidden);
+        idea->setCollapsed_p(0, collapsed);
+        m_canvas->fitCanvasRectToIdeas(0);
+        QCOMPARE(m_canvas->canvasRect(0), expected);
+    }
+
+    void fittingUnitesEveryShownIdeaAndSkipsBrokenPositions()
+    {
+        addIdea(100, 50, Vec2D(0, 0));
+        addIdea(100, 100, Vec2D(400, -300));
+        IdeaNode* broken = addIdea(100, 100, Vec2D(0, 0));
+        broken->setPositionList({ IdeaLayerPosition{ float(qInf()), 0.0F, 0.0F } });
+        m_canvas->fitCanvasRectToIdeas(0);
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(QPointF(-150, -450), QPointF(550, 125)));
+    }
+
+    void sizesAreSnappedUpToTwoHundred_data()
+    {
+        QTest::addColumn<double>("side");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("a multiple stays") << 1000.0 << 1000.0;
+        QTest::newRow("just above") << 1001.0 << 1200.0;
+        QTest::newRow("between") << 1100.0 << 1200.0;
+        QTest::newRow("small") << 150.0 << 200.0;
+        QTest::newRow("zero") << 0.0 << 0.0;
+        // 99999 snaps to 100000, which is taken for a broken size.
+        QTest::newRow("too large") << 99999.0 << 400.0;
+    }
+    void sizesAreSnappedUpToTwoHundred()
+    {
+        QFETCH(double, side);
+        QFETCH(double, expected);
+        m_canvas->setCanvasRect_p(0, QRectF(-190, -180, 400, 400));
+        m_canvas->setCanvasSize(0, QSizeF(side, side));
+        const QRectF rect = m_canvas->canvasRect(0);
+        QCOMPARE(rect.size(), QSizeF(expected, expected));
+        QCOMPARE(rect.center(), QPointF(10, 20));
+    }
+
+    void theInitialSizeSnapsEveryLayerAboutItsCentre()
+    {
+        Orbel::Util::Settings::create();
+        auto* store = Orbel::UIUtil::SettingsVariableContainerSingleton::create();
+        store->clearVariables();
+        const DocumentOptionsContainer options(store, store->declarationTable());
+        store->setVariable(QStringLiteral("initialcanvaswidth"), QString(), 1000);
+        store->setVariable(QStringLiteral("initialcanvasheight"), QString(), 700);
+
+        setLayerCount(3);
+        m_canvas->setCanvasRect_p(0, QRectF(-100, -100, 200, 200));
+        m_canvas->setCanvasRect_p(1, QRectF(400, 300, 200, 200));
+        // Already of the snapped size: left alone.
+        m_canvas->setCanvasRect_p(2, QRectF(0, 0, 1000, 800));
+        QSignalSpy rects(m_canvas, &CanvasNode::rectChanged);
+
+        m_canvas->fetchSettings(m_layers);
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(-500, -400, 1000, 800));
+        QCOMPARE(m_canvas->canvasRect(1), QRectF(0, 0, 1000, 800));
+        QCOMPARE(m_canvas->canvasRect(2), QRectF(0, 0, 1000, 800));
+        QCOMPARE(rects.count(), 2);
+
+        // A broken setting leaves the rects as they are.
+        store->setVariable(QStringLiteral("initialcanvaswidth"), QString(), 99999);
+        m_canvas->fetchSettings(m_layers);
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(-500, -400, 1000, 800));
+        // Without a node to take the settings from nothing happens.
+        store->setVariable(QStringLiteral("initialcanvaswidth"), QString(), 200);
+        m_canvas->fetchSettings(nullptr);
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(-500, -400, 1000, 800));
+    }
+
+    void theFirstCandidateIsTwoStepsAlongTheDirection_data()
+    {
+        QTest::addColumn<QVector2D>("start");
+        QTest::addColumn<double>("spacing");
+        QTest::addColumn<QPointF>("direction");
+        QTest::addColumn<QPointF>("expected");
+        QTest::newRow("from a point") << QVector2D(500, 300) << 100.0 << QPointF(1, 0) << QPointF(700, 300);
+        QTest::newRow("spacing 0 acts as 100") << QVector2D(500, 300) << 0.0 << QPointF(1, 0) << QPointF(700, 300);
+        QTest::newRow("direction normalised") << QVector2D(500, 300) << 50.0 << QPointF(0, -7) << QPointF(500, 200);
+        // (0, 0) stands for the centre of the canvas rect.
+        QTest::newRow("from the centre") << QVector2D(0, 0) << 100.0 << QPointF(1, 0) << QPointF(1200, 800);
+    }
+    void theFirstCandidateIsTwoStepsAlongTheDirection()
+    {
+        QFETCH(QVector2D, start);
+        QFETCH(double, spacing);
+        QFETCH(QPointF, direction);
+        QFETCH(QPointF, expected);
+        m_canvas->setCanvasRect_p(0, QRectF(0, 0, 2000, 1600));
+        const Vec2D spot = m_canvas->findFreePosition(0, start, spacing, Vec2D(direction.x(), direction.y()));
+        QCOMPARE(QPointF(spot.x, spot.y), expected);
+    }
+
+    void anOccupiedCandidateStartsAWalkToAFreeSpot()
+    {
+        // Covers the square of the first candidate, (700, 300) with side 100.
+        addIdea(100, 100, Vec2D(720, 330));
+        m_canvas->setCanvasRect_p(0, QRectF(0, 0, 1000, 800));
+        QVERIFY(m_canvas->ideaIntersecting(0, QVector2D(700, 300), 100, Node::IdeaNodeType));
+        for (int seed = 0; seed < 40; ++seed) {
+            m_canvas->setSearchSeed(seed);
+            const Vec2D spot = m_canvas->findFreePosition(0, QVector2D(500, 300), 100, Vec2D(1, 0));
+            QVERIFY2(isFree(spot, 100), qPrintable(QStringLiteral("seed %1").arg(seed)));
+            // The walk goes in steps of the spacing from the first candidate.
+            QVERIFY(std::abs(std::remainder(spot.x - 700, 100.0)) < 1e-6);
+            QVERIFY(std::abs(std::remainder(spot.y - 300, 100.0)) < 1e-6);
+            // The same seed gives the same spot.
+            QCOMPARE(m_canvas->findFreePosition(0, QVector2D(500, 300), 100, Vec2D(1, 0)).x, spot.x);
+        }
+    }
+
+    void theRandomTriesCoverTheWholeRect()
+    {
+        // The walk cannot leave the first candidate: every step of 400 lands
+        // beyond the rect widened by half the spacing.
+        addIdea(100, 100, Vec2D(1000, 200));
+        m_canvas->setCanvasRect_p(0, QRectF(-100, -100, 200, 200));
+        bool left = false;
+        bool right = false;
+        bool up = false;
+        bool down = false;
+        for (int seed = 0; seed < 60; ++seed) {
+            m_canvas->setSearchSeed(seed);
+            const Vec2D spot = m_canvas->findFreePosition(0, QVector2D(), 400, Vec2D(1, 0));
+            QVERIFY2(QRectF(-100, -100, 200, 200).contains(QPointF(spot.x, spot.y)),
+                     qPrintable(QStringLiteral("seed %1 gave (%2, %3)").arg(seed).arg(spot.x).arg(spot.y)));
+            QVERIFY(isFree(spot, 400));
+            left = left || spot.x < -1;
+            right = right || spot.x > 1;
+            up = up || spot.y < -1;
+            down = down || spot.y > 1;
+        }
+        QVERIFY2(left && right && up && down, "the tries reach every side of a canvas centred on the origin");
+    }
+
+    void aCrowdedCanvasAnswersAFreeSpotOrTheStart()
+    {
+        addIdea(600, 600, Vec2D(0, 0));
+        addIdea(300, 900, Vec2D(400, 0));
+        m_canvas->setCanvasRect_p(0, QRectF(-500, -500, 1000, 1000));
+        int found = 0;
+        for (int seed = 0; seed < 100; ++seed) {
+            m_canvas->setSearchSeed(seed);
+            const Vec2D spot = m_canvas->findFreePosition(0, QVector2D(), 100, Vec2D(1, 0));
+            if (spot.x == 0 && spot.y == 0)
+                continue;
+            ++found;
+            QVERIFY(isFree(spot, 100));
+            QVERIFY2(QRectF(-550, -550, 1100, 1100).contains(QPointF(spot.x, spot.y)),
+                     qPrintable(QStringLiteral("seed %1 gave (%2, %3)").arg(seed).arg(spot.x).arg(spot.y)));
+        }
+        QVERIFY(found > 50);
+    }
+
+    void withoutAParentEveryCandidateIsFree()
+    {
+        CanvasNode loose;
+        loose.setCanvasRect_p(0, QRectF(0, 0, 400, 400));
+        const Vec2D spot = loose.findFreePosition(0, QVector2D(0, 0), 100, Vec2D(0, 1));
+        QCOMPARE(spot.x, 200.0);
+        QCOMPARE(spot.y, 400.0);
+        QCOMPARE(loose.ideaIntersecting(0, QVector2D(), 100, Node::IdeaNodeType), nullptr);
+        QCOMPARE(loose.rotationCenter(0), QVector2D());
+    }
+
+    void freePositionNearAnIdeaLeadsAwayFromItsParent()
+    {
+        m_canvas->setCanvasRect_p(0, QRectF(-500, -500, 1000, 1000));
+        // Without an idea: to the right of the rect's centre.
+        Vec2D spot = m_canvas->freePositionNear(0, nullptr);
+        QCOMPARE(spot.x, 200.0);
+        QCOMPARE(spot.y, 0.0);
+
+        // A central top-down idea grows downward: (0, 1) is away from the
+        // side its layout calls the parent's.
+        IdeaNode* idea = addIdea(40, 40, Vec2D(100, 100));
+        idea->setSubtreeLayout_p(0, Enums::TopDown);
+        spot = m_canvas->freePositionNear(0, idea);
+        QCOMPARE(spot.x, 100.0);
+        QCOMPARE(spot.y, 300.0);
+    }
+
+    void theRotationCentreIsTheBestConnectedIdea_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("more connected") << 3 << 5 << 1;
+        QTest::newRow("ties go to the first") << 4 << 4 << 0;
+        QTest::newRow("none") << 0 << 0 << -1;
+    }
+    void theRotationCentreIsTheBestConnectedIdea()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, chosen);
+        QList<IdeaNode*> tops;
+        if (first > 0)
+            tops << addTree(first, Vec2D(0, 0));
+        if (second > 0)
+            tops << addTree(second, Vec2D(500, 0));
+        // A hidden central idea with more ideas never counts.
+        addTree(7, Vec2D(-500, 0))->setVisible_p(0, false);
+        const QUuid before = QUuid::createUuid();
+        m_canvas->setRotationCenterIdeaId_p(0, before);
+        const int steps = m_fixture->stack()->count();
+
+        m_canvas->chooseRotationCenterIdea(0);
+        const QUuid expected = chosen < 0 ? QUuid() : tops.at(chosen)->id();
+        QCOMPARE(m_canvas->rotationCenterIdeaId(0), expected);
+        QCOMPARE(m_fixture->stack()->count(), steps + 1);
+        const Vec2D at = chosen < 0 ? Vec2D() : tops.at(chosen)->position(0);
+        QCOMPARE(m_canvas->rotationCenter(0), QVector2D(float(at.x), float(at.y)));
+    }
+
+    void theCanvasFollowsItsIdeas()
+    {
+        setLayerCount(2);
+        IdeaNode* stays = addTree(2, Vec2D(0, 0));
+        stays->setCentral_p(1, true, false);
+        IdeaNode* centre = addIdea(100, 100, Vec2D(1000, 0), 1);
+        centre->moveTo_p(0, Vec2D(1000, 0), false, true, false);
+        centre->setCentral_p(1, true, false);
+
+        // An idea that asks to be the rotation centre becomes it.
+        emit centre->setAsRotationCenter(centre->id(), 1);
+        QCOMPARE(m_canvas->rotationCenterIdeaId(1), centre->id());
+        QCOMPARE(m_canvas->rotationCenter(1), QVector2D(1000, 0));
+        m_canvas->setRotationCenterIdeaId_p(0, stays->id());
+
+        // Hiding an idea refits its layer.
+        centre->setVisible_p(0, false);
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(-120, -120, 240, 240));
+
+        // Deleting the centre of layer 1 refits every layer and chooses anew
+        // on layer 1 alone.
+        centre->setVisible_p(0, true);
+        m_canvas->setCanvasRect_p(1, QRectF());
+        const QUuid centreId = centre->id();
+        m_layers->deleteChild_p(centre);
+        QCOMPARE(m_canvas->canvasRect(1), QRectF(-120, -120, 240, 240));
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(-120, -120, 240, 240));
+        QCOMPARE(m_canvas->rotationCenterIdeaId(1), stays->id());
+        QCOMPARE(m_canvas->rotationCenterIdeaId(0), stays->id());
+        // A centre id that names no idea any more.
+        m_canvas->setRotationCenterIdeaId_p(0, centreId);
+        QCOMPARE(m_canvas->rotationCenter(0), QVector2D());
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestCanvasPlacement)
+
+#include "tst_canvasplacement.moc"

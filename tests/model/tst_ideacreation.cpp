@@ -1,0 +1,234 @@
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2d.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "tests/model/helper_modelfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QTest>
+
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Test::addTreeIdea;
+using Orbel::Test::addTreeLink;
+using Orbel::Test::DocumentFixture;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+QPointF asPoint(const Vec2D& vector)
+{
+    return QPointF(vector.x, vector.y);
+}
+
+} // namespace
+
+class TestIdeaCreation : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DocumentFixture> m_fixture;
+    LayeredNode* m_layers = nullptr;
+
+    DocumentUndoStack* stack() const { return m_fixture->stack(); }
+
+private slots:
+    void init()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        m_fixture = std::make_unique<DocumentFixture>();
+        m_layers = m_fixture->document()->documentNode();
+        QVERIFY(m_layers);
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // On layer 2 of three: shown there alone, central on every layer, at
+    // the position everywhere and level with the topmost idea of each
+    // layer (0 where all lie lower), active.
+    void createdOnOneLayerOfThree()
+    {
+        m_layers->ensureLayerCount(3);
+        IdeaNode* high = addTreeIdea(m_layers);
+        IdeaNode* low = addTreeIdea(m_layers);
+        high->setZ_p(1, 3.5);
+        low->setZ_p(1, 1);
+        high->setZ_p(0, -2);
+        low->setZ_p(0, -1);
+        const Vec2D at(1234.5678, -0.1);
+
+        IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Table, m_layers, 2, at);
+
+        QVERIFY(idea);
+        QCOMPARE(idea->parentNode(), static_cast<Node*>(m_layers));
+        QCOMPARE(idea->ideaType(), int(IdeaNodeTypes::Table));
+        QCOMPARE(idea->state(), int(Node::Active));
+        QCOMPARE(idea->storedLayerCount(), 3);
+        const QList<double> topmost{ 0.0, 3.5, 0.0 };
+        for (int layer = 0; layer < 3; ++layer) {
+            QCOMPARE(idea->isVisible(layer), layer == 2);
+            QVERIFY(idea->isCentral(layer));
+            QCOMPARE(idea->level(layer), 1);
+            QCOMPARE(idea->priority(layer), 1);
+            QCOMPARE(asPoint(idea->position(layer)), QPointF(double(float(at.x)), double(float(at.y))));
+            QCOMPARE(idea->z(layer), topmost.at(layer));
+        }
+    }
+
+    void createdInAnEmptyDocument()
+    {
+        IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Text, m_layers, 0, Vec2D(5, 6));
+        QVERIFY(idea);
+        QCOMPARE(idea->z(0), 0.0);
+        QVERIFY(idea->isVisible(0));
+        QCOMPARE(asPoint(idea->position(0)), QPointF(5, 6));
+    }
+
+    // No parent gives none; a kind outside the table a text idea.
+    void creationEdges()
+    {
+        QVERIFY(!createIdeaUndoable(IdeaNodeTypes::Text, nullptr, 0, Vec2D()));
+        IdeaNode* idea = createIdeaUndoable(3, m_layers, 0, Vec2D());
+        QVERIFY(idea);
+        QCOMPARE(idea->type(), int(Node::TextIdeaType));
+    }
+
+    // A sub-section comes linked below the idea, selected alone, with the
+    // default title of its kind, and goes again in one undo step.
+    void subSectionBelowAnIdea_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("text") << int(IdeaNodeTypes::Text) << QString();
+        QTest::newRow("hyperlink") << int(IdeaNodeTypes::Hyperlink) << QString();
+        QTest::newRow("contents") << int(IdeaNodeTypes::TOC) << "Table of Contents";
+        QTest::newRow("bibliography") << int(IdeaNodeTypes::Bib) << "Reference List";
+        QTest::newRow("reference") << int(IdeaNodeTypes::BibRef) << "[Bibliographic Reference]";
+        QTest::newRow("table") << int(IdeaNodeTypes::Table) << "[Table]";
+        QTest::newRow("list of tables") << int(IdeaNodeTypes::LOT) << "List of Tables";
+        QTest::newRow("image") << int(IdeaNodeTypes::Image) << "[Image]";
+        QTest::newRow("list of images") << int(IdeaNodeTypes::LOI) << "List of Images";
+    }
+    void subSectionBelowAnIdea()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QVERIFY(Orbel::Test::documentCanvas(*m_fixture));
+        IdeaNode* parent = addTreeIdea(m_layers);
+        IdeaNode* sibling = addTreeIdea(m_layers);
+        addTreeLink(m_layers, parent, sibling);
+        parent->setSelected(true, false);
+        const int steps = stack()->count();
+
+        IdeaNode* idea = parent->addSubSectionIdea(0, kind);
+
+        QVERIFY(idea);
+        QCOMPARE(stack()->count(), steps + 1);
+        QCOMPARE(stack()->undoText(), QStringLiteral("Add Sub-Section Idea"));
+        QCOMPARE(idea->ideaType(), kind);
+        QCOMPARE(idea->title(), title);
+        QVERIFY(idea->isSelected());
+        QCOMPARE(m_layers->selectionCount(), 1);
+        QCOMPARE(idea->parentIdea(0), parent);
+        QVERIFY(!idea->isCentral(0));
+        QVERIFY(parent->isCentral(0));
+        QCOMPARE(idea->level(0), 2);
+        QCOMPARE(parent->lastDownLink(0)->toIdea(), idea);
+
+        const QUuid id = idea->id();
+        stack()->undo();
+        QVERIFY(!m_layers->childById(id));
+        QCOMPARE(parent->links(0).size(), 1);
+    }
+
+    // Below an idea of an image-centred tree the new text idea becomes a
+    // child: the tree keeps its image at the centre.
+    void subSectionKeepsTheTreesCentre()
+    {
+        QVERIFY(Orbel::Test::documentCanvas(*m_fixture));
+        IdeaNode* image = addTreeIdea(m_layers, IdeaNodeTypes::Image);
+        IdeaNode* text = addTreeIdea(m_layers);
+        addTreeLink(m_layers, image, text);
+
+        IdeaNode* idea = text->addSubSectionIdea(0, IdeaNodeTypes::Text);
+
+        QVERIFY(idea);
+        QCOMPARE(idea->parentIdea(0), text);
+        QVERIFY(image->isCentral(0));
+        QVERIFY(!idea->isCentral(0));
+        QCOMPARE(idea->centralIdea(0), image);
+        QVERIFY(idea->title().isEmpty());
+    }
+
+    // Without a layered parent nothing is made.
+    void subSectionNeedsALayeredParent()
+    {
+        IdeaNode loose(1);
+        QVERIFY(!loose.addSubSectionIdea(0, IdeaNodeTypes::Text));
+    }
+
+    // The mean of the stored positions; nulls count for nothing.
+    void averagePosition_data()
+    {
+        QTest::addColumn<QList<QPointF>>("positions");
+        QTest::addColumn<int>("nulls");
+        QTest::addColumn<QPointF>("mean");
+        QTest::newRow("no idea") << QList<QPointF>{} << 0 << QPointF(0, 0);
+        QTest::newRow("only nulls") << QList<QPointF>{} << 2 << QPointF(0, 0);
+        QTest::newRow("two and a null") << QList<QPointF>{ QPointF(0, 0), QPointF(10, 20) } << 1 << QPointF(5, 10);
+        QTest::newRow("single precision") << QList<QPointF>{ QPointF(0.1, -0.1) } << 0
+                                          << QPointF(double(0.1f), double(-0.1f));
+    }
+    void averagePosition()
+    {
+        QFETCH(QList<QPointF>, positions);
+        QFETCH(int, nulls);
+        QFETCH(QPointF, mean);
+        QList<IdeaNode*> ideas(nulls, nullptr);
+        for (const QPointF& position : positions) {
+            IdeaNode* idea = addTreeIdea(m_layers);
+            idea->moveTo_p(0, Vec2D(position.x(), position.y()), false, true, false);
+            ideas << idea;
+        }
+        QCOMPARE(asPoint(averageIdeaPosition(0, ideas)), mean);
+    }
+
+    // The text view's body font and colour of the node's document; a
+    // stated default outside a document.
+    void defaultTextLook()
+    {
+        TextViewStyle* style = m_fixture->document()->documentSettings()->textViewStyle();
+        QVERIFY(style);
+        QFont font(QStringLiteral("DejaVu Serif"), 17);
+        style->setTextViewTextFont(font);
+        style->setTextViewTextColor(QColor(10, 20, 30));
+        IdeaNode* idea = addTreeIdea(m_layers);
+        QCOMPARE(defaultTextFont(idea), font);
+        QCOMPARE(defaultTextColor(idea), QColor(10, 20, 30));
+
+        const IdeaNode loose(1);
+        QCOMPARE(defaultTextFont(&loose), QFont(QStringLiteral("Arial")));
+        QCOMPARE(defaultTextColor(&loose), QColor(Qt::black));
+        QCOMPARE(defaultTextFont(nullptr), QFont(QStringLiteral("Arial")));
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestIdeaCreation)
+
+#include "tst_ideacreation.moc"
