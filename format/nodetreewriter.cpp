@@ -1,0 +1,7 @@
+#include "format/nodetreewriter.h"
+
+namespace Orbel::Persistence {
+
+NodeTreeWriter::~NodeTreeWriter() = default;
+
+} // namespace Orbel::Persistence

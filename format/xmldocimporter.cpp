@@ -1,0 +1,321 @@
+#include "format/xmldocimporter.h"
+
+#include "core/uiutil/binarytext.h"
+#include "core/uiutil/inflate.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/exception.h"
+#include "format/xmldocversionreader.h"
+#include "format/xmlstreamdocexporter.h"
+#include "media/markup/xmltag.h"
+#include "model/document/docmetadata.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QPointF>
+#include <QRectF>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace Orbel::Persistence {
+
+namespace {
+
+// Info with the status-bar and record bits: shown and kept by the log window.
+constexpr int progressLevel = UIUtil::LogClient::Info | UIUtil::LogClient::StatusBar | UIUtil::LogClient::Record;
+
+// The picture preview is a list of paint commands that a caller replays;
+// a real one is a few hundred kilobytes.
+constexpr qsizetype maxPreviewPictureBytes = qsizetype(16) * 1024 * 1024;
+
+// The text of the first "Preview" element among the first start elements,
+// when its attributes pass the test; a null text otherwise.
+template<typename Accept>
+QString previewPayload(QIODevice* device, Accept accept)
+{
+    if (!device)
+        return {};
+    QXmlStreamReader reader(device);
+    int otherElements = 0;
+    while (!reader.atEnd() && !reader.hasError() && otherElements < 4) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name().toString().toLower() != QLatin1String("preview")) {
+            ++otherElements;
+            continue;
+        }
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QString encoding = attributes.value(QLatin1String("encoding")).toString().toLower();
+        const QString format = attributes.value(QLatin1String("format")).toString();
+        const QString type = attributes.value(QLatin1String("type")).toString().toLower();
+        if (reader.readNext() != QXmlStreamReader::Characters || !reader.isCDATA() || reader.text().isNull())
+            return {};
+        if (!accept(encoding, format, type))
+            return {};
+        return reader.text().toString();
+    }
+    return {};
+}
+
+template<typename Result>
+Result readFromFile(const QString& fileName, Result (*read)(QIODevice*))
+{
+    const QFileInfo info(fileName);
+    QFile file(fileName);
+    if ((info.exists() && info.size() == 0) || !file.open(QIODevice::ReadOnly))
+        return Result();
+    return read(&file);
+}
+
+} // namespace
+
+XMLDocImporter::XMLDocImporter()
+{
+    setObjectName(QStringLiteral("XMLDocImporter"));
+}
+
+XMLDocImporter::~XMLDocImporter() = default;
+
+Util::VersionId XMLDocImporter::newerVersionTolerated()
+{
+    return Util::VersionId("1.20.0");
+}
+
+bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document::DocumentObj*& doc, bool flag)
+{
+    const QString openFailed = tr("Failed to open file '%1' for reading (reason: '%2')");
+    if (!device)
+        throw Util::Exception(openFailed.arg(fileName, tr("no device")));
+    if (!device->isOpen())
+        device->open(QIODevice::ReadOnly);
+    if (!device->isOpen() || !device->isReadable())
+        throw Util::Exception(openFailed.arg(fileName, device->errorString()));
+    if (!doc)
+        throw Util::Exception(tr("Failed to read '%1'<br>").arg(fileName) + tr("There is no document to read into."));
+
+    XMLDocVersionReader probe;
+    try {
+        device->reset();
+        probe.read(device);
+    } catch (const Util::Exception& e) {
+        throw Util::Exception(e, tr("Failed to determine file version '%1'").arg(fileName));
+    }
+
+    const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
+    const Util::VersionId fileVersion = probe.version;
+    if (fileVersion > ownVersion && fileVersion != newerVersionTolerated())
+        throw Util::Exception(
+            tr("This file has been written with a program that is newer than this one.<br>(Program document "
+               "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
+               "able to read this file.")
+                .arg(ownVersion.toString(), fileVersion.toString()));
+    // Older files need the conversion steps, which this reader does not have
+    // yet: reading one unconverted would lose or garble what changed since.
+    if (fileVersion.major() <= 0)
+        throw Util::Exception(tr("'%1' is not a document of this program: it has no format version.").arg(fileName));
+    if (fileVersion < ownVersion)
+        throw Util::Exception(tr("'%1' was written in the older format version %2, which this program cannot "
+                                 "read yet (it reads version %3).")
+                                  .arg(fileName, fileVersion.toString(), ownVersion.toString()));
+
+    device->reset();
+    QDomDocument dom;
+    QString parseError;
+    int line = 0;
+    int column = 0;
+    if (!dom.setContent(device, false, &parseError, &line, &column))
+        throw Util::Exception(QStringLiteral("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+
+    device->reset();
+    UIUtil::XMLTag declaration;
+    declaration.parse(QString::fromUtf8(device->readLine(4096)));
+    doc->setEncoding(declaration.attributes.value(QStringLiteral("encoding")));
+
+    logMessageAndProcessEvents(progressLevel, tr("Parsing %1...").arg(fileName));
+    try {
+        QPointF canvasCentre;
+        if (Document::CanvasNode* canvas = doc->canvasNode()) {
+            canvas->fitCanvasRectToIdeas(targetLayer);
+            canvasCentre = canvas->canvasRect(targetLayer).center();
+        }
+        doc->createDefaultNodes();
+        QList<Document::Node*> created;
+        doc->readDom(dom, isTemplate, readAllLayers, flag, renewIds, &created);
+        centreReadIdeas(created, canvasCentre);
+        if (isTemplate) {
+            doc->clear();
+            doc->clearUndoStack();
+        }
+        doc->repairNodeTree(false);
+        doc->setClean();
+    } catch (const Util::Exception& e) {
+        throw Util::Exception(e, tr("Failed to read '%1'<br>").arg(fileName));
+    }
+    logMessageAndProcessEvents(progressLevel, tr("Parsing %1 done.").arg(fileName));
+    return true;
+}
+
+void XMLDocImporter::centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const
+{
+    QList<Document::IdeaNode*> ideas;
+    QRectF united;
+    for (Document::Node* node : created) {
+        auto* idea = qobject_cast<Document::IdeaNode*>(node);
+        if (!idea)
+            continue;
+        ideas.append(idea);
+        const QRectF rect = idea->rect(targetLayer, false);
+        united = united.width() <= 0 ? rect : united.united(rect);
+    }
+    if (ideas.isEmpty())
+        return;
+    const QPointF shift = canvasCentre - united.center();
+    for (Document::IdeaNode* idea : std::as_const(ideas)) {
+        const UIUtil::Vec2D position = idea->position(targetLayer);
+        idea->moveTo(targetLayer, UIUtil::Vec2D(position.x + shift.x(), position.y + shift.y()), false, false,
+                     false);
+    }
+}
+
+QString XMLDocImporter::displayName() const
+{
+    return tr("Conflora");
+}
+
+QStringList XMLDocImporter::extensions(bool documents, bool templates) const
+{
+    QStringList suffixes;
+    if (documents)
+        suffixes << QStringLiteral("obk") << QStringLiteral("qnd") << QStringLiteral("hvd") << QStringLiteral("yxd")
+                 << QStringLiteral("trd") << QStringLiteral("zfd") << QStringLiteral("cvd") << QStringLiteral("ptrd")
+                 << QStringLiteral("vlod");
+    if (templates)
+        suffixes << QStringLiteral("obq") << QStringLiteral("qnt") << QStringLiteral("hvt") << QStringLiteral("yxt")
+                 << QStringLiteral("trt") << QStringLiteral("zft") << QStringLiteral("cvt") << QStringLiteral("ptrt")
+                 << QStringLiteral("vlot");
+    return suffixes;
+}
+
+QStringList XMLDocImporter::allNativeExtensions()
+{
+    return XMLDocImporter().extensions(true, true);
+}
+
+bool XMLDocImporter::canImportFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return canImportDevice(&file);
+}
+
+bool XMLDocImporter::canImportDevice(QIODevice* device)
+{
+    if (!device)
+        return false;
+    if (!device->isOpen())
+        device->open(QIODevice::ReadOnly);
+    if (!device->isOpen())
+        return false;
+    try {
+        device->reset();
+        XMLDocVersionReader probe;
+        probe.read(device);
+        return probe.version.major() > 0;
+    } catch (const Util::Exception& e) {
+        qWarning("%s", qPrintable(e.message()));
+    } catch (...) {
+    }
+    return false;
+}
+
+DocLib::DocMetaData XMLDocImporter::readMetaData(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    QFile file(fileName);
+    if (!info.exists() || info.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return DocLib::DocMetaData();
+    DocLib::DocMetaData data = DocLib::DocMetaData::fromXmlDevice(&file);
+    data.setFileName(fileName);
+    return data;
+}
+
+QImage XMLDocImporter::readPreviewImage(QIODevice* device)
+{
+    QString format;
+    const QString payload = previewPayload(device, [&format](const QString& encoding, const QString& f,
+                                                             const QString& type) {
+        format = f;
+        return type == QLatin1String("image") && encoding == QLatin1String("z64");
+    });
+    if (payload.isNull())
+        return {};
+    return UIUtil::imageFromCompressedBase64(payload, format);
+}
+
+QImage XMLDocImporter::readPreviewImageFromFile(const QString& fileName)
+{
+    return readFromFile(fileName, &XMLDocImporter::readPreviewImage);
+}
+
+QPicture XMLDocImporter::readPreviewPicture(QIODevice* device)
+{
+    const QString payload
+        = previewPayload(device, [](const QString& encoding, const QString& format, const QString& type) {
+              return type == QLatin1String("picture") && encoding == QLatin1String("z64")
+                  && format.toLower() == QLatin1String("svg");
+          });
+    if (payload.isNull())
+        return QPicture();
+    bool ok = false;
+    const QByteArray bytes = UIUtil::uncompressPayload(UIUtil::base64ToBytes(payload), maxPreviewPictureBytes, &ok);
+    QPicture picture;
+    if (ok && !bytes.isEmpty())
+        picture.setData(bytes.constData(), uint(bytes.size()));
+    return picture;
+}
+
+QPicture XMLDocImporter::readPreviewPictureFromFile(const QString& fileName)
+{
+    return readFromFile(fileName, &XMLDocImporter::readPreviewPicture);
+}
+
+bool XMLDocImporter::setDomVersion(QDomDocument& document, const Util::VersionId& version)
+{
+    const QString text = QStringLiteral("%1.%2").arg(version.major()).arg(version.minor());
+    bool changed = false;
+    const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Orbel"));
+    for (int i = 0; i < elements.size(); ++i) {
+        QDomElement element = elements.at(i).toElement();
+        if (element.attribute(QStringLiteral("version")).isEmpty())
+            continue;
+        element.setAttribute(QStringLiteral("version"), text);
+        changed = true;
+    }
+    return changed;
+}
+
+int XMLDocImporter::digitsToInt(const QString& text)
+{
+    long long value = 0;
+    bool any = false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            continue;
+        any = true;
+        // Saturates rather than overflows on a long run of digits.
+        value = std::min<long long>(value * 10 + (c.unicode() - '0'), INT_MAX);
+    }
+    return any ? int(value) : -1;
+}
+
+} // namespace Orbel::Persistence

@@ -1,0 +1,127 @@
+#include "format/xmlstreamdocexporter.h"
+
+#include "core/uiutil/binarytext.h"
+#include "core/uiutil/valuetext.h"
+#include "core/uiutil/xmlescape.h"
+#include "core/util/exception.h"
+#include "format/xmlstreamnodetreewriter.h"
+#include "model/document/documentobj.h"
+#include "model/node/rootnode.h"
+#include "model/settings/documentsettings.h"
+
+#include <QImage>
+#include <QIODevice>
+#include <QTextStream>
+#include <QXmlStreamWriter>
+
+namespace Orbel::Persistence {
+
+namespace {
+
+void writePreview(QXmlStreamWriter* writer, const QString& format, const QString& type, const QString& payload)
+{
+    writer->writeStartElement(QStringLiteral("Preview"));
+    writer->writeAttribute(QStringLiteral("encoding"), QStringLiteral("z64"));
+    writer->writeAttribute(QStringLiteral("format"), format);
+    writer->writeAttribute(QStringLiteral("type"), type);
+    writer->writeCDATA(payload);
+    writer->writeEndElement();
+}
+
+} // namespace
+
+const char* const XMLStreamDocExporter::formatVersion = "1.19";
+
+XMLStreamDocExporter::XMLStreamDocExporter()
+    : DocStreamExporter(QString())
+{
+}
+
+XMLStreamDocExporter::~XMLStreamDocExporter() = default;
+
+QString XMLStreamDocExporter::name() const
+{
+    return QStringLiteral("XMLStreamDocExporter");
+}
+
+QStringList XMLStreamDocExporter::extraFiles(const QString& fileName, Document::DocumentObj* doc) const
+{
+    Q_UNUSED(fileName)
+    Q_UNUSED(doc)
+    return {};
+}
+
+bool XMLStreamDocExporter::needsMapImage() const
+{
+    return true;
+}
+
+bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentObj* doc)
+{
+    QIODevice* device = stream.device();
+    if (!doc || !device || !doc->isValidLayerIndex(layer))
+        return false;
+
+    // Straight into the device: the text stream's own buffer would only
+    // copy the bytes once more.
+    stream.flush();
+    QXmlStreamWriter writer(device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(-1);
+    writer.writeStartDocument();
+
+    using UIUtil::boolToString;
+    using UIUtil::toXmlText;
+    // Texts lose the characters XML cannot hold: the file must open again.
+    writer.writeStartElement(QStringLiteral("Orbel"));
+    writer.writeAttribute(QStringLiteral("version"), QLatin1String(formatVersion));
+    writer.writeAttribute(QStringLiteral("contentver"), doc->version().toString());
+    writer.writeAttribute(QStringLiteral("author"), toXmlText(doc->author()));
+    writer.writeAttribute(QStringLiteral("title"), toXmlText(doc->title()));
+    writer.writeAttribute(QStringLiteral("notes"), toXmlText(doc->notes()));
+    writer.writeAttribute(QStringLiteral("tags"), toXmlText(doc->tags().join(QLatin1Char(';'))));
+    writer.writeAttribute(QStringLiteral("accessible"), boolToString(doc->isAccessible()));
+    writer.writeAttribute(QStringLiteral("categories"), toXmlText(doc->categories().join(QLatin1Char(';'))));
+    writer.writeAttribute(QStringLiteral("priority"), QString::number(doc->priority()));
+    writer.writeAttribute(QStringLiteral("language"), toXmlText(doc->language()));
+    writer.writeAttribute(QStringLiteral("autosave"), boolToString(doc->autoSaveEnabled()));
+    writer.writeAttribute(QStringLiteral("locked"), boolToString(doc->isUserLocked()));
+
+    if (writePreviews)
+        writePreviewElements(&writer);
+
+    if (Document::DocumentSettings* settings = doc->documentSettings())
+        settings->writeXml(&writer, Document::DocumentSettings::AllStyleTypes);
+
+    XMLStreamNodeTreeWriter treeWriter(&writer);
+    treeWriter.includeSettingsVariables = writeSettingsVariables;
+    treeWriter.skipContentNodes = structureOnly;
+    treeWriter.setLayer(layer);
+    treeWriter.setAllLayers(layersEnabled);
+    treeWriter.writeNode(doc->rootNode());
+
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    // The stream writer only records a device that refused bytes; a save
+    // that lost some must not count as done.
+    if (writer.hasError())
+        throw Util::Exception(tr("The document could not be written completely (reason: '%1').")
+                                  .arg(device->errorString()));
+    return true;
+}
+
+void XMLStreamDocExporter::writePreviewElements(QXmlStreamWriter* writer) const
+{
+    if (!mapImage.isNull()) {
+        const QImage image = mapImage.toImage().scaled(1024, 768, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        writePreview(writer, QStringLiteral("png"), QStringLiteral("image"),
+                     UIUtil::imageToCompressedBase64(&image, QStringLiteral("png")));
+    }
+    if (!mapPicture.isNull()) {
+        const QByteArray bytes(mapPicture.data(), mapPicture.size());
+        writePreview(writer, QStringLiteral("svg"), QStringLiteral("picture"),
+                     UIUtil::byteArrayToCompressedBase64(bytes));
+    }
+}
+
+} // namespace Orbel::Persistence

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "format/docstreamexporter.h"
+
+class QXmlStreamWriter;
+
+namespace Orbel::Persistence {
+
+// Writes a document as one native XML file: the declaration, the root
+// element "Orbel" with the document's properties, the previews, the document
+// settings and the node tree.
+class XMLStreamDocExporter : public DocStreamExporter
+{
+    Q_OBJECT
+
+public:
+    // The format version every file gets.
+    static const char* const formatVersion;
+
+    XMLStreamDocExporter();
+    ~XMLStreamDocExporter() override;
+
+    QString name() const override;
+    QStringList extraFiles(const QString& fileName, Document::DocumentObj* doc) const override;
+    bool needsMapImage() const override;
+
+    // Writes into the stream's device, not through the stream. False, with
+    // nothing written, without a document or for a layer the document does
+    // not have. Throws Util::Exception when the device fails to take it all.
+    bool writeStream(QTextStream& stream, Document::DocumentObj* doc) override;
+
+    // The root's variables also carry those of the document settings.
+    bool writeSettingsVariables = false;
+    // Only the structural nodes: no ideas, links, shapes or blobs.
+    bool structureOnly = false;
+    bool writePreviews = true;
+
+private:
+    void writePreviewElements(QXmlStreamWriter* writer) const;
+};
+
+} // namespace Orbel::Persistence

@@ -1,0 +1,339 @@
+#include "format/xmlstreamnodeattribwriter.h"
+
+#include "core/global/enums.h"
+#include "core/uiutil/listtext.h"
+#include "core/uiutil/valuetext.h"
+#include "core/uiutil/xmlescape.h"
+#include "core/util/imagealignment.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/drawablenode.h"
+#include "model/node/layerednode.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QStringList>
+#include <QUuid>
+#include <QVector3D>
+#include <QXmlStreamWriter>
+
+namespace Orbel::Persistence {
+
+using namespace Orbel::Document;
+
+namespace {
+
+const QString trueText = QStringLiteral("true");
+const QString falseText = QStringLiteral("false");
+
+QString idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+QString boolText(bool value)
+{
+    return value ? trueText : falseText;
+}
+
+// The canvas's stored entries of every layer, read through the getter.
+template <typename T, typename Getter>
+QList<T> canvasList(const CanvasNode* canvas, Getter getter)
+{
+    QList<T> values;
+    const int count = canvas->storedLayerCount();
+    values.reserve(count);
+    for (int layer = 0; layer < count; ++layer)
+        values.append((canvas->*getter)(layer));
+    return values;
+}
+
+template <typename T, typename Getter>
+QList<T> ideaList(const IdeaNode* idea, Getter getter)
+{
+    QList<T> values;
+    const int count = idea->storedLayerCount();
+    values.reserve(count);
+    for (int layer = 0; layer < count; ++layer)
+        values.append(T((idea->*getter)(layer)));
+    return values;
+}
+
+// "1" when the to-idea lies right of the from-idea (or straight below it),
+// "-1" otherwise, "0" without two idea ends on the link's layer.
+int linkDirection(const LinkNode* link)
+{
+    const int layer = link->linkLayer();
+    if (link->neighbourCount(layer) < 2)
+        return 0;
+    const IdeaNode* from = constIdeaNodeCast(link->neighbourAt(layer, 0));
+    const IdeaNode* to = constIdeaNodeCast(link->neighbourAt(layer, 1));
+    if (!from || !to)
+        return 0;
+    const UIUtil::Vec2D fromPos = from->position(layer);
+    const UIUtil::Vec2D toPos = to->position(layer);
+    if (toPos.x > fromPos.x || (toPos.x == fromPos.x && toPos.y > fromPos.y))
+        return 1;
+    return -1;
+}
+
+} // namespace
+
+XMLStreamNodeAttribWriter::XMLStreamNodeAttribWriter(QXmlStreamWriter* writer)
+    : writer(writer)
+{
+}
+
+XMLStreamNodeAttribWriter::~XMLStreamNodeAttribWriter() = default;
+
+void XMLStreamNodeAttribWriter::writeText(const QString& name, const QString& value)
+{
+    // A character XML 1.0 forbids would make a file that no longer opens.
+    writer->writeAttribute(name, UIUtil::toXmlText(value));
+}
+
+void XMLStreamNodeAttribWriter::preNode(Node* node)
+{
+    if (!node || !writer)
+        return;
+    writeText(QStringLiteral("id"), idText(node->id()));
+    writeText(QStringLiteral("title"), node->title());
+}
+
+void XMLStreamNodeAttribWriter::preLayered(Node* node)
+{
+    preNode(node);
+    const LayeredNode* layered = layeredNodeCast(node);
+    if (!allLayers || !layered || !writer)
+        return;
+    // Quoted CSV fields, so that a name holding ";" comes back whole.
+    writeText(QStringLiteral("layernames"), UIUtil::stringListToString(layered->layerNames(), QStringLiteral(";")));
+    writeText(QStringLiteral("layertype"), Global::Enums::layerTypeListToString(layered->layerTypes()));
+}
+
+void XMLStreamNodeAttribWriter::preCanvas(CanvasNode* node)
+{
+    preNode(node);
+    if (!node || !writer)
+        return;
+    const QRectF rect = node->canvasRect(layer);
+    writeText(QStringLiteral("size"), UIUtil::pointFToString(QPointF(rect.width(), rect.height())));
+    writeText(QStringLiteral("origin"), UIUtil::pointFToString(rect.topLeft()));
+    writeText(QStringLiteral("color"), UIUtil::colorToString(node->backgroundColor(layer)));
+    writeText(QStringLiteral("alignment"), Util::imageAlignmentToString(node->imageAlignment(layer)));
+    writeText(QStringLiteral("gridvisibility"), Global::Enums::gridVisibilityToString(node->gridVisibility(layer)));
+    writeText(QStringLiteral("gridcolor"), UIUtil::colorToString(node->gridColor(layer)));
+    writeText(QStringLiteral("gridlinedistance"), UIUtil::intToString(node->gridLineDistance(layer)));
+    writeText(QStringLiteral("gridlinewidth"), UIUtil::intToString(node->gridLineWidth(layer)));
+    writeText(QStringLiteral("snaptogrid"), boolText(node->snapToGrid(layer)));
+    writeText(QStringLiteral("rotationcenterideaid"), idText(node->rotationCenterIdeaId(layer)));
+    if (!allLayers)
+        return;
+    writeText(QStringLiteral("rectv"), UIUtil::rectFListToString(canvasList<QRectF>(node, &CanvasNode::canvasRect)));
+    writeText(QStringLiteral("colorv"),
+              UIUtil::colorListToString(canvasList<QColor>(node, &CanvasNode::backgroundColor)));
+    writeText(QStringLiteral("alignmentv"),
+              UIUtil::imageAlignmentListToString(canvasList<int>(node, &CanvasNode::imageAlignment)));
+    writeText(QStringLiteral("gridvisibilityv"),
+              Global::Enums::gridVisibilityListToString(canvasList<int>(node, &CanvasNode::gridVisibility)));
+    writeText(QStringLiteral("gridcolorv"), UIUtil::colorListToString(canvasList<QColor>(node, &CanvasNode::gridColor)));
+    writeText(QStringLiteral("gridlinedistancev"),
+              UIUtil::intListToString(canvasList<int>(node, &CanvasNode::gridLineDistance)));
+    writeText(QStringLiteral("gridlinewidthv"),
+              UIUtil::intListToString(canvasList<int>(node, &CanvasNode::gridLineWidth)));
+    writeText(QStringLiteral("snaptogridv"), UIUtil::boolListToString(canvasList<bool>(node, &CanvasNode::snapToGrid)));
+    writeText(QStringLiteral("rotationcenterideaidv"),
+              UIUtil::bracedUuidListToString(canvasList<QUuid>(node, &CanvasNode::rotationCenterIdeaId)));
+}
+
+bool XMLStreamNodeAttribWriter::writesOnlyId(const DrawableNode* node)
+{
+    if (allLayers || node->isVisible(layer))
+        return false;
+    // Links ending at the node name it by this id; the flag keeps the node
+    // hidden when the file is read back.
+    writeText(QStringLiteral("id"), idText(node->id()));
+    writeText(QStringLiteral("visibleonlayer"), falseText);
+    return true;
+}
+
+void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
+{
+    preNode(node);
+    if (!node || !writer)
+        return;
+    if (node->fillStyle() != 0)
+        writeText(QStringLiteral("fillstyle"), Global::Enums::fillStyleToString(node->fillStyle()));
+    if (node->penStyle() != Qt::SolidLine)
+        writeText(QStringLiteral("penstyle"), Global::Enums::penStyleToString(int(node->penStyle())));
+    if (node->font() != QFont()) {
+        // Stored escaped once more than XML escapes it; the reader undoes one.
+        writeText(QStringLiteral("font"), UIUtil::escapeXmlEntities(UIUtil::fontToString(node->font())));
+    }
+    const QColor black(Qt::black);
+    if (node->lineColor() != black || node->isOfType(Node::IdeaNodeType))
+        writeText(QStringLiteral("linecolor"), UIUtil::colorToString(node->lineColor()));
+    if (node->lineWidth() != 2)
+        writeText(QStringLiteral("linewidth"), UIUtil::intToString(node->lineWidth()));
+    if (node->textColor() != black)
+        writeText(QStringLiteral("textcolor"), UIUtil::colorToString(node->textColor()));
+    if (node->fillColor() != QColor(Qt::white))
+        writeText(QStringLiteral("fillcolor"), UIUtil::colorToString(node->fillColor()));
+    if (!node->isVisible(layer))
+        writeText(QStringLiteral("visibleonlayer"), falseText);
+    if (node->isCollapsed(layer))
+        writeText(QStringLiteral("visible"), falseText);
+    if (!node->showInTextView(layer))
+        writeText(QStringLiteral("showtext"), falseText);
+    if (node->isStyle())
+        writeText(QStringLiteral("isstyle"), trueText);
+    if (node->isLocked())
+        writeText(QStringLiteral("islocked"), trueText);
+    if (!node->dateAdded().isNull())
+        writeText(QStringLiteral("dateadded"), UIUtil::dateTimeToString(node->dateAdded()));
+    if (!node->dateModified().isNull())
+        writeText(QStringLiteral("datemodified"), UIUtil::dateTimeToString(node->dateModified()));
+    if (!node->dateVisited().isNull())
+        writeText(QStringLiteral("datevisited"), UIUtil::dateTimeToString(node->dateVisited()));
+    // Always the first layer's, whatever layer is written.
+    const QList<QUuid> neighbours = node->neighbourIds(0);
+    if (!neighbours.isEmpty())
+        writeText(QStringLiteral("neighbours"), UIUtil::uuidListToString(neighbours));
+    if (!allLayers)
+        return;
+    writeText(QStringLiteral("visibleonlayerv"), UIUtil::boolListToString(node->visibleList()));
+    writeText(QStringLiteral("visiblev"), UIUtil::boolListToString(node->expandedList()));
+    writeText(QStringLiteral("showintextviewv"), UIUtil::boolListToString(node->showInTextViewList()));
+    QList<QList<QUuid>> neighbourLists;
+    for (int i = 0; i < node->layerCount(); ++i)
+        neighbourLists.append(node->neighbourIds(i));
+    writeText(QStringLiteral("neighboursv"), UIUtil::uuidListListToString(neighbourLists));
+}
+
+void XMLStreamNodeAttribWriter::preLink(LinkNode* node)
+{
+    if (!node || !writer || writesOnlyId(node))
+        return;
+    preDrawable(node);
+    if (node->titleLocation() != -1)
+        writeText(QStringLiteral("titlelocation"), Global::Enums::linkTitleLocationToString(node->titleLocation()));
+    if (node->direction() != 0)
+        writeText(QStringLiteral("direction"), Global::Enums::directionToString(node->direction()));
+    if (node->arrowStyle() != 0)
+        writeText(QStringLiteral("arrowstyle"), Global::Enums::arrowStyleToString(node->arrowStyle()));
+    if (node->lineStyle() != 0)
+        writeText(QStringLiteral("linestyle"), Global::Enums::lineStyleToString(node->lineStyle()));
+    writeText(QStringLiteral("points"), UIUtil::vec2DListToString(node->points()));
+    if (node->isReference())
+        writeText(QStringLiteral("isref"), trueText);
+    if (node->isLastDownLink())
+        writeText(QStringLiteral("islastitem"), trueText);
+    if (node->isFirstDownLink())
+        writeText(QStringLiteral("isfirstitem"), trueText);
+    writeText(QStringLiteral("linecoloralgorithm"),
+              Global::Enums::linkLineColorAlgorithmToString(node->lineColorAlgorithm()));
+    writeText(QStringLiteral("linewidthstyle"), Global::Enums::lineWidthStyleToString(node->lineWidthStyle()));
+    writeText(QStringLiteral("titlefillcoloralgorithm"),
+              Global::Enums::linkTitleFillColorAlgorithmToString(node->titleFillColorAlgorithm()));
+    writeText(QStringLiteral("titletextcoloralgorithm"),
+              Global::Enums::linkTitleTextColorAlgorithmToString(node->titleTextColorAlgorithm()));
+    writeText(QStringLiteral("usedefaultshape"), boolText(node->useDefaultShape()));
+    writeText(QStringLiteral("linkdir"), UIUtil::intToString(linkDirection(node)));
+}
+
+void XMLStreamNodeAttribWriter::preIdea(IdeaNode* node)
+{
+    if (!node || !writer || writesOnlyId(node))
+        return;
+    preDrawable(node);
+    writeIdeaAttributes(node);
+    if (allLayers)
+        writeIdeaLayerLists(node);
+}
+
+void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
+{
+    if (!idea->shapeName().isEmpty()) {
+        // Stored escaped once more than XML escapes it, as fonts are.
+        writeText(QStringLiteral("shapeid"), UIUtil::escapeXmlEntities(idea->shapeName()));
+    }
+    const bool central = idea->isCentral(layer);
+    if (central)
+        writeText(QStringLiteral("iscentralidea"), trueText);
+    if (idea->subtreeLayout(layer) != 0)
+        writeText(QStringLiteral("subtreestyle"), Global::Enums::subtreeLayoutToString(idea->subtreeLayout(layer)));
+    // The getters answer 1 for a layer the idea does not have.
+    if (!central && idea->priority(layer) != 1)
+        writeText(QStringLiteral("priority"), UIUtil::intToString(idea->priority(layer)));
+    if (idea->orientation(layer) != 1)
+        writeText(QStringLiteral("orientation"), Global::Enums::orientationToString(idea->orientation(layer)));
+    if (!central && idea->level(layer) != 1)
+        writeText(QStringLiteral("level"), UIUtil::intToString(idea->level(layer)));
+    writeText(QStringLiteral("shapenodeid"), idText(idea->shapeNodeId()));
+    if (idea->titleLocation() != 0)
+        writeText(QStringLiteral("titlelocation"), Global::Enums::ideaTitleLocationToString(idea->titleLocation()));
+    if (!idea->useAutomaticFillColor())
+        writeText(QStringLiteral("useautomaticfillcolor"), falseText);
+    if (!idea->useAutomaticTextColor())
+        writeText(QStringLiteral("useautomatictextcolor"), falseText);
+    if (!idea->useAutomaticLineColor())
+        writeText(QStringLiteral("useautomaticlinecolor"), falseText);
+    if (!idea->hasSeparateTitle() || !idea->showInTOC())
+        writeText(QStringLiteral("showintoc"), falseText);
+    if (!idea->showTitleInTextView(layer))
+        writeText(QStringLiteral("showtitleintextview"), falseText);
+    if (!idea->hasSeparateTitle())
+        writeText(QStringLiteral("hasseparatetitle"), falseText);
+    if (idea->taskDone())
+        writeText(QStringLiteral("taskdone"), trueText);
+    if (idea->status() != 0)
+        writeText(QStringLiteral("status"), UIUtil::intToString(idea->status()));
+
+    // Positions are single precision: written in the shortest form that reads
+    // back as the same float.
+    const IdeaLayerPosition position = idea->xyz(layer);
+    const QStringList xyz =
+        UIUtil::xyzListToString({ QVector3D(position.x, position.y, position.z) }).split(QLatin1Char(','));
+    writeText(QStringLiteral("x"), xyz.value(0));
+    writeText(QStringLiteral("y"), xyz.value(1));
+    writeText(QStringLiteral("z"), xyz.value(2));
+    writeText(QStringLiteral("matrix"), UIUtil::transformToString(idea->wMatrix()));
+    const UIUtil::Vec2D centre = idea->circleCentre(layer);
+    writeText(QStringLiteral("circlecentrex"), UIUtil::doubleToString(centre.x));
+    writeText(QStringLiteral("circlecentrey"), UIUtil::doubleToString(centre.y));
+    writeText(QStringLiteral("fittitle"), Global::Enums::fitTitleOptionToString(idea->fitTitle()));
+    if (idea->examPoints() != 0)
+        writeText(QStringLiteral("exampoints"), UIUtil::intToString(idea->examPoints()));
+    if (idea->requiredWordCount(layer) != 0)
+        writeText(QStringLiteral("requiredwordcount"), UIUtil::intToString(idea->requiredWordCount(layer)));
+}
+
+void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)
+{
+    QList<QVector3D> positions;
+    const int count = idea->storedLayerCount();
+    for (int i = 0; i < count; ++i) {
+        const IdeaLayerPosition position = idea->xyz(i);
+        positions.append(QVector3D(position.x, position.y, position.z));
+    }
+    writeText(QStringLiteral("xyzv"), UIUtil::xyzListToString(positions));
+    writeText(QStringLiteral("circlecentrev"),
+              UIUtil::vec2DVectorToString(ideaList<UIUtil::Vec2D>(idea, &IdeaNode::circleCentre)));
+    writeText(QStringLiteral("iscentralv"), UIUtil::boolListToString(ideaList<bool>(idea, &IdeaNode::isCentral)));
+    writeText(QStringLiteral("priorityv"), UIUtil::intListToString(ideaList<int>(idea, &IdeaNode::priority)));
+    writeText(QStringLiteral("levelv"), UIUtil::intListToString(ideaList<int>(idea, &IdeaNode::level)));
+    writeText(QStringLiteral("subtreestylev"),
+              Global::Enums::subtreeLayoutListToString(ideaList<int>(idea, &IdeaNode::subtreeLayout)));
+    writeText(QStringLiteral("orientationv"),
+              Global::Enums::orientationListToString(ideaList<int>(idea, &IdeaNode::orientation)));
+    writeText(QStringLiteral("showtitleintextviewv"),
+              UIUtil::boolListToString(ideaList<bool>(idea, &IdeaNode::showTitleInTextView)));
+    writeText(QStringLiteral("requiredwordcountv"),
+              UIUtil::intListToString(ideaList<int>(idea, &IdeaNode::requiredWordCount)));
+}
+
+} // namespace Orbel::Persistence
