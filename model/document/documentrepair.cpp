@@ -15,8 +15,11 @@
 #include "model/ops/documentundostack.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <QUrl>
+
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -98,27 +101,142 @@ void deleteBrokenLinks(Node* documentNode, int layer)
     }
 }
 
-// Every tree gets one central idea on the layer: the first in child order.
+// Which ideas are joined by tree links: a disjoint-set forest over ideas,
+// so that the repair answers "are these two joined?" for every link and
+// idea of a large map in near-linear time instead of walking the tree
+// again for each of them.
+class IdeaForest
+{
+public:
+    const IdeaNode* find(const IdeaNode* idea)
+    {
+        auto it = m_parent.find(idea);
+        if (it == m_parent.end()) {
+            m_parent.insert(idea, idea);
+            return idea;
+        }
+        while (it.value() != idea) {
+            const IdeaNode* up = it.value();
+            auto upIt = m_parent.find(up);
+            it.value() = upIt.value(); // path halving
+            idea = upIt.value();
+            it = m_parent.find(idea);
+        }
+        return idea;
+    }
+
+    // False when the two were joined already.
+    bool unite(const IdeaNode* a, const IdeaNode* b)
+    {
+        const IdeaNode* rootA = find(a);
+        const IdeaNode* rootB = find(b);
+        if (rootA == rootB)
+            return false;
+        m_parent[rootB] = rootA;
+        return true;
+    }
+
+private:
+    QHash<const IdeaNode*, const IdeaNode*> m_parent;
+};
+
+// The two ends of a tree link that joins two different ideas, or none.
+std::pair<const IdeaNode*, const IdeaNode*> treeLinkEnds(const LinkNode* link)
+{
+    if (link->isReference() || link->neighbourCount(link->linkLayer()) != 2)
+        return { nullptr, nullptr };
+    const IdeaNode* from = link->constFromIdea();
+    const IdeaNode* to = link->constToIdea();
+    if (!from || !to || from == to)
+        return { nullptr, nullptr };
+    return { from, to };
+}
+
+// Every link that closes a loop of tree links becomes a reference link.
+// Asking each link in order whether its ends are joined without it, and
+// turning it into a reference when they are, keeps exactly the links that
+// joining them from the last to the first keeps: so one pass backwards over
+// a forest finds the same links without walking the tree once per link.
+void turnLoopsIntoReferences(const QList<LinkNode*>& links)
+{
+    QHash<int, IdeaForest> forests;
+    QSet<const LinkNode*> loops;
+    for (auto it = links.crbegin(); it != links.crend(); ++it) {
+        const auto [from, to] = treeLinkEnds(*it);
+        if (from && !forests[(*it)->linkLayer()].unite(from, to))
+            loops.insert(*it);
+    }
+    for (LinkNode* link : links) {
+        if (loops.contains(link))
+            link->setReference(true);
+        else if (!link->isReference() && link->constFromIdea() && link->constFromIdea() == link->constToIdea())
+            link->becomeReferenceIfLoop(); // a link from an idea to itself: rare, asked directly
+    }
+}
+
+// The trees of the layer: each idea's tree, numbered, from the same walk
+// over tree links the idea queries use.
+QHash<const IdeaNode*, int> treesOf(const QList<IdeaNode*>& ideas, int layer)
+{
+    QHash<const IdeaNode*, int> tree;
+    int count = 0;
+    for (const IdeaNode* start : ideas) {
+        if (tree.contains(start))
+            continue;
+        const int number = count++;
+        QList<const IdeaNode*> pending{ start };
+        tree.insert(start, number);
+        while (!pending.isEmpty()) {
+            const IdeaNode* idea = pending.takeLast();
+            const QList<LinkNode*> links = idea->links(layer);
+            for (const LinkNode* link : links) {
+                if (link->isReference())
+                    continue;
+                for (const IdeaNode* end : { link->constToIdea(), link->constFromIdea() }) {
+                    if (end && !tree.contains(end)) {
+                        tree.insert(end, number);
+                        pending.append(end);
+                    }
+                }
+            }
+        }
+    }
+    return tree;
+}
+
+// Every tree gets one central idea on the layer: the first central idea in
+// child order stays, the later ones of its tree are made non-central (the
+// last first); a tree without one makes its first idea central.
 void settleCentralIdeas(const QList<IdeaNode*>& ideas, int layer)
 {
+    const QHash<const IdeaNode*, int> tree = treesOf(ideas, layer);
+    QSet<int> withCentral;
+    for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+        if (it.key()->isCentral(layer))
+            withCentral.insert(it.value());
+    }
     QList<IdeaNode*> centrals;
     for (IdeaNode* idea : ideas) {
-        if (!idea->findConnectedCentralIdea(layer, nullptr))
+        const int number = tree.value(idea);
+        if (!withCentral.contains(number)) {
             idea->setCentral(layer, true);
+            withCentral.insert(number);
+        }
         if (idea->isCentral(layer))
             centrals.append(idea);
     }
-    for (int a = 0; a < centrals.size(); ++a) {
-        IdeaNode* first = centrals.at(a);
-        if (!first->isCentral(layer))
+    QHash<int, QList<IdeaNode*>> centralsOfTree;
+    for (IdeaNode* idea : std::as_const(centrals))
+        centralsOfTree[tree.value(idea)].append(idea);
+    for (IdeaNode* first : std::as_const(centrals)) {
+        QList<IdeaNode*>& same = centralsOfTree[tree.value(first)];
+        if (same.isEmpty() || same.first() != first || !first->isCentral(layer))
             continue;
-        for (int b = centrals.size() - 1; b > a; --b) {
-            IdeaNode* later = centrals.at(b);
-            if (later != first && later->isCentral(layer) && first->isConnectedTo(layer, later)) {
-                later->setCentral(layer, false);
-                centrals.removeAt(b);
-            }
+        for (qsizetype b = same.size() - 1; b > 0; --b) {
+            if (same.at(b)->isCentral(layer))
+                same.at(b)->setCentral(layer, false);
         }
+        same.clear();
     }
 }
 
@@ -216,9 +334,10 @@ void DocumentObj::repairNodeTree(bool force)
     for (int layer = 0; layer < layerCount; ++layer) {
         deleteBrokenLinks(layers, layer);
         const QList<LinkNode*> links = linksOf(livingChildren(layers));
-        for (LinkNode* link : links) {
+        for (LinkNode* link : links)
             link->initChildren();
-            link->becomeReferenceIfLoop();
+        turnLoopsIntoReferences(links);
+        for (LinkNode* link : links) {
             link->checkVisibility();
             link->checkSubtreeLayout();
         }

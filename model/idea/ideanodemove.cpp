@@ -4,6 +4,7 @@
 
 #include "core/global/enums.h"
 #include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/node/ideanodeneighbouriterator.h"
 
@@ -22,14 +23,6 @@ using UIUtil::Vec2D;
 Vec2D minus(const Vec2D& a, const Vec2D& b)
 {
     return Vec2D(a.x - b.x, a.y - b.y);
-}
-
-// The point turned about centre by angle.
-Vec2D turnedAbout(const Vec2D& point, const Vec2D& centre, double angle)
-{
-    Vec2D offset = minus(point, centre);
-    offset.rotate(angle);
-    return Vec2D(centre.x + offset.x, centre.y + offset.y);
 }
 
 // The ideas of the subtree below idea (the idea itself only with
@@ -132,7 +125,11 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
 
     if (state() == Active && !autoArrange) {
         IdeaNode* parent = parentIdea(layer);
-        (parent ? parent : this)->updateNeighbourSequence(layer, false, false);
+        IdeaNode* tree = parent ? parent : this;
+        // During an arrangement's write-back the renumbering waits for its
+        // end, once per tree, instead of once per moved idea.
+        if (!holdSequenceUpdate(tree, layer))
+            tree->updateNeighbourSequence(layer, false, false);
     }
 }
 

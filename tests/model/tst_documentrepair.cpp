@@ -92,6 +92,7 @@ private slots:
         QTest::newRow("collapsed central") << "collapsed";
         QTest::newRow("central hidden everywhere") << "hidden";
         QTest::newRow("list of images with a tree layout") << "list layout";
+        QTest::newRow("ring of tree links") << "loop";
     }
 
     void repairMendsTheDamage()
@@ -124,6 +125,9 @@ private slots:
             IdeaNode* list = addTreeIdea(map.layers, 256);
             list->setSubtreeLayout_p(0, 5);
             map.ideas << list;
+        } else if (damage == QLatin1String("loop")) {
+            map.link(b, c);
+            map.link(d, a);
         }
 
         map.repair();
@@ -148,6 +152,13 @@ private slots:
             QVERIFY(a->isVisible(0));
         } else if (damage == QLatin1String("list layout")) {
             QCOMPARE(map.ideas.last()->subtreeLayout(0), 0);
+        } else if (damage == QLatin1String("loop")) {
+            // The first link of the ring, in child order, is the one whose
+            // ends stay joined without it: it alone becomes a reference.
+            QVERIFY(map.links.at(0)->isReference());
+            for (int i = 1; i < map.links.size(); ++i)
+                QVERIFY2(!map.links.at(i)->isReference(), qPrintable(QString::number(i)));
+            QCOMPARE(int(a->isCentral(0)) + int(b->isCentral(0)) + int(c->isCentral(0)) + int(d->isCentral(0)), 1);
         }
     }
 
