@@ -1,6 +1,25 @@
 #include "core/uiutil/treelayoutnode.h"
 
+#include <utility>
+#include <vector>
+
 namespace Orbel::UIUtil {
+
+namespace {
+
+template <class Change>
+void changeSubtree(TreeLayoutNode* node, Change change)
+{
+    std::vector<TreeLayoutNode*> pending{ node };
+    while (!pending.empty()) {
+        TreeLayoutNode* current = pending.back();
+        pending.pop_back();
+        change(current);
+        pending.insert(pending.end(), current->children.begin(), current->children.end());
+    }
+}
+
+} // namespace
 
 TreeLayoutNode::TreeLayoutNode(const QUuid& key, const QString& label, QObject* item, int depth, int tag,
                                double breadth, double levelExtent)
@@ -17,6 +36,31 @@ TreeLayoutNode::TreeLayoutNode(const QUuid& key, const QString& label, QObject* 
 TreeLayoutNode::~TreeLayoutNode()
 {
     releaseTree(this);
+}
+
+void TreeLayoutNode::mirrorX()
+{
+    changeSubtree(this, [](TreeLayoutNode* n) { n->prelim = -n->prelim; });
+}
+
+void TreeLayoutNode::mirrorY()
+{
+    changeSubtree(this, [](TreeLayoutNode* n) { n->levelPos = -n->levelPos; });
+}
+
+void TreeLayoutNode::shiftX(double by)
+{
+    changeSubtree(this, [by](TreeLayoutNode* n) { n->prelim += by; });
+}
+
+void TreeLayoutNode::shiftY(double by)
+{
+    changeSubtree(this, [by](TreeLayoutNode* n) { n->levelPos += by; });
+}
+
+void TreeLayoutNode::transpose()
+{
+    changeSubtree(this, [](TreeLayoutNode* n) { std::swap(n->prelim, n->levelPos); });
 }
 
 TreeLayoutNode* addChild(TreeLayoutNode* parent, const QUuid& key, const QString& label, QObject* item,

@@ -18,6 +18,16 @@ public:
                    double breadth, double levelExtent);
     ~TreeLayoutNode();
 
+    // Folding a laid-out tree: each acts on this node and every node below
+    // it (walked without recursion, as deep trees are laid out too).
+    // mirrorX negates prelim, mirrorY negates levelPos, shiftX and shiftY
+    // add to them, transpose exchanges the two axes.
+    void mirrorX();
+    void mirrorY();
+    void shiftX(double by);
+    void shiftY(double by);
+    void transpose();
+
     QUuid key;
     QString label;
     // The caller's object (the idea); none for a spacer node.

@@ -53,50 +53,12 @@ void addSidewaysBoxNode(int layer, IdeaNode* child, TreeLayoutNode* parentNode, 
     UIUtil::addChild(parentNode, child->id(), child->title(), child, 0, 0, breadth, depth, box.offset);
 }
 
-// Applies change to the node and every node below it.
-template <class Change>
-void changeSubtree(TreeLayoutNode* node, Change change)
-{
-    std::vector<TreeLayoutNode*> pending{ node };
-    while (!pending.empty()) {
-        TreeLayoutNode* current = pending.back();
-        pending.pop_back();
-        change(current);
-        pending.insert(pending.end(), current->children.begin(), current->children.end());
-    }
-}
-
-void mirrorX(TreeLayoutNode* node)
-{
-    changeSubtree(node, [](TreeLayoutNode* n) { n->prelim = -n->prelim; });
-}
-
-void mirrorY(TreeLayoutNode* node)
-{
-    changeSubtree(node, [](TreeLayoutNode* n) { n->levelPos = -n->levelPos; });
-}
-
-void shiftX(TreeLayoutNode* node, double by)
-{
-    changeSubtree(node, [by](TreeLayoutNode* n) { n->prelim += by; });
-}
-
-void shiftY(TreeLayoutNode* node, double by)
-{
-    changeSubtree(node, [by](TreeLayoutNode* n) { n->levelPos += by; });
-}
-
-void transpose(TreeLayoutNode* node)
-{
-    changeSubtree(node, [](TreeLayoutNode* n) { std::swap(n->prelim, n->levelPos); });
-}
-
 // Folds the row of the root's children, laid out as one tidy tree, into
 // two halves on opposite sides of the root, each centred on it.
 void foldHalves(TreeLayoutNode* root, bool sideways)
 {
     if (sideways)
-        transpose(root);
+        root->transpose();
     const std::vector<TreeLayoutNode*>& children = root->children;
     if (children.size() < 2)
         return;
@@ -124,18 +86,18 @@ void foldHalves(TreeLayoutNode* root, bool sideways)
                 // subtree along with its mirrored child would keep the inner
                 // order but lets neighbouring subtrees of uneven shape run
                 // into each other.
-                mirrorX(child);
-                mirrorY(child);
-                shiftY(child, (hi + firstOfSecond) / 2);
+                child->mirrorX();
+                child->mirrorY();
+                child->shiftY((hi + firstOfSecond) / 2);
             } else {
-                shiftY(child, -(lastOfFirst + lo) / 2);
+                child->shiftY(-(lastOfFirst + lo) / 2);
             }
         } else if (k < k0) {
             // The first half grows upwards.
-            mirrorY(child);
-            shiftX(child, -(lastOfFirst + lo) / 2);
+            child->mirrorY();
+            child->shiftX(-(lastOfFirst + lo) / 2);
         } else {
-            shiftX(child, -(hi + firstOfSecond) / 2);
+            child->shiftX(-(hi + firstOfSecond) / 2);
         }
     }
 }

@@ -467,6 +467,61 @@ private slots:
         QVERIFY(a->isLastChild);
     }
 
+    void foldingTransformsActOnTheWholeSubtree_data()
+    {
+        QTest::addColumn<QString>("transform");
+        // Expected (prelim, levelPos) of the subtree's two nodes; the root
+        // beside it keeps (1, 2).
+        QTest::addColumn<QList<double>>("expected");
+        QTest::newRow("mirrorX") << "mirrorX" << QList<double>{ -3, 4, -5, 6 };
+        QTest::newRow("mirrorY") << "mirrorY" << QList<double>{ 3, -4, 5, -6 };
+        QTest::newRow("shiftX") << "shiftX" << QList<double>{ 10.5, 4, 12.5, 6 };
+        QTest::newRow("shiftY") << "shiftY" << QList<double>{ 3, 11.5, 5, 13.5 };
+        QTest::newRow("transpose") << "transpose" << QList<double>{ 4, 3, 6, 5 };
+    }
+
+    void foldingTransformsActOnTheWholeSubtree()
+    {
+        QFETCH(QString, transform);
+        QFETCH(QList<double>, expected);
+        auto root = treeRoot(1, 1);
+        root->prelim = 1;
+        root->levelPos = 2;
+        TreeLayoutNode* child = leaf(root.get(), 1, 1);
+        child->prelim = 3;
+        child->levelPos = 4;
+        TreeLayoutNode* grandchild = leaf(child, 1, 1);
+        grandchild->prelim = 5;
+        grandchild->levelPos = 6;
+
+        if (transform == QLatin1String("mirrorX"))
+            child->mirrorX();
+        else if (transform == QLatin1String("mirrorY"))
+            child->mirrorY();
+        else if (transform == QLatin1String("shiftX"))
+            child->shiftX(7.5);
+        else if (transform == QLatin1String("shiftY"))
+            child->shiftY(7.5);
+        else
+            child->transpose();
+
+        QCOMPARE(root->prelim, 1.0);
+        QCOMPARE(root->levelPos, 2.0);
+        QCOMPARE((QList<double>{ child->prelim, child->levelPos, grandchild->prelim, grandchild->levelPos }), expected);
+    }
+
+    void foldingAVeryDeepChainEnds()
+    {
+        auto root = treeRoot(1, 1);
+        TreeLayoutNode* last = root.get();
+        for (int i = 0; i < 200000; ++i)
+            last = leaf(last, 1, 1);
+        last->levelPos = 3;
+        root->shiftY(1);
+        root->transpose();
+        QCOMPARE(last->prelim, 4.0);
+    }
+
     void layeredExamples()
     {
         // Three leaves of breadth 10 with gap 10.
