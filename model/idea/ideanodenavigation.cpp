@@ -144,6 +144,42 @@ LinkNode* lastDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 
 // The heading number computed from the tree: at each level the priority,
 // less one for every sibling before it that carries no number of its own.
+// The ideas the child-idea iterator gives, in its order, from one copy of
+// the parent's neighbour list (the iterator copies the list at every step,
+// which made heading numbers of ideas with many siblings cubic).
+QList<const IdeaNode*> childIdeasInOnePass(const IdeaNode* parent, int layer)
+{
+    QList<const IdeaNode*> ideas;
+    const QList<DrawableNode*> entries = parent->neighbours(layer);
+    // The next visible tree link after index from, as nextDownLink finds it.
+    auto nextFrom = [&entries, layer](qsizetype from) -> qsizetype {
+        for (qsizetype i = from + 1; i < entries.size(); ++i) {
+            const LinkNode* link = linkNodeCast(entries.at(i));
+            if (link && link->isVisible(layer) && !link->isReference())
+                return i;
+        }
+        return -1;
+    };
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (linkNodeCast(entries.at(i))) {
+            at = i;
+            break;
+        }
+    }
+    if (at >= 0 && linkNodeCast(entries.at(at))->isReference())
+        at = nextFrom(at);
+    const int skip = parent->isCentral(layer) ? 0 : 1;
+    for (int i = 0; i < skip && at >= 0; ++i)
+        at = nextFrom(at);
+    for (; at >= 0; at = nextFrom(at)) {
+        const LinkNode* link = linkNodeCast(entries.at(at));
+        const IdeaNode* to = link->constToIdea();
+        ideas << (to == parent ? link->constFromIdea() : to);
+    }
+    return ideas;
+}
+
 Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
 {
     QList<int> numbers;
@@ -158,8 +194,8 @@ Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
         if (!parent)
             break;
         const int place = current->priority(layer);
-        for (IdeaNodeNeighbourConstIterator it = parent->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
-            const IdeaNode* sibling = it.neighbourIdea();
+        const QList<const IdeaNode*> siblings = childIdeasInOnePass(parent, layer);
+        for (const IdeaNode* sibling : siblings) {
             if (sibling && !sibling->showsLabelNumber(layer) && sibling->priority(layer) < place)
                 --number;
         }
