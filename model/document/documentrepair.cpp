@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -350,6 +352,15 @@ void DocumentObj::repairNodeTree(bool force)
     flattenGeneratedLists(ideas, layerCount);
 
     if (m_state == Node::Active) {
+        // Each idea that becomes active shows itself: the canvas fits its
+        // rect once after all of them.
+        const QPointer<CanvasNode> heldCanvas = canvasNode();
+        if (heldCanvas)
+            heldCanvas->holdFitToIdeas();
+        const auto release = qScopeGuard([&heldCanvas] {
+            if (heldCanvas)
+                heldCanvas->releaseFitToIdeas();
+        });
         const QList<Node*> children = livingChildren(layers);
         for (Node* child : children) {
             if (drawableNodeCast(child) && child->state() != Node::Active)

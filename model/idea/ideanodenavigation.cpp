@@ -4,6 +4,7 @@
 
 #include "model/idea/ideanodeconstsubtreeiterator.h"
 #include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 
@@ -180,33 +181,97 @@ QList<const IdeaNode*> childIdeasInOnePass(const IdeaNode* parent, int layer)
     return ideas;
 }
 
-Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
+// The number an idea takes among its parent's children: its priority less
+// the siblings before it that carry no label number.
+int numberAmongSiblings(const IdeaNode* idea, const QList<const IdeaNode*>& siblings, int layer)
+{
+    const int place = idea->priority(layer);
+    int number = place;
+    for (const IdeaNode* sibling : siblings) {
+        if (sibling && !sibling->showsLabelNumber(layer) && sibling->priority(layer) < place)
+            --number;
+    }
+    return number;
+}
+
+// The heading numbers from the idea up to its central idea, the idea's own
+// first; met collects the ideas passed, and the walk ends at one met before.
+QList<int> headingNumbersUpward(const IdeaNode* idea, int layer, QSet<const IdeaNode*>& met)
 {
     QList<int> numbers;
-    QSet<const IdeaNode*> met;
     const IdeaNode* current = idea;
     while (const LinkNode* up = current->constUpLink(layer)) {
         if (met.contains(current))
             break;
         met.insert(current);
-        int number = current->priority(layer);
         const IdeaNode* parent = up->constFromIdea();
         if (!parent)
             break;
-        const int place = current->priority(layer);
-        const QList<const IdeaNode*> siblings = childIdeasInOnePass(parent, layer);
-        for (const IdeaNode* sibling : siblings) {
-            if (sibling && !sibling->showsLabelNumber(layer) && sibling->priority(layer) < place)
-                --number;
-        }
-        numbers << number;
+        numbers << numberAmongSiblings(current, childIdeasInOnePass(parent, layer), layer);
         current = parent;
     }
+    return numbers;
+}
+
+Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
+{
+    QSet<const IdeaNode*> met;
+    QList<int> numbers = headingNumbersUpward(idea, layer, met);
     std::reverse(numbers.begin(), numbers.end());
     return Util::HeadingId(numbers);
 }
 
 } // namespace
+
+QList<Util::HeadingId> childHeadingIds(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer)
+{
+    QList<Util::HeadingId> result;
+    result.reserve(children.size());
+    // The parent's numbers and its children's places are the same for every
+    // child: found once, on the first child that needs them.
+    bool prepared = false;
+    QList<int> parentNumbers;
+    QSet<const IdeaNode*> parentChain;
+    QList<int> unlabelledPlaces;
+    for (const IdeaNode* child : children) {
+        if (!child) {
+            result.append(Util::HeadingId());
+            continue;
+        }
+        if (!child->isHeadingIdStale(layer)) {
+            result.append(child->headingId(layer));
+            continue;
+        }
+        const LinkNode* up = child->constUpLink(layer);
+        if (!parent || !up || up->constFromIdea() != parent) {
+            result.append(child->headingId(layer));
+            continue;
+        }
+        if (!prepared) {
+            prepared = true;
+            parentNumbers = headingNumbersUpward(parent, layer, parentChain);
+            std::reverse(parentNumbers.begin(), parentNumbers.end());
+            const QList<const IdeaNode*> siblings = childIdeasInOnePass(parent, layer);
+            for (const IdeaNode* sibling : siblings) {
+                if (sibling && !sibling->showsLabelNumber(layer))
+                    unlabelledPlaces.append(sibling->priority(layer));
+            }
+            std::sort(unlabelledPlaces.begin(), unlabelledPlaces.end());
+        }
+        // A child that is also among its parent's ancestors (a damaged tree)
+        // ends its walk elsewhere: counted on its own.
+        if (parentChain.contains(child)) {
+            result.append(child->headingId(layer));
+            continue;
+        }
+        const int place = child->priority(layer);
+        const auto before = std::lower_bound(unlabelledPlaces.cbegin(), unlabelledPlaces.cend(), place);
+        QList<int> numbers = parentNumbers;
+        numbers.append(place - int(before - unlabelledPlaces.cbegin()));
+        result.append(Util::HeadingId(numbers));
+    }
+    return result;
+}
 
 // Links of the layer -----------------------------------------------------
 

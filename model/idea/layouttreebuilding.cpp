@@ -118,7 +118,11 @@ QRectF linkTitleRect(const LinkNode* link)
     return QRectF(cx - size.width() / 2, cy - size.height() / 2, size.width(), size.height());
 }
 
-void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer)
+namespace {
+
+// Reorders the non-empty ideas by their headings (in the same order),
+// stably; empty entries keep their places.
+void sortByHeadings(QList<IdeaNode*>& ideas, const QList<Util::HeadingId>& headings)
 {
     // A stable sort gives the order of repeated exchange passes (equal
     // numbers keep their order) without their quadratic cost.
@@ -127,14 +131,11 @@ void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer)
         IdeaNode* idea;
         Util::HeadingId heading;
     };
-    // Heading numbers are computed up the tree: not for a single idea.
-    if (std::count_if(ideas.cbegin(), ideas.cend(), [](const IdeaNode* idea) { return idea != nullptr; }) < 2)
-        return;
     QList<Entry> entries;
     QList<qsizetype> places;
     for (qsizetype i = 0; i < ideas.size(); ++i) {
         if (ideas.at(i)) {
-            entries.append({ ideas.at(i), ideas.at(i)->headingId(layer) });
+            entries.append({ ideas.at(i), headings.at(i) });
             places.append(i);
         }
     }
@@ -144,6 +145,32 @@ void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer)
                      [](const Entry& a, const Entry& b) { return b.heading > a.heading; });
     for (qsizetype i = 0; i < entries.size(); ++i)
         ideas[places.at(i)] = entries.at(i).idea;
+}
+
+// Heading numbers are computed up the tree: not for a single idea.
+bool fewerThanTwo(const QList<IdeaNode*>& ideas)
+{
+    return std::count_if(ideas.cbegin(), ideas.cend(), [](const IdeaNode* idea) { return idea != nullptr; }) < 2;
+}
+
+} // namespace
+
+void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer)
+{
+    if (fewerThanTwo(ideas))
+        return;
+    QList<Util::HeadingId> headings;
+    headings.reserve(ideas.size());
+    for (const IdeaNode* idea : ideas)
+        headings.append(idea ? idea->headingId(layer) : Util::HeadingId());
+    sortByHeadings(ideas, headings);
+}
+
+void sortChildrenByHeadingId(const IdeaNode* parent, QList<IdeaNode*>& children, int layer)
+{
+    if (fewerThanTwo(children))
+        return;
+    sortByHeadings(children, childHeadingIds(parent, children, layer));
 }
 
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
@@ -157,7 +184,7 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
             continue;
         children.append(child);
     }
-    sortIdeasByHeadingId(children, layer);
+    sortChildrenByHeadingId(idea, children, layer);
     return children;
 }
 

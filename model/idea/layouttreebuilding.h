@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/uiutil/vec2d.h"
+#include "core/util/headingid.h"
 
 #include <QList>
 #include <QRectF>
@@ -74,6 +75,12 @@ QRectF linkTitleRect(const LinkNode* link);
 // ideas with equal numbers keep their order, and empty entries stay where
 // they are.
 void sortIdeasByHeadingId(QList<IdeaNode*>& ideas, int layer);
+// The same for children of one parent, whose numbers share the parent's
+// part: the parent's chain and siblings are walked once for all of them.
+void sortChildrenByHeadingId(const IdeaNode* parent, QList<IdeaNode*>& children, int layer);
+// The heading number of each child of the parent on the layer, equal to
+// what the child's headingId gives; empty for an empty entry.
+QList<Util::HeadingId> childHeadingIds(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer);
 // The child ideas of the idea on the layer, without collapsed ones when
 // skipCollapsed, in heading order; none without an idea.
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed);

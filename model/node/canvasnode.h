@@ -152,6 +152,12 @@ public:
     // The layer's rect around its shown ideas, widened by 100 on every side;
     // (-100, -100, 200, 200) without any. No operation.
     void fitCanvasRectToIdeas(int layer);
+    // While held (holds nest), an idea that shows, hides, collapses or goes
+    // does not refit the rect at once; the last release refits each layer
+    // that asked for it, once. Activating a whole tree so costs one fit
+    // instead of one per idea.
+    void holdFitToIdeas();
+    void releaseFitToIdeas();
     // The size rounded up to a multiple of 200, centred on the rect's old
     // centre. No operation.
     void setCanvasSize(int layer, const QSizeF& size);
@@ -204,6 +210,8 @@ private:
     // answer); grows every list first. False when nothing was stored.
     template <typename T>
     bool changeValue(QList<T>& list, int layer, const T& value, const T& current);
+    // Fits the layer now, or after the last hold is released.
+    void requestFitToIdeas(int layer);
 
     QList<QRectF> m_rects;
     QList<QColor> m_colors;
@@ -219,6 +227,8 @@ private:
     // process-wide one is disturbed.
     QRandomGenerator m_random;
     qint64 m_searchSeed = -1;
+    int m_fitHolds = 0;
+    QList<int> m_pendingFitLayers;
 };
 
 // The node as a canvas node when its type holds every canvas bit, or none.

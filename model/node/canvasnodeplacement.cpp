@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -90,6 +91,28 @@ void CanvasNode::fitCanvasRectToIdeas(int layer)
             fitted = fitted.united(rect);
     }
     setCanvasRect_p(layer, fitted.adjusted(-FitMargin, -FitMargin, FitMargin, FitMargin));
+}
+
+void CanvasNode::holdFitToIdeas()
+{
+    ++m_fitHolds;
+}
+
+void CanvasNode::releaseFitToIdeas()
+{
+    if (m_fitHolds <= 0 || --m_fitHolds > 0)
+        return;
+    const QList<int> layers = std::exchange(m_pendingFitLayers, {});
+    for (int layer : layers)
+        fitCanvasRectToIdeas(layer);
+}
+
+void CanvasNode::requestFitToIdeas(int layer)
+{
+    if (m_fitHolds <= 0)
+        fitCanvasRectToIdeas(layer);
+    else if (!m_pendingFitLayers.contains(layer))
+        m_pendingFitLayers.append(layer);
 }
 
 void CanvasNode::setCanvasSize(int layer, const QSizeF& size)
@@ -265,7 +288,7 @@ void CanvasNode::handleSiblingDeleted(const QUuid& id)
     if (!parentNode())
         return;
     for (int layer = 0; layer < layerCount(); ++layer) {
-        fitCanvasRectToIdeas(layer);
+        requestFitToIdeas(layer);
         if (rotationCenterIdeaId(layer) == id)
             chooseRotationCenterIdea(layer);
     }
@@ -273,12 +296,12 @@ void CanvasNode::handleSiblingDeleted(const QUuid& id)
 
 void CanvasNode::handleIdeaCollapsedChanged(const QUuid&, int layer, bool)
 {
-    fitCanvasRectToIdeas(layer);
+    requestFitToIdeas(layer);
 }
 
 void CanvasNode::handleIdeaVisibilityChanged(const QUuid&, int layer, bool)
 {
-    fitCanvasRectToIdeas(layer);
+    requestFitToIdeas(layer);
 }
 
 void CanvasNode::handleIdeaSetAsRotationCenter(const QUuid& id, int layer)

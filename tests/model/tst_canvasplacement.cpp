@@ -118,6 +118,30 @@ private slots:
         QCOMPARE(m_canvas->canvasRect(0), QRectF(QPointF(-150, -450), QPointF(550, 125)));
     }
 
+    void heldFittingWaitsForTheLastRelease()
+    {
+        addIdea(100, 50, Vec2D(0, 0));
+        IdeaNode* second = addIdea(100, 100, Vec2D(400, -300));
+        m_canvas->fitCanvasRectToIdeas(0);
+        const QRectF both = m_canvas->canvasRect(0);
+        const QRectF firstOnly(-150, -125, 300, 250);
+
+        m_canvas->holdFitToIdeas();
+        m_canvas->holdFitToIdeas();
+        second->setVisible_p(0, false);
+        QCOMPARE(m_canvas->canvasRect(0), both);
+        m_canvas->releaseFitToIdeas();
+        QCOMPARE(m_canvas->canvasRect(0), both);
+        m_canvas->releaseFitToIdeas();
+        QCOMPARE(m_canvas->canvasRect(0), firstOnly);
+
+        // A release without a hold changes nothing; unheld, a change fits
+        // at once again.
+        m_canvas->releaseFitToIdeas();
+        second->setVisible_p(0, true);
+        QCOMPARE(m_canvas->canvasRect(0), both);
+    }
+
     void sizesAreSnappedUpToTwoHundred_data()
     {
         QTest::addColumn<double>("side");

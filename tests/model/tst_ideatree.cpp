@@ -5,8 +5,10 @@
 #include "model/idea/ideanodeconstsubtreeiterator.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/ideanodevectoriterator.h"
+#include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/model/helper_modelfixture.h"
@@ -462,6 +464,21 @@ private slots:
         QCOMPARE(first->headingId(0).toString(), QStringLiteral("1"));
         QCOMPARE(last->headingId(0).toString(), third);
         QCOMPARE(below->headingId(0).toString(), belowThird);
+        // Counted for all children of a parent at once, the numbers are the
+        // ones each child gives alone; an idea that is not a child of that
+        // parent, and an empty entry, are counted on their own.
+        QList<IdeaNode*> children;
+        for (IdeaNodeNeighbourIterator it = central->childIdeaIterator(0); !it.atEnd(); it.next())
+            children << it.neighbourIdea();
+        children << below << nullptr;
+        QStringList together;
+        for (const Orbel::Util::HeadingId& heading : childHeadingIds(central, children, 0))
+            together << heading.toString();
+        QStringList alone;
+        for (const IdeaNode* child : children)
+            alone << (child ? child->headingId(0).toString() : QString());
+        QCOMPARE(together, alone);
+        QCOMPARE(together.at(2), third);
 
         // Stored once, then only a change is announced.
         QSignalSpy changed(last, &IdeaNode::headingIdChanged);
