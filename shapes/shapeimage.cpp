@@ -6,25 +6,20 @@
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 
-#include <QBuffer>
 #include <QDomElement>
 #include <QDomNode>
 #include <QFont>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
 
 namespace Orbel::ShapeLib {
 
-namespace {
+static_assert(ShapeImage::MaxImageSide == UIUtil::maxImageSide && ShapeImage::MaxImagePixels == UIUtil::maxImagePixels,
+              "shape pictures are read by core's checked reader");
 
-bool withinLimits(const QSize& size)
-{
-    return size.width() <= ShapeImage::MaxImageSide && size.height() <= ShapeImage::MaxImageSide
-        && qint64(size.width()) * size.height() <= ShapeImage::MaxImagePixels;
-}
+namespace {
 
 // Whether any pixel is less than opaque: an ARGB picture whose pixels are
 // all opaque counts as one without alpha, as it does for a pixmap.
@@ -250,21 +245,9 @@ void ShapeImage::copyFrom(const ShapeImage& other)
 
 QImage ShapeImage::imageFromZ64(const QString& text, const char* format)
 {
-    // The payload is inflated with a cap on its size; the picture's own
-    // header is then checked before any pixel memory is taken.
-    QByteArray bytes = UIUtil::compressedBase64ToByteArray(text);
-    if (bytes.isEmpty())
-        return QImage();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    const QSize declared = reader.size();
-    if (declared.isValid() && !withinLimits(declared))
-        return QImage();
-    QImage image = reader.read();
-    if (image.isNull() || !withinLimits(image.size()))
-        return QImage();
-    return image;
+    // Core's reader caps the inflated payload and checks the picture's size
+    // before any pixel memory is taken, as for every stored picture.
+    return UIUtil::imageFromCompressedBase64(text, QString::fromLatin1(format));
 }
 
 void ShapeImage::replaceImage(const QImage& image)

@@ -18,27 +18,6 @@ namespace Orbel::UIUtil {
 
 namespace {
 
-// Pictures inside documents and settings come from untrusted files: a header
-// may claim any size, so the size is checked before anything is decoded.
-// QImageReader's own allocation limit stays on behind this check.
-constexpr int maxImageSide = 16384;
-constexpr qint64 maxImagePixels = qint64(64) * 1024 * 1024;
-
-QImage readImage(QByteArray bytes, const QString& format)
-{
-    if (bytes.isEmpty())
-        return QImage();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format.toLatin1());
-    const QSize size = reader.size();
-    if (size.isValid()
-        && (size.width() > maxImageSide || size.height() > maxImageSide
-            || qint64(size.width()) * size.height() > maxImagePixels))
-        return QImage();
-    return reader.read();
-}
-
 // "#" and up to two hexadecimal digits; anything else reads as 0.
 char hexByte(QStringView part)
 {
@@ -71,6 +50,30 @@ char base36Byte(QStringView part)
 }
 
 } // namespace
+
+QImage imageFromBytes(QByteArray bytes, const QString& format)
+{
+    // Pictures inside documents and settings come from untrusted files: a
+    // header may claim any size, so the size is checked before anything is
+    // decoded, and again after decoding for formats whose header does not
+    // tell it. QImageReader's own allocation limit stays on behind this.
+    const auto withinLimits = [](const QSize& size) {
+        return size.width() <= maxImageSide && size.height() <= maxImageSide
+            && qint64(size.width()) * size.height() <= maxImagePixels;
+    };
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format.toLatin1());
+    const QSize declared = reader.size();
+    if (declared.isValid() && !withinLimits(declared))
+        return QImage();
+    QImage image = reader.read();
+    if (image.isNull() || !withinLimits(image.size()))
+        return QImage();
+    return image;
+}
 
 QString byteArrayToCompressedBase64(const QByteArray& bytes)
 {
@@ -144,7 +147,7 @@ QString imageToCompressedBase64(const QImage* image, const QString& format)
 
 QImage imageFromCompressedBase64(const QString& text, const QString& format)
 {
-    return readImage(compressedBase64ToByteArray(text), format);
+    return imageFromBytes(compressedBase64ToByteArray(text), format);
 }
 
 QString imageToBase64(const QImage* image, const QString& format)
@@ -158,7 +161,7 @@ QString imageToBase64(const QImage* image, const QString& format)
 
 QImage imageFromBase64(const QString& text, const QString& format)
 {
-    return readImage(base64ToBytes(text), format);
+    return imageFromBytes(base64ToBytes(text), format);
 }
 
 QString imageToString(const QImage* image, const QString& format)
@@ -178,7 +181,7 @@ QImage stringToImage(const QString& text, const QString& format)
         return QImage();
     const QByteArray bytes =
         format == QLatin1String("XPM") ? text.toLatin1() : stringToByteArray(text);
-    return readImage(bytes, format);
+    return imageFromBytes(bytes, format);
 }
 
 // Stored values are read by later versions of the program: the stream form

@@ -29,8 +29,13 @@ QString byteArrayToString(const QByteArray& bytes);
 QByteArray stringToByteArray(const QString& text);
 
 // The format is an image format name such as "PNG", "JPEG" or "XPM".
-// Readers give a null image for a picture wider or taller than 16384 pixels
-// or of more than 64 Mi pixels, refused from its header before decoding.
+// Readers give a null image for a picture wider or taller than maxImageSide
+// pixels or of more than maxImagePixels, refused from its header before
+// decoding.
+inline constexpr int maxImageSide = 16384;
+inline constexpr qint64 maxImagePixels = qint64(64) * 1024 * 1024;
+// The one reader behind every stored picture; empty format lets Qt guess.
+QImage imageFromBytes(QByteArray bytes, const QString& format);
 // Leaves bytes unchanged for a null image or when writing fails.
 void imageToByteArray(const QImage& image, const QString& format, QByteArray* bytes);
 QString imageToCompressedBase64(const QImage* image, const QString& format);

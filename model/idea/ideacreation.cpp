@@ -4,6 +4,7 @@
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2dlist.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
 #include "model/modellog.h"
 #include "model/node/layerednode.h"
@@ -12,6 +13,8 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -53,10 +56,94 @@ IdeaNode* createIdea(Node* parent, int kind)
     parent->createChild(type, id);
     Node* found = parent->findDescendantById(id);
     if (!found) {
-        qCWarning(lcModel, "failed to find node by id %s", qPrintable(id.toString()));
+        qCWarning(lcModel, "failed to find node by id %s", id.toString().toLocal8Bit().constData());
         return nullptr;
     }
     return ideaNodeCast(found);
+}
+
+IdeaNode* createIdeaOnLayer(Node* parent, int layer, int kind)
+{
+    IdeaNode* idea = createIdea(parent, kind);
+    if (idea)
+        idea->showOnlyOnLayer(layer);
+    return idea;
+}
+
+IdeaNode* createTextIdeaAt(Node* parent, int layer, const UIUtil::Vec2D& position)
+{
+    if (!parent)
+        return nullptr;
+    return createIdeaUndoable(IdeaNodeTypes::Text, parent, layer, position);
+}
+
+IdeaNode* findIdeaById(const Node* root, const QUuid& id)
+{
+    if (!root)
+        return nullptr;
+    Node* found = root->findDescendantById(id);
+    if (!found) {
+        qCWarning(lcModel, "failed to find node by id %s", id.toString().toLocal8Bit().constData());
+        return nullptr;
+    }
+    return ideaNodeCast(found);
+}
+
+IdeaNode* findIdeaByTitle(const Node* root, const QString& title, int kind)
+{
+    if (!root)
+        return nullptr;
+    // A value that is no kind has type code 0, which every child holds.
+    Node* found = root->childByTitle(title, IdeaNodeTypes::nodeTypeOfIdeaType(kind), false);
+    return ideaNodeCast(found);
+}
+
+QList<IdeaNode*> ideasOfNodes(const QList<Node*>& nodes)
+{
+    QList<IdeaNode*> ideas;
+    for (Node* node : nodes) {
+        if (IdeaNode* idea = ideaNodeCast(node))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+namespace {
+
+void deleteLinksOfIdea(IdeaNode* idea)
+{
+    for (int layer = 0; layer < idea->layerCount(); ++layer) {
+        // Collected first: each deletion changes the neighbour list.
+        QList<QPointer<LinkNode>> links;
+        const QList<DrawableNode*> entries = idea->neighbours(layer);
+        for (DrawableNode* entry : entries) {
+            if (LinkNode* link = linkNodeCast(entry))
+                links.append(link);
+        }
+        for (const QPointer<LinkNode>& link : std::as_const(links)) {
+            if (link && link->state() != Node::Zombie)
+                LinkNode::deleteLink(link);
+        }
+    }
+}
+
+} // namespace
+
+void deleteIdea(IdeaNode* idea)
+{
+    if (!idea)
+        return;
+    Node* parent = idea->parentNode();
+    if (!parent) {
+        deleteLinksOfIdea(idea);
+        return;
+    }
+    const OrbelUtil::OperationHandle operation =
+        parent->startOperation(QCoreApplication::translate("Orbel::Document::IdeaNode", "delete idea"));
+    const QPointer<IdeaNode> guard(idea);
+    deleteLinksOfIdea(idea);
+    if (guard)
+        parent->deleteChild(idea);
 }
 
 IdeaNode* createIdeaUndoable(int kind, Node* parent, int layer, const UIUtil::Vec2D& position)

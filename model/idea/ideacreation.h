@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QString>
+#include <QUuid>
 
 namespace Orbel::Document {
 
@@ -16,6 +18,29 @@ class Node;
 // idea cannot be found after its creation, or when what was found is not an
 // idea.
 IdeaNode* createIdea(Node* parent, int kind);
+
+// As createIdea, then shown on the layer alone.
+IdeaNode* createIdeaOnLayer(Node* parent, int layer, int kind);
+
+// A text idea made and set up as createIdeaUndoable does; none without a
+// parent.
+IdeaNode* createTextIdeaAt(Node* parent, int layer, const UIUtil::Vec2D& position);
+
+// The idea with the id in root's subtree; none for no root, for a node that
+// is no idea, and (logged) when no node has the id.
+IdeaNode* findIdeaById(const Node* root, const QUuid& id);
+
+// The first of root's children of the kind (every child for a value that
+// is no kind) whose title is exactly title; none when that child is no
+// idea or no title matches.
+IdeaNode* findIdeaByTitle(const Node* root, const QString& title, int kind);
+
+// The ideas of the list in list order.
+QList<IdeaNode*> ideasOfNodes(const QList<Node*>& nodes);
+
+// Deletes the idea with its links on every layer, in one undo step "delete
+// idea" when it has a parent; without a parent only the links go.
+void deleteIdea(IdeaNode* idea);
 
 // A new idea of the kind under parent, made and set up undoably: shown on
 // the layer alone, at the position on every layer with the z of the

@@ -678,27 +678,6 @@ void IdeaNode::setStatus_p(int status)
         announce(emitStatusChanged());
 }
 
-void IdeaNode::setIdeaType_p(int kind)
-{
-    if (kind == m_kind)
-        return;
-    const auto followsParent = [](int k) {
-        return k == IdeaNodeTypes::TOC || k == IdeaNodeTypes::Bib;
-    };
-    if (followsParent(m_kind))
-        disconnectFrom(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
-    // Clearing the old kind's content joins with the kinds' content.
-    m_kind = kind;
-    emit typeConverted();
-    if (state() == Active)
-        notifyNodeChanged(ChangeIdeaKind);
-    if (followsParent(m_kind)) {
-        connect_p(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
-        emit contentsChanged();
-        emit contentsChanged(id());
-    }
-}
-
 // Undoable setters ------------------------------------------------------
 
 void IdeaNode::setIdeaType(int kind)
@@ -1141,131 +1120,6 @@ LinkNode* IdeaNode::nextDownLink(int layer, const LinkNode* link, bool skipRefer
 
 // Slots -----------------------------------------------------------------
 
-void IdeaNode::updateSpelling()
-{
-    DrawableNode::updateSpelling();
-}
-
-void IdeaNode::handleIncludeLabelNumbersInTextChanged(bool)
-{
-}
-
-void IdeaNode::handleLinkNodeMoved(const QUuid&, int)
-{
-}
-
-void IdeaNode::handleLinkNodeIsReferenceChanged(const QUuid&, int, bool)
-{
-}
-
-void IdeaNode::handleSiblingRegistered(const QUuid&)
-{
-}
-
-void IdeaNode::handleSiblingDeleted(const QUuid&)
-{
-}
-
-void IdeaNode::handleSiblingTitleChanged(const QUuid&, const QString&)
-{
-}
-
-void IdeaNode::handleSiblingContentsChanged(const QUuid&)
-{
-}
-
-void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid&, int)
-{
-}
-
-void IdeaNode::handleDefaultIdeaFillColorChanged(const QColor&)
-{
-}
-
-void IdeaNode::handleDefaultIdeaTextColorChanged(const QColor&)
-{
-}
-
-void IdeaNode::handleDefaultIdeaFontChanged(const QFont&)
-{
-}
-
-void IdeaNode::handleDefaultIdeaShapeUuidChanged(const QUuid&)
-{
-}
-
-void IdeaNode::handleDefaultIdeaShapeNameChanged(const QString&)
-{
-}
-
-void IdeaNode::handleDefaultIdeaTitleAlignmentChanged(int)
-{
-}
-
-void IdeaNode::handleFillColorPaletteChanged()
-{
-}
-
-void IdeaNode::handleTextColorPaletteChanged()
-{
-}
-
-void IdeaNode::handleLineColorPaletteChanged()
-{
-}
-
-void IdeaNode::handleIdeaColorAlgorithmChanged(int)
-{
-}
-
-void IdeaNode::handleIdeaStatusMarkerChanged(int, const QString&, const QString&)
-{
-}
-
-void IdeaNode::handleIdeaStatusMarkerTextChanged(int, const QString&)
-{
-}
-
-void IdeaNode::handleIdeaStatusMarkerFileNameChanged(int, const QString&)
-{
-}
-
-void IdeaNode::handleParentNodeChanged(int)
-{
-}
-
-void IdeaNode::setURL(const QUrl&)
-{
-}
-
-void IdeaNode::setFileContained(bool)
-{
-}
-
-void IdeaNode::setFileBlob(const QByteArray&)
-{
-}
-
-void IdeaNode::setPreview(const QImage&)
-{
-}
-
-void IdeaNode::setText(const QString&)
-{
-}
-
-void IdeaNode::setPhrasePath(const QString&)
-{
-}
-
-void IdeaNode::handleTextDocumentChanged()
-{
-}
-
-void IdeaNode::handleTextCursorChanged(bool, int, int)
-{
-}
-
 void IdeaNode::handleBibBibRefChanged(const QUuid&)
 {
 }
@@ -1280,15 +1134,7 @@ bool IdeaNode::updateCachedBibTable(int)
     return false;
 }
 
-void IdeaNode::setTableXML(const QString&)
-{
-}
-
 void IdeaNode::setTableNo(int, int)
-{
-}
-
-void IdeaNode::setTableSet(int)
 {
 }
 
@@ -1324,30 +1170,6 @@ bool IdeaNode::updateCachedListOfTablesTables()
 bool IdeaNode::updateCachedListOfTablesTable(int)
 {
     return false;
-}
-
-void IdeaNode::setCaption(const QString&)
-{
-}
-
-void IdeaNode::setPrintSize(const QSize&)
-{
-}
-
-void IdeaNode::setImage(const QImage&)
-{
-}
-
-void IdeaNode::setImageSet(int)
-{
-}
-
-void IdeaNode::setFrameWidth(int)
-{
-}
-
-void IdeaNode::setMovie(const QByteArray&)
-{
 }
 
 bool IdeaNode::updateCachedListOfImagesTables()

@@ -3,6 +3,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/headingid.h"
+#include "model/bibref/bibrefstruct.h"
 #include "model/bibref/bibutils.h"
 #include "model/idea/idealayerposition.h"
 #include "model/idea/linknodevectoriterator.h"
@@ -10,12 +11,15 @@
 #include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/node/drawablenode.h"
+#include "media/markup/uuidanchortag.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPair>
+#include <QPixmap>
 #include <QPointer>
 #include <QRectF>
 #include <QSet>
@@ -31,14 +35,26 @@ namespace Orbel::ShapeLib {
 class Shape;
 }
 
+namespace Orbel::Util {
+class HeadingIdStyle;
+}
+
 namespace Orbel::UIUtil {
 class TreeLayoutNode;
 class RadialLayoutNode;
 }
 
+class QTextCharFormat;
+
+namespace Orbel::UIUtil {
+class SharedTextDocument;
+class TextDocumentRC;
+}
+
 namespace Orbel::Document {
 
 class LinkNode;
+class TableInterface;
 
 // The model object of every idea of a map, of all nine kinds; the kind is a
 // stored value. Besides the drawable node's values an idea keeps, once per
@@ -219,6 +235,124 @@ public:
     void applyCircleCentreRotation(int layer);
     double pendingCircleCentreRotation() const { return m_pendingCircleCentreRotation; }
 
+    // Hyperlink content (ideanodehyperlinkdata.cpp): the target, whether
+    // the target file is held in the document, its bytes and a preview. The
+    // raw setters store a differing value and announce it: the contents
+    // signals always, the value's signal and the content flag while active.
+    QUrl url() const { return m_url; }
+    bool isFileContained() const { return m_fileContained; }
+    QByteArray fileBlob() const { return m_fileBlob; }
+    QImage preview() const { return m_preview; }
+    void setURL_p(const QUrl& url);
+    void setFileContained_p(bool contained);
+    void setFileBlob_p(const QByteArray& blob);
+    void setPreview_p(const QImage& preview);
+
+    // Image, reference and table content (ideanodeimagedata.cpp,
+    // ideanodereferencedata.cpp, ideanodetabledata.cpp): the values the
+    // content operations apply through. Store routines change without an
+    // operation; the undoable setters compare first and push one operation.
+    QString caption() const { return m_caption; }
+    // The first frame of the animation when there is one, else the still
+    // picture.
+    QImage image() const;
+    QByteArray movie() const { return m_movie; }
+    // Invalid (-1, -1) until set.
+    QSize printSize() const { return m_printSize; }
+    int imageSet() const { return m_imageSet; }
+    int frameWidth() const { return m_frameWidth; }
+    // Set by pagination, 1.0 otherwise; not stored.
+    double printScale() const { return m_printScale; }
+    void setPrintScale(double scale);
+    // The name of the picture's document resource: "img{id}.png".
+    QString imageFileName() const;
+    void setCaption_p(const QString& caption);
+    void setImage_p(const QImage& image);
+    void setMovie_p(const QByteArray& movie);
+    void setImageSet_p(int set);
+    void setFrameWidth_p(int width);
+    void setPrintSize_p(const QSize& size);
+    // Re-emitters of the image values; each returns the content flag.
+    int emitCaptionChanged();
+    int emitPrintSizeChanged();
+    int emitMovieChanged();
+    int emitFrameWidthChanged();
+    int emitImageChanged();
+    int emitImageSetChanged();
+    int emitImageNoChanged(int layer);
+
+    BibRefLib::BibRefStruct bibRef() const { return m_bibRef; }
+    int refType() const { return m_bibRef.refType(); }
+    // Invalid when the record does not hold the field.
+    QVariant refFieldValue(int field) const { return m_bibRef.fieldValue(field); }
+    QList<int> refFieldIds() const { return m_bibRef.fieldIds(); }
+    void setRefType_p(int type);
+    void setRefFieldValue_p(int field, const QVariant& value);
+    void setRefType(int type);
+    void setRefFieldValue(int field, const QVariant& value);
+    // One step for a differing type, then one per field of the record whose
+    // value differs; fields the record lacks are kept.
+    void setBibRef(const BibRefLib::BibRefStruct& record);
+    int emitRefTypeChanged();
+    int emitRefFieldValueChanged(int field);
+    // 0 for a record without fields.
+    int emitRefFieldValuesChanged();
+
+    // The live table, or none until one is made from the stored text.
+    TableInterface* table() const;
+    // The live table's text while there is one, else the stored text.
+    QString tableXML() const;
+    int tableSetIndex() const { return m_tableSetIndex; }
+    void setTableXML_p(const QString& xml);
+    void setTableSet_p(int set);
+    int emitTableChanged();
+
+    // Text content (ideanodetext.cpp): the body of a text idea, rich text
+    // kept as HTML, and its phrase path. Once the live text document exists
+    // the body is what it holds, and every change made in it becomes an
+    // undoable patch step (consecutive small ones merge into one).
+    QString text() const;
+    QString phrasePath() const { return m_phrasePath; }
+    void setText_p(const QString& html);
+    void setPhrasePath_p(const QString& path);
+    // The live document every editor of the body shares, made on first use;
+    // the idea owns it.
+    UIUtil::SharedTextDocument* textDocument();
+    int emitTextChanged();
+    int emitPhrasePathChanged();
+    QString plainText() const;
+    // The words of the body: the live document's count, else those of the
+    // stored body.
+    int countBodyWords() const;
+    // A text idea's body with every occurrence of before replaced (case
+    // matters), as one undoable change; the title is left alone.
+    void replaceInTitle(const QString& before, const QString& after);
+    // The links to this idea in the bodies of its siblings take its title.
+    void updateReferencesToTitle();
+    // Formatting of a text idea's whole body; each change is recorded like
+    // typed text. applyTextCharFormat acts only once the live document
+    // exists, the others make it.
+    void applyTextCharFormat(const QTextCharFormat& format);
+    void setTextFont(const QFont& font);
+    void setTextFontFamily(const QString& family);
+    void setTextPointSize(int size);
+    void clearTextBackground();
+    void setDefaultTextFont(const QFont& font);
+    void setDefaultTextFontFamily(const QString& family);
+    void setDefaultTextPointSize(int size);
+    // After other was linked below this text idea: other and the ideas
+    // below it take this idea's default body font, in one undo step.
+    void applySubtreeTextFont(int layer, IdeaNode* other);
+    // The text kind's content entries; empty (or true) for other kinds.
+    QString textContentHtml(int layer, int flags) const;
+    bool isTextContentEmpty(int layer) const;
+    // The first sentence of the body, with the space after it.
+    QString textShortText(int layer, int flags) const;
+    // The ids of the ideas the body links to, in text order, repeats kept.
+    QList<QUuid> textReferencedNodeIds(int layer) const;
+    // The drawable node's texts and the body.
+    QStringList htmlTexts() const override;
+
     // Raw setters.
     void setCentral_p(int layer, bool central, bool demoteOthers);
     void setLevel_p(int layer, int level);
@@ -283,6 +417,21 @@ public:
     int emitTitleLocationChanged();
     int emitTaskDoneChanged();
     int emitStatusChanged();
+
+    // Hyperlink ideas: following, the linked file's path, reloading a
+    // contained file and the content re-emitters (ideanodehyperlink.cpp).
+    // The path of a "file" URL (empty for any other scheme); with
+    // makeAbsolute a relative path is taken from the document file's folder.
+    QString localFilePath(bool makeAbsolute) const;
+    // Opens the link with the desktop; an invalid URL asks for the editor.
+    void followHyperlink(int layer, const QUuid& originator);
+    // Takes the linked file's current bytes into the idea, undoably; false
+    // (logged) when the file cannot be read.
+    bool reloadContainedFile();
+    int emitUrlChanged();
+    int emitFileContainedChanged();
+    int emitFileBlobChanged();
+    int emitPreviewChanged();
 
     // The idea's links on a layer, in neighbour order.
     LinkNodeVectorIterator linkIterator(int layer, bool skipReference) const;
@@ -445,6 +594,79 @@ public:
     // stale and the bibliography ideas among them refresh their lists.
     void markTreeHeadingIdsStale(int layer, int flags);
 
+    // Heading numbers and text-view headings (ideanodeheadings.cpp). The
+    // written numbers use the document's text view numbering (headingIdStyle).
+    // Empty for the captioned and hyperlink kinds; all levels and a
+    // trailing dot otherwise.
+    QString headingIdString(int layer) const;
+    // Only the last level, with the trailing dot.
+    QString lastHeadingNumberString(int layer) const;
+    // Nothing for a layer outside the list.
+    void setHeadingIdStale(int layer, bool stale);
+    // The numbering of a subtree for output, called on a central idea with
+    // an empty running number: every idea shown in the text view in
+    // depth-first order, its up-link and its number (empty where none is
+    // shown, without using one up).
+    void collectHeadingIds(Util::HeadingId& running, int layer, QList<IdeaNode*>& ideas, QList<LinkNode*>& upLinks,
+                           QList<Util::HeadingId>& numbers);
+    // How running text refers to the idea, by the text view's reference
+    // macros (or the image and table styles' for those kinds); a heading
+    // whose title is hidden refers to its nearest shown ancestor.
+    QString numberLabel(int layer, bool indirect) const;
+    // The idea's title as a text view heading: an "h1" to "h6" element, or a
+    // paragraph, with its number, colour and font as the text view style
+    // asks; empty when the style leaves the title out.
+    QString textViewHeadingHtml(int layer, bool inlineTitle, bool anchor, bool withNumber, bool paragraph) const;
+    // The heading and content of the idea as one HTML document, on the text
+    // view's background colour.
+    QString htmlDocument(int layer, bool headingOnly) const;
+    // The same without background, for exports.
+    QString htmlDocument(int layer, bool anchors, bool paragraph, bool headingOnly, bool forceTitle) const;
+    // The text view style's heading colour and font for the idea's level.
+    QColor textViewHeadingColor(int layer) const;
+    QFont textViewHeadingFont(int layer) const;
+
+    // Content for views and exports (ideanodecontent.cpp), dispatched by
+    // kind. A file name and picture an idea hands an exporter; both empty
+    // for no attachment.
+    using ExportAttachment = QPair<QString, QImage>;
+    // Empty for an idea hidden on the layer; the table and image kinds also
+    // get extra (their citation text).
+    QString contentHtml(int layer, int flags, const QString& extra = QString()) const;
+    // True for an idea hidden on the layer.
+    bool isContentEmpty(int layer) const;
+    // The kind's short text, shown in tooltips and lists.
+    QString shortText(int layer, int flags) const;
+    ExportAttachment exportAttachment(int layer, int flags) const;
+    // Whether the body carries text: text ideas with a non-empty body, and
+    // the bibliography and reference kinds.
+    bool hasBodyContent() const;
+    QString tooltipHtml(int layer, int shortFlags, bool withWordCount, bool withDateModified) const override;
+    // One to three letters naming the kind, drawn in the fallback icon.
+    QString typeLabel() const;
+    // Asks typeLabel again while the cache is empty.
+    QString cachedTypeLabel() const;
+    // Forgets the type label and kind pixmap (the hyperlink icon follows the
+    // URL's scheme).
+    void clearKindCaches();
+    // The icon database's picture of the kind; null without one.
+    QPixmap kindIcon() const;
+    // The kind icon at the size, or a drawn circle with the type label when
+    // the database has none; cached for the last size asked.
+    QPixmap kindPixmap(const QSize& size) const;
+    // The ids of the ideas the idea's content refers to (only text bodies
+    // refer to any).
+    QList<QUuid> referencedIdsOfKind(int layer) const;
+    // What updateReferencedNodeIds stored last; empty outside the lists.
+    QList<QUuid> storedReferencedNodeIds(int layer) const;
+    // The referenced siblings, in reference order, whose type holds every
+    // bit of typeMask; missing and deleted ones are left out.
+    QList<Node*> referencedNodes(int layer, int typeMask) const;
+    // Stores the layer's referenced ids and announces them when they
+    // changed.
+    void updateReferencedNodeIds(int layer);
+    void updateAllReferencedNodeIds();
+
     // Placing new and moved ideas (ideanodeplacement.cpp). Every move is an
     // undoable move with the subtree inside the caller's operation; what is
     // missing (an idea, a parent, a canvas) makes a call do nothing.
@@ -576,6 +798,61 @@ public:
                                                      bool skipCollapsed, bool sideways, double angle);
     void applySidewaysLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, const UIUtil::Vec2D& origin,
                              bool clockwise, double angle);
+
+    // Behaviour, actions and replication (ideanodebehaviour.cpp,
+    // ideanodeactions.cpp, ideanodereplication.cpp).
+    // Closes the idea's editors on every layer and clears the content of its
+    // kind through the undoable setters; other kinds keep their content.
+    void resetContent();
+    // The sibling, parent and style wiring: list kinds follow their
+    // siblings and their parent's changes.
+    void connectToSiblings() override;
+    void onSibling(Node* sibling) override;
+    void setParentNode(Node* parent) override;
+    // Links also tell the idea when they move or turn into reference links.
+    void addNeighbour_p(int layer, DrawableNode* node) override;
+    void insertNeighbour_p(int layer, DrawableNode* node) override;
+    void removeNeighbour_p(int layer, DrawableNode* node) override;
+    // A central idea puts its tree's links in order after a new link.
+    void notifyLinkedTo(const QUuid& otherId, int layer) override;
+    void notifyUnlinkedFrom(const QUuid& otherId, int layer) override;
+    int emitChangeSignals(int groups) override;
+    // The default look from the document's styles, undoably; outside a
+    // document white with black text in the circle shape.
+    void fetchSettings(Node* documentNode) override;
+    void applyStyleTitleAlignment();
+    // A local file link under the folder (a prefix of its path, separators
+    // native) is stored relative to it.
+    void makePathsRelative(const QString& folder) override;
+    // The replay list: every stored value of every part, whatever the kind.
+    void appendCreationOps(QList<NodeOp*>& ops) override;
+    // Fills target from source through target's undoable setters; layer
+    // lists of different lengths give every target layer source's layer 0.
+    static void copyIdeaFrom(IdeaNode* target, const IdeaNode* source);
+    // Every idea linked to this one on the layer, reference links and links
+    // hidden there passed over.
+    IdeaNodeNeighbourConstIterator neighbourIdeaConstIterator(int layer) const;
+    // Transforms; scaling and mirroring leave a locked idea alone.
+    void scaleMatrix(double factor);
+    void mirrorHorizontally();
+    void mirrorVertically();
+    void rotateMatrix(double degrees);
+    // Turns the subtree on the layer by angle (radians) about centre when
+    // angle is not 0, then shifts it by offset.
+    void moveSubtreeBy(int layer, const UIUtil::Vec2D& centre, double angle, const UIUtil::Vec2D& offset,
+                       bool quiet);
+    bool isRotationCenter(int layer) const;
+    // Actions: the kind's action (a hyperlink opens its link, the others
+    // ask the views for their editor or list) and the menu texts.
+    void doAction(int layer, const QUuid& originator);
+    QString doActionText() const;
+    void editAction(int layer, const QUuid& originator);
+    QString editActionText() const;
+    void closeAction(int layer, const QUuid& originator);
+    void editBodyTextAction(int layer);
+    void announceLinkComplete(int layer);
+    void requestRotationCenter(int layer);
+    bool usesCitations() const;
 
 signals:
     void typeConverted();
@@ -775,19 +1052,74 @@ private:
     // Size and shape fitting.
     QPointer<ShapeLib::Shape> m_shape;
     double m_cachedShapeRadius = 0.0;
+    // Content caches (ideanodecontent.cpp): filled on first use.
+    mutable QString m_cachedTypeLabel;
+    mutable QPixmap m_cachedKindPixmap;
     // Word counts.
     int m_wordCount = 0;
     int m_titleWordCount = 0;
     int m_bodyWordCount = 0;
     int m_captionWordCount = 0;
+    // Text content.
+    QString m_text;
+    QString m_phrasePath;
+    QPointer<UIUtil::TextDocumentRC> m_textDocument;
+    // The live document's HTML as last seen: the base of the next patch.
+    QString m_lastDocumentHtml;
+    // The links to ideas in the body at its last change.
+    QList<UIUtil::UuidAnchorTag> m_bodyAnchors;
+    // Set while setText_p hands the body to the live document, whose change
+    // notice is then no edit of its own.
+    bool m_settingText = false;
+    // The plain text of the stored body, kept until the body changes: titles
+    // shown from the body and word counts ask for it often.
+    mutable QString m_storedPlainText;
+    mutable bool m_storedPlainTextValid = false;
+    // Image, reference and table content.
+    QString m_caption;
+    QImage m_image;
+    QByteArray m_movie;
+    QSize m_printSize{ -1, -1 };
+    int m_imageSet = 0;
+    int m_frameWidth = 0;
+    double m_printScale = 1.0;
+    // A new idea is an article until told otherwise.
+    BibRefLib::BibRefStruct m_bibRef = [] {
+        BibRefLib::BibRefStruct record;
+        record.setRefType(1);
+        return record;
+    }();
+    QString m_tableXML;
+    QPointer<TableInterface> m_table;
+    int m_tableSetIndex = 0;
+    // Hyperlink content.
+    QUrl m_url;
+    bool m_fileContained = false;
+    QByteArray m_fileBlob;
+    QImage m_preview;
 };
 
 // The node as an idea when its type holds every idea bit, or none.
 IdeaNode* ideaNodeCast(Node* node);
 const IdeaNode* constIdeaNodeCast(const Node* node);
 
+// A new table idea under parent on the layer at the position, also shown on
+// every Tables layer, in one undo step; none without a parent or when it
+// cannot be made (ideanodetabledata.cpp).
+IdeaNode* addTableIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
+
 // The line style a subtree layout gives the links to its children:
 // flowchart for the tree, sideways and sandwich layouts, polygon otherwise.
 int linkLineStyleForLayout(int layout);
+
+// Hyperlink ideas (ideanodehyperlink.cpp): a new hyperlink idea under
+// parent as createIdeaUndoable makes it, in one undo step "add hyperlink
+// idea"; none without a parent.
+IdeaNode* addHyperlinkIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
+
+// Heading numbers (ideanodeheadings.cpp).
+// The numbering of the node's document's text view style; the default one
+// without document settings or text view style.
+Util::HeadingIdStyle headingIdStyle(const Node* node);
 
 } // namespace Orbel::Document

@@ -54,12 +54,10 @@ bool isCaptionedKind(int kind)
     return kind == IdeaNodeTypes::BibRef || kind == IdeaNodeTypes::Table || kind == IdeaNodeTypes::Image;
 }
 
-// The plain text of a text idea's body. The body belongs to the text kind's
-// content; until it is attached an idea has none.
+// The plain text of a text idea's body.
 QString bodyPlainText(const IdeaNode* idea)
 {
-    Q_UNUSED(idea)
-    return QString();
+    return idea->plainText();
 }
 
 constexpr qsizetype MaxShownTitleLength = 50;

@@ -2,11 +2,8 @@
 // fitting the shape to the title.
 #include "model/idea/ideanode.h"
 
-#include "core/global/ideanodetypes.h"
-#include "core/util/headingidstyle.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
-#include "model/style/textviewstyle.h"
 #include "shapes/shape.h"
 #include "shapes/shapedrawdata.h"
 
@@ -20,24 +17,6 @@ namespace {
 // What an idea without a shape measures.
 constexpr double NoShapeSide = 100.0;
 
-// The heading number as the map's number labels write it, in the text view
-// style's numbering; empty for the kinds that carry no heading number.
-QString headingNumberText(const IdeaNode* idea, int layer, const TextViewStyle* textView)
-{
-    switch (idea->ideaType()) {
-    case IdeaNodeTypes::Hyperlink:
-    case IdeaNodeTypes::BibRef:
-    case IdeaNodeTypes::Table:
-    case IdeaNodeTypes::Image:
-        return QString();
-    default:
-        break;
-    }
-    const Util::HeadingIdStyle style =
-        textView ? Util::HeadingIdStyle(textView->textViewHeadingStyle()) : Util::HeadingIdStyle();
-    return style.format(idea->headingId(layer), false, true);
-}
-
 // The title measured on the layer: with number labels shown on the map, the
 // heading number and a blank before it (the blank stays when there is no
 // number).
@@ -47,7 +26,7 @@ QString measuredTitle(const IdeaNode* idea, int layer)
     const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
     if (!style || !style->showNumberLabels())
         return idea->title();
-    return QStringLiteral("%1 %2").arg(headingNumberText(idea, layer, settings->textViewStyle()), idea->title());
+    return QStringLiteral("%1 %2").arg(idea->headingIdString(layer), idea->title());
 }
 
 } // namespace

@@ -28,19 +28,19 @@ Util::Exception corruptStructure()
     return Util::Exception(QStringLiteral("Document structure corrupt, cannot continue."), Util::Exception::NoCode);
 }
 
-// The words of a text idea's body or a table's cells; the kinds' content is
-// attached to the idea elsewhere, and an idea without it has none.
+// The words of a text idea's body or a table's cells; a table's come with
+// its live table, and until then it has none.
 int bodyWordsOf(const IdeaNode* idea)
 {
-    Q_UNUSED(idea)
+    if (idea->ideaType() == IdeaNodeTypes::Text)
+        return idea->countBodyWords();
     return 0;
 }
 
 // The words of a table's or an image's caption, 0 without one.
 int captionWordsOf(const IdeaNode* idea)
 {
-    Q_UNUSED(idea)
-    return 0;
+    return Util::countWords(idea->caption());
 }
 
 // Adds the own counts of root and every idea below it on the layer. The
@@ -130,7 +130,11 @@ void IdeaNode::afterTitleEdit()
 
 void IdeaNode::setTitle_p(const QString& title)
 {
+    const QString before = DrawableNode::title();
     DrawableNode::setTitle_p(title);
+    // The links to this idea in its siblings' bodies show its title.
+    if (state() == Active && DrawableNode::title() != before)
+        updateReferencesToTitle();
     // An edit recounts where it is made; undoing or redoing it stores the
     // title through here.
     const DocumentObj* owner = document();
@@ -144,6 +148,9 @@ void IdeaNode::onStateChanged(int oldState, int newState)
     DrawableNode::onStateChanged(oldState, newState);
     if (newState != Active || oldState == Active)
         return;
+    // Changes of the live document made while the idea was not active were
+    // not seen: the next patch starts from the body as it is now.
+    m_lastDocumentHtml = text();
     // Only a change of the idea's own words needs to climb; an idea whose
     // words were counted before (an undone deletion, a document whose trees
     // were recounted after reading) costs no subtree walk.

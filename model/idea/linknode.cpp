@@ -23,6 +23,7 @@
 #include "model/style/ideamapstyle.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QSet>
@@ -571,15 +572,20 @@ void LinkNode::setReference(bool reference)
 {
     if (reference == m_isReference)
         return;
+    IdeaNode* from = fromIdea();
+    IdeaNode* to = toIdea();
+    const int layer = linkLayer();
+    // A tree link inside one tree, or between two trees without a centre,
+    // would close a loop or leave a tree without a root.
+    if (!reference && from && to
+        && from->findConnectedCentralIdea(layer, nullptr) == to->findConnectedCentralIdea(layer, nullptr))
+        return;
+    // The follow-ups (the joined tree's layout; an idea cut off by a new
+    // reference link becoming central) belong to the same step.
+    const OrbelUtil::OperationHandle operation =
+        startOperation(QCoreApplication::translate("Orbel::Document::NodeOperations", "change link to reference"));
     if (!reference) {
-        IdeaNode* from = fromIdea();
-        IdeaNode* to = toIdea();
-        const int layer = linkLayer();
         if (from && to) {
-            // A tree link inside one tree, or between two trees without a
-            // centre, would close a loop or leave a tree without a root.
-            if (from->findConnectedCentralIdea(layer, nullptr) == to->findConnectedCentralIdea(layer, nullptr))
-                return;
             const int layout = from->subtreeLayout(layer);
             to->setSubtreeLayout(layer, layout, true);
             if (isCircularChain(layout))

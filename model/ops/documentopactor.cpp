@@ -384,4 +384,78 @@ void DocumentOpActor::handleLinkNodeFirstDownLinkOp(LinkNodeFirstDownLinkOp*)
 {
 }
 
+// Content operations of ideas.
+
+void DocumentOpActor::handleHyperlinkNodeURLOp(HyperlinkNodeURLOp*)
+{
+}
+
+void DocumentOpActor::handleHyperlinkNodeFileContainedOp(HyperlinkNodeFileContainedOp*)
+{
+}
+
+void DocumentOpActor::handleHyperlinkNodeBlobOp(HyperlinkNodeBlobOp*)
+{
+}
+
+void DocumentOpActor::handleHyperlinkNodePreviewOp(HyperlinkNodePreviewOp*)
+{
+}
+
+void DocumentOpActor::handleBibRefRefTypeOp(BibRefRefTypeOp*)
+{
+}
+
+void DocumentOpActor::handleBibRefFieldValueOp(BibRefFieldValueOp*)
+{
+}
+
+void DocumentOpActor::handleImageNodeImageCaptionOp(ImageNodeImageCaptionOp*)
+{
+}
+
+void DocumentOpActor::handleImageNodeImageOp(ImageNodeImageOp*)
+{
+}
+
+void DocumentOpActor::handleImageNodeImagePrintSizeOp(ImageNodeImagePrintSizeOp*)
+{
+}
+
+void DocumentOpActor::handleImageNodeImageSetOp(ImageNodeImageSetOp*)
+{
+}
+
+void DocumentOpActor::handleImageNodeImageFrameWidthOp(ImageNodeImageFrameWidthOp*)
+{
+}
+
+void DocumentOpActor::handleImageNodeMovieOp(ImageNodeMovieOp*)
+{
+}
+
+void DocumentOpActor::handleTableNodeTableXMLOp(TableNodeTableXMLOp*)
+{
+}
+
+void DocumentOpActor::handleTableNodeTableSetOp(TableNodeTableSetOp*)
+{
+}
+
+void DocumentOpActor::handleTableNodeTablePatchOp(TableNodeTablePatchOp*)
+{
+}
+
+void DocumentOpActor::handleTextNodeTextOp(TextNodeTextOp*)
+{
+}
+
+void DocumentOpActor::handleTextNodePhrasePathOp(TextNodePhrasePathOp*)
+{
+}
+
+void DocumentOpActor::handleTextNodeTextPatchOp(TextNodeTextPatchOp*)
+{
+}
+
 } // namespace Orbel::Document

@@ -97,6 +97,26 @@ class LinkNodeTitleFillColorAlgorithmOp;
 class LinkNodeTitleTextColorAlgorithmOp;
 class LinkNodeDefaultShapeOp;
 class LinkNodeFirstDownLinkOp;
+// Content operations of ideas.
+class HyperlinkNodeURLOp;
+class HyperlinkNodeFileContainedOp;
+class HyperlinkNodeBlobOp;
+class HyperlinkNodePreviewOp;
+class BibRefRefTypeOp;
+class BibRefFieldValueOp;
+class ImageNodeImageCaptionOp;
+class ImageNodeImageOp;
+class ImageNodeImagePrintSizeOp;
+class ImageNodeImageSetOp;
+class ImageNodeImageFrameWidthOp;
+class ImageNodeMovieOp;
+class TableNodeTableXMLOp;
+class TableNodeTableSetOp;
+class TableNodeTablePatchOp;
+// Text operations of ideas.
+class TextNodeTextOp;
+class TextNodePhrasePathOp;
+class TextNodeTextPatchOp;
 
 // A visitor over operation classes: DocumentOp::accept calls the handler of
 // the operation's own class. Each handler does nothing unless overridden.
@@ -200,6 +220,26 @@ public:
     virtual void handleLinkNodeTitleTextColorAlgorithmOp(LinkNodeTitleTextColorAlgorithmOp* op);
     virtual void handleLinkNodeDefaultShapeOp(LinkNodeDefaultShapeOp* op);
     virtual void handleLinkNodeFirstDownLinkOp(LinkNodeFirstDownLinkOp* op);
+    // Content operations of ideas.
+    virtual void handleHyperlinkNodeURLOp(HyperlinkNodeURLOp* op);
+    virtual void handleHyperlinkNodeFileContainedOp(HyperlinkNodeFileContainedOp* op);
+    virtual void handleHyperlinkNodeBlobOp(HyperlinkNodeBlobOp* op);
+    virtual void handleHyperlinkNodePreviewOp(HyperlinkNodePreviewOp* op);
+    virtual void handleBibRefRefTypeOp(BibRefRefTypeOp* op);
+    virtual void handleBibRefFieldValueOp(BibRefFieldValueOp* op);
+    virtual void handleImageNodeImageCaptionOp(ImageNodeImageCaptionOp* op);
+    virtual void handleImageNodeImageOp(ImageNodeImageOp* op);
+    virtual void handleImageNodeImagePrintSizeOp(ImageNodeImagePrintSizeOp* op);
+    virtual void handleImageNodeImageSetOp(ImageNodeImageSetOp* op);
+    virtual void handleImageNodeImageFrameWidthOp(ImageNodeImageFrameWidthOp* op);
+    virtual void handleImageNodeMovieOp(ImageNodeMovieOp* op);
+    virtual void handleTableNodeTableXMLOp(TableNodeTableXMLOp* op);
+    virtual void handleTableNodeTableSetOp(TableNodeTableSetOp* op);
+    virtual void handleTableNodeTablePatchOp(TableNodeTablePatchOp* op);
+    // Text operations of ideas.
+    virtual void handleTextNodeTextOp(TextNodeTextOp* op);
+    virtual void handleTextNodePhrasePathOp(TextNodePhrasePathOp* op);
+    virtual void handleTextNodeTextPatchOp(TextNodeTextPatchOp* op);
 };
 
 } // namespace Orbel::Document

@@ -5,6 +5,7 @@
 #include "model/ops/documentpropertyop.h"
 #include "model/ops/blobnodeoperations.h"
 #include "model/ops/canvasnodeoperations.h"
+#include "model/ops/contentoperations.h"
 #include "model/ops/drawablenodeoperations.h"
 #include "model/ops/ideanodeoperations.h"
 #include "model/ops/layerednodeoperations.h"
@@ -13,6 +14,7 @@
 #include "model/ops/rootnodeoperations.h"
 #include "model/ops/shapenodeoperations.h"
 #include "model/ops/styleoperations.h"
+#include "model/ops/textnodeoperations.h"
 
 #include <QMap>
 
@@ -54,6 +56,8 @@ void ensureOperationFamilies()
     registerCanvasNodeOperations();
     registerIdeaNodeOperations();
     registerLinkNodeOperations();
+    registerTextNodeOperations();
+    registerContentOperations();
 }
 
 } // namespace

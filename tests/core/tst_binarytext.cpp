@@ -313,6 +313,7 @@ private slots:
         QTest::addColumn<QByteArray>("png");
         QTest::addColumn<QSize>("expected");
         QTest::newRow("header claims 20000 x 20000") << pngHeaderClaiming(20000, 20000) << QSize();
+        QTest::newRow("sides allowed, pixels too many") << pngHeaderClaiming(9000, 9000) << QSize();
         QTest::newRow("one pixel too wide") << pngOfSize(16385, 1) << QSize();
         QTest::newRow("one pixel too tall") << pngOfSize(1, 16385) << QSize();
         QTest::newRow("widest allowed") << pngOfSize(16384, 1) << QSize(16384, 1);
@@ -324,8 +325,12 @@ private slots:
         const QString format = QStringLiteral("PNG");
         const QImage fromZ64 = imageFromCompressedBase64(byteArrayToCompressedBase64(png), format);
         const QImage fromBase64 = imageFromBase64(bytesToBase64(png), format);
+        const QImage fromByteList = stringToImage(byteArrayToString(png), format);
+        const QImage fromBytes = imageFromBytes(png, format);
         QCOMPARE(fromZ64.isNull() ? QSize() : fromZ64.size(), expected);
         QCOMPARE(fromBase64.isNull() ? QSize() : fromBase64.size(), expected);
+        QCOMPARE(fromByteList.isNull() ? QSize() : fromByteList.size(), expected);
+        QCOMPARE(fromBytes.isNull() ? QSize() : fromBytes.size(), expected);
     }
 
     void storesXpmAsText()

@@ -265,7 +265,9 @@ private slots:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("raised");
-        QTest::newRow("reference: minor") << 0 << "1.3.0";
+        // The idea the reference link cuts off becomes central: a second
+        // minor change in the same step.
+        QTest::newRow("reference: minor, twice") << 0 << "1.4.0";
         QTest::newRow("line style: patch") << 1 << "1.2.4";
         QTest::newRow("first down link: minor") << 2 << "1.3.0";
     }

@@ -1,0 +1,202 @@
+// The image content of an idea: caption, picture, animation, print size,
+// image-style set and frame. The caption is a table idea's too.
+#include "model/idea/ideanode.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/animatedimage.h"
+#include "model/document/documentobj.h"
+#include "model/ops/imagenodeimagecaptionop.h"
+#include "model/ops/imagenodeimageframewidthop.h"
+#include "model/ops/imagenodeimageop.h"
+#include "model/ops/imagenodeimageprintsizeop.h"
+#include "model/ops/imagenodeimagesetop.h"
+#include "model/ops/imagenodemovieop.h"
+
+namespace Orbel::Document {
+
+QImage IdeaNode::image() const
+{
+    if (!m_movie.isEmpty())
+        return UIUtil::firstFrameOfAnimation(m_movie, QString());
+    return m_image;
+}
+
+QString IdeaNode::imageFileName() const
+{
+    return QStringLiteral("img%1.png").arg(id().toString(QUuid::WithBraces));
+}
+
+void IdeaNode::setPrintScale(double scale)
+{
+    m_printScale = scale;
+}
+
+void IdeaNode::setCaption_p(const QString& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    if (state() != Active)
+        return;
+    emit contentsChanged();
+    emit contentsChanged(id());
+    notifyNodeChanged(emitCaptionChanged());
+    recountWords();
+}
+
+void IdeaNode::setImage_p(const QImage& image)
+{
+    if (image == m_image)
+        return;
+    m_image = image;
+    // Not a contents change: the text of the idea stays as it was.
+    if (state() == Active)
+        notifyNodeChanged(emitImageChanged());
+}
+
+void IdeaNode::setMovie_p(const QByteArray& movie)
+{
+    if (movie.size() == m_movie.size() && movie == m_movie)
+        return;
+    m_movie = movie;
+    if (DocumentObj* owner = document())
+        owner->addResourceData(imageFileName(), m_movie);
+    if (state() != Active)
+        return;
+    emitImageChanged();
+    notifyNodeChanged(emitMovieChanged());
+}
+
+void IdeaNode::setImageSet_p(int set)
+{
+    if (set == m_imageSet)
+        return;
+    m_imageSet = set;
+    if (state() != Active)
+        return;
+    emit contentsChanged();
+    emit contentsChanged(id());
+    notifyNodeChanged(emitImageSetChanged());
+    if (m_kind == IdeaNodeTypes::LOI) {
+        for (int layer = 0; layer < layerCount(); ++layer)
+            updateCachedListOfImagesTable(layer);
+    }
+}
+
+void IdeaNode::setFrameWidth_p(int width)
+{
+    if (width == m_frameWidth)
+        return;
+    m_frameWidth = width;
+    if (state() != Active)
+        return;
+    emit contentsChanged();
+    emit contentsChanged(id());
+    emitFrameWidthChanged();
+    notifyNodeChanged(emitImageChanged());
+}
+
+void IdeaNode::setPrintSize_p(const QSize& size)
+{
+    if (size == m_printSize)
+        return;
+    m_printSize = size;
+    if (state() != Active)
+        return;
+    emit contentsChanged();
+    emit contentsChanged(id());
+    notifyNodeChanged(emitPrintSizeChanged());
+}
+
+int IdeaNode::emitCaptionChanged()
+{
+    emit captionChanged(id(), m_caption);
+    return ChangeContent;
+}
+
+int IdeaNode::emitPrintSizeChanged()
+{
+    emit printSizeChanged(id(), m_printSize);
+    return ChangeContent;
+}
+
+int IdeaNode::emitMovieChanged()
+{
+    emit movieChanged(id(), m_movie);
+    return ChangeContent;
+}
+
+int IdeaNode::emitFrameWidthChanged()
+{
+    emit frameWidthChanged(id(), m_frameWidth);
+    return ChangeContent;
+}
+
+int IdeaNode::emitImageChanged()
+{
+    emit imageChanged(id(), image());
+    return ChangeContent;
+}
+
+int IdeaNode::emitImageSetChanged()
+{
+    emit imageSetChanged(id(), m_imageSet);
+    return ChangeContent;
+}
+
+int IdeaNode::emitImageNoChanged(int layer)
+{
+    const int number = layer >= 0 && layer < m_imageNumbers.size() ? m_imageNumbers.at(layer) : 0;
+    emit imageNoChanged(id(), layer, number);
+    return ChangeContent;
+}
+
+void IdeaNode::setCaption(const QString& caption)
+{
+    if (caption == m_caption)
+        return;
+    OrbelUtil::OperationHandle handle = startOperation(tr("change caption"));
+    pushOp(new ImageNodeImageCaptionOp(this, caption), true);
+}
+
+void IdeaNode::setImage(const QImage& image)
+{
+    if (image == m_image)
+        return;
+    OrbelUtil::OperationHandle handle = startOperation(tr("change image"));
+    pushOp(new ImageNodeImageOp(this, image), true);
+}
+
+void IdeaNode::setPrintSize(const QSize& size)
+{
+    // A step of its own, without a named operation around it.
+    if (size != m_printSize)
+        pushOp(new ImageNodeImagePrintSizeOp(this, size), true);
+}
+
+void IdeaNode::setImageSet(int set)
+{
+    if (set == m_imageSet)
+        return;
+    OrbelUtil::OperationHandle handle = startOperation(tr("change image set"));
+    pushOp(new ImageNodeImageSetOp(this, set), true);
+}
+
+void IdeaNode::setFrameWidth(int width)
+{
+    if (width == m_frameWidth)
+        return;
+    OrbelUtil::OperationHandle handle = startOperation(tr("change image frame width"));
+    pushOp(new ImageNodeImageFrameWidthOp(this, width), true);
+}
+
+void IdeaNode::setMovie(const QByteArray& movie)
+{
+    if (movie.size() == m_movie.size() && movie == m_movie)
+        return;
+    OrbelUtil::OperationHandle handle = startOperation(tr("change movie"));
+    pushOp(new ImageNodeMovieOp(this, movie), true);
+}
+
+} // namespace Orbel::Document

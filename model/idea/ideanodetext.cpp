@@ -1,0 +1,464 @@
+// IdeaNode's text content: the body of a text idea with its live document,
+// the undo steps recorded from that document, the phrase path, whole-body
+// formatting and the text kind's content entries.
+#include "model/idea/ideanode.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/ops/operationhandle.h"
+#include "core/util/exception.h"
+#include "core/util/wordcount.h"
+#include "media/markup/htmlcleanup.h"
+#include "media/markup/htmltagfinders.h"
+#include "media/textdocument/textdocumentrc.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/modellog.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/ops/documentundostack.h"
+#include "model/ops/textnodephrasepathop.h"
+#include "model/ops/textnodetextop.h"
+#include "model/ops/textnodetextpatchop.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+
+#include <QBrush>
+#include <QList>
+#include <QPair>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace Orbel::Document {
+
+namespace {
+
+// The change flag of the content, and the one that marks a change of the
+// ideas the body links to.
+constexpr int ContentFlag = 0x40;
+constexpr int ReferencesFlag = 0x400;
+
+// Whether the document's undo stack is running an undo or redo (or is held
+// by the operation manager): what the body does meanwhile is the effect of
+// an operation already on the stack.
+bool undoStackBusy(const IdeaNode* idea)
+{
+    const DocumentObj* owner = idea->document();
+    const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
+    return stack && stack->isBusy();
+}
+
+// The diff kit refuses null texts; an empty body is an empty text.
+QString nonNull(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+bool sameAnchors(const QList<UIUtil::UuidAnchorTag>& a, const QList<UIUtil::UuidAnchorTag>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!a.at(i).isEqual(b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The body -----------------------------------------------------------------
+
+QString IdeaNode::text() const
+{
+    if (m_textDocument)
+        return m_textDocument->toHtml();
+    return m_text;
+}
+
+void IdeaNode::setText(const QString& html)
+{
+    if (html == text())
+        return;
+    const OrbelUtil::OperationHandle handle = startOperation(tr("change text"));
+    pushOp(new TextNodeTextOp(this, html), true);
+}
+
+void IdeaNode::setText_p(const QString& html)
+{
+    if (html == text())
+        return;
+    m_text = html;
+    m_storedPlainTextValid = false;
+    if (m_textDocument) {
+        // The document's change notice comes back at once; it is this
+        // change, announced below, and no edit to record.
+        const QScopedValueRollback<bool> setting(m_settingText, true);
+        m_textDocument->setHtml(html);
+    }
+    // After the live document took the text: the ids are read from text().
+    updateAllReferencedNodeIds();
+    if (state() != Active)
+        return;
+    emit contentsChanged();
+    emit contentsChanged(id());
+    emit textChanged(text());
+    notifyNodeChanged(ContentFlag);
+    if (!m_hasSeparateTitle)
+        emit titleChanged(id(), title());
+    recountWords();
+}
+
+UIUtil::SharedTextDocument* IdeaNode::textDocument()
+{
+    if (m_textDocument)
+        return m_textDocument;
+    auto* live = new UIUtil::TextDocumentRC(document(), this);
+    // The default font goes first: the document then records its HTML with
+    // it, and its own patches and the idea's start from the same text.
+    if (const DocumentSettings* settings = documentSettings()) {
+        if (const TextViewStyle* style = settings->textViewStyle())
+            live->setDefaultFont(style->textViewTextFont());
+    }
+    live->setHtml(m_text);
+    m_textDocument = live;
+    m_lastDocumentHtml = live->toHtml();
+    m_bodyAnchors = UIUtil::findUuidAnchorTags(m_lastDocumentHtml);
+    connect(live, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
+            Qt::UniqueConnection);
+    connect(live, &UIUtil::SharedTextDocument::cursorChanged, this, &IdeaNode::handleTextCursorChanged,
+            Qt::UniqueConnection);
+    return live;
+}
+
+void IdeaNode::handleTextDocumentChanged()
+{
+    if (state() != Active || !m_textDocument)
+        return;
+    const QString html = m_textDocument->toHtml();
+    if (html == m_lastDocumentHtml)
+        return;
+    const QString previous = m_lastDocumentHtml;
+    m_lastDocumentHtml = html;
+
+    const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchorTags(html);
+    int flags = ContentFlag;
+    if (!sameAnchors(anchors, m_bodyAnchors)) {
+        m_bodyAnchors = anchors;
+        flags |= ReferencesFlag;
+    }
+    if (m_settingText)
+        return;
+
+    // An undo or redo of a patch step changes the body through here too:
+    // it is announced like an edit, but not recorded again.
+    const bool record = !undoStackBusy(this);
+    QPair<QString, QString> patches;
+    if (record) {
+        try {
+            patches = UIUtil::SharedTextDocument::makePatches(nonNull(previous), html);
+        } catch (const Util::Exception& error) {
+            qCWarning(lcModel, "IdeaNode::handleTextDocumentChanged: %s", qUtf8Printable(error.message()));
+        }
+    }
+
+    emit contentsChanged();
+    emit contentsChanged(id());
+    notifyNodeChanged(flags);
+    emit textChanged(m_lastDocumentHtml);
+    if (!m_hasSeparateTitle)
+        emit titleChanged(id(), title());
+    recountWords();
+    updateAllReferencedNodeIds();
+
+    if (!record)
+        return;
+    // The cursor before the change comes from the before report pushed just
+    // ahead of this step, which absorbs it.
+    pushOp(new TextNodeTextPatchOp(this, patches.first, patches.second, 0, 0, m_textDocument->cursorPosition(),
+                                   m_textDocument->cursorAnchor(), true),
+           true);
+}
+
+void IdeaNode::handleTextCursorChanged(bool before, int position, int anchor)
+{
+    if (state() != Active)
+        return;
+    const DocumentObj* owner = document();
+    if (!owner || !owner->undoStack() || undoStackBusy(this))
+        return;
+    if (before)
+        pushOp(new TextNodeTextPatchOp(this, QString(), QString(), position, anchor, -1, -1, true), true);
+    else
+        pushOp(new TextNodeTextPatchOp(this, QString(), QString(), -1, -1, position, anchor, true), true);
+}
+
+int IdeaNode::emitTextChanged()
+{
+    emit textChanged(text());
+    return ContentFlag;
+}
+
+QString IdeaNode::plainText() const
+{
+    if (m_textDocument)
+        return m_textDocument->toPlainText();
+    if (!m_storedPlainTextValid) {
+        if (m_text.isEmpty()) {
+            m_storedPlainText.clear();
+        } else {
+            QTextDocument scratch;
+            scratch.setHtml(m_text);
+            m_storedPlainText = scratch.toPlainText();
+        }
+        m_storedPlainTextValid = true;
+    }
+    return m_storedPlainText;
+}
+
+int IdeaNode::countBodyWords() const
+{
+    if (m_textDocument)
+        return m_textDocument->wordCount();
+    return Util::countWords(plainText());
+}
+
+QStringList IdeaNode::htmlTexts() const
+{
+    QStringList texts = DrawableNode::htmlTexts();
+    const QString body = text();
+    if (!body.isEmpty())
+        texts.append(body);
+    return texts;
+}
+
+// Phrase path ----------------------------------------------------------------
+
+void IdeaNode::setPhrasePath(const QString& path)
+{
+    if (path == m_phrasePath)
+        return;
+    const OrbelUtil::OperationHandle handle = startOperation(tr("change phrase path"));
+    pushOp(new TextNodePhrasePathOp(this, path), true);
+}
+
+void IdeaNode::setPhrasePath_p(const QString& path)
+{
+    if (path == m_phrasePath)
+        return;
+    m_phrasePath = path;
+    emit contentsChanged();
+    emit contentsChanged(id());
+    if (state() != Active)
+        return;
+    emit phrasePathChanged(m_phrasePath);
+    notifyNodeChanged(ContentFlag);
+}
+
+int IdeaNode::emitPhrasePathChanged()
+{
+    emit phrasePathChanged(m_phrasePath);
+    return ContentFlag;
+}
+
+// Edits of the whole body ------------------------------------------------------
+
+void IdeaNode::replaceInTitle(const QString& before, const QString& after)
+{
+    // An empty pattern would match between every two characters.
+    if (m_kind != IdeaNodeTypes::Text || before.isEmpty())
+        return;
+    const QString current = text();
+    QString replaced = current;
+    replaced.replace(before, after, Qt::CaseSensitive);
+    if (replaced == current)
+        return;
+    const OrbelUtil::OperationHandle handle = startOperation(tr("change text"));
+    pushOp(new TextNodeTextOp(this, replaced), true);
+}
+
+void IdeaNode::updateReferencesToTitle()
+{
+    Node* parent = parentNode();
+    if (!parent)
+        return;
+    const QString title = this->title();
+    const QString idText = id().toString(QUuid::WithoutBraces);
+    NodeVectorIterator it = parent->childIterator();
+    for (bool found = it.toFirst(IdeaNodeType); found; found = it.next(IdeaNodeType)) {
+        IdeaNode* idea = ideaNodeCast(it.currentNode());
+        if (!idea)
+            continue;
+        const QString body = idea->text();
+        // Most bodies name no idea at all.
+        if (!body.contains(idText, Qt::CaseInsensitive))
+            continue;
+        // The title is plain text; the link rewriting escapes it.
+        idea->setText(UIUtil::replaceIdeaLinkTexts(body, id(), title));
+    }
+}
+
+// Formatting ---------------------------------------------------------------
+
+void IdeaNode::applyTextCharFormat(const QTextCharFormat& format)
+{
+    if (m_kind != IdeaNodeTypes::Text || !m_textDocument)
+        return;
+    // The ranges are taken first: merging formats splits and joins fragments.
+    QList<QPair<int, int>> ranges;
+    for (QTextBlock block = m_textDocument->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                ranges.append({ fragment.position(), fragment.length() });
+        }
+    }
+    // One edit block: the document reports one change, recorded as one step.
+    QTextCursor cursor(m_textDocument);
+    cursor.beginEditBlock();
+    for (const auto& [position, length] : std::as_const(ranges)) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    cursor.endEditBlock();
+}
+
+void IdeaNode::setTextFont(const QFont& font)
+{
+    if (m_kind != IdeaNodeTypes::Text)
+        return;
+    textDocument();
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    applyTextCharFormat(format);
+}
+
+void IdeaNode::setTextFontFamily(const QString& family)
+{
+    if (m_kind != IdeaNodeTypes::Text)
+        return;
+    textDocument();
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{ family });
+    applyTextCharFormat(format);
+}
+
+void IdeaNode::setTextPointSize(int size)
+{
+    // A size below 1 is no font size.
+    if (m_kind != IdeaNodeTypes::Text || size <= 0)
+        return;
+    textDocument();
+    QTextCharFormat format;
+    format.setFontPointSize(double(size));
+    applyTextCharFormat(format);
+}
+
+void IdeaNode::clearTextBackground()
+{
+    if (m_kind != IdeaNodeTypes::Text)
+        return;
+    textDocument();
+    QTextCharFormat format;
+    format.setBackground(QBrush());
+    applyTextCharFormat(format);
+}
+
+void IdeaNode::setDefaultTextFont(const QFont& font)
+{
+    UIUtil::SharedTextDocument* live = textDocument();
+    if (font != live->defaultFont())
+        live->onDefaultFontChanged(font);
+}
+
+void IdeaNode::setDefaultTextFontFamily(const QString& family)
+{
+    UIUtil::SharedTextDocument* live = textDocument();
+    QFont font = live->defaultFont();
+    font.setFamily(family);
+    if (font != live->defaultFont())
+        live->onDefaultFontChanged(font);
+}
+
+void IdeaNode::setDefaultTextPointSize(int size)
+{
+    if (size <= 0)
+        return;
+    UIUtil::SharedTextDocument* live = textDocument();
+    QFont font = live->defaultFont();
+    font.setPointSize(size);
+    if (font != live->defaultFont())
+        live->onDefaultFontChanged(font);
+}
+
+void IdeaNode::applySubtreeTextFont(int layer, IdeaNode* other)
+{
+    if (!other || m_kind != IdeaNodeTypes::Text || other->parentIdea(layer) != this)
+        return;
+    const QFont font = textDocument()->defaultFont();
+    beginMacro(QStringLiteral("change subtree font"));
+    // The walk starts at other itself and meets each idea below it once.
+    for (IdeaNodeSubtreeIterator it(other, layer); !it.atEnd(); it.next()) {
+        if (IdeaNode* idea = it.current())
+            idea->setTextFont(font);
+    }
+    endMacro();
+}
+
+// The text kind's content entries ---------------------------------------------
+
+QString IdeaNode::textContentHtml(int layer, int flags) const
+{
+    Q_UNUSED(layer)
+    Q_UNUSED(flags)
+    if (m_kind != IdeaNodeTypes::Text)
+        return QString();
+    QString html = text();
+    html.remove(QStringLiteral("<html>"));
+    html.remove(QStringLiteral("</html>"));
+    return UIUtil::removeHtmlElements(html, QStringLiteral("head"));
+}
+
+bool IdeaNode::isTextContentEmpty(int layer) const
+{
+    Q_UNUSED(layer)
+    if (m_kind != IdeaNodeTypes::Text)
+        return false;
+    return plainText().trimmed().isEmpty();
+}
+
+QString IdeaNode::textShortText(int layer, int flags) const
+{
+    Q_UNUSED(layer)
+    Q_UNUSED(flags)
+    const QString plain = plainText();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
+    qsizetype start = 0;
+    if (!finder.isAtBoundary()) {
+        start = finder.toNextBoundary();
+        if (start < 0)
+            return QString();
+    }
+    qsizetype end = finder.toNextBoundary();
+    if (end < 0)
+        end = plain.size();
+    return plain.mid(start, end - start);
+}
+
+QList<QUuid> IdeaNode::textReferencedNodeIds(int layer) const
+{
+    Q_UNUSED(layer)
+    QList<QUuid> ids;
+    const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchorTags(text());
+    for (const UIUtil::UuidAnchorTag& anchor : anchors) {
+        const QUuid target = anchor.uuid();
+        if (!target.isNull())
+            ids.append(target);
+    }
+    return ids;
+}
+
+} // namespace Orbel::Document

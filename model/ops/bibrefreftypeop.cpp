@@ -1,0 +1,7 @@
+#include "model/ops/bibrefreftypeop.h"
+
+namespace Orbel::Document {
+
+BibRefRefTypeOp::~BibRefRefTypeOp() = default;
+
+} // namespace Orbel::Document

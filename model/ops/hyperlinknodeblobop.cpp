@@ -1,0 +1,7 @@
+#include "model/ops/hyperlinknodeblobop.h"
+
+namespace Orbel::Document {
+
+HyperlinkNodeBlobOp::~HyperlinkNodeBlobOp() = default;
+
+} // namespace Orbel::Document

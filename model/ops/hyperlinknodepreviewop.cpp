@@ -1,0 +1,7 @@
+#include "model/ops/hyperlinknodepreviewop.h"
+
+namespace Orbel::Document {
+
+HyperlinkNodePreviewOp::~HyperlinkNodePreviewOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/hyperlinknodeurlop.h"
+
+namespace Orbel::Document {
+
+HyperlinkNodeURLOp::~HyperlinkNodeURLOp() = default;
+
+} // namespace Orbel::Document

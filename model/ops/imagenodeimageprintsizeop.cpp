@@ -1,0 +1,7 @@
+#include "model/ops/imagenodeimageprintsizeop.h"
+
+namespace Orbel::Document {
+
+ImageNodeImagePrintSizeOp::~ImageNodeImagePrintSizeOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/tablenodetablexmlop.h"
+
+namespace Orbel::Document {
+
+TableNodeTableXMLOp::~TableNodeTableXMLOp() = default;
+
+} // namespace Orbel::Document

@@ -1,0 +1,7 @@
+#include "model/ops/textnodephrasepathop.h"
+
+namespace Orbel::Document {
+
+TextNodePhrasePathOp::~TextNodePhrasePathOp() = default;
+
+} // namespace Orbel::Document

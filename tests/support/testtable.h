@@ -1,0 +1,66 @@
+// A live table for tests of table ideas: the table is its text, and every
+// default a table idea sets is recorded. Register it with
+// TestTable::registerFactory() and unregister with setTableFactory({}).
+#pragma once
+
+#include "model/tableinterface.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+namespace Orbel::Test {
+
+class TestTable : public Orbel::Document::TableInterface
+{
+public:
+    TestTable(const QUuid& id, QObject* parent, const QSize& size)
+        : TableInterface(parent)
+        , id(id)
+        , size(size)
+    {
+    }
+
+    QString toXmlString() const override { return text; }
+    void readFromXmlString(const QString& xml) override
+    {
+        text = xml;
+        readTexts.append(xml);
+    }
+    void setDefaultFont(const QFont& font) override { defaultFont = font; }
+    void setDefaultTextColor(const QColor& color) override { defaultTextColor = color; }
+    void setDefaultBackgroundColor(const QColor& color) override { defaultBackgroundColor = color; }
+
+    // An edit made inside the table, reported the way a real table reports
+    // a completed change: grouped and named.
+    void edit(const QString& newText, const QString& operationText)
+    {
+        emit beginMacroSignal(operationText);
+        text = newText;
+        emit contentsChanged();
+        emit tableChanged(operationText);
+        emit endMacroSignal();
+    }
+
+    static void registerFactory()
+    {
+        Orbel::Document::setTableFactory([](const QUuid& id, QObject* parent, const QSize& size) {
+            return new TestTable(id, parent, size);
+        });
+    }
+
+    QUuid id;
+    QSize size;
+    QString text;
+    // Every text read, in order.
+    QStringList readTexts;
+    QFont defaultFont;
+    QColor defaultTextColor;
+    QColor defaultBackgroundColor;
+};
+
+} // namespace Orbel::Test
