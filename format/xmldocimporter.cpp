@@ -118,15 +118,6 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
                "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
                "able to read this file.")
                 .arg(ownVersion.toString(), fileVersion.toString()));
-    // Older files need the conversion steps, which this reader does not have
-    // yet: reading one unconverted would lose or garble what changed since.
-    if (fileVersion.major() <= 0)
-        throw Util::Exception(tr("'%1' is not a document of this program: it has no format version.").arg(fileName));
-    if (fileVersion < ownVersion)
-        throw Util::Exception(tr("'%1' was written in the older format version %2, which this program cannot "
-                                 "read yet (it reads version %3).")
-                                  .arg(fileName, fileVersion.toString(), ownVersion.toString()));
-
     device->reset();
     QDomDocument dom;
     QString parseError;
@@ -139,6 +130,10 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     UIUtil::XMLTag declaration;
     declaration.parse(QString::fromUtf8(device->readLine(4096)));
     doc->setEncoding(declaration.attributes.value(QStringLiteral("encoding")));
+
+    // Older files are brought to the current layout in memory; the file
+    // itself is rewritten only when the document is saved.
+    upgradeDom(dom, fileVersion, fileName, upgradeChain());
 
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1...").arg(fileName));
     try {
@@ -162,6 +157,12 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     }
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1 done.").arg(fileName));
     return true;
+}
+
+void XMLDocImporter::logConversion(const QString& fileName, const QString& fromVersion, const QString& toVersion)
+{
+    logMessageAndProcessEvents(progressLevel,
+                               tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion));
 }
 
 void XMLDocImporter::centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const

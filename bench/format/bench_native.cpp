@@ -9,6 +9,7 @@
 #include "model/document/documentobj.h"
 #include "model/node/node.h"
 #include "shapes/shapesfactory.h"
+#include "bench/format/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
@@ -18,13 +19,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 #include <map>
 #include <memory>
-#include <random>
 
 using namespace Orbel::Document;
+using Orbel::Bench::generatedFile;
 using Orbel::Persistence::XMLDocImporter;
 using Orbel::Persistence::XMLStreamDocExporter;
 
@@ -51,68 +51,6 @@ std::pair<long, long> residentKilobytes()
         }
     }
     return { now, peak };
-}
-
-const QStringList words = { "idea",   "map",     "plan",    "Gr\u00fcnde", "r\u00e9sum\u00e9", "essay",
-                            "thesis", "source",  "note",    "\u00e9tude",  "chapter",          "draft",
-                            "Stra\u00dfe", "point", "claim", "\u65e5\u672c", "review",          "outline" };
-
-QString idText(int number)
-{
-    return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 16, QLatin1Char('0'));
-}
-
-// A native file of a tree of ideas (each below one of the earlier ones),
-// titles of one to six words, a body on one idea in ten and a cross link on
-// one in twenty. Written as text: building it through the model's undoable
-// operations would take longer than what is measured.
-QByteArray generatedFile(int ideaCount)
-{
-    std::mt19937 random(20261214);
-    std::uniform_int_distribution<int> wordCount(1, 6);
-    std::uniform_int_distribution<int> word(0, int(words.size()) - 1);
-    std::uniform_real_distribution<double> coordinate(-20000, 20000);
-
-    // Ideas are numbered from 1000, links from 1000000.
-    QList<QPair<int, int>> links;
-    for (int i = 1; i < ideaCount; ++i)
-        links.append({ std::uniform_int_distribution<int>(0, i - 1)(random), i });
-    for (int i = 19; i < ideaCount; i += 20)
-        links.append({ i, std::uniform_int_distribution<int>(0, i - 1)(random) });
-    QList<QStringList> neighbours(ideaCount);
-    for (int l = 0; l < links.size(); ++l) {
-        neighbours[links.at(l).first].append(idText(1000000 + l));
-        neighbours[links.at(l).second].append(idText(1000000 + l));
-    }
-
-    QString text;
-    QTextStream out(&text);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<Orbel version=\"1.19\" contentver=\"1.0.0\" author=\"\" title=\"Bench\" notes=\"\" tags=\"\" "
-           "accessible=\"false\" categories=\"\" priority=\"0\" language=\"\" autosave=\"true\" locked=\"false\">\n"
-        << "<Node id=\"" << idText(1) << "\" title=\"root\">\n<Node id=\"" << idText(2) << "\" title=\"document\">\n"
-        << "<Canvas id=\"" << idText(3) << "\" title=\"canvas\"/>\n";
-    for (int i = 0; i < ideaCount; ++i) {
-        QStringList title;
-        for (int w = wordCount(random); w > 0; --w)
-            title.append(words.at(word(random)));
-        out << "<Text id=\"" << idText(1000 + i) << "\" title=\"" << title.join(QLatin1Char(' '))
-            << "\" linecolor=\"#000000\" neighbours=\"" << neighbours.at(i).join(QLatin1Char(','))
-            << (i == 0 ? "\" iscentralidea=\"true" : "") << "\" x=\"" << coordinate(random) << "\" y=\""
-            << coordinate(random) << "\" z=\"0\" matrix=\"id\">";
-        if (i % 10 == 0)
-            out << "<RTFText><![CDATA[<p>Body of idea " << i << ": " << title.join(QLatin1Char(' '))
-                << "</p>]]></RTFText>";
-        out << "</Text>\n";
-    }
-    for (int l = 0; l < links.size(); ++l) {
-        out << "<Link id=\"" << idText(1000000 + l) << "\" title=\"\" neighbours=\""
-            << idText(1000 + links.at(l).first) << ',' << idText(1000 + links.at(l).second) << "\" points=\"\""
-            << (l >= ideaCount - 1 ? " isref=\"true\"" : "") << "/>\n";
-    }
-    out << "</Node>\n<Node id=\"" << idText(4) << "\" title=\"resources\"/>\n</Node>\n</Orbel>\n";
-    out.flush();
-    return text.toUtf8();
 }
 
 QByteArray saved(DocumentObj* doc)

@@ -505,12 +505,10 @@ void TestNativeFormat::versions_data()
     QTest::newRow("1.20.1") << "1.20.1" << newer.arg("1.20.1");
     QTest::newRow("1.21") << "1.21" << newer.arg("1.21.0");
     QTest::newRow("2.0") << "2.0" << newer.arg("2.0.0");
-    // Until the conversion steps exist, older files are refused, never read
-    // as if they were current.
-    QTest::newRow("1.18") << "1.18"
-                          << "'loaded.vlod' was written in the older format version 1.18.0, which this program "
-                             "cannot read yet (it reads version 1.19.0).";
-    QTest::newRow("none") << "" << "'loaded.vlod' is not a document of this program: it has no format version.";
+    // An older file is upgraded in memory and read; a file without a
+    // version is read as it stands.
+    QTest::newRow("1.18") << "1.18" << QString();
+    QTest::newRow("none") << "" << QString();
 }
 
 void TestNativeFormat::versions()

@@ -1,0 +1,152 @@
+// Saving and opening documents of 1,000 and 10,000 ideas in the zipped form:
+// the native text split into parts and written as zip entries, and the
+// archive read, merged and read by the native reader. The documents come
+// from the native benchmark's fixed seed, so runs compare.
+#include "core/util/exception.h"
+#include "format/xmldocimporter.h"
+#include "format/xmldocxexporter.h"
+#include "format/xmldocximporter.h"
+#include "format/xmlsplitmerge.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/node/node.h"
+#include "shapes/shapesfactory.h"
+#include "bench/format/generatednativefile.h"
+#include "tests/support/testenvironment.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Bench::generatedFile;
+using Orbel::Persistence::XMLDocImporter;
+using Orbel::Persistence::XMLDocXExporter;
+using Orbel::Persistence::XMLDocXImporter;
+using Orbel::UIUtil::XMLSplitMerge;
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray saved(DocumentObj* doc)
+{
+    XMLDocXExporter exporter;
+    QByteArray bytes;
+    exporter.exportToBuffer(&bytes, QStringLiteral("bench.vlodx"), doc);
+    return bytes;
+}
+
+std::unique_ptr<DocumentObj> openedNative(const QByteArray& bytes)
+{
+    auto doc = std::make_unique<DocumentObj>();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    XMLDocImporter importer;
+    DocumentObj* target = doc.get();
+    importer.Import(&buffer, QStringLiteral("bench.vlod"), target, false);
+    return doc;
+}
+
+std::unique_ptr<DocumentObj> opened(const QByteArray& bytes)
+{
+    auto doc = std::make_unique<DocumentObj>();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    XMLDocXImporter importer;
+    DocumentObj* target = doc.get();
+    importer.Import(&buffer, QStringLiteral("bench.vlodx"), target, false);
+    return doc;
+}
+
+} // namespace
+
+class BenchZipped : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+
+    void splitAndMerge_data() { sizes(); }
+    void splitAndMerge()
+    {
+        QFETCH(int, ideas);
+        const QByteArray xml = generatedFile(ideas);
+        QBENCHMARK {
+            XMLSplitMerge::DocumentPartMap parts;
+            QVERIFY(XMLSplitMerge::split(xml, parts, -1, false, nullptr));
+            QByteArray merged;
+            QCOMPARE(XMLSplitMerge::merge(parts, merged, nullptr), 1);
+        }
+    }
+
+    void save_data() { sizes(); }
+    void save()
+    {
+        QFETCH(int, ideas);
+        DocumentObj* doc = document(ideas);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bench.vlodx"));
+        XMLDocXExporter exporter;
+        QBENCHMARK {
+            exporter.exportToFile(path, doc);
+        }
+    }
+
+    void open_data() { sizes(); }
+    void open()
+    {
+        QFETCH(int, ideas);
+        const QByteArray bytes = saved(document(ideas));
+        QVERIFY(bytes.startsWith("PK"));
+        qInfo("%d ideas: %lld bytes zipped", ideas, static_cast<long long>(bytes.size()));
+        QBENCHMARK {
+            auto doc = opened(bytes);
+            doc.reset();
+            flushDeferredDeletes();
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        m_documents.clear();
+        flushDeferredDeletes();
+    }
+
+private:
+    void sizes()
+    {
+        QTest::addColumn<int>("ideas");
+        QTest::newRow("1k") << 1000;
+        QTest::newRow("10k") << 10000;
+    }
+
+    DocumentObj* document(int ideas)
+    {
+        std::unique_ptr<DocumentObj>& doc = m_documents[ideas];
+        if (!doc)
+            doc = openedNative(generatedFile(ideas));
+        return doc.get();
+    }
+
+    std::map<int, std::unique_ptr<DocumentObj>> m_documents;
+};
+
+ORBEL_TEST_GUILESS_MAIN(BenchZipped)
+
+#include "bench_zipped.moc"

@@ -1,0 +1,867 @@
+#include "format/xmlsplitmerge.h"
+
+#include "core/uiutil/binarytext.h"
+#include "core/uiutil/inflate.h"
+#include "core/util/versionid.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QHash>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMultiHash>
+#include <QSet>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+
+Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
+
+namespace Orbel::UIUtil {
+
+namespace {
+
+using DocumentPart = XMLSplitMerge::DocumentPart;
+using DocumentPartMap = XMLSplitMerge::DocumentPartMap;
+using PartAttributes = XMLSplitMerge::PartAttributes;
+
+const QString compressedSuffix = QStringLiteral("-compressed");
+const QString placeholderTag = QStringLiteral("PlaceHolder");
+const QString partAttribute = QStringLiteral("documentpart");
+const QString mimetypeAttribute = QStringLiteral("mimetype");
+const QString encodingAttribute = QStringLiteral("encoding");
+const QString xmlMimeType = QStringLiteral("application/xml");
+const QString utf8Encoding = QStringLiteral("utf-8");
+const QString rawEncoding = QStringLiteral("raw");
+
+const QStringList imageTags = { QStringLiteral("ImagePNGImageZ64"), QStringLiteral("PreviewPNGImageZ64"),
+                                QStringLiteral("PNGImageZ64"), QStringLiteral("JPEGImageZ64") };
+
+// Parts nest two deep in what the split writes (a table inside a node part);
+// anything far deeper, or far more replacements than a document has pieces,
+// comes from a damaged or hostile part set.
+constexpr int maxPartNesting = 32;
+constexpr int maxPlaceholderReplacements = 100000;
+// All payloads a merge takes from its parts together (a part may be named
+// more than once).
+constexpr qint64 maxMergedSize = qint64(512) * 1024 * 1024;
+
+// Document order within root, without descending into node's children.
+QDomNode nextAfterSubtree(QDomNode node, const QDomNode& root)
+{
+    while (!node.isNull() && node != root) {
+        const QDomNode sibling = node.nextSibling();
+        if (!sibling.isNull())
+            return sibling;
+        node = node.parentNode();
+    }
+    return {};
+}
+
+QDomNode nextInDocumentOrder(const QDomNode& node, const QDomNode& root)
+{
+    const QDomNode child = node.firstChild();
+    return child.isNull() ? nextAfterSubtree(node, root) : child;
+}
+
+// One walk instead of QDomNodeList, which searches the whole tree again
+// after every change.
+QList<QDomElement> elementsNamed(const QDomNode& root, const QString& name)
+{
+    QList<QDomElement> found;
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = nextInDocumentOrder(node, root)) {
+        if (node.isElement() && node.nodeName() == name)
+            found.append(node.toElement());
+    }
+    return found;
+}
+
+// Whether the element still belongs to the document (it is not inside a
+// subtree that an earlier step cut out).
+bool isInDocument(const QDomNode& element, const QDomDocument& document)
+{
+    QDomNode top = element;
+    while (!top.parentNode().isNull())
+        top = top.parentNode();
+    return top == document;
+}
+
+QByteArray serialisedAlone(const QDomElement& element)
+{
+    QDomDocument single;
+    single.appendChild(single.importNode(element, true));
+    return single.toByteArray(1);
+}
+
+// Part names become zip entry names and cloud file names; an id from the
+// file must not make one that climbs out of a folder or means anything else
+// to another tool.
+QString safeNameText(const QString& text)
+{
+    QString safe = text;
+    for (QChar& c : safe) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
+            || u == '.' || u == '{' || u == '}' || u == '-';
+        if (!allowed)
+            c = QLatin1Char('_');
+    }
+    return safe;
+}
+
+QString uniqueName(const QString& name, const DocumentPartMap& parts)
+{
+    if (!parts.contains(name))
+        return name;
+    for (int number = 0;; ++number) {
+        const QString candidate = name + QStringLiteral("_%1").arg(number);
+        if (!parts.contains(candidate))
+            return candidate;
+    }
+}
+
+bool sameContent(const DocumentPart& a, const DocumentPart& b)
+{
+    return a.data == b.data && a.mimetype == b.mimetype && a.encoding == b.encoding;
+}
+
+QString cdataText(const QDomElement& element)
+{
+    const QDomNode first = element.firstChild();
+    return first.isCDATASection() ? first.toCDATASection().data() : QString();
+}
+
+bool firstChildIsCData(const QDomElement& element)
+{
+    return element.firstChild().isCDATASection();
+}
+
+void setPartAttributes(QDomElement& element, const PartAttributes& attributes)
+{
+    element.setAttribute(partAttribute, attributes.documentpart);
+    element.setAttribute(mimetypeAttribute, attributes.mimetype);
+    element.setAttribute(encodingAttribute, attributes.encoding);
+}
+
+void removePartAttributes(QDomElement& element)
+{
+    element.removeAttribute(partAttribute);
+    element.removeAttribute(mimetypeAttribute);
+    element.removeAttribute(encodingAttribute);
+}
+
+bool hasImageSignature(const QByteArray& bytes, const QString& format)
+{
+    if (format == QLatin1String("PNG"))
+        return bytes.startsWith("\x89PNG\r\n\x1a\n");
+    return bytes.startsWith("\xff\xd8\xff");
+}
+
+// The split's store of parts: finds identical parts through an index by
+// content hash instead of comparing with every part for every payload.
+class PartStore
+{
+public:
+    explicit PartStore(DocumentPartMap& parts)
+        : m_parts(parts)
+    {
+        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+            m_index.insert(qHash(it->data), it.key());
+    }
+
+    QString identical(const DocumentPart& candidate) const
+    {
+        QString best;
+        for (auto it = m_index.constFind(qHash(candidate.data)); it != m_index.cend() && it.key() == qHash(candidate.data);
+             ++it) {
+            const auto part = m_parts.constFind(it.value());
+            if (part != m_parts.cend() && sameContent(*part, candidate) && (best.isNull() || it.value() < best))
+                best = it.value();
+        }
+        return best;
+    }
+
+    // Stores the part under its name or the first free numbered one.
+    QString insert(DocumentPart part)
+    {
+        part.name = uniqueName(part.name, m_parts);
+        m_index.insert(qHash(part.data), part.name);
+        m_parts.insert(part.name, part);
+        return part.name;
+    }
+
+    DocumentPartMap& parts() { return m_parts; }
+
+private:
+    DocumentPartMap& m_parts;
+    QMultiHash<size_t, QString> m_index;
+};
+
+PartAttributes storePayload(const QByteArray& payload, int maxPartSize, bool compress, const QString& pattern,
+                            const QString& mimetype, const QString& encoding,
+                            const std::function<QString(const DocumentPart&)>& findIdentical,
+                            const std::function<QString(const DocumentPart&)>& insert)
+{
+    const QByteArray data = compress ? qCompress(payload, -1) : payload;
+    QString names = pattern;
+    names.remove(QLatin1Char(';'));
+    const QString suffix = compress ? compressedSuffix : QString();
+    const QList<QPair<qint32, qint32>> ranges = XMLSplitMerge::chunkRanges(data, maxPartSize);
+
+    auto store = [&](const DocumentPart& candidate) {
+        const QString existing = findIdentical(candidate);
+        return existing.isEmpty() ? insert(candidate) : existing;
+    };
+
+    if (ranges.size() == 1) {
+        const DocumentPart candidate { names.arg(0), mimetype + suffix, encoding, data };
+        return { store(candidate), encoding, mimetype + suffix };
+    }
+    const QString chunkType = QStringLiteral("application/octet-stream") + suffix;
+    QStringList chunkNames;
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        const DocumentPart candidate { names.arg(i), chunkType, rawEncoding,
+                                       data.mid(ranges.at(i).first, ranges.at(i).second) };
+        // A list names each part once (the merge refuses repeats), so equal
+        // chunks of one payload are stored apart.
+        const QString existing = findIdentical(candidate);
+        chunkNames.append(existing.isEmpty() || chunkNames.contains(existing) ? insert(candidate) : existing);
+    }
+    return { chunkNames.join(QLatin1Char(';')), rawEncoding, chunkType };
+}
+
+// The split proper, on a working copy of the document.
+class Splitter
+{
+public:
+    Splitter(DocumentPartMap& parts, int maxPartSize, bool compress)
+        : m_store(parts)
+        , m_maxPartSize(maxPartSize)
+        , m_compress(compress)
+    {
+    }
+
+    bool run(const QDomDocument& source, QString* error);
+
+private:
+    PartAttributes store(const QByteArray& payload, const QString& pattern, const QString& mimetype,
+                         const QString& encoding)
+    {
+        return storePayload(
+            payload, m_maxPartSize, m_compress, pattern, mimetype, encoding,
+            [this](const DocumentPart& candidate) { return m_store.identical(candidate); },
+            [this](const DocumentPart& part) { return m_store.insert(part); });
+    }
+
+    void replaceByPlaceholder(QDomElement& element, const QString& nameAttribute, const QString& nameValue,
+                              const PartAttributes& attributes)
+    {
+        QDomElement placeholder = m_working.createElement(placeholderTag);
+        placeholder.setAttribute(nameAttribute, nameValue);
+        setPartAttributes(placeholder, attributes);
+        element.parentNode().replaceChild(placeholder, element);
+    }
+
+    static QDomElement ownerOf(const QDomElement& element)
+    {
+        const QDomElement parent = element.parentNode().toElement();
+        if (parent.hasAttribute(QStringLiteral("id")))
+            return parent;
+        return parent.parentNode().toElement();
+    }
+
+    void topLevelPass();
+    void richTextPass();
+    void tablePass();
+    bool payloadPass(const QString& tag, QString* error);
+    bool nodePass(QString* error);
+
+    PartStore m_store;
+    QDomDocument m_working;
+    int m_maxPartSize;
+    bool m_compress;
+};
+
+void Splitter::topLevelPass()
+{
+    for (const QString& tag :
+         { QStringLiteral("DocumentSettings"), QStringLiteral("UndoStack"), QStringLiteral("Preview") }) {
+        QList<QDomElement> found = elementsNamed(m_working, tag);
+        if (found.size() != 1)
+            continue;
+        QDomElement element = found.first();
+        const PartAttributes attributes =
+            store(serialisedAlone(element), tag.toLower() + QStringLiteral("_%1.xml"), xmlMimeType, utf8Encoding);
+        replaceByPlaceholder(element, QStringLiteral("tag"), tag, attributes);
+    }
+}
+
+void Splitter::richTextPass()
+{
+    for (const QString& tag : { QStringLiteral("RTFText"), QStringLiteral("RTFTip") }) {
+        for (QDomElement element : elementsNamed(m_working, tag)) {
+            const QDomElement parent = element.parentNode().toElement();
+            if (!parent.hasAttribute(QStringLiteral("id")) || !firstChildIsCData(element))
+                continue;
+            const QString id = safeNameText(parent.attribute(QStringLiteral("id")));
+            const PartAttributes attributes = store(cdataText(element).toUtf8(),
+                                                    tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"),
+                                                    QStringLiteral("text/html"), utf8Encoding);
+            setPartAttributes(element, attributes);
+            element.removeChild(element.firstChild());
+        }
+    }
+}
+
+void Splitter::tablePass()
+{
+    const QString tag = QStringLiteral("SpreadSheet");
+    for (QDomElement element : elementsNamed(m_working, tag)) {
+        // A table inside a table left with its outer one.
+        if (!isInDocument(element, m_working))
+            continue;
+        const QDomElement parent = element.parentNode().toElement();
+        if (!parent.hasAttribute(QStringLiteral("id")))
+            continue;
+        const QString id = safeNameText(parent.attribute(QStringLiteral("id")));
+        const PartAttributes attributes = store(
+            serialisedAlone(element), tag + QLatin1Char('_') + id + QStringLiteral("_%1.xml"), xmlMimeType, utf8Encoding);
+        replaceByPlaceholder(element, QStringLiteral("tag"), tag, attributes);
+    }
+}
+
+bool Splitter::payloadPass(const QString& tag, QString* error)
+{
+    const bool image = imageTags.contains(tag);
+    const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("png") : QStringLiteral("jpeg");
+    for (QDomElement element : elementsNamed(m_working, tag)) {
+        const QDomElement owner = ownerOf(element);
+        if (!owner.hasAttribute(QStringLiteral("id")) || !firstChildIsCData(element))
+            continue;
+        const QString id = owner.attribute(QStringLiteral("id"));
+        const QString text = cdataText(element);
+        QByteArray payload;
+        QString suffix;
+        QString mimetype;
+        if (tag == QLatin1String("SVGX64")) {
+            payload = base64ToBytes(text);
+            suffix = QStringLiteral("svgx");
+            mimetype = QStringLiteral("image/svgx");
+        } else {
+            // An image's z64 payload already is its PNG or JPEG file: kept
+            // byte for byte rather than decoded and encoded again.
+            bool ok = false;
+            payload = uncompressPayload(base64ToBytes(text), maxPayloadSize, &ok);
+            if (!ok) {
+                if (error)
+                    *error = XMLSplitMerge::tr("The data of the element '%1' of '%2' is damaged and cannot be "
+                                               "decompressed.")
+                                 .arg(tag, id);
+                return false;
+            }
+            suffix = image ? format : QStringLiteral("bin");
+            mimetype = image ? QStringLiteral("image/") + format : QStringLiteral("application/octet-stream");
+        }
+        const PartAttributes attributes =
+            store(payload, tag + QLatin1Char('_') + safeNameText(id) + QStringLiteral("_%1.") + suffix, mimetype,
+                  rawEncoding);
+        setPartAttributes(element, attributes);
+        element.removeChild(element.firstChild());
+    }
+    return true;
+}
+
+bool Splitter::nodePass(QString* error)
+{
+    const QList<QDomElement> nodes = elementsNamed(m_working, QStringLiteral("Node"));
+    QStringList examined;
+    int cut = 0;
+    // The first node is the root node, which stays.
+    for (qsizetype index = 1; index < nodes.size() && cut < 2; ++index) {
+        QDomElement node = nodes.at(index);
+        if (!isInDocument(node, m_working))
+            continue;
+        examined.append(node.tagName());
+        const QString title = node.attribute(QStringLiteral("title"));
+        if (title != QLatin1String("document") && title != QLatin1String("resources"))
+            continue;
+        const PartAttributes attributes = store(
+            serialisedAlone(node), QStringLiteral("node_") + title.toLower() + QStringLiteral("_%1.xml"), xmlMimeType,
+            utf8Encoding);
+        replaceByPlaceholder(node, QStringLiteral("title"), title, attributes);
+        ++cut;
+    }
+    if (cut == 2)
+        return true;
+    if (error)
+        *error = QStringLiteral("XMLSplitMerge::split failed to find document and/or resources (found %1 nodes with "
+                                "tags %2)")
+                     .arg(elementsNamed(m_working, QStringLiteral("Node")).size())
+                     .arg(examined.join(QLatin1Char(',')));
+    return false;
+}
+
+bool Splitter::run(const QDomDocument& source, QString* error)
+{
+    const QList<QDomElement> roots = elementsNamed(source, QStringLiteral("Orbel"));
+    if (roots.size() != 1) {
+        if (error)
+            *error = XMLSplitMerge::tr("The document has %1 root elements \"Orbel\" instead of one.").arg(roots.size());
+        return false;
+    }
+    QDomElement splitDoc = m_working.createElement(QStringLiteral("SplitDoc"));
+    m_working.appendChild(splitDoc);
+    splitDoc.appendChild(m_working.importNode(roots.first(), true));
+    splitDoc.setAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
+
+    topLevelPass();
+    richTextPass();
+    tablePass();
+    for (const QString& tag : imageTags + QStringList { QStringLiteral("SVGX64"), QStringLiteral("BlobZ64") }) {
+        if (!payloadPass(tag, error))
+            return false;
+    }
+    if (!nodePass(error))
+        return false;
+
+    QByteArray main = m_working.toByteArray(1);
+    QString mimetype = xmlMimeType;
+    if (m_compress) {
+        main = qCompress(main, -1);
+        mimetype += compressedSuffix;
+    }
+    const QString name = XMLSplitMerge::mainDocumentPartName();
+    m_store.parts().insert(name, DocumentPart { name, mimetype, utf8Encoding, main });
+    return true;
+}
+
+// The merge's state: the output, the limits and the chain of parts being
+// inserted.
+class Merger
+{
+public:
+    Merger(const DocumentPartMap& parts, QDomDocument& output, QString* error)
+        : m_parts(parts)
+        , m_output(output)
+        , m_error(error)
+    {
+    }
+
+    // The chain holds the names of the parts being inserted around root,
+    // depth their nesting.
+    bool resolvePlaceholders(const QDomNode& root, const QStringList& chain, int depth);
+    bool restorePayloads();
+
+private:
+    void fail(const QString& message)
+    {
+        if (m_error)
+            *m_error += message;
+    }
+
+    bool payloadOf(const QString& names, QByteArray* payload)
+    {
+        bool ok = false;
+        QString reason;
+        *payload = XMLSplitMerge::getDataFromDocumentParts(m_parts, names, &ok, &reason);
+        if (!ok) {
+            fail(reason);
+            return false;
+        }
+        m_taken += payload->size();
+        if (m_taken > maxMergedSize) {
+            fail(XMLSplitMerge::tr("The document parts make a document larger than %1 bytes.").arg(maxMergedSize));
+            return false;
+        }
+        return true;
+    }
+
+    bool replace(QDomElement placeholder, const QStringList& chain, int depth);
+
+    const DocumentPartMap& m_parts;
+    QDomDocument& m_output;
+    QString* m_error;
+    qint64 m_taken = 0;
+    int m_replacements = 0;
+};
+
+bool Merger::replace(QDomElement placeholder, const QStringList& chain, int depth)
+{
+    const QString names = placeholder.attribute(partAttribute);
+    const QStringList list = names.split(QLatin1Char(';'));
+    for (const QString& name : list) {
+        if (chain.contains(name)) {
+            fail(XMLSplitMerge::tr("The document part '%1' contains a place holder for itself.").arg(name));
+            return false;
+        }
+    }
+    if (++m_replacements > maxPlaceholderReplacements || depth >= maxPartNesting) {
+        fail(XMLSplitMerge::tr("The document parts hold too many place holders."));
+        return false;
+    }
+    QByteArray payload;
+    if (!payloadOf(names, &payload))
+        return false;
+    QDomDocument part;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!part.setContent(payload, false, &message, &line, &column)) {
+        fail(XMLSplitMerge::tr("Failed to parse the document part '%1': %2 at line %3 column %4")
+                 .arg(names, message)
+                 .arg(line)
+                 .arg(column));
+        return false;
+    }
+    QDomNode parent = placeholder.parentNode();
+    if (parent.isNull()) {
+        fail(XMLSplitMerge::tr("The place holder for '%1' has no parent element.").arg(names));
+        return false;
+    }
+    const QStringList inner = chain + list;
+    QList<QDomNode> inserted;
+    for (QDomNode node = part.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        // Only the part's content: its declaration or document type has no
+        // place inside an element.
+        if (node.isProcessingInstruction() || node.isDocumentType())
+            continue;
+        inserted.append(parent.insertBefore(m_output.importNode(node, true), placeholder));
+    }
+    parent.removeChild(placeholder);
+    for (const QDomNode& node : std::as_const(inserted)) {
+        if (!resolvePlaceholders(node, inner, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+bool Merger::resolvePlaceholders(const QDomNode& root, const QStringList& chain, int depth)
+{
+    QDomNode node = root;
+    while (!node.isNull()) {
+        if (node.isElement() && node.nodeName() == placeholderTag) {
+            const QDomNode next = nextAfterSubtree(node, root);
+            if (!replace(node.toElement(), chain, depth))
+                return false;
+            node = next;
+        } else {
+            node = nextInDocumentOrder(node, root);
+        }
+    }
+    return true;
+}
+
+bool Merger::restorePayloads()
+{
+    const QStringList tags = QStringList { QStringLiteral("RTFText"), QStringLiteral("RTFTip") } + imageTags
+        + QStringList { QStringLiteral("SVGX64"), QStringLiteral("BlobZ64") };
+    for (const QString& tag : tags) {
+        for (QDomElement element : elementsNamed(m_output, tag)) {
+            if (!element.hasAttribute(partAttribute))
+                continue;
+            QByteArray payload;
+            if (!payloadOf(element.attribute(partAttribute), &payload))
+                return false;
+            QString text;
+            if (tag.startsWith(QLatin1String("RTF"))) {
+                text = QString::fromUtf8(payload);
+            } else if (tag == QLatin1String("SVGX64")) {
+                text = bytesToBase64(payload);
+            } else if (imageTags.contains(tag)) {
+                const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("PNG") : QStringLiteral("JPEG");
+                QImage image;
+                // Converted only when a peer stored another image format;
+                // otherwise the file's bytes go back unchanged, without a
+                // second lossy compression.
+                if (!payload.isEmpty() && !hasImageSignature(payload, format) && image.loadFromData(payload))
+                    text = imageToCompressedBase64(&image, format);
+                else
+                    text = byteArrayToCompressedBase64(payload);
+            } else {
+                text = byteArrayToCompressedBase64(payload);
+            }
+            element.appendChild(m_output.createCDATASection(text));
+            removePartAttributes(element);
+        }
+    }
+    return true;
+}
+
+// What the native reader looks for on the first line: without it a merged
+// document would read as one without an encoding.
+const QByteArray xmlDeclaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+
+} // namespace
+
+bool XMLSplitMerge::split(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, bool compress,
+                          QString* error)
+{
+    if (error)
+        error->clear();
+    if (xml.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Empty Document");
+        return false;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(xml, false, &message, &line, &column)) {
+        if (error)
+            *error = QStringLiteral("DOM error '%1' at line '%2' column '%3'").arg(message).arg(line).arg(column);
+        return false;
+    }
+    return split(document, parts, maxPartSize, compress, error);
+}
+
+bool XMLSplitMerge::split(const QDomDocument& document, DocumentPartMap& parts, int maxPartSize, bool compress,
+                          QString* error)
+{
+    if (error)
+        error->clear();
+    // A failed split leaves the caller's map as it was.
+    DocumentPartMap working = parts;
+    Splitter splitter(working, maxPartSize, compress);
+    if (!splitter.run(document, error))
+        return false;
+    parts = working;
+    return true;
+}
+
+XMLSplitMerge::PartAttributes XMLSplitMerge::addDocumentPart(const QByteArray& payload, int maxPartSize,
+                                                             bool compress, const QString& pattern,
+                                                             const QString& mimetype, const QString& encoding,
+                                                             DocumentPartMap& parts)
+{
+    return storePayload(
+        payload, maxPartSize, compress, pattern, mimetype, encoding,
+        [&parts](const DocumentPart& candidate) { return findIdenticalDocumentPart(candidate, parts); },
+        [&parts](DocumentPart part) {
+            part.name = uniqueName(part.name, parts);
+            parts.insert(part.name, part);
+            return part.name;
+        });
+}
+
+QList<QPair<qint32, qint32>> XMLSplitMerge::chunkRanges(const QByteArray& payload, int maxPartSize)
+{
+    const qint32 length = qint32(payload.size());
+    // Zero, which a cloud configuration can give, is no limit either.
+    if (maxPartSize <= 0 || length < maxPartSize)
+        return { { 0, length } };
+    QList<QPair<qint32, qint32>> ranges;
+    const qint32 count = length / maxPartSize;
+    for (qint32 i = 0; i < count; ++i)
+        ranges.append({ i * maxPartSize, maxPartSize });
+    if (count * maxPartSize < length)
+        ranges.append({ count * maxPartSize, length - count * maxPartSize });
+    return ranges;
+}
+
+QString XMLSplitMerge::findIdenticalDocumentPart(const DocumentPart& candidate, const DocumentPartMap& parts)
+{
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        if (sameContent(*it, candidate))
+            return it.key();
+    }
+    return {};
+}
+
+QString XMLSplitMerge::mainDocumentPartName()
+{
+    return QStringLiteral("document.xml");
+}
+
+QByteArray XMLSplitMerge::getDataFromDocumentParts(const DocumentPartMap& parts, const QString& names, bool* ok,
+                                                   QString* error)
+{
+    auto failed = [&](const QString& message) {
+        qCWarning(lcSplitMerge).noquote() << message;
+        if (ok)
+            *ok = false;
+        if (error)
+            *error = message;
+        return QByteArray();
+    };
+    QByteArray result;
+    bool compressed = false;
+    QSet<QString> seen;
+    for (const QString& name : names.split(QLatin1Char(';'))) {
+        if (seen.contains(name))
+            return failed(tr("The document part '%1' is named twice in '%2'.").arg(name, names));
+        seen.insert(name);
+        const auto part = parts.constFind(name);
+        if (part == parts.cend())
+            return failed(QStringLiteral("getDataFromDocumentParts failed to find ") + name);
+        if (result.size() + part->data.size() > maxPayloadSize)
+            return failed(tr("The document parts '%1' hold more than %2 bytes.").arg(names).arg(maxPayloadSize));
+        result += part->data;
+        compressed = compressed || part->mimetype.contains(compressedSuffix);
+    }
+    if (compressed) {
+        bool inflated = false;
+        result = uncompressPayload(result, maxPayloadSize, &inflated);
+        if (!inflated)
+            return failed(tr("The document parts '%1' are damaged and cannot be decompressed.").arg(names));
+    }
+    if (ok)
+        *ok = true;
+    return result;
+}
+
+int XMLSplitMerge::merge(const DocumentPartMap& parts, QDomDocument& output, QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error += message;
+        return 0;
+    };
+    output = QDomDocument();
+
+    const QString mainName = mainDocumentPartName();
+    QByteArray payload;
+    int result = 1;
+    if (parts.contains(mainName)) {
+        bool ok = false;
+        QString reason;
+        payload = getDataFromDocumentParts(parts, mainName, &ok, &reason);
+        if (!ok)
+            return fail(reason);
+    } else {
+        const DocumentPart built = createDefaultMainDocumentPart(mainName, parts, error);
+        if (built.data.isEmpty())
+            return fail(QStringLiteral("Failed to find main document id '%1' in data\n").arg(mainName));
+        payload = built.data;
+        result = 2;
+    }
+
+    QDomDocument main;
+    if (!main.setContent(payload, false))
+        return fail(QStringLiteral("Failed to parse the XML document"));
+    const QList<QDomElement> splitDocs = elementsNamed(main, QStringLiteral("SplitDoc"));
+    if (splitDocs.size() != 1)
+        return fail(QStringLiteral("Failed to find SplitDoc node in XML"));
+    const Util::VersionId version(splitDocs.first().attribute(QStringLiteral("version")));
+    if (version.major() >= 3)
+        return fail(QStringLiteral("Unexpected SplitDoc version %1").arg(version.toString()));
+    const QList<QDomElement> roots = elementsNamed(main, QStringLiteral("Orbel"));
+    if (roots.size() != 1)
+        return fail(QStringLiteral("Failed to find Orbel node in XML"));
+
+    output.appendChild(output.importNode(roots.first(), true));
+    Merger merger(parts, output, error);
+    if (!merger.resolvePlaceholders(output.documentElement(), {}, 0) || !merger.restorePayloads()) {
+        output = QDomDocument();
+        return 0;
+    }
+    return result;
+}
+
+int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QString* error)
+{
+    const QString mainName = mainDocumentPartName();
+    if (!parts.contains(mainName)) {
+        if (error)
+            *error = QStringLiteral("Failed to find main document id '%1' in data").arg(mainName);
+        return 0;
+    }
+    QDomDocument document;
+    const int result = merge(parts, document, error);
+    if (result != 0)
+        output = xmlDeclaration + document.toByteArray(1);
+    return result;
+}
+
+int XMLSplitMerge::merge(const QMap<QUuid, QJsonDocument>& metaData, const QMap<QUuid, QString>& mimeTypes,
+                         const QMap<QUuid, QByteArray>& data, QByteArray& output, QString* error)
+{
+    Q_UNUSED(mimeTypes)
+    const DocumentPartMap parts = documentPartsFromMetaData(metaData, data, error);
+    QDomDocument document;
+    const int result = merge(parts, document, error);
+    if (result != 0)
+        output = xmlDeclaration + document.toByteArray(1);
+    return result;
+}
+
+XMLSplitMerge::DocumentPartMap XMLSplitMerge::documentPartsFromMetaData(const QMap<QUuid, QJsonDocument>& metaData,
+                                                                        const QMap<QUuid, QByteArray>& data,
+                                                                        QString* error)
+{
+    DocumentPartMap parts;
+    for (auto it = metaData.cbegin(); it != metaData.cend(); ++it) {
+        const QJsonObject object = it.value().object();
+        const QString id = it.key().toString(QUuid::WithBraces);
+        if (!object.contains(QLatin1String("name"))) {
+            if (error)
+                *error = QStringLiteral("Failed to find 'name' in medatadata for document part %1").arg(id);
+            return {};
+        }
+        const auto bytes = data.constFind(it.key());
+        if (bytes == data.cend()) {
+            if (error)
+                *error = QStringLiteral("Failed to find data for id %1").arg(id);
+            return {};
+        }
+        DocumentPart part { object.value(QLatin1String("name")).toString(),
+                            object.value(QLatin1String("mimetype")).toString(),
+                            object.value(QLatin1String("encoding")).toString(), *bytes };
+        parts.insert(part.name, part);
+    }
+    return parts;
+}
+
+XMLSplitMerge::DocumentPart XMLSplitMerge::createDefaultMainDocumentPart(const QString& name,
+                                                                         const DocumentPartMap& parts, QString* error)
+{
+    bool complete = true;
+    for (const QString& required : { QStringLiteral("node_document_0.xml"), QStringLiteral("node_resources_0.xml") }) {
+        if (!parts.contains(required)) {
+            complete = false;
+            if (error)
+                *error += QStringLiteral(" failed to find ") + required;
+        }
+    }
+    if (!complete)
+        return {};
+
+    QStringList lines;
+    lines << QStringLiteral("<SplitDoc version=\"2.0\">") << QStringLiteral("<Orbel>");
+    if (parts.contains(QStringLiteral("documentsettings_0.xml")))
+        lines << QStringLiteral("<PlaceHolder documentpart=\"documentsettings_0.xml\" encoding=\"utf-8\" "
+                                "tag=\"DocumentSettings\" mimetype=\"application/xml\"/>");
+    lines << QStringLiteral("<Node title = \"root\" id = \"%1\">")
+                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces))
+          << QStringLiteral("<PlaceHolder title=\"document\" documentpart=\"node_document_0.xml\" encoding=\"utf-8\" "
+                            "mimetype=\"application/xml\"/>")
+          << QStringLiteral("<PlaceHolder title=\"resources\" documentpart=\"node_resources_0.xml\" "
+                            "encoding=\"utf-8\" mimetype=\"application/xml\"/>")
+          << QStringLiteral("</Node>");
+    if (parts.contains(QStringLiteral("undostack_0.xml")))
+        lines << QStringLiteral("<PlaceHolder documentpart=\"undostack_0.xml\" encoding=\"utf-8\" tag=\"UndoStack\" "
+                                "mimetype=\"application/xml\"/>");
+    lines << QStringLiteral("</Orbel>") << QStringLiteral("</SplitDoc>");
+    return { name, xmlMimeType, utf8Encoding, lines.join(QLatin1Char('\n')).toUtf8() };
+}
+
+QDomDocument XMLSplitMerge::createContentsDocument(const DocumentPartMap& parts)
+{
+    QDomDocument document(QStringLiteral("contents"));
+    QDomElement contents = document.createElement(QStringLiteral("contents"));
+    document.appendChild(contents);
+    for (const DocumentPart& part : parts) {
+        QDomElement entry = document.createElement(QStringLiteral("entry"));
+        entry.setAttribute(QStringLiteral("name"), part.name);
+        entry.setAttribute(mimetypeAttribute, part.mimetype);
+        entry.setAttribute(encodingAttribute, part.encoding);
+        contents.appendChild(entry);
+    }
+    return document;
+}
+
+} // namespace Orbel::UIUtil
