@@ -1,5 +1,6 @@
 #include "core/uiutil/animatedimage.h"
 
+#include "core/uiutil/binarytext.h"
 #include "core/uiutil/imagesizetext.h"
 
 #include <QBuffer>
@@ -11,11 +12,10 @@ namespace Orbel::UIUtil {
 
 QImage firstFrameOfAnimation(const QByteArray& bytes, const QString& format)
 {
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    QMovie movie(&buffer, format.toLatin1());
-    movie.jumpToFrame(0);
-    return movie.currentImage();
+    // The first image the reader gives is the first frame; reading it
+    // through the shared reader refuses a picture whose header claims a size
+    // beyond the limits before anything is decoded.
+    return imageFromBytes(bytes, format);
 }
 
 bool isAnimatedImageData(const QByteArray& bytes, const QString& format)

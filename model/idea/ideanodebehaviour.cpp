@@ -685,7 +685,7 @@ void IdeaNode::updateSpelling()
 {
     if (m_kind == IdeaNodeTypes::BibRef) {
         // A reference holds names and titles as written; nothing to check.
-        emit spellingStatusChanged(id(), Global::Enums::Checked);
+        setSpellingStatus_p(Global::Enums::Checked);
         return;
     }
     DrawableNode::updateSpelling();

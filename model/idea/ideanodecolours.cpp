@@ -10,6 +10,7 @@
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 namespace Orbel::Document {
@@ -131,12 +132,16 @@ QString IdeaNode::title() const
 
 void IdeaNode::setTitle(const QString& title)
 {
+    if (title == this->title())
+        return;
     OrbelUtil::OperationHandle handle;
     if (!m_hasSeparateTitle) {
-        if (title == this->title())
-            return;
         handle = startOperation(tr("has separate title"));
         pushOp(new IdeaNodeHasSeparateTitleOp(this, true), true);
+    } else {
+        // The bodies that refer to this idea take the new title in the same
+        // step.
+        handle = startOperation(QCoreApplication::translate("Orbel::Document::NodeOperations", "change title"));
     }
     if (m_hasSeparateTitle)
         DrawableNode::setTitle(title);

@@ -941,6 +941,12 @@ void DrawableNode::markDateVisited()
         setDateVisited(QDateTime::currentDateTime());
 }
 
+void DrawableNode::setSpellingStatus_p(Global::Enums::SpellingStatus status)
+{
+    m_spellingStatus = status;
+    emit spellingStatusChanged(id(), m_spellingStatus);
+}
+
 void DrawableNode::updateSpelling()
 {
     m_spellingStatus = Global::Enums::NotChecked;

@@ -252,6 +252,8 @@ signals:
     void neighbourOrderChanged(const QUuid& id, int layer);
 
 protected:
+    // Stores the status and announces it, without checking anything.
+    void setSpellingStatus_p(Global::Enums::SpellingStatus status);
     // Whether the layer may be stored: not negative and below the cap.
     static bool isStorableLayer(int layer);
     // The entry at the index of the layer's list, dead ones counted; none for

@@ -169,6 +169,11 @@ private slots:
         QCOMPARE(first.size(), QSize(3, 2));
         QCOMPARE(first.pixelColor(0, 0), QColor(Qt::red));
         QVERIFY(firstFrameOfAnimation(QByteArray("junk"), QStringLiteral("gif")).isNull());
+        // A GIF whose screen claims 20000 x 20000 pixels around a one-pixel
+        // frame is refused, not decoded.
+        const QByteArray huge = QByteArray::fromHex("474946383961204e204e800000000000ffffff2c000000000100010000"
+                                                    "0202440100" "3b");
+        QVERIFY(firstFrameOfAnimation(huge, QStringLiteral("gif")).isNull());
     }
 
     void movieTexts()

@@ -164,6 +164,9 @@ private slots:
 
         IdeaNode* reference = createIdea(m_layers, IdeaNodeTypes::BibRef);
         QVERIFY(reference);
+        // A reference's names and titles are taken as written.
+        reference->updateSpelling();
+        QCOMPARE(reference->spellingStatus(), Orbel::Global::Enums::Checked);
         bibList.clear();
         deleteIdea(reference);
         QCOMPARE(bibList.count(), 2);

@@ -389,12 +389,20 @@ private slots:
         const QString unrelatedBody = unrelated->text();
 
         const QString title = QStringLiteral("a < b & \"c\"");
+        const int steps = stack()->count();
         target->setTitle(title);
         const QString expected = QStringLiteral("See %1 here.").arg(title);
         QCOMPARE(stored->plainText(), expected);
         QCOMPARE(edited->plainText(), expected);
         QCOMPARE(unrelated->text(), unrelatedBody);
         QCOMPARE(stored->textReferencedNodeIds(0), QList<QUuid>{ target->id() });
+
+        // The title and the bodies it rewrote are one step.
+        QCOMPARE(stack()->count(), steps + 1);
+        stack()->undo();
+        QCOMPARE(target->title(), QStringLiteral("old"));
+        QCOMPARE(stored->plainText(), QStringLiteral("See old here."));
+        QCOMPARE(edited->plainText(), QStringLiteral("See old here."));
     }
 
     // The ideas a body links to, in text order: "#" and "://#" links name
