@@ -25,7 +25,7 @@
 
 using namespace Orbel::Document;
 using Orbel::Bench::generatedFile;
-using Orbel::Persistence::XMLDocImporter;
+using Orbel::Bench::openedNative;
 using Orbel::Persistence::XMLStreamDocExporter;
 
 namespace {
@@ -59,17 +59,6 @@ QByteArray saved(DocumentObj* doc)
     QByteArray bytes;
     exporter.exportToBuffer(&bytes, QStringLiteral("bench.vlod"), doc);
     return bytes;
-}
-
-std::unique_ptr<DocumentObj> opened(const QByteArray& bytes)
-{
-    auto doc = std::make_unique<DocumentObj>();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    XMLDocImporter importer;
-    DocumentObj* target = doc.get();
-    importer.Import(&buffer, QStringLiteral("bench.vlod"), target, false);
-    return doc;
 }
 
 } // namespace
@@ -118,7 +107,7 @@ private slots:
         QVERIFY(bytes.size() > ideas * 100);
         const long before = residentKilobytes().first;
         QBENCHMARK {
-            auto doc = opened(bytes);
+            auto doc = openedNative(bytes);
             const auto [now, peak] = residentKilobytes();
             qInfo("%d ideas open: %ld kB more resident (peak of the process %ld kB)", ideas, now - before, peak);
             doc.reset();
@@ -132,7 +121,7 @@ private slots:
         QFETCH(int, ideas);
         DocumentObj* doc = document(ideas);
         QBENCHMARK {
-            auto copy = opened(saved(doc));
+            auto copy = openedNative(saved(doc));
             copy.reset();
             flushDeferredDeletes();
         }
@@ -156,7 +145,7 @@ private:
     {
         std::unique_ptr<DocumentObj>& doc = m_documents[ideas];
         if (!doc)
-            doc = opened(generatedFile(ideas));
+            doc = openedNative(generatedFile(ideas));
         return doc.get();
     }
 

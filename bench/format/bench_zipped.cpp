@@ -26,7 +26,7 @@
 
 using namespace Orbel::Document;
 using Orbel::Bench::generatedFile;
-using Orbel::Persistence::XMLDocImporter;
+using Orbel::Bench::openedNative;
 using Orbel::Persistence::XMLDocXExporter;
 using Orbel::Persistence::XMLDocXImporter;
 using Orbel::UIUtil::XMLSplitMerge;
@@ -45,17 +45,6 @@ QByteArray saved(DocumentObj* doc)
     QByteArray bytes;
     exporter.exportToBuffer(&bytes, QStringLiteral("bench.vlodx"), doc);
     return bytes;
-}
-
-std::unique_ptr<DocumentObj> openedNative(const QByteArray& bytes)
-{
-    auto doc = std::make_unique<DocumentObj>();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    XMLDocImporter importer;
-    DocumentObj* target = doc.get();
-    importer.Import(&buffer, QStringLiteral("bench.vlod"), target, false);
-    return doc;
 }
 
 std::unique_ptr<DocumentObj> opened(const QByteArray& bytes)

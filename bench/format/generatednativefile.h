@@ -2,6 +2,10 @@
 
 // The generated native documents the format benchmarks measure: a tree of
 // ideas from a fixed seed, so that runs compare.
+#include "format/xmldocimporter.h"
+#include "model/document/documentobj.h"
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -9,6 +13,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <memory>
 #include <random>
 
 namespace Orbel::Bench {
@@ -74,6 +79,19 @@ inline QByteArray generatedFile(int ideaCount)
     out << "</Node>\n<Node id=\"" << idText(4) << "\" title=\"resources\"/>\n</Node>\n</Orbel>\n";
     out.flush();
     return text.toUtf8();
+}
+
+// A fresh document read from native bytes the way the program opens a file
+// (probe, parse, read, repair).
+inline std::unique_ptr<Document::DocumentObj> openedNative(const QByteArray& bytes)
+{
+    auto doc = std::make_unique<Document::DocumentObj>();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    Persistence::XMLDocImporter importer;
+    Document::DocumentObj* target = doc.get();
+    importer.Import(&buffer, QStringLiteral("bench.vlod"), target, false);
+    return doc;
 }
 
 } // namespace Orbel::Bench
