@@ -29,6 +29,15 @@ public:
     // Replaces the table by the one the text describes; what the text does
     // not describe readably is the table's own concern.
     virtual void readFromXmlString(const QString& xml) = 0;
+    // The table as HTML, for the text view and exports.
+    virtual QString toHtml() const = 0;
+    // True when the table has no cells and no row or column records.
+    virtual bool isEmpty() const = 0;
+    // The words in the table's cells.
+    virtual int wordCount() const = 0;
+    // The numbers of columns and rows the table spans.
+    virtual int columnCount() const = 0;
+    virtual int rowCount() const = 0;
 
     // The defaults that cells without their own values take; each is an
     // undoable change of the table when the value differs.

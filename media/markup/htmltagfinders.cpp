@@ -205,6 +205,77 @@ QString replaceIdeaLinkIds(const QString& html, const QUuid& oldId, const QUuid&
     return result;
 }
 
+QString replaceIdeaLinkIds(const QString& html, const QMap<QUuid, QUuid>& oldToNew)
+{
+    if (oldToNew.isEmpty())
+        return html;
+    // Built piece by piece: html up to done is in result already. Every
+    // head is looked at once and rewritten at most once.
+    QString result;
+    qsizetype done = 0;
+    const QLatin1String start("<a");
+    qsizetype a = html.indexOf(start, 1);
+    while (a >= 0) {
+        const qsizetype h = html.indexOf(QLatin1Char('>'), a);
+        if (h < 0)
+            break; // an unclosed head would swallow the rest of the text
+        UuidAnchorTag tag;
+        tag.parse(html.mid(a, h - a + 1));
+        const QUuid oldId = tag.uuid();
+        const auto entry = oldId.isNull() ? oldToNew.constEnd() : oldToNew.constFind(oldId);
+        if (entry != oldToNew.constEnd() && entry.value() != oldId) {
+            tag.setUuid(entry.value());
+            result += QStringView(html).mid(done, a - done);
+            result += tag.toString();
+            done = h + 1;
+            a = html.indexOf(start, done);
+        } else {
+            a = html.indexOf(start, a + 1);
+        }
+    }
+    if (done == 0)
+        return html;
+    result += QStringView(html).mid(done);
+    return result;
+}
+
+QUrl replaceUuidInUrlFragment(const QUrl& url, const QMap<QUuid, QUuid>& oldToNew)
+{
+    constexpr qsizetype idLength = 36; // without braces
+    const QString fragment = url.fragment();
+    if (oldToNew.isEmpty() || fragment.size() < idLength)
+        return url;
+    const auto dashesAt = [](QStringView text) {
+        return text.at(8) == QLatin1Char('-') && text.at(13) == QLatin1Char('-') && text.at(18) == QLatin1Char('-')
+               && text.at(23) == QLatin1Char('-');
+    };
+    QString result;
+    qsizetype done = 0;
+    qsizetype i = 0;
+    while (i + idLength <= fragment.size()) {
+        const QStringView window = QStringView(fragment).mid(i, idLength);
+        if (dashesAt(window)) {
+            const QUuid id = QUuid::fromString(window);
+            const auto entry = id.isNull() ? oldToNew.constEnd() : oldToNew.constFind(id);
+            // Only the text form the one-pair rewrite replaces.
+            if (entry != oldToNew.constEnd() && window == toString(id)) {
+                result += QStringView(fragment).mid(done, i - done);
+                result += toString(entry.value());
+                i += idLength;
+                done = i;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (done == 0)
+        return url;
+    result += QStringView(fragment).mid(done);
+    QUrl rewritten = url;
+    rewritten.setFragment(result, QUrl::TolerantMode);
+    return rewritten;
+}
+
 QUrl replaceUuidInUrlFragment(const QUrl& url, const QUuid& oldId, const QUuid& newId)
 {
     QString fragment = url.fragment();

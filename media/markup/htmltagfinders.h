@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -50,9 +51,15 @@ QString replaceIdeaLinkTexts(const QString& html, const QUuid& id, const QString
 // Points every link to the old idea at the new one; the rewritten heads come
 // out normalised.
 QString replaceIdeaLinkIds(const QString& html, const QUuid& oldId, const QUuid& newId);
+// The same for every pair of the map at once, in one pass: each link whose
+// idea id is a key points at that key's value afterwards. Each link is
+// rewritten at most once, so a new id that is also a key is not followed.
+QString replaceIdeaLinkIds(const QString& html, const QMap<QUuid, QUuid>& oldToNew);
 
 // Replaces the old id (written without braces) in the URL's fragment by the
 // new one; other URLs come back unchanged.
 QUrl replaceUuidInUrlFragment(const QUrl& url, const QUuid& oldId, const QUuid& newId);
+// The same for every pair of the map at once, in one pass over the fragment.
+QUrl replaceUuidInUrlFragment(const QUrl& url, const QMap<QUuid, QUuid>& oldToNew);
 
 } // namespace Orbel::UIUtil

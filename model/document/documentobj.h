@@ -9,10 +9,21 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
+class QColor;
+class QDateTime;
 class QDomDocument;
 class QDomElement;
+class QFont;
+class QImage;
+class QRandomGenerator;
+class QUrl;
+
+namespace Orbel::Util {
+class ProgressHandler;
+}
 
 namespace Orbel::Document {
 
@@ -20,6 +31,7 @@ class CanvasNode;
 class DocumentSettings;
 class DocumentSettingsWatcher;
 class DocumentUndoStack;
+class ImportedIdea;
 class LayeredNode;
 class Node;
 class RootNode;
@@ -160,6 +172,37 @@ public:
     // Removes the shapes no idea is drawn with and the blobs no HTML of the
     // tree shows, in one undo step.
     void cleanUp() override;
+
+    // Filling the document from what importers found (documentobjimport.cpp).
+    // Every change is undoable; a finished fill leaves the document active.
+    // The records become ideas on the layer, their outline levels a tree of
+    // links; the trees are arranged and the canvas fitted.
+    void fillFromImportedIdeas(int layer, const QList<ImportedIdea>& ideas, int subtreeLayout,
+                               Util::ProgressHandler* progress);
+    // The same from parallel lists, one entry per id. Fonts, colours, the
+    // three dates and fit-title options may be empty; a list of another
+    // length is logged and changes nothing.
+    void fillFromIdeaLists(int layer, const QList<QUuid>& ids, const QStringList& titles, const QList<QFont>& fonts,
+                           const QList<QColor>& colors, const QList<int>& levels, const QStringList& texts,
+                           const QList<int>& typeCodes, const QStringList& tips, const QList<QImage>& images,
+                           const QList<BibRefLib::BibRefStruct>& bibRefs, const QList<QUrl>& urls,
+                           const QStringList& shapeNames, const QList<QDateTime>& datesAdded,
+                           const QList<QDateTime>& datesModified, const QList<QDateTime>& datesVisited,
+                           const QList<int>& fitTitles, int subtreeLayout, Util::ProgressHandler* progress);
+    // One reference idea per record, scattered over the canvas by the
+    // generator (the global one when none is given).
+    void addReferenceIdeas(int layer, const QList<BibRefLib::BibRefStruct>& references,
+                           Util::ProgressHandler* progress, QRandomGenerator* generator = nullptr);
+    // One central idea drawn with the SVG or SVGX picture file of the
+    // record's url.
+    void importSvgIdea(int layer, const ImportedIdea& idea, int subtreeLayout, Util::ProgressHandler* progress);
+
+    // Copies the ideas and links of a node tree (pasted nodes, another
+    // document's tree) onto the layer around (x, y), the canvas centre for
+    // (0, 0), with new ids; shapes of the same name are shared
+    // (documentobjmerge.cpp). The ids of the shapes used, then of the new
+    // ideas, then of the new links; empty when the source holds no idea.
+    QList<QUuid> mergeNodes(Node* source, int layer, double x, double y, Util::ProgressHandler* progress = nullptr);
 
     // The document as one HTML page, for the text view, printing and the
     // exporters: the switches every caller passes, the style sheet and the

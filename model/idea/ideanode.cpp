@@ -132,6 +132,9 @@ void IdeaNode::initialise(bool standAlone)
     m_circleCentres = { UIUtil::Vec2D() };
     m_requiredWordCounts = { 0 };
     m_connectedRefIds = { QList<QUuid>() };
+    m_bibTables = { CitationTable() };
+    m_listOfImagesTables = { CitationTable() };
+    m_listOfTablesTables = { CitationTable() };
     m_tableNumbers = { 0 };
     m_imageNumbers = { 0 };
     if (standAlone) {
@@ -201,6 +204,9 @@ void IdeaNode::growIdeaLists(int count)
     growTo(m_circleCentres, count, UIUtil::Vec2D());
     growTo(m_requiredWordCounts, count, 0);
     growTo(m_connectedRefIds, count, QList<QUuid>());
+    growTo(m_bibTables, count, CitationTable());
+    growTo(m_listOfImagesTables, count, CitationTable());
+    growTo(m_listOfTablesTables, count, CitationTable());
     growTo(m_tableNumbers, count, 0);
     growTo(m_imageNumbers, count, 0);
 }
@@ -241,6 +247,9 @@ void IdeaNode::insertLayer(int before, int templateLayer)
     insertAt(m_circleCentres, before, centre);
     insertAt(m_requiredWordCounts, before, 0);
     insertAt(m_connectedRefIds, before, QList<QUuid>());
+    insertAt(m_bibTables, before, CitationTable());
+    insertAt(m_listOfImagesTables, before, CitationTable());
+    insertAt(m_listOfTablesTables, before, CitationTable());
     insertAt(m_tableNumbers, before, 0);
     insertAt(m_imageNumbers, before, 0);
     recalculateTreeWordCount(before == -1 ? int(m_subtreeWordCounts.size()) - 1 : before);
@@ -263,6 +272,9 @@ void IdeaNode::removeLayer(int layer)
     removeAt(m_circleCentres, layer);
     removeAt(m_requiredWordCounts, layer);
     removeAt(m_connectedRefIds, layer);
+    removeAt(m_bibTables, layer);
+    removeAt(m_listOfImagesTables, layer);
+    removeAt(m_listOfTablesTables, layer);
     removeAt(m_tableNumbers, layer);
     removeAt(m_imageNumbers, layer);
 }
@@ -1119,68 +1131,6 @@ LinkNode* IdeaNode::nextDownLink(int layer, const LinkNode* link, bool skipRefer
 }
 
 // Slots -----------------------------------------------------------------
-
-void IdeaNode::handleBibBibRefChanged(const QUuid&)
-{
-}
-
-bool IdeaNode::updateCachedConnectedBibRefIds(int)
-{
-    return false;
-}
-
-bool IdeaNode::updateCachedBibTable(int)
-{
-    return false;
-}
-
-void IdeaNode::setTableNo(int, int)
-{
-}
-
-void IdeaNode::handleTableContentsChanged()
-{
-}
-
-void IdeaNode::handleTableDecorationChanged()
-{
-}
-
-void IdeaNode::handleTableWordCountChanged()
-{
-}
-
-void IdeaNode::handleTableChanged(const QString&)
-{
-}
-
-void IdeaNode::handleTableBeginMacro(const QString&)
-{
-}
-
-void IdeaNode::handleTableEndMacro()
-{
-}
-
-bool IdeaNode::updateCachedListOfTablesTables()
-{
-    return false;
-}
-
-bool IdeaNode::updateCachedListOfTablesTable(int)
-{
-    return false;
-}
-
-bool IdeaNode::updateCachedListOfImagesTables()
-{
-    return false;
-}
-
-bool IdeaNode::updateCachedListOfImagesTable(int)
-{
-    return false;
-}
 
 IdeaNode* ideaNodeCast(Node* node)
 {

@@ -5,6 +5,7 @@
 #include "core/util/headingid.h"
 #include "model/bibref/bibrefstruct.h"
 #include "model/bibref/bibutils.h"
+#include "model/idea/citationentry.h"
 #include "model/idea/idealayerposition.h"
 #include "model/idea/linknodevectoriterator.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
@@ -18,6 +19,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QPixmap>
 #include <QPointer>
@@ -44,6 +46,7 @@ class TreeLayoutNode;
 class RadialLayoutNode;
 }
 
+class QDomNode;
 class QTextCharFormat;
 
 namespace Orbel::UIUtil {
@@ -53,6 +56,8 @@ class TextDocumentRC;
 
 namespace Orbel::Document {
 
+class BibRefStructTemp;
+class BibStyle;
 class LinkNode;
 class TableInterface;
 
@@ -114,6 +119,17 @@ public:
     void startTask(QObject* owner) override;
     void stopTask() override;
     void runTask(double elapsedMs) override;
+    // Reading the native format (ideanoderead.cpp): the drawable node's
+    // part, then the idea's attributes (the per-layer "...v" forms only
+    // with allLayers, and then they alone) and content elements, every
+    // value stored without an operation. Malformed values read as 0 or the
+    // kind's fallback; nothing here fails the read.
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
+    // The drawable node's pass, then the shape node id, the links to ideas
+    // in the body and the idea id in the hyperlink's fragment follow the
+    // map, without an operation.
+    void resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap) override;
 
     void onCurrentLayerChanged(int fromLayer, int toLayer) override;
     void ensureLayerCount(int count) override;
@@ -182,9 +198,9 @@ public:
     QTransform wMatrix() const { return m_wMatrix; }
     // Invalid until the title is measured.
     QSizeF cachedTitleShapeSize() const { return m_cachedTitleShapeSize; }
-    int printPageNo() const { return m_printPageNo; }
+    int pageNumber() const { return m_printPageNo; }
     void setPrintPageNo(int page);
-    int printPageBreaks() const { return m_printPageBreaks; }
+    int leadingBreakCount() const { return m_printPageBreaks; }
     void setPrintPageBreaks(int breaks);
     int remainingSeconds() const { return m_remainingSeconds; }
     void setRemainingSeconds(int seconds);
@@ -247,6 +263,9 @@ public:
     void setFileContained_p(bool contained);
     void setFileBlob_p(const QByteArray& blob);
     void setPreview_p(const QImage& preview);
+    // Writes the held file's bytes to path (ideanodehyperlinkcontent.cpp);
+    // false, logged, when the file cannot be written.
+    bool saveFileBlob(const QString& path) const;
 
     // Image, reference and table content (ideanodeimagedata.cpp,
     // ideanodereferencedata.cpp, ideanodetabledata.cpp): the values the
@@ -261,11 +280,20 @@ public:
     QSize printSize() const { return m_printSize; }
     int imageSet() const { return m_imageSet; }
     int frameWidth() const { return m_frameWidth; }
-    // Set by pagination, 1.0 otherwise; not stored.
+    // Set by pagination, 1.0 otherwise; not stored. A change renews the
+    // registered picture.
     double printScale() const { return m_printScale; }
     void setPrintScale(double scale);
     // The name of the picture's document resource: "img{id}.png".
     QString imageFileName() const;
+    // The picture as the text view and exports show it: the picture scaled
+    // by the print scale (smoothly, keeping its aspect) and, with a frame
+    // width w, on a transparent canvas w pixels larger on every side whose
+    // margin is the frame. Null without a picture.
+    QImage renderedImage() const;
+    // Registers the rendered picture with the idea's document under
+    // imageFileName; nothing outside a document.
+    void updateResourceImage();
     void setCaption_p(const QString& caption);
     void setImage_p(const QImage& image);
     void setMovie_p(const QByteArray& movie);
@@ -280,6 +308,10 @@ public:
     int emitImageChanged();
     int emitImageSetChanged();
     int emitImageNoChanged(int layer);
+    // The figure number of the layer within the image set, 0 outside the
+    // list. Set by the renumbering of the tree; announced in any state.
+    int imageNo(int layer) const;
+    void setImageNo(int layer, int number);
 
     BibRefLib::BibRefStruct bibRef() const { return m_bibRef; }
     int refType() const { return m_bibRef.refType(); }
@@ -300,12 +332,23 @@ public:
 
     // The live table, or none until one is made from the stored text.
     TableInterface* table() const;
+    // The live table, made on first use (8 columns by 20 rows, the text
+    // view's body font and colours as its defaults, then the stored text);
+    // its completed edits become undo steps of the document. None when no
+    // tables library has registered a factory.
+    TableInterface* ensureTable();
     // The live table's text while there is one, else the stored text.
     QString tableXML() const;
     int tableSetIndex() const { return m_tableSetIndex; }
     void setTableXML_p(const QString& xml);
     void setTableSet_p(int set);
     int emitTableChanged();
+    // The table number of the layer within the table set, 0 outside the
+    // list. Set by the renumbering of the tree (setTableNo); announced only
+    // while active.
+    int tableNo(int layer) const;
+    int emitTableNoChanged(int layer);
+    int emitTableSetChanged();
 
     // Text content (ideanodetext.cpp): the body of a text idea, rich text
     // kept as HTML, and its phrase path. Once the live text document exists
@@ -642,6 +685,67 @@ public:
     // the bibliography and reference kinds.
     bool hasBodyContent() const;
     QString tooltipHtml(int layer, int shortFlags, bool withWordCount, bool withDateModified) const override;
+    // The flag of contentHtml and the kinds' content that asks for anchors
+    // and links.
+    static constexpr int ContentWithLinks = 1;
+
+    // Each kind's own content, called by the dispatchers above for an idea
+    // of that kind that is shown on the layer. Hyperlinks
+    // (ideanodehyperlinkcontent.cpp):
+    QString hyperlinkContentHtml(int layer, int flags) const;
+    QString hyperlinkShortText(int layer) const;
+    // Images (ideanodeimagecontent.cpp):
+    QString imageContentHtml(int layer, int flags, const QString& citation) const;
+    QString imageShortText(int layer) const;
+    ExportAttachment imageExportAttachment() const;
+    // Tables (ideanodetablecontent.cpp):
+    QString tableContentHtml(int layer, int flags, const QString& citation) const;
+    bool isTableContentEmpty() const;
+    QString tableShortText(int layer) const;
+    // References (ideanodereferencedata.cpp):
+    QString referenceShortText() const;
+    // Bibliographies (ideanodebibliography.cpp):
+    QString bibliographyContentHtml(int layer, int flags) const;
+    bool isBibliographyContentEmpty(int layer) const;
+    QString bibliographyShortText(int layer) const;
+    // Tables of contents (ideanodetoc.cpp):
+    QString tocContentHtml(int layer, int flags) const;
+    bool isTOCContentEmpty(int layer) const;
+    QString tocShortText(int layer) const;
+    // The ids a table of contents lists on the layer, in text-view order:
+    // the parent idea first, then its subtree, each with a separate title,
+    // shown in tables of contents, of a kind the style includes and not
+    // captioned. Empty for another kind, without a parent on the layer or
+    // without a table-of-contents style.
+    QList<QUuid> tocIdeaList(int layer) const;
+    // Lists of images and of tables (ideanodelists.cpp):
+    QString listContentHtml(int layer, int flags) const;
+    bool isListContentEmpty(int layer) const;
+    QString listShortText(int layer) const;
+    // Copies of a list idea's per-layer tables: the listed ideas by id, each
+    // with the ideas whose text refers to it; empty outside the layers.
+    CitationTable cachedListOfImagesTable(int layer) const;
+    CitationTable cachedListOfTablesTable(int layer) const;
+    // Bibliography ideas (ideanodebibliography.cpp). The tree's
+    // bibliography: the first one depth-first below the central idea on the
+    // layer; with create and none there, a new one titled as
+    // addBibliographyIdea does, placed beside the central idea and linked
+    // below it. None without a central idea or a layered parent.
+    IdeaNode* bibliographyIdea(int layer, bool create);
+    // Copies of the per-layer caches that only a bibliography idea fills:
+    // the connected references (reference ideas linked below it, then the
+    // ones the tree's text ideas cite) and the citation table (the cited
+    // ones in the order of their first citation in the tree, each with its
+    // citing ideas, then the uncited ones). Empty outside the layers.
+    QList<QUuid> cachedConnectedBibRefIds(int layer) const;
+    CitationTable cachedBibTable(int layer) const;
+    // The reference list for the text view: one row per formatted
+    // reference, in the given order; the table alone when the idea is hidden
+    // from the text view. Empty without a style, a parent idea or a central
+    // idea, and for another kind.
+    QString bibliographyTableHtml(int layer, const BibStyle* style,
+                                  const QList<BibRefStructTemp>& references) const;
+
     // One to three letters naming the kind, drawn in the fallback icon.
     QString typeLabel() const;
     // Asks typeLabel again while the cache is empty.
@@ -1026,6 +1130,11 @@ private:
     QList<UIUtil::Vec2D> m_circleCentres;
     QList<int> m_requiredWordCounts;
     QList<QList<QUuid>> m_connectedRefIds;
+    // The per-layer tables of a bibliography, a list of images and a list
+    // of tables; only ideas of those kinds fill them.
+    QList<CitationTable> m_bibTables;
+    QList<CitationTable> m_listOfImagesTables;
+    QList<CitationTable> m_listOfTablesTables;
     QList<int> m_tableNumbers;
     QList<int> m_imageNumbers;
 
@@ -1108,6 +1217,29 @@ const IdeaNode* constIdeaNodeCast(const Node* node);
 // cannot be made (ideanodetabledata.cpp).
 IdeaNode* addTableIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
 
+// Reference and bibliography ideas (ideanodereferencedata.cpp,
+// ideanodebibliography.cpp), each in one undo step; none without a parent
+// or when the idea cannot be made. A new reference idea goes to the
+// References layers when the parent has any (and is hidden on the others);
+// a new bibliography idea is titled by the bibliography style.
+IdeaNode* addReferenceIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
+IdeaNode* addBibliographyIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
+
+// Image ideas (ideanodeimage.cpp). A new image idea under parent on the
+// layer at the position, also shown on every Images layer, in one undo step
+// "add image idea"; its title is made unique among the image ideas there
+// ("Photo", "Photo (1)", "Photo (2)" ...). None without a parent or when it
+// cannot be made.
+IdeaNode* addImageIdea(Node* parent, int layer, const UIUtil::Vec2D& position, const QString& title);
+// As addImageIdea ("image" for an empty title), then given the picture and
+// the placeholder shape that draws it, each in a step of its own.
+IdeaNode* addImageIdeaWithImage(Node* parent, int layer, const UIUtil::Vec2D& position, const QImage& picture,
+                                const QString& title);
+// The same with the bytes of an animated picture ("animation" for an empty
+// title).
+IdeaNode* addMovieIdea(Node* parent, int layer, const UIUtil::Vec2D& position, const QByteArray& movie,
+                       const QString& title);
+
 // The line style a subtree layout gives the links to its children:
 // flowchart for the tree, sideways and sandwich layouts, polygon otherwise.
 int linkLineStyleForLayout(int layout);
@@ -1121,5 +1253,16 @@ IdeaNode* addHyperlinkIdea(Node* parent, int layer, const UIUtil::Vec2D& positio
 // The numbering of the node's document's text view style; the default one
 // without document settings or text view style.
 Util::HeadingIdStyle headingIdStyle(const Node* node);
+
+// Table-of-contents ideas (ideanodetoc.cpp): a new table-of-contents idea
+// under parent as createIdeaUndoable makes it, in one undo step "add table
+// of contents idea"; none without a parent.
+IdeaNode* addTableOfContentsIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
+
+// List ideas (ideanodelists.cpp): a new list-of-images or list-of-tables
+// idea under parent as createIdeaUndoable makes it, titled "List of Images"
+// or "List of Tables", in one undo step; none without a parent.
+IdeaNode* addListOfImagesIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
+IdeaNode* addListOfTablesIdea(Node* parent, int layer, const UIUtil::Vec2D& position);
 
 } // namespace Orbel::Document

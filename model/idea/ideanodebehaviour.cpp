@@ -54,6 +54,17 @@ IdeaNode* siblingIdea(const IdeaNode* idea, const QUuid& id)
     return ideaNodeCast(idea->siblingById(id));
 }
 
+// A deleted idea lingers as a zombie, out of its parent, until the event
+// loop destroys it; from its deletion on, nothing it says is the list's: it
+// must neither refresh the list's tables nor have a number relayed.
+void watchSiblingDeletion(IdeaNode* list, IdeaNode* listed)
+{
+    QObject::connect(listed, &Node::stateChanged, list, [list, listed](int state) {
+        if (state == Node::Zombie)
+            QObject::disconnect(listed, nullptr, list, nullptr);
+    });
+}
+
 void logMissingShape()
 {
     qCWarning(lcModel, "fetchSettings - failed to find simple shape.");
@@ -222,10 +233,19 @@ void IdeaNode::onSibling(Node* sibling)
             connect(other, &IdeaNode::referencedNodeIdsChanged, this,
                     &IdeaNode::handleSiblingReferencedNodeIdsChanged, Qt::UniqueConnection);
         } else if (other->ideaType() == IdeaNodeTypes::Table) {
+            // The list passes a table's number on as its own, for the views
+            // that show the list.
+            connect(other, &IdeaNode::tableNoChanged, this, &IdeaNode::tableNoChanged, Qt::UniqueConnection);
             connect(other, &IdeaNode::tableNoChanged, this, &IdeaNode::updateCachedListOfTablesTables,
                     Qt::UniqueConnection);
             connect(other, &IdeaNode::tableSetChanged, this, &IdeaNode::updateCachedListOfTablesTables,
                     Qt::UniqueConnection);
+            connect(other, &DrawableNode::linkedToNode, this, &IdeaNode::updateCachedListOfTablesTables,
+                    Qt::UniqueConnection);
+            connect(other, &DrawableNode::unlinkedFromNode, this, &IdeaNode::updateCachedListOfTablesTables,
+                    Qt::UniqueConnection);
+            watchSiblingDeletion(this, other);
+            updateCachedListOfTablesTables();
         }
         break;
     case IdeaNodeTypes::LOI:
@@ -233,10 +253,19 @@ void IdeaNode::onSibling(Node* sibling)
             connect(other, &IdeaNode::referencedNodeIdsChanged, this,
                     &IdeaNode::handleSiblingReferencedNodeIdsChanged, Qt::UniqueConnection);
         } else if (other->ideaType() == IdeaNodeTypes::Image) {
+            // The list passes an image's number on as its own, for the views
+            // that show the list.
+            connect(other, &IdeaNode::imageNoChanged, this, &IdeaNode::imageNoChanged, Qt::UniqueConnection);
             connect(other, &IdeaNode::imageNoChanged, this, &IdeaNode::updateCachedListOfImagesTables,
                     Qt::UniqueConnection);
             connect(other, &IdeaNode::imageSetChanged, this, &IdeaNode::updateCachedListOfImagesTables,
                     Qt::UniqueConnection);
+            connect(other, &DrawableNode::linkedToNode, this, &IdeaNode::updateCachedListOfImagesTables,
+                    Qt::UniqueConnection);
+            connect(other, &DrawableNode::unlinkedFromNode, this, &IdeaNode::updateCachedListOfImagesTables,
+                    Qt::UniqueConnection);
+            watchSiblingDeletion(this, other);
+            updateCachedListOfImagesTables();
         }
         break;
     default:
@@ -285,8 +314,7 @@ void IdeaNode::handleSiblingDeleted(const QUuid& siblingId)
 {
     // The sibling has already left its parent when its deletion is
     // announced and can no longer be looked up, so its kind is unknown: the
-    // lists are rebuilt from what is left, whatever it was. Its connections
-    // to this idea end with it.
+    // lists are rebuilt from what is left, whatever it was.
     Q_UNUSED(siblingId)
     if (!parentNode())
         return;
@@ -301,6 +329,8 @@ void IdeaNode::handleSiblingDeleted(const QUuid& siblingId)
             emit bibIdeaListChanged(id(), layer);
         break;
     case IdeaNodeTypes::LOT:
+        // The deleted idea's connections to the list were cut when it
+        // became a zombie (watchSiblingDeletion).
         updateCachedListOfTablesTables();
         break;
     case IdeaNodeTypes::LOI:
@@ -588,8 +618,7 @@ int IdeaNode::emitChangeSignals(int groups)
     if (groups & (ChangeStructure | ChangeAppearance | ChangeContent))
         result |= emitHasSeparateTitleChanged();
     if (groups & (ChangeStructure | ChangeContent)) {
-        emit tableSetChanged(id(), tableSetIndex());
-        result |= ChangeContent;
+        result |= emitTableSetChanged();
         result |= emitImageSetChanged();
     }
     for (int layer = 0; layer < layerCount(); ++layer) {
@@ -605,8 +634,7 @@ int IdeaNode::emitChangeSignals(int groups)
             result |= emitPriorityChanged(layer);
             result |= emitLevelChanged(layer);
             result |= emitOrientationChanged(layer);
-            emit tableNoChanged(id(), layer, valueAt(m_tableNumbers, layer, 0));
-            result |= ChangeContent;
+            result |= emitTableNoChanged(layer);
             result |= emitImageNoChanged(layer);
         }
         if (groups & (ChangeAppearance | ChangeContent))
@@ -615,7 +643,7 @@ int IdeaNode::emitChangeSignals(int groups)
             result |= emitRequiredWordCountChanged(layer);
         if (groups & ChangeStructure) {
             switch (m_kind) {
-            case IdeaNodeTypes::Text:
+            case IdeaNodeTypes::Bib:
                 updateCachedConnectedBibRefIds(layer);
                 break;
             case IdeaNodeTypes::LOI:

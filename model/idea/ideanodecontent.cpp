@@ -18,20 +18,30 @@ namespace {
 
 // Kind entries ----------------------------------------------------------
 //
-// The one place where the content of each kind is chosen. The text kind's
-// body is the idea's own; the hyperlink, table of contents, reference,
-// bibliography, table, list and image contents come with those kinds and
-// are plugged in here; until then they answer as a kind without content.
+// The one place where the content of each kind is chosen; every kind's own
+// part lives with the kind.
 
 QString kindContentHtml(const IdeaNode* idea, int layer, int flags, const QString& extra)
 {
-    Q_UNUSED(extra)
     switch (idea->ideaType()) {
     case IdeaNodeTypes::Text:
         return idea->textContentHtml(layer, flags);
+    case IdeaNodeTypes::Hyperlink:
+        return idea->hyperlinkContentHtml(layer, flags);
+    case IdeaNodeTypes::TOC:
+        return idea->tocContentHtml(layer, flags);
+    case IdeaNodeTypes::Bib:
+        return idea->bibliographyContentHtml(layer, flags);
     case IdeaNodeTypes::BibRef:
         // A reference shows in the text through the citations of it.
         return QString();
+    case IdeaNodeTypes::Table:
+        return idea->tableContentHtml(layer, flags, extra);
+    case IdeaNodeTypes::Image:
+        return idea->imageContentHtml(layer, flags, extra);
+    case IdeaNodeTypes::LOI:
+    case IdeaNodeTypes::LOT:
+        return idea->listContentHtml(layer, flags);
     default:
         return QString();
     }
@@ -43,8 +53,18 @@ bool kindContentEmpty(const IdeaNode* idea, int layer)
     case IdeaNodeTypes::Text:
         return idea->isTextContentEmpty(layer);
     case IdeaNodeTypes::Hyperlink:
-        // The link itself is the content.
+    case IdeaNodeTypes::Image:
+        // The link or the picture itself is the content.
         return false;
+    case IdeaNodeTypes::TOC:
+        return idea->isTOCContentEmpty(layer);
+    case IdeaNodeTypes::Bib:
+        return idea->isBibliographyContentEmpty(layer);
+    case IdeaNodeTypes::Table:
+        return idea->isTableContentEmpty();
+    case IdeaNodeTypes::LOI:
+    case IdeaNodeTypes::LOT:
+        return idea->isListContentEmpty(layer);
     default:
         return true;
     }
@@ -55,6 +75,21 @@ QString kindShortText(const IdeaNode* idea, int layer, int flags)
     switch (idea->ideaType()) {
     case IdeaNodeTypes::Text:
         return idea->textShortText(layer, flags);
+    case IdeaNodeTypes::Hyperlink:
+        return idea->hyperlinkShortText(layer);
+    case IdeaNodeTypes::TOC:
+        return idea->tocShortText(layer);
+    case IdeaNodeTypes::Bib:
+        return idea->bibliographyShortText(layer);
+    case IdeaNodeTypes::BibRef:
+        return idea->referenceShortText();
+    case IdeaNodeTypes::Table:
+        return idea->tableShortText(layer);
+    case IdeaNodeTypes::Image:
+        return idea->imageShortText(layer);
+    case IdeaNodeTypes::LOI:
+    case IdeaNodeTypes::LOT:
+        return idea->listShortText(layer);
     default:
         return QString();
     }
@@ -62,9 +97,10 @@ QString kindShortText(const IdeaNode* idea, int layer, int flags)
 
 IdeaNode::ExportAttachment kindExportAttachment(const IdeaNode* idea, int layer, int flags)
 {
-    Q_UNUSED(idea)
     Q_UNUSED(layer)
     Q_UNUSED(flags)
+    if (idea->ideaType() == IdeaNodeTypes::Image)
+        return idea->imageExportAttachment();
     return {};
 }
 

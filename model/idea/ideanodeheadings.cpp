@@ -199,7 +199,7 @@ QString IdeaNode::numberLabel(int layer, bool indirect) const
             return captionLabel(
                 images->styleString(indirect ? ImageStyle::InTextIndirectMacro : ImageStyle::InTextDirectMacro),
                 QStringLiteral("imageset"), set, images->sameNumberStyles() ? images->numberStyle() : set.numberStyle(),
-                idea->m_imageNumbers.value(layer));
+                idea->imageNo(layer));
         }
         if (idea->m_kind == IdeaNodeTypes::Table) {
             const TableStyle* tables = settings->tableStyle();
@@ -209,7 +209,7 @@ QString IdeaNode::numberLabel(int layer, bool indirect) const
             return captionLabel(
                 tables->styleString(indirect ? TableStyle::InTextIndirectMacro : TableStyle::InTextDirectMacro),
                 QStringLiteral("tableset"), set, tables->sameNumberStyles() ? tables->numberStyle() : set.numberStyle(),
-                idea->m_tableNumbers.value(layer));
+                idea->tableNo(layer));
         }
         // Hyperlinks and references are not referred to by a label.
         if (!isHeadingKind(idea->m_kind))

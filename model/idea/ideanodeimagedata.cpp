@@ -5,6 +5,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/animatedimage.h"
+#include "core/uiutil/binarytext.h"
 #include "model/document/documentobj.h"
 #include "model/ops/imagenodeimagecaptionop.h"
 #include "model/ops/imagenodeimageframewidthop.h"
@@ -12,6 +13,14 @@
 #include "model/ops/imagenodeimageprintsizeop.h"
 #include "model/ops/imagenodeimagesetop.h"
 #include "model/ops/imagenodemovieop.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+
+#include <algorithm>
 
 namespace Orbel::Document {
 
@@ -27,9 +36,57 @@ QString IdeaNode::imageFileName() const
     return QStringLiteral("img%1.png").arg(id().toString(QUuid::WithBraces));
 }
 
+QImage IdeaNode::renderedImage() const
+{
+    const QImage picture = image();
+    if (picture.isNull())
+        return picture;
+    QImage scaled = picture;
+    if (m_printScale != 1.0) {
+        const QSize size = (QSizeF(picture.size()) * m_printScale).toSize();
+        scaled = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    // A negative width (from a damaged file) frames nothing.
+    const qint64 frame = std::max(0, m_frameWidth);
+    if (frame == 0 || scaled.isNull())
+        return scaled;
+    const qint64 width = scaled.width() + 2 * frame;
+    const qint64 height = scaled.height() + 2 * frame;
+    // A frame so wide that the canvas would pass the picture size limits is
+    // left off rather than allocated.
+    if (width > UIUtil::maxImageSide || height > UIUtil::maxImageSide || width * height > UIUtil::maxImagePixels)
+        return scaled;
+
+    QImage canvas(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    const int w = int(frame);
+    painter.drawImage(w, w, scaled);
+    // The frame fills the margin on all four sides, in the painter's
+    // default pen colour.
+    const QColor colour(Qt::black);
+    const int right = canvas.width() - w;
+    const int bottom = canvas.height() - w;
+    painter.fillRect(QRect(0, 0, canvas.width(), w), colour);
+    painter.fillRect(QRect(0, bottom, canvas.width(), w), colour);
+    painter.fillRect(QRect(0, w, w, bottom - w), colour);
+    painter.fillRect(QRect(right, w, w, bottom - w), colour);
+    painter.end();
+    return canvas;
+}
+
+void IdeaNode::updateResourceImage()
+{
+    if (DocumentObj* owner = document())
+        owner->addResourceImage(imageFileName(), renderedImage());
+}
+
 void IdeaNode::setPrintScale(double scale)
 {
+    if (scale == m_printScale)
+        return;
     m_printScale = scale;
+    updateResourceImage();
 }
 
 void IdeaNode::setCaption_p(const QString& caption)
@@ -50,6 +107,7 @@ void IdeaNode::setImage_p(const QImage& image)
     if (image == m_image)
         return;
     m_image = image;
+    updateResourceImage();
     // Not a contents change: the text of the idea stays as it was.
     if (state() == Active)
         notifyNodeChanged(emitImageChanged());
@@ -62,6 +120,8 @@ void IdeaNode::setMovie_p(const QByteArray& movie)
     m_movie = movie;
     if (DocumentObj* owner = document())
         owner->addResourceData(imageFileName(), m_movie);
+    // The first frame is the picture the text view shows.
+    updateResourceImage();
     if (state() != Active)
         return;
     emitImageChanged();
@@ -91,6 +151,7 @@ void IdeaNode::setFrameWidth_p(int width)
     m_frameWidth = width;
     if (state() != Active)
         return;
+    updateResourceImage();
     emit contentsChanged();
     emit contentsChanged(id());
     emitFrameWidthChanged();
@@ -147,9 +208,24 @@ int IdeaNode::emitImageSetChanged()
 
 int IdeaNode::emitImageNoChanged(int layer)
 {
-    const int number = layer >= 0 && layer < m_imageNumbers.size() ? m_imageNumbers.at(layer) : 0;
-    emit imageNoChanged(id(), layer, number);
+    emit imageNoChanged(id(), layer, imageNo(layer));
     return ChangeContent;
+}
+
+int IdeaNode::imageNo(int layer) const
+{
+    return layer >= 0 && layer < m_imageNumbers.size() ? m_imageNumbers.at(layer) : 0;
+}
+
+void IdeaNode::setImageNo(int layer, int number)
+{
+    if (!isStorableLayer(layer))
+        return;
+    ensureLayerCount(layer + 1);
+    if (m_imageNumbers.at(layer) == number)
+        return;
+    m_imageNumbers[layer] = number;
+    emit imageNoChanged(id(), layer, number);
 }
 
 void IdeaNode::setCaption(const QString& caption)

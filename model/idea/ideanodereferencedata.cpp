@@ -2,9 +2,18 @@
 // and table ideas cite it in their captions.
 #include "model/idea/ideanode.h"
 
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
+#include "model/idea/ideacreation.h"
+#include "model/node/layerednode.h"
 #include "model/ops/bibreffieldvalueop.h"
 #include "model/ops/bibrefreftypeop.h"
+
+#include <QCoreApplication>
+#include <QList>
+
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -77,6 +86,42 @@ int IdeaNode::emitRefFieldValuesChanged()
     for (const int field : fields)
         emitRefFieldValueChanged(field);
     return fields.isEmpty() ? 0 : ChangeContent;
+}
+
+QString IdeaNode::referenceShortText() const
+{
+    return m_bibRef.toHtmlTable(false);
+}
+
+IdeaNode* addReferenceIdea(Node* parent, int layer, const UIUtil::Vec2D& position)
+{
+    if (!parent)
+        return nullptr;
+    const OrbelUtil::OperationHandle operation = parent->startOperation(
+        QCoreApplication::translate("Orbel::Document::IdeaNode", "add bibliography reference idea"));
+    IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::BibRef, parent, layer, position);
+    if (!idea)
+        return nullptr;
+    const LayeredNode* layers = layeredNodeCast(parent);
+    if (!layers)
+        return idea;
+    // References belong on the References layers: where the map has any,
+    // the new reference shows there and nowhere else.
+    QList<int> referenceLayers;
+    QList<int> otherShownLayers;
+    for (int index = 0; index < layers->layerCount(); ++index) {
+        if (layers->layerType(index) == Global::Enums::AllReferencesLayer)
+            referenceLayers.append(index);
+        else if (idea->isVisible(index))
+            otherShownLayers.append(index);
+    }
+    if (referenceLayers.isEmpty())
+        return idea;
+    for (const int index : std::as_const(otherShownLayers))
+        idea->setVisible(index, false);
+    for (const int index : std::as_const(referenceLayers))
+        idea->setVisible(index, true);
+    return idea;
 }
 
 } // namespace Orbel::Document

@@ -154,8 +154,8 @@ void IdeaNode::copyIdeaFrom(IdeaNode* target, const IdeaNode* source)
     target->setPreview(source->preview());
     target->setPhrasePath(source->phrasePath());
 
-    target->setPrintPageNo(source->printPageNo());
-    target->setPrintPageBreaks(source->printPageBreaks());
+    target->setPrintPageNo(source->pageNumber());
+    target->setPrintPageBreaks(source->leadingBreakCount());
     target->setRemainingSeconds(source->remainingSeconds());
 
     target->setRefType(source->refType());

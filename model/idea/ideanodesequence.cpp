@@ -1,6 +1,7 @@
 // IdeaNode's neighbour sequence: tree links leading away from the central
-// idea, children in the order of their parent's layout, levels, priorities
-// and heading numbers, and the repairs after a document is read.
+// idea, children in the order of their parent's layout, levels, priorities,
+// heading numbers and the figure and table numbers, and the repairs after a
+// document is read.
 //
 // Files can hold very deep trees, and damaged ones loops of tree links, so
 // every walk here keeps its own stack and the ideas it met.
@@ -14,6 +15,9 @@
 #include "model/idea/linknode.h"
 #include "model/modellog.h"
 
+#include <QHash>
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,6 +28,11 @@ namespace Orbel::Document {
 namespace {
 
 constexpr int OrderChanged = 1;
+constexpr int ImageNumberChanged = 2;
+constexpr int TableNumberChanged = 4;
+// Counts of set numbers beyond this are not handed back to the caller's
+// list, which would have to grow to the set number.
+constexpr int MaxCountedSet = 1024;
 constexpr int EverythingChanged = 255;
 constexpr int ListOfImagesTypeCode = 0x80309;
 constexpr int ListOfTablesTypeCode = 0x20309;
@@ -46,6 +55,26 @@ void moveToFirstEntry(IdeaNode* idea, int layer, const LinkNode* link)
 int ownEntriesStart(const IdeaNode* idea, int layer)
 {
     return idea->isCentral(layer) ? 0 : 1;
+}
+
+QHash<int, int> countsBySet(const QList<int>& counters)
+{
+    QHash<int, int> counts;
+    for (qsizetype set = 0; set < counters.size(); ++set)
+        counts.insert(int(set), counters.at(set));
+    return counts;
+}
+
+void storeCounts(const QHash<int, int>& counts, QList<int>& counters)
+{
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        const int set = count.key();
+        if (set < 0 || set >= MaxCountedSet)
+            continue;
+        if (counters.size() <= set)
+            counters.resize(set + 1, 0);
+        counters[set] = count.value();
+    }
 }
 
 // A key that orders: a key that is no number sorts last.
@@ -171,10 +200,16 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
 int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QList<int>& tableCounters, bool keyFlag,
                                         int level, LinkNode* upLink)
 {
-    // Image and table ideas keep no numbers of their own yet; until they
-    // do, the counters are handed through unchanged.
-    Q_UNUSED(imageCounters)
-    Q_UNUSED(tableCounters)
+    // Image and table ideas are numbered per set as they are met, in
+    // depth-first pre-order. The set numbers come from files, so the counts
+    // are kept by set number and only sane set numbers are handed back in
+    // the caller's lists.
+    QHash<int, int> imageCounts = countsBySet(imageCounters);
+    QHash<int, int> tableCounts = countsBySet(tableCounters);
+    const auto handBack = qScopeGuard([&] {
+        storeCounts(imageCounts, imageCounters);
+        storeCounts(tableCounts, tableCounters);
+    });
     struct Step
     {
         IdeaNode* idea;
@@ -190,6 +225,24 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         if (met.contains(idea))
             throwCorrupt();
         met.insert(idea);
+
+        // The idea the renumbering starts from is a parent here, not a
+        // child: it keeps its number.
+        if (idea != this) {
+            if (idea->ideaType() == IdeaNodeTypes::Image) {
+                const int number = ++imageCounts[idea->imageSet()];
+                if (idea->imageNo(layer) != number) {
+                    idea->setImageNo(layer, number);
+                    result |= ImageNumberChanged;
+                }
+            } else if (idea->ideaType() == IdeaNodeTypes::Table) {
+                const int number = ++tableCounts[idea->tableSetIndex()];
+                if (idea->tableNo(layer) != number) {
+                    idea->setTableNo(layer, number);
+                    result |= TableNumberChanged;
+                }
+            }
+        }
 
         int target = step.level == -1 ? idea->level(layer) : step.level;
         if (idea->isCentral(layer))

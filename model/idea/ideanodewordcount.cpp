@@ -12,6 +12,7 @@
 #include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/ideanodeneighbouriterator.h"
 #include "model/ops/documentundostack.h"
+#include "model/tableinterface.h"
 
 #include <QList>
 
@@ -28,12 +29,20 @@ Util::Exception corruptStructure()
     return Util::Exception(QStringLiteral("Document structure corrupt, cannot continue."), Util::Exception::NoCode);
 }
 
-// The words of a text idea's body or a table's cells; a table's come with
-// its live table, and until then it has none.
-int bodyWordsOf(const IdeaNode* idea)
+// The words of a text idea's body or a table's cells. A table's are
+// counted by its live table, made here from a stored text (a table read
+// from a file counts before it is opened); a table without text, or
+// without a tables library to make one, has none.
+int bodyWordsOf(IdeaNode* idea)
 {
     if (idea->ideaType() == IdeaNodeTypes::Text)
         return idea->countBodyWords();
+    if (idea->ideaType() == IdeaNodeTypes::Table) {
+        const TableInterface* table = idea->table();
+        if (!table && !idea->tableXML().isEmpty())
+            table = idea->ensureTable();
+        return table ? table->wordCount() : 0;
+    }
     return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/idea/ideanode.h"
 #include "model/ops/nodevalueop.h"
-#include "model/tableinterface.h"
 
 #include <QDomElement>
 #include <QXmlStreamWriter>
@@ -16,11 +15,12 @@ void loadTableText(Node* node, const QString& text)
     IdeaNode* idea = ideaNodeCast(node);
     if (!idea || text.isEmpty())
         return;
-    if (TableInterface* table = idea->table())
-        table->readFromXmlString(text);
-    else
-        // Without a live table the stored text is the table.
-        idea->setTableXML_p(text);
+    // The live table (made when needed) reads the text, and the stored text
+    // follows it: the next recorded edit then starts from the table as this
+    // step left it, not from the text of the edit undone. Without a tables
+    // library the stored text is the table.
+    idea->ensureTable();
+    idea->setTableXML_p(text);
 }
 
 } // namespace

@@ -11,8 +11,9 @@ class IdeaNode;
 
 // One completed edit made inside a table idea's live table, recorded as the
 // whole table text after and before it. It is pushed already applied; redo
-// and undo load the one text or the other into the live table and never
-// change what the operation holds. An empty text is not loaded. Like every
+// and undo load the one text or the other into the live table (made when
+// needed), which the idea's stored text then follows, and never change what
+// the operation holds. An empty text is not loaded. Like every
 // operation it absorbs only a following no-op: a later edit keeps its own
 // step and texts, so redoing this step never jumps over the later one. XML:
 // "redopatch" and "undopatch", the texts as they are.

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QUrl>
 #include <QUuid>
 
@@ -230,6 +231,91 @@ private slots:
         const QString html = QStringLiteral("<p>x <a href=\"#%1\" title=\"t and the rest")
                                  .arg(idA.toString());
         QCOMPARE(replaceIdeaLinkIds(html, idA, idB), html);
+    }
+
+    // The map form rewrites each link once: what the one-pair form gives
+    // pair by pair for fresh ids, and no chain through a new id that is also
+    // a key.
+    void linkIdsFromMap_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        const QUuid freshA(QStringLiteral("{01234567-89ab-4cde-8f01-23456789abcd}"));
+        const QUuid freshB(QStringLiteral("{fedcba98-7654-4321-8fed-cba987654321}"));
+        const QString mixed = QStringLiteral("<p>") + ideaLink(idA, QStringLiteral("one"))
+                              + ideaLink(idB, QStringLiteral("two"))
+                              + QStringLiteral("<a class=\"c\" href=\"#%1\">three</a>").arg(idA.toString())
+                              + QStringLiteral("<a href=\"https://example.org/#%1\">web</a></p>").arg(idA.toString());
+        QTest::newRow("both ids") << mixed
+                                  << replaceIdeaLinkIds(replaceIdeaLinkIds(mixed, idA, freshA), idB, freshB);
+        const QString unknown = QStringLiteral("<p>") + ideaLink(freshA, QStringLiteral("x")) + QStringLiteral("</p>");
+        QTest::newRow("no link in the map") << unknown << unknown;
+        const QString unclosed = QStringLiteral("<p>x <a href=\"#%1\" title=\"t and the rest").arg(idA.toString());
+        QTest::newRow("unclosed head") << unclosed << unclosed;
+        // idA -> idB and idB -> freshB: the link to idA ends at idB.
+        const QString chain = QStringLiteral("<p>") + ideaLink(idA, QStringLiteral("a"))
+                              + ideaLink(idB, QStringLiteral("b")) + QStringLiteral("</p>");
+        QTest::newRow("new id is a key") << chain
+                                         << QStringLiteral("<p>") + normalisedHead(idB) + QStringLiteral("a</a>")
+                                                + normalisedHead(freshB) + QStringLiteral("b</a></p>");
+    }
+    void linkIdsFromMap()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        const QUuid freshA(QStringLiteral("{01234567-89ab-4cde-8f01-23456789abcd}"));
+        const QUuid freshB(QStringLiteral("{fedcba98-7654-4321-8fed-cba987654321}"));
+        QMap<QUuid, QUuid> map{ { idA, freshA }, { idB, freshB } };
+        if (QByteArray(QTest::currentDataTag()) == "new id is a key")
+            map[idA] = idB;
+        QCOMPARE(replaceIdeaLinkIds(html, map), expected);
+        QCOMPARE(replaceIdeaLinkIds(html, QMap<QUuid, QUuid>()), html);
+    }
+
+    // A pasted tree of many ideas whose bodies link to each other: one pass
+    // over the body, however many ids the map holds.
+    void linkIdsFromLargeMap()
+    {
+        constexpr int count = 20000;
+        QMap<QUuid, QUuid> map;
+        QString html = QStringLiteral("<p>");
+        QString expected = html;
+        for (int i = 0; i < count; ++i) {
+            const QUuid from = QUuid::createUuid();
+            const QUuid to = QUuid::createUuid();
+            map.insert(from, to);
+            html += ideaLink(from, QString::number(i));
+            expected += normalisedHead(to) + QString::number(i) + QStringLiteral("</a>");
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(replaceIdeaLinkIds(html, map), expected);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void urlFragmentsFromMap_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QUrl>("expected");
+        const QString a = idA.toString(QUuid::WithoutBraces);
+        const QString b = idB.toString(QUuid::WithoutBraces);
+        const QString fresh = QStringLiteral("01234567-89ab-4cde-8f01-23456789abcd");
+        QTest::newRow("bare id") << QUrl("https://example.org/map#" + a) << QUrl("https://example.org/map#" + fresh);
+        QTest::newRow("id in braces") << QUrl("https://example.org/map#{" + a + "}")
+                                      << QUrl("https://example.org/map#{" + fresh + "}");
+        // idB maps to idA: rewritten once, not on to the fresh id.
+        QTest::newRow("two ids") << QUrl("#" + a + "," + b) << QUrl("#" + fresh + "," + a);
+        QTest::newRow("upper case") << QUrl("#" + b.toUpper()) << QUrl("#" + b.toUpper());
+        QTest::newRow("other fragment") << QUrl("https://example.org/map#top") << QUrl("https://example.org/map#top");
+        QTest::newRow("id only in the path") << QUrl("https://example.org/" + a) << QUrl("https://example.org/" + a);
+    }
+    void urlFragmentsFromMap()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(QUrl, expected);
+        const QMap<QUuid, QUuid> map{ { idA, QUuid(QStringLiteral("{01234567-89ab-4cde-8f01-23456789abcd}")) },
+                                      { idB, idA } };
+        QCOMPARE(replaceUuidInUrlFragment(url, map), expected);
     }
 
     void urlFragments_data()

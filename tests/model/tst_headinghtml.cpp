@@ -259,7 +259,7 @@ private slots:
         QTest::newRow("plain: with a body") << "central" << p << false << true << false << false
                                             << QStringList{ "centralbody" } << "central-plain-body";
         QTest::newRow("plain: image idea has no heading") << "picture" << p << false << false << true << false
-                                                          << none << "plain-empty";
+                                                          << none << "picture-plain";
         QTest::newRow("plain: hidden title") << "first" << p << false << false << false << false
                                              << QStringList{ "hidetitle" } << "plain-empty";
         QTest::newRow("plain: hidden title, forced") << "first" << p << false << false << true << false

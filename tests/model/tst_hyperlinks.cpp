@@ -31,6 +31,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
 #include <QTest>
 #include <QUrl>
 
@@ -77,6 +80,43 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where the expected content texts live; tools/check-heading-html.py parses
+// each of them with an HTML5 parser.
+QString expectedContent(const QString& name)
+{
+    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/model/hyperlinkhtml/") + name
+               + QStringLiteral(".html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
+    return QString::fromUtf8(file.readAll());
+}
+
+// Keeps the text beside the build for a look when it differs.
+QString keepActualContent(const QString& name, const QString& text)
+{
+    QDir().mkpath(QStringLiteral("hyperlinkhtml-actual"));
+    QFile file(QStringLiteral("hyperlinkhtml-actual/") + name + QStringLiteral(".html"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+    return QDir::current().absoluteFilePath(file.fileName());
+}
+
+// The link targets of the HTML as a rich-text document sees them.
+QStringList anchorTargets(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QStringList targets;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor())
+                targets << format.anchorHref();
+        }
+    }
+    return targets;
 }
 
 } // namespace
@@ -547,6 +587,80 @@ private slots:
         QCOMPARE(contained.value(0).value(0).toBool(), true);
         QCOMPARE(blobs.value(0).value(0).toByteArray(), QByteArray("bytes"));
         QCOMPARE(previews.value(0).value(0).value<QImage>(), picture);
+    }
+
+
+    // A paragraph with one link titled with the idea's title. Nothing in the
+    // address leaves the attribute and nothing in the title is markup; an
+    // address a browser would run as a script gets no link.
+    void contentHtml_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("targets");
+        QTest::addColumn<QString>("plainText");
+        QTest::newRow("web") << "https://example.org/a?x=1&y=2" << "Example" << "web"
+                             << QStringList{ "https://example.org/a?x=1&y=2" } << "Example";
+        QTest::newRow("mail") << "mailto:someone@example.org" << "Write" << "mail"
+                              << QStringList{ "mailto:someone@example.org" } << "Write";
+        QTest::newRow("markup in the title")
+            << "https://example.org/" << "<script>alert(\"x\")</script> & more" << "title-markup"
+            << QStringList{ "https://example.org/" } << "<script>alert(\"x\")</script> & more";
+        QTest::newRow("quote in the address")
+            << "file:///tmp/a\"onmouseover=\"alert(1).txt" << "File" << "address-quote"
+            << QStringList{ QUrl(QStringLiteral("file:///tmp/a\"onmouseover=\"alert(1).txt")).toString() } << "File";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "Run" << "javascript" << QStringList() << "Run";
+        QTest::newRow("javascript in capitals")
+            << "JavaScript:alert(1)" << "Run" << "javascript" << QStringList() << "Run";
+        QTest::newRow("vbscript") << "vbscript:msgbox(1)" << "Run" << "javascript" << QStringList() << "Run";
+        QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << "Run" << "javascript"
+                              << QStringList() << "Run";
+    }
+    void contentHtml()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, title);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, targets);
+        QFETCH(QString, plainText);
+        IdeaNode* idea = linkIdea(QUrl(address, QUrl::TolerantMode));
+        idea->setTitle_p(title);
+
+        const QString html = idea->hyperlinkContentHtml(0, IdeaNode::ContentWithLinks);
+
+        QVERIFY2(html == expectedContent(expected), qPrintable(keepActualContent(expected, html)));
+        QCOMPARE(anchorTargets(html), targets);
+        QTextDocument document;
+        document.setHtml(html);
+        QCOMPARE(document.toPlainText(), plainText);
+        // The tooltip shows the same.
+        QCOMPARE(idea->hyperlinkShortText(0), html);
+    }
+
+    void contentHtmlOfOtherKindsIsEmpty()
+    {
+        IdeaNode* idea = Orbel::Test::addTreeIdea(layers(), IdeaNodeTypes::Text);
+        idea->setURL_p(QUrl(QStringLiteral("https://example.org/")));
+        QVERIFY(idea->hyperlinkContentHtml(0, IdeaNode::ContentWithLinks).isEmpty());
+        QVERIFY(idea->hyperlinkShortText(0).isEmpty());
+    }
+
+    // The held file is written whole; a path that cannot be written gives
+    // false and a warning naming it.
+    void saveFileBlobWritesTheHeldFile()
+    {
+        const QByteArray blob("held\0bytes\n", 11);
+        IdeaNode* idea = linkIdea(QUrl::fromLocalFile(QStringLiteral("/nowhere/held.bin")), true, blob);
+        const QString path = m_files->filePath(QStringLiteral("saved.bin"));
+
+        QVERIFY(idea->saveFileBlob(path));
+        QCOMPARE(readFile(path), blob);
+
+        const QString missing = m_files->filePath(QStringLiteral("no-such-folder/saved.bin"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(missing)));
+        QVERIFY(!idea->saveFileBlob(missing));
+        QVERIFY(!QFileInfo::exists(missing));
     }
 
     // One undo step makes the idea and one undo takes it away.

@@ -280,6 +280,63 @@ private slots:
         QCOMPARE(central->normalizeLinkEnds(0, nullptr), 0);
         QCOMPARE(last->parentIdea(0)->upLink(0)->toIdea(), last->parentIdea(0));
     }
+
+    // Figures and tables are numbered per set in depth-first pre-order,
+    // children in the order of their places, and again when the places
+    // change:
+    //   central (top down)
+    //     A image 0 (x 1)      - A1 image 0, T1 table 0
+    //     B text (x 2)         - B1 image 1, B2 image 0, T2 table 0, H image (huge set)
+    //     C table 1 (x 3)
+    void figuresAndTablesAreNumberedPerSet()
+    {
+        IdeaNode* central = ideaAt(0, 0);
+        central->setSubtreeLayout_p(0, Orbel::Global::Enums::TopDown);
+        const auto child = [this](IdeaNode* parent, int kind, int set, double x) {
+            IdeaNode* made = addTreeIdea(m_layers, kind);
+            made->moveTo_p(0, Vec2D(x, parent->position(0).y + 100), false, false, false);
+            made->setImageSet_p(set);
+            made->setTableSet_p(set);
+            treeLink(parent, made)->checkSubtreeLayout();
+            return made;
+        };
+        IdeaNode* a = child(central, IdeaNodeTypes::Image, 0, 1);
+        IdeaNode* b = child(central, IdeaNodeTypes::Text, 0, 2);
+        IdeaNode* c = child(central, IdeaNodeTypes::Table, 1, 3);
+        a->setSubtreeLayout_p(0, Orbel::Global::Enums::TopDown);
+        b->setSubtreeLayout_p(0, Orbel::Global::Enums::TopDown);
+        IdeaNode* a1 = child(a, IdeaNodeTypes::Image, 0, 1);
+        IdeaNode* t1 = child(a, IdeaNodeTypes::Table, 0, 2);
+        IdeaNode* b1 = child(b, IdeaNodeTypes::Image, 1, 1);
+        IdeaNode* b2 = child(b, IdeaNodeTypes::Image, 0, 2);
+        IdeaNode* t2 = child(b, IdeaNodeTypes::Table, 0, 3);
+        // A set number from a damaged file counts like any other, without
+        // a counter list as long as the number.
+        IdeaNode* h = child(b, IdeaNodeTypes::Image, 2000000000, 4);
+
+        const auto numbers = [&] {
+            return QList<int>{ a->imageNo(0), a1->imageNo(0), b1->imageNo(0), b2->imageNo(0), h->imageNo(0),
+                               t1->tableNo(0), t2->tableNo(0), c->tableNo(0) };
+        };
+        int result = central->updateNeighbourSequence(0, false, false);
+        QCOMPARE(result & 6, 6);
+        QCOMPARE(numbers(), (QList<int>{ 1, 2, 1, 3, 1, 1, 2, 1 }));
+        QCOMPARE(central->updateNeighbourSequence(0, false, false), 0);
+
+        // B moves left of A.
+        b->moveTo_p(0, Vec2D(0, 100), false, false, false);
+        result = central->updateNeighbourSequence(0, false, false);
+        QCOMPARE(result & 7, 7);
+        QCOMPARE(numbers(), (QList<int>{ 2, 3, 1, 1, 1, 2, 1, 1 }));
+
+        // The counters handed in go on from where they stand.
+        QList<int> images{ 10 };
+        QList<int> tables;
+        central->renumberChildrenRecursive(0, images, tables, false, -1, nullptr);
+        QCOMPARE(a->imageNo(0), 12);
+        QCOMPARE(images, (QList<int>{ 13, 1 }));
+        QCOMPARE(tables, (QList<int>{ 2, 1 }));
+    }
 };
 
 ORBEL_TEST_GUILESS_MAIN(TestNeighbourSequence)

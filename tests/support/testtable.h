@@ -1,6 +1,8 @@
 // A live table for tests of table ideas: the table is its text, and every
-// default a table idea sets is recorded. Register it with
-// TestTable::registerFactory() and unregister with setTableFactory({}).
+// default a table idea sets is recorded. Its HTML is one cell holding the
+// escaped text, its words are the text's blank-separated parts, and it is
+// empty while the text is. Register it with TestTable::registerFactory() and
+// unregister with setTableFactory({}).
 #pragma once
 
 #include "model/tableinterface.h"
@@ -30,7 +32,20 @@ public:
     {
         text = xml;
         readTexts.append(xml);
+        // Like a table that reports a load as one completed change.
+        if (reportReads) {
+            emit contentsChanged();
+            emit tableChanged(QStringLiteral("read table"));
+        }
     }
+    QString toHtml() const override
+    {
+        return QStringLiteral("<table><tr><td>%1</td></tr></table>").arg(text.toHtmlEscaped());
+    }
+    bool isEmpty() const override { return text.isEmpty(); }
+    int wordCount() const override { return int(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()); }
+    int columnCount() const override { return size.width(); }
+    int rowCount() const override { return size.height(); }
     void setDefaultFont(const QFont& font) override { defaultFont = font; }
     void setDefaultTextColor(const QColor& color) override { defaultTextColor = color; }
     void setDefaultBackgroundColor(const QColor& color) override { defaultBackgroundColor = color; }
@@ -56,6 +71,8 @@ public:
     QUuid id;
     QSize size;
     QString text;
+    // Whether reading a text reports it as a change (off: a silent load).
+    bool reportReads = false;
     // Every text read, in order.
     QStringList readTexts;
     QFont defaultFont;

@@ -1,0 +1,430 @@
+// IdeaNode: reading an idea from the native XML, and rewriting the ids it
+// refers to when the read nodes were given new ones.
+#include "model/idea/ideanode.h"
+
+#include "core/global/enums.h"
+#include "core/uiutil/binarytext.h"
+#include "core/uiutil/guivaluetext.h"
+#include "core/uiutil/valuetext.h"
+#include "core/uiutil/xmlescape.h"
+#include "media/markup/htmltagfinders.h"
+#include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
+#include "model/modellog.h"
+#include "model/node/layerednode.h"
+#include "model/ops/storedvaluetext.h"
+#include "model/tableinterface.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QDomNode>
+#include <QImage>
+#include <QMetaType>
+#include <QSize>
+#include <QStringView>
+#include <QTextStream>
+#include <QTransform>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace Orbel::Document {
+
+namespace {
+
+// A number from a file. What is no number, and what is not finite ("inf",
+// "nan", a value beyond double's range), reads as 0: such a position or
+// centre would break every layout and the canvas rectangle.
+double finiteNumber(QStringView text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+// The same for the single-precision positions: beyond float's range is 0.
+float finiteFloat(QStringView text)
+{
+    const double value = finiteNumber(text);
+    return std::abs(value) <= double(std::numeric_limits<float>::max()) ? float(value) : 0.0F;
+}
+
+int integer(QStringView text)
+{
+    return text.toInt(nullptr, 10);
+}
+
+bool boolean(QStringView text)
+{
+    return UIUtil::stringToBool(text.toString());
+}
+
+// The values of a ";"-separated per-layer list, at most limit of them: a file
+// may hold any number of entries, the idea keeps one per layer.
+template <typename T, typename Parse>
+QList<T> layerValues(const QString& text, Qt::SplitBehavior behaviour, qsizetype limit, Parse parse)
+{
+    QList<T> values;
+    for (const QStringView part : QStringView(text).split(QLatin1Char(';'), behaviour)) {
+        if (values.size() >= limit)
+            break;
+        values.append(parse(part));
+    }
+    return values;
+}
+
+// "x,y,z"; anything but three parts is the origin.
+IdeaLayerPosition positionValue(QStringView text)
+{
+    const QList<QStringView> parts = text.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return IdeaLayerPosition();
+    return IdeaLayerPosition{ finiteFloat(parts.at(0)), finiteFloat(parts.at(1)), finiteFloat(parts.at(2)) };
+}
+
+// "x,y"; anything but two parts is the origin.
+UIUtil::Vec2D centreValue(QStringView text)
+{
+    const QList<QStringView> parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return UIUtil::Vec2D(0.0, 0.0);
+    return UIUtil::Vec2D(finiteNumber(parts.at(0)), finiteNumber(parts.at(1)));
+}
+
+// A matrix part that is not finite reads as 0, as every other number.
+QTransform finiteTransform(const QTransform& m)
+{
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0.0; };
+    return QTransform(finite(m.m11()), finite(m.m12()), finite(m.m21()), finite(m.m22()), finite(m.dx()),
+                      finite(m.dy()));
+}
+
+// A "ComplexVariant" reference value: the stream form, read only as one of
+// the types a reference field holds, the field's own type first.
+QVariant complexRefFieldValue(int field, const QString& text)
+{
+    QList<QMetaType> candidates;
+    const int declared = BibRefLib::fieldValueType(field);
+    if (BibRefLib::isRefFieldValueType(declared))
+        candidates.append(QMetaType(declared));
+    for (const int type : { int(QMetaType::QString), int(QMetaType::QUrl), int(QMetaType::QDate),
+                            int(QMetaType::QDateTime), int(QMetaType::QUuid), int(QMetaType::Int),
+                            int(QMetaType::Double), int(QMetaType::Bool) }) {
+        if (type != declared)
+            candidates.append(QMetaType(type));
+    }
+    QVariant value;
+    for (const QMetaType& type : std::as_const(candidates)) {
+        if (storedValueFromText(text, type, &value) && value.isValid())
+            return value;
+    }
+    return QVariant();
+}
+
+// The element as XML text, the form a table reads.
+QString elementXml(const QDomElement& element)
+{
+    QString xml;
+    QTextStream stream(&xml);
+    element.save(stream, 0);
+    stream.flush();
+    return xml;
+}
+
+void warnDamaged(const char* what, const QString& title)
+{
+    qCWarning(lcModel, "IdeaNode::readDom(): the %s of idea \"%s\" is damaged or too large; not read", what,
+              qUtf8Printable(title.left(64)));
+}
+
+// A "SpreadSheet" table goes through a table of the default size and is
+// kept as the text the table writes back; without a table factory the
+// element's own text is kept, which is the same form.
+void readSpreadSheet(IdeaNode* idea, const QDomElement& element)
+{
+    const QString xml = elementXml(element);
+    const std::unique_ptr<TableInterface> table(createTable(QUuid::createUuid(), nullptr, QSize(26, 100)));
+    if (!table) {
+        idea->setTableXML_p(xml);
+        return;
+    }
+    table->readFromXmlString(xml);
+    idea->setTableXML_p(table->toXmlString());
+}
+
+// One field of the reference. A field name that is no field is ignored; a
+// value is kept only as a type a field holds, a typed text that names
+// another type as text.
+void readRefField(IdeaNode* idea, const QDomElement& element)
+{
+    const QString name = element.attribute(QStringLiteral("name"));
+    const int field = BibRefLib::fieldFromName(name);
+    if (field == 0)
+        return;
+    const QString type = element.attribute(QStringLiteral("type"));
+    const QVariant value = type.toLower() == QLatin1String("complexvariant")
+                               ? complexRefFieldValue(field, UIUtil::cdataText(element))
+                               : BibRefLib::refFieldValueFromText(type, element.attribute(QStringLiteral("value")));
+    if (!value.isValid()) {
+        qCWarning(lcModel, "IdeaNode::readDom(): the reference field \"%s\" of idea \"%s\" holds no readable value",
+                  qUtf8Printable(name.left(64)), qUtf8Printable(idea->title().left(64)));
+        return;
+    }
+    idea->setRefFieldValue_p(field, value);
+}
+
+// The held file, the preview and the picture or animation of an image. The
+// compressed forms are inflated with a cap on the declared and the actual
+// size; what does not decode leaves the value as it was.
+void readBinaryContent(IdeaNode* idea, const QString& tag, const QDomElement& element)
+{
+    const QString text = UIUtil::cdataText(element);
+    const bool damaged = !text.trimmed().isEmpty();
+    const auto readBytes = [&](const char* what, auto store) {
+        const QByteArray bytes = UIUtil::compressedBase64ToByteArray(text);
+        if (!bytes.isEmpty())
+            store(bytes);
+        else if (damaged)
+            warnDamaged(what, idea->title());
+    };
+    const auto readImage = [&](const char* what, const QImage& image, auto store) {
+        if (!image.isNull())
+            store(image);
+        else if (damaged)
+            warnDamaged(what, idea->title());
+    };
+    const auto setImage = [idea](const QImage& image) { idea->setImage_p(image); };
+    if (tag == QLatin1String("blobz64")) {
+        readBytes("contained file", [idea](const QByteArray& bytes) { idea->setFileBlob_p(bytes); });
+    } else if (tag == QLatin1String("moviez64")) {
+        readBytes("animation", [idea](const QByteArray& bytes) { idea->setMovie_p(bytes); });
+    } else if (tag == QLatin1String("previewpngimagez64")) {
+        readImage("preview", UIUtil::imageFromCompressedBase64(text, QStringLiteral("PNG")),
+                  [idea](const QImage& image) { idea->setPreview_p(image); });
+    } else if (tag == QLatin1String("imagepngimagez64")) {
+        readImage("picture", UIUtil::imageFromCompressedBase64(text, QStringLiteral("PNG")), setImage);
+    } else if (tag == QLatin1String("jpegimagez64")) {
+        readImage("picture", UIUtil::imageFromCompressedBase64(text, QStringLiteral("JPEG")), setImage);
+    } else if (tag == QLatin1String("pngimage64")) {
+        readImage("picture", UIUtil::imageFromBase64(text, QStringLiteral("PNG")), setImage);
+    } else if (tag == QLatin1String("jpegimage64")) {
+        readImage("picture", UIUtil::imageFromBase64(text, QStringLiteral("JPEG")), setImage);
+    } else if (tag == QLatin1String("pngimage")) {
+        readImage("picture", UIUtil::stringToImage(text, QStringLiteral("PNG")), setImage);
+    } else if (tag == QLatin1String("jpegimage")) {
+        readImage("picture", UIUtil::stringToImage(text, QStringLiteral("JPEG")), setImage);
+    } else if (tag == QLatin1String("xpmimage")) {
+        readImage("picture", UIUtil::stringToImage(text, QStringLiteral("XPM")), setImage);
+    }
+}
+
+} // namespace
+
+void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                       bool skipMetaData, bool renewIds, QList<Node*>* readList)
+{
+    DrawableNode::readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
+
+    const QDomNamedNodeMap attributes = element.attributes();
+    const LayeredNode* layered = layeredNode();
+    const qsizetype limit = layered ? qMin(layered->layerCount(), int(LayeredNode::MaxLayerCount))
+                                    : qsizetype(LayeredNode::MaxLayerCount);
+
+    // The per-layer forms: when any is present, the single-layer forms of
+    // the same values are ignored.
+    bool perLayerForms = false;
+    if (allLayers) {
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            const QString value = attribute.value();
+            if (name == QLatin1String("xyzv")) {
+                setPositionList(layerValues<IdeaLayerPosition>(value, Qt::KeepEmptyParts, limit, positionValue));
+            } else if (name == QLatin1String("circlecentrev")) {
+                setCircleCentreList(layerValues<UIUtil::Vec2D>(value, Qt::KeepEmptyParts, limit, centreValue));
+            } else if (name == QLatin1String("iscentralv")) {
+                setCentralList(layerValues<bool>(value, Qt::KeepEmptyParts, limit, boolean));
+            } else if (name == QLatin1String("priorityv")) {
+                setPriorityList(layerValues<int>(value, Qt::SkipEmptyParts, limit, integer));
+            } else if (name == QLatin1String("levelv")) {
+                setLevelList(layerValues<int>(value, Qt::SkipEmptyParts, limit, integer));
+            } else if (name == QLatin1String("orientationv")) {
+                setOrientationList(layerValues<int>(value, Qt::KeepEmptyParts, limit, [](QStringView part) {
+                    return Global::Enums::stringToOrientation(part.toString());
+                }));
+            } else if (name == QLatin1String("showtitleintextviewv")) {
+                setShowTitleInTextViewList(layerValues<bool>(value, Qt::KeepEmptyParts, limit, boolean));
+            } else if (name == QLatin1String("subtreestylev")) {
+                setSubtreeLayoutList(layerValues<int>(value, Qt::KeepEmptyParts, limit, [](QStringView part) {
+                    return Global::Enums::stringToSubtreeLayout(part.toString());
+                }));
+            } else if (name == QLatin1String("requiredwordcountv")) {
+                setRequiredWordCountList(layerValues<int>(value, Qt::SkipEmptyParts, limit, [](QStringView part) {
+                    return qMax(0, integer(part));
+                }));
+            } else {
+                continue;
+            }
+            perLayerForms = true;
+        }
+    }
+    // Older files wrote "iscentralidea" only for central ideas.
+    if (!perLayerForms)
+        setCentral_p(0, false, false);
+
+    // The position and the circle centre are set once both halves are seen.
+    bool haveX = false;
+    bool haveY = false;
+    double x = 0.0;
+    double y = 0.0;
+    bool haveCentreX = false;
+    bool haveCentreY = false;
+    double centreX = 0.0;
+    double centreY = 0.0;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        // Read whatever the per-layer forms say.
+        if (name == QLatin1String("useautomaticfillcolor")) {
+            setUseAutomaticFillColor_p(boolean(value));
+        } else if (name == QLatin1String("useautomatictextcolor")) {
+            setUseAutomaticTextColor_p(boolean(value));
+        } else if (name == QLatin1String("useautomaticlinecolor")) {
+            setUseAutomaticLineColor_p(boolean(value));
+        } else if (name == QLatin1String("shapeid")) {
+            // Stored escaped once more than XML escapes it, as fonts are.
+            setShapeName_p(UIUtil::unescapeXmlEntities(value));
+        } else if (name == QLatin1String("exampoints")) {
+            setExamPoints_p(integer(value));
+        } else if (name == QLatin1String("shapenodeid")) {
+            // The shape is attached once the whole tree is read.
+            setShapeNodeId_p(UIUtil::stringToUuid(value), false);
+        } else if (name == QLatin1String("titlelocation")) {
+            if (!value.isEmpty())
+                setTitleLocation_p(Global::Enums::stringToIdeaTitleLocation(value));
+        } else if (name == QLatin1String("matrix")) {
+            setWMatrix_p(finiteTransform(UIUtil::stringToTransform(value)));
+        } else if (name == QLatin1String("fittitle")) {
+            setFitTitle_p(Global::Enums::stringToFitTitleOption(value));
+        } else if (name == QLatin1String("showintoc")) {
+            setShowInTOC_p(boolean(value));
+        } else if (name == QLatin1String("hasseparatetitle")) {
+            setHasSeparateTitle_p(boolean(value));
+        } else if (name == QLatin1String("taskdone")) {
+            setTaskDone_p(boolean(value));
+        } else if (name == QLatin1String("status")) {
+            setStatus_p(integer(value));
+        } else if (name == QLatin1String("phrasecontext")) {
+            setPhrasePath_p(value);
+        } else if (name == QLatin1String("url")) {
+            // Stored, not an edit: opening a file records no undo step.
+            setURL_p(UIUtil::stringToUrl(value));
+        } else if (name == QLatin1String("contained")) {
+            setFileContained_p(boolean(value));
+        } else if (name == QLatin1String("reftype")) {
+            setRefType_p(BibRefLib::refTypeFromName(value));
+        } else if (name == QLatin1String("caption")) {
+            setCaption_p(value);
+        } else if (name == QLatin1String("printsize")) {
+            setPrintSize_p(UIUtil::stringToSize(value));
+        } else if (name == QLatin1String("imageset")) {
+            setImageSet_p(integer(value));
+        } else if (name == QLatin1String("framewidth")) {
+            setFrameWidth_p(integer(value));
+        } else if (name == QLatin1String("tableset")) {
+            setTableSet_p(integer(value));
+        } else if (perLayerForms) {
+            continue;
+        } else if (name == QLatin1String("iscentralidea")) {
+            // Layer 0 only; other trees keep their central ideas.
+            setCentral_p(0, boolean(value), false);
+        } else if (name == QLatin1String("subtreestyle")) {
+            if (!value.isEmpty())
+                setSubtreeLayout_p(0, Global::Enums::stringToSubtreeLayout(value));
+        } else if (name == QLatin1String("requiredwordcount")) {
+            setRequiredWordCount_p(0, integer(value));
+        } else if (name == QLatin1String("x") || name == QLatin1String("y")) {
+            if (name == QLatin1String("x")) {
+                x = finiteNumber(value);
+                haveX = true;
+            } else {
+                y = finiteNumber(value);
+                haveY = true;
+            }
+            if (haveX && haveY)
+                moveTo_p(0, UIUtil::Vec2D(x, y), false, true, false);
+        } else if (name == QLatin1String("z")) {
+            setZ_p(0, finiteNumber(value));
+        } else if (name == QLatin1String("showtitleintextview")) {
+            setShowTitleInTextView_p(0, boolean(value));
+        } else if (name == QLatin1String("priority")) {
+            setPriority_p(0, integer(value));
+        } else if (name == QLatin1String("level")) {
+            setLevel_p(0, integer(value));
+        } else if (name == QLatin1String("circlecentrex") || name == QLatin1String("circlecentrey")) {
+            if (name == QLatin1String("circlecentrex")) {
+                centreX = finiteNumber(value);
+                haveCentreX = true;
+            } else {
+                centreY = finiteNumber(value);
+                haveCentreY = true;
+            }
+            if (haveCentreX && haveCentreY)
+                setCircleCentre_p(0, UIUtil::Vec2D(centreX, centreY));
+        } else if (name == QLatin1String("orientation")) {
+            if (!value.isEmpty())
+                setOrientation_p(0, Global::Enums::stringToOrientation(value));
+        }
+    }
+
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName().toLower();
+        if (tag == QLatin1String("spreadsheet")) {
+            readSpreadSheet(this, child);
+        } else if (tag == QLatin1String("rtftext")) {
+            // The body whatever the first reader flag: the native reader
+            // hands the template switch in it, and a template's bodies
+            // must stay bodies.
+            setText_p(UIUtil::cdataText(child));
+        } else if (tag == QLatin1String("rtftip")) {
+            setTip_p(UIUtil::cdataText(child));
+        } else if (tag == QLatin1String("reffield")) {
+            readRefField(this, child);
+        } else {
+            readBinaryContent(this, tag, child);
+        }
+    }
+
+    m_cachedTitleShapeSize = titleShapeSize(0, true);
+    m_cachedShapeRadius = shapeRadius(true);
+
+    if (readList)
+        readList->append(this);
+}
+
+void IdeaNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
+{
+    DrawableNode::resolveIdsAfterLoad(idMap);
+    if (idMap.isEmpty())
+        return;
+    if (!m_shapeNodeId.isNull()) {
+        const auto entry = idMap.constFind(m_shapeNodeId);
+        if (entry != idMap.constEnd())
+            setShapeNodeId_p(entry.value(), true);
+    }
+    // One pass over the body and one over the fragment, whatever the size
+    // of the map: a large paste stays linear.
+    const QString body = text();
+    if (body.contains(QLatin1String("<a"))) {
+        const QString rewritten = UIUtil::replaceIdeaLinkIds(body, idMap);
+        if (rewritten != body)
+            setText_p(rewritten);
+    }
+    const QUrl url = UIUtil::replaceUuidInUrlFragment(m_url, idMap);
+    if (url != m_url)
+        setURL_p(url);
+}
+
+} // namespace Orbel::Document
