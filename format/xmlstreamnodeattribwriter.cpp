@@ -5,6 +5,7 @@
 #include "core/uiutil/valuetext.h"
 #include "core/uiutil/xmlescape.h"
 #include "core/util/imagealignment.h"
+#include "model/bibref/bibutils.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
@@ -16,7 +17,9 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QStringList>
+#include <QUrl>
 #include <QUuid>
 #include <QVector3D>
 #include <QXmlStreamWriter>
@@ -310,6 +313,28 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
         writeText(QStringLiteral("exampoints"), UIUtil::intToString(idea->examPoints()));
     if (idea->requiredWordCount(layer) != 0)
         writeText(QStringLiteral("requiredwordcount"), UIUtil::intToString(idea->requiredWordCount(layer)));
+
+    // The kinds' own values; at their defaults, as on every other kind,
+    // they stay absent.
+    if (!idea->phrasePath().isEmpty())
+        writeText(QStringLiteral("phrasecontext"), idea->phrasePath());
+    if (!idea->url().isEmpty())
+        writeText(QStringLiteral("url"), UIUtil::urlToString(idea->url()));
+    if (idea->isFileContained())
+        writeText(QStringLiteral("contained"), trueText);
+    if (idea->refType() != 0)
+        writeText(QStringLiteral("reftype"), BibRefLib::refTypeName(idea->refType()));
+    if (!idea->caption().isEmpty())
+        writeText(QStringLiteral("caption"), idea->caption());
+    if (idea->imageSet() > 0)
+        writeText(QStringLiteral("imageset"), UIUtil::intToString(idea->imageSet()));
+    if (idea->tableSetIndex() > 0)
+        writeText(QStringLiteral("tableset"), UIUtil::intToString(idea->tableSetIndex()));
+    // A size never set is (-1, -1); 0 by 0 is a size.
+    if (idea->printSize().isValid())
+        writeText(QStringLiteral("printsize"), UIUtil::sizeToString(idea->printSize()));
+    if (idea->frameWidth() > 0)
+        writeText(QStringLiteral("framewidth"), UIUtil::intToString(idea->frameWidth()));
 }
 
 void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)

@@ -3,7 +3,9 @@
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/settingscontainer.h"
 #include "core/uiutil/xmlescape.h"
+#include "core/global/ideanodetypes.h"
 #include "format/xmlstreamshapecontentwriter.h"
+#include "model/bibref/bibrefstruct.h"
 #include "model/idea/ideanode.h"
 #include "model/node/blobnode.h"
 #include "model/node/canvasnode.h"
@@ -15,10 +17,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QLoggingCategory>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Orbel::Persistence {
@@ -26,6 +31,8 @@ namespace Orbel::Persistence {
 using namespace Orbel::Document;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcContentWriter, "orbel.format")
 
 const QString pngFormat = QStringLiteral("PNG");
 
@@ -37,6 +44,12 @@ bool xmlTextOf(const QVariant& value, QString* text)
         return false;
     *text = converted.toString();
     return UIUtil::isXmlText(*text);
+}
+
+// A picture worth storing: not null, and wide and high.
+bool hasPixels(const QImage& image)
+{
+    return !image.isNull() && image.width() > 0 && image.height() > 0;
 }
 
 } // namespace
@@ -112,10 +125,73 @@ void XMLStreamNodeContentWriter::preDrawable(DrawableNode* node)
 
 void XMLStreamNodeContentWriter::preIdea(IdeaNode* node)
 {
-    // The idea kinds' own content (body text, hyperlink file and preview,
-    // picture, movie, reference fields, table) follows the drawable's tip
-    // once the model holds it.
+    if (!node || !writer)
+        return;
     preDrawable(node);
+    const QString body = node->text();
+    if (!body.isEmpty())
+        writeCData(QStringLiteral("RTFText"), body);
+    const QByteArray file = node->fileBlob();
+    if (!file.isEmpty())
+        writeCData(QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(file));
+    const QImage preview = node->preview();
+    if (hasPixels(preview))
+        writeCData(QStringLiteral("PreviewPNGImageZ64"), UIUtil::imageToCompressedBase64(&preview, pngFormat));
+    const QImage image = node->image();
+    if (hasPixels(image))
+        writeCData(QStringLiteral("ImagePNGImageZ64"), UIUtil::imageToCompressedBase64(&image, pngFormat));
+    const QByteArray movie = node->movie();
+    if (!movie.isEmpty())
+        writeCData(QStringLiteral("MovieZ64"), UIUtil::byteArrayToCompressedBase64(movie));
+    for (const int field : node->refFieldIds())
+        BibRefLib::writeRefField(writer, field, node->refFieldValue(field));
+    if (node->ideaType() == IdeaNodeTypes::Table)
+        writeTable(node);
+}
+
+void XMLStreamNodeContentWriter::writeTable(const IdeaNode* node)
+{
+    // The live table's text, else the stored one; copied token by token so
+    // that the table's own element lands in this stream unchanged.
+    const QString xml = node->tableXML();
+    if (xml.isEmpty())
+        return;
+    // Checked whole before anything is written: a text that breaks off
+    // halfway would leave the file's own elements unbalanced.
+    QXmlStreamReader check(xml);
+    bool hasElement = false;
+    while (!check.atEnd()) {
+        if (check.readNext() == QXmlStreamReader::StartElement)
+            hasElement = true;
+    }
+    if (check.hasError() || !hasElement) {
+        qCWarning(lcContentWriter, "The table of idea \"%s\" is not readable XML (%s); it is not written",
+                  qUtf8Printable(node->title().left(64)), qUtf8Printable(check.errorString()));
+        return;
+    }
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::NoToken:
+            // The end of the table's document would close this one's
+            // elements; a document type belongs to no element.
+            break;
+        case QXmlStreamReader::Characters:
+            // Layout between the table's elements is this file's own, as
+            // for every other element; reading drops it anyway.
+            if (reader.isWhitespace() && !reader.isCDATA())
+                break;
+            writer->writeCurrentToken(reader);
+            break;
+        default:
+            writer->writeCurrentToken(reader);
+            break;
+        }
+    }
 }
 
 void XMLStreamNodeContentWriter::preRoot(RootNode* node)

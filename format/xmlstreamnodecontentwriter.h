@@ -10,8 +10,9 @@ class QXmlStreamWriter;
 namespace Orbel::Persistence {
 
 // Writes the child elements that carry a node's bulk content (rich texts,
-// payloads, pictures, document variables and shapes) after its attributes
-// and before its children. Payloads are z64 text, texts go into CDATA.
+// payloads, pictures, reference fields, tables, document variables and
+// shapes) after its attributes and before its children. Payloads are z64
+// text, texts go into CDATA.
 class XMLStreamNodeContentWriter : public Document::NodeActor
 {
 public:
@@ -33,6 +34,9 @@ public:
 
 private:
     void writeCData(const QString& element, const QString& text);
+    // The table idea's "SpreadSheet" element, copied from its XML text;
+    // nothing for an empty or unreadable text.
+    void writeTable(const Document::IdeaNode* node);
     // A "Variable" element: the value as text when it has one, else its
     // serialised bytes.
     void writeVariable(const QString& name, const QVariant& value);

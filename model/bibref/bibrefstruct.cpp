@@ -1,6 +1,7 @@
 #include "model/bibref/bibrefstruct.h"
 
 #include "core/uiutil/binarytext.h"
+#include "core/uiutil/xmlescape.h"
 #include "media/markup/htmltagfinders.h"
 #include "media/markup/xmltag.h"
 #include "model/bibref/bibrefauthor.h"
@@ -303,21 +304,8 @@ void BibRefStruct::writeXml(QXmlStreamWriter* writer) const
         return;
     writer->writeStartElement(QStringLiteral("BibRef"));
     writer->writeAttribute(QStringLiteral("reftype"), refTypeName(m_refType));
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
-        const QVariant& value = it.value();
-        if (value.isNull())
-            continue;
-        writer->writeStartElement(QStringLiteral("RefField"));
-        writer->writeAttribute(QStringLiteral("name"), fieldName(it.key()));
-        if (value.canConvert<QString>()) {
-            writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value));
-            writer->writeAttribute(QStringLiteral("value"), value.toString());
-        } else {
-            writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
-            writer->writeCDATA(UIUtil::variantToString(value));
-        }
-        writer->writeEndElement();
-    }
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        writeRefField(writer, it.key(), it.value());
     writer->writeEndElement();
 }
 
@@ -348,6 +336,27 @@ bool BibRefStruct::readRefField(const QDomElement& element)
     }
     setFieldValue(field, value, true);
     return true;
+}
+
+void writeRefField(QXmlStreamWriter* writer, int field, const QVariant& value)
+{
+    if (!writer || value.isNull())
+        return;
+    writer->writeStartElement(QStringLiteral("RefField"));
+    writer->writeAttribute(QStringLiteral("name"), fieldName(field));
+    QString text;
+    if (value.canConvert<QString>())
+        text = value.toString();
+    // A text holding a character XML cannot carry goes as its bytes, which
+    // keep it whole, rather than as a file that no longer opens.
+    if (value.canConvert<QString>() && UIUtil::isXmlText(text)) {
+        writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value));
+        writer->writeAttribute(QStringLiteral("value"), text);
+    } else {
+        writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
+        writer->writeCDATA(UIUtil::variantToString(value));
+    }
+    writer->writeEndElement();
 }
 
 bool isRefFieldValueType(int metaTypeId)

@@ -82,6 +82,11 @@ private:
     QMap<int, QVariant> m_fields;
 };
 
+// One "RefField" element: the field's key, then the value's type name and
+// text, or "ComplexVariant" and the value's stream bytes as content when
+// the value has no text (or one XML cannot carry). Nothing for a null value.
+void writeRefField(QXmlStreamWriter* writer, int field, const QVariant& value);
+
 // The value types a reference field may hold when read from a file: text,
 // address, date, date and time, uuid, whole and real numbers, flags.
 bool isRefFieldValueType(int metaTypeId);

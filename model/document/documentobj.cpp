@@ -3,6 +3,10 @@
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "model/idea/ideanode.h"
 #include "model/modellog.h"
+#include "model/models/ideabibreftablemodel.h"
+#include "model/models/ideaimagereftablemodel.h"
+#include "model/models/ideareftablemodel.h"
+#include "model/models/ideatablereftablemodel.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
@@ -58,6 +62,10 @@ DocumentObj::~DocumentObj()
         m_documentSettings->deleteLater();
     if (m_root)
         m_root->deleteLater();
+    for (const QPointer<IdeaRefTableModel>& model : std::as_const(m_refTableModels)) {
+        if (model)
+            model->deleteLater();
+    }
 }
 
 DocumentObj* DocumentObj::toDocumentObj(DocLib::Doc* doc)
@@ -215,8 +223,41 @@ void DocumentObj::setState(int state)
 
 void DocumentObj::onStateChanged(int, int newState)
 {
-    if (newState == Node::Active && m_root)
+    if (newState != Node::Active)
+        return;
+    if (m_root)
         m_root->setStateRecursive(Node::Active);
+    for (const QPointer<IdeaRefTableModel>& model : std::as_const(m_refTableModels)) {
+        if (model)
+            model->setActive(true);
+    }
+}
+
+IdeaRefTableModel* DocumentObj::ideaRefTableModel(int kind)
+{
+    if (kind < 0 || kind >= m_refTableModels.size()) {
+        qCWarning(lcModel) << "no reference table model of kind" << kind;
+        return nullptr;
+    }
+    QPointer<IdeaRefTableModel>& slot = m_refTableModels[kind];
+    if (!slot) {
+        switch (kind) {
+        case 1:
+            slot = new IdeaBibRefTableModel(this);
+            break;
+        case 2:
+            slot = new IdeaImageRefTableModel(this);
+            break;
+        case 3:
+            slot = new IdeaTableRefTableModel(this);
+            break;
+        default:
+            slot = new IdeaRefTableModel(this);
+            break;
+        }
+        slot->attachToDocument();
+    }
+    return slot.data();
 }
 
 void DocumentObj::setNeighbourSequenceUpdatesEnabled(bool enabled, int layer)

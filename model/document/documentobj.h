@@ -31,6 +31,7 @@ class CanvasNode;
 class DocumentSettings;
 class DocumentSettingsWatcher;
 class DocumentUndoStack;
+class IdeaRefTableModel;
 class ImportedIdea;
 class LayeredNode;
 class Node;
@@ -151,6 +152,12 @@ public:
     // it was deleted.
     DocumentSettingsWatcher* settingsWatcher();
 
+    // The reference table model of a kind (0 headings, 1 references, 2
+    // images, 3 tables), made on first request as the document's child and
+    // attached to it; activating the tree activates every one made. None
+    // for another kind.
+    IdeaRefTableModel* ideaRefTableModel(int kind);
+
     DocumentUndoStack* undoStack() const;
     void createUndoStack();
     void clearUndoStack();
@@ -262,6 +269,8 @@ private:
     QPointer<DocumentSettings> m_documentSettings;
     QPointer<RootNode> m_root;
     QPointer<DocumentUndoStack> m_undoStack;
+    // Index: the kind of ideaRefTableModel.
+    QList<QPointer<IdeaRefTableModel>> m_refTableModels{ 4 };
     bool m_neighbourSequenceUpdatesEnabled = true;
     int m_changeFlags = 0;
     int m_changeBatchDepth = 0;

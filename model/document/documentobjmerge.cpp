@@ -2,21 +2,15 @@
 // tree) into one layer of this document.
 #include "model/document/documentobj.h"
 
-#include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/progresshandler.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/node/shapenode.h"
-#include "model/settings/documentsettings.h"
-#include "model/style/ideamapstyle.h"
-#include "shapes/shapeimage.h"
-#include "shapes/shapesfactory.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -51,35 +45,6 @@ ShapeNode* sharableShapeNode(const QList<Node*>& shapeNodes, const QString& name
             return shapeNode;
     }
     return nullptr;
-}
-
-// The shape a new idea of the kind starts with: the placeholder for an
-// image, the style's default shape for a text idea, else the kind's shape
-// (a circle when the factory lacks it). The pasted idea keeps its size.
-void applyDefaultShape(IdeaNode* idea)
-{
-    if (idea->ideaType() == IdeaNodeTypes::Image) {
-        const ShapeLib::ShapeImage placeholder;
-        idea->setShape(&placeholder, false);
-        return;
-    }
-    QString name = IdeaNodeTypes::defaultShapeName(idea->ideaType());
-    if (idea->ideaType() == IdeaNodeTypes::Text) {
-        const DocumentSettings* settings = idea->documentSettings();
-        if (const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
-            if (!style->defaultIdeaShapeName().isEmpty())
-                name = style->defaultIdeaShapeName();
-        }
-    }
-    const ShapeLib::ShapesFactory* factory = ShapeLib::ShapesFactory::Instance();
-    const ShapeLib::Shape* shape = name.isEmpty() ? nullptr : factory->findShape(name);
-    if (!shape)
-        shape = factory->findShape(QStringLiteral("circle"));
-    if (!shape) {
-        qCWarning(lcModel, "fetchSettings - failed to find simple shape.");
-        return;
-    }
-    idea->setShape(shape, false);
 }
 
 } // namespace
@@ -153,7 +118,7 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
                 idea->setShapeNodeId(*shapeId);
             } else {
                 idea->setShapeNodeId(QUuid());
-                applyDefaultShape(idea);
+                idea->useDefaultShape();
                 idea->applyStyleTitleAlignment();
             }
             const UIUtil::Vec2D from = sourceIdea->position(0);

@@ -912,6 +912,8 @@ public:
     // siblings and their parent's changes.
     void connectToSiblings() override;
     void onSibling(Node* sibling) override;
+    // Bibliographies and the lists follow their siblings.
+    bool watchesSiblings() const override;
     void setParentNode(Node* parent) override;
     // Links also tell the idea when they move or turn into reference links.
     void addNeighbour_p(int layer, DrawableNode* node) override;
@@ -925,6 +927,14 @@ public:
     // document white with black text in the circle shape.
     void fetchSettings(Node* documentNode) override;
     void applyStyleTitleAlignment();
+    // The default shape of the idea's kind: a placeholder picture for an
+    // image idea; for a text idea the idea-map style's stored shape, else the
+    // one it names; for the other kinds the kind's own shape. A circle stands
+    // in for a name the library lacks; without even that the idea is left
+    // as it is (logged). With takeDefaultSize a non-image idea then takes the
+    // program's default idea size; otherwise it keeps its own, as a pasted
+    // idea does.
+    void useDefaultShape(bool takeDefaultSize = false);
     // A local file link under the folder (a prefix of its path, separators
     // native) is stored relative to it.
     void makePathsRelative(const QString& folder) override;

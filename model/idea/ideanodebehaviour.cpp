@@ -94,43 +94,6 @@ int defaultIdeaSize()
     return options.defaultIdeaSize();
 }
 
-// The shape a new idea takes from the idea-map style, then its size.
-void applyStyleShape(IdeaNode* idea, const IdeaMapStyle* style)
-{
-    // The style's alignment, when it sets one, is applied after the shape:
-    // the shape's own title location must not win over it.
-    const bool keepTitleLocation = style->defaultIdeaTitleAlignment() != -1;
-    const int kind = idea->ideaType();
-    if (kind == IdeaNodeTypes::Image) {
-        // The picture decides the outline; a placeholder stands in until
-        // the idea has one.
-        const ShapeLib::ShapeImage placeholder;
-        idea->setShape(&placeholder, false);
-        return;
-    }
-    if (kind == IdeaNodeTypes::Text) {
-        const QUuid styleShapeId = style->defaultIdeaShapeUuid();
-        if (!styleShapeId.isNull() && resourceShapeNodeById(idea, styleShapeId)) {
-            idea->setShapeNodeId(styleShapeId);
-        } else {
-            const ShapeLib::Shape* shape = factoryShape(style->defaultIdeaShapeName());
-            if (!shape)
-                return;
-            idea->setShape(shape, keepTitleLocation);
-        }
-    } else {
-        const ShapeLib::Shape* shape = factoryShape(IdeaNodeTypes::defaultShapeName(kind));
-        if (!shape)
-            return;
-        idea->setShape(shape, keepTitleLocation);
-    }
-    // Without a settings store the size reads 0, which would collapse the
-    // idea to a point: it keeps its own size then.
-    const int size = defaultIdeaSize();
-    if (size > 0)
-        idea->setWMatrix(QTransform::fromScale(size, size));
-}
-
 } // namespace
 
 // Kind --------------------------------------------------------------------
@@ -143,6 +106,9 @@ void IdeaNode::setIdeaType_p(int kind)
         disconnectFrom(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
     resetContent();
     m_kind = kind;
+    // A kind that follows its siblings meets the ones already there.
+    if (watchesSiblings() && parentNode())
+        startWatchingSiblings();
     emit typeConverted();
     if (state() == Active)
         notifyNodeChanged(ChangeIdeaKind);
@@ -212,6 +178,11 @@ void IdeaNode::connectToSiblings()
         connect(style, &TextViewStyle::includeLabelNumbersInTextChanged, this,
                 &IdeaNode::handleIncludeLabelNumbersInTextChanged);
     }
+}
+
+bool IdeaNode::watchesSiblings() const
+{
+    return m_kind == IdeaNodeTypes::Bib || m_kind == IdeaNodeTypes::LOT || m_kind == IdeaNodeTypes::LOI;
 }
 
 void IdeaNode::onSibling(Node* sibling)
@@ -687,7 +658,7 @@ void IdeaNode::fetchSettings(Node*)
         setUseAutomaticLineColor(style->defaultIdeaUseAutomaticLineColor());
         setFont(style->defaultIdeaFont());
         setSubtreeLayout(0, style->defaultSubtreeLayout(), true);
-        applyStyleShape(this, style);
+        useDefaultShape(true);
         if (style->defaultIdeaTitleAlignment() != -1)
             setTitleLocation(style->defaultIdeaTitleAlignment());
         if (style->defaultIdeaFitTitleOption() != -1)
@@ -697,6 +668,40 @@ void IdeaNode::fetchSettings(Node*)
         setImageSet(int(style->styleSetNames().indexOf(style->defaultImageSetName())));
     if (const TableStyle* style = settings->tableStyle())
         setTableSet(int(style->styleSetNames().indexOf(style->defaultTableSetName())));
+}
+
+void IdeaNode::useDefaultShape(bool takeDefaultSize)
+{
+    if (m_kind == IdeaNodeTypes::Image) {
+        // The picture decides the outline; a placeholder stands in until
+        // the idea has one.
+        const ShapeLib::ShapeImage placeholder;
+        setShape(&placeholder, false);
+        return;
+    }
+    const DocumentSettings* settings = documentSettings();
+    const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
+    // The style's alignment, when it sets one, is applied after the shape:
+    // the shape's own title location must not win over it.
+    const bool keepTitleLocation = style && style->defaultIdeaTitleAlignment() != -1;
+    const QUuid styleShapeId = style && m_kind == IdeaNodeTypes::Text ? style->defaultIdeaShapeUuid() : QUuid();
+    if (!styleShapeId.isNull() && resourceShapeNodeById(this, styleShapeId)) {
+        setShapeNodeId(styleShapeId);
+    } else {
+        const QString name = style && m_kind == IdeaNodeTypes::Text ? style->defaultIdeaShapeName()
+                                                                     : IdeaNodeTypes::defaultShapeName(m_kind);
+        const ShapeLib::Shape* shape = factoryShape(name);
+        if (!shape)
+            return;
+        setShape(shape, keepTitleLocation);
+    }
+    if (!takeDefaultSize)
+        return;
+    // Without a settings store the size reads 0, which would collapse the
+    // idea to a point: it keeps its own size then.
+    const int size = defaultIdeaSize();
+    if (size > 0)
+        setWMatrix(QTransform::fromScale(size, size));
 }
 
 void IdeaNode::applyStyleTitleAlignment()

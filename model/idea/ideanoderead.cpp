@@ -269,9 +269,13 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             perLayerForms = true;
         }
     }
-    // Older files wrote "iscentralidea" only for central ideas.
-    if (!perLayerForms)
+    // Older files wrote "iscentralidea" only for central ideas. Demoting
+    // a central idea clears its priority, but a file leaves out priority 1:
+    // an idea without "priority" has 1.
+    if (!perLayerForms) {
         setCentral_p(0, false, false);
+        setPriority_p(0, 1);
+    }
 
     // The position and the circle centre are set once both halves are seen.
     bool haveX = false;
@@ -389,7 +393,8 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             // must stay bodies.
             setText_p(UIUtil::cdataText(child));
         } else if (tag == QLatin1String("rtftip")) {
-            setTip_p(UIUtil::cdataText(child));
+            // The drawable part has read the tip.
+            continue;
         } else if (tag == QLatin1String("reffield")) {
             readRefField(this, child);
         } else {

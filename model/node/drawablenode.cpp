@@ -1,6 +1,7 @@
 #include "model/node/drawablenode.h"
 
 #include "core/uiutil/colorhelpers.h"
+#include "core/uiutil/guivaluetext.h"
 #include "core/uiutil/listtext.h"
 #include "core/uiutil/valuetext.h"
 #include "core/uiutil/xmlescape.h"
@@ -155,6 +156,12 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         } else if (name == QLatin1String("neighbours")) {
             setNeighbourIds(0, UIUtil::stringToUuidList(value));
         }
+    }
+    // The tip is shared by ideas and links, so it is read here; an idea
+    // reads its own content elements after this.
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName().toLower() == QLatin1String("rtftip"))
+            setTip_p(UIUtil::cdataText(child));
     }
 }
 

@@ -243,8 +243,11 @@ void Node::replaceReferences(Node* old, Node* replacement)
             child->replaceReferences(old, replacement);
     }
     for (QPointer<Node>& entry : m_children) {
-        if (entry && entry.data() == old)
+        if (entry && entry.data() == old) {
             entry = replacement;
+            if (replacement && replacement->type() == PlainNodeType)
+                m_mayHavePlainChild = true;
+        }
     }
 }
 
@@ -291,6 +294,8 @@ void Node::createChild_p(int type, const QUuid& id)
     Node* child = made.release();
     const QUuid childId = child->id();
     m_children.append(child);
+    if (child->type() == PlainNodeType)
+        m_mayHavePlainChild = true;
     m_childIdMap.insert(childId, child);
     child->setParentNode(this);
     connect_p(child, SIGNAL(nodeChanged(int)), this, SLOT(handleNodeChanged(int)));
@@ -384,15 +389,43 @@ void Node::removeChild_p(Node* child)
 
 void Node::connectToSiblings()
 {
+    Node* parent = m_parent.data();
+    if (!parent)
+        return;
+    if (watchesSiblings()) {
+        startWatchingSiblings();
+        return;
+    }
+    const QList<QPointer<Node>> watchers = parent->m_siblingWatchers;
+    for (const QPointer<Node>& watcher : watchers) {
+        if (isLiving(watcher.data()) && watcher != this && watcher->watchesSiblings())
+            watcher->onSibling(this);
+    }
+}
+
+void Node::startWatchingSiblings()
+{
+    Node* parent = m_parent.data();
+    if (!parent)
+        return;
+    parent->m_siblingWatchers.removeAll(nullptr);
+    if (!parent->m_siblingWatchers.contains(this))
+        parent->m_siblingWatchers.append(this);
     const QList<Node*> others = siblings();
     for (Node* sibling : others) {
         onSibling(sibling);
-        sibling->onSibling(this);
+        if (sibling->watchesSiblings())
+            sibling->onSibling(this);
     }
 }
 
 void Node::onSibling(Node*)
 {
+}
+
+bool Node::watchesSiblings() const
+{
+    return false;
 }
 
 void Node::initChildren()
@@ -554,8 +587,12 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     const ConnectionRecord record(sender, signal, receiver, method);
     auto* senderNode = qobject_cast<Node*>(sender);
     auto* receiverNode = qobject_cast<Node*>(receiver);
-    if ((senderNode && senderNode->m_connections.contains(record))
-        || (receiverNode && receiverNode->m_connections.contains(record)))
+    // Both ends that are nodes keep every record, so the shorter list
+    // answers: a parent that hears all its children stays cheap to join.
+    const Node* keeper = senderNode;
+    if (!keeper || (receiverNode && receiverNode->m_connections.size() < keeper->m_connections.size()))
+        keeper = receiverNode;
+    if (keeper && keeper->m_connections.contains(record))
         return;
     if (!QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection))
         return;
@@ -822,8 +859,10 @@ Node* Node::childById(const QUuid& id) const
 
 Node* Node::childByTitle(const QString& title, int mask, bool exact) const
 {
+    if (exact && mask == PlainNodeType && !m_mayHavePlainChild)
+        return nullptr;
     for (const QPointer<Node>& child : m_children) {
-        if (isLiving(child.data()) && child->title() == title && matches(child->type(), mask, exact))
+        if (isLiving(child.data()) && matches(child->type(), mask, exact) && child->title() == title)
             return child.data();
     }
     return nullptr;

@@ -146,8 +146,16 @@ public:
     void deleteChild_p(Node* child);
     // Takes the child out of the lists without deleting it.
     void removeChild_p(Node* child);
+    // Introduces a new child to its siblings: onSibling runs for every pair
+    // of the child and a sibling that watches its siblings (both ways).
     virtual void connectToSiblings();
     virtual void onSibling(Node* sibling);
+    // Whether the node wants onSibling for every sibling; most nodes do not,
+    // which keeps adding a child to a large parent cheap.
+    virtual bool watchesSiblings() const;
+    // For a node that begins to watch after it was added: runs onSibling
+    // for every sibling and keeps it introduced to later ones.
+    void startWatchingSiblings();
     virtual void initChildren();
     virtual void makePathsRelative(const QString& folder);
     virtual void setAllCoords(int layer, const QMap<QUuid, QPointF>& positions, const QRectF& canvasRect);
@@ -290,6 +298,12 @@ private:
     int m_selectionCount = 0;
     int m_state = Created;
     QList<ConnectionRecord> m_connections;
+    // The children that watch their siblings (watchesSiblings).
+    QList<QPointer<Node>> m_siblingWatchers;
+    // Whether a plain node ever joined the children: plain children are
+    // looked up by title (the "resources" node) from every idea, and a
+    // parent of thousands of ideas has none.
+    bool m_mayHavePlainChild = false;
     QList<QPointer<Node>> m_children;
     QMap<QUuid, QPointer<Node>> m_childIdMap;
     QPointer<Node> m_parent;

@@ -1,5 +1,6 @@
 #include "model/node/rootnode.h"
 
+#include "core/uiutil/guivaluetext.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/util/variabledefcatalogue.h"
 #include "model/modellog.h"
@@ -7,8 +8,12 @@
 #include "model/ops/rootnodeaddvariableop.h"
 #include "model/ops/rootnoderemovevariableop.h"
 #include "model/ops/rootnodesetvariableop.h"
+#include "model/ops/storedvaluetext.h"
 
 #include <QCoreApplication>
+#include <QDomElement>
+#include <QDomNode>
+#include <QMetaType>
 
 namespace Orbel::Document {
 
@@ -24,6 +29,51 @@ QByteArray printable(const QString& name)
 bool isDeclared(const Util::VariableDef& definition)
 {
     return definition.hasName() && !definition.name().isEmpty();
+}
+
+void refuseVariable(const QString& name, const char* reason)
+{
+    qCWarning(lcModel, "RootNode::readDom(): the variable \"%s\" %s; it is not read", qUtf8Printable(name.left(64)),
+              reason);
+}
+
+// One "Variable" element. Its value is read as the declared type only: a
+// text through QVariant's conversion, a "ComplexVariant" stream through the
+// checked reader, which caps the text and refuses every other type before
+// decoding it.
+void readVariable(RootNode* root, const QDomElement& element)
+{
+    const QString name = element.attribute(QStringLiteral("name"));
+    if (name.isEmpty()) {
+        refuseVariable(name, "has no name");
+        return;
+    }
+    const QMetaType expected = declaredValueType(RootNode::declaration(name));
+    if (!expected.isValid()) {
+        refuseVariable(name, "is not declared");
+        return;
+    }
+    QVariant value;
+    if (element.attribute(QStringLiteral("type")).compare(QLatin1String("ComplexVariant"), Qt::CaseInsensitive) == 0) {
+        if (!storedValueFromText(UIUtil::cdataText(element), expected, &value) || !value.isValid()) {
+            refuseVariable(name, "holds a damaged or too long value, or one of another type");
+            return;
+        }
+    } else {
+        const QString valueAttribute = QStringLiteral("value");
+        if (!element.hasAttribute(valueAttribute)) {
+            refuseVariable(name, "has no value");
+            return;
+        }
+        value = element.attribute(valueAttribute);
+        if (!value.convert(expected)) {
+            refuseVariable(name, "holds a text that is no value of its type");
+            return;
+        }
+    }
+    // Straight to the store: reading is no user's step. A global name is
+    // refused there, so a file never changes the program's settings.
+    root->setVariable_p(name, name, value, false);
 }
 
 } // namespace
@@ -45,6 +95,16 @@ Util::VariableDef RootNode::declaration(const QString& name)
 int RootNode::type() const
 {
     return RootNodeType;
+}
+
+void RootNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                       bool skipMetaData, bool renewIds, QList<Node*>* readList)
+{
+    Node::readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName().toLower() == QLatin1String("variable"))
+            readVariable(this, child);
+    }
 }
 
 void RootNode::makePathsRelative(const QString&)

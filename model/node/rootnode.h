@@ -4,11 +4,15 @@
 #include "core/util/variabledef.h"
 #include "model/node/node.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <QVariant>
+
+class QDomNode;
 
 // Lets the root be asked for its variable store by interface name.
 Q_DECLARE_INTERFACE(Orbel::Util::VariableContainer, "Util::VariableContainer")
@@ -35,6 +39,11 @@ public:
     static Util::VariableDef declaration(const QString& name);
 
     int type() const override;
+    // Node's part, then the stored "Variable" elements. A variable is read
+    // only as the type its declaration promises; an undeclared or global
+    // name, or a value that does not read, is logged and left out.
+    void readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
+                 bool skipMetaData, bool renewIds, QList<Node*>* readList) override;
     // The root neither acts on the folder nor passes it on.
     void makePathsRelative(const QString& folder) override;
     // The variables go through setVariable, so only declared ones follow.

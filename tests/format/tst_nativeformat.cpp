@@ -1,11 +1,15 @@
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/util/exception.h"
+#include "core/util/settings.h"
 #include "core/util/singleton.h"
+#include "core/util/variabledefcatalogue.h"
 #include "format/xmldocimporter.h"
 #include "format/xmldocversionreader.h"
 #include "format/xmlstreamdocexporter.h"
+#include "model/bibref/bibutils.h"
 #include "model/document/docmetadata.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
@@ -22,10 +26,13 @@
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/roundtripfixture.h"
+#include "tests/support/testtable.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomNodeList>
@@ -39,10 +46,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QUrl>
+#include <QVariant>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -150,56 +160,6 @@ QRectF unitedRect(const QList<IdeaNode*>& ideas, int layer)
     return united;
 }
 
-// Ideas of several kinds with tips, bodies, a font, links between them, a
-// blob, a canvas picture, named settings and named layers; centred on
-// (0, 0) on layer 0 as a read centres them, so that reading changes no
-// position.
-std::unique_ptr<DocumentObj> richDocument()
-{
-    auto doc = newDocument();
-    LayeredNode* layers = doc->documentNode();
-    layers->insertLayer(1, 0);
-    layers->setLayerName(0, QStringLiteral("First, with a comma"));
-    layers->setLayerName(1, QStringLiteral("=second; with a semicolon"));
-
-    IdeaNode* central = createIdeaUndoable(IdeaNodeTypes::Text, layers, 0, Vec2D(10, 20));
-    central->setTitle(QStringLiteral("Central idea"));
-    central->setTip(QStringLiteral("<p>A tip</p>"));
-    central->setText(QStringLiteral("<p>Body with <b>bold</b> text and Umlauts \u00e4\u00f6\u00fc</p>"));
-    QFont font(QStringLiteral("DejaVu Sans"), 13);
-    font.setBold(true);
-    central->setFont(font);
-
-    IdeaNode* second = createIdeaUndoable(IdeaNodeTypes::Text, layers, 0, Vec2D(250, -80));
-    second->setTitle(QStringLiteral("Second idea \u2013 \u65e5\u672c"));
-    IdeaNode* link = createIdeaUndoable(IdeaNodeTypes::Hyperlink, layers, 0, Vec2D(-200, 140));
-    link->setTitle(QStringLiteral("Web page"));
-    link->setURL(QUrl(QStringLiteral("https://example.org/page?a=1&b=2")));
-    addLinkBetween(layers, 0, central->id(), second->id(), Orbel::UIUtil::Vec2DList(), central->id());
-    addLinkBetween(layers, 0, central->id(), link->id(), Orbel::UIUtil::Vec2DList(), central->id());
-
-    addBlobToResources(doc->resourcesNode(), QStringLiteral("data"), QStringLiteral("bin"),
-                       QByteArray("\x00\x01\x02 binary \xff", 13));
-    QImage background(16, 8, QImage::Format_RGB32);
-    background.fill(QColor(10, 200, 30));
-    doc->canvasNode()->setImage(0, background);
-    doc->documentSettings()->setTitle(QStringLiteral("House style"));
-    doc->documentSettings()->setDescription(QStringLiteral("Settings of the round trip"));
-
-    doc->setTitle(QStringLiteral("Round trip"));
-    doc->setAuthor(QStringLiteral("A. Author"));
-
-    const QList<IdeaNode*> ideas = ideasOf(doc.get());
-    const QPointF centre = unitedRect(ideas, 0).center();
-    for (IdeaNode* idea : ideas) {
-        const Vec2D at = idea->position(0);
-        idea->moveTo(0, Vec2D(at.x - centre.x(), at.y - centre.y()), false, false, false);
-    }
-    doc->repairNodeTree(false);
-    doc->setClean();
-    return doc;
-}
-
 // The attributes of the first element of that name, in file order.
 QList<QPair<QString, QString>> attributesOf(const QByteArray& bytes, const QString& element)
 {
@@ -215,29 +175,6 @@ QList<QPair<QString, QString>> attributesOf(const QByteArray& bytes, const QStri
             reader.readNext();
     }
     return {};
-}
-
-// Each element of the name as text, in document order.
-QStringList elementTexts(const QDomDocument& dom, const QString& name)
-{
-    QStringList texts;
-    const QDomNodeList elements = dom.elementsByTagName(name);
-    for (int i = 0; i < elements.size(); ++i) {
-        QString text;
-        QTextStream stream(&text);
-        elements.at(i).save(stream, 1);
-        texts.append(text);
-    }
-    return texts;
-}
-
-QStringList attributeValues(const QDomDocument& dom, const QString& name, const QString& attribute)
-{
-    QStringList values;
-    const QDomNodeList elements = dom.elementsByTagName(name);
-    for (int i = 0; i < elements.size(); ++i)
-        values.append(elements.at(i).toElement().attribute(attribute, QStringLiteral("(none)")));
-    return values;
 }
 
 QStringList startElements(const QByteArray& bytes, int depth)
@@ -316,6 +253,7 @@ private slots:
     void outsideChecks();
     void markupInNamesSurvivesThreeCycles();
     void savedFileOfAnIdeaTitleWithForbiddenCharactersReopens();
+    void forbiddenCharactersInContentReopen();
     void readIdeasAreCentred();
     void templateLosesItsProperties();
     void failedSaveKeepsTheOldFile();
@@ -333,8 +271,13 @@ private:
 
 void TestNativeFormat::initTestCase()
 {
+    Orbel::Util::Settings::create();
+    Orbel::Util::VariableDefCatalogue::create();
+    Orbel::UIUtil::SettingsVariableContainerSingleton::create()->setAutoSync(false);
+    Orbel::Test::declareRoundTripVariables();
     Orbel::DocLib::DocRegistrySingleton::create();
     Orbel::ShapeLib::ShapesFactory::create();
+    Orbel::Test::TestTable::registerFactory();
 }
 
 void TestNativeFormat::init()
@@ -350,6 +293,7 @@ void TestNativeFormat::cleanup()
 
 void TestNativeFormat::cleanupTestCase()
 {
+    Orbel::Document::setTableFactory({});
     flushDeferredDeletes();
     Orbel::Util::Singleton::destroyAll();
 }
@@ -636,12 +580,20 @@ void TestNativeFormat::handWrittenFileReads()
 }
 
 // Saving what was read gives the same file, but for the content version,
-// which reading raises. Compared part by part: the file's frame, the
-// settings, the payloads and the node elements with their ids and links.
+// which reading raises: every idea kind's content, the links, shapes,
+// blobs, pictures, layers and variables come back as they were written.
 void TestNativeFormat::roundTripIsStable()
 {
-    auto doc = richDocument();
+    auto doc = Orbel::Test::roundTripDocument();
     const QByteArray first = save(doc.get());
+    for (const char* element : { "<Text ", "<Hyperlink ", "<TOC ", "<Bibliography ", "<Reference ", "<Table ",
+                                 "<LOT ", "<Image ", "<LOI ", "<RTFText>", "<RTFTip>", "<BlobZ64>",
+                                 "<PreviewPNGImageZ64>", "<ImagePNGImageZ64>", "<MovieZ64>", "<RefField ",
+                                 "<SpreadSheet ", "<Variable ", "<ShapeCircle ", "url=\"", "contained=\"true\"",
+                                 "reftype=\"book\"", "caption=\"", "printsize=\"0,0\"", "imageset=\"1\"",
+                                 "tableset=\"2\"", "framewidth=\"3\"", "phrasecontext=\"" }) {
+        QVERIFY2(first.contains(element), element);
+    }
     std::unique_ptr<DocumentObj> read;
     try {
         read = load(first);
@@ -649,33 +601,78 @@ void TestNativeFormat::roundTripIsStable()
         QFAIL(qPrintable(e.message()));
     }
     const QByteArray second = save(read.get());
-
-    QDomDocument a;
-    QDomDocument b;
-    QVERIFY(static_cast<bool>(a.setContent(withoutContentVersion(first))));
-    QVERIFY(static_cast<bool>(b.setContent(withoutContentVersion(second))));
-    QCOMPARE(first.left(first.indexOf('\n')), second.left(second.indexOf('\n')));
-    QCOMPARE(withoutContentVersion(first.left(first.indexOf('>') + 1)),
-             withoutContentVersion(second.left(second.indexOf('>') + 1)));
-    QCOMPARE(elementTexts(b, QStringLiteral("DocumentSettings")), elementTexts(a, QStringLiteral("DocumentSettings")));
-    QCOMPARE(elementTexts(b, QStringLiteral("Blob")), elementTexts(a, QStringLiteral("Blob")));
-    QCOMPARE(elementTexts(b, QStringLiteral("PNGImageZ64")), elementTexts(a, QStringLiteral("PNGImageZ64")));
-    for (const QString& name : { QStringLiteral("Node"), QStringLiteral("Text"), QStringLiteral("Hyperlink"),
-                                 QStringLiteral("Link"), QStringLiteral("Canvas") }) {
-        QCOMPARE(attributeValues(b, name, QStringLiteral("id")), attributeValues(a, name, QStringLiteral("id")));
-        QCOMPARE(attributeValues(b, name, QStringLiteral("title")),
-                 attributeValues(a, name, QStringLiteral("title")));
+    // A read centres the ideas on rectangles measured before the tree is
+    // repaired, and fits the canvas anew: the fixture's positions and canvas
+    // rectangle are not yet exactly where a read puts them, so those are
+    // compared from the second save on.
+    static const QRegularExpression placement(
+        QStringLiteral(" (y|xyzv|size|origin|rectv)=\"[^\"]*\""));
+    const auto comparable = [](const QByteArray& bytes) {
+        return QString::fromUtf8(withoutContentVersion(bytes)).remove(placement).toUtf8();
+    };
+    const QByteArray firstFile = comparable(first);
+    const QByteArray secondFile = comparable(second);
+    if (firstFile != secondFile) {
+        const QList<QByteArray> a = firstFile.split('\n');
+        const QList<QByteArray> b = secondFile.split('\n');
+        for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i) {
+            if (a.at(i) != b.at(i))
+                QFAIL(qPrintable(QStringLiteral("line %1 differs:\n%2\n%3")
+                                     .arg(i + 1)
+                                     .arg(QString::fromUtf8(a.at(i).left(2000)), QString::fromUtf8(b.at(i).left(2000)))));
+        }
+        QCOMPARE(b.size(), a.size());
     }
-    QCOMPARE(attributeValues(b, QStringLiteral("Link"), QStringLiteral("neighbours")),
-             attributeValues(a, QStringLiteral("Link"), QStringLiteral("neighbours")));
-    QCOMPARE(attributeValues(b, QStringLiteral("Node"), QStringLiteral("layernames")),
-             attributeValues(a, QStringLiteral("Node"), QStringLiteral("layernames")));
-    QCOMPARE(ideasOf(read.get()).size(), 3);
+    QVERIFY(first.contains("contentver=\""));
+    const QByteArray third = save(load(second).get());
+    QCOMPARE(QString::fromUtf8(withoutContentVersion(third)), QString::fromUtf8(withoutContentVersion(second)));
+    QCOMPARE(ideasOf(read.get()).size(), ideasOf(doc.get()).size());
+    QCOMPARE(read->rootNode()->variableNames(), doc->rootNode()->variableNames());
+    for (const QString& name : doc->rootNode()->variableNames())
+        QCOMPARE(read->rootNode()->variable(name), doc->rootNode()->variable(name));
+
+    IdeaNode* reference = ideaTitled(read.get(), QStringLiteral("A reference"));
+    QVERIFY(reference);
+    QCOMPARE(reference->refFieldValue(Orbel::BibRefLib::BibUtils::FieldAccessDate), QVariant(QDate(2024, 2, 29)));
+    QCOMPARE(reference->refFieldValue(Orbel::BibRefLib::BibUtils::FieldUrl),
+             QVariant(QUrl(QStringLiteral("https://example.org/book"))));
+    IdeaNode* table = ideaTitled(read.get(), QStringLiteral("A table"));
+    QVERIFY(table);
+    QVERIFY2(table->tableXML().contains(QStringLiteral("a &amp; b")), qPrintable(table->tableXML()));
+    IdeaNode* hyperlink = ideaTitled(read.get(), QStringLiteral("Web page"));
+    QVERIFY(hyperlink);
+    QCOMPARE(hyperlink->fileBlob(), QByteArray("\x00\x01 held file \xfe", 14));
+    QVERIFY(hyperlink->isFileContained());
+    // A link's tip comes back as an idea's does.
+    const LinkNode* decorated = hyperlink->upLink(0);
+    QVERIFY(decorated);
+    QCOMPARE(decorated->tip(), QStringLiteral("<p>A link's tip &amp; more</p>"));
+}
+
+// A body or tip holding characters XML 1.0 forbids still gives a file that
+// opens, with the rest of the text kept.
+void TestNativeFormat::forbiddenCharactersInContentReopen()
+{
+    auto doc = newDocument();
+    IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Text, doc->documentNode(), 0, Vec2D(0, 0));
+    idea->setTitle(QStringLiteral("Body"));
+    idea->setText(QStringLiteral("<p>one \u0001 two \uFFFE three</p>"));
+    idea->setTip(QStringLiteral("<p>tip \u0002</p>"));
+    std::unique_ptr<DocumentObj> read;
+    try {
+        read = load(save(doc.get()));
+    } catch (const Exception& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    IdeaNode* body = ideaTitled(read.get(), QStringLiteral("Body"));
+    QVERIFY(body);
+    QVERIFY2(body->text().contains(QStringLiteral("one  two  three")), qPrintable(body->text()));
+    QVERIFY2(body->tip().contains(QStringLiteral("tip ")), qPrintable(body->tip()));
 }
 
 void TestNativeFormat::outsideChecks()
 {
-    auto doc = richDocument();
+    auto doc = Orbel::Test::roundTripDocument();
     XMLStreamDocExporter exporter;
     QPixmap map(300, 300);
     map.fill(Qt::yellow);
@@ -782,7 +779,7 @@ void TestNativeFormat::templateLosesItsProperties()
 
 void TestNativeFormat::failedSaveKeepsTheOldFile()
 {
-    auto doc = richDocument();
+    auto doc = Orbel::Test::roundTripDocument();
     const QString path = m_dir->filePath(QStringLiteral("map.vlod"));
     const QByteArray old("the last good copy");
     QVERIFY(writeFile(path, old));

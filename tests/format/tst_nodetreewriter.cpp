@@ -1,3 +1,4 @@
+#include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/uiutil/valuetext.h"
@@ -5,6 +6,8 @@
 #include "core/util/variabledef.h"
 #include "core/util/variabledefcatalogue.h"
 #include "format/xmlstreamnodetreewriter.h"
+#include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -16,11 +19,15 @@
 #include "model/node/nodetreereader.h"
 #include "model/node/rootnode.h"
 #include "model/node/shapenode.h"
+#include "model/tableinterface.h"
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/testtable.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
@@ -31,6 +38,8 @@
 #include <QPointF>
 #include <QTest>
 #include <QTransform>
+#include <QUrl>
+#include <QVariant>
 #include <QXmlStreamWriter>
 
 #include <functional>
@@ -178,7 +187,7 @@ private slots:
             << QStringLiteral("<Text %1 linecolor=\"transparent\" iscentralidea=\"true\" "
                               "shapenodeid=\"00000000-0000-0000-0000-000000000000\" x=\"0\" y=\"0\" z=\"0\" "
                               "matrix=\"100 0 0 100\" circlecentrex=\"0\" circlecentrey=\"0\" "
-                              "fittitle=\"adjustshape\"/>")
+                              "fittitle=\"adjustshape\" reftype=\"article\"/>")
                    .arg(idTitle);
         QTest::newRow("link")
             << NodeMaker([] { return std::make_unique<LinkNode>(fixedId(1)); })
@@ -254,6 +263,29 @@ private slots:
         QTest::newRow("required words") << IdeaSetter([](IdeaNode* i) { i->setRequiredWordCount_p(0, 250); })
                                         << "requiredwordcount" << "250";
         QTest::newRow("status") << IdeaSetter([](IdeaNode* i) { i->setStatus_p(2); }) << "status" << "2";
+        QTest::newRow("exam points") << IdeaSetter([](IdeaNode* i) { i->setExamPoints_p(7); }) << "exampoints" << "7";
+        QTest::newRow("phrase path") << IdeaSetter([](IdeaNode* i) { i->setPhrasePath_p(QStringLiteral("a/b")); })
+                                     << "phrasecontext" << "a/b";
+        QTest::newRow("url") << IdeaSetter([](IdeaNode* i) {
+            i->setURL_p(QUrl(QStringLiteral("https://example.org/x?a=1&b=2")));
+        }) << "url" << "https://example.org/x?a=1&b=2";
+        QTest::newRow("no url") << IdeaSetter([](IdeaNode*) {}) << "url" << QString();
+        QTest::newRow("contained") << IdeaSetter([](IdeaNode* i) { i->setFileContained_p(true); }) << "contained"
+                                   << "true";
+        QTest::newRow("reference type") << IdeaSetter([](IdeaNode* i) { i->setRefType_p(2); }) << "reftype" << "book";
+        QTest::newRow("new idea's reference type") << IdeaSetter([](IdeaNode*) {}) << "reftype" << "article";
+        QTest::newRow("no reference type") << IdeaSetter([](IdeaNode* i) { i->setRefType_p(0); }) << "reftype"
+                                           << QString();
+        QTest::newRow("caption") << IdeaSetter([](IdeaNode* i) { i->setCaption_p(QStringLiteral("c & d")); })
+                                 << "caption" << "c & d";
+        QTest::newRow("image set") << IdeaSetter([](IdeaNode* i) { i->setImageSet_p(2); }) << "imageset" << "2";
+        QTest::newRow("table set") << IdeaSetter([](IdeaNode* i) { i->setTableSet_p(3); }) << "tableset" << "3";
+        QTest::newRow("print size never set") << IdeaSetter([](IdeaNode*) {}) << "printsize" << QString();
+        QTest::newRow("print size 0 by 0") << IdeaSetter([](IdeaNode* i) { i->setPrintSize_p(QSize(0, 0)); })
+                                           << "printsize" << "0,0";
+        QTest::newRow("print size") << IdeaSetter([](IdeaNode* i) { i->setPrintSize_p(QSize(640, 480)); })
+                                    << "printsize" << "640,480";
+        QTest::newRow("frame width") << IdeaSetter([](IdeaNode* i) { i->setFrameWidth_p(4); }) << "framewidth" << "4";
     }
     void conditionalAttributes()
     {
@@ -575,6 +607,162 @@ private slots:
             text = again;
             flushDeletes();
         }
+    }
+
+    // The content elements of every idea kind, in their order, after the
+    // tip; an idea without content has none.
+    void ideaContentElements()
+    {
+        IdeaNode empty(fixedId(1), IdeaNodeTypes::Text);
+        QVERIFY(parsed(written(&empty)).firstChildElement().isNull());
+
+        IdeaNode idea(fixedId(2), IdeaNodeTypes::Image);
+        idea.setTip_p(QStringLiteral("<p>tip</p>"));
+        idea.setText_p(QStringLiteral("<p>body ]]> end</p>"));
+        idea.setFileBlob_p(QByteArray("held\0file", 9));
+        QImage preview(3, 2, QImage::Format_RGB32);
+        preview.fill(Qt::red);
+        idea.setPreview_p(preview);
+        QImage picture(2, 5, QImage::Format_ARGB32);
+        picture.fill(QColor(0, 0, 255, 128));
+        idea.setImage_p(picture);
+        // A still picture as the animation: its first frame is the picture.
+        QByteArray movie;
+        QBuffer buffer(&movie);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(picture.save(&buffer, "PNG"));
+        idea.setMovie_p(movie);
+        using namespace Orbel::BibRefLib::BibUtils;
+        idea.setRefFieldValue_p(FieldUrl, QUrl(QStringLiteral("https://example.org/a")));
+        idea.setRefFieldValue_p(FieldAuthor, QStringLiteral("Lind, A."));
+        idea.setRefFieldValue_p(FieldAccessDate, QDate(2024, 2, 29));
+        // Has no text form: written as its stream bytes.
+        idea.setRefFieldValue_p(FieldTitle, QSize(3, 4));
+
+        const QDomElement element = parsed(written(&idea));
+        QStringList tags;
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            tags << child.tagName();
+        QCOMPARE(tags, QStringList({ "RTFTip", "RTFText", "BlobZ64", "PreviewPNGImageZ64", "ImagePNGImageZ64",
+                                     "MovieZ64", "RefField", "RefField", "RefField", "RefField" }));
+        QCOMPARE(element.firstChildElement(QStringLiteral("RTFText")).text(), idea.text());
+        QCOMPARE(Orbel::UIUtil::compressedBase64ToByteArray(element.firstChildElement(QStringLiteral("BlobZ64")).text()),
+                 idea.fileBlob());
+        QCOMPARE(Orbel::UIUtil::compressedBase64ToByteArray(element.firstChildElement(QStringLiteral("MovieZ64")).text()),
+                 idea.movie());
+        const QImage readPreview = Orbel::UIUtil::imageFromCompressedBase64(
+            element.firstChildElement(QStringLiteral("PreviewPNGImageZ64")).text(), QStringLiteral("PNG"));
+        QCOMPARE(readPreview.size(), preview.size());
+
+        // Ascending field ids; the value's type name and text.
+        QStringList fields;
+        for (QDomElement field = element.firstChildElement(QStringLiteral("RefField")); !field.isNull();
+             field = field.nextSiblingElement(QStringLiteral("RefField"))) {
+            fields << QStringLiteral("%1 %2 %3")
+                          .arg(field.attribute(QStringLiteral("name")), field.attribute(QStringLiteral("type")),
+                               field.attribute(QStringLiteral("value"), field.text()));
+        }
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.at(0), QStringLiteral("author String Lind, A."));
+        QVERIFY2(fields.at(1).startsWith(QStringLiteral("title ComplexVariant ")), qPrintable(fields.at(1)));
+        QCOMPARE(fields.at(2), QStringLiteral("url Url https://example.org/a"));
+        QCOMPARE(fields.at(3), QStringLiteral("accessdate Date 2024-02-29"));
+    }
+
+    // A reference field's text that XML cannot carry is kept whole as its
+    // bytes rather than making a file that does not open.
+    void refFieldWithForbiddenCharacters()
+    {
+        IdeaNode idea(fixedId(1), IdeaNodeTypes::BibRef);
+        const QString title = QString::fromUtf16(u"a\u0001b");
+        idea.setRefFieldValue_p(Orbel::BibRefLib::BibUtils::FieldTitle, title);
+        const QString text = written(&idea);
+        const QDomElement field = parsed(text).firstChildElement(QStringLiteral("RefField"));
+        QVERIFY2(!field.isNull(), qPrintable(text));
+        QCOMPARE(field.attribute(QStringLiteral("type")), QStringLiteral("ComplexVariant"));
+        QCOMPARE(Orbel::BibRefLib::refFieldValueFromComplexText(field.text()), QVariant(title));
+    }
+
+    // A table idea's table lands in the stream as its own element, from the
+    // live table or the stored text; a text that is no XML writes nothing
+    // and leaves the file whole.
+    void tableElement_data()
+    {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("expected");
+        const QString table = QStringLiteral("<SpreadSheet rows=\"2\"><Cell>a &amp; b</Cell><Cell/></SpreadSheet>");
+        QTest::newRow("stored text") << false << table << table;
+        QTest::newRow("live table") << true << table << table;
+        QTest::newRow("with a declaration")
+            << false << QStringLiteral("<?xml version=\"1.0\"?>\n") + table << table;
+        QTest::newRow("no XML") << false << QStringLiteral("<SpreadSheet><Cell>") << QString();
+        QTest::newRow("empty") << false << QString() << QString();
+    }
+    void tableElement()
+    {
+        QFETCH(bool, live);
+        QFETCH(QString, xml);
+        QFETCH(QString, expected);
+        if (live)
+            Orbel::Test::TestTable::registerFactory();
+        IdeaNode idea(fixedId(1), IdeaNodeTypes::Table);
+        idea.setTableXML_p(xml);
+        if (live)
+            QVERIFY(idea.ensureTable());
+        Orbel::Document::setTableFactory({});
+
+        QString text;
+        QXmlStreamWriter stream(&text);
+        stream.writeStartDocument();
+        stream.writeStartElement(QStringLiteral("Outer"));
+        XMLStreamNodeTreeWriter writer(&stream);
+        writer.writeNode(&idea);
+        stream.writeEmptyElement(QStringLiteral("After"));
+        stream.writeEndElement();
+        stream.writeEndDocument();
+
+        const QDomElement outer = parsed(text);
+        QVERIFY2(!outer.isNull(), qPrintable(text));
+        QVERIFY2(!outer.firstChildElement(QStringLiteral("After")).isNull(), qPrintable(text));
+        const QDomElement sheet = outer.firstChildElement(QStringLiteral("Table")).firstChildElement();
+        if (expected.isEmpty()) {
+            QVERIFY2(sheet.isNull(), qPrintable(text));
+            return;
+        }
+        QCOMPARE(sheet.tagName(), QStringLiteral("SpreadSheet"));
+        QVERIFY2(text.contains(QStringLiteral("<SpreadSheet rows=\"2\"><Cell>a &amp; b</Cell><Cell/></SpreadSheet>")),
+                 qPrintable(text));
+    }
+
+    // Demoting a central idea clears its priority, and the file leaves out
+    // priority 1: a non-central idea of priority 1 read back from the
+    // single-layer form still has 1, and any other priority its own.
+    void priorityOfANonCentralIdeaReadsBack_data()
+    {
+        QTest::addColumn<int>("priority");
+        QTest::newRow("default 1") << 1;
+        QTest::newRow("0") << 0;
+        QTest::newRow("4") << 4;
+    }
+    void priorityOfANonCentralIdeaReadsBack()
+    {
+        QFETCH(int, priority);
+        auto document = newDocument();
+        LayeredNode* layers = document->documentNode();
+        auto* idea = addChild<IdeaNode>(layers, Node::TextIdeaType, fixedId(1));
+        idea->setCentral_p(0, false, false);
+        idea->setPriority_p(0, priority);
+        QCOMPARE(idea->priority(0), priority);
+        const QString text = written(document->rootNode());
+
+        auto copy = newDocument();
+        NodeTreeReader::readNode(copy->rootNode(), parsed(text), nullptr, false, false, false, false, nullptr);
+        auto* read = ideaNodeCast(copy->documentNode()->childById(fixedId(1)));
+        QVERIFY(read);
+        QVERIFY(!read->isCentral(0));
+        QCOMPARE(read->priority(0), priority);
+        flushDeletes();
     }
 };
 

@@ -14,11 +14,10 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/bibstyle.h"
 #include "shapes/shapesfactory.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QMap>
@@ -33,31 +32,15 @@
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 namespace BibUtils = Orbel::BibRefLib::BibUtils;
 namespace Enums = Orbel::Global::Enums;
 
 namespace {
 
-// Where the expected HTML texts live; tools/check-heading-html.py parses
-// each of them with an HTML5 parser.
-QString expectedText(const QString& name)
-{
-    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/model/bibhtml/") + name + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs from the
-// expected one; returns its path.
-QString keepActualText(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("bibhtml-actual"));
-    QFile file(QStringLiteral("bibhtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
-}
+// Folder of the expected HTML texts under tests/data/model/.
+const QString expectedFolder = QStringLiteral("bibhtml");
 
 const QString scriptTitle = QStringLiteral("Dune <script>alert(1)</script> & Co");
 
@@ -153,9 +136,9 @@ private:
 
     void compareWithExpected(const QString& actual, const QString& expected)
     {
-        const QString wanted = expected.isEmpty() ? QString() : expectedText(expected);
+        const QString wanted = expected.isEmpty() ? QString() : expectedHtml(expectedFolder, expected);
         QVERIFY2(actual == wanted, qPrintable(QStringLiteral("%1\ndiffers from %2.html; kept in %3")
-                                                  .arg(actual, expected, keepActualText(expected, actual))));
+                                                  .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
     }
 
     Orbel::BibRefLib::BibRefStruct record(const QString& author, const QString& title, const QString& year,

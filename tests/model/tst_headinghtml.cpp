@@ -8,12 +8,11 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/imagestyle.h"
 #include "model/style/textviewstyle.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QColor>
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QList>
@@ -23,35 +22,14 @@
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 using Orbel::Util::HeadingId;
 
 namespace {
 
-// Where the expected heading texts live; tools/check-heading-html.py parses
-// each of them with an HTML5 parser.
-QString expectedFolder()
-{
-    return Orbel::Test::testDataFolder() + QStringLiteral("/model/headinghtml");
-}
-
-QString expectedText(const QString& name)
-{
-    QFile file(expectedFolder() + QLatin1Char('/') + name + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs from the
-// expected one; returns its path.
-QString keepActualText(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("headinghtml-actual"));
-    QFile file(QStringLiteral("headinghtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
-}
+// Folder of the expected heading texts under tests/data/model/.
+const QString expectedFolder = QStringLiteral("headinghtml");
 
 } // namespace
 
@@ -287,9 +265,9 @@ private slots:
             actual = node->htmlDocument(0, anchor, paragraph, false, withNumber);
         actual.replace(node->id().toString(QUuid::WithBraces), QStringLiteral("{ID}"));
 
-        const QString wanted = expectedText(expected);
+        const QString wanted = expectedHtml(expectedFolder, expected);
         QVERIFY2(actual == wanted, qPrintable(QStringLiteral("%1\ndiffers from %2.html; kept in %3")
-                                                  .arg(actual, expected, keepActualText(expected, actual))));
+                                                  .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
     }
 
     // Heading numbers as the text writes them.

@@ -20,6 +20,7 @@
 #include "model/ops/documentundostack.h"
 #include "model/programoptions.h"
 #include "shapes/shapesfactory.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -43,8 +44,13 @@
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 
 namespace {
+
+// Folder of the expected content texts under tests/data/model/.
+const QString expectedFolder = QStringLiteral("hyperlinkhtml");
 
 const QStringList handledSchemes{ QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"),
                                   QStringLiteral("mailto"), QStringLiteral("ftp") };
@@ -80,27 +86,6 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Where the expected content texts live; tools/check-heading-html.py parses
-// each of them with an HTML5 parser.
-QString expectedContent(const QString& name)
-{
-    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/model/hyperlinkhtml/") + name
-               + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs.
-QString keepActualContent(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("hyperlinkhtml-actual"));
-    QFile file(QStringLiteral("hyperlinkhtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
 }
 
 // The link targets of the HTML as a rich-text document sees them.
@@ -629,7 +614,8 @@ private slots:
 
         const QString html = idea->hyperlinkContentHtml(0, IdeaNode::ContentWithLinks);
 
-        QVERIFY2(html == expectedContent(expected), qPrintable(keepActualContent(expected, html)));
+        QVERIFY2(html == expectedHtml(expectedFolder, expected),
+                 qPrintable(keepActualHtml(expectedFolder, expected, html)));
         QCOMPARE(anchorTargets(html), targets);
         QTextDocument document;
         document.setHtml(html);

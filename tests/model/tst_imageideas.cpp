@@ -11,14 +11,13 @@
 #include "model/style/imagestyle.h"
 #include "shapes/shapeimagedummy.h"
 #include "shapes/shapesfactory.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
@@ -32,9 +31,14 @@
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 namespace BibUtils = Orbel::BibRefLib::BibUtils;
 
 namespace {
+
+// Folder of the expected image HTML under tests/data/model/.
+const QString expectedFolder = QStringLiteral("imagehtml");
 
 // An opaque picture whose pixels all differ, so that a shifted, cut or
 // lost picture shows.
@@ -60,27 +64,6 @@ QByteArray pngBytes(const QImage& image)
 QImage argb(const QImage& image)
 {
     return image.convertToFormat(QImage::Format_ARGB32);
-}
-
-// Where the expected image HTML lives; tools/check-heading-html.py parses
-// each text with an HTML5 parser.
-QString expectedText(const QString& name)
-{
-    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/model/imagehtml/") + name + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs from the
-// expected one; returns its path.
-QString keepActualText(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("imagehtml-actual"));
-    QFile file(QStringLiteral("imagehtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
 }
 
 } // namespace
@@ -415,9 +398,9 @@ private slots:
 
         QString actual = m_idea->contentHtml(0, withLinks ? IdeaNode::ContentWithLinks : 0, citation);
         actual.replace(m_idea->id().toString(QUuid::WithBraces), QStringLiteral("{ID}"));
-        const QString wanted = expectedText(expected);
+        const QString wanted = expectedHtml(expectedFolder, expected);
         QVERIFY2(actual == wanted, qPrintable(QStringLiteral("%1\ndiffers from %2.html; kept in %3")
-                                                  .arg(actual, expected, keepActualText(expected, actual))));
+                                                  .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
 
         QTextDocument text;
         text.setHtml(m_idea->contentHtml(0, withLinks ? IdeaNode::ContentWithLinks : 0, citation));

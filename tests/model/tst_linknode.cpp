@@ -316,6 +316,35 @@ private slots:
         QCOMPARE(link->state(), int(Node::Active));
     }
 
+    // A link's tip is read as an idea's: the first child's text when it is
+    // a CDATA section.
+    void readTip_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("CDATA") << "<RTFTip><![CDATA[<p>Tip &amp; <b>more</b></p>]]></RTFTip>"
+                               << "<p>Tip &amp; <b>more</b></p>";
+        QTest::newRow("lower-case tag") << "<rtftip><![CDATA[tip]]></rtftip>"
+                                        << "tip";
+        QTest::newRow("among other elements") << "<RTFText><![CDATA[body]]></RTFText><RTFTip><![CDATA[tip]]></RTFTip>"
+                                              << "tip";
+        QTest::newRow("plain text is no tip") << "<RTFTip>tip</RTFTip>"
+                                              << "";
+        QTest::newRow("no tip") << "" << "";
+    }
+    void readTip()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, tip);
+        auto link = std::make_unique<LinkNode>();
+        const QDomElement element =
+            Orbel::Test::parsedElement(QStringLiteral("<link linewidth=\"3\">%1</link>").arg(content));
+        QVERIFY(!element.isNull());
+        link->readDom(element, nullptr, false, true, false, false, nullptr);
+        QCOMPARE(link->tip(), tip);
+        QCOMPARE(link->lineWidth(), 3);
+    }
+
     void readFlagsAndSide()
     {
         const std::unique_ptr<LinkNode> link =

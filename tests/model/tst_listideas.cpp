@@ -13,11 +13,10 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/imagestyle.h"
 #include "model/style/tablestyle.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QList>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,35 +29,14 @@ using namespace Orbel::Document;
 using Orbel::Test::addTreeIdea;
 using Orbel::Test::addTreeLink;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 
 namespace {
 
-// Where the expected list texts live; tools/check-heading-html.py parses
-// each of them with an HTML5 parser. The listed ideas' ids are written
-// {ID1}, {ID2} ... there, in tree order.
-QString expectedFolder()
-{
-    return Orbel::Test::testDataFolder() + QStringLiteral("/model/listhtml");
-}
-
-QString expectedText(const QString& name)
-{
-    QFile file(expectedFolder() + QLatin1Char('/') + name + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs from the
-// expected one; returns its path.
-QString keepActualText(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("listhtml-actual"));
-    QFile file(QStringLiteral("listhtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
-}
+// Folder of the expected list texts under tests/data/model/. The listed
+// ideas' ids are written {ID1}, {ID2} ... there, in tree order.
+const QString expectedFolder = QStringLiteral("listhtml");
 
 QList<QUuid> tableIds(const CitationTable& table)
 {
@@ -179,11 +157,11 @@ private slots:
         renumber();
 
         const QString actual = list->contentHtml(0, withLinks ? IdeaNode::ContentWithLinks : 0, QString());
-        QString wanted = expectedText(expected);
+        QString wanted = expectedHtml(expectedFolder, expected);
         for (qsizetype i = 0; i < listed.size(); ++i)
             wanted.replace(QStringLiteral("{ID%1}").arg(i + 1), listed.at(i)->id().toString());
         QVERIFY2(actual == wanted, qPrintable(QStringLiteral("HTML differs:\n%1\nexpected %2; kept in %3")
-                                                  .arg(actual, expected, keepActualText(expected, actual))));
+                                                  .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
 
         QTextDocument document;
         document.setHtml(actual);

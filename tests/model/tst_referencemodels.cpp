@@ -24,6 +24,7 @@
 #include <QAbstractItemModelTester>
 #include <QDomDocument>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <QColor>
 #include <QGuiApplication>
@@ -564,6 +565,59 @@ private slots:
         model->setLayer(1);
         QCOMPARE(model->layer(), 1);
         QCOMPARE(model->rowCount(), 0);
+    }
+
+    // The document makes one model per kind on first request and hands it
+    // out again; activating its tree activates every model it made, and a
+    // deleted model is made anew.
+    void documentHoldsOneModelPerKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("headings") << int(Headings) << "Orbel::Document::IdeaRefTableModel";
+        QTest::newRow("references") << int(References) << "Orbel::Document::IdeaBibRefTableModel";
+        QTest::newRow("images") << int(Images) << "Orbel::Document::IdeaImageRefTableModel";
+        QTest::newRow("tables") << int(Tables) << "Orbel::Document::IdeaTableRefTableModel";
+    }
+    void documentHoldsOneModelPerKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, className);
+
+        DocumentFixture inactive(false);
+        DocumentObj* document = inactive.document();
+        IdeaRefTableModel* model = document->ideaRefTableModel(kind);
+        QVERIFY(model);
+        QCOMPARE(QString::fromLatin1(model->metaObject()->className()), className);
+        QCOMPARE(model->parent(), document);
+        QCOMPARE(document->ideaRefTableModel(kind), model);
+        QVERIFY(!model->isActive());
+
+        // Attached: the document's changes reach it.
+        QVERIFY(QObject::disconnect(document, &DocumentObj::documentChanged, model,
+                                    &IdeaRefTableModel::handleDocumentChanged));
+        model->attachToDocument();
+        document->setState(Node::Active);
+        QVERIFY(model->isActive());
+
+        delete model;
+        IdeaRefTableModel* again = document->ideaRefTableModel(kind);
+        QVERIFY(again);
+        // Made for an active document, it is active at once.
+        QVERIFY(again->isActive());
+    }
+
+    void documentRefusesOtherKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("negative") << -1;
+        QTest::newRow("past the last") << 4;
+    }
+    void documentRefusesOtherKinds()
+    {
+        QFETCH(int, kind);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no reference table model of kind")));
+        QVERIFY(!document()->ideaRefTableModel(kind));
     }
 };
 

@@ -42,6 +42,7 @@ namespace {
 const QString docColor = QStringLiteral("test.doccolor");
 const QString programFolder = QStringLiteral("test.programfolder");
 const QString undeclared = QStringLiteral("test.undeclared");
+const QString docSize = QStringLiteral("test.docsize");
 
 const VariableDef docColorDef("test.doccolor", 7, VariableDef::ColorType, VariableDef::DocumentScope, false, false);
 const VariableDef programFolderDef("test.programfolder", 3, VariableDef::StringType, VariableDef::GlobalScope,
@@ -402,6 +403,104 @@ private slots:
             readBack(RootNodeRemoveVariableOp(fixture.root(), docColor, docColor, QVariant()), &read);
         QVERIFY(read);
         QVERIFY(!copy->value().isValid());
+    }
+
+    // "Variable" elements of a stored root: only declared document
+    // variables, only as their declared type, and never a program setting.
+    void readingVariables_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("expected");
+
+        using Orbel::UIUtil::variantToString;
+        const QString size = variantToString(QSize(3, 4));
+        const auto complex = [](const QString& name, const QString& text) {
+            return QStringLiteral("<Variable name=\"%1\" type=\"ComplexVariant\"><![CDATA[%2]]></Variable>")
+                .arg(name, text);
+        };
+        const QVariant none;
+
+        QTest::newRow("text value") << "<Variable name=\"test.docname\" type=\"String\" value=\"a &amp; &lt;b&gt;\"/>"
+                                    << "test.docname" << QVariant(QStringLiteral("a & <b>"));
+        QTest::newRow("text in the declared type")
+            << "<Variable name=\"test.doccolor\" type=\"Color\" value=\"#ff0000\"/>" << docColor
+            << QVariant(QColor(Qt::red));
+        QTest::newRow("ComplexVariant of the declared type") << complex(docSize, size) << docSize
+                                                             << QVariant(QSize(3, 4));
+        QTest::newRow("tag and type in another case")
+            << "<variable name=\"test.docsize\" type=\"complexvariant\"><![CDATA[" + size + "]]></variable>"
+            << docSize << QVariant(QSize(3, 4));
+        QTest::newRow("ComplexVariant of another type") << complex(docSize, variantToString(QPoint(3, 4))) << docSize
+                                                        << none;
+        QTest::newRow("ComplexVariant of a refused type")
+            << complex(docSize, variantToString(QVariantList{ QSize(3, 4) })) << docSize << none;
+        QTest::newRow("over-long text")
+            << complex(docSize, size + QStringLiteral(",0").repeated(MaxStoredValueTextLength / 2)) << docSize
+            << none;
+        QTest::newRow("damaged stream") << complex(docSize, size.left(size.lastIndexOf(QLatin1Char(','))))
+                                        << docSize << none;
+        QTest::newRow("stream outside CDATA")
+            << "<Variable name=\"test.docsize\" type=\"ComplexVariant\">" + size + "</Variable>" << docSize << none;
+        QTest::newRow("text that is no value") << "<Variable name=\"test.doccolor\" type=\"Color\" value=\"nocolour\"/>"
+                                               << docColor << none;
+        QTest::newRow("text without value") << "<Variable name=\"test.docname\" type=\"String\"/>"
+                                            << "test.docname" << none;
+        QTest::newRow("undeclared name") << "<Variable name=\"test.undeclared\" type=\"String\" value=\"x\"/>"
+                                         << undeclared << none;
+        // A document never changes the program's settings.
+        QTest::newRow("global name")
+            << "<Variable name=\"test.programfolder\" type=\"String\" value=\"/tmp/evil\"/>" << programFolder
+            << none;
+    }
+
+    void readingVariables()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, name);
+        QFETCH(QVariant, expected);
+        Orbel::Util::VariableDefCatalogue::registerVariableDef(
+            VariableDef(QStringLiteral("test.docname"), 7, VariableDef::StringType, VariableDef::DocumentScope,
+                        false, false));
+        Orbel::Util::VariableDefCatalogue::registerVariableDef(
+            VariableDef(docSize, 7, VariableDef::SizeType, VariableDef::DocumentScope, false, false));
+        DocumentFixture fixture;
+        RootNode* root = fixture.root();
+        m_store->setModified(false);
+
+        const QDomElement element =
+            Orbel::Test::parsedElement(QStringLiteral("<node title=\"root\">%1</node>").arg(variable));
+        QVERIFY(!element.isNull());
+        root->readDom(element, nullptr, false, true, false, false, nullptr);
+
+        QCOMPARE(root->hasVariable(name), expected.isValid());
+        if (expected.isValid()) {
+            QCOMPARE(root->variable(name), expected);
+            QCOMPARE(root->variable(name).metaType(), expected.metaType());
+        } else {
+            QCOMPARE(root->variableNames(), QStringList());
+        }
+        // Reading is no step of the user's.
+        QCOMPARE(fixture.stack()->count(), 0);
+        QCOMPARE(m_store->variable(programFolder), QVariant(programFolderValue));
+        QVERIFY(!m_store->isModified());
+    }
+
+    // A stored variable replaces the value the root held, and the root's
+    // own part (title) is read as for every node.
+    void readingReplacesHeldVariables()
+    {
+        DocumentFixture fixture;
+        RootNode* root = fixture.root();
+        root->addVariable_p(docColor, docColor, QColor(Qt::green));
+        VariableLog log(root);
+        root->readDom(Orbel::Test::parsedElement(QStringLiteral("<node title=\"root\"><Variable name=\"%1\" "
+                                                                "type=\"Color\" value=\"#0000ff\"/></node>")
+                                                     .arg(docColor)),
+                      nullptr, false, true, false, false, nullptr);
+        QCOMPARE(root->variable(docColor), QVariant(QColor(Qt::blue)));
+        QCOMPARE(root->title(), QStringLiteral("root"));
+        QCOMPARE(log.entries.mid(0, 3), changedSignals(docColor, 7).mid(0, 3));
     }
 
     void storedHistoryNeverWritesProgramSettings()

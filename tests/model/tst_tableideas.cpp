@@ -17,13 +17,12 @@
 #include "model/style/textviewstyle.h"
 #include "model/tableinterface.h"
 #include "shapes/shapesfactory.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testtable.h"
 
 #include <QColor>
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -38,35 +37,14 @@
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 using Orbel::Test::TestTable;
 
 namespace {
 
-// Where the expected content texts live; tools/check-heading-html.py parses
-// each of them with an HTML5 parser.
-QString expectedFolder()
-{
-    return Orbel::Test::testDataFolder() + QStringLiteral("/model/tablehtml");
-}
-
-QString expectedText(const QString& name)
-{
-    QFile file(expectedFolder() + QLatin1Char('/') + name + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs from the
-// expected one; returns its path.
-QString keepActualText(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("tablehtml-actual"));
-    QFile file(QStringLiteral("tablehtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
-}
+// Folder of the expected content texts under tests/data/model/.
+const QString expectedFolder = QStringLiteral("tablehtml");
 
 // The id the expected texts use for the idea's anchor.
 const QString fixedIdText = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
@@ -397,9 +375,9 @@ private slots:
 
         QString actual = m_idea->tableContentHtml(0, flags, QStringLiteral("(Smith, 2001)"));
         actual.replace(m_idea->id().toString(), fixedIdText);
-        const QString wanted = expectedText(expected);
+        const QString wanted = expectedHtml(expectedFolder, expected);
         QVERIFY2(actual == wanted, qPrintable(QStringLiteral("\n%1\ndiffers from %2.html (kept as %3)")
-                                                  .arg(actual, expected, keepActualText(expected, actual))));
+                                                  .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
         QTextDocument document;
         document.setHtml(actual);
         QVERIFY2(document.toPlainText().contains(shown), qPrintable(document.toPlainText()));

@@ -8,11 +8,10 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
+#include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QList>
 #include <QRegularExpression>
@@ -26,34 +25,13 @@
 
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::expectedHtml;
+using Orbel::Test::keepActualHtml;
 
 namespace {
 
-// Where the expected table texts live; tools/check-heading-html.py parses
-// each of them with an HTML5 parser.
-QString expectedFolder()
-{
-    return Orbel::Test::testDataFolder() + QStringLiteral("/model/tochtml");
-}
-
-QString expectedText(const QString& name)
-{
-    QFile file(expectedFolder() + QLatin1Char('/') + name + QStringLiteral(".html"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing expected text %1>").arg(file.fileName());
-    return QString::fromUtf8(file.readAll());
-}
-
-// Keeps the text beside the build for a look when it differs from the
-// expected one; returns its path.
-QString keepActualText(const QString& name, const QString& text)
-{
-    QDir().mkpath(QStringLiteral("tochtml-actual"));
-    QFile file(QStringLiteral("tochtml-actual/") + name + QStringLiteral(".html"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());
-    return QDir::current().absoluteFilePath(file.fileName());
-}
+// Folder of the expected table-of-contents texts under tests/data/model/.
+const QString expectedFolder = QStringLiteral("tochtml");
 
 // The listed rows of a table of contents (the column row left out), each as
 // the spans of its cells.
@@ -138,9 +116,9 @@ private:
     void compareWithExpected(const QString& html, const QString& expected)
     {
         const QString actual = withIdNames(html);
-        const QString wanted = expectedText(expected);
+        const QString wanted = expectedHtml(expectedFolder, expected);
         QVERIFY2(actual == wanted, qPrintable(QStringLiteral("%1\ndiffers from %2.html; kept in %3")
-                                                  .arg(actual, expected, keepActualText(expected, actual))));
+                                                  .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
     }
 
     // A chain of text ideas below the idea, one level each, titled by depth.

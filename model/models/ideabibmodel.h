@@ -1,0 +1,88 @@
+// The rows of a bibliography idea's view: the references its table lists on
+// one layer, the cited ones numbered in the order of first citation, then the
+// uncited ones marked "unused", with a column for every field any of them
+// sets.
+#pragma once
+
+#include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
+#include "model/idea/citationentry.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QModelIndex>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+namespace Orbel::Document {
+
+class IdeaNode;
+
+// Every per-row value lives in parallel lists that are reordered together,
+// one entry per row: a table entry whose reference idea is gone gets no row.
+// A rebuild keeps the table's order and does not sort again.
+class IdeaBibModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    IdeaBibModel(IdeaNode* bibIdea, int layer, QObject* parent = nullptr);
+    ~IdeaBibModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Index, title and type, then one column per field in fieldColumns().
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Bubble passes inside one model reset; equal rows keep their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    void rebuild();
+    int layer() const { return m_layer; }
+    int sortColumn() const { return m_sortColumn; }
+    int sortOrder() const { return m_sortOrder; }
+    // The field ids of columns 3 and up, in column order.
+    QList<int> fieldColumns() const { return m_fieldColumns; }
+
+    // The reference idea of a row; null outside the rows.
+    QUuid referenceIdeaId(int row) const;
+    // The n-th idea that cites the row's reference; null outside the rows,
+    // for a negative n or past the last one.
+    QUuid citingIdeaId(int row, int n) const;
+
+public slots:
+    void onBibIdeaNodeContentsChanged(const QUuid& id, int layer);
+    void onIdeaNodeTitleChanged(const QUuid& id, const QString& title);
+    void onIdeaNodeRefTypeChanged(const QUuid& id, Orbel::BibRefLib::BibUtils::RefType type);
+    void onIdeaNodeRefFieldValueChanged(const QUuid& id, Orbel::BibRefLib::BibUtils::FieldType field,
+                                        const QVariant& value);
+
+private:
+    void stopFollowingIdeas();
+    void clearRows();
+    int rowOfId(const QUuid& id) const;
+    // Below 0 when the first row is smaller, above 0 when it is greater.
+    int compareRows(int column, int first, int second) const;
+    void swapRows(int first, int second);
+
+    QPointer<IdeaNode> m_idea;
+    int m_layer = 0;
+    CitationTable m_entries;
+    // Cited: the 1-based row number at the last rebuild; uncited: its
+    // negative.
+    QList<int> m_indexes;
+    QStringList m_titles;
+    QList<int> m_refTypes;
+    QList<BibRefLib::BibRefStruct> m_records;
+    QList<int> m_fieldColumns;
+    int m_sortColumn = 0;
+    int m_sortOrder = 0;
+    QList<QPointer<IdeaNode>> m_followed;
+};
+
+} // namespace Orbel::Document

@@ -1,0 +1,494 @@
+#include "model/models/ideatocmodel.h"
+
+#include "core/util/headingidstyle.h"
+#include "model/idea/ideanode.h"
+#include "model/node/node.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "model/style/tocstyle.h"
+
+#include <QColor>
+
+namespace Orbel::Document {
+
+namespace {
+
+constexpr int NumberColumn = 0;
+constexpr int IdColumn = 1;
+constexpr int TitleColumn = 2;
+constexpr int SectionWordsColumn = 3;
+constexpr int PercentColumn = 4;
+constexpr int IdeaWordsColumn = 5;
+constexpr int AllColumns = 6;
+constexpr int BasicColumns = 3;
+
+QVariant alignment(Qt::Alignment flags)
+{
+    return QVariant::fromValue(flags);
+}
+
+int compareInts(int a, int b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+const TextViewStyle* textViewStyleOf(const IdeaNode* idea)
+{
+    const DocumentSettings* settings = idea ? idea->documentSettings() : nullptr;
+    return settings ? settings->textViewStyle() : nullptr;
+}
+
+} // namespace
+
+IdeaTOCModel::IdeaTOCModel(IdeaNode* tocIdea, int layer, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_idea(tocIdea)
+    , m_layer(layer)
+{
+    if (!m_idea)
+        return;
+    // The views must not keep rows of a table of contents that is gone.
+    connect(m_idea.data(), &QObject::destroyed, this, [this] {
+        beginResetModel();
+        clearRows();
+        m_followed.clear();
+        endResetModel();
+    });
+    rebuild();
+    connect(m_idea.data(), &IdeaNode::tocIdeaListChanged, this, &IdeaTOCModel::onIdeaListChanged);
+    const DocumentSettings* settings = m_idea->documentSettings();
+    if (TOCStyle* style = settings ? settings->tocStyle() : nullptr) {
+        connect(style, &TOCStyle::includeIdeaTypeInTOCChanged, this, &IdeaTOCModel::onIdeaTypeInTOCChanged,
+                Qt::UniqueConnection);
+        connect(style, &TOCStyle::ideaTypeUsesLabelChanged, this, &IdeaTOCModel::onIdeaTypeUsesLabelChanged,
+                Qt::UniqueConnection);
+        connect(style, &TOCStyle::showWordCountMaxLevelChanged, this,
+                &IdeaTOCModel::onShowWordCountMaxLevelChanged);
+        m_showWordCountMaxLevel = style->showWordCountMaxLevel();
+    }
+}
+
+IdeaTOCModel::~IdeaTOCModel() = default;
+
+int IdeaTOCModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_idea ? 0 : int(m_ids.size());
+}
+
+int IdeaTOCModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return TOCStyle::showWordCountEnabled() ? AllColumns : BasicColumns;
+}
+
+QUuid IdeaTOCModel::ideaId(int row) const
+{
+    if (!m_idea || row < 0 || row >= m_ids.size())
+        return {};
+    return m_ids.at(row);
+}
+
+IdeaNode* IdeaTOCModel::listedIdea(const QUuid& id) const
+{
+    return m_idea ? ideaNodeCast(m_idea->siblingById(id)) : nullptr;
+}
+
+bool IdeaTOCModel::showsSectionCounts(int row) const
+{
+    return m_levels.at(row) <= m_showWordCountMaxLevel + 1;
+}
+
+QVariant IdeaTOCModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_idea || !index.isValid() || index.row() >= m_ids.size() || index.column() >= columnCount())
+        return {};
+    const int row = index.row();
+    if (role == Qt::ToolTipRole) {
+        const IdeaNode* idea = listedIdea(m_ids.at(row));
+        return idea ? QVariant(idea->tooltipHtml(0, 0, false, false)) : QVariant();
+    }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        const TextViewStyle* style = textViewStyleOf(m_idea.data());
+        if (!style)
+            return {};
+        return role == Qt::BackgroundRole ? style->textViewBackgroundColor() : style->textViewTextColor();
+    }
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return alignment(column == IdColumn || column == TitleColumn ? Qt::AlignLeft : Qt::AlignRight);
+    const bool display = role == Qt::DisplayRole;
+    if (!display && role != Qt::EditRole)
+        return {};
+    switch (column) {
+    case NumberColumn:
+        return QString::number(m_sequenceNumbers.at(row));
+    case IdColumn:
+        return headingIdStyle(m_idea.data()).format(m_headingIds.at(row), false, true);
+    case TitleColumn:
+        return m_titles.at(row);
+    case SectionWordsColumn:
+        if (!display || !showsSectionCounts(row))
+            return {};
+        return QString::number(m_sectionWordCounts.at(row));
+    case PercentColumn:
+        if (!display || !showsSectionCounts(row) || m_totalWordCount < 1)
+            return {};
+        return QStringLiteral("%1").arg(m_sectionWordCounts.at(row) * 100.0 / m_totalWordCount, 0, 'f', 1);
+    case IdeaWordsColumn:
+        if (!display)
+            return {};
+        return QString::number(m_ideaWordCounts.at(row));
+    default:
+        return {};
+    }
+}
+
+bool IdeaTOCModel::setData(const QModelIndex& /*index*/, const QVariant& /*value*/, int /*role*/)
+{
+    return false;
+}
+
+QVariant IdeaTOCModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::BackgroundRole) {
+        const TextViewStyle* style = textViewStyleOf(m_idea.data());
+        return style ? QVariant(style->textViewBackgroundColor()) : QVariant();
+    }
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return section == IdColumn || section == TitleColumn ? QVariant() : alignment(Qt::AlignCenter);
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case NumberColumn:
+            return tr("Number");
+        case IdColumn:
+            return tr("Id");
+        case TitleColumn:
+            return tr("Title");
+        case SectionWordsColumn:
+            return tr("# Words / Section");
+        case PercentColumn:
+            return tr("% Words");
+        case IdeaWordsColumn:
+            return tr("# Words / Idea");
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case NumberColumn:
+            return tr("Sequence number of this section");
+        case IdColumn:
+            return tr("Chapter, section, subsection number");
+        case TitleColumn:
+            return tr("Section Title");
+        case SectionWordsColumn:
+            return tr("Number of words contained in this section and contained sub-sections.");
+        case PercentColumn:
+            return tr("Percent of words contained in this section of the total.");
+        case IdeaWordsColumn:
+            return tr("Number of words contained in this idea only.");
+        default:
+            return {};
+        }
+    }
+    return {};
+}
+
+Qt::ItemFlags IdeaTOCModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index);
+}
+
+void IdeaTOCModel::setLayer(int layer)
+{
+    if (layer == m_layer)
+        return;
+    m_layer = layer;
+    rebuild();
+}
+
+void IdeaTOCModel::follow(IdeaNode* idea)
+{
+    for (const QPointer<IdeaNode>& followed : std::as_const(m_followed)) {
+        if (followed == idea)
+            return;
+    }
+    m_followed.append(idea);
+}
+
+void IdeaTOCModel::stopFollowingIdeas()
+{
+    for (const QPointer<IdeaNode>& idea : std::as_const(m_followed)) {
+        // The table of contents' own connections stay.
+        if (idea && idea != m_idea)
+            QObject::disconnect(idea.data(), nullptr, this, nullptr);
+    }
+    m_followed.clear();
+    if (m_central && m_central != m_idea)
+        QObject::disconnect(m_central.data(), nullptr, this, nullptr);
+    m_central.clear();
+}
+
+void IdeaTOCModel::clearRows()
+{
+    m_ids.clear();
+    m_sequenceNumbers.clear();
+    m_headingIds.clear();
+    m_levels.clear();
+    m_titles.clear();
+    m_ideaWordCounts.clear();
+    m_sectionWordCounts.clear();
+}
+
+QList<QUuid> IdeaTOCModel::resolvedList() const
+{
+    QList<QUuid> ids;
+    if (!m_idea)
+        return ids;
+    const QList<QUuid> listed = m_idea->tocIdeaList(m_layer);
+    for (const QUuid& id : listed) {
+        if (listedIdea(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+void IdeaTOCModel::rebuild()
+{
+    if (!m_idea)
+        return;
+    beginResetModel();
+    stopFollowingIdeas();
+
+    m_totalWordCount = 0;
+    if (const IdeaNode* central = m_idea->constCentralIdea(m_layer)) {
+        // The tree's ideas are the model's to follow: the central idea is
+        // one of them.
+        m_central = const_cast<IdeaNode*>(central);
+        m_totalWordCount = central->subtreeWordCount(m_layer);
+        connect(m_central.data(), &IdeaNode::subtreeWordCountChanged, this, &IdeaTOCModel::onTotalWordCountChanged,
+                Qt::UniqueConnection);
+    }
+
+    clearRows();
+    const QList<QUuid> listed = m_idea->tocIdeaList(m_layer);
+    int position = 0;
+    for (const QUuid& id : listed) {
+        ++position;
+        IdeaNode* idea = listedIdea(id);
+        // An id whose idea is gone gets no row, so that every row list keeps
+        // one value per row; the others keep their place in the list.
+        if (!idea)
+            continue;
+        m_ids.append(id);
+        m_sequenceNumbers.append(position);
+        m_headingIds.append(idea->headingId(m_layer));
+        m_levels.append(idea->level(m_layer));
+        m_titles.append(idea->title());
+        m_ideaWordCounts.append(idea->wordCount());
+        m_sectionWordCounts.append(idea->subtreeWordCount(m_layer));
+        follow(idea);
+        connect(idea, &Node::titleChanged, this, &IdeaTOCModel::onIdeaNodeTitleChanged, Qt::UniqueConnection);
+        connect(idea, &IdeaNode::levelChanged, this, &IdeaTOCModel::onIdeaNodeLevelChanged, Qt::UniqueConnection);
+        connect(idea, &IdeaNode::priorityChanged, this, &IdeaTOCModel::onIdeaNodePriorityChanged,
+                Qt::UniqueConnection);
+        connect(idea, &IdeaNode::headingIdChanged, this, &IdeaTOCModel::onIdeaNodeHeadingIdChanged,
+                Qt::UniqueConnection);
+        connect(idea, &IdeaNode::wordCountChanged, this, &IdeaTOCModel::onIdeaNodeWordCountChanged,
+                Qt::UniqueConnection);
+        connect(idea, &IdeaNode::subtreeWordCountChanged, this, &IdeaTOCModel::onIdeaNodeSubtreeWordCountChanged,
+                Qt::UniqueConnection);
+    }
+    endResetModel();
+    sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+}
+
+void IdeaTOCModel::refreshHeadingId(const QUuid& id)
+{
+    const int row = rowOfId(id);
+    if (row < 0)
+        return;
+    if (const IdeaNode* idea = listedIdea(id))
+        m_headingIds[row] = idea->headingId(m_layer);
+    emitCellsChanged(row, row, IdColumn, IdColumn);
+    refreshOrder();
+}
+
+void IdeaTOCModel::refreshOrder()
+{
+    if (!m_idea)
+        return;
+    const QList<QUuid> ids = resolvedList();
+    if (ids == m_ids)
+        return;
+    bool sameIdeas = ids.size() == m_ids.size();
+    for (int i = 0; sameIdeas && i < m_ids.size(); ++i)
+        sameIdeas = ids.contains(m_ids.at(i));
+    // Another idea in the list would leave its row with the values of the
+    // idea it replaced.
+    if (!sameIdeas) {
+        rebuild();
+        return;
+    }
+    // The sequence numbers are the positions in the full list, as rebuild
+    // gives them.
+    const QList<QUuid> listed = m_idea->tocIdeaList(m_layer);
+    for (int row = 0; row < m_ids.size(); ++row)
+        m_sequenceNumbers[row] = int(listed.indexOf(m_ids.at(row))) + 1;
+    sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+}
+
+int IdeaTOCModel::compareRows(int column, int first, int second) const
+{
+    switch (column) {
+    case NumberColumn:
+        return compareInts(m_sequenceNumbers.at(first), m_sequenceNumbers.at(second));
+    case IdColumn: {
+        const Util::HeadingId& a = m_headingIds.at(first);
+        const Util::HeadingId& b = m_headingIds.at(second);
+        return a > b ? 1 : (a < b ? -1 : 0);
+    }
+    case TitleColumn:
+        return m_titles.at(first).toLower().compare(m_titles.at(second).toLower(), Qt::CaseSensitive);
+    case SectionWordsColumn:
+    // The percentages share one total, so they order as the counts.
+    case PercentColumn:
+        return compareInts(m_sectionWordCounts.at(first), m_sectionWordCounts.at(second));
+    case IdeaWordsColumn:
+        return compareInts(m_ideaWordCounts.at(first), m_ideaWordCounts.at(second));
+    default:
+        return 0;
+    }
+}
+
+void IdeaTOCModel::swapRows(int first, int second)
+{
+    m_ids.swapItemsAt(first, second);
+    m_sequenceNumbers.swapItemsAt(first, second);
+    m_headingIds.swapItemsAt(first, second);
+    m_levels.swapItemsAt(first, second);
+    m_titles.swapItemsAt(first, second);
+    m_ideaWordCounts.swapItemsAt(first, second);
+    m_sectionWordCounts.swapItemsAt(first, second);
+}
+
+void IdeaTOCModel::sort(int column, Qt::SortOrder order)
+{
+    beginResetModel();
+    const int rows = int(m_ids.size());
+    bool exchanged = true;
+    while (exchanged) {
+        exchanged = false;
+        for (int i = 1; i < rows; ++i) {
+            const int comparison = compareRows(column, i - 1, i);
+            const bool swap = order == Qt::AscendingOrder ? comparison > 0 : comparison < 0;
+            if (swap) {
+                swapRows(i - 1, i);
+                exchanged = true;
+            }
+        }
+    }
+    endResetModel();
+    m_sortColumn = column;
+    m_sortOrder = int(order);
+}
+
+void IdeaTOCModel::emitCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    // Without the word-count columns their cells do not exist.
+    lastColumn = qMin(lastColumn, columnCount() - 1);
+    if (firstRow < 0 || lastRow >= m_ids.size() || firstRow > lastRow || firstColumn > lastColumn)
+        return;
+    emit dataChanged(index(firstRow, firstColumn), index(lastRow, lastColumn));
+}
+
+void IdeaTOCModel::onIdeaListChanged(const QUuid& /*id*/, int /*layer*/)
+{
+    if (m_idea)
+        rebuild();
+}
+
+void IdeaTOCModel::onIdeaNodeTitleChanged(const QUuid& id, const QString& title)
+{
+    const int row = rowOfId(id);
+    if (row < 0)
+        return;
+    m_titles[row] = title;
+    emitCellsChanged(row, row, TitleColumn, TitleColumn);
+    if (m_sortColumn == TitleColumn)
+        sort(TitleColumn, Qt::SortOrder(m_sortOrder));
+}
+
+void IdeaTOCModel::onIdeaNodeLevelChanged(const QUuid& id, int layer, int /*level*/)
+{
+    if (layer == m_layer)
+        refreshHeadingId(id);
+}
+
+void IdeaTOCModel::onIdeaNodePriorityChanged(const QUuid& id, int layer, int /*priority*/)
+{
+    if (layer == m_layer)
+        refreshHeadingId(id);
+}
+
+void IdeaTOCModel::onIdeaNodeHeadingIdChanged(const QUuid& id, int layer, const QString& /*headingId*/)
+{
+    if (layer == m_layer)
+        refreshHeadingId(id);
+}
+
+void IdeaTOCModel::onIdeaNodeWordCountChanged(const QUuid& id, int count)
+{
+    const int row = rowOfId(id);
+    if (row < 0)
+        return;
+    m_ideaWordCounts[row] = count;
+    emitCellsChanged(row, row, IdeaWordsColumn, IdeaWordsColumn);
+    if (m_sortColumn == IdeaWordsColumn)
+        sort(IdeaWordsColumn, Qt::SortOrder(m_sortOrder));
+}
+
+void IdeaTOCModel::onIdeaNodeSubtreeWordCountChanged(const QUuid& id, int layer, int count)
+{
+    if (layer != m_layer)
+        return;
+    const int row = rowOfId(id);
+    if (row < 0)
+        return;
+    m_sectionWordCounts[row] = count;
+    emitCellsChanged(row, row, SectionWordsColumn, PercentColumn);
+    if (m_sortColumn == SectionWordsColumn || m_sortColumn == PercentColumn)
+        sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+}
+
+void IdeaTOCModel::onTotalWordCountChanged(const QUuid& /*id*/, int layer, int count)
+{
+    if (layer != m_layer)
+        return;
+    m_totalWordCount = count;
+    emitCellsChanged(0, int(m_ids.size()) - 1, PercentColumn, PercentColumn);
+    if (m_sortColumn == PercentColumn)
+        sort(PercentColumn, Qt::SortOrder(m_sortOrder));
+}
+
+void IdeaTOCModel::onIdeaTypeInTOCChanged(int /*kind*/, bool /*on*/)
+{
+    rebuild();
+}
+
+void IdeaTOCModel::onIdeaTypeUsesLabelChanged(int /*kind*/, bool /*on*/)
+{
+    rebuild();
+}
+
+void IdeaTOCModel::onShowWordCountMaxLevelChanged(int level)
+{
+    m_showWordCountMaxLevel = level;
+    rebuild();
+}
+
+} // namespace Orbel::Document
