@@ -3,10 +3,6 @@
 #include "core/global/ideanodetypes.h"
 #include "model/idea/ideanode.h"
 #include "model/node/node.h"
-#include "model/settings/documentsettings.h"
-#include "model/style/textviewstyle.h"
-
-#include <QColor>
 
 namespace Orbel::Document {
 
@@ -17,41 +13,21 @@ constexpr int TitleColumn = 1;
 constexpr int TypeColumn = 2;
 constexpr int FirstFieldColumn = 3;
 
-QVariant alignment(Qt::Alignment flags)
-{
-    return QVariant::fromValue(flags);
-}
-
 } // namespace
 
 IdeaBibModel::IdeaBibModel(IdeaNode* bibIdea, int layer, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_idea(bibIdea)
-    , m_layer(layer)
+    : IdeaListTableModel(bibIdea, layer, parent)
 {
-    if (!m_idea)
+    if (!bibIdea)
         return;
-    // The views must not keep rows of a bibliography that is gone.
-    connect(m_idea.data(), &QObject::destroyed, this, [this] {
-        beginResetModel();
-        clearRows();
-        m_fieldColumns.clear();
-        m_followed.clear();
-        endResetModel();
-    });
     rebuild();
-    connect(m_idea.data(), &IdeaNode::bibContentsChanged, this, &IdeaBibModel::onBibIdeaNodeContentsChanged,
+    connect(bibIdea, &IdeaNode::bibContentsChanged, this, &IdeaBibModel::onBibIdeaNodeContentsChanged,
             Qt::UniqueConnection);
-    connect(m_idea.data(), &IdeaNode::bibIdeaListChanged, this, &IdeaBibModel::onBibIdeaNodeContentsChanged,
+    connect(bibIdea, &IdeaNode::bibIdeaListChanged, this, &IdeaBibModel::onBibIdeaNodeContentsChanged,
             Qt::UniqueConnection);
 }
 
 IdeaBibModel::~IdeaBibModel() = default;
-
-int IdeaBibModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_idea ? 0 : int(m_entries.size());
-}
 
 int IdeaBibModel::columnCount(const QModelIndex& parent) const
 {
@@ -60,40 +36,26 @@ int IdeaBibModel::columnCount(const QModelIndex& parent) const
 
 QUuid IdeaBibModel::referenceIdeaId(int row) const
 {
-    if (!m_idea || row < 0 || row >= m_entries.size())
+    if (!hasRow(row))
         return {};
     return m_entries.at(row).id;
 }
 
 QUuid IdeaBibModel::citingIdeaId(int row, int n) const
 {
-    if (!m_idea || row < 0 || row >= m_entries.size() || n < 0)
+    if (!hasRow(row) || n < 0)
         return {};
     return m_entries.at(row).referrers.value(n);
 }
 
-int IdeaBibModel::rowOfId(const QUuid& id) const
-{
-    for (int row = 0; row < m_entries.size(); ++row) {
-        if (m_entries.at(row).id == id)
-            return row;
-    }
-    return -1;
-}
-
 QVariant IdeaBibModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_idea || !index.isValid() || index.row() >= m_entries.size() || index.column() >= columnCount())
+    if (!listIdea() || !index.isValid() || index.row() >= m_entries.size() || index.column() >= columnCount())
         return {};
     const int row = index.row();
     const int column = index.column();
-    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
-        const DocumentSettings* settings = m_idea->documentSettings();
-        const TextViewStyle* style = settings ? settings->textViewStyle() : nullptr;
-        if (!style)
-            return {};
-        return role == Qt::BackgroundRole ? style->textViewBackgroundColor() : style->textViewTextColor();
-    }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return textViewColour(role);
     if (role == Qt::ToolTipRole)
         return m_records.at(row).toHtmlTable(true);
     if (role == Qt::TextAlignmentRole)
@@ -112,11 +74,6 @@ QVariant IdeaBibModel::data(const QModelIndex& index, int role) const
     default:
         return m_records.at(row).fieldValue(m_fieldColumns.at(column - FirstFieldColumn));
     }
-}
-
-bool IdeaBibModel::setData(const QModelIndex& /*index*/, const QVariant& /*value*/, int /*role*/)
-{
-    return false;
 }
 
 QVariant IdeaBibModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -152,21 +109,6 @@ QVariant IdeaBibModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-Qt::ItemFlags IdeaBibModel::flags(const QModelIndex& index) const
-{
-    return QAbstractTableModel::flags(index);
-}
-
-void IdeaBibModel::stopFollowingIdeas()
-{
-    for (const QPointer<IdeaNode>& idea : std::as_const(m_followed)) {
-        // The bibliography's own connections stay.
-        if (idea && idea != m_idea)
-            QObject::disconnect(idea.data(), nullptr, this, nullptr);
-    }
-    m_followed.clear();
-}
-
 void IdeaBibModel::clearRows()
 {
     m_entries.clear();
@@ -174,20 +116,22 @@ void IdeaBibModel::clearRows()
     m_titles.clear();
     m_refTypes.clear();
     m_records.clear();
+    m_fieldColumns.clear();
 }
 
 void IdeaBibModel::rebuild()
 {
-    if (!m_idea)
+    const IdeaNode* bib = listIdea();
+    if (!bib)
         return;
     beginResetModel();
     stopFollowingIdeas();
     clearRows();
-    const CitationTable table = m_idea->cachedBibTable(m_layer);
+    const CitationTable table = bib->cachedBibTable(layer());
     int cited = 1;
     int uncited = -1;
     for (const CitationEntry& entry : table) {
-        IdeaNode* reference = ideaNodeCast(m_idea->siblingById(entry.id));
+        IdeaNode* reference = ideaNodeCast(bib->siblingById(entry.id));
         // An entry whose reference idea is gone gets no row, so that every
         // row list, and the entries, keep one value per row.
         if (!reference || reference->ideaType() != IdeaNodeTypes::BibRef)
@@ -199,14 +143,13 @@ void IdeaBibModel::rebuild()
         m_indexes.append(entry.referrers.isEmpty() ? uncited : cited);
         ++cited;
         --uncited;
-        m_followed.append(reference);
+        rememberFollowed(reference);
         connect(reference, &Node::titleChanged, this, &IdeaBibModel::onIdeaNodeTitleChanged, Qt::UniqueConnection);
         connect(reference, &IdeaNode::refTypeChanged, this, &IdeaBibModel::onIdeaNodeRefTypeChanged,
                 Qt::UniqueConnection);
         connect(reference, &IdeaNode::refFieldValueChanged, this, &IdeaBibModel::onIdeaNodeRefFieldValueChanged,
                 Qt::UniqueConnection);
     }
-    m_fieldColumns.clear();
     for (const BibRefLib::BibRefStruct& record : std::as_const(m_records)) {
         const QList<int> fields = record.fieldIds();
         for (int field : fields) {
@@ -220,13 +163,10 @@ void IdeaBibModel::rebuild()
 int IdeaBibModel::compareRows(int column, int first, int second) const
 {
     switch (column) {
-    case IndexColumn: {
-        const int a = qAbs(m_indexes.at(first));
-        const int b = qAbs(m_indexes.at(second));
-        return a < b ? -1 : (a > b ? 1 : 0);
-    }
+    case IndexColumn:
+        return compareNumbers(qAbs(m_indexes.at(first)), qAbs(m_indexes.at(second)));
     case TitleColumn:
-        return m_titles.at(first).toLower().compare(m_titles.at(second).toLower(), Qt::CaseSensitive);
+        return compareTitles(m_titles.at(first), m_titles.at(second));
     case TypeColumn:
         return BibRefLib::refTypeLabel(m_refTypes.at(first))
             .compare(BibRefLib::refTypeLabel(m_refTypes.at(second)), Qt::CaseSensitive);
@@ -246,30 +186,9 @@ void IdeaBibModel::swapRows(int first, int second)
     m_records.swapItemsAt(first, second);
 }
 
-void IdeaBibModel::sort(int column, Qt::SortOrder order)
-{
-    beginResetModel();
-    const int rows = int(m_entries.size());
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
-        for (int i = 1; i < rows; ++i) {
-            const int comparison = compareRows(column, i - 1, i);
-            const bool swap = order == Qt::AscendingOrder ? comparison > 0 : comparison < 0;
-            if (swap) {
-                swapRows(i - 1, i);
-                exchanged = true;
-            }
-        }
-    }
-    endResetModel();
-    m_sortColumn = column;
-    m_sortOrder = int(order);
-}
-
 void IdeaBibModel::onBibIdeaNodeContentsChanged(const QUuid& /*id*/, int layer)
 {
-    if (m_idea && layer == m_layer)
+    if (listIdea() && layer == this->layer())
         rebuild();
 }
 
@@ -279,15 +198,12 @@ void IdeaBibModel::onIdeaNodeTitleChanged(const QUuid& id, const QString& title)
     if (row < 0)
         return;
     m_titles[row] = title;
-    const QModelIndex cell = index(row, TitleColumn);
-    emit dataChanged(cell, cell);
-    if (m_sortColumn == TitleColumn)
-        sort(TitleColumn, Qt::SortOrder(m_sortOrder));
+    refreshCell(row, TitleColumn);
 }
 
 void IdeaBibModel::onIdeaNodeRefTypeChanged(const QUuid& /*id*/, Orbel::BibRefLib::BibUtils::RefType /*type*/)
 {
-    if (m_idea)
+    if (listIdea())
         rebuild();
 }
 
@@ -305,8 +221,8 @@ void IdeaBibModel::onIdeaNodeRefFieldValueChanged(const QUuid& id, Orbel::BibRef
         const QModelIndex cell = index(row, FirstFieldColumn + column);
         emit dataChanged(cell, cell);
     }
-    if (m_sortColumn >= FirstFieldColumn)
-        sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+    if (sortColumn() >= FirstFieldColumn)
+        sortAgain();
 }
 
 } // namespace Orbel::Document

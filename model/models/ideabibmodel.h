@@ -8,10 +8,10 @@
 #include "model/bibref/bibutils.h"
 #include "model/idea/citationentry.h"
 
-#include <QAbstractTableModel>
+#include "model/models/idealisttablemodel.h"
+
 #include <QList>
 #include <QModelIndex>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -21,10 +21,9 @@ namespace Orbel::Document {
 
 class IdeaNode;
 
-// Every per-row value lives in parallel lists that are reordered together,
-// one entry per row: a table entry whose reference idea is gone gets no row.
-// A rebuild keeps the table's order and does not sort again.
-class IdeaBibModel : public QAbstractTableModel
+// A table entry whose reference idea is gone gets no row. A rebuild keeps
+// the table's order and does not sort again.
+class IdeaBibModel : public IdeaListTableModel
 {
     Q_OBJECT
 
@@ -32,20 +31,12 @@ public:
     IdeaBibModel(IdeaNode* bibIdea, int layer, QObject* parent = nullptr);
     ~IdeaBibModel() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // Index, title and type, then one column per field in fieldColumns().
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Bubble passes inside one model reset; equal rows keep their order.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void rebuild();
-    int layer() const { return m_layer; }
-    int sortColumn() const { return m_sortColumn; }
-    int sortOrder() const { return m_sortOrder; }
     // The field ids of columns 3 and up, in column order.
     QList<int> fieldColumns() const { return m_fieldColumns; }
 
@@ -62,16 +53,14 @@ public slots:
     void onIdeaNodeRefFieldValueChanged(const QUuid& id, Orbel::BibRefLib::BibUtils::FieldType field,
                                         const QVariant& value);
 
-private:
-    void stopFollowingIdeas();
-    void clearRows();
-    int rowOfId(const QUuid& id) const;
-    // Below 0 when the first row is smaller, above 0 when it is greater.
-    int compareRows(int column, int first, int second) const;
-    void swapRows(int first, int second);
+protected:
+    int storedRowCount() const override { return int(m_entries.size()); }
+    QUuid storedIdeaId(int row) const override { return m_entries.at(row).id; }
+    void clearRows() override;
+    void swapRows(int first, int second) override;
+    int compareRows(int column, int first, int second) const override;
 
-    QPointer<IdeaNode> m_idea;
-    int m_layer = 0;
+private:
     CitationTable m_entries;
     // Cited: the 1-based row number at the last rebuild; uncited: its
     // negative.
@@ -80,9 +69,6 @@ private:
     QList<int> m_refTypes;
     QList<BibRefLib::BibRefStruct> m_records;
     QList<int> m_fieldColumns;
-    int m_sortColumn = 0;
-    int m_sortOrder = 0;
-    QList<QPointer<IdeaNode>> m_followed;
 };
 
 } // namespace Orbel::Document

@@ -4,11 +4,10 @@
 #pragma once
 
 #include "model/idea/citationentry.h"
+#include "model/models/idealisttablemodel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QModelIndex>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -18,10 +17,9 @@ namespace Orbel::Document {
 
 class IdeaNode;
 
-// Every per-row value lives in parallel lists that are reordered together,
-// and every list has one entry per row: table entries whose idea is gone, or
-// is not of the listed kind, get no row at all.
-class IdeaLOIModel : public QAbstractTableModel
+// Table entries whose idea is gone, or is not of the listed kind, get no row
+// at all.
+class IdeaLOIModel : public IdeaListTableModel
 {
     Q_OBJECT
 
@@ -29,20 +27,12 @@ public:
     IdeaLOIModel(IdeaNode* listIdea, int layer, QObject* parent = nullptr);
     ~IdeaLOIModel() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Bubble passes inside one model reset; equal rows keep their order.
-    // A rebuild keeps the table's order and does not sort again.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // A rebuild keeps the table's order and does not sort again.
     void rebuild();
-    int layer() const { return m_layer; }
-    int sortColumn() const { return m_sortColumn; }
-    int sortOrder() const { return m_sortOrder; }
 
     // The listed idea of a row; null outside the rows.
     QUuid ideaId(int row) const;
@@ -77,30 +67,20 @@ protected:
     virtual QString titleHeader() const;
     virtual QString titleTooltip() const;
 
-    // The list idea, while it exists.
-    IdeaNode* listIdea() const;
     void changeNumber(const QUuid& id, int number);
-    // Keeps the row of each followed idea, so that deleted ideas can be cut
-    // off too.
-    void rememberFollowed(IdeaNode* idea);
+
+    int storedRowCount() const override { return int(m_entries.size()); }
+    QUuid storedIdeaId(int row) const override { return m_entries.at(row).id; }
+    void clearRows() override;
+    void swapRows(int first, int second) override;
+    int compareRows(int column, int first, int second) const override;
 
 private:
     void connectListIdea();
-    void stopFollowingIdeas();
-    void clearRows();
-    int rowOfId(const QUuid& id) const;
-    // Below 0 when the first row is smaller, above 0 when it is greater.
-    int compareRows(int column, int first, int second) const;
-    void swapRows(int first, int second);
 
-    QPointer<IdeaNode> m_idea;
-    int m_layer = 0;
     CitationTable m_entries;
     QStringList m_titles;
     QList<int> m_numbers;
-    int m_sortColumn = 0;
-    int m_sortOrder = 0;
-    QList<QPointer<IdeaNode>> m_followed;
 };
 
 } // namespace Orbel::Document

@@ -279,20 +279,12 @@ void IdeaRefTableModel::appendIdea(IdeaNode* idea)
 
 void IdeaRefTableModel::followIdea(IdeaNode* idea)
 {
-    for (const QPointer<IdeaNode>& followed : std::as_const(m_followed)) {
-        if (followed == idea)
-            return;
-    }
-    m_followed.append(idea);
+    m_followed.add(idea);
 }
 
 void IdeaRefTableModel::stopFollowingIdeas()
 {
-    for (const QPointer<IdeaNode>& idea : std::as_const(m_followed)) {
-        if (idea)
-            QObject::disconnect(idea.data(), nullptr, this, nullptr);
-    }
-    m_followed.clear();
+    m_followed.release(this);
 }
 
 void IdeaRefTableModel::clearRows()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/util/headingid.h"
+#include "model/models/followedideas.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -136,7 +137,7 @@ private:
     // the heading number or the title does nothing.
     bool m_filled = false;
     // The ideas whose signals reach the model.
-    QList<QPointer<IdeaNode>> m_followed;
+    FollowedIdeas m_followed;
 };
 
 } // namespace Orbel::Document

@@ -4,10 +4,7 @@
 #include "model/idea/ideanode.h"
 #include "model/node/node.h"
 #include "model/settings/documentsettings.h"
-#include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
-
-#include <QColor>
 
 namespace Orbel::Document {
 
@@ -22,41 +19,16 @@ constexpr int IdeaWordsColumn = 5;
 constexpr int AllColumns = 6;
 constexpr int BasicColumns = 3;
 
-QVariant alignment(Qt::Alignment flags)
-{
-    return QVariant::fromValue(flags);
-}
-
-int compareInts(int a, int b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-const TextViewStyle* textViewStyleOf(const IdeaNode* idea)
-{
-    const DocumentSettings* settings = idea ? idea->documentSettings() : nullptr;
-    return settings ? settings->textViewStyle() : nullptr;
-}
-
 } // namespace
 
 IdeaTOCModel::IdeaTOCModel(IdeaNode* tocIdea, int layer, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_idea(tocIdea)
-    , m_layer(layer)
+    : IdeaListTableModel(tocIdea, layer, parent)
 {
-    if (!m_idea)
+    if (!tocIdea)
         return;
-    // The views must not keep rows of a table of contents that is gone.
-    connect(m_idea.data(), &QObject::destroyed, this, [this] {
-        beginResetModel();
-        clearRows();
-        m_followed.clear();
-        endResetModel();
-    });
     rebuild();
-    connect(m_idea.data(), &IdeaNode::tocIdeaListChanged, this, &IdeaTOCModel::onIdeaListChanged);
-    const DocumentSettings* settings = m_idea->documentSettings();
+    connect(tocIdea, &IdeaNode::tocIdeaListChanged, this, &IdeaTOCModel::onIdeaListChanged);
+    const DocumentSettings* settings = tocIdea->documentSettings();
     if (TOCStyle* style = settings ? settings->tocStyle() : nullptr) {
         connect(style, &TOCStyle::includeIdeaTypeInTOCChanged, this, &IdeaTOCModel::onIdeaTypeInTOCChanged,
                 Qt::UniqueConnection);
@@ -70,11 +42,6 @@ IdeaTOCModel::IdeaTOCModel(IdeaNode* tocIdea, int layer, QObject* parent)
 
 IdeaTOCModel::~IdeaTOCModel() = default;
 
-int IdeaTOCModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !m_idea ? 0 : int(m_ids.size());
-}
-
 int IdeaTOCModel::columnCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
@@ -84,14 +51,15 @@ int IdeaTOCModel::columnCount(const QModelIndex& parent) const
 
 QUuid IdeaTOCModel::ideaId(int row) const
 {
-    if (!m_idea || row < 0 || row >= m_ids.size())
+    if (!hasRow(row))
         return {};
     return m_ids.at(row);
 }
 
 IdeaNode* IdeaTOCModel::listedIdea(const QUuid& id) const
 {
-    return m_idea ? ideaNodeCast(m_idea->siblingById(id)) : nullptr;
+    const IdeaNode* toc = listIdea();
+    return toc ? ideaNodeCast(toc->siblingById(id)) : nullptr;
 }
 
 bool IdeaTOCModel::showsSectionCounts(int row) const
@@ -101,19 +69,15 @@ bool IdeaTOCModel::showsSectionCounts(int row) const
 
 QVariant IdeaTOCModel::data(const QModelIndex& index, int role) const
 {
-    if (!m_idea || !index.isValid() || index.row() >= m_ids.size() || index.column() >= columnCount())
+    if (!listIdea() || !index.isValid() || index.row() >= m_ids.size() || index.column() >= columnCount())
         return {};
     const int row = index.row();
     if (role == Qt::ToolTipRole) {
         const IdeaNode* idea = listedIdea(m_ids.at(row));
         return idea ? QVariant(idea->tooltipHtml(0, 0, false, false)) : QVariant();
     }
-    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
-        const TextViewStyle* style = textViewStyleOf(m_idea.data());
-        if (!style)
-            return {};
-        return role == Qt::BackgroundRole ? style->textViewBackgroundColor() : style->textViewTextColor();
-    }
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole)
+        return textViewColour(role);
     const int column = index.column();
     if (role == Qt::TextAlignmentRole)
         return alignment(column == IdColumn || column == TitleColumn ? Qt::AlignLeft : Qt::AlignRight);
@@ -124,7 +88,7 @@ QVariant IdeaTOCModel::data(const QModelIndex& index, int role) const
     case NumberColumn:
         return QString::number(m_sequenceNumbers.at(row));
     case IdColumn:
-        return headingIdStyle(m_idea.data()).format(m_headingIds.at(row), false, true);
+        return headingIdStyle(listIdea()).format(m_headingIds.at(row), false, true);
     case TitleColumn:
         return m_titles.at(row);
     case SectionWordsColumn:
@@ -144,17 +108,10 @@ QVariant IdeaTOCModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool IdeaTOCModel::setData(const QModelIndex& /*index*/, const QVariant& /*value*/, int /*role*/)
-{
-    return false;
-}
-
 QVariant IdeaTOCModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::BackgroundRole) {
-        const TextViewStyle* style = textViewStyleOf(m_idea.data());
-        return style ? QVariant(style->textViewBackgroundColor()) : QVariant();
-    }
+    if (role == Qt::BackgroundRole)
+        return textViewColour(role);
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::TextAlignmentRole)
@@ -198,37 +155,19 @@ QVariant IdeaTOCModel::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-Qt::ItemFlags IdeaTOCModel::flags(const QModelIndex& index) const
-{
-    return QAbstractTableModel::flags(index);
-}
-
 void IdeaTOCModel::setLayer(int layer)
 {
-    if (layer == m_layer)
+    if (layer == this->layer())
         return;
-    m_layer = layer;
+    setLayerValue(layer);
     rebuild();
 }
 
-void IdeaTOCModel::follow(IdeaNode* idea)
+void IdeaTOCModel::stopFollowingAll()
 {
-    for (const QPointer<IdeaNode>& followed : std::as_const(m_followed)) {
-        if (followed == idea)
-            return;
-    }
-    m_followed.append(idea);
-}
-
-void IdeaTOCModel::stopFollowingIdeas()
-{
-    for (const QPointer<IdeaNode>& idea : std::as_const(m_followed)) {
-        // The table of contents' own connections stay.
-        if (idea && idea != m_idea)
-            QObject::disconnect(idea.data(), nullptr, this, nullptr);
-    }
-    m_followed.clear();
-    if (m_central && m_central != m_idea)
+    stopFollowingIdeas();
+    // The table of contents' own connections stay.
+    if (m_central && m_central != listIdea())
         QObject::disconnect(m_central.data(), nullptr, this, nullptr);
     m_central.clear();
 }
@@ -247,9 +186,10 @@ void IdeaTOCModel::clearRows()
 QList<QUuid> IdeaTOCModel::resolvedList() const
 {
     QList<QUuid> ids;
-    if (!m_idea)
+    const IdeaNode* toc = listIdea();
+    if (!toc)
         return ids;
-    const QList<QUuid> listed = m_idea->tocIdeaList(m_layer);
+    const QList<QUuid> listed = toc->tocIdeaList(layer());
     for (const QUuid& id : listed) {
         if (listedIdea(id))
             ids.append(id);
@@ -259,23 +199,25 @@ QList<QUuid> IdeaTOCModel::resolvedList() const
 
 void IdeaTOCModel::rebuild()
 {
-    if (!m_idea)
+    const IdeaNode* toc = listIdea();
+    if (!toc)
         return;
+    const int layer = this->layer();
     beginResetModel();
-    stopFollowingIdeas();
+    stopFollowingAll();
 
     m_totalWordCount = 0;
-    if (const IdeaNode* central = m_idea->constCentralIdea(m_layer)) {
+    if (const IdeaNode* central = toc->constCentralIdea(layer)) {
         // The tree's ideas are the model's to follow: the central idea is
         // one of them.
         m_central = const_cast<IdeaNode*>(central);
-        m_totalWordCount = central->subtreeWordCount(m_layer);
+        m_totalWordCount = central->subtreeWordCount(layer);
         connect(m_central.data(), &IdeaNode::subtreeWordCountChanged, this, &IdeaTOCModel::onTotalWordCountChanged,
                 Qt::UniqueConnection);
     }
 
     clearRows();
-    const QList<QUuid> listed = m_idea->tocIdeaList(m_layer);
+    const QList<QUuid> listed = toc->tocIdeaList(layer);
     int position = 0;
     for (const QUuid& id : listed) {
         ++position;
@@ -286,12 +228,12 @@ void IdeaTOCModel::rebuild()
             continue;
         m_ids.append(id);
         m_sequenceNumbers.append(position);
-        m_headingIds.append(idea->headingId(m_layer));
-        m_levels.append(idea->level(m_layer));
+        m_headingIds.append(idea->headingId(layer));
+        m_levels.append(idea->level(layer));
         m_titles.append(idea->title());
         m_ideaWordCounts.append(idea->wordCount());
-        m_sectionWordCounts.append(idea->subtreeWordCount(m_layer));
-        follow(idea);
+        m_sectionWordCounts.append(idea->subtreeWordCount(layer));
+        rememberFollowed(idea);
         connect(idea, &Node::titleChanged, this, &IdeaTOCModel::onIdeaNodeTitleChanged, Qt::UniqueConnection);
         connect(idea, &IdeaNode::levelChanged, this, &IdeaTOCModel::onIdeaNodeLevelChanged, Qt::UniqueConnection);
         connect(idea, &IdeaNode::priorityChanged, this, &IdeaTOCModel::onIdeaNodePriorityChanged,
@@ -304,7 +246,7 @@ void IdeaTOCModel::rebuild()
                 Qt::UniqueConnection);
     }
     endResetModel();
-    sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+    sortAgain();
 }
 
 void IdeaTOCModel::refreshHeadingId(const QUuid& id)
@@ -313,14 +255,15 @@ void IdeaTOCModel::refreshHeadingId(const QUuid& id)
     if (row < 0)
         return;
     if (const IdeaNode* idea = listedIdea(id))
-        m_headingIds[row] = idea->headingId(m_layer);
+        m_headingIds[row] = idea->headingId(layer());
     emitCellsChanged(row, row, IdColumn, IdColumn);
     refreshOrder();
 }
 
 void IdeaTOCModel::refreshOrder()
 {
-    if (!m_idea)
+    const IdeaNode* toc = listIdea();
+    if (!toc)
         return;
     const QList<QUuid> ids = resolvedList();
     if (ids == m_ids)
@@ -336,30 +279,30 @@ void IdeaTOCModel::refreshOrder()
     }
     // The sequence numbers are the positions in the full list, as rebuild
     // gives them.
-    const QList<QUuid> listed = m_idea->tocIdeaList(m_layer);
+    const QList<QUuid> listed = toc->tocIdeaList(layer());
     for (int row = 0; row < m_ids.size(); ++row)
         m_sequenceNumbers[row] = int(listed.indexOf(m_ids.at(row))) + 1;
-    sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+    sortAgain();
 }
 
 int IdeaTOCModel::compareRows(int column, int first, int second) const
 {
     switch (column) {
     case NumberColumn:
-        return compareInts(m_sequenceNumbers.at(first), m_sequenceNumbers.at(second));
+        return compareNumbers(m_sequenceNumbers.at(first), m_sequenceNumbers.at(second));
     case IdColumn: {
         const Util::HeadingId& a = m_headingIds.at(first);
         const Util::HeadingId& b = m_headingIds.at(second);
         return a > b ? 1 : (a < b ? -1 : 0);
     }
     case TitleColumn:
-        return m_titles.at(first).toLower().compare(m_titles.at(second).toLower(), Qt::CaseSensitive);
+        return compareTitles(m_titles.at(first), m_titles.at(second));
     case SectionWordsColumn:
     // The percentages share one total, so they order as the counts.
     case PercentColumn:
-        return compareInts(m_sectionWordCounts.at(first), m_sectionWordCounts.at(second));
+        return compareNumbers(m_sectionWordCounts.at(first), m_sectionWordCounts.at(second));
     case IdeaWordsColumn:
-        return compareInts(m_ideaWordCounts.at(first), m_ideaWordCounts.at(second));
+        return compareNumbers(m_ideaWordCounts.at(first), m_ideaWordCounts.at(second));
     default:
         return 0;
     }
@@ -376,27 +319,6 @@ void IdeaTOCModel::swapRows(int first, int second)
     m_sectionWordCounts.swapItemsAt(first, second);
 }
 
-void IdeaTOCModel::sort(int column, Qt::SortOrder order)
-{
-    beginResetModel();
-    const int rows = int(m_ids.size());
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
-        for (int i = 1; i < rows; ++i) {
-            const int comparison = compareRows(column, i - 1, i);
-            const bool swap = order == Qt::AscendingOrder ? comparison > 0 : comparison < 0;
-            if (swap) {
-                swapRows(i - 1, i);
-                exchanged = true;
-            }
-        }
-    }
-    endResetModel();
-    m_sortColumn = column;
-    m_sortOrder = int(order);
-}
-
 void IdeaTOCModel::emitCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn)
 {
     // Without the word-count columns their cells do not exist.
@@ -408,7 +330,7 @@ void IdeaTOCModel::emitCellsChanged(int firstRow, int lastRow, int firstColumn, 
 
 void IdeaTOCModel::onIdeaListChanged(const QUuid& /*id*/, int /*layer*/)
 {
-    if (m_idea)
+    if (listIdea())
         rebuild();
 }
 
@@ -418,26 +340,24 @@ void IdeaTOCModel::onIdeaNodeTitleChanged(const QUuid& id, const QString& title)
     if (row < 0)
         return;
     m_titles[row] = title;
-    emitCellsChanged(row, row, TitleColumn, TitleColumn);
-    if (m_sortColumn == TitleColumn)
-        sort(TitleColumn, Qt::SortOrder(m_sortOrder));
+    refreshCell(row, TitleColumn);
 }
 
 void IdeaTOCModel::onIdeaNodeLevelChanged(const QUuid& id, int layer, int /*level*/)
 {
-    if (layer == m_layer)
+    if (layer == this->layer())
         refreshHeadingId(id);
 }
 
 void IdeaTOCModel::onIdeaNodePriorityChanged(const QUuid& id, int layer, int /*priority*/)
 {
-    if (layer == m_layer)
+    if (layer == this->layer())
         refreshHeadingId(id);
 }
 
 void IdeaTOCModel::onIdeaNodeHeadingIdChanged(const QUuid& id, int layer, const QString& /*headingId*/)
 {
-    if (layer == m_layer)
+    if (layer == this->layer())
         refreshHeadingId(id);
 }
 
@@ -447,32 +367,30 @@ void IdeaTOCModel::onIdeaNodeWordCountChanged(const QUuid& id, int count)
     if (row < 0)
         return;
     m_ideaWordCounts[row] = count;
-    emitCellsChanged(row, row, IdeaWordsColumn, IdeaWordsColumn);
-    if (m_sortColumn == IdeaWordsColumn)
-        sort(IdeaWordsColumn, Qt::SortOrder(m_sortOrder));
+    refreshCell(row, IdeaWordsColumn);
 }
 
 void IdeaTOCModel::onIdeaNodeSubtreeWordCountChanged(const QUuid& id, int layer, int count)
 {
-    if (layer != m_layer)
+    if (layer != this->layer())
         return;
     const int row = rowOfId(id);
     if (row < 0)
         return;
     m_sectionWordCounts[row] = count;
     emitCellsChanged(row, row, SectionWordsColumn, PercentColumn);
-    if (m_sortColumn == SectionWordsColumn || m_sortColumn == PercentColumn)
-        sort(m_sortColumn, Qt::SortOrder(m_sortOrder));
+    if (sortColumn() == SectionWordsColumn || sortColumn() == PercentColumn)
+        sortAgain();
 }
 
 void IdeaTOCModel::onTotalWordCountChanged(const QUuid& /*id*/, int layer, int count)
 {
-    if (layer != m_layer)
+    if (layer != this->layer())
         return;
     m_totalWordCount = count;
     emitCellsChanged(0, int(m_ids.size()) - 1, PercentColumn, PercentColumn);
-    if (m_sortColumn == PercentColumn)
-        sort(PercentColumn, Qt::SortOrder(m_sortOrder));
+    if (sortColumn() == PercentColumn)
+        sortAgain();
 }
 
 void IdeaTOCModel::onIdeaTypeInTOCChanged(int /*kind*/, bool /*on*/)

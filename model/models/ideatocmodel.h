@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/util/headingid.h"
+#include "model/models/idealisttablemodel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
@@ -17,10 +17,9 @@ namespace Orbel::Document {
 
 class IdeaNode;
 
-// Mirrors IdeaNode::tocIdeaList. Every per-row value lives in parallel lists
-// that are reordered together, one entry per row: a listed id whose idea is
-// gone gets no row. The last sort is applied again after every rebuild.
-class IdeaTOCModel : public QAbstractTableModel
+// Mirrors IdeaNode::tocIdeaList: a listed id whose idea is gone gets no row.
+// The last sort is applied again after every rebuild.
+class IdeaTOCModel : public IdeaListTableModel
 {
     Q_OBJECT
 
@@ -28,22 +27,14 @@ public:
     IdeaTOCModel(IdeaNode* tocIdea, int layer, QObject* parent = nullptr);
     ~IdeaTOCModel() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // 6, or 3 (number, id, title) while the word-count columns are switched
     // off program-wide.
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Bubble passes inside one model reset; equal rows keep their order.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     void rebuild();
-    int layer() const { return m_layer; }
     void setLayer(int layer);
-    int sortColumn() const { return m_sortColumn; }
-    int sortOrder() const { return m_sortOrder; }
     int totalWordCount() const { return m_totalWordCount; }
     int showWordCountMaxLevel() const { return m_showWordCountMaxLevel; }
 
@@ -67,29 +58,27 @@ public slots:
     void onIdeaTypeUsesLabelChanged(int kind, bool on);
     void onShowWordCountMaxLevelChanged(int level);
 
+protected:
+    int storedRowCount() const override { return int(m_ids.size()); }
+    QUuid storedIdeaId(int row) const override { return m_ids.at(row); }
+    void clearRows() override;
+    void swapRows(int first, int second) override;
+    int compareRows(int column, int first, int second) const override;
+
 private:
     // The ids of the list that name a living idea, in list order.
     QList<QUuid> resolvedList() const;
     IdeaNode* listedIdea(const QUuid& id) const;
-    int rowOfId(const QUuid& id) const { return int(m_ids.indexOf(id)); }
-    void follow(IdeaNode* idea);
-    void stopFollowingIdeas();
-    void clearRows();
-    // Below 0 when the first row is smaller, above 0 when it is greater.
-    int compareRows(int column, int first, int second) const;
-    void swapRows(int first, int second);
+    // Cuts the connections of the followed ideas and of the central idea.
+    void stopFollowingAll();
     // Whether the row's level is shallow enough for its section counts.
     bool showsSectionCounts(int row) const;
     // dataChanged for the columns of the row that exist.
     void emitCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
 
-    QPointer<IdeaNode> m_idea;
     QPointer<IdeaNode> m_central;
-    int m_layer = 0;
     int m_totalWordCount = 0;
     int m_showWordCountMaxLevel = 0;
-    int m_sortColumn = 0;
-    int m_sortOrder = 0;
 
     QList<QUuid> m_ids;
     QList<int> m_sequenceNumbers;
@@ -98,8 +87,6 @@ private:
     QStringList m_titles;
     QList<int> m_ideaWordCounts;
     QList<int> m_sectionWordCounts;
-
-    QList<QPointer<IdeaNode>> m_followed;
 };
 
 } // namespace Orbel::Document
