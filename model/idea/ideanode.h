@@ -1099,6 +1099,18 @@ public slots:
     bool updateCachedListOfImagesTable(int layer);
 
 private:
+    // What a list idea follows of the kind it lists: the kind, its number
+    // and set signals and the list's refresh of every layer.
+    struct ListedKind
+    {
+        int kind;
+        void (IdeaNode::*numberChanged)(const QUuid&, int, int);
+        void (IdeaNode::*setChanged)(const QUuid&, int);
+        bool (IdeaNode::*refreshAll)();
+    };
+    // Connects a sibling that a list idea lists (or a text that may cite
+    // one) and refreshes the list.
+    void followListedSibling(IdeaNode* other, const ListedKind& listed);
     void initialise(bool standAlone);
     // Grows the idea's own per-layer lists (not the drawable node's).
     void growIdeaLists(int count);

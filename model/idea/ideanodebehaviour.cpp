@@ -200,48 +200,36 @@ void IdeaNode::onSibling(Node* sibling)
                 Qt::UniqueConnection);
         break;
     case IdeaNodeTypes::LOT:
-        if (other->ideaType() == IdeaNodeTypes::Text) {
-            connect(other, &IdeaNode::referencedNodeIdsChanged, this,
-                    &IdeaNode::handleSiblingReferencedNodeIdsChanged, Qt::UniqueConnection);
-        } else if (other->ideaType() == IdeaNodeTypes::Table) {
-            // The list passes a table's number on as its own, for the views
-            // that show the list.
-            connect(other, &IdeaNode::tableNoChanged, this, &IdeaNode::tableNoChanged, Qt::UniqueConnection);
-            connect(other, &IdeaNode::tableNoChanged, this, &IdeaNode::updateCachedListOfTablesTables,
-                    Qt::UniqueConnection);
-            connect(other, &IdeaNode::tableSetChanged, this, &IdeaNode::updateCachedListOfTablesTables,
-                    Qt::UniqueConnection);
-            connect(other, &DrawableNode::linkedToNode, this, &IdeaNode::updateCachedListOfTablesTables,
-                    Qt::UniqueConnection);
-            connect(other, &DrawableNode::unlinkedFromNode, this, &IdeaNode::updateCachedListOfTablesTables,
-                    Qt::UniqueConnection);
-            watchSiblingDeletion(this, other);
-            updateCachedListOfTablesTables();
-        }
+        followListedSibling(other, { IdeaNodeTypes::Table, &IdeaNode::tableNoChanged, &IdeaNode::tableSetChanged,
+                                     &IdeaNode::updateCachedListOfTablesTables });
         break;
     case IdeaNodeTypes::LOI:
-        if (other->ideaType() == IdeaNodeTypes::Text) {
-            connect(other, &IdeaNode::referencedNodeIdsChanged, this,
-                    &IdeaNode::handleSiblingReferencedNodeIdsChanged, Qt::UniqueConnection);
-        } else if (other->ideaType() == IdeaNodeTypes::Image) {
-            // The list passes an image's number on as its own, for the views
-            // that show the list.
-            connect(other, &IdeaNode::imageNoChanged, this, &IdeaNode::imageNoChanged, Qt::UniqueConnection);
-            connect(other, &IdeaNode::imageNoChanged, this, &IdeaNode::updateCachedListOfImagesTables,
-                    Qt::UniqueConnection);
-            connect(other, &IdeaNode::imageSetChanged, this, &IdeaNode::updateCachedListOfImagesTables,
-                    Qt::UniqueConnection);
-            connect(other, &DrawableNode::linkedToNode, this, &IdeaNode::updateCachedListOfImagesTables,
-                    Qt::UniqueConnection);
-            connect(other, &DrawableNode::unlinkedFromNode, this, &IdeaNode::updateCachedListOfImagesTables,
-                    Qt::UniqueConnection);
-            watchSiblingDeletion(this, other);
-            updateCachedListOfImagesTables();
-        }
+        followListedSibling(other, { IdeaNodeTypes::Image, &IdeaNode::imageNoChanged, &IdeaNode::imageSetChanged,
+                                     &IdeaNode::updateCachedListOfImagesTables });
         break;
     default:
         break;
     }
+}
+
+void IdeaNode::followListedSibling(IdeaNode* other, const ListedKind& listed)
+{
+    if (other->ideaType() == IdeaNodeTypes::Text) {
+        connect(other, &IdeaNode::referencedNodeIdsChanged, this, &IdeaNode::handleSiblingReferencedNodeIdsChanged,
+                Qt::UniqueConnection);
+        return;
+    }
+    if (other->ideaType() != listed.kind)
+        return;
+    // The list passes a listed idea's number on as its own, for the views
+    // that show the list.
+    connect(other, listed.numberChanged, this, listed.numberChanged, Qt::UniqueConnection);
+    connect(other, listed.numberChanged, this, listed.refreshAll, Qt::UniqueConnection);
+    connect(other, listed.setChanged, this, listed.refreshAll, Qt::UniqueConnection);
+    connect(other, &DrawableNode::linkedToNode, this, listed.refreshAll, Qt::UniqueConnection);
+    connect(other, &DrawableNode::unlinkedFromNode, this, listed.refreshAll, Qt::UniqueConnection);
+    watchSiblingDeletion(this, other);
+    (this->*listed.refreshAll)();
 }
 
 void IdeaNode::handleSiblingRegistered(const QUuid& siblingId)
