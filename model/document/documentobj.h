@@ -19,6 +19,9 @@ class QDomElement;
 class QFont;
 class QImage;
 class QRandomGenerator;
+class QRect;
+class QSize;
+class QTextDocument;
 class QUrl;
 
 namespace Orbel::Util {
@@ -239,6 +242,22 @@ public:
     // whose record holds a field, and every reference idea.
     QList<QPair<QUuid, BibRefLib::BibRefStruct>> bibReferenceList(int layer) const;
     QList<QUuid> referenceIdeaIds(int layer) const;
+
+    // The layer as one numbered text (documentobjtextview.cpp): each idea's
+    // heading and content, citations of reference ideas written in the
+    // bibliography style with their reference lists, links to other ideas
+    // written as their labels. The preparation leaves its texts in the
+    // ideas (IdeaNode::cachedHeadingHtml and its siblings).
+    void prepareTextViewHtml(int layer, TextViewHtmlFlags flags);
+    QString textViewHtml(int layer, TextViewHtmlFlags flags);
+    // Replaces the text document's content with the layer's text, pictures
+    // fitted into the page size.
+    void fillTextDocument(QTextDocument* document, int layer, const QSize& pageSize, TextViewHtmlFlags flags);
+    // Lays the text out on pages of the rectangle's size: gives every idea
+    // the page its heading lands on, moves headings that would start at the
+    // foot of a page onto the next one and scales pictures taller than half
+    // a page down.
+    void paginateTextView(const QRect& pageRect, int layer);
 
 signals:
     void documentChanged(int flags);

@@ -42,15 +42,6 @@ void forEachTreeNode(Node* documentNode, int layer, const std::function<void(Dra
     }
 }
 
-// The bibliographic record an idea carries.
-BibRefLib::BibRefStruct bibRefOf(const IdeaNode* idea)
-{
-    Q_UNUSED(idea);
-    // The idea's record is not kept on the idea yet; until it is, no idea
-    // carries one.
-    return {};
-}
-
 } // namespace
 
 QString DocumentObj::textViewBodyStyle() const
@@ -120,8 +111,7 @@ QString DocumentObj::wrapTextViewHtml(const QString& body, TextViewHtmlFlags fla
         cleaned.remove(QLatin1String(tag), Qt::CaseSensitive);
 
     const bool withStyle = flags & StyleSheet;
-    // The metadata record has no title, author or notes yet.
-    const QString head = textViewHtmlHead(QString(), QString(), QString(), flags,
+    const QString head = textViewHtmlHead(title(), author(), notes(), flags,
                                           withStyle ? textViewStyleSheet(flags & LinkAnchors) : QString(),
                                           withStyle ? textViewBodyStyle() : QString());
     const QString html = head + cleaned + QStringLiteral("</body></html>");
@@ -167,7 +157,7 @@ QList<QPair<QUuid, BibRefLib::BibRefStruct>> DocumentObj::bibReferenceList(int l
         const IdeaNode* idea = ideaNodeCast(node);
         if (!idea)
             return;
-        const BibRefLib::BibRefStruct record = bibRefOf(idea);
+        const BibRefLib::BibRefStruct record = idea->bibRef();
         if (!record.isEmpty())
             references.append({ idea->id(), record });
     });

@@ -204,6 +204,21 @@ public:
     void setPrintPageBreaks(int breaks);
     int remainingSeconds() const { return m_remainingSeconds; }
     void setRemainingSeconds(int seconds);
+    // What the document's text view last prepared for the idea (its heading
+    // block, its content with citations resolved, its title and the plain
+    // text of that content); kept for the writers that read it per idea.
+    QString cachedHeadingHtml() const { return m_textViewCache.headingHtml; }
+    QString cachedContentHtml() const { return m_textViewCache.contentHtml; }
+    QString cachedTitle() const { return m_textViewCache.title; }
+    QString cachedPlainText() const { return m_textViewCache.plainText; }
+    bool cachedShowHeading() const { return m_textViewCache.showHeading; }
+    bool cachedContentReady() const { return m_textViewCache.contentReady; }
+    void setCachedHeadingHtml(const QString& html) { m_textViewCache.headingHtml = html; }
+    void setCachedContentHtml(const QString& html) { m_textViewCache.contentHtml = html; }
+    void setCachedTitle(const QString& title) { m_textViewCache.title = title; }
+    void setCachedPlainText(const QString& text) { m_textViewCache.plainText = text; }
+    void setCachedShowHeading(bool show) { m_textViewCache.showHeading = show; }
+    void setCachedContentReady(bool ready) { m_textViewCache.contentReady = ready; }
 
     // Undoable setters: each pushes, executed, the operation that holds the
     // new value when it differs from what the getter gives (level and
@@ -1214,6 +1229,16 @@ private:
     int m_imageSet = 0;
     int m_frameWidth = 0;
     double m_printScale = 1.0;
+    // Not stored: written by each preparation of the text view.
+    struct TextViewCache
+    {
+        QString headingHtml;
+        QString contentHtml;
+        QString title;
+        QString plainText;
+        bool showHeading = true;
+        bool contentReady = true;
+    } m_textViewCache;
     // A new idea is an article until told otherwise.
     BibRefLib::BibRefStruct m_bibRef = [] {
         BibRefLib::BibRefStruct record;
