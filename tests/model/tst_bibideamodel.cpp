@@ -8,6 +8,7 @@
 #include "model/models/ideabibmodel.h"
 #include "model/node/layerednode.h"
 #include "tests/model/helper_modelfixture.h"
+#include "tests/model/helper_namedideas.h"
 #include "tests/support/testenvironment.h"
 
 #include <QAbstractItemModelTester>
@@ -50,29 +51,19 @@ class TestBibIdeaModel : public QObject
 private:
     std::unique_ptr<DocumentFixture> m_fixture;
     LayeredNode* m_layers = nullptr;
-    QMap<QString, IdeaNode*> m_ideas;
+    Orbel::Test::NamedIdeas m_ideas;
 
-    IdeaNode* idea(const QString& name) const { return m_ideas.value(name); }
+    IdeaNode* idea(const QString& name) const { return m_ideas[name]; }
 
     IdeaNode* addIdea(const QString& name, const QString& title, int kind, const QString& parent = QString())
     {
-        IdeaNode* made = Orbel::Test::addTreeIdea(m_layers, kind);
-        made->setHasSeparateTitle_p(true);
-        made->setTitle_p(title);
-        if (!parent.isEmpty())
-            Orbel::Test::addTreeLink(m_layers, idea(parent), made);
-        m_ideas.insert(name, made);
-        return made;
+        return m_ideas.add(name, title, kind, parent);
     }
 
     IdeaNode* addReference(const QString& name, const QString& title, int year)
     {
         IdeaNode* reference = addIdea(name, title, IdeaNodeTypes::BibRef);
-        BibRefStruct record;
-        record.setRefType(BibUtils::RefArticle);
-        record.setFieldValue(BibUtils::FieldAuthor, QStringLiteral("Author of ") + title, true);
-        record.setFieldValue(BibUtils::FieldYear, year, true);
-        reference->setBibRef(record);
+        reference->setBibRef(Orbel::Test::articleRecord(QStringLiteral("Author of ") + title, QString(), year));
         return reference;
     }
 
@@ -104,14 +95,7 @@ private:
         return std::make_unique<IdeaBibModel>(idea(QStringLiteral("bib")), layer);
     }
 
-    QString nameOf(const QUuid& id) const
-    {
-        for (auto it = m_ideas.cbegin(); it != m_ideas.cend(); ++it) {
-            if (it.value()->id() == id)
-                return it.key();
-        }
-        return id.isNull() ? QString() : QStringLiteral("?");
-    }
+    QString nameOf(const QUuid& id) const { return m_ideas.nameOf(id); }
 
     // Each row's id names the reference whose title it shows, and the first
     // citing idea is the one that cites that reference.
@@ -139,12 +123,12 @@ private slots:
         Orbel::DocLib::DocRegistrySingleton::create();
         m_fixture = std::make_unique<DocumentFixture>();
         m_layers = m_fixture->document()->documentNode();
-        m_ideas.clear();
+        m_ideas.reset(m_layers);
         setUpBibliography();
     }
     void cleanup()
     {
-        m_ideas.clear();
+        m_ideas.reset(nullptr);
         m_fixture.reset();
         Orbel::Util::Singleton::destroyAll();
     }

@@ -16,6 +16,7 @@
 #include "shapes/shapesfactory.h"
 #include "tests/model/helper_expectedhtml.h"
 #include "tests/model/helper_modelfixture.h"
+#include "tests/model/helper_namedideas.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGuiApplication>
@@ -56,21 +57,15 @@ private:
     // By name: the tree central, below it a (with a1 below), bib and b; the
     // references r1, r2 and r3 and the text idea loose, each a tree of its
     // own until a test links it.
-    QMap<QString, IdeaNode*> m_ideas;
+    Orbel::Test::NamedIdeas m_ideas;
 
     DocumentUndoStack* stack() const { return m_fixture->stack(); }
     BibStyle* bibStyle() const { return m_fixture->document()->documentSettings()->bibStyle(); }
-    IdeaNode* idea(const QString& name) const { return m_ideas.value(name); }
+    IdeaNode* idea(const QString& name) const { return m_ideas[name]; }
 
     IdeaNode* addIdea(const QString& name, const QString& title, int kind, const QString& parent = QString())
     {
-        IdeaNode* made = Orbel::Test::addTreeIdea(m_layers, kind);
-        made->setHasSeparateTitle_p(true);
-        made->setTitle_p(title);
-        if (!parent.isEmpty())
-            Orbel::Test::addTreeLink(m_layers, idea(parent), made);
-        m_ideas.insert(name, made);
-        return made;
+        return m_ideas.add(name, title, kind, parent);
     }
 
     // Gives the text idea a body that cites the named ideas in order;
@@ -100,22 +95,9 @@ private:
             cite(citing, byIdea.value(citing));
     }
 
-    QString nameOf(const QUuid& id) const
-    {
-        for (auto it = m_ideas.cbegin(); it != m_ideas.cend(); ++it) {
-            if (it.value()->id() == id)
-                return it.key();
-        }
-        return QStringLiteral("?");
-    }
+    QString nameOf(const QUuid& id) const { return m_ideas.nameOf(id); }
 
-    QStringList names(const QList<QUuid>& ids) const
-    {
-        QStringList result;
-        for (const QUuid& id : ids)
-            result << nameOf(id);
-        return result;
-    }
+    QStringList names(const QList<QUuid>& ids) const { return m_ideas.names(ids); }
 
     // Each entry as "reference<referrer,referrer".
     QStringList tableText(const CitationTable& table) const
@@ -127,12 +109,7 @@ private:
     }
 
     // The ids of the fixture's ideas written as {NAME}.
-    QString withNames(QString html) const
-    {
-        for (auto it = m_ideas.cbegin(); it != m_ideas.cend(); ++it)
-            html.replace(it.value()->id().toString(QUuid::WithBraces), QLatin1Char('{') + it.key().toUpper() + QLatin1Char('}'));
-        return html;
-    }
+    QString withNames(const QString& html) const { return m_ideas.withNames(html); }
 
     void compareWithExpected(const QString& actual, const QString& expected)
     {
@@ -141,18 +118,6 @@ private:
                                                   .arg(actual, expected, keepActualHtml(expectedFolder, expected, actual))));
     }
 
-    Orbel::BibRefLib::BibRefStruct record(const QString& author, const QString& title, const QString& year,
-                                          const QString& journal) const
-    {
-        Orbel::BibRefLib::BibRefStruct result;
-        result.setRefType(BibUtils::RefArticle);
-        result.setFieldValue(BibUtils::FieldAuthor, author, true);
-        result.setFieldValue(BibUtils::FieldTitle, title, true);
-        result.setFieldValue(BibUtils::FieldYear, year, true);
-        if (!journal.isEmpty())
-            result.setFieldValue(BibUtils::FieldJournal, journal, true);
-        return result;
-    }
 
 private slots:
     void init()
@@ -162,7 +127,7 @@ private slots:
         Orbel::ShapeLib::ShapesFactory::create();
         m_fixture = std::make_unique<DocumentFixture>();
         m_layers = m_fixture->document()->documentNode();
-        m_ideas.clear();
+        m_ideas.reset(m_layers);
         addIdea(QStringLiteral("central"), QStringLiteral("Central"), IdeaNodeTypes::Text);
         addIdea(QStringLiteral("a"), QStringLiteral("Chapter A"), IdeaNodeTypes::Text, QStringLiteral("central"));
         addIdea(QStringLiteral("a1"), QStringLiteral("Section A1"), IdeaNodeTypes::Text, QStringLiteral("a"));
@@ -175,7 +140,7 @@ private slots:
     }
     void cleanup()
     {
-        m_ideas.clear();
+        m_ideas.reset(nullptr);
         m_fixture.reset();
         Orbel::Util::Singleton::destroyAll();
     }
@@ -455,11 +420,11 @@ private slots:
                                        QStringLiteral("  %author% (%year%). <i>%title%</i>. %journal%.  "));
         QList<BibRefStructTemp> references;
         references << BibRefStructTemp(idea(QStringLiteral("r1"))->id(),
-                                       record(QStringLiteral("Herbert, Frank"), scriptTitle, QStringLiteral("1965"),
+                                       Orbel::Test::articleRecord(QStringLiteral("Herbert, Frank"), scriptTitle, QStringLiteral("1965"),
                                               QStringLiteral("Analog")),
                                        style)
                    << BibRefStructTemp(idea(QStringLiteral("r2"))->id(),
-                                       record(QStringLiteral("Asimov, Isaac"), QStringLiteral("Foundation"),
+                                       Orbel::Test::articleRecord(QStringLiteral("Asimov, Isaac"), QStringLiteral("Foundation"),
                                               QStringLiteral("1951"), QString()),
                                        style);
         references = prepareReferenceList(references, style);

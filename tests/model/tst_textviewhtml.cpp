@@ -12,6 +12,7 @@
 #include "model/tableinterface.h"
 #include "shapes/shapesfactory.h"
 #include "tests/model/helper_modelfixture.h"
+#include "tests/model/helper_namedideas.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testtable.h"
 
@@ -49,44 +50,15 @@ private:
     // The tree central with the chapters a and b, a table, an image, a web
     // link and the bibliography; the references r1 and r2 below the
     // bibliography.
-    QMap<QString, IdeaNode*> m_ideas;
+    Orbel::Test::NamedIdeas m_ideas;
 
     DocumentObj* document() const { return m_fixture->document(); }
     DocumentSettings* settings() const { return document()->documentSettings(); }
-    IdeaNode* idea(const QString& name) const { return m_ideas.value(name); }
+    IdeaNode* idea(const QString& name) const { return m_ideas[name]; }
 
     IdeaNode* addIdea(const QString& name, const QString& title, int kind, const QString& parent = QString())
     {
-        IdeaNode* made = Orbel::Test::addTreeIdea(m_layers, kind);
-        made->setHasSeparateTitle_p(true);
-        made->setTitle_p(title);
-        if (!parent.isEmpty())
-            Orbel::Test::addTreeLink(m_layers, idea(parent), made);
-        m_ideas.insert(name, made);
-        return made;
-    }
-
-    static Orbel::BibRefLib::BibRefStruct record(const QString& author, const QString& title, const QString& year)
-    {
-        Orbel::BibRefLib::BibRefStruct result;
-        result.setRefType(BibUtils::RefArticle);
-        result.setFieldValue(BibUtils::FieldAuthor, author, true);
-        result.setFieldValue(BibUtils::FieldTitle, title, true);
-        result.setFieldValue(BibUtils::FieldYear, year, true);
-        return result;
-    }
-
-    // {name} in the text stands for the named idea's id.
-    QString withIds(QString text) const
-    {
-        for (auto it = m_ideas.cbegin(); it != m_ideas.cend(); ++it)
-            text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value()->id().toString(QUuid::WithBraces));
-        return text;
-    }
-
-    QString link(const QString& target, const QString& words) const
-    {
-        return withIds(QStringLiteral("<a href=\"#{%1}\">%2</a>").arg(target, words));
+        return m_ideas.add(name, title, kind, parent);
     }
 
     void renumber() { idea(QStringLiteral("central"))->updateNeighbourSequence(0, true, false); }
@@ -122,7 +94,7 @@ private slots:
         Orbel::Test::TestTable::registerFactory();
         m_fixture = std::make_unique<DocumentFixture>();
         m_layers = m_fixture->document()->documentNode();
-        m_ideas.clear();
+        m_ideas.reset(m_layers);
         addIdea(QStringLiteral("central"), QStringLiteral("Central"), IdeaNodeTypes::Text);
         addIdea(QStringLiteral("a"), QStringLiteral("Chapter A"), IdeaNodeTypes::Text, QStringLiteral("central"));
         addIdea(QStringLiteral("b"), QStringLiteral("Chapter B"), IdeaNodeTypes::Text, QStringLiteral("central"));
@@ -131,16 +103,16 @@ private slots:
         addIdea(QStringLiteral("bib"), QStringLiteral("References"), IdeaNodeTypes::Bib, QStringLiteral("central"));
         addIdea(QStringLiteral("r1"), QStringLiteral("Tides"), IdeaNodeTypes::BibRef, QStringLiteral("bib"));
         addIdea(QStringLiteral("r2"), QStringLiteral("Harbours"), IdeaNodeTypes::BibRef, QStringLiteral("bib"));
-        idea(QStringLiteral("r1"))->setBibRef(record(QStringLiteral("Okafor, Ada"), QStringLiteral("Tides"),
+        idea(QStringLiteral("r1"))->setBibRef(Orbel::Test::articleRecord(QStringLiteral("Okafor, Ada"), QStringLiteral("Tides"),
                                                      QStringLiteral("2001")));
-        idea(QStringLiteral("r2"))->setBibRef(record(QStringLiteral("Brandt, Lena"), QStringLiteral("Harbours"),
+        idea(QStringLiteral("r2"))->setBibRef(Orbel::Test::articleRecord(QStringLiteral("Brandt, Lena"), QStringLiteral("Harbours"),
                                                      QStringLiteral("1999")));
         settings()->bibStyle()->setRefStyle(BibUtils::RefStyleHarvard);
         pinStyle();
     }
     void cleanup()
     {
-        m_ideas.clear();
+        m_ideas.reset(nullptr);
         m_fixture.reset();
         setTableFactory({});
         Orbel::Util::Singleton::destroyAll();
@@ -225,8 +197,8 @@ private slots:
     void referenceIdeasOnlyInTheList()
     {
         idea(QStringLiteral("a"))->setText_p(
-            QStringLiteral("<p>%1 and %2.</p>").arg(link(QStringLiteral("r1"), QStringLiteral("one")),
-                                                    link(QStringLiteral("r1"), QStringLiteral("again"))));
+            QStringLiteral("<p>%1 and %2.</p>").arg(m_ideas.link(QStringLiteral("r1"), QStringLiteral("one")),
+                                                    m_ideas.link(QStringLiteral("r1"), QStringLiteral("again"))));
         const QString html = document()->textViewHtml(0, DocumentObj::LinkAnchors);
         QCOMPARE(html.count(QStringLiteral("Okafor")), 3);
         QVERIFY2(html.contains(QStringLiteral("Tides")), qPrintable(html));
@@ -246,7 +218,7 @@ private slots:
                 QStringLiteral("central2"));
         addIdea(QStringLiteral("r3"), QStringLiteral("Currents"), IdeaNodeTypes::BibRef, QStringLiteral("bib2"));
         idea(QStringLiteral("r3"))->setBibRef(
-            record(QStringLiteral("Lindqvist, Maj"), QStringLiteral("Currents"), QStringLiteral("2010")));
+            Orbel::Test::articleRecord(QStringLiteral("Lindqvist, Maj"), QStringLiteral("Currents"), QStringLiteral("2010")));
         BibStyle* style = settings()->bibStyle();
         style->setRefStyle(BibUtils::RefStyleIndexed);
         style->setInTextIdStyleString(QStringLiteral("[%index%]"));
@@ -254,10 +226,10 @@ private slots:
         style->setInTextIdLastConcatString(QStringLiteral(", "));
 
         idea(QStringLiteral("a"))->setText_p(QStringLiteral("<p>%1 %2</p>").arg(
-            link(QStringLiteral("r2"), QStringLiteral("x")), link(QStringLiteral("r1"), QStringLiteral("y"))));
+            m_ideas.link(QStringLiteral("r2"), QStringLiteral("x")), m_ideas.link(QStringLiteral("r1"), QStringLiteral("y"))));
         // A reference of another tree is no citation here.
         idea(QStringLiteral("c"))->setText_p(QStringLiteral("<p>%1 %2</p>").arg(
-            link(QStringLiteral("r3"), QStringLiteral("x")), link(QStringLiteral("r1"), QStringLiteral("y"))));
+            m_ideas.link(QStringLiteral("r3"), QStringLiteral("x")), m_ideas.link(QStringLiteral("r1"), QStringLiteral("y"))));
         document()->prepareTextViewHtml(0, DocumentObj::LinkAnchors);
 
         QCOMPARE(idea(QStringLiteral("a"))->cachedPlainText().trimmed(), QStringLiteral("[1], [2]"));
@@ -276,10 +248,10 @@ private slots:
         IdeaNode* table = idea(QStringLiteral("tbl"));
         QVERIFY(table->ensureTable());
         table->setCaption_p(QStringLiteral("Prices by year"));
-        table->setBibRef(record(QStringLiteral("Aalto, Eero"), QStringLiteral("Price tables"), QStringLiteral("1990")));
+        table->setBibRef(Orbel::Test::articleRecord(QStringLiteral("Aalto, Eero"), QStringLiteral("Price tables"), QStringLiteral("1990")));
         idea(QStringLiteral("b"))->setText_p(QStringLiteral("<p>See %1 and %2.</p>")
-                                                 .arg(link(QStringLiteral("tbl"), QStringLiteral("it")),
-                                                      link(QStringLiteral("r1"), QStringLiteral("this"))));
+                                                 .arg(m_ideas.link(QStringLiteral("tbl"), QStringLiteral("it")),
+                                                      m_ideas.link(QStringLiteral("r1"), QStringLiteral("this"))));
         renumber();
         document()->prepareTextViewHtml(0, DocumentObj::LinkAnchors);
         QCOMPARE(idea(QStringLiteral("b"))->cachedPlainText().trimmed(), QStringLiteral("See tab. 1 and Okafor (2001)."));
