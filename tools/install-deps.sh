@@ -12,6 +12,7 @@ libhunspell-dev hunspell-en-us
 libarchive-dev zlib1g-dev
 xvfb xauth xclip libxml2-utils adwaita-icon-theme python3 unzip libarchive-tools
 fonts-dejavu-core
+chromium poppler-utils
 "
 
 missing=""

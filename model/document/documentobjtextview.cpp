@@ -4,6 +4,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "core/util/stringhelpers.h"
+#include "media/markup/activehtml.h"
 #include "media/markup/htmlcleanup.h"
 #include "media/markup/uuidanchortag.h"
 #include "media/markup/xmltag.h"
@@ -86,10 +87,12 @@ QString plainTextOf(const QString& html)
 }
 
 // The inner HTML of what an idea shows in the text: only the body, whatever
-// kind wrote it.
+// kind wrote it, and nothing a browser would run (the text goes into
+// exported pages, and a document may come from anywhere).
 QString bodyContent(const QString& html)
 {
-    return UIUtil::htmlBodyContent(UIUtil::removeHtmlElements(html, QStringLiteral("head")));
+    return UIUtil::removeActiveHtml(
+        UIUtil::htmlBodyContent(UIUtil::removeHtmlElements(html, QStringLiteral("head"))));
 }
 
 int contentFlags(DocumentObj::TextViewHtmlFlags flags)

@@ -293,6 +293,17 @@ private slots:
         QVERIFY(!hidden.contains(QStringLiteral("Chapter A")));
     }
 
+    // Nothing a browser would run reaches the text, whatever a body held.
+    void activeContentRemoved()
+    {
+        idea(QStringLiteral("a"))->setText_p(QStringLiteral(
+            "<p>hi<script>alert(9)</script><img src=x onerror=alert(8)><iframe src=\"http://example.invalid/\"></iframe></p>"));
+        const QString html = document()->textViewHtml(0, DocumentObj::LinkAnchors | DocumentObj::StyleSheet);
+        QVERIFY(html.contains(QStringLiteral("<p>hi<img src=x></p>")));
+        for (const char* part : { "<script", "onerror", "<iframe" })
+            QVERIFY2(!html.contains(QLatin1String(part), Qt::CaseInsensitive), part);
+    }
+
     // Without a bibliography style the body is empty; the page around it
     // is still written, with the document's title.
     void withoutBibliographyStyle()
