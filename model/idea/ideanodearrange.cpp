@@ -7,11 +7,10 @@
 #include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
-#include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
-#include "model/node/ideanodeneighbouriterator.h"
 
 #include <QPair>
 #include <QPointer>
@@ -146,12 +145,12 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
     m_layoutPosition = target;
     if (!carry || !isFiniteVector(shift) || !std::isfinite(turn) || (turn == 0.0 && shift.x == 0.0 && shift.y == 0.0))
         return;
-    for (IdeaNodeNeighbourIterator children = childIdeaIterator(layer); !children.atEnd(); children.next()) {
-        IdeaNode* child = children.neighbourIdea();
+    const QList<IdeaNode*> children = childIdeasOf(this, layer);
+    for (IdeaNode* child : children) {
         if (!child || child == this)
             continue;
-        for (IdeaNodeSubtreeIterator it(child, layer); !it.atEnd(); it.next()) {
-            IdeaNode* idea = it.current();
+        const QList<IdeaNode*> below = subtreeInWalkOrder(child, layer);
+        for (IdeaNode* idea : below) {
             const UIUtil::Vec2D at = turnedAbout(idea->m_layoutPosition, pivot, turn);
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + shift.x, at.y + shift.y), false);
         }
@@ -169,10 +168,14 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     if (layout == -1)
         layout = subtreeLayout(layer);
     const OrbelUtil::OperationHandle operation = startOperation(tr("auto arrange"));
+    // The sorts by heading number climb each chain once per arrangement.
+    const HeadingClimbCache climbs;
 
     QList<QPointer<IdeaNode>> seeded;
-    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
-        IdeaNode* idea = it.current();
+    const quint64 seededUnder = neighbourSequenceRuns();
+    const QList<IdeaNode*> subtree = subtreeInWalkOrder(this, layer);
+    seeded.reserve(subtree.size());
+    for (IdeaNode* idea : subtree) {
         idea->m_layoutPosition = idea->position(layer);
         seeded.append(idea);
     }
@@ -214,8 +217,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     }
 
     ++heldUpdates.writing;
-    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
-        IdeaNode* idea = it.current();
+    // The moves change no links while the renumbering is held, so the walk
+    // can be collected before the first of them; unless a nested
+    // arrangement renumbered the tree, it is the one seeded above.
+    const QList<IdeaNode*> written =
+        neighbourSequenceRuns() == seededUnder ? subtree : subtreeInWalkOrder(this, layer);
+    for (IdeaNode* idea : written) {
         if (isFiniteVector(idea->m_layoutPosition))
             idea->moveTo(layer, idea->m_layoutPosition, false, quiet, false);
         idea->m_layoutPosition = UIUtil::Vec2D();

@@ -6,11 +6,17 @@
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSet>
+#include <QUuid>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -221,7 +227,282 @@ Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
     return Util::HeadingId(numbers);
 }
 
+// The sorted priorities of the parent's children that carry no label
+// number: a child's number is its priority less those before it.
+QList<int> unlabelledChildPlaces(const IdeaNode* parent, int layer)
+{
+    QList<int> places;
+    const QList<const IdeaNode*> siblings = childIdeasInOnePass(parent, layer);
+    for (const IdeaNode* sibling : siblings) {
+        if (sibling && !sibling->showsLabelNumber(layer))
+            places.append(sibling->priority(layer));
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+int numberAmongPlaces(const IdeaNode* child, const QList<int>& unlabelledPlaces, int layer)
+{
+    const int place = child->priority(layer);
+    const auto before = std::lower_bound(unlabelledPlaces.cbegin(), unlabelledPlaces.cend(), place);
+    return place - int(before - unlabelledPlaces.cbegin());
+}
+
+// Whether the climb of heading numbers from the idea ends at an idea
+// without a parent rather than at one met before (a damaged tree). Such a
+// climb passes the child of its start never, and a child's climb is its
+// parent's with one step more: facts kept while a HeadingClimbCache lives.
+struct ClimbCacheState
+{
+    int scopes = 0;
+    QHash<QPair<const IdeaNode*, int>, bool> clean;
+};
+ClimbCacheState climbCache;
+
+bool climbEndsCleanly(const IdeaNode* idea, int layer)
+{
+    const bool caching = climbCache.scopes > 0;
+    QList<const IdeaNode*> path;
+    QSet<const IdeaNode*> seen;
+    bool clean = false;
+    for (const IdeaNode* current = idea;;) {
+        if (caching) {
+            const auto known = climbCache.clean.constFind({ current, layer });
+            if (known != climbCache.clean.constEnd()) {
+                clean = *known;
+                break;
+            }
+        }
+        if (seen.contains(current))
+            break;
+        seen.insert(current);
+        path.append(current);
+        const LinkNode* up = current->constUpLink(layer);
+        const IdeaNode* parent = up ? up->constFromIdea() : nullptr;
+        if (!parent) {
+            clean = true;
+            break;
+        }
+        current = parent;
+    }
+    if (caching) {
+        for (const IdeaNode* passed : std::as_const(path))
+            climbCache.clean.insert({ passed, layer }, clean);
+    }
+    return clean;
+}
+
 } // namespace
+
+HeadingClimbCache::HeadingClimbCache()
+{
+    if (climbCache.scopes++ == 0)
+        climbCache.clean.clear();
+}
+
+HeadingClimbCache::~HeadingClimbCache()
+{
+    if (--climbCache.scopes == 0)
+        climbCache.clean.clear();
+}
+
+void forgetHeadingClimbs()
+{
+    climbCache.clean.clear();
+}
+
+bool sharedPrefixHeadingKeys(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer, QList<int>& keys)
+{
+    // Each child's number is the parent's numbers and one more when it is
+    // computed (stale), comes from below the parent and the parent's climb
+    // is sound: then the last number alone orders the children.
+    keys.clear();
+    if (!parent)
+        return false;
+    for (const IdeaNode* child : children) {
+        if (!child)
+            continue;
+        const LinkNode* up = child->constUpLink(layer);
+        if (!child->isHeadingIdStale(layer) || !up || up->constFromIdea() != parent)
+            return false;
+    }
+    if (!climbEndsCleanly(parent, layer))
+        return false;
+    const QList<int> unlabelledPlaces = unlabelledChildPlaces(parent, layer);
+    keys.reserve(children.size());
+    for (const IdeaNode* child : children)
+        keys.append(child ? numberAmongPlaces(child, unlabelledPlaces, layer) : 0);
+    return true;
+}
+
+QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
+                                               const QList<int>& parentNumbers, bool parentKnown)
+{
+    QList<ChildHeadingNumbers> result(children.size());
+    if (!parent || !parentKnown)
+        return result;
+    bool prepared = false;
+    QList<int> unlabelledPlaces;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const IdeaNode* child = children.at(i);
+        const LinkNode* up = child ? child->constUpLink(layer) : nullptr;
+        if (!up || up->constFromIdea() != parent)
+            continue;
+        if (!prepared) {
+            prepared = true;
+            unlabelledPlaces = unlabelledChildPlaces(parent, layer);
+        }
+        ChildHeadingNumbers& entry = result[i];
+        entry.numbers = parentNumbers;
+        entry.numbers.append(numberAmongPlaces(child, unlabelledPlaces, layer));
+        entry.known = true;
+    }
+    return result;
+}
+
+QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+{
+    // The steps of adjacentIdeaInTree (forward) and of the iterator, with
+    // each idea's neighbour list copied once; the up-link and the first down
+    // link are found from the copy as upLink and firstDownLink find them.
+    QList<IdeaNode*> ideas;
+    if (parents)
+        parents->clear();
+    if (!root || root->state() == Node::Zombie)
+        return ideas;
+    struct Entries
+    {
+        QList<DrawableNode*> list;
+        LinkNode* up = nullptr;
+        bool upFound = false;
+        // Where the last sibling link was found: the next search starts
+        // there (a list holds a neighbour once).
+        qsizetype hint = 0;
+    };
+    std::vector<Entries> entries;
+    QHash<const IdeaNode*, std::size_t> entryOf;
+    const auto entriesOf = [&entries, &entryOf, layer](const IdeaNode* idea) -> Entries& {
+        const auto found = entryOf.constFind(idea);
+        if (found != entryOf.constEnd())
+            return entries[*found];
+        entryOf.insert(idea, entries.size());
+        entries.push_back({ idea->neighbours(layer), nullptr, false, 0 });
+        return entries.back();
+    };
+    const auto upLinkOf = [&entriesOf, layer](const IdeaNode* idea) -> LinkNode* {
+        Entries& own = entriesOf(idea);
+        if (!own.upFound) {
+            own.upFound = true;
+            if (!idea->isCentral(layer)) {
+                for (DrawableNode* entry : std::as_const(own.list)) {
+                    LinkNode* link = linkNodeCast(entry);
+                    if (link && !link->isReference() && link->fromIdea() != idea) {
+                        own.up = link;
+                        break;
+                    }
+                }
+            }
+        }
+        return own.up;
+    };
+    const auto firstDownLinkOf = [&entriesOf, layer](const IdeaNode* idea) -> LinkNode* {
+        bool passUpLinkPlace = !idea->isCentral(layer);
+        for (DrawableNode* entry : std::as_const(entriesOf(idea).list)) {
+            LinkNode* link = linkNodeCast(entry);
+            if (!link || link->isReference())
+                continue;
+            if (passUpLinkPlace) {
+                passUpLinkPlace = false;
+                continue;
+            }
+            if (link->toIdea() != idea)
+                return link;
+        }
+        return nullptr;
+    };
+    // As nextDownLink with skipReference.
+    const auto nextDownLinkOf = [&entriesOf, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
+        if (!link)
+            return nullptr;
+        Entries& own = entriesOf(parent);
+        const qsizetype count = own.list.size();
+        qsizetype at = own.hint < count && own.list.at(own.hint) == link ? own.hint : own.list.indexOf(link);
+        if (at < 0)
+            return nullptr;
+        for (++at; at < count; ++at) {
+            LinkNode* next = linkNodeCast(own.list.at(at));
+            if (next && next->isVisible(layer) && !next->isReference()) {
+                own.hint = at;
+                return next;
+            }
+        }
+        return nullptr;
+    };
+
+    QSet<QUuid> yielded{ root->id() };
+    // The parents a climb passed: a short list, a set once the climb is long.
+    QVarLengthArray<const IdeaNode*, 32> met;
+    QSet<const IdeaNode*> metMany;
+    const auto wasMet = [&met, &metMany](const IdeaNode* idea) {
+        return met.size() < met.capacity() ? met.contains(idea) : metMany.contains(idea);
+    };
+    const auto addMet = [&met, &metMany](const IdeaNode* idea) {
+        if (met.size() < met.capacity()) {
+            met.append(idea);
+            if (met.size() == met.capacity())
+                metMany = QSet<const IdeaNode*>(met.cbegin(), met.cend());
+        } else {
+            metMany.insert(idea);
+        }
+    };
+    for (IdeaNode* current = root; current && current->state() != Node::Zombie;) {
+        ideas.append(current);
+        if (parents) {
+            const LinkNode* up = upLinkOf(current);
+            parents->append(up ? up->fromIdea() : nullptr);
+        }
+        IdeaNode* following = nullptr;
+        if (const LinkNode* down = firstDownLinkOf(current)) {
+            IdeaNode* child = down->toIdea();
+            following = child != current ? child : nullptr;
+        } else if (current != root) {
+            const LinkNode* link = upLinkOf(current);
+            IdeaNode* parent = link ? link->fromIdea() : nullptr;
+            met.clear();
+            metMany.clear();
+            const LinkNode* sibling = nullptr;
+            while (parent && !wasMet(parent)) {
+                addMet(parent);
+                sibling = nextDownLinkOf(parent, link);
+                if (sibling || parent == root)
+                    break;
+                link = upLinkOf(parent);
+                parent = link ? link->fromIdea() : nullptr;
+            }
+            IdeaNode* next = sibling ? sibling->toIdea() : nullptr;
+            following = next == current || next == parent ? nullptr : next;
+        }
+        if (following && yielded.contains(following->id()))
+            following = nullptr;
+        if (following)
+            yielded.insert(following->id());
+        current = following;
+    }
+    return ideas;
+}
+
+QList<IdeaNode*> childIdeasOf(IdeaNode* parent, int layer)
+{
+    QList<IdeaNode*> children;
+    if (!parent)
+        return children;
+    const QList<const IdeaNode*> found = childIdeasInOnePass(parent, layer);
+    children.reserve(found.size());
+    // The ideas are the parent's neighbours, which the caller may change.
+    for (const IdeaNode* child : found)
+        children.append(const_cast<IdeaNode*>(child));
+    return children;
+}
 
 QList<Util::HeadingId> childHeadingIds(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer)
 {
@@ -527,11 +808,10 @@ IdeaNode* IdeaNode::findSubtreeIdeaOfKind(int kind, int layer)
 
 QList<IdeaNode*> IdeaNode::subtreeIdeas(int layer, bool childrenOnly)
 {
-    QList<IdeaNode*> ideas;
-    const int childLevel = level(layer) + 1;
-    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
-        if (!childrenOnly || it.current()->level(layer) == childLevel)
-            ideas << it.current();
+    QList<IdeaNode*> ideas = subtreeInWalkOrder(this, layer);
+    if (childrenOnly) {
+        const int childLevel = level(layer) + 1;
+        ideas.removeIf([layer, childLevel](const IdeaNode* idea) { return idea->level(layer) != childLevel; });
     }
     return ideas;
 }

@@ -11,8 +11,8 @@
 #include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
 #include "model/document/documentobj.h"
-#include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
 
 #include <QHash>
@@ -83,7 +83,14 @@ double orderable(double key)
     return std::isnan(key) ? std::numeric_limits<double>::infinity() : key;
 }
 
+quint64 sequenceRuns = 0;
+
 } // namespace
+
+quint64 neighbourSequenceRuns()
+{
+    return sequenceRuns;
+}
 
 int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
 {
@@ -92,6 +99,10 @@ int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
     if (const DocumentObj* owner = document(); owner && !owner->neighbourSequenceUpdatesEnabled())
         return 0;
     int result = 0;
+    // Links may turn and trade places: what climbs found no longer holds.
+    ++sequenceRuns;
+    forgetHeadingClimbs();
+    const auto forgetAfter = qScopeGuard([] { forgetHeadingClimbs(); });
     try {
         QList<IdeaNode*> path;
         result = updateNeighbourSequenceRecursive(layer, path, keyFlag);
@@ -210,15 +221,38 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         storeCounts(imageCounts, imageCounters);
         storeCounts(tableCounts, tableCounters);
     });
+    // Each step carries the heading numbers a climb from its idea gives, so
+    // that the children's numbers need no climb of their own.
     struct Step
     {
         IdeaNode* idea;
         int level;
         LinkNode* upLink;
+        QList<int> numbers;
+        bool numbersKnown;
+    };
+    // updateHeadingId with the number found on the way down.
+    const auto refreshHeadingId = [layer](IdeaNode* child, const ChildHeadingNumbers& found) {
+        if (!isStorableLayer(layer))
+            return;
+        const bool inLists = layer < child->m_headingIds.size() && layer < child->m_headingIdStale.size();
+        const Util::HeadingId computed = found.known && inLists && child->m_headingIdStale.at(layer)
+            ? Util::HeadingId(found.numbers)
+            : child->headingId(layer);
+        const Util::HeadingId stored =
+            layer < child->m_headingIds.size() ? child->m_headingIds.at(layer) : Util::HeadingId();
+        if (!computed.levelsDiffer(stored))
+            return;
+        child->ensureLayerCount(layer + 1);
+        child->m_headingIds[layer] = computed;
+        child->m_headingIdStale[layer] = false;
+        if (child->state() == Active)
+            emit child->headingIdChanged(child->id(), layer, computed.toString());
     };
     int result = 0;
     QSet<const IdeaNode*> met;
-    QList<Step> pending{ { this, level, upLink } };
+    const LinkNode* ownUp = constUpLink(layer);
+    QList<Step> pending{ { this, level, upLink, {}, !ownUp || !ownUp->constFromIdea() } };
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
@@ -296,10 +330,19 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
                 child->setPriority_p(layer, place);
                 result |= OrderChanged;
             }
-            children.append({ child, target + 1, link });
+            children.append({ child, target + 1, link, {}, false });
         }
+        QList<IdeaNode*> childIdeas;
+        childIdeas.reserve(children.size());
         for (const Step& child : std::as_const(children))
-            child.idea->updateHeadingId(layer);
+            childIdeas.append(child.idea);
+        const QList<ChildHeadingNumbers> found =
+            childHeadingNumbers(idea, childIdeas, layer, step.numbers, step.numbersKnown);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            refreshHeadingId(children.at(i).idea, found.at(i));
+            children[i].numbers = found.at(i).numbers;
+            children[i].numbersKnown = found.at(i).known;
+        }
         std::reverse(children.begin(), children.end());
         pending << children;
     }
@@ -310,8 +353,10 @@ void IdeaNode::markTreeHeadingIdsStale(int layer, int flags)
 {
     if ((flags & OrderChanged) == 0)
         return;
-    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
-        IdeaNode* idea = it.current();
+    // Collected in one pass: the iterator searches the parent's links at
+    // every step, which is quadratic in the children of one idea.
+    const QList<IdeaNode*> ideas = subtreeInWalkOrder(this, layer);
+    for (IdeaNode* idea : ideas) {
         if (idea == this)
             continue;
         idea->markHeadingIdStale(layer);

@@ -6,9 +6,9 @@
 #include "core/global/enums.h"
 #include "core/uiutil/treelayoutnode.h"
 #include "core/uiutil/treeplacement.h"
-#include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 
 #include <QHash>
 #include <QSet>
@@ -189,9 +189,12 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // A translated follower ends shifted by the whole move of its nearest
     // placed ancestor: one pass instead of one subtree walk per idea.
     QHash<const IdeaNode*, UIUtil::Vec2D> shifts;
-    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
-        IdeaNode* idea = it.current();
-        const IdeaNode* parent = idea == this ? nullptr : idea->parentIdea(layer);
+    QList<IdeaNode*> parents;
+    const QList<IdeaNode*> subtree = subtreeInWalkOrder(this, layer, &parents);
+    shifts.reserve(subtree.size());
+    for (qsizetype i = 0; i < subtree.size(); ++i) {
+        IdeaNode* idea = subtree.at(i);
+        const IdeaNode* parent = idea == this ? nullptr : parents.at(i);
         const UIUtil::Vec2D inherited = parent ? shifts.value(parent) : UIUtil::Vec2D();
         const auto target = targets.constFind(idea);
         if (target != targets.constEnd() && isFiniteVector(*target)) {

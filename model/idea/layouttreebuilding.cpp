@@ -7,7 +7,7 @@
 #include "core/util/headingid.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "model/node/ideanodeneighbouriterator.h"
+#include "model/idea/treewalkcache.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -170,6 +170,15 @@ void sortChildrenByHeadingId(const IdeaNode* parent, QList<IdeaNode*>& children,
 {
     if (fewerThanTwo(children))
         return;
+    QList<int> keys;
+    if (sharedPrefixHeadingKeys(parent, children, layer, keys)) {
+        QList<Util::HeadingId> headings;
+        headings.reserve(keys.size());
+        for (const int key : std::as_const(keys))
+            headings.append(Util::HeadingId(QList<int>{ key }));
+        sortByHeadings(children, headings);
+        return;
+    }
     sortByHeadings(children, childHeadingIds(parent, children, layer));
 }
 
@@ -178,8 +187,8 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
     QList<IdeaNode*> children;
     if (!idea)
         return children;
-    for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
-        IdeaNode* child = it.neighbourIdea();
+    const QList<IdeaNode*> all = childIdeasOf(idea, layer);
+    for (IdeaNode* child : all) {
         if (!child || child == idea || (skipCollapsed && child->isCollapsed(layer)))
             continue;
         children.append(child);

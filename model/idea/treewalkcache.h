@@ -1,0 +1,63 @@
+// Walks of an idea tree in one pass for the automatic layouts and the
+// renumbering, whose naive forms cost time quadratic in the children of one
+// idea (every step searches the parent's neighbour list) or in the depth of
+// the tree (every heading number climbs to the central idea).
+#pragma once
+
+#include <QList>
+#include <QtGlobal>
+
+namespace Orbel::Document {
+
+class IdeaNode;
+
+// The ideas IdeaNodeSubtreeIterator gives from the root, in its order,
+// collected in one pass: each idea's links are looked at once. Nothing may
+// change the tree while the list is used in place of the iterator.
+// Counts the renumberings (updateNeighbourSequence runs that went ahead),
+// the only changes of a tree's links that an arrangement makes: a walk
+// collected under the same count still holds.
+quint64 neighbourSequenceRuns();
+
+// With parents, each idea's parent idea too (as parentIdea gives it).
+QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
+
+// The ideas childIdeaIterator gives, in its order, from one copy of the
+// parent's neighbour list (the iterator copies it at every step).
+QList<IdeaNode*> childIdeasOf(IdeaNode* parent, int layer);
+
+// While one lives, what the climbs of heading numbers to the central idea
+// found is kept, so that an arrangement climbs each chain once. Scopes nest;
+// the last one to end forgets. Nothing but a renumbering (which calls
+// forgetHeadingClimbs) may change the tree while one lives.
+class HeadingClimbCache
+{
+public:
+    HeadingClimbCache();
+    ~HeadingClimbCache();
+    HeadingClimbCache(const HeadingClimbCache&) = delete;
+    HeadingClimbCache& operator=(const HeadingClimbCache&) = delete;
+};
+void forgetHeadingClimbs();
+
+// The keys that order the children by heading number as
+// sortChildrenByHeadingId does, when every non-empty child's number is the
+// parent's numbers and one more: then the last number alone orders them,
+// and keys holds it (0 for an empty entry). False, and the full numbers are
+// needed, otherwise.
+bool sharedPrefixHeadingKeys(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer, QList<int>& keys);
+
+// For a walk down the tree along the up-links: the heading numbers a climb
+// from each child gives, found from the parent's own (parentNumbers, valid
+// when parentKnown). An entry is known only when the child's up-link comes
+// from the parent and the parent's numbers are known; otherwise the child
+// must climb on its own.
+struct ChildHeadingNumbers
+{
+    QList<int> numbers;
+    bool known = false;
+};
+QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
+                                               const QList<int>& parentNumbers, bool parentKnown);
+
+} // namespace Orbel::Document

@@ -1,0 +1,185 @@
+// The one-pass walks the layouts and the renumbering use in place of the
+// subtree and child iterators, and the heading numbers the renumbering finds
+// on its way down instead of climbing from every idea.
+#include "core/global/ideanodetypes.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
+#include "model/node/ideanodeneighbouriterator.h"
+#include "model/node/layerednode.h"
+#include "tests/model/helper_modelfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QHash>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace Orbel::Document;
+using Orbel::Test::addTreeIdea;
+using Orbel::Test::addTreeLink;
+using Orbel::Test::DocumentFixture;
+
+namespace {
+
+QStringList titlesOf(const QList<IdeaNode*>& ideas)
+{
+    QStringList titles;
+    for (const IdeaNode* idea : ideas)
+        titles << (idea ? idea->title() : QStringLiteral("-"));
+    return titles;
+}
+
+} // namespace
+
+class TestLayoutWalks : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<DocumentFixture> m_fixture;
+    LayeredNode* m_layers = nullptr;
+    std::vector<IdeaNode*> m_ideas;
+
+    IdeaNode* idea(IdeaNode* parent, int kind = IdeaNodeTypes::Text)
+    {
+        IdeaNode* made = addTreeIdea(m_layers, kind);
+        made->setTitle_p(QString::number(m_ideas.size()));
+        m_ideas.push_back(made);
+        if (parent)
+            addTreeLink(m_layers, parent, made);
+        return made;
+    }
+
+    // The shapes the layouts meet, by name; the first idea is the central
+    // one. "damaged" has a hidden link and a reference link among the
+    // children, which the walks pass over as the iterators do.
+    void build(const QString& shape)
+    {
+        IdeaNode* root = idea(nullptr);
+        if (shape == QLatin1String("wide")) {
+            for (int i = 0; i < 40; ++i)
+                idea(root);
+        } else if (shape == QLatin1String("comb")) {
+            IdeaNode* spine = root;
+            for (int i = 0; i < 30; ++i) {
+                idea(spine);
+                spine = idea(spine);
+            }
+        } else if (shape == QLatin1String("damaged")) {
+            IdeaNode* a = idea(root);
+            idea(a);
+            IdeaNode* hidden = idea(a);
+            idea(a);
+            idea(root);
+            for (LinkNode* link : hidden->links(0)) {
+                if (link->toIdea() == hidden)
+                    link->setVisible_p(0, false);
+            }
+            addTreeLink(m_layers, a, m_ideas.back(), 0, true);
+        } else {
+            std::mt19937 random(7);
+            std::uniform_int_distribution<int> fan(0, 4);
+            std::vector<IdeaNode*> level{ root };
+            for (int depth = 0; depth < 4; ++depth) {
+                std::vector<IdeaNode*> next;
+                for (IdeaNode* parent : level) {
+                    for (int i = fan(random); i > 0; --i)
+                        next.push_back(idea(parent));
+                }
+                level.swap(next);
+            }
+        }
+        root->updateNeighbourSequence(0, true, false);
+    }
+
+private slots:
+    void initTestCase() { Orbel::DocLib::DocRegistrySingleton::create(); }
+
+    void init()
+    {
+        m_fixture = std::make_unique<DocumentFixture>();
+        m_layers = m_fixture->document()->documentNode();
+        m_ideas.clear();
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void cleanupTestCase() { Orbel::Util::Singleton::destroyAll(); }
+
+    void walksMatchTheIterators_data()
+    {
+        QTest::addColumn<QString>("shape");
+        for (const char* shape : { "bushy", "wide", "comb", "damaged" })
+            QTest::newRow(shape) << QString::fromLatin1(shape);
+    }
+
+    // From every idea of the tree as the root: the same ideas in the same
+    // order, with each idea's parent, and the same children of each idea.
+    void walksMatchTheIterators()
+    {
+        QFETCH(QString, shape);
+        build(shape);
+        for (IdeaNode* root : m_ideas) {
+            QList<IdeaNode*> expected;
+            for (IdeaNodeSubtreeIterator it(root, 0); !it.atEnd(); it.next())
+                expected << it.current();
+            QList<IdeaNode*> parents;
+            const QList<IdeaNode*> walked = subtreeInWalkOrder(root, 0, &parents);
+            QCOMPARE(titlesOf(walked), titlesOf(expected));
+            QCOMPARE(parents.size(), walked.size());
+            for (qsizetype i = 0; i < walked.size(); ++i)
+                QCOMPARE(parents.at(i), walked.at(i)->parentIdea(0));
+
+            QList<IdeaNode*> children;
+            for (IdeaNodeNeighbourIterator it = root->childIdeaIterator(0); !it.atEnd(); it.next())
+                children << it.neighbourIdea();
+            QCOMPARE(titlesOf(childIdeasOf(root, 0)), titlesOf(children));
+        }
+    }
+
+    // The renumbering stores and announces for every idea the number a
+    // climb to the central idea gives, also below children that carry no
+    // label number of their own.
+    void renumberingAnnouncesClimbedNumbers()
+    {
+        IdeaNode* root = idea(nullptr);
+        IdeaNode* first = idea(root);
+        idea(root, IdeaNodeTypes::Image);
+        IdeaNode* third = idea(root);
+        idea(first);
+        IdeaNode* deep = idea(third);
+        idea(deep);
+        idea(deep);
+
+        QHash<QString, QString> announced;
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (IdeaNode* each : m_ideas)
+            spies.push_back(std::make_unique<QSignalSpy>(each, &IdeaNode::headingIdChanged));
+        root->updateNeighbourSequence(0, true, false);
+        for (std::size_t i = 0; i < spies.size(); ++i) {
+            for (const QList<QVariant>& emitted : *spies.at(i))
+                announced.insert(m_ideas.at(i)->title(), emitted.at(2).toString());
+        }
+        QVERIFY2(!announced.isEmpty(), "no heading number was announced");
+
+        // Computed afresh by climbing.
+        root->markTreeHeadingIdsStale(0, 1);
+        for (IdeaNode* each : m_ideas) {
+            if (each == root)
+                continue;
+            QVERIFY2(each->isHeadingIdStale(0), qPrintable(each->title()));
+            QCOMPARE(announced.value(each->title()), each->headingId(0).toString());
+        }
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestLayoutWalks)
+
+#include "tst_layoutwalks.moc"
