@@ -11,6 +11,8 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/nodetreereader.h"
+#include "model/ops/documentundostack.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -57,9 +59,13 @@ QString previewPayload(QIODevice* device, Accept accept)
         const QString encoding = attributes.value(QLatin1String("encoding")).toString().toLower();
         const QString format = attributes.value(QLatin1String("format")).toString();
         const QString type = attributes.value(QLatin1String("type")).toString().toLower();
+        // Both previews may be present, the image first: a preview of the
+        // other kind is passed over, or the picture could never be read.
+        if (!accept(encoding, format, type)) {
+            ++otherElements;
+            continue;
+        }
         if (reader.readNext() != QXmlStreamReader::Characters || !reader.isCDATA() || reader.text().isNull())
-            return {};
-        if (!accept(encoding, format, type))
             return {};
         return reader.text().toString();
     }
@@ -126,6 +132,10 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     if (!dom.setContent(device, false, &parseError, &line, &column))
         throw Util::Exception(QStringLiteral("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
 
+    // Opening a file is no edit: what reading does becomes no undo step,
+    // and a history kept from before no longer fits the tree it made.
+    const OpMan::UndoStack::RecordingPause pause(doc->undoStack());
+
     device->reset();
     UIUtil::XMLTag declaration;
     declaration.parse(QString::fromUtf8(device->readLine(4096)));
@@ -144,13 +154,17 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         }
         doc->createDefaultNodes();
         QList<Document::Node*> created;
-        doc->readDom(dom, isTemplate, readAllLayers, flag, renewIds, &created);
-        centreReadIdeas(created, canvasCentre);
-        if (isTemplate) {
-            doc->clear();
-            doc->clearUndoStack();
+        {
+            // The DOM is this read's own: each node's element goes once
+            // the node is made, so the whole tree is never held twice.
+            const Document::NodeTreeReader::ElementRelease release;
+            doc->readDom(dom, isTemplate, readAllLayers, flag, renewIds, &created);
         }
+        centreReadIdeas(created, canvasCentre);
+        if (isTemplate)
+            doc->clear();
         doc->repairNodeTree(false);
+        doc->clearUndoStack();
         doc->setClean();
     } catch (const Util::Exception& e) {
         throw Util::Exception(e, tr("Failed to read '%1'<br>").arg(fileName));

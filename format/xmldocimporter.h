@@ -62,8 +62,8 @@ public:
     // The properties from the file's root element, with the file name set;
     // a default record for a missing, empty or unreadable file.
     static DocLib::DocMetaData readMetaData(const QString& fileName);
-    // The previews of a file without reading the document; null when there
-    // is none, or when the first preview is of the other kind.
+    // The previews of a file without reading the document; null when the
+    // file holds no preview of that kind.
     static QImage readPreviewImage(QIODevice* device);
     static QImage readPreviewImageFromFile(const QString& fileName);
     static QPicture readPreviewPicture(QIODevice* device);

@@ -1,5 +1,6 @@
 #include "format/xmlstreamshapeattribwriter.h"
 
+#include "core/uiutil/vec2dlist.h"
 #include "core/uiutil/xmlescape.h"
 #include "shapes/shapebox.h"
 #include "shapes/shapebubble.h"
@@ -104,6 +105,10 @@ void XMLStreamShapeAttribWriter::visit(ShapeRectangle* shape)
 void XMLStreamShapeAttribWriter::visit(ShapePolySurface* shape)
 {
     writeCommonAttributes(shape);
+    // The outline here, the surfaces as content: without them the shape
+    // would come back empty and draw nothing.
+    if (shape && writer && shape->silhouette().count() > 0)
+        writer->writeAttribute(QStringLiteral("silhouette"), shape->silhouette().toString());
 }
 
 void XMLStreamShapeAttribWriter::visit(ShapeOverlaidPolygonSurfaces* shape)

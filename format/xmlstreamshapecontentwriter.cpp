@@ -1,6 +1,7 @@
 #include "format/xmlstreamshapecontentwriter.h"
 
 #include "core/uiutil/binarytext.h"
+#include "core/uiutil/vec2dlist.h"
 #include "format/xmlstreamshapeattribwriter.h"
 #include "media/images/svgx.h"
 #include "shapes/shapebox.h"
@@ -24,6 +25,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -71,10 +73,11 @@ void XMLStreamShapeContentWriter::visit(ShapeImage* shape)
     const QImage image = shape->image();
     if (image.isNull())
         return;
-    // JPEG keeps opaque photographs small; only PNG keeps transparency.
-    const bool alpha = image.hasAlphaChannel();
-    writer->writeStartElement(alpha ? QStringLiteral("PNGImageZ64") : QStringLiteral("JPEGImageZ64"));
-    writer->writeCDATA(UIUtil::imageToCompressedBase64(&image, alpha ? QStringLiteral("PNG") : QStringLiteral("JPEG")));
+    // PNG whether or not the picture is opaque: the shape keeps only the
+    // decoded pixels, so JPEG would be encoded afresh on every save and the
+    // picture would lose a little more each time. Readers take either form.
+    writer->writeStartElement(QStringLiteral("PNGImageZ64"));
+    writer->writeCDATA(UIUtil::imageToCompressedBase64(&image, QStringLiteral("PNG")));
     writer->writeEndElement();
 }
 
@@ -102,8 +105,21 @@ void XMLStreamShapeContentWriter::visit(ShapeRectangle*)
 {
 }
 
-void XMLStreamShapeContentWriter::visit(ShapePolySurface*)
+void XMLStreamShapeContentWriter::visit(ShapePolySurface* shape)
 {
+    if (!shape || !writer)
+        return;
+    // One element per surface, in drawing order, with its darkening factor
+    // when it has one.
+    const QList<UIUtil::Vec2DList>& surfaces = shape->surfaces();
+    const QList<int>& darkness = shape->darkness();
+    for (qsizetype i = 0; i < surfaces.size(); ++i) {
+        writer->writeStartElement(QStringLiteral("Surface"));
+        writer->writeAttribute(QStringLiteral("points"), surfaces.at(i).toString());
+        if (i < darkness.size())
+            writer->writeAttribute(QStringLiteral("darkness"), QString::number(darkness.at(i)));
+        writer->writeEndElement();
+    }
 }
 
 void XMLStreamShapeContentWriter::visit(ShapeOverlaidPolygonSurfaces* shape)

@@ -12,7 +12,7 @@ namespace Orbel::Persistence {
 
 // Writes the child elements of a shape element: the picture of an image
 // shape, the SVGX of a picture shape, the surfaces of an overlaid-surfaces
-// shape; the other classes have none.
+// shape and of a poly-surface shape; the other classes have none.
 class XMLStreamShapeContentWriter : public ShapeLib::ShapeActor
 {
 public:

@@ -5,6 +5,7 @@
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 
+#include <QDomElement>
 #include <QPainter>
 #include <QPen>
 
@@ -32,6 +33,22 @@ void ShapePolySurface::accept(ShapeActor* actor)
 void ShapePolySurface::readAttributes(const QDomNode& element)
 {
     Shape::readAttributes(element);
+    const QDomElement self = element.toElement();
+    if (self.isNull())
+        return;
+    if (self.hasAttribute(QStringLiteral("silhouette")))
+        m_silhouette.fromString(self.attribute(QStringLiteral("silhouette")));
+    // Files of older versions carry no surfaces: they leave the lists alone.
+    QDomElement child = self.firstChildElement(QStringLiteral("Surface"));
+    if (child.isNull())
+        return;
+    m_surfaces.clear();
+    m_darkness.clear();
+    for (; !child.isNull(); child = child.nextSiblingElement(QStringLiteral("Surface"))) {
+        m_surfaces.append(UIUtil::Vec2DList(child.attribute(QStringLiteral("points"))));
+        if (child.hasAttribute(QStringLiteral("darkness")))
+            m_darkness.append(child.attribute(QStringLiteral("darkness")).toInt());
+    }
 }
 
 bool ShapePolySurface::isEqual(const Shape* other) const

@@ -12,8 +12,10 @@ namespace Orbel::ShapeLib {
 // the idea's colour with shading. A separate outline, the silhouette, stands
 // for the whole figure: links attach to it, the outline polygon comes from it
 // and it is drawn when there are no surfaces. All points are in unit
-// coordinates. The content arrives only through the string-list form
-// ("points", "darkness" and "silhouette" pairs) or a clone.
+// coordinates. The content arrives through the string-list form ("points",
+// "darkness" and "silhouette" pairs), a clone, or a document element: the
+// attribute "silhouette" and one child "Surface" per surface, with the
+// attributes "points" and "darkness".
 class ShapePolySurface : public Shape
 {
     Q_OBJECT
@@ -27,7 +29,8 @@ public:
 
     QString className() const override;
     void accept(ShapeActor* actor) override;
-    // The base attributes only: a document element carries no surfaces.
+    // The base attributes, "silhouette" and the "Surface" children in order;
+    // a child without "darkness" adds no darkness value.
     void readAttributes(const QDomNode& element) override;
     bool isEqual(const Shape* other) const override;
     Shape* clone() const override;

@@ -116,8 +116,10 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
         return;
     if (readIds)
         layers->resolveIdsAfterLoad(idMap);
-    layers->afterLoad();
+    // Ideas find their shapes when their children are initialised: only then
+    // do their measured sizes hold, so the measuring comes after.
     layers->initChildren();
+    layers->afterLoad();
 }
 
 } // namespace Orbel::Document

@@ -384,7 +384,7 @@ public:
     int countBodyWords() const;
     // A text idea's body with every occurrence of before replaced (case
     // matters), as one undoable change; the title is left alone.
-    void replaceInTitle(const QString& before, const QString& after);
+    void replaceInTitle(const QString& before, const QString& after) override;
     // The links to this idea in the bodies of its siblings take its title.
     void updateReferencesToTitle();
     // Formatting of a text idea's whole body; each change is recorded like

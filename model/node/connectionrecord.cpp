@@ -1,8 +1,24 @@
 #include "model/node/connectionrecord.h"
 
+#include <QHash>
 #include <QMetaObject>
 
 namespace Orbel::Document {
+
+namespace {
+
+// The few signatures the nodes connect come back for every node of a large
+// document; normalising each anew cost more than the connection itself.
+// Nodes live on one thread, so the cache is per thread and needs no lock.
+constexpr qsizetype maxCachedSignatures = 512;
+
+QByteArray normalizedUncached(const char* signature)
+{
+    // The leading code (1 slot, 2 signal) is kept as it is.
+    return QByteArray(1, signature[0]) + QMetaObject::normalizedSignature(signature + 1);
+}
+
+} // namespace
 
 ConnectionRecord::ConnectionRecord(QObject* sender, const char* signal, QObject* receiver,
                                    const char* method)
@@ -17,8 +33,15 @@ QByteArray ConnectionRecord::normalized(const char* signature)
 {
     if (!signature || !*signature)
         return QByteArray();
-    // The leading code (1 slot, 2 signal) is kept as it is.
-    return QByteArray(1, signature[0]) + QMetaObject::normalizedSignature(signature + 1);
+    thread_local QHash<QByteArray, QByteArray> cache;
+    // A raw view for the look-up: no copy unless the signature is new.
+    const QByteArray key = QByteArray::fromRawData(signature, qsizetype(qstrlen(signature)));
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return found.value();
+    const QByteArray result = normalizedUncached(signature);
+    if (cache.size() < maxCachedSignatures)
+        cache.insert(QByteArray(signature), result);
+    return result;
 }
 
 } // namespace Orbel::Document

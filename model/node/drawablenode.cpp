@@ -11,6 +11,7 @@
 #include "model/idea/linknodevectoriterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
+#include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/drawablenodecollapsedop.h"
 #include "model/ops/drawablenodedateaddedop.h"
@@ -57,7 +58,7 @@ DrawableNode::DrawableNode(const QUuid& id)
     , m_spellChecker(spellChecker())
 {
     qRegisterMetaType<Global::Enums::SpellingStatus>();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = currentLocalDateTime();
     m_dateAdded = now;
     m_dateModified = now;
     m_dateVisited = now;
@@ -1032,15 +1033,31 @@ QList<QUuid> DrawableNode::neighbourIds(int layer) const
     return ids;
 }
 
+// The next three answer from the stored list without building the list of
+// living neighbours: layouts and the repair ask them for every link.
 int DrawableNode::neighbourCount(int layer) const
 {
-    return int(neighbours(layer).size());
+    if (layer < 0 || layer >= m_neighbours.size())
+        return 0;
+    const QList<QPointer<DrawableNode>>& list = m_neighbours.at(layer);
+    return int(std::count_if(list.cbegin(), list.cend(),
+                             [](const QPointer<DrawableNode>& entry) { return isLiving(entry.data()); }));
 }
 
 DrawableNode* DrawableNode::neighbourAt(int layer, int index) const
 {
-    const QList<DrawableNode*> nodes = neighbours(layer);
-    return index >= 0 && index < nodes.size() ? nodes.at(index) : nullptr;
+    if (index < 0 || layer < 0 || layer >= m_neighbours.size())
+        return nullptr;
+    int living = 0;
+    for (const QPointer<DrawableNode>& entry : m_neighbours.at(layer)) {
+        DrawableNode* node = entry.data();
+        if (!isLiving(node))
+            continue;
+        if (living == index)
+            return node;
+        ++living;
+    }
+    return nullptr;
 }
 
 DrawableNode* DrawableNode::adjacentNeighbour(int layer, const DrawableNode* node, bool forward) const
@@ -1055,7 +1072,13 @@ DrawableNode* DrawableNode::adjacentNeighbour(int layer, const DrawableNode* nod
 
 bool DrawableNode::isNeighbour(int layer, const DrawableNode* node) const
 {
-    return node && neighbourIds(layer).contains(node->id());
+    if (!node || layer < 0 || layer >= m_neighbours.size())
+        return false;
+    const QUuid id = node->id();
+    const QList<QPointer<DrawableNode>>& list = m_neighbours.at(layer);
+    return std::any_of(list.cbegin(), list.cend(), [&id](const QPointer<DrawableNode>& entry) {
+        return isLiving(entry.data()) && entry->id() == id;
+    });
 }
 
 QList<QUuid> DrawableNode::pendingNeighbourIds(int layer) const

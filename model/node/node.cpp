@@ -17,7 +17,9 @@
 #include "model/ops/nodenameop.h"
 #include "model/ops/nodestateop.h"
 
+#include <QHash>
 #include <QMetaMethod>
+#include <QPair>
 
 namespace Orbel::Document {
 
@@ -53,6 +55,32 @@ constexpr int deleteClassOrder[] = {
     Node::IdeaNodeType, Node::LinkNodeType, Node::ShapeNodeType, Node::BlobNodeType,
     Node::CanvasNodeType, Node::RootNodeType, Node::LayeredNodeType,
 };
+
+// The index of a member named by an encoded, normalised signature ("2name(args)"
+// a signal, "1name(args)" a slot, else any method) in the class, -1 when it
+// has none. A document's nodes connect the same few members again and
+// again; the string form of QObject::connect parses and searches anew each
+// time. Nodes live on one thread, so the cache is per thread.
+int memberIndex(const QMetaObject* meta, const QByteArray& signature)
+{
+    if (!meta || signature.size() < 2)
+        return -1;
+    thread_local QHash<QPair<const QMetaObject*, QByteArray>, int> cache;
+    const QPair<const QMetaObject*, QByteArray> key(meta, signature);
+    if (const auto found = cache.constFind(key); found != cache.constEnd())
+        return found.value();
+    const char* name = signature.constData() + 1;
+    int index = -1;
+    if (signature.at(0) == '2')
+        index = meta->indexOfSignal(name);
+    else if (signature.at(0) == '1')
+        index = meta->indexOfSlot(name);
+    else
+        index = meta->indexOfMethod(name);
+    if (index >= 0 && cache.size() < 4096)
+        cache.insert(key, index);
+    return index;
+}
 
 bool holds(int type, int mask)
 {
@@ -594,7 +622,15 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
         keeper = receiverNode;
     if (keeper && keeper->m_connections.contains(record))
         return;
-    if (!QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection))
+    const int signalIndex = memberIndex(sender->metaObject(), record.signal);
+    const int methodIndex = memberIndex(receiver->metaObject(), record.method);
+    const bool connected
+        = signalIndex >= 0 && methodIndex >= 0 && record.signal.at(0) == '2'
+              ? bool(QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
+                                      receiver->metaObject()->method(methodIndex), Qt::UniqueConnection))
+              // The string form says what is wrong with a member it cannot find.
+              : bool(QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection));
+    if (!connected)
         return;
     if (senderNode)
         senderNode->m_connections.append(record);

@@ -52,6 +52,18 @@ struct ReadSession
 
 // Reading runs on one thread at a time per tree; each thread has its own.
 thread_local ReadSession* currentSession = nullptr;
+// How many NodeTreeReader::ElementRelease scopes live on this thread.
+thread_local int elementReleaseDepth = 0;
+
+// Takes the element of a node that has been read out of its parent element;
+// the element and its subtree go once nothing refers to them any more.
+void releaseElement(const QDomNode& parent, const QDomNode& child)
+{
+    if (elementReleaseDepth <= 0)
+        return;
+    QDomNode owner = parent;
+    owner.removeChild(child);
+}
 
 // Opens a session when none is open and closes the one it opened.
 class SessionScope
@@ -218,20 +230,37 @@ void readNewChild(Node* node, const QDomElement& child, const NewNodeTag& entry,
 
 void readChildren(Node* node, const QDomNode& element, const ReadArguments& args, ReadSession& session)
 {
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    QDomElement next;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = next) {
+        // Taken first: a child read may be released from the element.
+        next = child.nextSiblingElement();
         const QString tag = child.tagName().toLower();
-        if (tag == QLatin1String("nodes"))
+        if (tag == QLatin1String("nodes")) {
             readNodeWith(node, child, args);
-        else if (tag == QLatin1String("node"))
+        } else if (tag == QLatin1String("node")) {
             readExistingChild(node, child, args);
-        else if (tag == QLatin1String("canvas"))
+            releaseElement(element, child);
+        } else if (tag == QLatin1String("canvas")) {
             readCanvasChild(node, child, args, session);
-        else if (const NewNodeTag* entry = findNewNodeTag(tag))
+            releaseElement(element, child);
+        } else if (const NewNodeTag* entry = findNewNodeTag(tag)) {
             readNewChild(node, child, *entry, args, session);
+            releaseElement(element, child);
+        }
     }
 }
 
 } // namespace
+
+NodeTreeReader::ElementRelease::ElementRelease()
+{
+    ++elementReleaseDepth;
+}
+
+NodeTreeReader::ElementRelease::~ElementRelease()
+{
+    --elementReleaseDepth;
+}
 
 void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
                               bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList)

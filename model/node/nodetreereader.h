@@ -46,6 +46,20 @@ public:
     // most once per node and element.
     static void readNodePart(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
                              bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList);
+
+    // While one lives on this thread, the element of every child node read
+    // is taken out of its parent element once the child is read, so that
+    // the DOM of a large file shrinks while its nodes are made instead of
+    // being held whole until the end. For callers that own the DOM and read
+    // it once (opening a file).
+    class ElementRelease
+    {
+    public:
+        ElementRelease();
+        ~ElementRelease();
+        ElementRelease(const ElementRelease&) = delete;
+        ElementRelease& operator=(const ElementRelease&) = delete;
+    };
 };
 
 } // namespace Orbel::Document

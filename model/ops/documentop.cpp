@@ -5,6 +5,7 @@
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/ops/currenttime.h"
 #include "model/ops/nodenopop.h"
 #include "model/ops/readnestingguard.h"
 
@@ -25,7 +26,7 @@ DocumentOp::DocumentOp(DocumentObj* document, const QString& text)
         m_version = document->version();
         m_time = document->modificationDateTime();
     } else {
-        m_time = QDateTime::currentDateTime();
+        m_time = currentLocalDateTime();
     }
 }
 
@@ -61,7 +62,7 @@ void DocumentOp::redo()
     m_version = document->version();
     document->setVersion(raisedVersion(m_version, kindFlags()));
     m_time = document->modificationDateTime();
-    document->setModificationDateTime(QDateTime::currentDateTime());
+    document->setModificationDateTime(currentLocalDateTime());
 }
 
 void DocumentOp::undo()

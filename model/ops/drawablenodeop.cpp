@@ -2,6 +2,7 @@
 
 #include "core/uiutil/valuetext.h"
 #include "model/node/drawablenode.h"
+#include "model/ops/currenttime.h"
 
 #include <QDomElement>
 #include <QXmlStreamWriter>
@@ -22,7 +23,7 @@ DrawableNodeOp::~DrawableNodeOp() = default;
 void DrawableNodeOp::stamp(DrawableNode* node)
 {
     m_savedDateModified = node->dateModified();
-    node->setDateModified_p(QDateTime::currentDateTime());
+    node->setDateModified_p(currentLocalDateTime());
 }
 
 void DrawableNodeOp::redoOnNode(Node* node)

@@ -87,6 +87,10 @@ void UndoStack::push(QUndoCommand* command)
     std::unique_ptr<QUndoCommand> owned(command);
     if (!owned || !m_active)
         return;
+    if (!m_recording) {
+        owned->redo();
+        return;
+    }
     // QUndoStack applies a command before it keeps it: a command whose
     // application throws is not kept and goes with the exception.
     m_stack.push(owned.get());
@@ -108,6 +112,10 @@ void UndoStack::beginMacro(const QString& text)
 {
     if (!m_active)
         return;
+    if (!m_recording) {
+        ++m_unrecordedMacroDepth;
+        return;
+    }
     if (m_macroDepth == 0)
         m_macroReceivedCommand = false;
     m_stack.beginMacro(text);
@@ -118,6 +126,10 @@ void UndoStack::endMacro()
 {
     if (!m_active)
         return;
+    if (m_unrecordedMacroDepth > 0) {
+        --m_unrecordedMacroDepth;
+        return;
+    }
     if (m_macroDepth < 1) {
         qCWarning(lcModel, "UndoStack::endMacro() called without prior beginMacro()");
         return;
@@ -162,6 +174,30 @@ void UndoStack::setActive(bool active)
 {
     m_active = active;
     m_stack.setActive(active);
+}
+
+bool UndoStack::isRecording() const
+{
+    return m_recording;
+}
+
+void UndoStack::setRecording(bool recording)
+{
+    m_recording = recording;
+}
+
+UndoStack::RecordingPause::RecordingPause(UndoStack* stack)
+    : m_stack(stack)
+    , m_wasRecording(stack && stack->isRecording())
+{
+    if (m_stack)
+        m_stack->setRecording(false);
+}
+
+UndoStack::RecordingPause::~RecordingPause()
+{
+    if (m_stack)
+        m_stack->setRecording(m_wasRecording);
 }
 
 } // namespace Orbel::OpMan

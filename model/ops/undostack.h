@@ -44,6 +44,26 @@ public:
     virtual bool isActive() const;
     virtual void setActive(bool active);
 
+    // While recording is off, what is pushed is applied and dropped and
+    // macros open nothing: reading a document into memory is no step the
+    // user undoes. Macros opened before keep closing as usual.
+    bool isRecording() const;
+    void setRecording(bool recording);
+
+    // Turns recording off for its lifetime and restores it after.
+    class RecordingPause
+    {
+    public:
+        explicit RecordingPause(UndoStack* stack);
+        ~RecordingPause();
+        RecordingPause(const RecordingPause&) = delete;
+        RecordingPause& operator=(const RecordingPause&) = delete;
+
+    private:
+        UndoStack* m_stack;
+        bool m_wasRecording;
+    };
+
 protected:
     // Raises a depth counter for one step and lowers it however the step
     // ends.
@@ -69,6 +89,9 @@ private:
     // Whether a command was pushed since the outermost macro opened.
     bool m_macroReceivedCommand = false;
     bool m_active = true;
+    bool m_recording = true;
+    // Macros begun while recording was off, still to be ended.
+    int m_unrecordedMacroDepth = 0;
 };
 
 } // namespace Orbel::OpMan

@@ -256,6 +256,7 @@ private slots:
     void forbiddenCharactersInContentReopen();
     void readIdeasAreCentred();
     void templateLosesItsProperties();
+    void openingRecordsNoUndoStep();
     void failedSaveKeepsTheOldFile();
     void canImport_data();
     void canImport();
@@ -601,12 +602,9 @@ void TestNativeFormat::roundTripIsStable()
         QFAIL(qPrintable(e.message()));
     }
     const QByteArray second = save(read.get());
-    // A read centres the ideas on rectangles measured before the tree is
-    // repaired, and fits the canvas anew: the fixture's positions and canvas
-    // rectangle are not yet exactly where a read puts them, so those are
-    // compared from the second save on.
-    static const QRegularExpression placement(
-        QStringLiteral(" (y|xyzv|size|origin|rectv)=\"[^\"]*\""));
+    // The canvas rectangle is not read: it is fitted to the ideas again, so
+    // the fixture's rectangle is compared from the second save on.
+    static const QRegularExpression placement(QStringLiteral(" (size|origin|rectv)=\"[^\"]*\""));
     const auto comparable = [](const QByteArray& bytes) {
         return QString::fromUtf8(withoutContentVersion(bytes)).remove(placement).toUtf8();
     };
@@ -775,6 +773,34 @@ void TestNativeFormat::templateLosesItsProperties()
     QCOMPARE(read->tags(), QStringList());
     QCOMPARE(read->undoStack()->count(), 0);
     QVERIFY(ideaTitled(read.get(), QStringLiteral("Kept")));
+}
+
+void TestNativeFormat::openingRecordsNoUndoStep()
+{
+    const QByteArray bytes = save(Orbel::Test::roundTripDocument().get());
+
+    // A fresh document and one with a history of its own: after the read
+    // nothing is left to undo, and the document is clean.
+    auto fresh = load(bytes);
+    QVERIFY(!ideasOf(fresh.get()).isEmpty());
+    QCOMPARE(fresh->undoStack()->count(), 0);
+    QVERIFY(!fresh->undoStack()->canUndo());
+
+    auto edited = newDocument();
+    createIdeaUndoable(IdeaNodeTypes::Text, edited->documentNode(), 0, Vec2D(0, 0))->setTitle(QStringLiteral("Own"));
+    QVERIFY(edited->undoStack()->count() > 0);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    XMLDocImporter importer;
+    DocumentObj* target = edited.get();
+    QVERIFY(importer.Import(&buffer, QStringLiteral("into.vlod"), target, false));
+    QCOMPARE(edited->undoStack()->count(), 0);
+    QVERIFY(edited->undoStack()->isRecording());
+    QCOMPARE(ideasOf(edited.get()).size(), ideasOf(fresh.get()).size() + 1);
+
+    // Recording is back: the next edit is a step again.
+    ideasOf(fresh.get()).first()->setTitle(QStringLiteral("Edited"));
+    QCOMPARE(fresh->undoStack()->count(), 1);
 }
 
 void TestNativeFormat::failedSaveKeepsTheOldFile()

@@ -143,7 +143,7 @@ private slots:
         QTest::addColumn<QString>("element");
         QTest::addColumn<QString>("format");
         QTest::newRow("transparent") << true << "PNGImageZ64" << "PNG";
-        QTest::newRow("opaque") << false << "JPEGImageZ64" << "JPEG";
+        QTest::newRow("opaque") << false << "PNGImageZ64" << "PNG";
     }
     void imagesKeepTransparencyAsPng()
     {

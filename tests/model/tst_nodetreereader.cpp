@@ -21,6 +21,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace Orbel::Document;
 using Orbel::Test::DocumentFixture;
 
@@ -194,6 +196,46 @@ private slots:
         QVERIFY(first.value(fixtureId(8)) != second.value(fixtureId(8)));
         QCOMPARE(tree.document->childNodesOfType(Node::IdeaNodeType).size(), 4);
         QCOMPARE(tree.resources->childNodesOfType(Node::BlobNodeType).size(), 2);
+    }
+
+    void releasedElementsReadTheSameTree_data()
+    {
+        QTest::addColumn<bool>("release");
+        QTest::newRow("DOM kept") << false;
+        QTest::newRow("elements released") << true;
+    }
+
+    void releasedElementsReadTheSameTree()
+    {
+        QFETCH(bool, release);
+        DocumentFixture fixture(false);
+        const FixtureTree tree = treeOf(fixture);
+        const QDomDocument dom = parsed(Orbel::Test::modelFixtureText(QStringLiteral("nodetree-native.xml")));
+        const QString before = dom.toString();
+        const QDomElement rootElement = dom.documentElement();
+        QVERIFY(rootElement.hasChildNodes());
+
+        tree.root->setState(Node::Restoring);
+        IdMap map;
+        {
+            std::optional<NodeTreeReader::ElementRelease> scope;
+            if (release)
+                scope.emplace();
+            tree.root->readDom(rootElement, &map, false, true, false, false, nullptr);
+        }
+        tree.root->afterLoad();
+
+        QCOMPARE(map.size(), 8);
+        QCOMPARE(tree.document->childNodesOfType(Node::IdeaNodeType).size(), 2);
+        QCOMPARE(tree.document->layerName(1), QStringLiteral("Second"));
+        QVERIFY(tree.resources->childById(fixtureId(8)));
+        if (release) {
+            // Only the node elements went; the root element itself stays.
+            QVERIFY(rootElement.firstChildElement(QStringLiteral("Node")).isNull());
+            QCOMPARE(rootElement.attribute(QStringLiteral("title")), QStringLiteral("root"));
+        } else {
+            QCOMPARE(dom.toString(), before);
+        }
     }
 
     void duplicateIdsFail()

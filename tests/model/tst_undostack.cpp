@@ -238,6 +238,35 @@ private slots:
         QCOMPARE(node->title(), QStringLiteral("kept"));
     }
 
+    void pausedRecordingAppliesWithoutKeeping()
+    {
+        DocumentFixture fixture;
+        Node* node = addChild(fixture.root(), QStringLiteral("kept"));
+        DocumentUndoStack* stack = fixture.stack();
+        node->setTitle(QStringLiteral("recorded"));
+        {
+            const Orbel::OrbelUtil::OperationHandle before = node->startOperation(QStringLiteral("open before"));
+            {
+                const Orbel::OpMan::UndoStack::RecordingPause pause(stack);
+                QVERIFY(!stack->isRecording());
+                const Orbel::OrbelUtil::OperationHandle during = node->startOperation(QStringLiteral("during"));
+                node->pushOp(new CountingOp(node, 0x4000), true);
+                node->setTitle(QStringLiteral("applied"));
+            }
+            QVERIFY(stack->isRecording());
+            node->setTitle(QStringLiteral("grouped"));
+        }
+
+        QCOMPARE(CountingOp::redone, 1);
+        QCOMPARE(CountingOp::destroyed, 1);
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(stack->undoText(), QStringLiteral("open before"));
+        stack->undo();
+        QCOMPARE(node->title(), QStringLiteral("applied"));
+        stack->undo();
+        QCOMPARE(node->title(), QStringLiteral("kept"));
+    }
+
     void exceptionDuringUndoReachesTheCaller()
     {
         DocumentFixture fixture;

@@ -1,8 +1,11 @@
 // One document that holds every idea kind with all of its content, links
-// with every attribute, a shape, blobs, canvas pictures on two layers, layer
+// with every attribute, one shape of every shape class (both kinds of image
+// shape) with its own content, blobs, canvas pictures on two layers, layer
 // names that need quoting and root variables: what a save followed by a read
 // must give back unchanged. It is centred on (0, 0) on layer 0 and repaired,
-// as a read leaves a document, so that reading moves nothing.
+// as a read leaves a document, so that reading moves nothing. The previews
+// belong to the file, not to the document: roundTripPreviewImage() and
+// roundTripPreviewPicture() give an exporter both.
 //
 // Before building it: make the shapes factory and the document registry,
 // call declareRoundTripVariables() once the settings store exists, and
@@ -10,6 +13,7 @@
 #pragma once
 
 #include "core/global/ideanodetypes.h"
+#include "core/uiutil/binarytext.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
@@ -27,6 +31,7 @@
 #include "model/node/rootnode.h"
 #include "model/node/shapenode.h"
 #include "model/settings/documentsettings.h"
+#include "shapes/shapeoverlaidpolygonsurfaces.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,13 +39,24 @@
 #include <QDate>
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QList>
+#include <QPainter>
+#include <QPen>
+#include <QPicture>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointF>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QXmlStreamWriter>
 
 #include <memory>
 
@@ -84,6 +100,137 @@ inline QByteArray roundTripPngBytes(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Names that need escaping, in lower case as shapes store them.
+inline QString roundTripShapeName(const QString& className)
+{
+    return className.toLower() + QStringLiteral(" & <named> \"q\"");
+}
+
+inline QString roundTripPointText(const QPolygonF& polygon)
+{
+    return Orbel::UIUtil::Vec2DList(polygon).toString();
+}
+
+// A single-coloured drawing, which a picture shape makes recolourable.
+inline const QString roundTripShapeSvg = QStringLiteral(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
+    "<path d=\"M 1 1 L 19 1 L 10 9 Z\" style=\"fill:#2a6f3c;stroke:#000000\"/></svg>");
+
+// The string-list form of one shape of every class the native file writes,
+// each with names other than its class's and with the class's own content.
+// ShapeImage comes twice: with transparency and opaque, a picture that a
+// lossy format would not keep.
+inline QList<QStringList> roundTripShapeLists()
+{
+    using Orbel::ShapeLib::ShapeOverlaidPolygonSurfaces;
+    const auto named = [](const QString& className) {
+        const QString name = roundTripShapeName(className);
+        return QStringList { className,
+                             QStringLiteral("type"),
+                             name,
+                             QStringLiteral("disp"),
+                             name + QStringLiteral(" shown"),
+                             QStringLiteral("long"),
+                             name + QStringLiteral(" in full") };
+    };
+
+    QList<QStringList> lists;
+    for (const char* plain : { "ShapeBox", "ShapeRectangle", "ShapeSquare", "ShapeCube", "ShapeRoundedRectangle",
+                               "ShapeRoundedSquare", "ShapeRoundedSquareGradient", "ShapeRoundedCube",
+                               "ShapeRoundedBox", "ShapeEllipse", "ShapeCircle", "ShapeEllipsoid", "ShapeBubble",
+                               "ShapeImageDummy" }) {
+        lists.append(named(QString::fromLatin1(plain)));
+    }
+
+    lists.append(named(QStringLiteral("ShapePolygon"))
+                 << QStringLiteral("points")
+                 << roundTripPointText(QPolygonF({ { 0, -0.5 }, { 0.5, 0.25 }, { -0.375, 0.5 }, { -0.5, -0.125 } })));
+
+    lists.append(named(QStringLiteral("ShapePolySurface"))
+                 << QStringLiteral("points")
+                 << roundTripPointText(QPolygonF({ { -0.5, -0.5 }, { 0, -0.5 }, { 0, 0.5 }, { -0.5, 0.5 } }))
+                 << QStringLiteral("points")
+                 << roundTripPointText(QPolygonF({ { 0, -0.5 }, { 0.5, -0.25 }, { 0.5, 0.5 }, { 0, 0.5 } }))
+                 << QStringLiteral("darkness") << QStringLiteral("100") << QStringLiteral("darkness")
+                 << QStringLiteral("150") << QStringLiteral("silhouette")
+                 << roundTripPointText(QPolygonF({ { -0.5, -0.5 }, { 0.5, -0.5 }, { 0.5, 0.5 }, { -0.5, 0.5 } })));
+
+    QStringList overlaid = named(QStringLiteral("ShapeOverlaidPolygonSurfaces"));
+    overlaid << QStringLiteral("titlearea")
+             << roundTripPointText(QPolygonF({ { -0.25, -0.25 }, { 0.25, -0.25 }, { 0.25, 0.25 }, { -0.25, 0.25 } }));
+    for (int i = 0; i < 2; ++i) {
+        ShapeOverlaidPolygonSurfaces::SurfaceData surface;
+        surface.points = Orbel::UIUtil::Vec2DList(
+            QPolygonF({ { -0.5, -0.5 + i * 0.25 }, { 0.5, -0.5 }, { 0.5, 0.5 }, { -0.5, 0.5 - i * 0.25 } }));
+        surface.thickness = 0.03125 * (i + 1);
+        surface.transparency1 = 10 + i;
+        surface.transparency2 = 200 - i;
+        surface.drawLines = i == 0;
+        surface.drawPolygon = true;
+        if (i == 0) {
+            QLinearGradient gradient(QPointF(0, 0), QPointF(1, 0.5));
+            gradient.setSpread(QGradient::ReflectSpread);
+            gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+            gradient.setStops({ { 0.0, QColor(255, 0, 0) }, { 0.5, QColor(0, 128, 0, 64) }, { 1.0, QColor(0, 0, 255) } });
+            surface.gradient = gradient;
+        } else {
+            QRadialGradient gradient(QPointF(0.5, 0.5), 0.75, QPointF(0.25, 0.25));
+            gradient.setSpread(QGradient::RepeatSpread);
+            gradient.setStops({ { 0.0, QColor(10, 20, 30) }, { 1.0, QColor(200, 100, 0) } });
+            surface.gradient = gradient;
+        }
+        QString text;
+        QXmlStreamWriter writer(&text);
+        ShapeOverlaidPolygonSurfaces::writeSurface(&writer, surface);
+        overlaid << QStringLiteral("surface") << text;
+    }
+    lists.append(overlaid);
+
+    QImage translucent = roundTripPicture(QSize(6, 4), QColor(20, 120, 220, 180), true);
+    QImage opaque = roundTripPicture(QSize(16, 8), QColor(128, 128, 128), false);
+    // Photograph-like, not one flat colour, which even JPEG would keep.
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixelColor(x, y, QColor(x * 16, y * 32, (x * y * 8) % 256));
+    }
+    QStringList withAlpha = named(QStringLiteral("ShapeImage"));
+    withAlpha[2] = QStringLiteral("image with alpha & <named>");
+    // A shape holding its picture is initialised, as reading one makes it.
+    withAlpha << QStringLiteral("init") << QStringLiteral("1") << QStringLiteral("imagez64")
+              << Orbel::UIUtil::imageToCompressedBase64(&translucent, QStringLiteral("PNG"));
+    lists.append(withAlpha);
+    QStringList withoutAlpha = named(QStringLiteral("ShapeImage"));
+    withoutAlpha[2] = QStringLiteral("opaque image & <named>");
+    withoutAlpha << QStringLiteral("init") << QStringLiteral("1") << QStringLiteral("imagez64")
+                 << Orbel::UIUtil::imageToCompressedBase64(&opaque, QStringLiteral("PNG"));
+    lists.append(withoutAlpha);
+
+    lists.append(named(QStringLiteral("ShapePicture")) << QStringLiteral("svg") << roundTripShapeSvg);
+    return lists;
+}
+
+// The image preview: smaller than the stored size, so the writer scales it.
+inline QPixmap roundTripPreviewImage()
+{
+    QPixmap map(300, 200);
+    map.fill(QColor(30, 60, 90));
+    return map;
+}
+
+// The picture preview: paint commands.
+inline QPicture roundTripPreviewPicture()
+{
+    QPicture picture;
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(200, 0, 0), 2));
+    painter.setBrush(QColor(0, 100, 0));
+    painter.drawRect(QRect(1, 2, 30, 40));
+    painter.drawEllipse(QRect(10, 10, 50, 20));
+    painter.drawLine(QPoint(0, 0), QPoint(64, 48));
+    painter.end();
+    return picture;
 }
 
 inline std::unique_ptr<Orbel::Document::DocumentObj> roundTripDocument()
@@ -183,6 +330,10 @@ inline std::unique_ptr<Orbel::Document::DocumentObj> roundTripDocument()
     }
 
     createShapeNode(doc->resourcesNode(), QStringLiteral("circle"));
+    for (const QStringList& list : roundTripShapeLists()) {
+        if (ShapeNode* shapeNode = createShapeNode(doc->resourcesNode(), QString()))
+            shapeNode->setShapeFromStringList(list);
+    }
     addBlobToResources(doc->resourcesNode(), QStringLiteral("data"), QStringLiteral("bin"),
                        QByteArray("\x00\x01\x02 binary \xff", 13));
     addBlobToResources(doc->resourcesNode(), QStringLiteral("picture"), QStringLiteral("png"),
