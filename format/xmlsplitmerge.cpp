@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
 
@@ -80,6 +81,23 @@ QList<QDomElement> elementsNamed(const QDomNode& root, const QString& name)
     return found;
 }
 
+// The elements of each of the tags below root, in document order: one walk
+// for all the tags a pass looks for, instead of one walk per tag.
+QHash<QString, QList<QDomElement>> elementsByTag(const QDomNode& root, const QStringList& tags)
+{
+    QHash<QString, QList<QDomElement>> found;
+    for (const QString& tag : tags)
+        found.insert(tag, {});
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = nextInDocumentOrder(node, root)) {
+        if (!node.isElement())
+            continue;
+        const auto list = found.find(node.nodeName());
+        if (list != found.end())
+            list->append(node.toElement());
+    }
+    return found;
+}
+
 // Whether the element still belongs to the document (it is not inside a
 // subtree that an earlier step cut out).
 bool isInDocument(const QDomNode& element, const QDomDocument& document)
@@ -90,11 +108,22 @@ bool isInDocument(const QDomNode& element, const QDomDocument& document)
     return top == document;
 }
 
-QByteArray serialisedAlone(const QDomElement& element)
+QList<QDomElement> stillInDocument(const QList<QDomElement>& elements, const QDomDocument& document)
 {
-    QDomDocument single;
-    single.appendChild(single.importNode(element, true));
-    return single.toByteArray(1);
+    QList<QDomElement> kept;
+    kept.reserve(elements.size());
+    for (const QDomElement& element : elements) {
+        if (isInDocument(element, document))
+            kept.append(element);
+    }
+    return kept;
+}
+
+// A document that takes children (a default-constructed one is null); the
+// empty document type name writes no DOCTYPE line.
+QDomDocument emptyDocument()
+{
+    return QDomDocument(QString());
 }
 
 // Part names become zip entry names and cloud file names; an id from the
@@ -245,7 +274,9 @@ public:
     {
     }
 
-    bool run(const QDomDocument& source, QString* error);
+    // With reuseSource the source is the splitter's own to change: its root
+    // moves into the working document instead of being copied.
+    bool run(const QDomDocument& source, bool reuseSource, QString* error);
 
 private:
     PartAttributes store(const QByteArray& payload, const QString& pattern, const QString& mimetype,
@@ -257,13 +288,21 @@ private:
             [this](const DocumentPart& part) { return m_store.insert(part); });
     }
 
-    void replaceByPlaceholder(QDomElement& element, const QString& nameAttribute, const QString& nameValue,
-                              const PartAttributes& attributes)
+    // Replaces the element by a place holder and stores its text, written
+    // as the only element of a document, as an XML part.
+    void cutIntoPart(QDomElement& element, const QString& nameAttribute, const QString& nameValue,
+                     const QString& pattern)
     {
         QDomElement placeholder = m_working.createElement(placeholderTag);
         placeholder.setAttribute(nameAttribute, nameValue);
-        setPartAttributes(placeholder, attributes);
         element.parentNode().replaceChild(placeholder, element);
+        // The element moves into a document of its own (QDom re-parents it)
+        // instead of being copied into one: a document node is most of the
+        // document. That document stays its owner until the split ends.
+        QDomDocument alone = emptyDocument();
+        alone.appendChild(element);
+        m_cutOut.append(alone);
+        setPartAttributes(placeholder, store(alone.toByteArray(1), pattern, xmlMimeType, utf8Encoding));
     }
 
     static QDomElement ownerOf(const QDomElement& element)
@@ -280,8 +319,19 @@ private:
     bool payloadPass(const QString& tag, QString* error);
     bool nodePass(QString* error);
 
+    // The elements of the tags the passes cut, found once; a pass skips
+    // those an earlier pass cut out with their ancestor.
+    QList<QDomElement> elements(const QString& tag) const
+    {
+        return stillInDocument(m_elements.value(tag), m_working);
+    }
+
     PartStore m_store;
     QDomDocument m_working;
+    // Declared before the element lists, so that the cut elements' handles
+    // go before the documents that own them.
+    QList<QDomDocument> m_cutOut;
+    QHash<QString, QList<QDomElement>> m_elements;
     int m_maxPartSize;
     bool m_compress;
 };
@@ -290,20 +340,18 @@ void Splitter::topLevelPass()
 {
     for (const QString& tag :
          { QStringLiteral("DocumentSettings"), QStringLiteral("UndoStack"), QStringLiteral("Preview") }) {
-        QList<QDomElement> found = elementsNamed(m_working, tag);
+        const QList<QDomElement> found = elements(tag);
         if (found.size() != 1)
             continue;
         QDomElement element = found.first();
-        const PartAttributes attributes =
-            store(serialisedAlone(element), tag.toLower() + QStringLiteral("_%1.xml"), xmlMimeType, utf8Encoding);
-        replaceByPlaceholder(element, QStringLiteral("tag"), tag, attributes);
+        cutIntoPart(element, QStringLiteral("tag"), tag, tag.toLower() + QStringLiteral("_%1.xml"));
     }
 }
 
 void Splitter::richTextPass()
 {
     for (const QString& tag : { QStringLiteral("RTFText"), QStringLiteral("RTFTip") }) {
-        for (QDomElement element : elementsNamed(m_working, tag)) {
+        for (QDomElement element : elements(tag)) {
             const QDomElement parent = element.parentNode().toElement();
             if (!parent.hasAttribute(QStringLiteral("id")) || !firstChildIsCData(element))
                 continue;
@@ -320,7 +368,7 @@ void Splitter::richTextPass()
 void Splitter::tablePass()
 {
     const QString tag = QStringLiteral("SpreadSheet");
-    for (QDomElement element : elementsNamed(m_working, tag)) {
+    for (QDomElement element : m_elements.value(tag)) {
         // A table inside a table left with its outer one.
         if (!isInDocument(element, m_working))
             continue;
@@ -328,9 +376,7 @@ void Splitter::tablePass()
         if (!parent.hasAttribute(QStringLiteral("id")))
             continue;
         const QString id = safeNameText(parent.attribute(QStringLiteral("id")));
-        const PartAttributes attributes = store(
-            serialisedAlone(element), tag + QLatin1Char('_') + id + QStringLiteral("_%1.xml"), xmlMimeType, utf8Encoding);
-        replaceByPlaceholder(element, QStringLiteral("tag"), tag, attributes);
+        cutIntoPart(element, QStringLiteral("tag"), tag, tag + QLatin1Char('_') + id + QStringLiteral("_%1.xml"));
     }
 }
 
@@ -338,7 +384,7 @@ bool Splitter::payloadPass(const QString& tag, QString* error)
 {
     const bool image = imageTags.contains(tag);
     const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("png") : QStringLiteral("jpeg");
-    for (QDomElement element : elementsNamed(m_working, tag)) {
+    for (QDomElement element : elements(tag)) {
         const QDomElement owner = ownerOf(element);
         if (!owner.hasAttribute(QStringLiteral("id")) || !firstChildIsCData(element))
             continue;
@@ -377,7 +423,7 @@ bool Splitter::payloadPass(const QString& tag, QString* error)
 
 bool Splitter::nodePass(QString* error)
 {
-    const QList<QDomElement> nodes = elementsNamed(m_working, QStringLiteral("Node"));
+    const QList<QDomElement> nodes = elements(QStringLiteral("Node"));
     QStringList examined;
     int cut = 0;
     // The first node is the root node, which stays.
@@ -389,10 +435,8 @@ bool Splitter::nodePass(QString* error)
         const QString title = node.attribute(QStringLiteral("title"));
         if (title != QLatin1String("document") && title != QLatin1String("resources"))
             continue;
-        const PartAttributes attributes = store(
-            serialisedAlone(node), QStringLiteral("node_") + title.toLower() + QStringLiteral("_%1.xml"), xmlMimeType,
-            utf8Encoding);
-        replaceByPlaceholder(node, QStringLiteral("title"), title, attributes);
+        cutIntoPart(node, QStringLiteral("title"), title,
+                    QStringLiteral("node_") + title.toLower() + QStringLiteral("_%1.xml"));
         ++cut;
     }
     if (cut == 2)
@@ -400,22 +444,47 @@ bool Splitter::nodePass(QString* error)
     if (error)
         *error = QStringLiteral("XMLSplitMerge::split failed to find document and/or resources (found %1 nodes with "
                                 "tags %2)")
-                     .arg(elementsNamed(m_working, QStringLiteral("Node")).size())
+                     .arg(elements(QStringLiteral("Node")).size())
                      .arg(examined.join(QLatin1Char(',')));
     return false;
 }
 
-bool Splitter::run(const QDomDocument& source, QString* error)
+bool Splitter::run(const QDomDocument& source, bool reuseSource, QString* error)
 {
-    const QList<QDomElement> roots = elementsNamed(source, QStringLiteral("Orbel"));
+    const QString rootTag = QStringLiteral("Orbel");
+    const QStringList tags = QStringList { rootTag, QStringLiteral("DocumentSettings"), QStringLiteral("UndoStack"),
+                                           QStringLiteral("Preview"), QStringLiteral("RTFText"),
+                                           QStringLiteral("RTFTip"), QStringLiteral("SpreadSheet"),
+                                           QStringLiteral("SVGX64"), QStringLiteral("BlobZ64"),
+                                           QStringLiteral("Node") }
+        + imageTags;
+    m_elements = elementsByTag(source, tags);
+    const QList<QDomElement> roots = m_elements.take(rootTag);
     if (roots.size() != 1) {
         if (error)
             *error = XMLSplitMerge::tr("The document has %1 root elements \"Orbel\" instead of one.").arg(roots.size());
         return false;
     }
+    QDomElement root = roots.first();
+    // A document type would be written before "SplitDoc"; such a source is
+    // copied, as one the caller keeps.
+    if (reuseSource && source.doctype().name().isEmpty()) {
+        // Only the root goes into the main part, without the declaration or
+        // anything else beside it.
+        m_working = source;
+        for (QDomNode top = m_working.firstChild(); !top.isNull();) {
+            const QDomNode next = top.nextSibling();
+            m_working.removeChild(top);
+            top = next;
+        }
+    } else {
+        root = m_working.importNode(root, true).toElement();
+        m_elements = elementsByTag(root, tags);
+        m_elements.remove(rootTag);
+    }
     QDomElement splitDoc = m_working.createElement(QStringLiteral("SplitDoc"));
     m_working.appendChild(splitDoc);
-    splitDoc.appendChild(m_working.importNode(roots.first(), true));
+    splitDoc.appendChild(root);
     splitDoc.setAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
 
     topLevelPass();
@@ -524,12 +593,15 @@ bool Merger::replace(QDomElement placeholder, const QStringList& chain, int dept
     }
     const QStringList inner = chain + list;
     QList<QDomNode> inserted;
-    for (QDomNode node = part.firstChild(); !node.isNull(); node = node.nextSibling()) {
+    for (QDomNode node = part.firstChild(); !node.isNull();) {
+        const QDomNode next = node.nextSibling();
         // Only the part's content: its declaration or document type has no
-        // place inside an element.
-        if (node.isProcessingInstruction() || node.isDocumentType())
-            continue;
-        inserted.append(parent.insertBefore(m_output.importNode(node, true), placeholder));
+        // place inside an element. The parsed part is dropped afterwards, so
+        // its nodes move into the output (QDom re-parents them) instead of
+        // being copied one by one, which took most of a merge.
+        if (!node.isProcessingInstruction() && !node.isDocumentType())
+            inserted.append(parent.insertBefore(node, placeholder));
+        node = next;
     }
     parent.removeChild(placeholder);
     for (const QDomNode& node : std::as_const(inserted)) {
@@ -559,8 +631,9 @@ bool Merger::restorePayloads()
 {
     const QStringList tags = QStringList { QStringLiteral("RTFText"), QStringLiteral("RTFTip") } + imageTags
         + QStringList { QStringLiteral("SVGX64"), QStringLiteral("BlobZ64") };
+    const QHash<QString, QList<QDomElement>> found = elementsByTag(m_output, tags);
     for (const QString& tag : tags) {
-        for (QDomElement element : elementsNamed(m_output, tag)) {
+        for (QDomElement element : found.value(tag)) {
             if (!element.hasAttribute(partAttribute))
                 continue;
             QByteArray payload;
@@ -595,6 +668,18 @@ bool Merger::restorePayloads()
 // document would read as one without an encoding.
 const QByteArray xmlDeclaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 
+bool splitDocument(const QDomDocument& document, bool reuseDocument, DocumentPartMap& parts, int maxPartSize,
+                   bool compress, QString* error)
+{
+    // A failed split leaves the caller's map as it was.
+    DocumentPartMap working = parts;
+    Splitter splitter(working, maxPartSize, compress);
+    if (!splitter.run(document, reuseDocument, error))
+        return false;
+    parts = std::move(working);
+    return true;
+}
+
 } // namespace
 
 bool XMLSplitMerge::split(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, bool compress,
@@ -616,7 +701,8 @@ bool XMLSplitMerge::split(const QByteArray& xml, DocumentPartMap& parts, int max
             *error = QStringLiteral("DOM error '%1' at line '%2' column '%3'").arg(message).arg(line).arg(column);
         return false;
     }
-    return split(document, parts, maxPartSize, compress, error);
+    // The parsed document is ours alone: the split may take it apart.
+    return splitDocument(document, true, parts, maxPartSize, compress, error);
 }
 
 bool XMLSplitMerge::split(const QDomDocument& document, DocumentPartMap& parts, int maxPartSize, bool compress,
@@ -624,13 +710,7 @@ bool XMLSplitMerge::split(const QDomDocument& document, DocumentPartMap& parts, 
 {
     if (error)
         error->clear();
-    // A failed split leaves the caller's map as it was.
-    DocumentPartMap working = parts;
-    Splitter splitter(working, maxPartSize, compress);
-    if (!splitter.run(document, error))
-        return false;
-    parts = working;
-    return true;
+    return splitDocument(document, false, parts, maxPartSize, compress, error);
 }
 
 XMLSplitMerge::PartAttributes XMLSplitMerge::addDocumentPart(const QByteArray& payload, int maxPartSize,
@@ -753,7 +833,9 @@ int XMLSplitMerge::merge(const DocumentPartMap& parts, QDomDocument& output, QSt
     if (roots.size() != 1)
         return fail(QStringLiteral("Failed to find Orbel node in XML"));
 
-    output.appendChild(output.importNode(roots.first(), true));
+    // Moved, as the parts are below: the parsed main part is dropped.
+    output = emptyDocument();
+    output.appendChild(roots.first());
     Merger merger(parts, output, error);
     if (!merger.resolvePlaceholders(output.documentElement(), {}, 0) || !merger.restorePayloads()) {
         output = QDomDocument();

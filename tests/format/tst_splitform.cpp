@@ -117,6 +117,7 @@ private slots:
     void splitNamesEveryPiece();
     void splitAndMergeGiveTheDocumentBack_data();
     void splitAndMergeGiveTheDocumentBack();
+    void splitOfADocumentLeavesItAsItWas();
     void chunkedAndCompressedParts();
     void chunkRanges_data();
     void chunkRanges();
@@ -239,6 +240,32 @@ void TestSplitForm::splitAndMergeGiveTheDocumentBack()
     DocumentPartMap again;
     QVERIFY(XMLSplitMerge::split(merged, again, limit, compress, &error));
     QCOMPARE(again.keys(), parts.keys());
+}
+
+void TestSplitForm::splitOfADocumentLeavesItAsItWas()
+{
+    // The split takes its own parsed copy of a text apart; a document handed
+    // in by the caller must come out whole, and give the same parts.
+    const QByteArray source = fixture();
+    QDomDocument document;
+    QVERIFY(document.setContent(source, false));
+    const QString before = canonicalRoot(document);
+    DocumentPartMap fromDocument;
+    DocumentPartMap fromText;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(document, fromDocument, 1000, true, &error), qPrintable(error));
+    QVERIFY2(XMLSplitMerge::split(source, fromText, 1000, true, &error), qPrintable(error));
+    QCOMPARE(canonicalRoot(document), before);
+    QCOMPARE(fromDocument.keys(), fromText.keys());
+
+    QDomDocument merged;
+    QCOMPARE(XMLSplitMerge::merge(fromDocument, merged, &error), 1);
+    QCOMPARE(canonicalRoot(merged), before);
+    // The merged document is whole on its own: it stays so after another
+    // split of it.
+    DocumentPartMap again;
+    QVERIFY2(XMLSplitMerge::split(merged, again, -1, false, &error), qPrintable(error));
+    QCOMPARE(canonicalRoot(merged), before);
 }
 
 void TestSplitForm::chunkedAndCompressedParts()
