@@ -2,6 +2,7 @@
 // link between two ideas of a small document, then its route, colours,
 // title and layers are computed, and every operation that re-creates it is
 // written to its history element and read back.
+#include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
 #include "core/uiutil/vec2d.h"
 #include "model/document/docregistrysingleton.h"
@@ -12,9 +13,7 @@
 #include "model/ops/nodeop.h"
 #include "model/ops/opregistry.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
-#include <QEvent>
 #include <QString>
 #include <QUuid>
 #include <QXmlStreamWriter>
@@ -109,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         document->setState(Node::Active);
     }
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Orbel::Fuzz::flushDeletes();
     return 0;
 }

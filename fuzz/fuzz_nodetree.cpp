@@ -4,18 +4,15 @@
 // is then resolved, loaded and activated. Every node class's reader runs
 // under it: layered, canvas, drawable, idea, link, shape and blob nodes.
 #include "core/util/exception.h"
+#include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
-#include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/node/nodetreereader.h"
 #include "model/node/rootnode.h"
-#include "shapes/shapesfactory.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
-#include <QEvent>
 
 #include <memory>
 
@@ -46,19 +43,11 @@ bool readTree(Node* target, const QDomNode& element, bool renewIds)
     return true;
 }
 
-void flushDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startGuiApplication();
-    DocLib::DocRegistrySingleton::create();
-    ShapeLib::ShapesFactory::create();
+    Fuzz::startDocumentServices();
     return 0;
 }
 
@@ -80,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Node* target = pasted->documentNode())
             readTree(target, dom, true);
     }
-    flushDeletes();
+    Fuzz::flushDeletes();
     return 0;
 }

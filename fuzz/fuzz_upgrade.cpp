@@ -7,40 +7,22 @@
 #include "core/util/versionid.h"
 #include "format/xmldocimporter.h"
 #include "format/xmldocversionreader.h"
+#include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
-#include "model/document/docregistrysingleton.h"
-#include "model/document/documentobj.h"
-#include "shapes/shapesfactory.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QEvent>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 using namespace Orbel;
-using Orbel::Document::DocumentObj;
 using Orbel::Persistence::XMLDocImporter;
-
-namespace {
-
-void flushDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startGuiApplication();
-    DocLib::DocRegistrySingleton::create();
-    ShapeLib::ShapesFactory::create();
+    Fuzz::startDocumentServices();
     return 0;
 }
 
@@ -84,17 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the steps wrote must read like any file of today.
     {
-        auto doc = std::make_unique<DocumentObj>();
-        QBuffer upgraded;
-        upgraded.setData(dom.toByteArray());
         XMLDocImporter reader;
-        DocumentObj* target = doc.get();
-        try {
-            reader.Import(&upgraded, QStringLiteral("fuzz.vlod"), target, false);
-        } catch (const Util::Exception&) {
-            // A damaged file is a reported error; the caller drops the document.
-        }
+        Fuzz::importIntoNewDocument(reader, dom.toByteArray(), QStringLiteral("fuzz.vlod"));
     }
-    flushDeletes();
+    Fuzz::flushDeletes();
     return 0;
 }
