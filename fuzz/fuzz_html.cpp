@@ -1,9 +1,11 @@
 // HTML from the clipboard, web pages and stored notes, read by the program's
 // own scanners: plain text and entities, tags cut out by the tag finders and
 // parsed as tags, the split at headings and the styles read from spans, the
-// clean-up edits, and the browser fragments that paste as an image or link.
+// clean-up edits, the filter of what a browser would run, and the browser
+// fragments that paste as an image or link.
 #include "core/util/htmltext.h"
 #include "fuzz/fuzzsupport.h"
+#include "media/markup/activehtml.h"
 #include "media/markup/anchortag.h"
 #include "media/markup/clipboardfragments.h"
 #include "media/markup/htmlcleanup.h"
@@ -105,6 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)UIUtil::removeEmptyFormatting(html);
     (void)UIUtil::stripTagAttributes(html, QStringLiteral("p"), {QStringLiteral("style")});
     (void)UIUtil::htmlBodyContent(html);
+    {
+        // What the filter leaves holds nothing more for it to remove.
+        const QString safe = UIUtil::removeActiveHtml(html);
+        if (UIUtil::removeActiveHtml(safe) != safe) {
+            std::fprintf(stderr, "filtered text changed when filtered again\n");
+            std::abort();
+        }
+    }
 
     (void)UIUtil::dataUriImageFromHtmlFragment(html);
     (void)UIUtil::imageUrlFromHtmlFragment(html);

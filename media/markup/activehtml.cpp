@@ -1,7 +1,10 @@
 #include "media/markup/activehtml.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringView>
+
+#include <algorithm>
 
 namespace Orbel::UIUtil {
 
@@ -24,12 +27,6 @@ TagRule ruleFor(const QString& name)
             return TagRule::Drop;
     }
     return TagRule::Keep;
-}
-
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char(':') || c == QLatin1Char('_')
-        || c == QLatin1Char('.');
 }
 
 // Browsers decode character references in attribute values and ignore
@@ -84,17 +81,46 @@ bool isActiveUrl(const QString& rawValue)
     return scheme.startsWith(QLatin1String("data:")) && !scheme.startsWith(QLatin1String("data:image/"));
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+// The blanks that end names and values in a tag.
+bool isTagSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\f')
+        || c == QLatin1Char('\r');
+}
+
+QString asciiLower(const QString& text)
+{
+    QString lower = text;
+    for (QChar& c : lower) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return lower;
+}
+
+struct Attribute
+{
+    QString name; // as a browser compares it
+    QString value; // as written, references not decoded
+    bool hasValue = false;
+};
+
 struct Tag
 {
     qsizetype end = -1; // just after '>'; -1 when the tag is not closed
     bool closing = false;
-    QString name; // lower case
-    QString rebuilt;
-    bool attributeDropped = false;
+    bool selfClosing = false;
+    QString name; // as a browser compares it
+    QList<Attribute> attributes;
 };
 
-// Reads the tag starting at '<' (a letter or "/letter" follows), keeping the
-// attributes that are safe, each as written.
+// Reads the tag that starts at '<' the way a browser's tokenizer does, so
+// that the names and values seen here are the ones a browser acts on.
 Tag readTag(const QString& html, qsizetype start)
 {
     Tag tag;
@@ -105,65 +131,90 @@ Tag readTag(const QString& html, qsizetype start)
         ++i;
     }
     const qsizetype nameStart = i;
-    while (i < n && isNameChar(html.at(i)))
+    while (i < n && !isTagSpace(html.at(i)) && html.at(i) != QLatin1Char('/') && html.at(i) != QLatin1Char('>'))
         ++i;
-    const QString name = html.mid(nameStart, i - nameStart);
-    tag.name = name.toLower();
-    tag.rebuilt = QLatin1Char('<') + (tag.closing ? QStringLiteral("/") : QString()) + name;
+    tag.name = asciiLower(html.mid(nameStart, i - nameStart));
+
     while (i < n) {
         const QChar c = html.at(i);
-        if (c == QLatin1Char('>')) {
-            tag.end = i + 1;
-            if (i > 0 && html.at(i - 1) == QLatin1Char('/'))
-                tag.rebuilt += QStringLiteral(" /");
-            tag.rebuilt += QLatin1Char('>');
-            return tag;
-        }
-        if (c.isSpace() || c == QLatin1Char('/')) {
+        if (isTagSpace(c)) {
             ++i;
             continue;
         }
-        // One attribute: a name, and perhaps "=" and a quoted or bare value.
+        if (c == QLatin1Char('>')) {
+            tag.end = i + 1;
+            return tag;
+        }
+        if (c == QLatin1Char('/')) {
+            // Self-closing only right before the '>'; otherwise ignored.
+            if (i + 1 < n && html.at(i + 1) == QLatin1Char('>'))
+                tag.selfClosing = true;
+            ++i;
+            continue;
+        }
+        // An attribute name; an '=' at its start belongs to it.
+        Attribute attribute;
         const qsizetype attributeStart = i;
-        while (i < n && !html.at(i).isSpace() && html.at(i) != QLatin1Char('>') && html.at(i) != QLatin1Char('/')
+        ++i;
+        while (i < n && !isTagSpace(html.at(i)) && html.at(i) != QLatin1Char('/') && html.at(i) != QLatin1Char('>')
                && html.at(i) != QLatin1Char('=')) {
             ++i;
         }
-        // A quote or '<' in a name is kept by browsers as part of it.
-        if (i == attributeStart)
-            ++i;
-        const QString attributeName = html.mid(attributeStart, i - attributeStart).toLower();
+        attribute.name = asciiLower(html.mid(attributeStart, i - attributeStart));
         qsizetype j = i;
-        while (j < n && html.at(j).isSpace())
+        while (j < n && isTagSpace(html.at(j)))
             ++j;
-        QString value;
         if (j < n && html.at(j) == QLatin1Char('=')) {
             ++j;
-            while (j < n && html.at(j).isSpace())
+            while (j < n && isTagSpace(html.at(j)))
                 ++j;
+            attribute.hasValue = true;
             if (j < n && (html.at(j) == QLatin1Char('"') || html.at(j) == QLatin1Char('\''))) {
                 const QChar quote = html.at(j);
                 const qsizetype close = html.indexOf(quote, j + 1);
                 if (close < 0)
                     return tag; // not closed
-                value = html.mid(j + 1, close - j - 1);
+                attribute.value = html.mid(j + 1, close - j - 1);
                 j = close + 1;
             } else {
                 const qsizetype valueStart = j;
-                while (j < n && !html.at(j).isSpace() && html.at(j) != QLatin1Char('>'))
+                while (j < n && !isTagSpace(html.at(j)) && html.at(j) != QLatin1Char('>'))
                     ++j;
-                value = html.mid(valueStart, j - valueStart);
+                attribute.value = html.mid(valueStart, j - valueStart);
             }
             i = j;
         }
-        const bool handler = attributeName.startsWith(QLatin1String("on"));
-        const bool activeUrl = isUrlAttribute(attributeName) && isActiveUrl(value);
-        if (!handler && !activeUrl)
-            tag.rebuilt += QLatin1Char(' ') + html.mid(attributeStart, i - attributeStart);
-        else
-            tag.attributeDropped = true;
+        tag.attributes.append(attribute);
     }
     return tag;
+}
+
+bool isSafeAttribute(const Attribute& attribute)
+{
+    if (attribute.name.startsWith(QLatin1String("on")))
+        return false;
+    return !(isUrlAttribute(attribute.name) && isActiveUrl(attribute.value));
+}
+
+// The tag with its safe attributes, each value in double quotes.
+QString writeTag(const Tag& tag)
+{
+    QString text = QLatin1Char('<') + (tag.closing ? QStringLiteral("/") : QString()) + tag.name;
+    for (const Attribute& attribute : tag.attributes) {
+        // A name that starts with "=" comes from a stray "=" and would join
+        // the attribute before it once written with a blank between them.
+        if (!isSafeAttribute(attribute) || attribute.name.startsWith(QLatin1Char('=')))
+            continue;
+        text += QLatin1Char(' ') + attribute.name;
+        if (attribute.hasValue) {
+            QString value = attribute.value;
+            value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+            text += QStringLiteral("=\"") + value + QLatin1Char('"');
+        }
+    }
+    if (tag.selfClosing)
+        text += QStringLiteral(" /");
+    return text + QLatin1Char('>');
 }
 
 } // namespace
@@ -191,7 +242,7 @@ QString removeActiveHtml(const QString& html)
             continue;
         }
         const qsizetype nameAt = open + 1 < n && html.at(open + 1) == QLatin1Char('/') ? open + 2 : open + 1;
-        if (nameAt >= n || !html.at(nameAt).isLetter()) {
+        if (nameAt >= n || !isAsciiLetter(html.at(nameAt))) {
             // A '<' that starts no tag is text to a browser; other markup
             // declarations ("<!", "<?") are dropped to their end.
             if (open + 1 < n && (html.at(open + 1) == QLatin1Char('!') || html.at(open + 1) == QLatin1Char('?'))) {
@@ -201,7 +252,9 @@ QString removeActiveHtml(const QString& html)
                 i = close + 1;
                 continue;
             }
-            result += QLatin1Char('<');
+            // Written as a reference, so that nothing removed after it can
+            // join it to the following text into a tag.
+            result += QStringLiteral("&lt;");
             i = open + 1;
             continue;
         }
@@ -211,10 +264,11 @@ QString removeActiveHtml(const QString& html)
         i = tag.end;
         const TagRule rule = ruleFor(tag.name);
         if (rule == TagRule::Keep) {
-            if (tag.attributeDropped)
-                result += tag.rebuilt;
-            else
+            const bool allSafe = std::all_of(tag.attributes.cbegin(), tag.attributes.cend(), isSafeAttribute);
+            if (allSafe)
                 result += QStringView(html).mid(open, tag.end - open);
+            else
+                result += writeTag(tag);
         } else if (rule == TagRule::DropWithContent && !tag.closing) {
             // Up to and with the matching end tag; to the end without one.
             const QString endTag = QStringLiteral("</") + tag.name;
@@ -222,7 +276,8 @@ QString removeActiveHtml(const QString& html)
             qsizetype close = -1;
             while ((close = html.indexOf(endTag, search, Qt::CaseInsensitive)) >= 0) {
                 const qsizetype after = close + endTag.size();
-                if (after >= n || !isNameChar(html.at(after)))
+                if (after >= n || isTagSpace(html.at(after)) || html.at(after) == QLatin1Char('/')
+                    || html.at(after) == QLatin1Char('>'))
                     break;
                 search = after;
             }

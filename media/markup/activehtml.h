@@ -11,10 +11,12 @@ namespace Orbel::UIUtil {
 // content; object, embed, applet, param, frame, frameset, base, meta, link
 // and form controls' form tags; event handler attributes (on...); and
 // link and source attributes whose URL is javascript:, vbscript: or data:
-// other than a picture; comments and other markup declarations. Everything
-// else is kept as it stands (a tag that loses an attribute is written again
-// with the others one blank apart), so text that held none of these comes
-// back unchanged. A tag or element left open at the end goes with the rest.
+// other than a picture; comments and other markup declarations. A "<" that
+// starts no tag is written as "&lt;", as a browser reads it. Everything else
+// is kept as it stands (a tag that loses an attribute is written again with
+// the others' values in double quotes), so rich text that held none of these
+// comes back unchanged. Tags are read as a browser's tokenizer reads them. A
+// tag or element left open at the end goes with the rest.
 QString removeActiveHtml(const QString& html);
 
 } // namespace Orbel::UIUtil

@@ -19,9 +19,9 @@ private slots:
         // What rich text editing writes comes back byte for byte.
         QTest::newRow("ordinary rich text")
             << "<p style=\" margin-top:0px; -qt-block-indent:0;\" >A <span style=\" font-weight:700;\">bold</span>"
-               "<br />word &amp; <a href=\"#{0c1f}\">link</a> <img src=\"img{1}.png\" width=\"20\"/> 1 < 2</p>"
+               "<br />word &amp; <a href=\"#{0c1f}\">link</a> <img src=\"img{1}.png\" width=\"20\"/> 1 &lt; 2</p>"
             << "<p style=\" margin-top:0px; -qt-block-indent:0;\" >A <span style=\" font-weight:700;\">bold</span>"
-               "<br />word &amp; <a href=\"#{0c1f}\">link</a> <img src=\"img{1}.png\" width=\"20\"/> 1 < 2</p>";
+               "<br />word &amp; <a href=\"#{0c1f}\">link</a> <img src=\"img{1}.png\" width=\"20\"/> 1 &lt; 2</p>";
         QTest::newRow("script with content") << "<p>a<script>alert(1)</script>b</p>" << "<p>ab</p>";
         QTest::newRow("script in other case, end tag with blanks")
             << "a<SCRIPT type=x>alert('</p>')</script >b" << "ab";
@@ -34,10 +34,16 @@ private slots:
                                                << "acb";
         QTest::newRow("meta refresh and base") << "<meta http-equiv=refresh content=0><base href=x>a" << "a";
         QTest::newRow("event handlers") << "<img src=x onerror=alert(1)><b ONclick=\"y\" class=c>t</b>"
-                                        << "<img src=x><b class=c>t</b>";
+                                        << "<img src=\"x\"><b class=\"c\">t</b>";
         QTest::newRow("handler after a quoted >") << "<img alt=\">\" onerror=alert(1)>" << "<img alt=\">\">";
         QTest::newRow("handler after a slash") << "<img/onerror=alert(1)>" << "<img>";
-        QTest::newRow("self-closing kept") << "<img src=x onload=y />" << "<img src=x />";
+        QTest::newRow("self-closing kept") << "<img src=x onload=y />" << "<img src=\"x\" />";
+        QTest::newRow("names and values as a browser splits them")
+            << "<img src/=\"x\" a='q\"' =b onerror=1 c=d\"e>"
+            << "<img src a=\"q&quot;\" c=\"d&quot;e\">";
+        QTest::newRow("a stray = cannot give a link its value")
+            << "<a href/=javascript:alert(1) onclick=x>t</a>" << "<a href>t</a>";
+        QTest::newRow("a handler glued to a quoted value") << "<img a=\"x\"onerror=1>" << "<img a=\"x\">";
         QTest::newRow("javascript link") << "<a href=\"javascript:alert(1)\">t</a>" << "<a>t</a>";
         QTest::newRow("scheme with references and blanks")
             << "<a href=\"&#x6A;ava&#115;cript&colon;x\">t</a><a href=\" j\tava script:x\">u</a>" << "<a>t</a><a>u</a>";
@@ -54,6 +60,8 @@ private slots:
             << "<scr<script>x</script>ipt>alert(1)</scr<script>x</script>ipt>"
             << "<scr<script>xipt>alert(1)</scr<script>xipt>";
         QTest::newRow("tag left open") << "a<img src=\"x" << "a";
+        QTest::newRow("a stray < cannot join what follows a removed element")
+            << "1 < 2<<script>x</script>img src=x onerror=alert(1)>" << "1 &lt; 2&lt;img src=x onerror=alert(1)>";
     }
     void removal()
     {

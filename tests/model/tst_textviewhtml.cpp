@@ -299,7 +299,7 @@ private slots:
         idea(QStringLiteral("a"))->setText_p(QStringLiteral(
             "<p>hi<script>alert(9)</script><img src=x onerror=alert(8)><iframe src=\"http://example.invalid/\"></iframe></p>"));
         const QString html = document()->textViewHtml(0, DocumentObj::LinkAnchors | DocumentObj::StyleSheet);
-        QVERIFY(html.contains(QStringLiteral("<p>hi<img src=x></p>")));
+        QVERIFY(html.contains(QStringLiteral("<p>hi<img src=\"x\"></p>")));
         for (const char* part : { "<script", "onerror", "<iframe" })
             QVERIFY2(!html.contains(QLatin1String(part), Qt::CaseInsensitive), part);
     }
