@@ -5,6 +5,7 @@
 #include "core/util/iditem.h"
 #include "model/node/connectionrecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -305,7 +306,7 @@ private:
     // parent of thousands of ideas has none.
     bool m_mayHavePlainChild = false;
     QList<QPointer<Node>> m_children;
-    QMap<QUuid, QPointer<Node>> m_childIdMap;
+    QHash<QUuid, QPointer<Node>> m_childIdMap;
     QPointer<Node> m_parent;
     QString m_title;
     QString m_previousTitle;
