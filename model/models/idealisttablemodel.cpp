@@ -1,10 +1,9 @@
 #include "model/models/idealisttablemodel.h"
 
 #include "model/idea/ideanode.h"
+#include "model/models/textviewcolourrole.h"
 #include "model/settings/documentsettings.h"
-#include "model/style/textviewstyle.h"
 
-#include <QColor>
 
 namespace Orbel::Document {
 
@@ -109,15 +108,7 @@ void IdeaListTableModel::refreshCell(int row, int column)
 
 QVariant IdeaListTableModel::textViewColour(int role) const
 {
-    const DocumentSettings* settings = m_idea ? m_idea->documentSettings() : nullptr;
-    const TextViewStyle* style = settings ? settings->textViewStyle() : nullptr;
-    if (!style)
-        return {};
-    if (role == Qt::BackgroundRole)
-        return style->textViewBackgroundColor();
-    if (role == Qt::ForegroundRole)
-        return style->textViewTextColor();
-    return {};
+    return textViewColourRole(m_idea ? m_idea->documentSettings() : nullptr, role);
 }
 
 QVariant IdeaListTableModel::alignment(Qt::Alignment flags)

@@ -4,12 +4,11 @@
 #include "model/document/documentobj.h"
 #include "model/document/nodeclipboard.h"
 #include "model/idea/ideanode.h"
+#include "model/models/textviewcolourrole.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/settings/documentsettings.h"
-#include "model/style/textviewstyle.h"
 
-#include <QColor>
 #include <QMimeData>
 
 namespace Orbel::Document {
@@ -76,15 +75,7 @@ QVariant IdeaRefTableModel::centred()
 QVariant IdeaRefTableModel::styleColour(int role) const
 {
     DocumentObj* document = liveDocument();
-    DocumentSettings* settings = document ? document->documentSettings() : nullptr;
-    const TextViewStyle* style = settings ? settings->textViewStyle() : nullptr;
-    if (!style)
-        return {};
-    if (role == Qt::BackgroundRole)
-        return style->textViewBackgroundColor();
-    if (role == Qt::ForegroundRole)
-        return style->textViewTextColor();
-    return {};
+    return textViewColourRole(document ? document->documentSettings() : nullptr, role);
 }
 
 QVariant IdeaRefTableModel::data(const QModelIndex& index, int role) const
