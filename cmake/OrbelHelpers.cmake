@@ -81,19 +81,29 @@ function(orbel_add_header_check target)
         target_compile_options(${check} PRIVATE
             $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
     endif()
-    # Nobody debugs these objects.
-    target_compile_options(${check} PRIVATE -g0)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        # The target's precompiled header, when it has one: tools/check-pch.py
+        # compiles without it every header that does not include all of it.
+        get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+        get_target_property(own ${target} PRECOMPILE_HEADERS)
+        if(reused)
+            target_precompile_headers(${check} REUSE_FROM ${reused})
+        elseif(own)
+            target_precompile_headers(${check} REUSE_FROM ${target})
+        endif()
+    endif()
     add_dependencies(orbel_check_headers ${check})
 endfunction()
 
-# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...])
+# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...] [PCH <headers>...])
 #
 # Builds the static library orbel_<name> from every source under the current
-# source folder.
+# source folder. PCH names the Qt headers that nearly all of its sources
+# include; with ORBEL_PCH they are precompiled once for the library.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
 function(orbel_add_library name)
-    cmake_parse_arguments(ARG "" "" "QT;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH" ${ARGN})
     set(target orbel_${name})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -113,6 +123,9 @@ function(orbel_add_library name)
     add_library(${target} STATIC ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     _orbel_automoc_where_needed(${target} ${sources} ${headers})
+    if(ORBEL_PCH AND ARG_PCH)
+        target_precompile_headers(${target} PRIVATE ${ARG_PCH})
+    endif()
     # With Ninja, automoc does not notice a header that joins the glob later
     # (its depfile only lists the headers it saw before): when the set of
     # headers changes, drop its stamp so that it runs again.
@@ -155,6 +168,8 @@ endfunction()
 #
 # One test executable per tests/<folder>/tst_*.cpp, each registered in CTest and
 # run headless in an isolated settings and home folder (see tests/support).
+# With ORBEL_PCH, the folder's tests and helpers share one precompiled header
+# of the headers every test includes (<QTest> brings most of Qt Widgets).
 function(orbel_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -165,6 +180,17 @@ function(orbel_add_tests folder)
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h")
     _orbel_test_environment(environment)
+
+    set(pch_target "")
+    if(ORBEL_PCH)
+        # Built once with the settings every test of the folder has.
+        set(pch_target ${folder}_pch)
+        set(pch_source "${CMAKE_CURRENT_BINARY_DIR}/${pch_target}.cpp")
+        file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// The folder's precompiled header is built with this source.\n")
+        add_library(${pch_target} OBJECT "${pch_source}")
+        target_link_libraries(${pch_target} PRIVATE orbel_testsupport ${ARG_LIBS})
+        target_precompile_headers(${pch_target} PRIVATE <QObject> <QString> <QTest>)
+    endif()
 
     # The folder's helpers are compiled once, into a library that its tests
     # link, rather than once in every test.
@@ -178,6 +204,9 @@ function(orbel_add_tests folder)
         add_library(${helpers} STATIC ${helper_files})
         _orbel_automoc_where_needed(${helpers} ${helper_files})
         target_link_libraries(${helpers} PUBLIC orbel_testsupport ${ARG_LIBS})
+        if(pch_target)
+            target_precompile_headers(${helpers} REUSE_FROM ${pch_target})
+        endif()
     endif()
 
     foreach(source IN LISTS test_sources)
@@ -192,6 +221,14 @@ function(orbel_add_tests folder)
             _orbel_automoc_where_needed(${target} "${source}" ${helper_headers})
         endif()
         target_link_libraries(${target} PRIVATE ${helpers} orbel_testsupport ${ARG_LIBS})
+        if(pch_target)
+            target_precompile_headers(${target} REUSE_FROM ${pch_target})
+            # A test includes its own .moc, so automoc's compilation unit is
+            # usually empty: loading the header for it would cost more than
+            # the unit itself.
+            set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
         add_test(NAME ${folder}/${name} COMMAND ${target})
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "${environment}"

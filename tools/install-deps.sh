@@ -5,6 +5,7 @@ set -eu
 
 PACKAGES="
 cmake ninja-build ccache g++ pkg-config mold
+clang-14 clang-tools-14 libclang-rt-14-dev
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-5compat-dev qt6-networkauth-dev
 qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev qt6-tools-dev qt6-l10n-tools
 libgl-dev

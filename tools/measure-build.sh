@@ -22,6 +22,7 @@ cd "$(dirname "$0")/.."
 SOURCE_DIR="$(pwd)"
 
 run_tests=0
+check_pch=0
 keep=0
 cmake_args=()
 targets=()
@@ -31,7 +32,8 @@ while [ $# -gt 0 ]; do
         --ci)
             # Keep in step with tools/test.sh.
             cmake_args+=(-DORBEL_WERROR=ON -DORBEL_SANITIZE=ON -DORBEL_DEBUG_INFO=lines)
-            targets+=(all orbel_check_headers) ;;
+            targets+=(all orbel_check_headers)
+            check_pch=1 ;;
         --keep) keep=1 ;;
         --target) shift; targets+=("$1") ;;
         --target=*) targets+=("${1#--target=}") ;;
@@ -47,6 +49,8 @@ if [ "$keep" -eq 0 ]; then
     trap 'rm -rf "$BUILD_DIR"' EXIT
 fi
 export CCACHE_DISABLE=1
+# The compiler the build and test commands use unless CC and CXX say otherwise.
+export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
 
 # Lines of C++ in the project's own files (tracked and new, not ignored ones).
 count_lines() {
@@ -100,7 +104,9 @@ measure() {
 build() {
     if ! { cmake -S "$SOURCE_DIR" -B "$BUILD_DIR" -G Ninja \
             -DCMAKE_BUILD_TYPE=Debug -DORBEL_BUILD_TESTS=ON "${cmake_args[@]}" \
-            && cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}"; } >"$BUILD_DIR/build.log" 2>&1; then
+            && cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}" \
+            && { [ "$check_pch" -eq 0 ] || ORBEL_JOBS="$JOBS" python3 "$SOURCE_DIR/tools/check-pch.py" "$BUILD_DIR"; }; \
+        } >"$BUILD_DIR/build.log" 2>&1; then
         tail -40 "$BUILD_DIR/build.log"
         echo "The build failed; nothing was measured." >&2
         exit 1
@@ -131,6 +137,7 @@ build_cpu=$(cpu_min "$b_user" "$b_sys")
 echo
 echo "Options:        ${cmake_args[*]:-(none)}"
 echo "Targets:        ${targets[*]}"
+echo "Compiler:       $CXX"
 echo "Cores, jobs:    $(nproc), $JOBS"
 echo "Load average:   before $load_before, after $load_after"
 echo "Lines of C++:   $total_lines ($code_lines code, $test_lines tests)"

@@ -13,6 +13,10 @@ tools/check-layering.sh
 tools/install-deps.sh
 
 BUILD_DIR="${ORBEL_TEST_BUILD_DIR:-build/test}"
+# clang with precompiled headers builds in less than half the CPU time of gcc
+# (tools/measure-build.sh); the compiler is chosen when the folder is first
+# configured.
+export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
 JOBS="${ORBEL_JOBS:-$(nproc)}"
 
 # Line tables only: the sanitizers' reports still give file:line, with half
@@ -23,6 +27,8 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 # One build for the program, its tests and the header check, so that they
 # share the cores.
 cmake --build "$BUILD_DIR" --parallel "$JOBS" --target all orbel_check_headers
+# The precompiled headers hide no missing include.
+python3 tools/check-pch.py "$BUILD_DIR"
 
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$JOBS"

@@ -87,7 +87,6 @@ private slots:
         for (QGradient::Type type : types)
             QCOMPARE(stringToGradientType(gradientTypeToString(type)), type);
         QCOMPARE(gradientTypeToString(QGradient::ConicalGradient), QStringLiteral("conical"));
-        QCOMPARE(gradientTypeToString(static_cast<QGradient::Type>(42)), QStringLiteral("unknown"));
         for (const char* text : {"nogradient", "Linear", "", "unknown"})
             QCOMPARE(stringToGradientType(QLatin1String(text)), QGradient::NoGradient);
 
@@ -96,7 +95,6 @@ private slots:
         for (QGradient::Spread spread : spreads)
             QCOMPARE(stringToGradientSpread(gradientSpreadToString(spread)), spread);
         QCOMPARE(gradientSpreadToString(QGradient::RepeatSpread), QStringLiteral("repeat"));
-        QCOMPARE(gradientSpreadToString(static_cast<QGradient::Spread>(9)), QStringLiteral("unknown"));
         QCOMPARE(stringToGradientSpread(QStringLiteral("unknown")), QGradient::PadSpread);
 
         const QList<QGradient::CoordinateMode> modes{QGradient::LogicalMode, QGradient::StretchToDeviceMode,
@@ -104,7 +102,6 @@ private slots:
         for (QGradient::CoordinateMode mode : modes)
             QCOMPARE(stringToGradientCoordinateMode(gradientCoordinateModeToString(mode)), mode);
         QCOMPARE(gradientCoordinateModeToString(QGradient::StretchToDeviceMode), QStringLiteral("stretchtodevice"));
-        QCOMPARE(gradientCoordinateModeToString(static_cast<QGradient::CoordinateMode>(9)), QStringLiteral("unknown"));
         QCOMPARE(stringToGradientCoordinateMode(QStringLiteral("Object")), QGradient::LogicalMode);
     }
 

@@ -76,7 +76,9 @@ private slots:
         VariableDef assigned;
         assigned = copy;
         copy = VariableDef("other", 5, 3, 2, false, false);
-        assigned = assigned;
+        // Assigned to itself, through a reference so that no compiler flags it.
+        const auto& self = assigned;
+        assigned = self;
         QCOMPARE(assigned.name(), QStringLiteral("language"));
         QCOMPARE(assigned.group(), 12);
         QCOMPARE(copy.name(), QStringLiteral("other"));

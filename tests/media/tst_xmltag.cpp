@@ -168,7 +168,9 @@ private slots:
         XMLTag copy(original);
         XMLTag assigned;
         assigned = original;
-        assigned = assigned;
+        // Assigned to itself, through a reference so that no compiler flags it.
+        const auto& self = assigned;
+        assigned = self;
         QVERIFY(copy.isEqual(original));
         QVERIFY(assigned.isEqual(original));
 

@@ -210,7 +210,9 @@ void TestShape::connectionsRoundTrip()
     Connections copy(points);
     Connections assigned;
     assigned = copy;
-    assigned = assigned;
+    // Assigned to itself, through a reference so that no compiler flags it.
+    const auto& self = assigned;
+    assigned = self;
     QVERIFY(assigned == points);
 }
 

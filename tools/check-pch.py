@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Proves that a build with precompiled headers would also compile without them.
+
+A precompiled header is included before the first line of every source that
+uses it, so a source that forgets an include can still compile. For every
+such source in the build's compile_commands.json, this check lists what the
+source includes when it is compiled without the header (clang-scan-deps,
+which reads each file once for the whole build). When every header the
+precompiled header names is among them, the build without it sees the same
+declarations: the source's own code comes after its includes, and each header
+compiles on its own (tools/check-headers.sh). The few sources that do not
+include all of them are compiled without the precompiled header
+(-fsyntax-only), so that a missing include fails here.
+
+    tools/check-pch.py [build folder]
+
+The build folder defaults to the test command's (build/test). Exits 0 when the
+build uses no precompiled header.
+"""
+
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PCH_FLAGS = re.compile(
+    r"\s-Xclang -include-pch -Xclang (?P<pch>\S+) -Xclang -include -Xclang (?P<hxx>\S+)")
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
+OUTPUT_FLAG = re.compile(r"\s-o\s+\S+")
+
+
+def find_tool(*names):
+    for name in names:
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def compiler_command(command):
+    """The command without its launcher (ccache, cmake -E env ...)."""
+    words = shlex.split(command)
+    for i, word in enumerate(words):
+        base = os.path.basename(word)
+        if re.match(r"^(clang\+\+|clang|c\+\+|g\+\+)(-\d+)?$", base):
+            return words[i:]
+    return words
+
+
+def alternatives(name, command):
+    """The file names that count as including <name>: the name itself, and for
+    a header that only includes another one (Qt's <QList> includes "qlist.h"),
+    that one too, as a source may include it through another header."""
+    names = {os.path.basename(name)}
+    for directory in re.findall(r"(?:^|\s)-(?:I|isystem)\s*(\S+)", command):
+        path = os.path.join(directory, name)
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read(4096)
+            inner = INCLUDE_LINE.findall(text)
+            if len(inner) == 1 and len(text) < 200:
+                names.add(os.path.basename(inner[0]))
+            break
+    return names
+
+
+def main():
+    build_dir = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("ORBEL_TEST_BUILD_DIR", "build/test")
+    database = os.path.join(build_dir, "compile_commands.json")
+    if not os.path.isfile(database):
+        print(f"check-pch: no {database}; build first", file=sys.stderr)
+        return 2
+    with open(database, encoding="utf-8") as f:
+        entries = json.load(f)
+
+    checked = []   # (entry, what the precompiled header includes)
+    names_of = {}
+    for entry in entries:
+        match = PCH_FLAGS.search(entry["command"])
+        if not match:
+            continue
+        hxx = match.group("hxx")
+        if hxx not in names_of:
+            with open(hxx, encoding="utf-8") as f:
+                names_of[hxx] = [alternatives(name, entry["command"]) for name in INCLUDE_LINE.findall(f.read())]
+        plain = PCH_FLAGS.sub("", entry["command"])
+        checked.append(({"directory": entry["directory"], "file": entry["file"],
+                         "command": shlex.join(compiler_command(plain))}, names_of[hxx]))
+    if not checked:
+        print("check-pch: the build uses no precompiled header")
+        return 0
+
+    scanner = find_tool("clang-scan-deps-14", "clang-scan-deps")
+    if not scanner:
+        print("check-pch: clang-scan-deps not found (tools/install-deps.sh installs it)", file=sys.stderr)
+        return 2
+    jobs = os.environ.get("ORBEL_JOBS", str(os.cpu_count() or 2))
+    with tempfile.TemporaryDirectory() as tmp:
+        plain_db = os.path.join(tmp, "compile_commands.json")
+        with open(plain_db, "w", encoding="utf-8") as f:
+            json.dump([entry for entry, _ in checked], f)
+        scan = subprocess.run([scanner, f"-compilation-database={plain_db}", "-j", jobs],
+                              capture_output=True, text=True)
+    if scan.returncode != 0:
+        print(scan.stdout + scan.stderr, file=sys.stderr)
+        print("check-pch: a source does not even preprocess without its precompiled header", file=sys.stderr)
+        return 1
+
+    # Make-style rules, one per source: "object: source \ header \ ...".
+    includes = {}
+    for rule in re.split(r"\n(?=\S)", scan.stdout.replace("\\\n", " ")):
+        target, _, deps = rule.partition(": ")
+        words = deps.split()
+        if words:
+            includes[os.path.realpath(words[0])] = {os.path.basename(w) for w in words[1:]}
+
+    missing = []
+    for entry, names in checked:
+        seen = includes.get(os.path.realpath(entry["file"]))
+        if seen is None:
+            print(f"check-pch: no include list for {entry['file']}", file=sys.stderr)
+            return 1
+        absent = [sorted(either)[0] for either in names if not either & seen]
+        if absent:
+            missing.append((entry, absent))
+
+    def compile_alone(entry):
+        command = OUTPUT_FLAG.sub("", entry["command"]) + " -fsyntax-only"
+        result = subprocess.run(command, shell=True, cwd=entry["directory"], capture_output=True, text=True)
+        return entry, result
+
+    failures = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
+        for entry, result in pool.map(compile_alone, [entry for entry, _ in missing]):
+            if result.returncode != 0:
+                failures += 1
+                print(f"check-pch: {entry['file']} does not compile without the precompiled header:\n"
+                      f"{result.stdout}{result.stderr}", file=sys.stderr)
+    print(f"check-pch: {len(checked)} sources use a precompiled header; "
+          f"{len(checked) - len(missing)} include all of it themselves, "
+          f"{len(missing)} compiled without it, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
