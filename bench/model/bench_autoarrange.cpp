@@ -20,6 +20,26 @@
 #include <random>
 #include <vector>
 
+// Under valgrind --tool=callgrind --instr-atstart=no only the arrangements
+// are measured (building a map costs far more), one dump per row; elsewhere
+// the requests do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORBEL_CALLGRIND_START()                                                                                      \
+    do {                                                                                                               \
+        CALLGRIND_START_INSTRUMENTATION;                                                                               \
+        CALLGRIND_ZERO_STATS;                                                                                          \
+    } while (false)
+#define ORBEL_CALLGRIND_STOP(name)                                                                                     \
+    do {                                                                                                               \
+        CALLGRIND_DUMP_STATS_AT(name);                                                                                 \
+        CALLGRIND_STOP_INSTRUMENTATION;                                                                                \
+    } while (false)
+#else
+#define ORBEL_CALLGRIND_START() ((void)0)
+#define ORBEL_CALLGRIND_STOP(name) ((void)(name))
+#endif
+
 using namespace Orbel::Document;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
@@ -223,7 +243,9 @@ private slots:
         const int steps = map->stack()->index();
 
         QBENCHMARK_ONCE {
+            ORBEL_CALLGRIND_START();
             map->root()->autoArrange(0, -1, false, 0.0, false);
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
         }
 
         QCOMPARE(map->stack()->index(), steps + 1);

@@ -1,5 +1,7 @@
 #include "model/document/docmetaobject.h"
 
+#include <QMetaMethod>
+
 namespace Orbel::DocLib {
 
 DocMetaObject::DocMetaObject(QObject* parent)
@@ -21,7 +23,10 @@ void DocMetaObject::setVersion(const Util::VersionId& version)
     if (version == this->version())
         return;
     DocMetaData::setVersion(version);
-    emit versionChanged(versionText(this->version()));
+    // Every applied operation raises the version: the text is only made for
+    // someone who listens.
+    if (isSignalConnected(QMetaMethod::fromSignal(&DocMetaObject::versionChanged)))
+        emit versionChanged(versionText(this->version()));
     emit dirtyChanged(isDirty());
 }
 

@@ -11,6 +11,7 @@
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
+#include "model/ops/ideanodexyop.h"
 
 #include <QPair>
 #include <QPointer>
@@ -62,6 +63,27 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
+// The walks of the running arrangements, innermost last, each with the
+// renumbering count it was collected under.
+struct SeededWalk
+{
+    const IdeaNode* root = nullptr;
+    int layer = 0;
+    quint64 runs = 0;
+    QList<IdeaNode*> ideas;
+    QList<IdeaNode*> parents;
+};
+QList<SeededWalk> seededWalks;
+
+class SeededWalkScope
+{
+public:
+    explicit SeededWalkScope(SeededWalk walk) { seededWalks.append(std::move(walk)); }
+    ~SeededWalkScope() { seededWalks.removeLast(); }
+    SeededWalkScope(const SeededWalkScope&) = delete;
+    SeededWalkScope& operator=(const SeededWalkScope&) = delete;
+};
+
 bool isTreeLayout(int layout)
 {
     using namespace Global::Enums;
@@ -89,6 +111,20 @@ int linkLineStyleForLayout(int layout)
     if (isTreeLayout(layout) || layout == Sideways || layout == Sandwich)
         return LineFlowchart;
     return LinePolygon;
+}
+
+QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+{
+    for (auto it = seededWalks.crbegin(); it != seededWalks.crend(); ++it) {
+        if (it->root != root || it->layer != layer)
+            continue;
+        if (it->runs != neighbourSequenceRuns())
+            break;
+        if (parents)
+            *parents = it->parents;
+        return it->ideas;
+    }
+    return subtreeInWalkOrder(root, layer, parents);
 }
 
 bool IdeaNode::holdSequenceUpdate(IdeaNode* idea, int layer)
@@ -120,7 +156,7 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
     UIUtil::Vec2D pivot;
     double turn = 0.0;
     if (withSubtree) {
-        const LinkNode* up = isCentral(layer) ? nullptr : upLink(layer);
+        const LinkNode* up = treeUpLink(this, layer);
         const IdeaNode* parent = up ? up->constFromIdea() : nullptr;
         if (isCentral(layer)) {
             shift = delta;
@@ -173,7 +209,9 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
 
     QList<QPointer<IdeaNode>> seeded;
     const quint64 seededUnder = neighbourSequenceRuns();
-    const QList<IdeaNode*> subtree = subtreeInWalkOrder(this, layer);
+    QList<IdeaNode*> parents;
+    const QList<IdeaNode*> subtree = subtreeInWalkOrder(this, layer, &parents);
+    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents });
     seeded.reserve(subtree.size());
     for (IdeaNode* idea : subtree) {
         idea->m_layoutPosition = idea->position(layer);
@@ -216,6 +254,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         qCWarning(lcModel, "autoArrange aborted: %s", qUtf8Printable(error.message()));
     }
 
+    const IdeaNodeXYOp::MenuTextScope moveTexts;
     ++heldUpdates.writing;
     // The moves change no links while the renumbering is held, so the walk
     // can be collected before the first of them; unless a nested

@@ -157,11 +157,16 @@ LinkNode* lastDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 QList<const IdeaNode*> childIdeasInOnePass(const IdeaNode* parent, int layer)
 {
     QList<const IdeaNode*> ideas;
-    const QList<DrawableNode*> entries = parent->neighbours(layer);
+    // The stored list, dead entries skipped as neighbours() skips them.
+    const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
+    const auto linkAt = [&entries](qsizetype i) -> LinkNode* {
+        DrawableNode* node = entries.at(i).data();
+        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+    };
     // The next visible tree link after index from, as nextDownLink finds it.
-    auto nextFrom = [&entries, layer](qsizetype from) -> qsizetype {
+    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
         for (qsizetype i = from + 1; i < entries.size(); ++i) {
-            const LinkNode* link = linkNodeCast(entries.at(i));
+            const LinkNode* link = linkAt(i);
             if (link && link->isVisible(layer) && !link->isReference())
                 return i;
         }
@@ -169,18 +174,18 @@ QList<const IdeaNode*> childIdeasInOnePass(const IdeaNode* parent, int layer)
     };
     qsizetype at = -1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (linkNodeCast(entries.at(i))) {
+        if (linkAt(i)) {
             at = i;
             break;
         }
     }
-    if (at >= 0 && linkNodeCast(entries.at(at))->isReference())
+    if (at >= 0 && linkAt(at)->isReference())
         at = nextFrom(at);
     const int skip = parent->isCentral(layer) ? 0 : 1;
     for (int i = 0; i < skip && at >= 0; ++i)
         at = nextFrom(at);
     for (; at >= 0; at = nextFrom(at)) {
-        const LinkNode* link = linkNodeCast(entries.at(at));
+        const LinkNode* link = linkAt(at);
         const IdeaNode* to = link->constToIdea();
         ideas << (to == parent ? link->constFromIdea() : to);
     }
@@ -559,9 +564,13 @@ QList<Util::HeadingId> childHeadingIds(const IdeaNode* parent, const QList<IdeaN
 QList<LinkNode*> IdeaNode::links(int layer) const
 {
     QList<LinkNode*> result;
-    const QList<DrawableNode*> entries = neighbours(layer);
-    for (DrawableNode* entry : entries) {
-        if (LinkNode* link = linkNodeCast(entry))
+    const QList<QPointer<DrawableNode>>& entries = neighbourEntries(layer);
+    if (!entries.isEmpty())
+        result.reserve(entries.size());
+    for (const QPointer<DrawableNode>& entry : entries) {
+        DrawableNode* node = entry.data();
+        LinkNode* link = isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+        if (link)
             result << link;
     }
     return result;
@@ -569,14 +578,7 @@ QList<LinkNode*> IdeaNode::links(int layer) const
 
 LinkNode* IdeaNode::upLink(int layer) const
 {
-    if (isCentral(layer))
-        return nullptr;
-    const QList<LinkNode*> all = links(layer);
-    for (LinkNode* link : all) {
-        if (!link->isReference() && link->fromIdea() != this)
-            return link;
-    }
-    return nullptr;
+    return treeUpLink(this, layer);
 }
 
 IdeaNode* IdeaNode::parentIdea(int layer) const

@@ -176,10 +176,14 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // and is done literally.
     bool translates = true;
     for (const IdeaNode* idea : std::as_const(placed)) {
-        const LinkNode* up = idea->isCentral(layer) ? nullptr : idea->upLink(layer);
+        if (idea == this)
+            continue;
+        const LinkNode* up = treeUpLink(idea, layer);
         const int parentLayout = up ? up->fromIdeaSubtreeLayout() : -1;
-        if (idea != this && (parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout)))
+        if (parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout)) {
             translates = false;
+            break;
+        }
     }
     if (!translates) {
         for (IdeaNode* idea : std::as_const(placed))
@@ -190,7 +194,7 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // placed ancestor: one pass instead of one subtree walk per idea.
     QHash<const IdeaNode*, UIUtil::Vec2D> shifts;
     QList<IdeaNode*> parents;
-    const QList<IdeaNode*> subtree = subtreeInWalkOrder(this, layer, &parents);
+    const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
     shifts.reserve(subtree.size());
     for (qsizetype i = 0; i < subtree.size(); ++i) {
         IdeaNode* idea = subtree.at(i);

@@ -11,10 +11,12 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -69,6 +71,21 @@ LayoutExtents ideaLayoutExtents(const IdeaNode* idea, int layer, bool forceSize)
     return extentsAlong(idea->titleShapeSize(layer, forceSize), idea->directionFromParent(layer, true));
 }
 
+LinkNode* treeUpLink(const IdeaNode* idea, int layer)
+{
+    if (!idea || idea->isCentral(layer))
+        return nullptr;
+    for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+        DrawableNode* node = entry.data();
+        if (!DrawableNode::isLivingNeighbour(node))
+            continue;
+        LinkNode* link = linkNodeCast(node);
+        if (link && !link->isReference() && link->fromIdea() != idea)
+            return link;
+    }
+    return nullptr;
+}
+
 bool hasShownTitle(const LinkNode* link)
 {
     return link && !link->title().isEmpty() && link->titleLocation() != Global::Enums::LinkTitleHidden;
@@ -94,7 +111,7 @@ LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, int lay
 {
     LayoutExtents largest{ -1.0, -1.0 };
     for (const IdeaNode* child : children) {
-        const LinkNode* up = child ? child->upLink(layer) : nullptr;
+        const LinkNode* up = treeUpLink(child, layer);
         if (!hasShownTitle(up))
             continue;
         const LayoutExtents title = linkTitleExtents(up, child->directionFromParent(layer, true));
@@ -120,31 +137,40 @@ QRectF linkTitleRect(const LinkNode* link)
 
 namespace {
 
-// Reorders the non-empty ideas by their headings (in the same order),
-// stably; empty entries keep their places.
-void sortByHeadings(QList<IdeaNode*>& ideas, const QList<Util::HeadingId>& headings)
+// Reorders the non-empty ideas by their keys (in the same order), stably;
+// empty entries keep their places. A key is a heading number, or the last
+// level alone where the ideas share the others (compared as the one-level
+// heading number it stands for would be).
+template <typename Key>
+void sortByHeadings(QList<IdeaNode*>& ideas, const QList<Key>& keys)
 {
     // A stable sort gives the order of repeated exchange passes (equal
     // numbers keep their order) without their quadratic cost.
     struct Entry
     {
         IdeaNode* idea;
-        Util::HeadingId heading;
+        Key key;
+        qsizetype place;
     };
-    QList<Entry> entries;
-    QList<qsizetype> places;
+    std::vector<Entry> entries;
+    entries.reserve(std::size_t(ideas.size()));
     for (qsizetype i = 0; i < ideas.size(); ++i) {
-        if (ideas.at(i)) {
-            entries.append({ ideas.at(i), headings.at(i) });
-            places.append(i);
-        }
+        if (ideas.at(i))
+            entries.push_back({ ideas.at(i), keys.at(i), i });
     }
     if (entries.size() < 2)
         return;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return b.heading > a.heading; });
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        ideas[places.at(i)] = entries.at(i).idea;
+    const auto before = [](const Entry& a, const Entry& b) { return b.key > a.key; };
+    if (std::is_sorted(entries.cbegin(), entries.cend(), before))
+        return;
+    // Each idea goes to the place its rank takes among the non-empty ones.
+    std::vector<qsizetype> places;
+    places.reserve(entries.size());
+    for (const Entry& entry : entries)
+        places.push_back(entry.place);
+    std::stable_sort(entries.begin(), entries.end(), before);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        ideas[places[i]] = entries[i].idea;
 }
 
 // Heading numbers are computed up the tree: not for a single idea.
@@ -172,11 +198,7 @@ void sortChildrenByHeadingId(const IdeaNode* parent, QList<IdeaNode*>& children,
         return;
     QList<int> keys;
     if (sharedPrefixHeadingKeys(parent, children, layer, keys)) {
-        QList<Util::HeadingId> headings;
-        headings.reserve(keys.size());
-        for (const int key : std::as_const(keys))
-            headings.append(Util::HeadingId(QList<int>{ key }));
-        sortByHeadings(children, headings);
+        sortByHeadings(children, keys);
         return;
     }
     sortByHeadings(children, childHeadingIds(parent, children, layer));
@@ -211,7 +233,8 @@ QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* 
         }
         bool blocked = false;
         if (idea != child) {
-            const IdeaNode* parent = idea->parentIdea(layer);
+            const LinkNode* up = treeUpLink(idea, layer);
+            const IdeaNode* parent = up ? up->fromIdea() : nullptr;
             blocked = parent && blocksBelow.value(parent, false);
         }
         counted.append(!blocked);
@@ -253,7 +276,7 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
             box |= rect;
         if (idea == child)
             continue;
-        const LinkNode* up = idea->upLink(layer);
+        const LinkNode* up = treeUpLink(idea, layer);
         if (up && !up->title().isEmpty()) {
             const QRectF title = linkTitleRect(up);
             if (!title.isNull() && isFiniteRect(title))

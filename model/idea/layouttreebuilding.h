@@ -55,6 +55,11 @@ LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& direction);
 // the parent (directionFromParent with the link angle).
 LayoutExtents ideaLayoutExtents(const IdeaNode* idea, int layer, bool forceSize);
 
+// The idea's up-link as IdeaNode::upLink finds it, read from the stored
+// neighbour list: the layouts ask for it for every idea and cannot afford
+// the two list copies that upLink makes.
+LinkNode* treeUpLink(const IdeaNode* idea, int layer);
+
 // A link whose title is shown: not empty and not hidden.
 bool hasShownTitle(const LinkNode* link);
 // The room the link's title takes, along and across the direction from the

@@ -22,6 +22,12 @@ quint64 neighbourSequenceRuns();
 // With parents, each idea's parent idea too (as parentIdea gives it).
 QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
 
+// subtreeInWalkOrder for the root of a running arrangement: the walk the
+// arrangement collected at its start while the tree has not been renumbered
+// since, else a new one. The layouts place the same subtree that autoArrange
+// seeded, so they need not walk it again.
+QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
+
 // The ideas childIdeaIterator gives, in its order, from one copy of the
 // parent's neighbour list (the iterator copies it at every step).
 QList<IdeaNode*> childIdeasOf(IdeaNode* parent, int layer);

@@ -1016,11 +1016,22 @@ QList<DrawableNode*> DrawableNode::neighbours(int layer) const
     QList<DrawableNode*> nodes;
     if (layer < 0 || layer >= m_neighbours.size())
         return nodes;
-    for (const QPointer<DrawableNode>& entry : m_neighbours.at(layer)) {
+    const QList<QPointer<DrawableNode>>& entries = m_neighbours.at(layer);
+    if (!entries.isEmpty())
+        nodes.reserve(entries.size());
+    for (const QPointer<DrawableNode>& entry : entries) {
         if (isLiving(entry.data()))
             nodes.append(entry.data());
     }
     return nodes;
+}
+
+const QList<QPointer<DrawableNode>>& DrawableNode::neighbourEntries(int layer) const
+{
+    static const QList<QPointer<DrawableNode>> none;
+    if (layer < 0 || layer >= m_neighbours.size())
+        return none;
+    return m_neighbours.at(layer);
 }
 
 QList<QUuid> DrawableNode::neighbourIds(int layer) const

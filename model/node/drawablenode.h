@@ -163,6 +163,12 @@ public:
     // Neighbours. The queries skip dead entries and answer empty, 0 or none
     // for a layer outside the lists.
     QList<DrawableNode*> neighbours(int layer) const;
+    // The layer's stored list itself, for walks that look at many nodes and
+    // cannot afford a copy per node: dead entries are still in it and are
+    // skipped with isLivingNeighbour, which gives neighbours(). Empty for a
+    // layer outside the lists; valid while the lists are unchanged.
+    const QList<QPointer<DrawableNode>>& neighbourEntries(int layer) const;
+    static bool isLivingNeighbour(const DrawableNode* node) { return node && node->state() != Zombie; }
     QList<QUuid> neighbourIds(int layer) const;
     int neighbourCount(int layer) const;
     DrawableNode* neighbourAt(int layer, int index) const;

@@ -9,9 +9,40 @@
 
 namespace Orbel::Document {
 
+namespace {
+
+// The menu text of the innermost living MenuTextScope (GUI thread only).
+struct HeldMenuText
+{
+    bool held = false;
+    QString text;
+};
+HeldMenuText heldMenuText;
+
+QString currentMenuText()
+{
+    return heldMenuText.held ? heldMenuText.text : IdeaNodeXYOp::menuText();
+}
+
+} // namespace
+
+IdeaNodeXYOp::MenuTextScope::MenuTextScope()
+    : m_previous(heldMenuText.text)
+    , m_wasHeld(heldMenuText.held)
+{
+    heldMenuText.text = menuText();
+    heldMenuText.held = true;
+}
+
+IdeaNodeXYOp::MenuTextScope::~MenuTextScope()
+{
+    heldMenuText.text = m_previous;
+    heldMenuText.held = m_wasHeld;
+}
+
 IdeaNodeXYOp::IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree,
                            bool autoArrange, bool snapToGrid)
-    : TypedNodeOp(idea, menuText())
+    : TypedNodeOp(idea, currentMenuText())
     , m_layer(layer)
     , m_position(position)
     , m_moveSubtree(moveSubtree)

@@ -3,6 +3,8 @@
 #include "core/uiutil/vec2d.h"
 #include "model/ops/typednodeop.h"
 
+#include <QString>
+
 class QDomElement;
 class QXmlStreamWriter;
 
@@ -34,6 +36,22 @@ public:
     // The same swap both ways.
     void undoOnNode(Node* node) override;
     void redoOnNode(Node* node) override;
+
+    // While one lives, new operations take the menu text translated when it
+    // was made instead of translating it each: an arrangement makes one
+    // operation per idea. Scopes nest.
+    class MenuTextScope
+    {
+    public:
+        MenuTextScope();
+        ~MenuTextScope();
+        MenuTextScope(const MenuTextScope&) = delete;
+        MenuTextScope& operator=(const MenuTextScope&) = delete;
+
+    private:
+        QString m_previous;
+        bool m_wasHeld = false;
+    };
 
     int layer() const { return m_layer; }
     UIUtil::Vec2D position() const { return m_position; }
