@@ -17,9 +17,20 @@
 
 namespace Orbel::Document {
 
+namespace {
+
+// "0.0.0" read once: an arrangement makes thousands of operations.
+const Util::VersionId& blankVersion()
+{
+    static const Util::VersionId version(QStringLiteral("0.0.0"));
+    return version;
+}
+
+} // namespace
+
 DocumentOp::DocumentOp(DocumentObj* document, const QString& text)
     : QUndoCommand(text)
-    , m_version(QStringLiteral("0.0.0"))
+    , m_version(blankVersion())
 {
     if (document) {
         m_documentId = document->uuid();
@@ -31,7 +42,7 @@ DocumentOp::DocumentOp(DocumentObj* document, const QString& text)
 }
 
 DocumentOp::DocumentOp()
-    : m_version(QStringLiteral("0.0.0"))
+    : m_version(blankVersion())
 {
 }
 
