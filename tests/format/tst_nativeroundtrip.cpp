@@ -6,7 +6,6 @@
 #include "core/util/variabledefcatalogue.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
-#include "format/xmlstreamshapecontentwriter.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -20,6 +19,7 @@
 #include "shapes/shapepolygon.h"
 #include "shapes/shapepolysurface.h"
 #include "shapes/shapesfactory.h"
+#include "tests/format/helper_xmltext.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testtable.h"
@@ -27,7 +27,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDomDocument>
 #include <QDomElement>
 #include <QEvent>
 #include <QImage>
@@ -39,7 +38,6 @@
 #include <QStringList>
 #include <QTest>
 #include <QUuid>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +46,8 @@ using namespace Orbel::Document;
 using namespace Orbel::ShapeLib;
 using Orbel::Persistence::XMLDocImporter;
 using Orbel::Persistence::XMLStreamDocExporter;
+using Orbel::Test::parsed;
+using Orbel::Test::shapeElement;
 using Orbel::Util::Exception;
 
 namespace {
@@ -145,22 +145,6 @@ Shape* shapeById(const DocumentObj* doc, const QUuid& nodeId)
             return node->shape();
     }
     return nullptr;
-}
-
-QString shapeElement(Shape* shape)
-{
-    QString text;
-    QXmlStreamWriter writer(&text);
-    Orbel::Persistence::XMLStreamShapeContentWriter::writeShape(&writer, shape);
-    return text;
-}
-
-QDomElement parsed(const QString& text)
-{
-    QDomDocument document;
-    if (!document.setContent(text))
-        return QDomElement();
-    return document.documentElement();
 }
 
 } // namespace

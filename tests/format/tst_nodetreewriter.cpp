@@ -22,6 +22,7 @@
 #include "model/tableinterface.h"
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
+#include "tests/format/helper_xmltext.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/testtable.h"
 
@@ -29,7 +30,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QDomDocument>
 #include <QDomElement>
 #include <QFont>
 #include <QImage>
@@ -47,6 +47,7 @@
 
 using namespace Orbel::Document;
 using Orbel::Persistence::XMLStreamNodeTreeWriter;
+using Orbel::Test::parsed;
 
 namespace {
 
@@ -77,14 +78,6 @@ QString written(Node* node, const Options& options = Options())
     writer.skipContentNodes = options.skipContentNodes;
     writer.writeNode(node);
     return text;
-}
-
-QDomElement parsed(const QString& text)
-{
-    QDomDocument document;
-    if (!document.setContent(text))
-        return QDomElement();
-    return document.documentElement();
 }
 
 // Destroys the nodes whose deletion was deferred.

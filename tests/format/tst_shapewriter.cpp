@@ -1,5 +1,4 @@
 #include "core/uiutil/binarytext.h"
-#include "format/xmlstreamshapecontentwriter.h"
 #include "shapes/shapebox.h"
 #include "shapes/shapebubble.h"
 #include "shapes/shapecircle.h"
@@ -19,39 +18,22 @@
 #include "shapes/shaperoundedsquare.h"
 #include "shapes/shaperoundedsquaregradient.h"
 #include "shapes/shapesquare.h"
+#include "tests/format/helper_xmltext.h"
 #include "tests/support/testenvironment.h"
 
-#include <QDomDocument>
 #include <QDomElement>
 #include <QImage>
 #include <QTest>
-#include <QXmlStreamWriter>
 
 #include <functional>
 #include <memory>
 
 using namespace Orbel::ShapeLib;
-using Orbel::Persistence::XMLStreamShapeContentWriter;
+using Orbel::Test::parsed;
 
 namespace {
 
 using ShapeMaker = std::function<Shape*()>;
-
-QString written(Shape* shape)
-{
-    QString text;
-    QXmlStreamWriter writer(&text);
-    XMLStreamShapeContentWriter::writeShape(&writer, shape);
-    return text;
-}
-
-QDomElement parsed(const QString& text)
-{
-    QDomDocument document;
-    if (!document.setContent(text))
-        return QDomElement();
-    return document.documentElement();
-}
 
 // The shape given its names and connection points the way a file gives them.
 void name(Shape* shape, const QString& attributes)
@@ -112,14 +94,14 @@ private slots:
         QFETCH(QString, expected);
         const std::unique_ptr<Shape> shape(make());
         name(shape.get(), names);
-        QCOMPARE(written(shape.get()), expected);
+        QCOMPARE(Orbel::Test::shapeElement(shape.get()), expected);
     }
 
     void connectionsOnlyWhenThereAreSome()
     {
         ShapeCircle circle;
         name(&circle, names + QStringLiteral(" connections=\"0,-0.5 0.5,0 \""));
-        QCOMPARE(written(&circle),
+        QCOMPARE(Orbel::Test::shapeElement(&circle),
                  QStringLiteral("<ShapeCircle %1 connections=\"0,-0.5 0.5,0 \"/>").arg(names));
     }
 
@@ -127,14 +109,14 @@ private slots:
     {
         ShapeCircle circle;
         circle.setName(QStringLiteral("a&<>\"b"));
-        const QString text = written(&circle);
+        const QString text = Orbel::Test::shapeElement(&circle);
         // The stream escapes the text the writer escaped already.
         QVERIFY2(text.contains(QStringLiteral("name=\"a&amp;amp;&amp;lt;&amp;gt;&amp;quot;b\"")), qPrintable(text));
         ShapeCircle read;
         read.readAttributes(parsed(text));
         QCOMPARE(read.name(), circle.name());
         // Saved and read again, nothing grows.
-        QCOMPARE(written(&read), text);
+        QCOMPARE(Orbel::Test::shapeElement(&read), text);
     }
 
     void imagesKeepTransparencyAsPng_data()
@@ -154,7 +136,7 @@ private slots:
         image.fill(alpha ? QColor(255, 0, 0, 100) : QColor(Qt::red));
         ShapeImage shape;
         shape.setImage(image);
-        const QDomElement shapeElement = parsed(written(&shape));
+        const QDomElement shapeElement = parsed(Orbel::Test::shapeElement(&shape));
         const QDomElement content = shapeElement.firstChildElement();
         QCOMPARE(content.tagName(), element);
         QVERIFY(content.nextSiblingElement().isNull());
@@ -180,7 +162,7 @@ private slots:
         const std::unique_ptr<ShapePicture> shape(placeholder ? new ShapeImageDummy : new ShapePicture);
         if (!svg.isEmpty())
             shape->setSvg(svg, false);
-        const QDomElement element = parsed(written(shape.get()));
+        const QDomElement element = parsed(Orbel::Test::shapeElement(shape.get()));
         QCOMPARE(element.tagName(), shape->className());
         const QDomElement content = element.firstChildElement();
         QCOMPARE(content.tagName(), QStringLiteral("SVGX64"));
@@ -200,7 +182,7 @@ private slots:
         ShapeOverlaidPolygonSurfaces shape;
         shape.readAttributes(parsed(source));
         QCOMPARE(shape.surfaces().size(), 2);
-        const QString text = written(&shape);
+        const QString text = Orbel::Test::shapeElement(&shape);
         const QDomElement element = parsed(text);
         QCOMPARE(element.attribute(QStringLiteral("titlearea")), QStringLiteral("-0.25,-0.25 0.25,-0.25 0.25,0.25 "));
         QCOMPARE(element.elementsByTagName(QStringLiteral("SurfaceData")).size(), 2);
@@ -209,7 +191,7 @@ private slots:
         QVERIFY(read.isEqual(&shape));
     }
 
-    void nothingForNoShape() { QCOMPARE(written(nullptr), QString()); }
+    void nothingForNoShape() { QCOMPARE(Orbel::Test::shapeElement(nullptr), QString()); }
 };
 
 ORBEL_TEST_MAIN(TestShapeWriter)

@@ -246,4 +246,12 @@ LinkNode* addTreeLink(Node* layers, IdeaNode* from, IdeaNode* to, int layer, boo
     return link;
 }
 
+QStringList titlesOf(const QList<Orbel::Document::IdeaNode*>& ideas)
+{
+    QStringList titles;
+    for (const Orbel::Document::IdeaNode* idea : ideas)
+        titles << (idea ? idea->title() : QStringLiteral("-"));
+    return titles;
+}
+
 } // namespace Orbel::Test

@@ -169,4 +169,7 @@ Orbel::Document::IdeaNode* addTreeIdea(Orbel::Document::Node* layers, int kind =
 Orbel::Document::LinkNode* addTreeLink(Orbel::Document::Node* layers, Orbel::Document::IdeaNode* from,
                                        Orbel::Document::IdeaNode* to, int layer = 0, bool reference = false);
 
+// The ideas' titles in order, "-" for a missing idea.
+QStringList titlesOf(const QList<Orbel::Document::IdeaNode*>& ideas);
+
 } // namespace Orbel::Test

@@ -23,16 +23,9 @@ using namespace Orbel::Document;
 using Orbel::Test::addTreeIdea;
 using Orbel::Test::addTreeLink;
 using Orbel::Test::DocumentFixture;
+using Orbel::Test::titlesOf;
 
 namespace {
-
-QStringList titlesOf(const QList<IdeaNode*>& ideas)
-{
-    QStringList titles;
-    for (const IdeaNode* idea : ideas)
-        titles << (idea ? idea->title() : QStringLiteral("-"));
-    return titles;
-}
 
 QStringList walkTitles(IdeaNodeSubtreeIterator it)
 {

@@ -25,18 +25,7 @@ using namespace Orbel::Document;
 using Orbel::Test::addTreeIdea;
 using Orbel::Test::addTreeLink;
 using Orbel::Test::DocumentFixture;
-
-namespace {
-
-QStringList titlesOf(const QList<IdeaNode*>& ideas)
-{
-    QStringList titles;
-    for (const IdeaNode* idea : ideas)
-        titles << (idea ? idea->title() : QStringLiteral("-"));
-    return titles;
-}
-
-} // namespace
+using Orbel::Test::titlesOf;
 
 class TestLayoutWalks : public QObject
 {
