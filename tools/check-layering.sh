@@ -7,7 +7,8 @@
 #               but other platform layers
 #   core, resources, media, shapes, model, format, widgets, app, windows,
 #   docmanager, mapview, editing, textview, tables, spelling, output, panels,
-#   import, export, ooxml, cloud, homepage, bibliography, settingsui
+#   import, export, ooxml, cloud, homepage, bibliography, settingsui, program
+#   program     main and the start-up steps; may include every layer
 # Test code:
 #   tests/<lib>, bench/<lib>  <lib> and below, tests/support, their own folder
 #   tests/support             any library, never a test folder
@@ -19,7 +20,7 @@ cd "$(dirname "$0")/.."
 
 LAYERS="platform core resources media shapes model format widgets app windows
 docmanager mapview editing textview tables spelling output panels import export
-ooxml cloud homepage bibliography settingsui"
+ooxml cloud homepage bibliography settingsui program"
 
 files=$(find . -path ./.git -prune -o -path './build' -prune -o -path './build-*' -prune \
     -o -type f \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
