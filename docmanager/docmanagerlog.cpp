@@ -1,0 +1,3 @@
+#include "docmanager/docmanagerlog.h"
+
+Q_LOGGING_CATEGORY(lcDocManager, "orbel.docmanager")

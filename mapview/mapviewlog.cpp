@@ -1,0 +1,3 @@
+#include "mapview/mapviewlog.h"
+
+Q_LOGGING_CATEGORY(lcMapView, "orbel.mapview")

@@ -1,0 +1,3 @@
+#include "windows/windowslog.h"
+
+Q_LOGGING_CATEGORY(lcWindows, "orbel.windows")
