@@ -54,6 +54,18 @@ bool isModuleOrder(int order)
     return order == 2 || order == 3 || (order >= 6 && order <= 10);
 }
 
+// An attribute value of the profile text: escaped, and with the white space
+// an XML reader would turn into blanks written as character references, so
+// that a path reads back as it was.
+QString attributeText(const QString& text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    escaped.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    escaped.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    return escaped;
+}
+
 QSettings* userStore()
 {
     return Orbel::Util::Settings::hasInstance() ? Orbel::Util::Settings::userSettings() : nullptr;
@@ -364,7 +376,7 @@ QStringList AppEnv::recentFilesXml()
         readRecentFiles();
     QStringList lines;
     for (const QString& path : std::as_const(m_recentFiles))
-        lines.append(QStringLiteral("<RecentFile name=\"%1\" />\n").arg(path.toHtmlEscaped()));
+        lines.append(QStringLiteral("<RecentFile name=\"%1\" />\n").arg(attributeText(path)));
     return lines;
 }
 
@@ -463,8 +475,8 @@ QStringList AppEnv::favouriteClipartFoldersXml()
         readFavouriteClipartFolders();
     QStringList lines;
     for (int i = 0; i < m_favouriteFolders.size(); ++i) {
-        lines.append(QStringLiteral("<FavouriteClipartFolder name=\"%1\"").arg(m_favouriteFolders.at(i).toHtmlEscaped())
-                     + QStringLiteral(" title=\"%1\" />\n").arg(m_favouriteTitles.at(i).toHtmlEscaped()));
+        lines.append(QStringLiteral("<FavouriteClipartFolder name=\"%1\"").arg(attributeText(m_favouriteFolders.at(i)))
+                     + QStringLiteral(" title=\"%1\" />\n").arg(attributeText(m_favouriteTitles.at(i))));
     }
     return lines;
 }

@@ -229,7 +229,14 @@ void MainStartup::doStartupStep()
         logMessage(LogClient::ProgressTotalSteps, progressText(StartupFinished));
         break;
     case InitializeApplicationEnvironment:
-        initializeApplicationEnvironment();
+        // The environment is made again in step 11, whose failure ends the
+        // start-up; failing here must not leave a start-up that never ends.
+        try {
+            initializeApplicationEnvironment();
+        } catch (const Orbel::Util::Exception& error) {
+            failStartup(error);
+            return;
+        }
         break;
     case SetupFonts:
         AppEnv::Instance()->loadFonts(AppEnv::Instance()->fontsFolder());
@@ -454,12 +461,19 @@ bool MainStartup::makeSettingsAndAppEnvSingletons()
             throw Orbel::Util::Exception("failed to access settings");
         AppEnv::create();
     } catch (const Orbel::Util::Exception& error) {
-        qWarning("%s - Fatal Error: Fatal Error when initializing %s",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(error.message()));
-        endStartup();
+        failStartup(error);
         return false;
     }
     return true;
+}
+
+void MainStartup::failStartup(const Orbel::Util::Exception& error)
+{
+    const QString title = tr("%1 - Fatal Error").arg(QCoreApplication::applicationName());
+    const QString text = tr("Fatal Error when initializing\n%1").arg(error.message());
+    logMessage(LogClient::FatalError | LogClient::Record, text);
+    qCritical("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    endStartup();
 }
 
 void MainStartup::setupStringsForThisProduct()

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace Orbel::Util {
+class Exception;
+}
+
 namespace Orbel::OrbelApp {
 
 class MainStartup : public Orbel::UIUtil::LogWindowImpl
@@ -107,6 +111,8 @@ public:
 
 private:
     void armNextTurn(int delayMs = 0);
+    // Shows why the program cannot start and ends the start-up with -1.
+    void failStartup(const Orbel::Util::Exception& error);
     void endStartup();
 
     int m_step = Initialization;

@@ -235,9 +235,11 @@ void TstAppEnv::recentFilesFromProfileKeepTheirOrder()
 
     const QDomDocument profile = parsed(QStringLiteral(
         "<Profile><RecentFile name=\"/m/A &amp; B.vlod\" /><Group><RecentFile name=\"/m/B.vlod\" /></Group>"
-        "<RecentFile name=\"/m/C.vlod\" /><RecentFile name=\"/m/B.vlod\" /><RecentFile name=\"\" /></Profile>"));
+        "<RecentFile name=\"/m/C.vlod\" /><RecentFile name=\"/m/B.vlod\" /><RecentFile name=\"\" />"
+        "<RecentFile name=\"/m/two&#10;lines\tand tab.vlod\" /></Profile>"));
     QVERIFY(environment->readRecentFilesXml(&profile));
-    const QStringList expected{ QStringLiteral("/m/A & B.vlod"), QStringLiteral("/m/B.vlod"), QStringLiteral("/m/C.vlod") };
+    const QStringList expected{ QStringLiteral("/m/A & B.vlod"), QStringLiteral("/m/B.vlod"), QStringLiteral("/m/C.vlod"),
+                                QStringLiteral("/m/two\nlines and tab.vlod") };
     QCOMPARE(environment->recentFiles(), expected);
 
     // Export and import again: the same list.

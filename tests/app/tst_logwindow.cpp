@@ -1,5 +1,6 @@
 #include "app/logwindowimpl.h"
 #include "app/logwindowsingleton.h"
+#include "app/splashscreen.h"
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
@@ -104,6 +105,7 @@ private slots:
     void singletonKeepsTheFirstWindow();
     void singletonIconRegistry();
     void singletonShowAndLink();
+    void splashScreenShowsMessagesUnderItsHeader();
 
 private:
     std::unique_ptr<LogWindowImpl> m_window;
@@ -505,6 +507,32 @@ void TstLogWindow::singletonShowAndLink()
     Orbel::Util::Singleton::destroyAll();
     QCOMPARE(Orbel::UIUtil::LogWindowLink::link(), nullptr);
     QVERIFY(!m_window->isVisible()); // closed at shutdown
+}
+
+void TstLogWindow::splashScreenShowsMessagesUnderItsHeader()
+{
+    QCOMPARE(Orbel::UIUtil::splashScreen(), nullptr);
+    Orbel::UIUtil::hideSplashScreen(); // nothing to hide
+
+    auto splash = std::make_unique<Orbel::UIUtil::SplashScreen>();
+    splash->setHeaderLine(QStringLiteral("Orbel 4.2"));
+    splash->setMessagePrefix(QStringLiteral("> "));
+    splash->showLogMessage(6148, QStringLiteral("Loading fonts"));
+    QCOMPARE(splash->message(), QStringLiteral("Orbel 4.2\n> Loading fonts"));
+    splash->showLogMessage(QStringLiteral("Ready"));
+    QCOMPARE(splash->message(), QStringLiteral("Orbel 4.2\n> Ready"));
+
+    QSignalSpy clicked(splash.get(), &Orbel::UIUtil::SplashScreen::clicked);
+    splash->show();
+    QTest::mouseClick(splash.get(), Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+
+    Orbel::UIUtil::setSplashScreen(splash.get());
+    splash->show();
+    Orbel::UIUtil::hideSplashScreen();
+    QVERIFY(!splash->isVisible());
+    splash.reset();
+    QCOMPARE(Orbel::UIUtil::splashScreen(), nullptr);
 }
 
 ORBEL_TEST_MAIN(TstLogWindow)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -70,6 +71,7 @@ private slots:
 
     void normalStartRunsEveryStep();
     void quitDuringIconsEndsBeforeTheNextStep();
+    void settingsFailureEndsTheStartup();
     void firstRunRecord_data();
     void firstRunRecord();
     void iconSizeIndex_data();
@@ -201,6 +203,21 @@ void TstStartup::quitDuringIconsEndsBeforeTheNextStep()
     QVERIFY(!titles.contains(MainStartup::stepTitle(MainStartup::AdjustLogIcons)));
     QCOMPARE(titles.last(), MainStartup::stepTitle(MainStartup::AbortStartup));
     QVERIFY(!m_startup->isStarting());
+}
+
+void TstStartup::settingsFailureEndsTheStartup()
+{
+    makeWindow({});
+    // The settings store is gone: the installation folders cannot be read.
+    Orbel::Util::Settings::Instance()->shutdown();
+    QStringList messages;
+    connect(m_startup, &MainStartup::messageLogged, this,
+            [&messages](const QString&, const QString& message, const QDateTime&, int) { messages.append(message); });
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Fatal Error when initializing")));
+    QTimer::singleShot(0, m_startup, &MainStartup::startup);
+    QCOMPARE(QCoreApplication::exec(), -1);
+    QVERIFY(messages.contains(QStringLiteral("Fatal Error when initializing\nfailed to access settings")));
+    QVERIFY(!messages.contains(MainStartup::stepTitle(MainStartup::SetupFonts)));
 }
 
 void TstStartup::firstRunRecord_data()
