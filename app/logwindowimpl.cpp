@@ -34,11 +34,6 @@ constexpr int progressCommandMask = LogClient::ProgressKindMask;
 const char* const logTextTransparent = "QTextEdit { background-color: transparent; }";
 const char* const progressTransparent = "QProgressBar { background-color: transparent; }";
 
-// A paragraph of the message list, without the margins an HTML paragraph
-// would get, so that appended and re-rendered lines look the same.
-const QLatin1String paragraphStart("<p style=\"margin-top:0px; margin-bottom:0px;\">");
-const QLatin1String paragraphEnd("</p>");
-
 QString levelText(int type, const QString& text)
 {
     switch (type) {
@@ -59,31 +54,44 @@ QString levelText(int type, const QString& text)
     }
 }
 
-QString levelColor(int type)
+QColor levelColor(int type)
 {
     switch (type) {
     case LogClient::Warning:
-        return QStringLiteral("#800080");
+        return QColor(0x80, 0x00, 0x80);
     case LogClient::Error:
-        return QStringLiteral("#FFA500");
+        return QColor(0xFF, 0xA5, 0x00);
     case LogClient::FatalError:
-        return QStringLiteral("#FF0000");
+        return QColor(0xFF, 0x00, 0x00);
     default:
-        return QString();
+        return QColor();
     }
 }
 
-// One line of the list as HTML. Messages carry file names and server texts:
-// they are escaped, so only our own colour spans are markup.
-QString entryHtml(const LogEntry& entry)
+// "HH:mm:ss.zzz", without the format parsing of QTime::toString, which
+// costs more than the rest of a line when a long list is shown again.
+QString timeText(const QDateTime& time)
 {
-    const QString line = QStringLiteral("%1 %2: %3")
-                             .arg(entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.origin.toHtmlEscaped(),
-                                  levelText(entry.type, entry.text.toHtmlEscaped()));
-    const QString color = levelColor(entry.type);
-    if (color.isEmpty())
-        return line;
-    return QStringLiteral("<span style=\"color:%1;\">%2</span>").arg(color, line);
+    const QTime clock = time.time();
+    const auto twoDigits = [](int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); };
+    return twoDigits(clock.hour()) + QLatin1Char(':') + twoDigits(clock.minute()) + QLatin1Char(':')
+        + twoDigits(clock.second()) + QLatin1Char('.') + QString::number(clock.msec()).rightJustified(3, QLatin1Char('0'));
+}
+
+// Appends one line of the list as plain text, coloured by its level.
+// Messages carry file names and server texts: as text, markup in them is
+// never interpreted.
+void appendLine(QTextCursor& cursor, const LogEntry& entry)
+{
+    if (!cursor.document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextCharFormat format;
+    const QColor color = levelColor(entry.type);
+    if (color.isValid())
+        format.setForeground(color);
+    cursor.insertText(timeText(entry.time) + QLatin1Char(' ') + entry.origin + QLatin1String(": ")
+                          + levelText(entry.type, entry.text),
+                      format);
 }
 
 void scrollToEnd(QTextBrowser* browser)
@@ -100,6 +108,8 @@ LogWindowImpl::LogWindowImpl(const QString& title, QWidget* parent, int showDela
     , m_showDelay(showDelay)
 {
     m_form.setupUi(this);
+    // A list that only grows: nothing to undo.
+    m_form.logTB->setUndoRedoEnabled(false);
 
     connect(m_form.hidePB, &QPushButton::clicked, this, &LogWindowImpl::onCloseClicked);
     connect(m_form.hideTB, &QToolButton::clicked, this, &LogWindowImpl::onCloseClicked);
@@ -541,28 +551,26 @@ void LogWindowImpl::appendEntry(const LogEntry& entry)
 
 void LogWindowImpl::renderEntry(const LogEntry& entry)
 {
-    QTextDocument* document = m_form.logTB->document();
-    QTextCursor cursor(document);
+    QTextCursor cursor(m_form.logTB->document());
     cursor.movePosition(QTextCursor::End);
-    if (!document->isEmpty())
-        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    cursor.insertHtml(entryHtml(entry));
+    appendLine(cursor, entry);
     scrollToEnd(m_form.logTB);
 }
 
 void LogWindowImpl::rerenderEntries()
 {
-    // One document for the whole list: appending line by line lays the
-    // document out again for every line.
+    // One edit for the whole list: the document is laid out once, not once
+    // for every line.
     const int level = filterLevel();
-    QString html;
+    QTextDocument* document = m_form.logTB->document();
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
     for (const LogEntry& entry : std::as_const(m_entries)) {
         if (entry.type >= level)
-            html += paragraphStart + entryHtml(entry) + paragraphEnd;
+            appendLine(cursor, entry);
     }
-    m_form.logTB->clear();
-    if (!html.isEmpty())
-        m_form.logTB->setHtml(html);
+    cursor.endEditBlock();
     scrollToEnd(m_form.logTB);
 }
 

@@ -72,6 +72,8 @@ void BenchLogWindow::plainBrowserAppend()
 {
     QBENCHMARK {
         QTextBrowser browser;
+        browser.resize(900, 500);
+        browser.show();
         for (int i = 0; i < messageCount; ++i)
             browser.append(QStringLiteral("12:00:00.000 Exporter: Info: ") + message(i).mid(10));
     }

@@ -39,6 +39,9 @@ void forgetSettings()
     QDir(QDir::homePath() + QStringLiteral("/Documents")).removeRecursively();
 }
 
+// Runs of each measurement; the median is reported.
+constexpr int runCount = 7;
+
 } // namespace
 
 class BenchStartup : public QObject
@@ -59,10 +62,12 @@ void BenchStartup::initTestCase()
 
 void BenchStartup::stepMachine()
 {
-    // Time of each step, summed over the runs.
+    // Time of each step, summed over the runs, and of each whole run from
+    // startup() until the application is ready; the making of the first
+    // services and the teardown are not counted.
     std::map<int, qint64> stepNanoseconds;
-    int runs = 0;
-    QBENCHMARK {
+    std::vector<qint64> runs;
+    for (int run = 0; run < runCount; ++run) {
         Orbel::OrbelApp::makeFirstServices();
         auto* startup = new MainStartup();
         Orbel::OrbelApp::prepareStartupWindow(
@@ -81,30 +86,43 @@ void BenchStartup::stepMachine()
                     }
                 });
 
+        QElapsedTimer whole;
+        whole.start();
         startup->startup();
         while (!(AppEnv::hasInstance() && AppEnv::Instance()->appIsReady()))
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+        runs.push_back(whole.nsecsElapsed());
         stepNanoseconds[current] += step.nsecsElapsed();
-        ++runs;
 
         delete startup;
         Orbel::Util::Singleton::destroyAll();
         forgetSettings();
     }
 
+    std::vector<qint64> sorted = runs;
+    std::sort(sorted.begin(), sorted.end());
+    QString all;
+    for (const qint64 run : runs)
+        all += QStringLiteral(" %1").arg(run / 1e6, 0, 'f', 1);
+    qInfo("startup() to ready, ms:%s", qPrintable(all));
+    QTest::setBenchmarkResult(sorted[sorted.size() / 2] / 1e6, QTest::WalltimeMilliseconds);
+
     std::vector<std::pair<qint64, int>> slowest;
     for (const auto& [id, nanoseconds] : stepNanoseconds)
-        slowest.emplace_back(nanoseconds / std::max(runs, 1), id);
+        slowest.emplace_back(nanoseconds / runCount, id);
     std::sort(slowest.rbegin(), slowest.rend());
     for (std::size_t i = 0; i < std::min<std::size_t>(3, slowest.size()); ++i) {
-        qInfo("slowest step %zu: %d \"%s\" %.1f ms", i + 1, slowest[i].second,
+        qInfo("slowest step %zu: %d \"%s\" %.1f ms (mean)", i + 1, slowest[i].second,
               qPrintable(MainStartup::stepTitle(slowest[i].second)), slowest[i].first / 1e6);
     }
 }
 
 void BenchStartup::servicesAlone()
 {
-    QBENCHMARK {
+    std::vector<qint64> runs;
+    for (int run = 0; run < runCount; ++run) {
+        QElapsedTimer timer;
+        timer.start();
         Orbel::Util::Settings::create();
         Orbel::UIUtil::SettingsVariableContainerSingleton::create();
         Orbel::Util::VariableDefCatalogue::create();
@@ -114,9 +132,12 @@ void BenchStartup::servicesAlone()
         Orbel::IconDB::CursorDatabaseImpl::create();
         Orbel::IconDB::MarkerDatabaseImpl::create();
         Orbel::ShapeLib::ShapesFactory::create();
+        runs.push_back(timer.nsecsElapsed());
         Orbel::Util::Singleton::destroyAll();
         forgetSettings();
     }
+    std::sort(runs.begin(), runs.end());
+    QTest::setBenchmarkResult(runs[runs.size() / 2] / 1e6, QTest::WalltimeMilliseconds);
 }
 
 ORBEL_TEST_MAIN(BenchStartup)
