@@ -41,19 +41,37 @@ unset QT_QPA_PLATFORM
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # one_run <window class> <program> [arguments...]: prints the milliseconds
-# from exec until a window of the class is viewable; ends the program with
+# from exec until a window whose class matches is viewable (or "failed" when
+# none is within 2 minutes or the program ends first); ends the program with
 # SIGTERM (Freeplane does not end by itself).
 one_run() {
     class="$1"
     shift
     start=$(now_ms)
-    "$@" >/dev/null 2>&1 &
+    # A session of its own, so that the program and whatever it starts
+    # (a session bus, a Java launcher's child) end together.
+    setsid "$@" >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --class "$class" >/dev/null 2>&1
-    end=$(now_ms)
-    kill -TERM "$pid" 2>/dev/null || true
+    result=failed
+    # xdotool's own --sync looks only every half second: poll more often.
+    while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt 120000 ]; do
+        if xdotool search --onlyvisible --class "$class" >/dev/null 2>&1; then
+            result=$(($(now_ms) - start))
+            break
+        fi
+        sleep 0.01
+    done
+    kill -TERM "-$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    echo $((end - start))
+    # The next run must not find this run's window: wait until every process
+    # of the session has ended.
+    waited=0
+    while kill -0 "-$pid" 2>/dev/null && [ "$waited" -lt 3000 ]; do
+        sleep 0.01
+        waited=$((waited + 1))
+    done
+    kill -KILL "-$pid" 2>/dev/null || true
+    echo "$result"
 }
 
 # measure <name> <window class> <program> [arguments...]
@@ -68,18 +86,25 @@ measure() {
         i=$((i + 1))
     done
     median=$(echo $times | tr ' ' '\n' | sort -n | sed -n "$(((RUNS + 1) / 2))p")
+    case "$median" in *[!0-9]*|'') median=-1 ;; esac
     printf '%-28s median %5d ms   runs:%s\n' "$name" "$median" "$times"
 }
 
 measure "bare Qt window (floor)" BareWindow "$BUILD_DIR/bench/program/program_bare_window"
 measure "orbel" ConfloraJx8 "$BUILD_DIR/program/orbel"
+# The peers want a session bus; without one VYM ends at once.
+session=""
+command -v dbus-run-session >/dev/null && session="dbus-run-session --"
 if command -v vym >/dev/null; then
-    measure "VYM" vym vym
+    # shellcheck disable=SC2086
+    measure "VYM" vym $session vym
 else
     echo "VYM                          skipped: not installed (Debian vym)"
 fi
 if command -v freeplane >/dev/null; then
-    measure "Freeplane" freeplane freeplane
+    # Its windows carry the class of the framework it runs in.
+    # shellcheck disable=SC2086
+    measure "Freeplane" "freeplane|knopflerfish" $session freeplane
 else
     echo "Freeplane                    skipped: not installed (Debian freeplane)"
 fi
