@@ -38,7 +38,7 @@ AnimatedAction::AnimatedAction(const char* iconName, const QString& text, const 
         return;
     m_animationEnabled = options->animateActionButtons();
     if (m_animationEnabled)
-        makeFrames(namedIcon(iconName));
+        makeFrames(icon());
     // Without an object store the options have no signaller; the switch then
     // stays as read.
     if (OptionsUI::OptionsSignaller* signaller = options->signaller())

@@ -5,8 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-class QWidget;
+#include <QWidget>
 
 namespace Orbel::UIUtil {
 
