@@ -92,10 +92,10 @@ bool FileDialog::isAllowedPath(const QString& path)
     return Util::isPathInFolders(judged, roots);
 }
 
-void FileDialog::setRestricted(bool restrict)
+void FileDialog::setRestricted(bool enable)
 {
-    restricted = restrict;
-    rootFolders = restrict ? allowedFolders() : QStringList();
+    restricted = enable;
+    rootFolders = enable ? allowedFolders() : QStringList();
     lastAllowedFolder = rootFolders.value(0);
     if (restricted && !lastAllowedFolder.isEmpty() && !isAllowedPath(directory().absolutePath()))
         setDirectory(lastAllowedFolder);

@@ -80,7 +80,9 @@ public:
     // not exist yet is judged by its folder.
     static bool isAllowedPath(const QString& path);
 
-    void setRestricted(bool restricted);
+    // Confines the dialog to allowedFolders() as they are now; a dialog
+    // that starts outside moves to the documents folder.
+    void setRestricted(bool enable);
     bool isRestricted() const { return restricted; }
 
 public slots:
