@@ -279,6 +279,10 @@ bool runsAsProgram(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    // No file has a name with U+0000 in it, so nobody can say what it would
+    // run as; and Qt's type cache reads past its end for such a name.
+    if (path.contains(QChar(u'\0')))
+        return true;
     // Subtypes count too: most script types derive from
     // application/x-executable.
     static const QStringList programTypes{

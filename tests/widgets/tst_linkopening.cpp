@@ -192,6 +192,26 @@ private slots:
         QCOMPARE(desktop.opened.size(), opens ? forms.size() + 1 : 0);
     }
 
+    // No file has such a name: whatever the desktop makes of it, it is no
+    // document to open.
+    void aNameWithANullCharacterIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a relative path") << QStringLiteral("docs/a\0\0.desktop");
+        QTest::newRow("a file URL") << QStringLiteral("file:///docs/a\0.pdf");
+        QTest::newRow("a file: link") << QStringLiteral("file:docs/a\0.pdf");
+    }
+
+    void aNameWithANullCharacterIsRefused()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(text.count(QChar(u'\0')) > 0, true);
+        int error = 0;
+        QVERIFY(!openLink(text, &error));
+        QCOMPARE(error, -1);
+        QVERIFY(desktop.opened.isEmpty());
+    }
+
     void aSchemeWithoutHandlerFails()
     {
         int error = 0;
