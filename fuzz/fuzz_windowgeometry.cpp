@@ -1,10 +1,9 @@
 // The stored "mainwindowgeometry" option is text from a settings file: the
 // window registry restores it on a window only when Qt accepts it and the
 // window then lies on a screen, else the window takes its default size.
-#include "fuzz/fuzzsupport.h"
 #include "windows/docwindowmanagersingleton.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -12,7 +11,13 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Orbel::Fuzz::startGuiApplication();
+    // Windows need a widget application; the restore writes no settings, so
+    // the shared set-up's folder isolation is not needed here.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orbel-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QApplication application(argc, argv);
     Orbel::DocWindowMan::DocWindowManagerSingleton::create();
     return 0;
 }
