@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "core/util/exception.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "widgets/dialogs/msgbox.h"
 #include "widgets/logwindowlink.h"
 

@@ -3,7 +3,7 @@
 #include "core/util/singleton.h"
 #include "model/notifiersingleton.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
