@@ -111,7 +111,6 @@ QString MainStartup::stepTitle(int step)
     case SetupLogWindow:
         return tr("Setting up Log Window");
     case InitializeApplicationEnvironment:
-        Orbel::DocWindowMan::DocWindowManagerSingleton::create();
         return tr("Initialize Application Environment...");
     case SetupFonts:
         return tr("Setting up Fonts...");
@@ -235,6 +234,7 @@ void MainStartup::doStartupStep()
         logMessage(LogClient::ProgressTotalSteps, progressText(StartupFinished));
         break;
     case InitializeApplicationEnvironment:
+        Orbel::DocWindowMan::DocWindowManagerSingleton::create();
         // The environment is made again in step 11, whose failure ends the
         // start-up; failing here must not leave a start-up that never ends.
         try {
