@@ -140,7 +140,7 @@ void TestRibbonWidgets::buttonFollowsItsAction()
     button.setAction(&action);
     QCOMPARE(button.text(), QStringLiteral("Cut"));
     QVERIFY(button.isCheckable());
-    QCOMPARE(button.shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    QVERIFY(button.actions().contains(&action));
 
     if (change == QLatin1String("enabled")) {
         action.setEnabled(false);
@@ -162,8 +162,16 @@ void TestRibbonWidgets::buttonFollowsItsAction()
         action.setIcon(colourIcon(Qt::blue));
         QCOMPARE(iconCentre(&button), QColor(Qt::blue));
     } else {
+        // The shortcut is the action's own, live while the button is shown.
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowActive(&parent));
         action.setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
-        QCOMPARE(button.shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+        QSignalSpy triggered(&action, &QAction::triggered);
+        QTest::keyClick(&parent, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        button.hide();
+        QTest::keyClick(&parent, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
     }
 }
 

@@ -109,8 +109,10 @@ int RibbonButton::buttonCount()
 
 void RibbonButton::setupButton(const QString& name)
 {
-    if (m_action)
+    if (m_action) {
         disconnect(m_action, nullptr, this, nullptr);
+        removeAction(m_action);
+    }
     m_action = nullptr;
     ++s_buttonCounter;
     if (name.isEmpty())
@@ -129,13 +131,19 @@ void RibbonButton::setAction(QAction* action)
 {
     if (action == m_action)
         return;
-    if (m_action)
+    if (m_action) {
         disconnect(m_action, nullptr, this, nullptr);
+        removeAction(m_action);
+    }
     m_action = action;
     if (!action)
         return;
     setCheckable(action->isCheckable());
-    setShortcut(action->shortcut());
+    // The button carries the action itself, so the action's own shortcut
+    // works while the button is shown. A copy of the shortcut on the button
+    // would clash with the action wherever it is also shown (a menu, a second
+    // button) and then neither would fire.
+    addAction(action);
     setEnabled(action->isEnabled());
     setObjectName(action->objectName());
     // The accessible texts come from the program's actions at once, not only
@@ -172,8 +180,6 @@ void RibbonButton::handleActionChanged()
         setCheckable(m_action->isCheckable());
     if (isChecked() != m_action->isChecked())
         setChecked(m_action->isChecked());
-    if (shortcut() != m_action->shortcut())
-        setShortcut(m_action->shortcut());
     if (!m_quick && !m_iconInverted)
         setIcon(m_action->icon());
 }

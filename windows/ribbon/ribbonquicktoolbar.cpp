@@ -150,6 +150,8 @@ void RibbonQuickToolbar::addSpacerAndHelpButton()
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     spacer->setStyleSheet(QStringLiteral("QWidget { background-color: #000000; }"));
+    // A plain QWidget paints a style sheet background only when asked to.
+    spacer->setAttribute(Qt::WA_StyledBackground);
     addWidget(spacer);
     addHelpButton();
 }
