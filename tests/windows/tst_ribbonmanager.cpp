@@ -1,0 +1,521 @@
+// The ribbon of a document window as the ribbon manager builds it from the
+// tables and the window's registry, and how it follows the focused view and
+// the "showribbon" option.
+#include "app/base/uiwidgetregistry.h"
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
+#include "core/options/optionssettingscontainer.h"
+#include "core/options/optionssignaller.h"
+#include "tests/support/testenvironment.h"
+#include "tests/windows/helper_ribboncontainer.h"
+#include "tests/windows/helper_ribbonservices.h"
+#include "windows/dock/dockwidgetmanager.h"
+#include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbonbutton.h"
+#include "windows/ribbon/ribbondefinitions.h"
+#include "windows/ribbon/ribbonmanager.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonquicktoolbar.h"
+#include "windows/ribbon/ribbonsection.h"
+#include "windows/ribbon/ribbontoolbar.h"
+#include "windows/ribbon/ribbonview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QWidgetAction>
+
+#include <memory>
+
+using namespace Orbel::RibbonMan;
+using Orbel::OrbelBase::UIWidgetRegistry;
+using Orbel::RibbonLib::Ribbon;
+using Orbel::RibbonLib::RibbonButton;
+using Orbel::RibbonLib::RibbonSection;
+
+namespace {
+
+// A view that asks for the pages a test gives it.
+class TestView : public QWidget, public RibbonView
+{
+    Q_OBJECT
+
+public:
+    explicit TestView(Orbel::OrbelBase::Container* container)
+        : RibbonView(container)
+    {
+    }
+    QStringList ribbonPages() override
+    {
+        ++asked;
+        return pages;
+    }
+
+    QStringList pages;
+    int asked = 0;
+
+signals:
+    void selectionChanged();
+};
+
+// The registry kinds of the keys that are not plain actions.
+int kindOfKey(const QString& key)
+{
+    static const QHash<QString, int> kinds = {
+        {"fontselectionedit", UIWidgetRegistry::FontComboBox},
+        {"fontsizesedit", UIWidgetRegistry::ComboBox},
+        {"datemodifiedcomboboxmindmapview", UIWidgetRegistry::ComboBox},
+        {"currentlayerlayerman", UIWidgetRegistry::ComboBox},
+        {"datemodifiedspinboxmindmapview", UIWidgetRegistry::SpinBox},
+        {"gridlinewidthmindmapview", UIWidgetRegistry::SpinBox},
+        {"gridlinedistancemindmapview", UIWidgetRegistry::SpinBox},
+        {"highlighterpenedit", UIWidgetRegistry::HighlighterPenButton},
+        {"liststylemenuedit", UIWidgetRegistry::ListStyleButton},
+        {"textcoloredit", UIWidgetRegistry::TextColorAction},
+        {"ideafillcoloractionmindmapview", UIWidgetRegistry::ColorAction},
+        {"continousspellcheckerenabledspellman", UIWidgetRegistry::CheckableAction},
+    };
+    return kinds.value(key, UIWidgetRegistry::PlainAction);
+}
+
+QStringList everyTableKey()
+{
+    QStringList keys;
+    const auto add = [&keys](const RibbonSpec& spec) {
+        if (!spec.head.isEmpty())
+            keys.append(spec.head);
+        for (const QString& token : spec.tokens) {
+            if (!token.isEmpty() && token != QLatin1String("nextrow") && token != QLatin1String("nextcol")
+                && token != QLatin1String("home"))
+                keys.append(token);
+        }
+    };
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item)
+        add(parseRibbonSpec(QString::fromLatin1(item->spec)));
+    for (const RibbonQuickToolDef* tool = ribbonQuickToolDefs; tool->spec; ++tool)
+        add(parseRibbonSpec(QString::fromLatin1(tool->spec)));
+    for (const RibbonSectionDef* section = ribbonSectionDefs; section->section; ++section) {
+        if (section->launcher[0])
+            keys.append(QString::fromLatin1(section->launcher));
+    }
+    keys.removeDuplicates();
+    return keys;
+}
+
+// A document window with the two managers of the ribbon and, when asked,
+// one registered object of its kind for every key the tables name.
+struct Window
+{
+    explicit Window(bool registerEveryKey, const QStringList& leaveOut = {})
+        : container(std::make_unique<Orbel::Test::RibbonTestContainer>())
+        , window(std::make_unique<Orbel::Test::PlainMainWindow>())
+        , holder(new QWidget(window.get()))
+    {
+        holder->hide();
+        container->setMainWindow(window.get());
+        dockManager = new Orbel::DockWidgetMan::DockWidgetManager(container.get());
+        container->setDockWidgetManager(dockManager, dockManager);
+        container->putManager(0, dockManager);
+        manager = new RibbonManager(container.get());
+        container->setRibbonManager(manager, manager);
+        container->putManager(26, manager);
+        if (registerEveryKey) {
+            for (const QString& key : everyTableKey()) {
+                if (!leaveOut.contains(key))
+                    registerKey(key, kindOfKey(key));
+            }
+        }
+    }
+    ~Window()
+    {
+        container->destroyManagerUI();
+    }
+
+    QObject* registerKey(const QString& key, int kind)
+    {
+        QObject* object = nullptr;
+        switch (kind) {
+        case UIWidgetRegistry::FontComboBox:
+            object = new QFontComboBox(holder);
+            break;
+        case UIWidgetRegistry::ComboBox: {
+            auto* combo = new QComboBox(holder);
+            combo->addItems({"8", "10", "12"});
+            combo->setToolTip(key);
+            object = combo;
+            break;
+        }
+        case UIWidgetRegistry::SpinBox: {
+            auto* spin = new QSpinBox(holder);
+            spin->setRange(1, 50);
+            spin->setToolTip(key);
+            object = spin;
+            break;
+        }
+        case UIWidgetRegistry::HighlighterPenButton:
+        case UIWidgetRegistry::ListStyleButton:
+            object = new QToolButton(holder);
+            break;
+        default: {
+            auto* action = new QAction(QStringLiteral("&") + key, window.get());
+            action->setObjectName(key);
+            action->setCheckable(kind == UIWidgetRegistry::CheckableAction);
+            object = action;
+        }
+        }
+        container->uiWidgetRegistry()->registerWidget(kind, object, QString(), key, key, QString(), QString(),
+                                                      QKeySequence());
+        return object;
+    }
+    QAction* action(const QString& key) const
+    {
+        return qobject_cast<QAction*>(container->uiWidgetRegistry()->widgetByKey(key));
+    }
+
+    void build()
+    {
+        window->resize(1200, 800);
+        container->createManagerUI(window.get());
+        window->show();
+    }
+    Ribbon* ribbon() const { return manager->ribbonWidgets().ribbon; }
+    Orbel::RibbonLib::RibbonQuickToolbar* quick() const { return manager->ribbonWidgets().quickToolbar; }
+
+    std::unique_ptr<Orbel::Test::RibbonTestContainer> container;
+    std::unique_ptr<Orbel::Test::PlainMainWindow> window;
+    QWidget* holder;
+    QPointer<Orbel::DockWidgetMan::DockWidgetManager> dockManager;
+    QPointer<RibbonManager> manager;
+};
+
+QList<RibbonButton*> buttonsFor(QWidget* root, QAction* action)
+{
+    QList<RibbonButton*> found;
+    const auto buttons = root->findChildren<RibbonButton*>();
+    for (RibbonButton* button : buttons) {
+        if (button->action() == action)
+            found.append(button);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestRibbonManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_services = std::make_unique<Orbel::Test::RibbonServices>(); }
+    void cleanup() { m_services.reset(); }
+
+    void emptyRegistryStillGivesEveryPageAndSection();
+    void everyRegisteredCommandIsPlaced();
+    void shortcutsReachTheRegisteredActions();
+    void quickToolMenus();
+    void fontRows_data();
+    void fontRows();
+    void triangleRows_data();
+    void triangleRows();
+    void onlyTheLayoutHandlerIsKnown();
+    void otherPassesChangeNothing();
+    void showAppropriatePage_data();
+    void showAppropriatePage();
+    void focusingTwiceConnectsOnce();
+    void showRibbonOptionFadesBothBars();
+    void toolBarFactoryKeys();
+
+private:
+    std::unique_ptr<Orbel::Test::RibbonServices> m_services;
+};
+
+void TestRibbonManager::emptyRegistryStillGivesEveryPageAndSection()
+{
+    Window w(false);
+    w.build();
+    Ribbon* ribbon = w.ribbon();
+    QVERIFY(ribbon);
+    QCOMPARE(ribbon->pages().size(), 15);
+    QCOMPARE(ribbon->count(), 12);
+    int sections = 0;
+    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+        if (!anyFeatureEnabled(def->features))
+            continue;
+        RibbonSection* section = ribbon->sectionByName(QString::fromLatin1(def->section));
+        QVERIFY2(section, def->section);
+        QVERIFY(section->buttons().isEmpty());
+        ++sections;
+    }
+    QVERIFY(sections > 80);
+    Orbel::RibbonLib::RibbonQuickToolbar* quick = w.quick();
+    QVERIFY(quick);
+    const auto buttons = quick->findChildren<RibbonButton*>();
+    QCOMPARE(buttons.size(), 2);
+    QCOMPARE(buttons.first()->toolTip(), QStringLiteral("Go to the homepage"));
+    // No home page window yet: the home button waits for one.
+    QVERIFY(!buttons.first()->isEnabled());
+    QCOMPARE(quick->helpButton(), buttons.last());
+}
+
+void TestRibbonManager::everyRegisteredCommandIsPlaced()
+{
+    Window w(true);
+    w.build();
+    Ribbon* ribbon = w.ribbon();
+    QVERIFY(ribbon);
+    // Every action of a single-key item is on a button of its page.
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        const RibbonSpec spec = parseRibbonSpec(QString::fromLatin1(item->spec));
+        if (spec.form != RibbonSpec::SingleKey || !allFeaturesEnabled(item->features))
+            continue;
+        RibbonSection* section = ribbon->sectionByName(QString::fromLatin1(item->section));
+        if (!section)
+            continue;
+        QAction* action = w.action(spec.tokens.first());
+        if (action)
+            QVERIFY2(!buttonsFor(section, action).isEmpty(), item->spec);
+    }
+    // Menu entries lost their "&".
+    QAction* layoutEntry = w.action(QStringLiteral("starlayoutmindmapview"));
+    QCOMPARE(layoutEntry->text(), QStringLiteral("starlayoutmindmapview"));
+    // The launcher opens from its section's options button.
+    RibbonSection* write = ribbon->sectionByName(QStringLiteral("write"));
+    write->setCollapsed(false);
+    QVERIFY(!write->optionsButton()->isHidden());
+    QSignalSpy launched(w.action(QStringLiteral("spellcheckeroptionsspellman")), &QAction::triggered);
+    write->optionsButton()->click();
+    QCOMPARE(launched.count(), 1);
+    // The quick tools sit on their own line above the ribbon.
+    QToolBar* quick = w.quick();
+    QToolBar* ribbonBar = w.manager->ribbonWidgets().ribbonToolBar;
+    QCOMPARE(w.window->toolBarArea(ribbonBar), Qt::TopToolBarArea);
+    QVERIFY(w.window->toolBarBreak(ribbonBar));
+    QVERIFY(quick->geometry().bottom() <= ribbonBar->geometry().top());
+}
+
+void TestRibbonManager::shortcutsReachTheRegisteredActions()
+{
+    Window w(true);
+    QAction* undo = w.action(QStringLiteral("undoactionopman"));
+    QAction* save = w.action(QStringLiteral("filesavequicktoolbardocman"));
+    undo->setShortcut(QKeySequence::Undo);
+    save->setShortcut(QKeySequence::Save);
+    w.build();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QSignalSpy undone(undo, &QAction::triggered);
+    QSignalSpy saved(save, &QAction::triggered);
+    const QKeyCombination undoKey = QKeySequence::keyBindings(QKeySequence::Undo).first()[0];
+    QTest::keyClick(w.window.get(), undoKey.key(), undoKey.keyboardModifiers());
+    QTest::keyClick(w.window.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(undone.count(), 1);
+    QCOMPARE(saved.count(), 1);
+}
+
+void TestRibbonManager::quickToolMenus()
+{
+    Window w(true);
+    w.build();
+    Orbel::RibbonLib::RibbonQuickToolbar* quick = w.quick();
+    const auto saveButtons = buttonsFor(quick, w.action(QStringLiteral("filesavequicktoolbardocman")));
+    QCOMPARE(saveButtons.size(), 1);
+    QCOMPARE(saveButtons.first()->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(saveButtons.first()->menu()->actions().size(), 5);
+    const auto printButtons = buttonsFor(quick, w.action(QStringLiteral("printpreviewquickprintman")));
+    QCOMPARE(printButtons.size(), 1);
+    QCOMPARE(printButtons.first()->popupMode(), QToolButton::InstantPopup);
+    QCOMPARE(w.action(QStringLiteral("filesaveasdocman"))->text(), QStringLiteral("filesaveasdocman"));
+    // Home, save, snapshot, autosave, undo, redo, print, properties, help.
+    QCOMPARE(quick->findChildren<RibbonButton*>().size(), 9);
+}
+
+void TestRibbonManager::fontRows_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::newRow("idea title font") << "fontedit";
+    QTest::newRow("link title font") << "linktitlesettings";
+    QTest::newRow("text font") << "textfont";
+}
+
+void TestRibbonManager::fontRows()
+{
+    QFETCH(QString, section);
+    Window w(true);
+    auto* font = qobject_cast<QFontComboBox*>(w.container->uiWidgetRegistry()->widgetByKey("fontselectionedit"));
+    auto* sizes = qobject_cast<QComboBox*>(w.container->uiWidgetRegistry()->widgetByKey("fontsizesedit"));
+    w.build();
+    RibbonSection* fontSection = w.ribbon()->sectionByName(section);
+    QVERIFY(fontSection);
+    const QList<QWidget*> items = fontSection->items();
+    QVERIFY(items.size() >= 2);
+    auto* fontMirror = qobject_cast<QFontComboBox*>(items[0]);
+    auto* sizeMirror = qobject_cast<QComboBox*>(items[1]);
+    QVERIFY(fontMirror && fontMirror != font);
+    QVERIFY(sizeMirror && sizeMirror != sizes);
+    // The mirrors share the registered boxes' models; a choice in a mirror
+    // reaches the registered box's signals, which its manager listens to.
+    QCOMPARE(sizeMirror->model(), sizes->model());
+    QSignalSpy chosen(sizes, &QComboBox::currentIndexChanged);
+    sizeMirror->setCurrentIndex(2);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toInt(), 2);
+    sizes->setCurrentIndex(1);
+    QCOMPARE(sizeMirror->currentIndex(), 1);
+    // The second mirrors sit in the section's menu; the next row starts.
+    int widgetActions = 0;
+    for (QAction* action : fontSection->sectionMenu()->actions())
+        widgetActions += qobject_cast<QWidgetAction*>(action) ? 1 : 0;
+    QVERIFY(widgetActions >= 2);
+    QCOMPARE(fontSection->row(), 1);
+    QVERIFY(w.manager->mirrorComboBoxes().contains(QPointer<QWidget>(sizeMirror)));
+    // Closing the window's UI deletes the mirrors of plain rows.
+    w.container->destroyManagerUI();
+    QVERIFY(w.manager->mirrorComboBoxes().isEmpty());
+}
+
+void TestRibbonManager::triangleRows_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<bool>("withButton");
+    QTest::newRow("all three") << "" << true;
+    QTest::newRow("no spin box") << "datemodifiedspinboxmindmapview" << false;
+    QTest::newRow("no action") << "showmodificationdatemindmapview" << false;
+}
+
+void TestRibbonManager::triangleRows()
+{
+    QFETCH(QString, missing);
+    QFETCH(bool, withButton);
+    Window w(true, {missing});
+    w.build();
+    RibbonSection* dates = w.ribbon()->sectionByName(QStringLiteral("datesettings"));
+    QVERIFY(dates);
+    auto* box = qobject_cast<QGroupBox*>(dates->items().value(0));
+    QVERIFY(box);
+    QCOMPARE(!box->findChildren<RibbonButton*>().isEmpty(), withButton);
+    QCOMPARE(box->findChild<QSpinBox*>() != nullptr, withButton);
+}
+
+void TestRibbonManager::onlyTheLayoutHandlerIsKnown()
+{
+    RibbonPageDef layout = ribbonPageDefs[3];
+    QCOMPARE(QByteArray(layout.key), QByteArray("layout"));
+    QCOMPARE(pageHandler(layout), PageHandler::LayoutTab);
+    layout.handlerSlot = "handleRibbonHomeTabPressed";
+    QCOMPARE(pageHandler(layout), PageHandler::Unknown);
+    QCOMPARE(pageHandler(ribbonPageDefs[0]), PageHandler::None);
+}
+
+void TestRibbonManager::otherPassesChangeNothing()
+{
+    Window w(true);
+    for (int pass : {0, 2, 3})
+        w.manager->buildRibbon(pass, w.window.get());
+    w.manager->buildRibbon(1, nullptr);
+    QVERIFY(!w.ribbon());
+    QVERIFY(w.window->findChildren<QToolBar*>().isEmpty());
+}
+
+void TestRibbonManager::showAppropriatePage_data()
+{
+    QTest::addColumn<QString>("startPage");
+    QTest::addColumn<QStringList>("wanted");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::addColumn<QStringList>("shownViewPages");
+
+    const QStringList mapPages{"idea", "link", "layout", "map"};
+    QTest::newRow("map on home stays on home") << "home" << QStringList{"idea", "link", "map"} << "home"
+                                              << QStringList{"idea", "link", "map"};
+    QTest::newRow("map elsewhere goes to its first") << "tools" << QStringList{"link", "idea"} << "link"
+                                                     << QStringList{"idea", "link"};
+    QTest::newRow("table takes over from home") << "home" << QStringList{"table"} << "table"
+                                                << QStringList{"table"};
+    QTest::newRow("text view keeps the page") << "tools" << QStringList{"Nothing"} << "tools" << QStringList();
+    QTest::newRow("empty first key is Nothing") << "tools" << QStringList{"", "idea"} << "tools"
+                                                << QStringList{"idea"};
+}
+
+void TestRibbonManager::showAppropriatePage()
+{
+    QFETCH(QString, startPage);
+    QFETCH(QStringList, wanted);
+    QFETCH(QString, currentAfter);
+    QFETCH(QStringList, shownViewPages);
+    Window w(false);
+    w.build();
+    Ribbon* ribbon = w.ribbon();
+    ribbon->setCurrentWidget(ribbon->pageByName(startPage));
+    TestView view(w.container.get());
+    view.pages = wanted;
+    w.manager->onObjectFocusActivated(&view);
+    QCOMPARE(ribbon->currentPageName(), currentAfter);
+    QStringList shown;
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        if (!page->viewPage)
+            continue;
+        const int index = ribbon->indexOf(ribbon->pageByName(QString::fromLatin1(page->key)));
+        if (index >= 0 && ribbon->isTabVisible(index))
+            shown.append(QString::fromLatin1(page->key));
+    }
+    QCOMPARE(shown, shownViewPages);
+}
+
+void TestRibbonManager::focusingTwiceConnectsOnce()
+{
+    Window w(false);
+    w.build();
+    TestView view(w.container.get());
+    view.pages = {"idea"};
+    w.manager->onObjectFocusActivated(&view);
+    w.manager->onObjectFocusActivated(&view);
+    QCOMPARE(view.asked, 1);
+    emit view.selectionChanged();
+    QCOMPARE(view.asked, 2);
+    w.manager->onObjectFocusDeactivated(&view);
+    QVERIFY(!w.manager->currentRibbonView());
+    emit view.selectionChanged();
+    QCOMPARE(view.asked, 2);
+}
+
+void TestRibbonManager::showRibbonOptionFadesBothBars()
+{
+    Orbel::OptionsUI::OptionsSettingsContainer& options = m_services->options();
+    options.setShowRibbon(true);
+    Window w(true);
+    QAction* undo = w.action(QStringLiteral("undoactionopman"));
+    undo->setShortcut(QKeySequence::Undo);
+    w.build();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QVERIFY(w.ribbon()->isVisible());
+    options.setShowRibbon(false);
+    QToolBar* ribbonBar = w.manager->ribbonWidgets().ribbonToolBar;
+    QTRY_VERIFY_WITH_TIMEOUT(ribbonBar->isHidden() && w.quick()->isHidden(), 5000);
+    // Shortcuts of commands that only sit in hidden widgets do not fire.
+    QSignalSpy undone(undo, &QAction::triggered);
+    const QKeyCombination undoKey = QKeySequence::keyBindings(QKeySequence::Undo).first()[0];
+    QTest::keyClick(w.window.get(), undoKey.key(), undoKey.keyboardModifiers());
+    QCOMPARE(undone.count(), 0);
+    options.setShowRibbon(true);
+    QTRY_VERIFY_WITH_TIMEOUT(w.ribbon()->isVisible() && w.quick()->isVisible() && !ribbonBar->graphicsEffect(),
+                             5000);
+    QTest::keyClick(w.window.get(), undoKey.key(), undoKey.keyboardModifiers());
+    QCOMPARE(undone.count(), 1);
+}
+
+void TestRibbonManager::toolBarFactoryKeys()
+{
+    Window w(false);
+    QWidget parent;
+    QVERIFY(!w.manager->createToolBar(5, &parent));
+    QVERIFY(!w.manager->createToolBar(41, &parent));
+    QVERIFY(qobject_cast<Orbel::RibbonLib::RibbonQuickToolbar*>(w.manager->createToolBar(39, &parent)));
+    QVERIFY(qobject_cast<Orbel::RibbonLib::RibbonToolBar*>(w.manager->createToolBar(40, &parent)));
+}
+
+ORBEL_TEST_MAIN(TestRibbonManager)
+
+#include "tst_ribbonmanager.moc"

@@ -1,0 +1,685 @@
+// The ribbon's widgets: buttons that follow their actions, sections and
+// their grid, the tab widget's collapsing, fitting and palette handling, and
+// the quick tool bar.
+#include "core/uiutil/themecolors.h"
+#include "tests/support/testenvironment.h"
+#include "tests/windows/helper_ribbonservices.h"
+#include "widgets/actions/action.h"
+#include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbonbutton.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonquicktoolbar.h"
+#include "windows/ribbon/ribbonsection.h"
+#include "windows/ribbon/ribbontoolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using Orbel::RibbonLib::Ribbon;
+using Orbel::RibbonLib::RibbonButton;
+using Orbel::RibbonLib::RibbonPage;
+using Orbel::RibbonLib::RibbonQuickToolbar;
+using Orbel::RibbonLib::RibbonSection;
+
+namespace {
+
+QIcon colourIcon(const QColor& colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+QColor iconCentre(const QAbstractButton* button)
+{
+    const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+QList<int> gridPosition(QGridLayout* grid, QWidget* widget)
+{
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
+    return {row, column, rowSpan, columnSpan};
+}
+
+QPalette paletteWithWindow(const QColor& colour)
+{
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, colour);
+    return palette;
+}
+
+// A page of sections with two buttons each, so every section has a
+// collapsed form.
+RibbonPage* addFilledPage(Ribbon& ribbon, const QString& name, int sectionCount, QObject* actionParent)
+{
+    RibbonPage* page = ribbon.addPage(name, QStringLiteral("&") + name, false);
+    for (int i = 0; i < sectionCount; ++i) {
+        RibbonSection* section = ribbon.addSection(name, QStringLiteral("%1%2").arg(name).arg(i),
+                                                   QStringLiteral("Section %1").arg(i));
+        for (int j = 0; j < 2; ++j) {
+            auto* action = new QAction(colourIcon(Qt::red), QStringLiteral("Long command name %1").arg(j),
+                                       actionParent);
+            section->addLargeButton(action, true, QString());
+        }
+        section->createCollapsedButton();
+    }
+    ribbon.addSection(name, QStringLiteral("expanding"), QString());
+    return page;
+}
+
+} // namespace
+
+class TestRibbonWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_services = std::make_unique<Orbel::Test::RibbonServices>(); }
+    void cleanup()
+    {
+        QApplication::setPalette(QPalette());
+        m_services.reset();
+    }
+
+    void buttonFollowsItsAction_data();
+    void buttonFollowsItsAction();
+    void buttonTakesTitleAndDescriptionOfProgramActions();
+    void buttonNamesAndClicks();
+    void quickAndMenuButtonsKeepWhatTheyWereGiven();
+    void iconOnlyButtonsInvertOnPaletteChanges();
+
+    void sectionGridPlacesItemsInBlocks();
+    void sectionButtonGridAndSizes();
+    void sectionCollapsedForm();
+    void sectionMenuButtons();
+
+    void ribbonCollapsesAndExpands();
+    void fitSectionsCollapsesFromTheRight();
+    void darkPaletteInvertsIconsAndRestylesTabs();
+    void pageNamesDecideLayoutAndLastMainPage();
+    void contextualPagesComeAndGo();
+
+    void quickToolbarButtons();
+    void quickToolbarHomeAndHelp();
+    void ribbonToolBarContextMenu();
+
+private:
+    std::unique_ptr<Orbel::Test::RibbonServices> m_services;
+};
+
+void TestRibbonWidgets::buttonFollowsItsAction_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("enabled") << "enabled";
+    QTest::newRow("checked") << "checked";
+    QTest::newRow("text") << "text";
+    QTest::newRow("icon") << "icon";
+    QTest::newRow("shortcut") << "shortcut";
+}
+
+void TestRibbonWidgets::buttonFollowsItsAction()
+{
+    QFETCH(QString, change);
+    QWidget parent;
+    QAction action(colourIcon(Qt::red), QStringLiteral("&Cut"), nullptr);
+    action.setCheckable(true);
+    action.setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+    RibbonButton button(action.icon(), action.text(), QString(), &parent);
+    button.setAction(&action);
+    QCOMPARE(button.text(), QStringLiteral("Cut"));
+    QVERIFY(button.isCheckable());
+    QVERIFY(button.actions().contains(&action));
+
+    if (change == QLatin1String("enabled")) {
+        action.setEnabled(false);
+        QVERIFY(!button.isEnabled());
+        action.setEnabled(true);
+        QVERIFY(button.isEnabled());
+    } else if (change == QLatin1String("checked")) {
+        action.setChecked(true);
+        QVERIFY(button.isChecked());
+        // A click toggles the button and triggers the action, which ends
+        // unchecked again: both agree.
+        button.click();
+        QVERIFY(!action.isChecked());
+        QVERIFY(!button.isChecked());
+    } else if (change == QLatin1String("text")) {
+        action.setText(QStringLiteral("C&opy && paste"));
+        QCOMPARE(button.text(), QStringLiteral("Copy  paste"));
+    } else if (change == QLatin1String("icon")) {
+        action.setIcon(colourIcon(Qt::blue));
+        QCOMPARE(iconCentre(&button), QColor(Qt::blue));
+    } else {
+        // The shortcut is the action's own, live while the button is shown.
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowActive(&parent));
+        action.setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+        QSignalSpy triggered(&action, &QAction::triggered);
+        QTest::keyClick(&parent, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        button.hide();
+        QTest::keyClick(&parent, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+    }
+}
+
+void TestRibbonWidgets::buttonTakesTitleAndDescriptionOfProgramActions()
+{
+    QWidget parent;
+    Orbel::OrbelWidgets::Action action(QStringLiteral("&Paste"), nullptr);
+    action.setToolTip(QStringLiteral("Paste the clipboard"));
+    action.setTitle(QStringLiteral("Paste"));
+    RibbonButton button(action.icon(), action.text(), QString(), &parent);
+    button.setAction(&action);
+    QCOMPARE(button.accessibleName(), QStringLiteral("Paste"));
+    QCOMPARE(button.accessibleDescription(), QStringLiteral("Paste the clipboard"));
+    action.setDescription(QStringLiteral("Inserts what was copied"));
+    action.setToolTip(QStringLiteral("Paste"));
+    QCOMPARE(button.accessibleDescription(), QStringLiteral("Inserts what was copied"));
+    action.setTitle(QString());
+    action.setText(QStringLiteral("&Insert"));
+    QCOMPARE(button.accessibleName(), QStringLiteral("&Insert"));
+}
+
+void TestRibbonWidgets::buttonNamesAndClicks()
+{
+    QWidget parent;
+    const int before = RibbonButton::buttonCount();
+    RibbonButton unnamed(QIcon(), QStringLiteral("&Options"), &parent);
+    QCOMPARE(unnamed.objectName(), QStringLiteral("qribbonbut_%1").arg(before + 1, 4, 10, QLatin1Char('0')));
+    QCOMPARE(unnamed.property("buttonType").toString(), QStringLiteral("ribbon"));
+    QCOMPARE(unnamed.text(), QStringLiteral("Options"));
+    QCOMPARE(unnamed.keyText(), QStringLiteral("&Options"));
+
+    QAction action(QStringLiteral("Go"), nullptr);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    RibbonButton plain(QIcon(), QStringLiteral("Go"), QStringLiteral("go"), &parent);
+    plain.setAction(&action);
+    QTest::mouseClick(&plain, Qt::LeftButton);
+    QCOMPARE(triggered.count(), 1);
+
+    RibbonButton home(QIcon(), QStringLiteral("Home"), RibbonButton::Placement::Quick, &parent);
+    home.setAction(&action);
+    QCOMPARE(home.property("buttonType").toString(), QStringLiteral("quick"));
+    QTest::mouseClick(&home, Qt::LeftButton);
+    QCOMPARE(triggered.count(), 1);
+}
+
+void TestRibbonWidgets::quickAndMenuButtonsKeepWhatTheyWereGiven()
+{
+    QWidget parent;
+    QAction action(colourIcon(Qt::red), QStringLiteral("Save"), nullptr);
+    RibbonButton quick(colourIcon(Qt::green), action.text(), RibbonButton::Placement::Quick, &parent);
+    quick.setAction(&action);
+    action.setIcon(colourIcon(Qt::blue));
+    QCOMPARE(iconCentre(&quick), QColor(Qt::green));
+
+    QMenu menu;
+    RibbonButton collapsed(QIcon(), QStringLiteral("Edit"), &menu, nullptr, &parent);
+    QCOMPARE(collapsed.property("buttonType").toString(), QStringLiteral("menu"));
+    collapsed.setAction(&action);
+    action.setText(QStringLiteral("Save as"));
+    QCOMPARE(collapsed.text(), QStringLiteral("Edit"));
+}
+
+void TestRibbonWidgets::iconOnlyButtonsInvertOnPaletteChanges()
+{
+    QWidget parent;
+    QAction action(colourIcon(QColor(10, 20, 30)), QStringLiteral("Bold"), nullptr);
+    RibbonButton button(action.icon(), action.text(), &parent);
+    button.setAction(&action);
+    button.handlePaletteChanged();
+    QVERIFY(button.isIconInverted());
+    QCOMPARE(iconCentre(&button), QColor(245, 235, 225));
+    // The inverted icon stays when the action changes otherwise.
+    action.setToolTip(QStringLiteral("Bold text"));
+    QCOMPARE(iconCentre(&button), QColor(245, 235, 225));
+    button.handlePaletteChanged();
+    QCOMPARE(iconCentre(&button), QColor(10, 20, 30));
+
+    QAction textAction(colourIcon(QColor(10, 20, 30)), QStringLiteral("&Text"), nullptr);
+    RibbonButton textButton(textAction.icon(), textAction.text(), &parent);
+    textButton.setAction(&textAction);
+    textButton.handlePaletteChanged();
+    QVERIFY(!textButton.isIconInverted());
+    QCOMPARE(iconCentre(&textButton), QColor(10, 20, 30));
+
+    // Buttons with text are never inverted.
+    RibbonButton withText(action.icon(), action.text(), QString(), &parent);
+    withText.setAction(&action);
+    withText.handlePaletteChanged();
+    QVERIFY(!withText.isIconInverted());
+}
+
+void TestRibbonWidgets::sectionGridPlacesItemsInBlocks()
+{
+    QWidget page;
+    RibbonSection section(QIcon(), &page, QStringLiteral("Font"), QStringLiteral("font"));
+    QList<QAction*> actions;
+    for (int i = 0; i < 6; ++i)
+        actions.append(new QAction(colourIcon(Qt::red), QStringLiteral("A%1").arg(i), &section));
+    section.addButton(actions[0], false, QString());
+    section.addButton(actions[1], false, QString());
+    section.nextRow();
+    section.addButton(actions[2], false, QString());
+    section.addButton(actions[3], false, QString());
+    section.addLargeButton(actions[4], true, QString());
+    section.nextColumn();
+    section.addButton(actions[5], true, QString());
+
+    QGridLayout* grid = section.contentGrid();
+    const QList<QWidget*> items = section.items();
+    QCOMPARE(items.size(), 6);
+    QCOMPARE(gridPosition(grid, items[0]), (QList<int>{0, 0, 1, 1}));
+    QCOMPARE(gridPosition(grid, items[1]), (QList<int>{0, 1, 1, 1}));
+    QCOMPARE(gridPosition(grid, items[2]), (QList<int>{1, 0, 1, 1}));
+    QCOMPARE(gridPosition(grid, items[3]), (QList<int>{1, 1, 1, 1}));
+    QCOMPARE(gridPosition(grid, items[4]), (QList<int>{0, 2, 2, 2}));
+    QCOMPARE(gridPosition(grid, items[5]), (QList<int>{0, 4, 1, 1}));
+    QCOMPARE(section.buttons().size(), 6);
+    QCOMPARE(section.sectionMenu()->actions().size(), 6);
+}
+
+void TestRibbonWidgets::sectionButtonGridAndSizes()
+{
+    QWidget page;
+    RibbonSection section(QIcon(), &page, QStringLiteral("Title"), QStringLiteral("title"));
+    QCOMPARE(section.expandedSize(), QSize(-1, -1));
+    QMap<int, QAction*> four;
+    for (int i = 0; i < 4; ++i)
+        four.insert(i, new QAction(QStringLiteral("P%1").arg(i), &section));
+    section.addButtonGrid(four, QString());
+    QCOMPARE(gridPosition(section.contentGrid(), section.items().first()), (QList<int>{0, 0, 1, 2}));
+    QCOMPARE(section.column(), 1);
+    QWidget* container = section.items().first();
+    auto* inner = qobject_cast<QGridLayout*>(container->layout());
+    QVERIFY(inner);
+    const auto buttons = container->findChildren<RibbonButton*>();
+    QCOMPARE(buttons.size(), 4);
+    // Column by column.
+    QCOMPARE(gridPosition(inner, buttons[1]).mid(0, 2), (QList<int>{1, 0}));
+    QCOMPARE(gridPosition(inner, buttons[2]).mid(0, 2), (QList<int>{0, 1}));
+    const QSize hint = container->sizeHint();
+    QCOMPARE(section.expandedSize(), QSize(hint.width() - 1, hint.height() - 1));
+}
+
+void TestRibbonWidgets::sectionCollapsedForm()
+{
+    QWidget page;
+    RibbonSection single(QIcon(), &page, QStringLiteral("One"), QStringLiteral("one"));
+    auto* a = new QAction(QStringLiteral("A"), &single);
+    auto* b = new QAction(QStringLiteral("B"), &single);
+    single.addLargeButton(a, true, QString());
+    single.createCollapsedButton();
+    QVERIFY(!single.collapsedButton());
+    QVERIFY(!single.collapsedSize().isValid());
+
+    RibbonSection section(QIcon(), &page, QStringLiteral("Two"), QStringLiteral("two"));
+    section.addLargeButton(a, true, QString());
+    b->setCheckable(true);
+    section.addLargeButton(b, true, QString());
+    auto* options = new QAction(QStringLiteral("Settings"), &section);
+    QSignalSpy optionsTriggered(options, &QAction::triggered);
+    section.setOptionsAction(options);
+    section.createCollapsedButton();
+    QVERIFY(section.collapsedButton());
+    QCOMPARE(section.collapsedButton()->action(), b);
+    QVERIFY(section.sectionMenu()->actions().contains(options));
+    QVERIFY(section.collapsedSize().isValid());
+
+    section.show();
+    section.setCollapsed(true);
+    QVERIFY(section.isCollapsed());
+    QVERIFY(section.contentWidget()->isHidden());
+    QVERIFY(!section.collapsedWidget()->isHidden());
+    QVERIFY(section.titleLabel()->isHidden());
+    section.setCollapsed(false);
+    QVERIFY(!section.contentWidget()->isHidden());
+    QVERIFY(!section.optionsButton()->isHidden());
+    section.optionsButton()->click();
+    QCOMPARE(optionsTriggered.count(), 1);
+
+    // Without an options action there is nothing for the button to open, so
+    // it stays hidden after a collapse and an expansion.
+    RibbonSection plain(QIcon(), &page, QStringLiteral("Three"), QStringLiteral("three"));
+    plain.addLargeButton(a, true, QString());
+    plain.addLargeButton(b, true, QString());
+    plain.createCollapsedButton();
+    plain.show();
+    plain.setCollapsed(true);
+    plain.setCollapsed(false);
+    QVERIFY(plain.optionsButton()->isHidden());
+}
+
+void TestRibbonWidgets::sectionMenuButtons()
+{
+    QWidget page;
+    RibbonSection section(QIcon(), &page, QStringLiteral("Create"), QStringLiteral("create"));
+    auto* head = new QAction(colourIcon(Qt::red), QStringLiteral("New"), &section);
+    auto* entry = new QAction(QStringLiteral("Other"), &section);
+    auto* splitMenu = new QMenu(&section);
+    splitMenu->addAction(entry);
+    section.addMenuButton(splitMenu, head, colourIcon(Qt::blue), QStringLiteral("New"), true, false);
+    auto* split = qobject_cast<RibbonButton*>(section.items().last());
+    QVERIFY(split);
+    QCOMPARE(split->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(iconCentre(split), QColor(Qt::red));
+    QCOMPARE(section.buttons().size(), 1);
+    QVERIFY(section.sectionMenu()->actions().contains(splitMenu->menuAction()));
+
+    auto* viewMenu = new QMenu(&section);
+    viewMenu->addAction(entry);
+    section.addMenuButton(viewMenu, head, colourIcon(Qt::blue), QStringLiteral("View"), false, false);
+    auto* instant = qobject_cast<RibbonButton*>(section.items().last());
+    QCOMPARE(instant->popupMode(), QToolButton::InstantPopup);
+    QCOMPARE(iconCentre(instant), QColor(Qt::blue));
+    // Only split buttons count as buttons of the section.
+    QCOMPARE(section.buttons().size(), 1);
+
+    // Flattened into the section's menu under a heading without "&".
+    auto* colourMenu = new QMenu(&section);
+    colourMenu->addAction(entry);
+    section.addMenuButton(colourMenu, head, colourIcon(Qt::blue), QStringLiteral("&Fill"), false, true);
+    const QList<QAction*> menuActions = section.sectionMenu()->actions();
+    const int header = menuActions.indexOf(head);
+    QVERIFY(header > 0);
+    QVERIFY(menuActions[header - 1]->isSeparator());
+    QCOMPARE(menuActions[header - 1]->text(), QStringLiteral("Fill"));
+    QCOMPARE(menuActions.value(header + 1), entry);
+    QVERIFY(section.sectionMenu()->actions().contains(viewMenu->menuAction()));
+}
+
+void TestRibbonWidgets::ribbonCollapsesAndExpands()
+{
+    Orbel::Test::PlainMainWindow window;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &window);
+    window.setCentralWidget(ribbon);
+    addFilledPage(*ribbon, QStringLiteral("home"), 2, ribbon);
+    addFilledPage(*ribbon, QStringLiteral("view"), 1, ribbon);
+    ribbon->createHideShowButton();
+    window.resize(900, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QSignalSpy visibility(ribbon, &Ribbon::ribbonVisibilityChanged);
+    const QSize before = ribbon->size();
+    QTest::mouseClick(ribbon->hideShowButton(), Qt::LeftButton);
+    QVERIFY(ribbon->isCollapsed());
+    QCOMPARE(visibility.takeFirst().first().toBool(), false);
+    QCOMPARE(ribbon->sizeHint(), QSize(before.width(), ribbon->tabBar()->height()));
+    QVERIFY(ribbon->currentWidget()->isHidden());
+
+    // A click on the current tab shows the pages for a moment, a second one
+    // hides them again; the ribbon stays collapsed.
+    const QPoint currentTab = ribbon->tabBar()->tabRect(0).center();
+    QTest::mouseClick(ribbon->tabBar(), Qt::LeftButton, {}, currentTab);
+    QVERIFY(ribbon->isCollapsed());
+    QVERIFY(!ribbon->arePagesHidden());
+    QVERIFY(!ribbon->currentWidget()->isHidden());
+    QCOMPARE(ribbon->sizeHint(), before);
+    QTest::mouseClick(ribbon->tabBar(), Qt::LeftButton, {}, currentTab);
+    QVERIFY(ribbon->arePagesHidden());
+    QVERIFY(ribbon->currentWidget()->isHidden());
+
+    // Another tab expands the ribbon for good.
+    QTest::mouseClick(ribbon->tabBar(), Qt::LeftButton, {}, ribbon->tabBar()->tabRect(1).center());
+    QCOMPARE(ribbon->currentIndex(), 1);
+    QVERIFY(!ribbon->isCollapsed());
+    QVERIFY(!ribbon->currentWidget()->isHidden());
+    QCOMPARE(visibility.last().first().toBool(), true);
+
+    QTest::mouseClick(ribbon->hideShowButton(), Qt::LeftButton);
+    QVERIFY(ribbon->isCollapsed());
+    QTest::mouseClick(ribbon->hideShowButton(), Qt::LeftButton);
+    QVERIFY(!ribbon->isCollapsed());
+    QVERIFY(ribbon->sizeHint().height() > ribbon->tabBar()->height());
+}
+
+void TestRibbonWidgets::fitSectionsCollapsesFromTheRight()
+{
+    QWidget holder;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &holder);
+    RibbonPage* page = addFilledPage(*ribbon, QStringLiteral("home"), 5, ribbon);
+    ribbon->createHideShowButton();
+    holder.show();
+    QList<RibbonSection*> sections;
+    int full = 0;
+    for (const auto& section : page->sections()) {
+        if (section->objectName() != QLatin1String("expanding")) {
+            sections.append(section);
+            full += section->sizeHint().width();
+        }
+    }
+    QCOMPARE(sections.size(), 5);
+
+    ribbon->resize(full + 200, 150);
+    for (RibbonSection* section : sections)
+        QVERIFY(!section->isCollapsed());
+
+    // A little too narrow: the last section goes first.
+    ribbon->resize(full - 10, 150);
+    QVERIFY(sections.last()->isCollapsed());
+    QVERIFY(!sections.first()->isCollapsed());
+
+    // Very narrow: all of them.
+    ribbon->resize(50, 150);
+    for (RibbonSection* section : sections)
+        QVERIFY(section->isCollapsed());
+
+    // Wide again: all come back, the rightmost first as room allows.
+    ribbon->resize(full + 5 * 23 + 200, 150);
+    for (RibbonSection* section : sections)
+        QVERIFY2(!section->isCollapsed(), qPrintable(section->objectName()));
+}
+
+void TestRibbonWidgets::darkPaletteInvertsIconsAndRestylesTabs()
+{
+    Orbel::Test::PlainMainWindow window;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &window);
+    window.setCentralWidget(ribbon);
+    ribbon->addPage(QStringLiteral("home"), QStringLiteral("&Home"), false);
+    RibbonSection* section = ribbon->addSection(QStringLiteral("home"), QStringLiteral("font"), QStringLiteral("Font"));
+    auto* bold = new QAction(colourIcon(QColor(10, 20, 30)), QStringLiteral("Bold"), ribbon);
+    section->addButton(bold, false, QString());
+    auto* button = qobject_cast<RibbonButton*>(section->items().first());
+    QVERIFY(button);
+    QVERIFY(ribbon->styleSheet().contains(Orbel::UIUtil::themeColorName(6)));
+    const qsizetype styleLength = ribbon->styleSheet().size();
+
+    // The palette reaches the ribbon through the window's paletteChanged.
+    QApplication::setPalette(paletteWithWindow(QColor(30, 30, 30)));
+    QTRY_VERIFY(button->isIconInverted());
+    QCOMPARE(iconCentre(button), QColor(245, 235, 225));
+    QVERIFY(ribbon->styleSheet().contains(QStringLiteral("color: %1;}").arg(Orbel::UIUtil::themeColorName(12))));
+
+    QApplication::setPalette(paletteWithWindow(QColor(240, 240, 240)));
+    QTRY_VERIFY(!ribbon->styleSheet().contains(QStringLiteral("#1e1e1e")));
+    QCOMPARE(iconCentre(button), QColor(10, 20, 30));
+    for (int i = 0; i < 5; ++i)
+        ribbon->handlePaletteChanged();
+    QCOMPARE(ribbon->styleSheet().size(), styleLength);
+}
+
+void TestRibbonWidgets::pageNamesDecideLayoutAndLastMainPage()
+{
+    QWidget holder;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &holder);
+    QObject receiver;
+    int layoutCalls = 0;
+    // Translated titles: the page names decide, never the tab texts.
+    ribbon->addPage(QStringLiteral("home"), QStringLiteral("&Accueil"), false);
+    ribbon->addPage(QStringLiteral("layout"), QStringLiteral("&Disposition"), false, &receiver,
+                    [&layoutCalls] { ++layoutCalls; });
+    ribbon->addPage(QStringLiteral("fake"), QStringLiteral("&Layout"), false);
+    ribbon->addPage(QStringLiteral("text"), QStringLiteral("T&exte"), true);
+    ribbon->addPage(QStringLiteral("other"), QStringLiteral("&Text"), false);
+    ribbon->createHideShowButton();
+    QSignalSpy layoutSelected(ribbon, &Ribbon::layoutTabSelected);
+
+    ribbon->setCurrentIndex(1);
+    QCOMPARE(layoutSelected.count(), 1);
+    QCOMPARE(layoutCalls, 1);
+    QCOMPARE(ribbon->lastMainPage(), ribbon->pageByName(QStringLiteral("layout")));
+    ribbon->setCurrentIndex(2);
+    QCOMPARE(layoutSelected.count(), 1);
+
+    ribbon->setCurrentIndex(3);
+    QCOMPARE(ribbon->lastMainPage(), ribbon->pageByName(QStringLiteral("other")));
+    ribbon->showPage(QStringLiteral("text"));
+    ribbon->setCurrentWidget(ribbon->pageByName(QStringLiteral("home")));
+    ribbon->setCurrentWidget(ribbon->pageByName(QStringLiteral("text")));
+    QCOMPARE(ribbon->currentPageName(), QStringLiteral("text"));
+    QCOMPARE(ribbon->lastMainPage(), ribbon->pageByName(QStringLiteral("home")));
+}
+
+void TestRibbonWidgets::contextualPagesComeAndGo()
+{
+    QWidget holder;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &holder);
+    ribbon->addPage(QStringLiteral("home"), QStringLiteral("&Home"), false);
+    ribbon->addPage(QStringLiteral("idea"), QStringLiteral("&Idea"), false);
+    RibbonPage* table = ribbon->addPage(QStringLiteral("table"), QStringLiteral("&Table"), true);
+    ribbon->createHideShowButton();
+    ribbon->setCurrentIndex(1);
+    ribbon->setCurrentIndex(0);
+    QCOMPARE(ribbon->count(), 2);
+    QCOMPARE(ribbon->indexOf(table), -1);
+    QVERIFY(!ribbon->pageByName(QStringLiteral("nothing")));
+    QVERIFY(!ribbon->addSection(QStringLiteral("nothing"), QStringLiteral("s"), QStringLiteral("S")));
+
+    QSignalSpy changed(ribbon, &Ribbon::currentIndexChanged);
+    ribbon->showPage(QStringLiteral("table"));
+    QCOMPARE(ribbon->count(), 3);
+    QCOMPARE(ribbon->tabText(2), QStringLiteral("Table"));
+    QCOMPARE(ribbon->currentPageName(), QStringLiteral("table"));
+    QCOMPARE(changed.count(), 0);
+
+    ribbon->hidePage(QStringLiteral("table"), false);
+    QCOMPARE(ribbon->count(), 2);
+    QCOMPARE(ribbon->currentPageName(), QStringLiteral("home"));
+    QCOMPARE(table->parentWidget() != nullptr, true);
+
+    ribbon->hidePage(QStringLiteral("idea"), false);
+    QVERIFY(!ribbon->isTabVisible(1));
+    ribbon->showPage(QStringLiteral("idea"));
+    QVERIFY(ribbon->isTabVisible(1));
+    ribbon->setCurrentPage(1);
+    QCOMPARE(changed.last().first().toInt(), 1);
+}
+
+void TestRibbonWidgets::quickToolbarButtons()
+{
+    Orbel::Test::PlainMainWindow window;
+    auto* bar = new RibbonQuickToolbar(&window, &window);
+    window.addToolBar(bar);
+    auto* undo = new QAction(QStringLiteral("&Undo"), &window);
+    auto* save = new QAction(QStringLiteral("&Save"), &window);
+    auto* saveAs = new QAction(QStringLiteral("Save &As"), &window);
+    auto* print = new QAction(QStringLiteral("&Print"), &window);
+    QSignalSpy saved(save, &QAction::triggered);
+    QSignalSpy printed(print, &QAction::triggered);
+    RibbonButton* undoButton = bar->addActionButton(undo, QStringLiteral("monodarkundo"));
+    QMenu saveMenu;
+    saveMenu.addAction(save);
+    saveMenu.addAction(saveAs);
+    RibbonButton* saveButton = bar->addMenuButton(&saveMenu, save, QStringLiteral("monodarksavefile"), save->text(), true);
+    QMenu printMenu;
+    printMenu.addAction(print);
+    RibbonButton* printButton =
+        bar->addMenuButton(&printMenu, print, QStringLiteral("monodarkprintpreview"), print->text(), false);
+    bar->addSpacerAndHelpButton();
+    auto* later = new QAction(QStringLiteral("Later"), &window);
+    RibbonButton* laterButton = bar->addActionButton(later, QStringLiteral("monodarkproperties"));
+    window.resize(800, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(bar->buttonActions(), (QList<QAction*>{undo, save, print, later}));
+    QVERIFY(!undoButton->icon().isNull());
+    QCOMPARE(undoButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(saveButton->popupMode(), QToolButton::MenuButtonPopup);
+    QCOMPARE(printButton->popupMode(), QToolButton::InstantPopup);
+
+    // The face of the split button saves; the instant button only opens its
+    // menu.
+    QTest::mouseClick(saveButton, Qt::LeftButton, {}, QPoint(4, saveButton->height() / 2));
+    QCOMPARE(saved.count(), 1);
+    QTimer::singleShot(0, &printMenu, [&printMenu] { printMenu.close(); });
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    QCOMPARE(printed.count(), 0);
+
+    // The help button sits at the far end of what was added before it.
+    QVERIFY(bar->helpButton());
+    QVERIFY(bar->helpButton()->x() > printButton->x());
+    QVERIFY(laterButton->x() > bar->helpButton()->x());
+}
+
+void TestRibbonWidgets::quickToolbarHomeAndHelp()
+{
+    QWidget holder;
+    RibbonQuickToolbar bar(&holder, nullptr);
+    QObject receiver;
+    int homeCalls = 0;
+    RibbonButton* home = bar.addHomeButton(&receiver, [&homeCalls] { ++homeCalls; });
+    QCOMPARE(home->toolTip(), QStringLiteral("Go to the homepage"));
+    home->click();
+    QCOMPARE(homeCalls, 1);
+    QVERIFY(!bar.buttonActions().contains(home->action()));
+
+    // No product support address here: the help button cannot open anything.
+    QVERIFY(RibbonQuickToolbar::helpAddress().isEmpty());
+    RibbonButton* help = bar.addHelpButton();
+    QVERIFY(!help->isEnabled());
+    QVERIFY(!help->icon().isNull());
+}
+
+void TestRibbonWidgets::ribbonToolBarContextMenu()
+{
+    QWidget holder;
+    auto* customize = new QAction(QStringLiteral("Customize"), &holder);
+    Orbel::RibbonLib::RibbonToolBar bar(&holder, customize);
+    bar.resize(200, 40);
+    holder.show();
+    bool shown = false;
+    bool offered = false;
+    QTimer::singleShot(0, &bar, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = true;
+            offered = menu->actions().contains(customize);
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), bar.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&bar, &event);
+    QVERIFY(shown);
+    QVERIFY(offered);
+    QVERIFY(!QApplication::activePopupWidget());
+
+    // Without its action the menu is still shown, empty.
+    delete customize;
+    shown = false;
+    QTimer::singleShot(0, &bar, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = menu->actions().isEmpty();
+            menu->close();
+        }
+    });
+    QApplication::sendEvent(&bar, &event);
+    QVERIFY(shown);
+}
+
+ORBEL_TEST_MAIN(TestRibbonWidgets)
+
+#include "tst_ribbonwidgets.moc"

@@ -1,0 +1,417 @@
+#include "windows/ribbon/ribbon.h"
+
+#include "core/uiutil/themecolors.h"
+#include "widgets/windows/mainwindow.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonsection.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <utility>
+
+namespace Orbel::RibbonLib {
+
+namespace {
+
+// Extra width a section needs beside its size hint.
+constexpr int SectionPadding = 23;
+
+QString withoutAmpersands(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// Pages whose tab only comes and goes with the content being edited; leaving
+// them does not change the page the ribbon returns to.
+bool isContentPage(const QString& name)
+{
+    return name == QLatin1String("text") || name == QLatin1String("table") || name == QLatin1String("image");
+}
+
+} // namespace
+
+Ribbon::Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& sectionOptionsIcon, QWidget* parent)
+    : QTabWidget(parent)
+    , m_collapseIcon(collapseIcon)
+    , m_expandIcon(expandIcon)
+    , m_sectionOptionsIcon(sectionOptionsIcon)
+{
+    connect(this, &QTabWidget::tabBarClicked, this, &Ribbon::showRibbon);
+    connect(this, &QTabWidget::currentChanged, this, &Ribbon::handleCurrentIndexChanged);
+
+    setMinimumSize(10, 20);
+    setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setWindowModality(Qt::NonModal);
+    applyTabStyleSheet();
+
+    QWidget* windowCandidate = parent;
+    if (parent && !qobject_cast<QMainWindow*>(parent))
+        windowCandidate = parent->parentWidget();
+    if (auto* window = qobject_cast<OrbelWidgets::MainWindow*>(windowCandidate))
+        connect(window, &OrbelWidgets::MainWindow::paletteChanged, this, &Ribbon::handlePaletteChanged);
+}
+
+Ribbon::~Ribbon() = default;
+
+bool Ribbon::event(QEvent* event)
+{
+    return QTabWidget::event(event);
+}
+
+void Ribbon::applyTabStyleSheet()
+{
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    const QString name = window.name();
+    const QString selected = UIUtil::themeColorName(window.value() > 50 ? 6 : 12);
+    // The rules are rebuilt each time, so repeated palette changes do not
+    // make the style sheet grow.
+    setStyleSheet(
+        QStringLiteral("QTabWidget::pane {background:  %1;top: 0px;}"
+                       "QTabWidget::tab-bar{background:  %1;top: 0px; }"
+                       "QTabBar::tab{background:  %1;margin: 0px;padding: 0px;margin-bottom: -2px;border-bottom: 0px;}"
+                       "QTabBar::tab:selected {background:  %1;padding-left: 10px;padding-right: 10px;"
+                       "padding-bottom: 0px;padding-top: 2px;color: %2;}"
+                       "QTabBar::tab:!selected {padding-left: 10px;padding-right: 10px;padding-bottom: 0px;"
+                       "padding-top: 2px;background: none;height: 25px;color: %3;}"
+                       "QTabBar::tab::disabled{ width: 0; height:0; margin: 0; padding: 0; border: none;}")
+            .arg(name, selected, UIUtil::themeColorName(7)));
+}
+
+void Ribbon::createHideShowButton()
+{
+    if (m_hideShowButton)
+        return;
+    auto* button = new QToolButton;
+    button->setIcon(m_collapseIcon);
+    button->setIconSize(QSize(16, 16));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1)));
+    connect(button, &QToolButton::clicked, this, &Ribbon::hideShow);
+    setCornerWidget(button, Qt::TopRightCorner);
+    m_hideShowButton = button;
+}
+
+RibbonPage* Ribbon::addPage(const QString& name, const QString& title, bool contextual, QObject* receiver,
+                            std::function<void()> onLayoutTabSelected)
+{
+    auto* page = new RibbonPage(name, title, contextual, nullptr);
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    page->setAutoFillBackground(true);
+    page->setPalette(palette());
+    const QString label = withoutAmpersands(title);
+    if (!contextual) {
+        int index = -1;
+        if (name == QLatin1String("ideamap")) {
+            index = addTab(page, label);
+            setCurrentIndex(index);
+            emit currentIndexChanged(index);
+        } else {
+            if (name == QLatin1String("layout") && receiver && onLayoutTabSelected)
+                connect(this, &Ribbon::layoutTabSelected, receiver, [onLayoutTabSelected] { onLayoutTabSelected(); });
+            index = addTab(page, label);
+        }
+        m_tabIndexByName.insert(name, index);
+    } else {
+        // Kept by the ribbon, out of sight, until a view asks for it.
+        page->setParent(this);
+        page->hide();
+    }
+    m_pagesByName.insert(name, page);
+    return page;
+}
+
+RibbonSection* Ribbon::addSection(const QString& pageName, const QString& sectionName, const QString& title)
+{
+    RibbonPage* page = pageByName(pageName);
+    if (!page)
+        return nullptr;
+    auto* section = new RibbonSection(m_sectionOptionsIcon, page, title, sectionName);
+    section->setSizePolicy(sectionName == QLatin1String("expanding") ? QSizePolicy::Expanding : QSizePolicy::Maximum,
+                           QSizePolicy::Expanding);
+    auto* layout = qobject_cast<QHBoxLayout*>(page->layout());
+    if (!layout) {
+        layout = new QHBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->addWidget(section);
+    m_sectionsByName.insert(sectionName, section);
+    page->addSection(section);
+    return section;
+}
+
+void Ribbon::setQuickToolbar(QObject* quickToolbar)
+{
+    m_quickToolbar = quickToolbar;
+}
+
+RibbonPage* Ribbon::pageByName(const QString& name) const
+{
+    return m_pagesByName.value(name);
+}
+
+RibbonSection* Ribbon::sectionByName(const QString& name) const
+{
+    return m_sectionsByName.value(name);
+}
+
+RibbonPage* Ribbon::currentPage() const
+{
+    if (m_pagesByName.isEmpty())
+        return nullptr;
+    return qobject_cast<RibbonPage*>(currentWidget());
+}
+
+QString Ribbon::currentPageName() const
+{
+    RibbonPage* page = currentPage();
+    if (!page)
+        return {};
+    for (auto it = m_pagesByName.cbegin(); it != m_pagesByName.cend(); ++it) {
+        if (it.value() == page)
+            return it.key();
+    }
+    return {};
+}
+
+QList<RibbonPage*> Ribbon::pages() const
+{
+    QList<RibbonPage*> result;
+    for (const auto& page : m_pagesByName) {
+        if (page)
+            result.append(page);
+    }
+    return result;
+}
+
+RibbonPage* Ribbon::lastMainPage() const
+{
+    return m_lastMainPage;
+}
+
+void Ribbon::showPage(const QString& name)
+{
+    RibbonPage* page = pageByName(name);
+    if (!page)
+        return;
+    if (page->isContextual()) {
+        const QSignalBlocker blocker(this);
+        int index = indexOf(page);
+        if (index < 0)
+            index = addTab(page, withoutAmpersands(page->title()));
+        setTabVisible(index, true);
+        setCurrentIndex(index);
+    } else {
+        setTabVisible(indexOf(page), true);
+    }
+}
+
+void Ribbon::hidePage(const QString& name, bool stay)
+{
+    RibbonPage* page = pageByName(name);
+    if (!page)
+        return;
+    const QSignalBlocker blocker(this);
+    const int index = indexOf(page);
+    if (page->isContextual()) {
+        if (!stay && m_lastMainPage)
+            setCurrentWidget(m_lastMainPage);
+        if (index >= 0)
+            removeTab(index);
+    } else if (index >= 0) {
+        setTabVisible(index, false);
+    }
+}
+
+void Ribbon::setCurrentPage(int index)
+{
+    setCurrentIndex(index);
+    emit currentIndexChanged(index);
+}
+
+void Ribbon::setPagesVisible(bool visible)
+{
+    if (visible) {
+        if (QWidget* current = currentWidget())
+            current->show();
+    } else {
+        for (int i = 0; i < count(); ++i)
+            widget(i)->hide();
+    }
+}
+
+void Ribbon::hideShow()
+{
+    if (!m_hideShowButton)
+        return;
+    if (!m_collapsed) {
+        m_expandedSize = size();
+        setPagesVisible(false);
+        m_hideShowButton->setIcon(m_expandIcon);
+        m_heightHint = QSize(m_expandedSize.width(), tabBar()->height());
+        updateGeometry();
+        m_collapsed = true;
+        emit ribbonVisibilityChanged(false);
+        m_pagesHidden = true;
+    } else {
+        expand();
+    }
+}
+
+void Ribbon::expand()
+{
+    setPagesVisible(true);
+    m_hideShowButton->setIcon(m_collapseIcon);
+    m_heightHint = m_expandedSize;
+    updateGeometry();
+    m_collapsed = false;
+    emit ribbonVisibilityChanged(true);
+    m_pagesHidden = false;
+}
+
+void Ribbon::showRibbon(int page)
+{
+    if (!m_hideShowButton)
+        return;
+    if (m_collapsed) {
+        if (page == currentIndex() && m_pagesHidden) {
+            m_heightHint = m_expandedSize;
+            m_pagesHidden = false;
+            updateGeometry();
+            setPagesVisible(true);
+        } else {
+            setPagesVisible(false);
+            m_heightHint = QSize(m_expandedSize.width(), tabBar()->height());
+            updateGeometry();
+            m_pagesHidden = true;
+        }
+    }
+    if (page != currentIndex())
+        emit currentIndexChanged(page);
+}
+
+void Ribbon::handleCurrentIndexChanged(int index)
+{
+    if (!m_hideShowButton)
+        return;
+    if (auto* page = qobject_cast<RibbonPage*>(currentWidget())) {
+        if (page->sizeHint().width() < width()) {
+            if (page->width() < width() && anySectionCollapsed(page))
+                fitSections(size());
+        } else {
+            fitSections(size());
+        }
+    }
+    auto* indexPage = qobject_cast<RibbonPage*>(widget(index));
+    if (!indexPage || !isContentPage(indexPage->name()))
+        m_lastMainPage = indexPage;
+    if (indexPage && indexPage->name() == QLatin1String("layout"))
+        emit layoutTabSelected();
+    if (m_collapsed)
+        expand();
+}
+
+void Ribbon::setRibbonVisible(bool visible)
+{
+    m_collapsed = !visible;
+    emit ribbonVisibilityChanged(visible);
+}
+
+QSize Ribbon::sizeHint() const
+{
+    return m_collapsed ? m_heightHint : QTabWidget::sizeHint();
+}
+
+QSize Ribbon::minimumSizeHint() const
+{
+    return m_collapsed ? m_heightHint : QTabWidget::minimumSizeHint();
+}
+
+void Ribbon::resizeEvent(QResizeEvent* event)
+{
+    fitSections(event->size());
+    QTabWidget::resizeEvent(event);
+}
+
+void Ribbon::forceUpdate()
+{
+    setStyleSheet(styleSheet());
+}
+
+void Ribbon::handlePaletteChanged()
+{
+    applyTabStyleSheet();
+    for (const auto& page : std::as_const(m_pagesByName)) {
+        if (page)
+            page->updatePalette();
+    }
+}
+
+bool Ribbon::allSectionsCollapsed(const RibbonPage* page)
+{
+    const auto sections = page->sections();
+    for (const auto& section : sections) {
+        if (section && !section->isCollapsed())
+            return false;
+    }
+    return true;
+}
+
+bool Ribbon::anySectionCollapsed(const RibbonPage* page)
+{
+    const auto sections = page->sections();
+    for (const auto& section : sections) {
+        if (section && section->isCollapsed())
+            return true;
+    }
+    return false;
+}
+
+void Ribbon::fitSections(const QSize& available)
+{
+    auto* page = qobject_cast<RibbonPage*>(currentWidget());
+    if (!page)
+        return;
+    const auto sections = page->sections();
+    const auto counts = [](const RibbonSection* section) {
+        return section && section->objectName() != QLatin1String("expanding");
+    };
+    int sum = 0;
+    for (const auto& section : sections) {
+        if (counts(section))
+            sum += section->sizeHint().width();
+    }
+    const int availableWidth = available.width();
+    for (auto it = sections.crbegin(); it != sections.crend(); ++it) {
+        RibbonSection* section = *it;
+        if (!counts(section))
+            continue;
+        const int width = section->sizeHint().width();
+        if (sum > availableWidth && !section->isCollapsed()) {
+            section->setCollapsed(true);
+            if (section->collapsedSize().isValid())
+                sum = sum + section->collapsedSize().width() + SectionPadding - width;
+        } else if (sum <= availableWidth && section->isCollapsed()
+                   && sum - section->collapsedSize().width() + section->expandedSize().width() + SectionPadding
+                          < availableWidth) {
+            section->setCollapsed(false);
+            sum = sum + section->expandedSize().width() + SectionPadding - width;
+        }
+        if ((sum >= availableWidth && allSectionsCollapsed(page))
+            || (sum < availableWidth && !anySectionCollapsed(page)))
+            break;
+    }
+}
+
+} // namespace Orbel::RibbonLib

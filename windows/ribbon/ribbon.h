@@ -1,0 +1,102 @@
+// The ribbon of a document window: a tab widget whose tabs are ribbon pages
+// of sections. It keeps its pages and sections by name, collapses to its tab
+// bar and back, collapses the rightmost sections when the window is too
+// narrow, and styles its tab bar after the palette.
+#pragma once
+
+#include <QIcon>
+#include <QMap>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+
+namespace Orbel::RibbonLib {
+
+class RibbonPage;
+class RibbonSection;
+
+class Ribbon : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& sectionOptionsIcon, QWidget* parent);
+    ~Ribbon() override;
+
+    // The corner button; needed before hideShow, showRibbon and
+    // handleCurrentIndexChanged can act.
+    void createHideShowButton();
+    // A permanent page becomes a tab at once, a contextual one only when
+    // shown. For the page "layout" a given callback hears layoutTabSelected
+    // while the receiver lives.
+    RibbonPage* addPage(const QString& name, const QString& title, bool contextual, QObject* receiver = nullptr,
+                        std::function<void()> onLayoutTabSelected = {});
+    RibbonSection* addSection(const QString& pageName, const QString& sectionName, const QString& title);
+    void setQuickToolbar(QObject* quickToolbar);
+    QObject* quickToolbar() const { return m_quickToolbar; }
+
+    RibbonPage* pageByName(const QString& name) const;
+    RibbonSection* sectionByName(const QString& name) const;
+    RibbonPage* currentPage() const;
+    QString currentPageName() const;
+    void showPage(const QString& name);
+    void hidePage(const QString& name, bool stay);
+    void setCurrentPage(int index);
+    void fitSections(const QSize& available);
+
+    bool isCollapsed() const { return m_collapsed; }
+    bool arePagesHidden() const { return m_pagesHidden; }
+    QToolButton* hideShowButton() const { return m_hideShowButton; }
+    RibbonPage* lastMainPage() const;
+    QList<RibbonPage*> pages() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    static bool allSectionsCollapsed(const RibbonPage* page);
+    static bool anySectionCollapsed(const RibbonPage* page);
+
+signals:
+    void ribbonVisibilityChanged(bool visible);
+    void currentIndexChanged(int index);
+    void tabTextChanged(int index, const QString& txt);
+    void openHomePage();
+    void layoutTabSelected();
+
+public slots:
+    void setRibbonVisible(bool visible);
+    void hideShow();
+    void showRibbon(int page);
+    void handleCurrentIndexChanged(int index);
+    void forceUpdate();
+    void handlePaletteChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyTabStyleSheet();
+    void setPagesVisible(bool visible);
+    void expand();
+
+    QPointer<QToolButton> m_hideShowButton;
+    bool m_collapsed = false;
+    bool m_pagesHidden = false;
+    QSize m_expandedSize;
+    QSize m_heightHint;
+    QIcon m_collapseIcon;
+    QIcon m_expandIcon;
+    QIcon m_sectionOptionsIcon;
+    QMap<QString, QPointer<RibbonPage>> m_pagesByName;
+    QMap<QString, QPointer<RibbonSection>> m_sectionsByName;
+    QMap<QString, int> m_tabIndexByName;
+    QPointer<RibbonPage> m_lastMainPage;
+    QPointer<QObject> m_quickToolbar;
+};
+
+} // namespace Orbel::RibbonLib

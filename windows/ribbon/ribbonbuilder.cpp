@@ -1,0 +1,487 @@
+// The ribbon builder: turns the definition tables into the live ribbon of
+// one window, placing every registered object by its kind.
+#include "app/base/container.h"
+#include "app/base/uiwidgetregistry.h"
+#include "core/uiutil/themecolors.h"
+#include "media/icons/icondatabase.h"
+#include "widgets/windows/mainwindow.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
+#include "windows/dock/dockwidgetmanager.h"
+#include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbondefinitions.h"
+#include "windows/ribbon/ribbonmanager.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonquicktoolbar.h"
+#include "windows/ribbon/ribbonsection.h"
+#include "windows/ribbon/ribbontoolbar.h"
+#include "windows/windowslog.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontComboBox>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QWidgetAction>
+
+namespace Orbel::RibbonMan {
+
+namespace {
+
+using Kind = OrbelBase::UIWidgetRegistry::Kind;
+
+// Slot of the idea-map view manager in the container.
+constexpr int MindmapViewManagerSlot = 15;
+
+QIcon namedIcon(const char* name)
+{
+    if (!IconDB::IconDatabase::hasInstance())
+        return {};
+    return IconDB::IconDatabase::Instance()->icon(QString::fromLatin1(name));
+}
+
+QString withoutAmpersands(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+void ignoreFocus(QWidget* widget)
+{
+    if (UIUtil::WidgetActivationSwitcherQueue::hasInstance())
+        UIUtil::WidgetActivationSwitcherQueue::Instance()->addIgnoredWidget(widget, true);
+}
+
+void forwardComboSignals(QComboBox* mirror, QComboBox* combo)
+{
+    QObject::connect(mirror, &QComboBox::activated, combo, &QComboBox::activated);
+    QObject::connect(mirror, &QComboBox::currentIndexChanged, combo, &QComboBox::currentIndexChanged);
+    QObject::connect(mirror, &QComboBox::currentTextChanged, combo, &QComboBox::currentTextChanged);
+    QObject::connect(mirror, &QComboBox::editTextChanged, combo, &QComboBox::editTextChanged);
+    QObject::connect(mirror, &QComboBox::highlighted, combo, &QComboBox::highlighted);
+}
+
+// The mirror follows the registered box with its own signals blocked: a
+// choice made in one mirror then reaches the registered box's signals once,
+// not once more for every other mirror that follows it.
+void followQuietly(QComboBox* combo, QComboBox* mirror, bool withText)
+{
+    const QPointer<QComboBox> guarded(mirror);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, mirror, [guarded](int index) {
+        const QSignalBlocker blocker(guarded.data());
+        guarded->setCurrentIndex(index);
+    });
+    if (withText) {
+        QObject::connect(combo, &QComboBox::currentTextChanged, mirror, [guarded](const QString& text) {
+            const QSignalBlocker blocker(guarded.data());
+            guarded->setCurrentText(text);
+        });
+    }
+}
+
+void copyAccessibility(QWidget* from, QWidget* to)
+{
+    if (!from->accessibleName().isEmpty())
+        to->setAccessibleName(from->accessibleName());
+    to->setAccessibleDescription(from->accessibleDescription());
+    if (to->accessibleDescription().isEmpty())
+        to->setAccessibleDescription(to->whatsThis().isEmpty() ? to->toolTip() : to->whatsThis());
+}
+
+// The mirror shows and drives the registered combo box through their one
+// model and forwarded signals.
+void fullMirror(QComboBox* combo, QComboBox* mirror)
+{
+    mirror->setDuplicatesEnabled(combo->duplicatesEnabled());
+    mirror->setWhatsThis(combo->whatsThis());
+    mirror->setToolTip(combo->toolTip());
+    mirror->setModel(combo->model());
+    mirror->setEditable(combo->isEditable());
+    copyAccessibility(combo, mirror);
+    forwardComboSignals(mirror, combo);
+    followQuietly(combo, mirror, true);
+    const QSignalBlocker blocker(mirror);
+    mirror->setCurrentIndex(combo->currentIndex());
+}
+
+void fontMirror(QFontComboBox* combo, QFontComboBox* mirror)
+{
+    fullMirror(combo, mirror);
+    QObject::connect(mirror, &QFontComboBox::currentFontChanged, combo, &QFontComboBox::currentFontChanged);
+}
+
+void shortMirror(QComboBox* combo, QComboBox* mirror)
+{
+    mirror->setDuplicatesEnabled(combo->duplicatesEnabled());
+    mirror->setWhatsThis(combo->whatsThis());
+    mirror->setToolTip(combo->toolTip());
+    mirror->setModel(combo->model());
+    mirror->setEditable(combo->isEditable());
+    forwardComboSignals(mirror, combo);
+    followQuietly(combo, mirror, false);
+}
+
+QSpinBox* spinMirror(QSpinBox* spin)
+{
+    auto* mirror = new QSpinBox(spin->parentWidget());
+    mirror->setRange(spin->minimum(), spin->maximum());
+    mirror->setSingleStep(spin->singleStep());
+    mirror->setValue(spin->value());
+    QObject::connect(mirror, &QSpinBox::valueChanged, spin, &QSpinBox::setValue);
+    QObject::connect(spin, &QSpinBox::valueChanged, mirror, &QSpinBox::setValue);
+    return mirror;
+}
+
+QWidgetAction* widgetAction(QWidget* widget, QObject* parent)
+{
+    auto* action = new QWidgetAction(parent);
+    action->setDefaultWidget(widget);
+    return action;
+}
+
+bool isActionKind(int kind)
+{
+    return kind == Kind::PlainAction || kind == Kind::ColorAction || kind == Kind::TextColorAction;
+}
+
+} // namespace
+
+void RibbonManager::buildRibbon(int pass, QMainWindow* window)
+{
+    if (pass != 1 || !window || !m_widgets || !container())
+        return;
+    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    DockWidgetMan::DockWidgetManager* dockManager = container()->dockWidgetManager();
+    if (!registry || !dockManager) {
+        qCWarning(lcWindows, "No registry or dock widget manager: the window gets no ribbon");
+        return;
+    }
+
+    // 1-3: the style and the two tool bars.
+    const QString toolBarStyle =
+        QStringLiteral("QToolBar { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1));
+    m_widgets->quickToolbar =
+        qobject_cast<RibbonLib::RibbonQuickToolbar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonQuickToolsKey, window));
+    if (m_widgets->quickToolbar)
+        m_widgets->quickToolbar->setStyleSheet(toolBarStyle);
+    m_widgets->ribbonToolBar =
+        qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
+
+    // 4: the ribbon.
+    auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
+                                         namedIcon("monoribbonsectionsettings"), window);
+    m_widgets->ribbon = ribbon;
+    if (m_widgets->ribbonToolBar) {
+        m_widgets->ribbonToolBar->addWidget(ribbon);
+        m_widgets->ribbonToolBar->setStyleSheet(toolBarStyle);
+    }
+    if (auto* programWindow = qobject_cast<OrbelWidgets::MainWindow*>(window)) {
+        connect(programWindow, &OrbelWidgets::MainWindow::paletteChanged, ribbon,
+                &RibbonLib::Ribbon::handlePaletteChanged, Qt::UniqueConnection);
+    }
+
+    // 5: the ribbon goes above the other tool bars of the top area.
+    if (QToolBar* ribbonBar = m_widgets->ribbonToolBar) {
+        const auto toolBars = window->findChildren<QToolBar*>();
+        for (QToolBar* bar : toolBars) {
+            if (bar != ribbonBar && window->toolBarArea(bar) == Qt::TopToolBarArea) {
+                window->insertToolBar(bar, ribbonBar);
+                window->insertToolBarBreak(bar);
+                break;
+            }
+        }
+        if (QLayout* layout = ribbonBar->layout())
+            layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    // 6-7: the quick tools.
+    if (RibbonLib::RibbonQuickToolbar* quick = m_widgets->quickToolbar) {
+        for (const RibbonQuickToolDef* tool = ribbonQuickToolDefs; tool->spec; ++tool) {
+            if (!anyFeatureEnabled(tool->features))
+                continue;
+            const QString spec = QString::fromLatin1(tool->spec);
+            const QString iconName = QString::fromLatin1(tool->icon);
+            bool added = false;
+            if (!spec.contains(QLatin1Char(';'))) {
+                if (auto* action = qobject_cast<QAction*>(registry->widgetByKey(spec)))
+                    added = quick->addActionButton(action, iconName) != nullptr;
+            } else {
+                QStringList tokens = spec.split(QLatin1Char(';'));
+                if (tokens.takeFirst() == QLatin1String("menu") && !tokens.isEmpty()) {
+                    const QString headKey = tokens.takeFirst();
+                    auto* head = qobject_cast<QAction*>(registry->widgetByKey(headKey));
+                    if (head && registry->kindByKey(headKey) == Kind::PlainAction) {
+                        // The quick tool bar's buttons do not own their menus.
+                        auto* menu = new QMenu(withoutAmpersands(head->text()), quick);
+                        for (const QString& key : std::as_const(tokens)) {
+                            auto* entry = qobject_cast<QAction*>(registry->widgetByKey(key));
+                            if (!entry || registry->kindByKey(key) != Kind::PlainAction)
+                                continue;
+                            menu->addAction(entry);
+                            entry->setText(withoutAmpersands(entry->text()));
+                        }
+                        const bool split = !tokens.value(0).contains(QLatin1String("print"));
+                        quick->addMenuButton(menu, head, iconName, head->text(), split);
+                    }
+                }
+            }
+            if (!added && spec == QLatin1String("home")) {
+                RibbonLib::RibbonButton* home = quick->addHomeButton(this, [this] { openHomePage(); });
+                // Until there is a home page to show the button stays off.
+                if (home && home->action())
+                    home->action()->setEnabled(container()->homePageWindow() != nullptr);
+            }
+        }
+        quick->addSpacerAndHelpButton();
+        ribbon->setQuickToolbar(quick);
+    }
+
+    // 8-9: the pages.
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        if (!anyFeatureEnabled(page->features))
+            continue;
+        const QString key = QString::fromLatin1(page->key);
+        const QString title = QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", page->title);
+        switch (pageHandler(*page)) {
+        case PageHandler::None:
+            ribbon->addPage(key, title, page->contextual);
+            break;
+        case PageHandler::LayoutTab: {
+            // The map view manager lives in a library above this one, so its
+            // slot is called by name; a missing slot is reported.
+            QObject* receiver = container()->manager(MindmapViewManagerSlot);
+            ribbon->addPage(key, title, page->contextual, receiver, [receiver] {
+                if (receiver && !QMetaObject::invokeMethod(receiver, "handleRibbonLayoutTabPressed"))
+                    qCWarning(lcWindows, "%s cannot handle the layout tab", receiver->metaObject()->className());
+            });
+            break;
+        }
+        case PageHandler::Unknown:
+            break;
+        }
+    }
+    ribbon->createHideShowButton();
+
+    // 10: the sections.
+    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+        if (!anyFeatureEnabled(def->features))
+            continue;
+        const QString title =
+            def->title[0] ? QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title) : QString();
+        RibbonLib::RibbonSection* section =
+            ribbon->addSection(QString::fromLatin1(def->page), QString::fromLatin1(def->section), title);
+        if (section && def->launcher[0]) {
+            if (auto* launcher = qobject_cast<QAction*>(registry->widgetByKey(QString::fromLatin1(def->launcher))))
+                section->setOptionsAction(launcher);
+        }
+    }
+
+    // 11: the items.
+    QMap<QString, int> itemCount;
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        if (!allFeaturesEnabled(item->features))
+            continue;
+        const QString sectionKey = QString::fromLatin1(item->section);
+        RibbonLib::RibbonSection* section = ribbon->sectionByName(sectionKey);
+        if (!section)
+            continue;
+        ++itemCount[sectionKey];
+        placeItem(QString::fromLatin1(item->spec), item->large, section);
+    }
+
+    // 12: collapsed forms of the sections that received rows.
+    for (auto it = itemCount.cbegin(); it != itemCount.cend(); ++it) {
+        if (RibbonLib::RibbonSection* section = ribbon->sectionByName(it.key()))
+            section->createCollapsedButton();
+    }
+}
+
+void RibbonManager::placeItem(const QString& text, bool large, RibbonLib::RibbonSection* section)
+{
+    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    const RibbonSpec spec = parseRibbonSpec(text);
+    const auto kindOf = [registry](const QString& key) { return key.isEmpty() ? 0 : registry->kindByKey(key); };
+    const auto objectOf = [registry](const QString& key) { return key.isEmpty() ? nullptr : registry->widgetByKey(key); };
+
+    if (spec.form == RibbonSpec::SingleKey) {
+        const QString& key = spec.tokens.first();
+        const int kind = kindOf(key);
+        QObject* object = objectOf(key);
+        if (kind == Kind::PlainAction || kind == Kind::ColorAction || kind == Kind::CheckableAction
+            || kind == Kind::TextColorAction) {
+            auto* action = qobject_cast<QAction*>(object);
+            if (!action)
+                return;
+            if (large) {
+                section->addLargeButton(action, true, QString());
+                if (kind == Kind::TextColorAction)
+                    section->nextRow();
+            } else {
+                section->addButton(action, true, QString());
+            }
+        } else if (kind == Kind::ComboBox || kind == Kind::FontComboBox) {
+            auto* combo = qobject_cast<QComboBox*>(object);
+            if (!combo)
+                return;
+            auto* mirror = new QComboBox(combo->parentWidget());
+            shortMirror(combo, mirror);
+            section->addMenuAction(widgetAction(mirror, section));
+            section->addWidget(combo, QString(), 1);
+        }
+        return;
+    }
+
+    if (spec.form == RibbonSpec::Row) {
+        if (spec.expanding)
+            section->addSpacer();
+        if (!spec.group) {
+            for (const QString& token : spec.tokens) {
+                if (token == QLatin1String("nextrow")) {
+                    section->nextRow();
+                    continue;
+                }
+                if (token == QLatin1String("nextcol")) {
+                    section->nextColumn();
+                    continue;
+                }
+                const int kind = kindOf(token);
+                QObject* object = objectOf(token);
+                if (kind == Kind::PlainAction || kind == Kind::TextColorAction) {
+                    if (auto* action = qobject_cast<QAction*>(object))
+                        section->addButton(action, false, QString());
+                } else if (kind == Kind::ComboBox || kind == Kind::FontComboBox) {
+                    auto* combo = qobject_cast<QComboBox*>(object);
+                    if (!combo)
+                        continue;
+                    QComboBox* inSection = nullptr;
+                    QComboBox* inMenu = nullptr;
+                    if (kind == Kind::FontComboBox) {
+                        auto* fontCombo = qobject_cast<QFontComboBox*>(combo);
+                        if (!fontCombo)
+                            continue;
+                        auto* a = new QFontComboBox(combo->parentWidget());
+                        auto* b = new QFontComboBox(combo->parentWidget());
+                        fontMirror(fontCombo, a);
+                        fontMirror(fontCombo, b);
+                        inSection = a;
+                        inMenu = b;
+                    } else {
+                        inSection = new QComboBox(combo->parentWidget());
+                        inMenu = new QComboBox(combo->parentWidget());
+                        fullMirror(combo, inSection);
+                        fullMirror(combo, inMenu);
+                    }
+                    m_mirrorComboBoxes.append(inSection);
+                    ignoreFocus(inSection);
+                    ignoreFocus(inMenu);
+                    section->addMenuAction(widgetAction(inMenu, section));
+                    section->addWidget(inSection, kind == Kind::ComboBox ? QStringLiteral("Font") : QString(), 1);
+                } else if (kind == Kind::SpinBox) {
+                    auto* spin = qobject_cast<QSpinBox*>(object);
+                    if (!spin)
+                        continue;
+                    section->addMenuAction(widgetAction(spinMirror(spin), section));
+                    section->addLabelledWidget(spin, QStringLiteral("Spin"), 1);
+                } else if (kind == Kind::HighlighterPenButton || kind == Kind::ListStyleButton) {
+                    if (auto* widget = qobject_cast<QWidget*>(object))
+                        section->addWidget(widget, QString(), 1);
+                }
+            }
+            return;
+        }
+
+        int n = 0;
+        QMap<int, QAction*> actionMembers;
+        QMap<int, QWidget*> widgetMembers;
+        QList<QWidget*> triangleWidgets;
+        QList<QWidget*> radioMembers;
+        for (const QString& token : spec.tokens) {
+            const int kind = kindOf(token);
+            QObject* object = objectOf(token);
+            const auto radioStep = [&] {
+                // Radio groups lay out widgets; actions have no place there.
+                if (spec.radio && qobject_cast<QWidget*>(object)) {
+                    radioMembers.append(qobject_cast<QWidget*>(object));
+                    ++n;
+                }
+            };
+            if (kind == Kind::ComboBox) {
+                auto* combo = qobject_cast<QComboBox*>(object);
+                if (!combo)
+                    continue;
+                auto* mirror = new QComboBox(combo->parentWidget());
+                fullMirror(combo, mirror);
+                ignoreFocus(mirror);
+                section->addMenuAction(widgetAction(mirror, section));
+                if (spec.triangle)
+                    triangleWidgets.append(combo);
+                else
+                    widgetMembers.insert(n, combo);
+                ++n;
+            } else if (kind == Kind::SpinBox) {
+                auto* spin = qobject_cast<QSpinBox*>(object);
+                if (!spin)
+                    continue;
+                QSpinBox* mirror = spinMirror(spin);
+                copyAccessibility(spin, mirror);
+                if (spec.triangle)
+                    triangleWidgets.append(spin);
+                else
+                    widgetMembers.insert(n, spin);
+                section->addMenuAction(widgetAction(mirror, section));
+                ++n;
+                radioStep();
+            } else if (isActionKind(kind)) {
+                if (auto* action = qobject_cast<QAction*>(object)) {
+                    actionMembers.insert(n, action);
+                    ++n;
+                }
+                radioStep();
+            }
+        }
+        if (spec.actions) {
+            if (spec.multi)
+                section->addButtonGrid(actionMembers, QString());
+            else if (spec.horizontal)
+                section->addButtonStrip(actionMembers, false, true, false, QString());
+            else if (spec.vertical)
+                section->addButtonStrip(actionMembers, true, false, false, QString());
+        } else if (spec.radio) {
+            section->addGroupBox(radioMembers);
+        } else if (spec.triangle) {
+            QPair<QList<QWidget*>, QMap<int, QAction*>> triangle;
+            if (n == 3)
+                triangle = {triangleWidgets, actionMembers};
+            section->addButtonGroupBox(triangle, QString());
+        } else if (spec.spin) {
+            section->addLabelledWidgets(widgetMembers);
+        } else {
+            section->addWidgetColumn(widgetMembers);
+        }
+        return;
+    }
+
+    if (spec.form == RibbonSpec::Menu) {
+        const int headKind = kindOf(spec.head);
+        auto* head = qobject_cast<QAction*>(objectOf(spec.head));
+        if (!head || !isActionKind(headKind))
+            return;
+        auto* menu = new QMenu(head->text(), section);
+        for (const QString& token : spec.tokens) {
+            auto* entry = qobject_cast<QAction*>(objectOf(token));
+            if (!entry || !isActionKind(kindOf(token)))
+                continue;
+            entry->setText(withoutAmpersands(entry->text()));
+            menu->addAction(entry);
+        }
+        section->addMenuButton(menu, head, head->icon(), head->text(), spec.defaultAction, spec.defaultMenu);
+    }
+}
+
+} // namespace Orbel::RibbonMan

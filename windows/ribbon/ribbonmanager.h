@@ -1,0 +1,100 @@
+// The manager that owns the ribbon of a document window: it makes the two
+// ribbon tool bars for the dock widget manager, has the ribbon built from
+// the definition tables, fades it with the "showribbon" option, follows the
+// application font and shows the view-dependent pages the focused view asks
+// for.
+#pragma once
+
+#include "app/base/manager.h"
+#include "windows/dock/dockwidgetfactory.h"
+
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QMainWindow;
+class QToolBar;
+
+namespace Orbel::RibbonLib {
+class Ribbon;
+class RibbonQuickToolbar;
+class RibbonSection;
+class RibbonToolBar;
+} // namespace Orbel::RibbonLib
+
+namespace Orbel::RibbonMan {
+
+class RibbonManager : public OrbelBase::Manager, public DockWidgetMan::DockWidgetFactory
+{
+    Q_OBJECT
+
+public:
+    // The widgets of the window's ribbon; the window owns them.
+    struct RibbonWidgets
+    {
+        QPointer<RibbonLib::Ribbon> ribbon;
+        QPointer<RibbonLib::RibbonQuickToolbar> quickToolbar;
+        QPointer<RibbonLib::RibbonToolBar> ribbonToolBar;
+    };
+
+    // How long the ribbon fades in or out.
+    static constexpr int FadeMilliseconds = 500;
+
+    explicit RibbonManager(OrbelBase::Container* container);
+    ~RibbonManager() override;
+
+    void createActions(int pass, QMainWindow* window) override;
+    void afterDestroyActions() override;
+    void start() override;
+    void attachWindow(QObject* window) override;
+    void setMainWindow(QObject* window) override;
+    void destroyActions() override;
+    void logStarting() override;
+    QString name() const override;
+    void doUpdateButtons() override;
+    void onViewChanged(QObject* view) override;
+    void onViewRemoved(QObject* view) override;
+
+    // Key 39 gives the quick tool bar, key 40 the ribbon tool bar, any other
+    // key none.
+    QToolBar* createToolBar(int key, QWidget* parent) override;
+
+    // Builds the ribbon from the tables in pass 1 (with a window); any other
+    // call changes nothing.
+    void buildRibbon(int pass, QMainWindow* window);
+
+    QString currentPageName() const;
+    void setRibbonBarsVisible(bool visible);
+
+    const RibbonWidgets& ribbonWidgets() const { return *m_widgets; }
+    QList<QPointer<QWidget>> mirrorComboBoxes() const { return m_mirrorComboBoxes; }
+    QObject* currentRibbonView() const { return m_currentRibbonView; }
+
+public slots:
+    void onAppFontChanged(const QFont& font);
+    void onUseAppFontChanged(bool use);
+    void forceUpdate();
+    void minimizeRibbonToggle();
+    void updateMinimizeRibbonAction(bool minimized);
+    void showAppropriatePage();
+    void openHomePage();
+    void onShowRibbonChanged(bool visible);
+    void onObjectFocusActivated(QObject* view) override;
+    void onObjectFocusDeactivated(QObject* view) override;
+
+private:
+    void releaseRibbonView();
+    void fadeRibbonBars(bool visible);
+    void placeItem(const QString& spec, bool large, RibbonLib::RibbonSection* section);
+
+    QPointer<QObject> m_currentRibbonView;
+    QList<QPointer<QWidget>> m_mirrorComboBoxes;
+    std::unique_ptr<RibbonWidgets> m_widgets;
+
+};
+
+} // namespace Orbel::RibbonMan

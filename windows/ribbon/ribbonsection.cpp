@@ -1,0 +1,534 @@
+#include "windows/ribbon/ribbonsection.h"
+
+#include "windows/ribbon/ribbonbutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <utility>
+
+namespace Orbel::RibbonLib {
+
+namespace {
+
+QString withoutAmpersands(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// A name is only taken as an object name when it reads as a non-zero number.
+void applyNumericName(QWidget* widget, const QString& name)
+{
+    bool ok = false;
+    const int number = name.toInt(&ok);
+    if (ok && number != 0)
+        widget->setObjectName(name);
+}
+
+QString groupBoxStyleSheet()
+{
+    return QStringLiteral("QGroupBox{ background-color: %1;margin-right: 5px;}")
+        .arg(QApplication::palette().color(QPalette::Window).name());
+}
+
+QSize plus(const QSize& a, const QSize& b)
+{
+    return QSize(a.width() + b.width(), a.height() + b.height());
+}
+
+} // namespace
+
+RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QString& title, const QString& name)
+    : QWidget(parent)
+    , m_optionsIcon(optionsIcon)
+    , m_expandedSize(-1, -1)
+    , m_collapsedSize(-1, -1)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+
+    auto* sectionLayout = new QHBoxLayout(this);
+    sectionLayout->setContentsMargins(0, 0, 0, 0);
+    sectionLayout->setSpacing(0);
+
+    auto* columnWidget = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(columnWidget);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    sectionLayout->addWidget(columnWidget, 1);
+    if (name != QLatin1String("expanding")) {
+        auto* separator = new QFrame(this);
+        separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        separator->setFixedWidth(3);
+        separator->setContentsMargins(0, 3, 0, 3);
+        separator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        separator->setStyleSheet(separator->styleSheet() + QStringLiteral("QFrame { color: #c0c0c0; }"));
+        sectionLayout->addWidget(separator, 1);
+    }
+
+    m_contentWidget = new QWidget(columnWidget);
+    m_contentGrid = new QGridLayout(m_contentWidget);
+    m_contentGrid->setContentsMargins(10, 7, 10, 0);
+    m_contentGrid->setSpacing(0);
+    m_collapsedWidget = new QWidget(columnWidget);
+    m_collapsedGrid = new QGridLayout(m_collapsedWidget);
+    m_collapsedGrid->setContentsMargins(10, 7, 10, 0);
+    m_collapsedGrid->setSpacing(0);
+    m_collapsedWidget->hide();
+    columnLayout->addWidget(m_contentWidget, 1);
+    columnLayout->addWidget(m_collapsedWidget, 1);
+
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    m_titleLabel = new QLabel(columnWidget);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setMargin(3);
+    if (!title.isEmpty()) {
+        m_titleLabel->setText(title);
+        m_titleLabel->setAccessibleName(tr("%1 Section").arg(title));
+        m_titleLabel->setAccessibleDescription(tr("%1 Ribbon Section").arg(title));
+    } else {
+        m_titleLabel->setAccessibleName(tr("Untitled Section"));
+        m_titleLabel->setAccessibleDescription(tr("Untitled Ribbon Section"));
+    }
+    titleRow->addWidget(m_titleLabel, 1);
+
+    m_sectionMenu = new QMenu(this);
+    m_sectionMenu->hide();
+
+    const QString optionsText = title + QStringLiteral("&Options");
+    m_optionsButton = new RibbonButton(m_optionsIcon, optionsText, columnWidget);
+    m_optionsButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    const QFontMetrics metrics(QApplication::font());
+    const QSize optionsSize(2 * metrics.horizontalAdvance(QStringLiteral("^")),
+                            metrics.boundingRect(QStringLiteral("X")).height());
+    m_optionsButton->setIconSize(optionsSize);
+    m_optionsButton->setMaximumSize(optionsSize);
+    m_optionsButton->hide();
+    connect(m_optionsButton, &QToolButton::clicked, this, &RibbonSection::activateDetails);
+    m_optionsButton->setAction(new QAction(optionsText, this));
+    if (isDarkColor(palette().color(QPalette::Window)))
+        m_optionsButton->handlePaletteChanged();
+    titleRow->addWidget(m_optionsButton, 0);
+    columnLayout->addLayout(titleRow, 0);
+}
+
+RibbonSection::~RibbonSection() = default;
+
+QGridLayout* RibbonSection::contentGrid() const
+{
+    return m_contentGrid;
+}
+
+RibbonButton* RibbonSection::makeButton(QAction* action, const QString& name, bool nameWhenNotNull, QWidget* parent)
+{
+    auto* button = new RibbonButton(action->icon(), action->text(), name, parent);
+    button->setAction(action);
+    button->setToolTip(action->toolTip());
+    button->setWhatsThis(action->whatsThis().isNull() ? action->toolTip() : action->whatsThis());
+    if (nameWhenNotNull ? !name.isNull() : !name.isEmpty())
+        button->setObjectName(name);
+    return button;
+}
+
+void RibbonSection::startBlock()
+{
+    m_row = 0;
+    m_blockStart = m_items.isEmpty() ? 0 : m_contentGrid->columnCount();
+    m_column = m_blockStart;
+}
+
+void RibbonSection::placeInGrid(QWidget* widget, int rowSpan, int columnSpan)
+{
+    m_contentGrid->addWidget(widget, m_row, m_column, rowSpan, columnSpan);
+    m_items.append(widget);
+}
+
+void RibbonSection::growExpandedSize(const QSize& hint)
+{
+    m_expandedSize = plus(m_expandedSize, hint);
+}
+
+void RibbonSection::track(RibbonButton* button, QAction* action)
+{
+    if (button)
+        m_trackedButtons.append(button);
+    if (action)
+        m_trackedActions.append(action);
+}
+
+void RibbonSection::addButton(QAction* action, bool showText, const QString& name)
+{
+    if (!action)
+        return;
+    RibbonButton* button = makeButton(action, name, false, m_contentWidget);
+    button->setLabelStyle(showText, action->text() != QLatin1String("&Highlight Misspelled Words"));
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    if (isDarkPalette())
+        button->handlePaletteChanged();
+    placeInGrid(button, 1, 1);
+    m_column += 1;
+    track(button, action);
+    m_sectionMenu->addAction(action);
+    growExpandedSize(button->sizeHint());
+}
+
+void RibbonSection::addLargeButton(QAction* action, bool showText, const QString& name)
+{
+    if (!action)
+        return;
+    RibbonButton* button = makeButton(action, name, true, m_contentWidget);
+    button->setLabelStyle(showText, true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setIconSize(button->iconSize() * 2);
+    startBlock();
+    placeInGrid(button, 2, 2);
+    m_column += 2;
+    m_contentGrid->setSpacing(1);
+    track(button, action);
+    m_sectionMenu->addAction(action);
+    growExpandedSize(button->sizeHint());
+}
+
+void RibbonSection::addMenuButton(QMenu* menu, QAction* action, const QIcon& icon, const QString& title, bool split,
+                                  bool flattenIntoSectionMenu)
+{
+    if (!menu || !action)
+        return;
+    startBlock();
+    menu->setTitle(title);
+    auto* button = new RibbonButton(split ? action->icon() : icon, title, menu, m_contentWidget);
+    button->setAction(action);
+    button->setStyleSheet(button->styleSheet() + QStringLiteral("QToolButton { padding-right: 3px; }"));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    if (split) {
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        menu->setToolTipsVisible(true);
+    } else {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    button->setStyleSheet(button->styleSheet() + QStringLiteral("QToolButton::menu-button{ width: 50px; }"));
+    button->setIconSize(button->iconSize() * 2);
+    placeInGrid(button, 2, 2);
+    m_column += 2;
+    track(split ? button : nullptr, action);
+    if (flattenIntoSectionMenu) {
+        m_sectionMenu->addSection(withoutAmpersands(title));
+        action->setText(title);
+        m_sectionMenu->addAction(action);
+        m_sectionMenu->addActions(menu->actions());
+    } else {
+        menu->setIcon(button->icon());
+        m_sectionMenu->addMenu(menu);
+    }
+    growExpandedSize(button->sizeHint());
+}
+
+void RibbonSection::addButtonStrip(const QMap<int, QAction*>& actions, bool showText, bool horizontal,
+                                   bool largeIcons, const QString& name)
+{
+    auto* container = new QWidget;
+    auto* grid = new QGridLayout(container);
+    grid->setContentsMargins(0, 0, 1, 0);
+    grid->setSpacing(0);
+    const bool dark = isDarkPalette();
+    int index = 0;
+    for (QAction* action : actions) {
+        if (!action)
+            continue;
+        RibbonButton* button = makeButton(action, name, true, container);
+        button->setLabelStyle(showText, horizontal);
+        if (horizontal) {
+            grid->addWidget(button, 0, index);
+        } else {
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            grid->addWidget(button, index, 0);
+        }
+        if (largeIcons)
+            button->setIconSize(QSize(int(button->iconSize().width() * 1.5), int(button->iconSize().height() * 1.5)));
+        if (dark)
+            button->handlePaletteChanged();
+        track(button, action);
+        m_sectionMenu->addAction(action);
+        ++index;
+    }
+    if (horizontal) {
+        auto* filler = new QWidget(container);
+        filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        grid->addWidget(filler, 0, index);
+    }
+    placeInGrid(container, horizontal ? 1 : 2, horizontal ? 2 : 1);
+    m_column += horizontal ? 2 : 1;
+    growExpandedSize(container->sizeHint());
+}
+
+void RibbonSection::addButtonGrid(const QMap<int, QAction*>& actions, const QString& name)
+{
+    auto* container = new QWidget;
+    auto* grid = new QGridLayout(container);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    const bool square = actions.size() == 4;
+    int index = 0;
+    for (QAction* action : actions) {
+        if (!action)
+            continue;
+        RibbonButton* button = makeButton(action, name, true, container);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (square)
+            grid->addWidget(button, index % 2, index / 2);
+        else
+            grid->addWidget(button, index, 0);
+        track(button, action);
+        m_sectionMenu->addAction(action);
+        ++index;
+    }
+    placeInGrid(container, 1, 2);
+    m_column += 1;
+    growExpandedSize(container->sizeHint());
+}
+
+void RibbonSection::addGroupBox(const QList<QWidget*>& widgets)
+{
+    auto* box = new QGroupBox;
+    auto* grid = new QGridLayout(box);
+    int rowIndex = 0;
+    for (QWidget* widget : widgets) {
+        if (widget)
+            grid->addWidget(widget, rowIndex++, 0);
+    }
+    box->setStyleSheet(groupBoxStyleSheet());
+    placeInGrid(box, 1, 2);
+    m_column += 2;
+    auto* widgetAction = new QWidgetAction(this);
+    widgetAction->setDefaultWidget(box);
+    m_sectionMenu->addAction(widgetAction);
+}
+
+void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAction*>>& widgetsAndActions,
+                                      const QString&)
+{
+    auto* box = new QGroupBox;
+    auto* grid = new QGridLayout(box);
+    int buttonCount = 0;
+    for (QAction* action : widgetsAndActions.second) {
+        if (!action)
+            continue;
+        RibbonButton* button = makeButton(action, QString(), false, this);
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+        grid->addWidget(button, 0, 0, 1, 2);
+        grid->setVerticalSpacing(3);
+        track(button, action);
+        const auto menuActions = m_sectionMenu->actions();
+        if (menuActions.isEmpty())
+            m_sectionMenu->addAction(action);
+        else
+            m_sectionMenu->insertAction(menuActions.first(), action);
+        ++buttonCount;
+    }
+    if (buttonCount == 1) {
+        bool first = true;
+        for (QWidget* widget : widgetsAndActions.first) {
+            if (!widget)
+                continue;
+            if (first) {
+                widget->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+                grid->addWidget(widget, 1, 0);
+                grid->setHorizontalSpacing(3);
+                first = false;
+            } else {
+                grid->addWidget(widget, 1, 1);
+            }
+        }
+    }
+    box->setStyleSheet(groupBoxStyleSheet());
+    placeInGrid(box, 1, 2);
+    m_column += 2;
+    growExpandedSize(box->sizeHint());
+}
+
+void RibbonSection::addLabelledWidget(QWidget* widget, const QString& name, int span)
+{
+    if (!widget)
+        return;
+    auto* label = new QLabel(widget->toolTip(), m_contentWidget);
+    placeInGrid(label, 1, span);
+    m_column += span;
+    applyNumericName(widget, name);
+    placeInGrid(widget, 1, span);
+    m_column += span;
+    growExpandedSize(widget->sizeHint());
+}
+
+void RibbonSection::addLabelledWidgets(const QMap<int, QWidget*>& widgets)
+{
+    auto* container = new QWidget(m_contentWidget);
+    auto* grid = new QGridLayout(container);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(0);
+    int rowIndex = 0;
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        grid->addWidget(new QLabel(widget->toolTip() + QLatin1Char(' '), container), rowIndex, 0);
+        grid->addWidget(widget, rowIndex, 1);
+        ++rowIndex;
+    }
+    placeInGrid(container, 2, 2);
+    m_column += 1;
+    growExpandedSize(container->sizeHint());
+}
+
+void RibbonSection::addWidgetColumn(const QMap<int, QWidget*>& widgets)
+{
+    auto* container = new QWidget;
+    auto* grid = new QGridLayout(container);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    int rowIndex = 0;
+    for (QWidget* widget : widgets) {
+        if (widget)
+            grid->addWidget(widget, rowIndex++, 0);
+    }
+    placeInGrid(container, 3, 1);
+    m_column += 1;
+    growExpandedSize(container->sizeHint());
+}
+
+void RibbonSection::addWidget(QWidget* widget, const QString& name, int span)
+{
+    if (!widget)
+        return;
+    applyNumericName(widget, name);
+    placeInGrid(widget, 1, span);
+    m_column += span;
+    growExpandedSize(widget->sizeHint());
+}
+
+void RibbonSection::addSpacer()
+{
+    auto* spacer = new QWidget(m_contentWidget);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    placeInGrid(spacer, 1, 1);
+}
+
+void RibbonSection::addMenuAction(QAction* action)
+{
+    if (action)
+        m_sectionMenu->addAction(action);
+}
+
+void RibbonSection::nextRow()
+{
+    ++m_row;
+    m_column = m_blockStart;
+}
+
+void RibbonSection::nextColumn()
+{
+    startBlock();
+}
+
+void RibbonSection::setOptionsAction(QAction* action)
+{
+    m_optionsAction = action;
+    if (!action || !m_optionsButton)
+        return;
+    m_optionsButton->show();
+    m_optionsButton->setToolTip(action->toolTip());
+    m_optionsButton->setWhatsThis(action->whatsThis().isEmpty() ? action->toolTip() : action->whatsThis());
+}
+
+void RibbonSection::createCollapsedButton()
+{
+    if (m_trackedButtons.isEmpty() || m_sectionMenu->actions().size() < 2)
+        return;
+    if (m_optionsButton && m_optionsAction)
+        m_sectionMenu->addAction(m_optionsAction);
+    QIcon icon;
+    for (const auto& action : std::as_const(m_trackedActions)) {
+        if (action) {
+            icon = action->icon();
+            break;
+        }
+    }
+    m_collapsedButton = new RibbonButton(icon, m_titleLabel->text(), m_sectionMenu, nullptr, m_collapsedWidget);
+    for (const auto& action : std::as_const(m_trackedActions)) {
+        if (action && action->isCheckable()) {
+            m_collapsedButton->setAction(action);
+            break;
+        }
+    }
+    const auto menuActions = m_sectionMenu->actions();
+    for (QAction* action : menuActions) {
+        if (action->isCheckable())
+            connect(action, &QAction::toggled, m_collapsedButton.data(), &RibbonButton::changeMainIcon);
+    }
+    m_collapsedButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_collapsedButton->setPopupMode(QToolButton::InstantPopup);
+    m_collapsedButton->setIconSize(m_collapsedButton->iconSize() * 2);
+    m_collapsedGrid->addWidget(m_collapsedButton, m_row, m_column, 2, 2);
+    m_column += 2;
+    m_items.append(m_collapsedButton);
+    m_collapsedSize = plus(m_collapsedSize, m_collapsedButton->sizeHint());
+}
+
+void RibbonSection::setCollapsed(bool collapse)
+{
+    if (collapse) {
+        m_titleLabel->hide();
+        if (m_trackedButtons.size() > 1) {
+            m_contentWidget->hide();
+            m_collapsedWidget->show();
+            if (m_optionsButton)
+                m_optionsButton->hide();
+        }
+        m_collapsed = true;
+    } else {
+        m_contentWidget->show();
+        m_titleLabel->show();
+        m_collapsedWidget->hide();
+        m_collapsed = false;
+        // Only a section with something to open shows its options button
+        // again; the button's own action does nothing.
+        if (m_optionsButton && m_optionsAction)
+            m_optionsButton->show();
+    }
+}
+
+void RibbonSection::updatePalette()
+{
+    for (const auto& button : std::as_const(m_trackedButtons)) {
+        if (auto* ribbonButton = qobject_cast<RibbonButton*>(button.data()))
+            ribbonButton->handlePaletteChanged();
+    }
+    if (m_optionsButton)
+        m_optionsButton->handlePaletteChanged();
+    if (m_collapsedButton)
+        m_collapsedButton->handlePaletteChanged();
+}
+
+void RibbonSection::activateDetails()
+{
+    if (m_optionsAction)
+        m_optionsAction->trigger();
+}
+
+void RibbonSection::activateAction()
+{
+    auto* button = qobject_cast<RibbonButton*>(sender());
+    if (button && button->action())
+        button->action()->trigger();
+}
+
+} // namespace Orbel::RibbonLib

@@ -1,0 +1,25 @@
+#include "windows/ribbon/ribbontoolbar.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace Orbel::RibbonLib {
+
+RibbonToolBar::RibbonToolBar(QWidget* parent, QAction* customizeAction)
+    : QToolBar(parent)
+    , m_customizeAction(customizeAction)
+{
+}
+
+RibbonToolBar::~RibbonToolBar() = default;
+
+void RibbonToolBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    if (m_customizeAction)
+        menu.addAction(m_customizeAction);
+    menu.exec(event->globalPos());
+}
+
+} // namespace Orbel::RibbonLib
