@@ -66,28 +66,30 @@ bool NodeDeleteChildOp::readDom(const QDomNode& node)
     const QDomElement element = node.toElement();
     if (element.isNull())
         return true;
+    // Without the child's id redo deletes nothing while undo recreates the
+    // stored child again and again.
     const bool hasChildId = element.hasAttribute(QStringLiteral("childid"));
     if (hasChildId)
         m_childId = UIUtil::stringToUuid(element.attribute(QStringLiteral("childid")));
+    const bool readable = hasChildId && !m_childId.isNull();
     clearOperations();
     const ReadNestingGuard nesting;
     if (nesting.tooDeep()) {
         qCWarning(lcModel, "NodeDeleteChildOp::readDom() skipped operations nested deeper than %d levels",
                   ReadNestingGuard::MaxDepth);
-        return hasChildId;
+        return readable;
     }
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         std::unique_ptr<DocumentOp> op = createOpByName(child.tagName().toLower());
-        if (!op)
+        if (!op || !op->readDom(child))
             continue;
-        op->readDom(child);
         if (auto* nodeOp = dynamic_cast<NodeOp*>(op.get())) {
             op.release();
             m_operations.append(nodeOp);
         }
     }
-    return hasChildId;
+    return readable;
 }
 
 void NodeDeleteChildOp::writeAttributes(QXmlStreamWriter* writer) const
