@@ -256,7 +256,13 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             m_linkDir = UIUtil::stringToInt(value);
         } else if (value.isEmpty()) {
             continue;
-        } else if (name == QLatin1String("titlelocation")) {
+        }
+        // A key this program does not know reads as no key at all: kept as
+        // an unknown code it would be written as empty text, and the next
+        // read would take the default. (The stores of title location,
+        // direction and arrow style ignore the unknown code themselves.)
+        const auto known = [](int code) { return code != -1; };
+        if (name == QLatin1String("titlelocation")) {
             setTitleLocation_p(Global::Enums::stringToLinkTitleLocation(value));
         } else if (name == QLatin1String("direction")) {
             setDirection_p(Global::Enums::stringToDirection(value));
@@ -264,6 +270,8 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             setArrowStyle_p(Global::Enums::stringToArrowStyle(value));
         } else if (name == QLatin1String("linestyle")) {
             const int style = Global::Enums::stringToLineStyle(value);
+            if (!known(style))
+                continue;
             setLineStyle_p(style);
             // Organic links of older files took their look from the style.
             if (style == Global::Enums::LineOrganic && !colorsGiven) {
@@ -271,11 +279,14 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                 setLineWidth_p(1);
             }
         } else if (name == QLatin1String("linecoloralgorithm")) {
-            setLineColorAlgorithm_p(Global::Enums::stringToLinkLineColorAlgorithm(value));
+            if (const int code = Global::Enums::stringToLinkLineColorAlgorithm(value); known(code))
+                setLineColorAlgorithm_p(code);
         } else if (name == QLatin1String("titlefillcoloralgorithm")) {
-            setTitleFillColorAlgorithm_p(Global::Enums::stringToLinkTitleFillColorAlgorithm(value));
+            if (const int code = Global::Enums::stringToLinkTitleFillColorAlgorithm(value); known(code))
+                setTitleFillColorAlgorithm_p(code);
         } else if (name == QLatin1String("titletextcoloralgorithm")) {
-            setTitleTextColorAlgorithm_p(Global::Enums::stringToLinkTitleTextColorAlgorithm(value));
+            if (const int code = Global::Enums::stringToLinkTitleTextColorAlgorithm(value); known(code))
+                setTitleTextColorAlgorithm_p(code);
         }
     }
     setState(Active);
