@@ -1,6 +1,8 @@
-// Saving and opening native documents of 1,000 and 10,000 ideas: writing
-// into memory, writing a file through the save path, reading back (probe,
-// parse, document read, centring, repair) and the whole round trip. The
+// Saving and opening native documents of 1,000, 10,000 and 50,000 ideas:
+// writing into memory, writing a file through the save path, opening as the
+// program opens a file (probe, parse, document read, centring, repair, then
+// making the document active), the activation alone, the whole round trip,
+// and what a process keeps resident once an opened document is closed. The
 // documents come from a fixed seed, so runs compare.
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
@@ -14,6 +16,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,11 +24,15 @@
 #include <QTest>
 
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 using namespace Orbel::Document;
 using Orbel::Bench::generatedFile;
 using Orbel::Bench::openedNative;
+using Orbel::Bench::readNative;
 using Orbel::Persistence::XMLStreamDocExporter;
 
 namespace {
@@ -115,6 +122,57 @@ private slots:
         }
     }
 
+    // Making a read document active, as the document manager does after
+    // the read: every idea announces its state once.
+    void activation_data() { sizes(); }
+    void activation()
+    {
+        QFETCH(int, ideas);
+        const QByteArray bytes = saved(document(ideas));
+        auto doc = readNative(bytes);
+        QElapsedTimer timer;
+        timer.start();
+        Orbel::Bench::activate(doc.get());
+        const qint64 elapsed = timer.elapsed();
+        QTest::setBenchmarkResult(double(elapsed), QTest::WalltimeMilliseconds);
+        qInfo("%d ideas: activated in %lld ms", ideas, static_cast<long long>(elapsed));
+        doc.reset();
+        flushDeferredDeletes();
+    }
+
+    // What stays resident after a document of 10,000 ideas is opened, closed
+    // and deleted; and what of it the C library hands back when asked, which
+    // tells freed memory it keeps for later from memory still held.
+    void residentAfterClose()
+    {
+        const long atStart = residentKilobytes().first;
+        // The file of a document that is gone again, so that only what the
+        // rounds leave behind counts.
+        QByteArray bytes;
+        {
+            auto source = openedNative(generatedFile(10000));
+            bytes = saved(source.get());
+        }
+        flushDeferredDeletes();
+        const long before = residentKilobytes().first;
+        long open = 0;
+        for (int round = 0; round < 3; ++round) {
+            auto doc = openedNative(bytes);
+            open = residentKilobytes().first;
+            doc.reset();
+            flushDeferredDeletes();
+            const long closed = residentKilobytes().first;
+            long trimmed = closed;
+#ifdef __GLIBC__
+            malloc_trim(0);
+            trimmed = residentKilobytes().first;
+#endif
+            qInfo("round %d: %ld kB at the start, %ld kB before, %ld kB open, %ld kB after closing, %ld kB once "
+                  "the heap is trimmed",
+                  round + 1, atStart, before, open, closed, trimmed);
+        }
+    }
+
     void roundTrip_data() { sizes(); }
     void roundTrip()
     {
@@ -139,6 +197,7 @@ private:
         QTest::addColumn<int>("ideas");
         QTest::newRow("1k") << 1000;
         QTest::newRow("10k") << 10000;
+        QTest::newRow("50k") << 50000;
     }
 
     DocumentObj* document(int ideas)
