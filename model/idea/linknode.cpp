@@ -229,6 +229,10 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                              || linkElement.hasAttribute(QStringLiteral("usegraduatedlinewidth"));
     Vec2DList pendingPoints;
     bool pendingDefaultShape = true;
+    // A key this program does not know reads as no key at all: kept as an
+    // unknown code it would be written as empty text, and the next read
+    // would take the default.
+    const auto known = [](int code) { return code != -1; };
     const QDomNamedNodeMap attributes = element.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomAttr attribute = attributes.item(i).toAttr();
@@ -256,13 +260,8 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             m_linkDir = UIUtil::stringToInt(value);
         } else if (value.isEmpty()) {
             continue;
-        }
-        // A key this program does not know reads as no key at all: kept as
-        // an unknown code it would be written as empty text, and the next
-        // read would take the default. (The stores of title location,
-        // direction and arrow style ignore the unknown code themselves.)
-        const auto known = [](int code) { return code != -1; };
-        if (name == QLatin1String("titlelocation")) {
+        } else if (name == QLatin1String("titlelocation")) {
+            // These three stores ignore an unknown key's code themselves.
             setTitleLocation_p(Global::Enums::stringToLinkTitleLocation(value));
         } else if (name == QLatin1String("direction")) {
             setDirection_p(Global::Enums::stringToDirection(value));

@@ -255,8 +255,9 @@ QPen boundedPen(QPen pen, const QPainterPath& path, const QTransform& toDevice,
 }
 
 // How far, in device pixels, a stroke with the pen reaches beyond its path
-// at most: half the width (a mitred corner up to the miter limit, a square
-// cap a half diagonal) under the largest scale of the transformation.
+// at most, under the largest scale of the transformation: half the width, a
+// square cap's half diagonal, or a mitred corner up to the miter limit
+// (which counts in whole widths).
 double strokeReach(const QPen& pen, const QTransform& toDevice)
 {
     if (pen.style() == Qt::NoPen)
@@ -264,9 +265,9 @@ double strokeReach(const QPen& pen, const QTransform& toDevice)
     if (pen.isCosmetic())
         return pen.widthF() + 1;
     const double most = scalesOf(toDevice).most;
-    const double corner = pen.joinStyle() == Qt::MiterJoin ? std::max(pen.miterLimit(), std::sqrt(2.0))
-                                                           : std::sqrt(2.0);
-    const double reach = pen.widthF() / 2 * corner * most + 1;
+    const double halfWidths = pen.joinStyle() == Qt::MiterJoin ? std::max(2 * pen.miterLimit(), std::sqrt(2.0))
+                                                               : std::sqrt(2.0);
+    const double reach = pen.widthF() / 2 * halfWidths * most + 1;
     return std::isfinite(reach) ? reach : std::numeric_limits<double>::max() / 4;
 }
 
