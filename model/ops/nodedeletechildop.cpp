@@ -5,11 +5,13 @@
 #include "model/modellog.h"
 #include "model/node/node.h"
 #include "model/ops/documentopactor.h"
+#include "model/ops/nodecreatechildop.h"
 #include "model/ops/opregistry.h"
 #include "model/ops/readnestingguard.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 namespace Orbel::Document {
@@ -89,7 +91,28 @@ bool NodeDeleteChildOp::readDom(const QDomNode& node)
             m_operations.append(nodeOp);
         }
     }
-    return readable;
+    return readable && rebuildsOnlyTheChild();
+}
+
+// The stored operations are what undo replays to bring the child back: they
+// must create the child first and then only nodes inside what they made. A
+// creation anywhere else would add a node on every undo that no redo
+// deletes.
+bool NodeDeleteChildOp::rebuildsOnlyTheChild() const
+{
+    QSet<QUuid> made;
+    for (const NodeOp* op : m_operations) {
+        const auto* creation = dynamic_cast<const NodeCreateChildOp*>(op);
+        if (!creation)
+            continue;
+        const bool inside = made.isEmpty() ? creation->childId() == m_childId : made.contains(op->nodeId());
+        if (!inside || made.contains(creation->childId())) {
+            qCWarning(lcModel, "NodeDeleteChildOp::readDom() found a creation outside the deleted child");
+            return false;
+        }
+        made.insert(creation->childId());
+    }
+    return true;
 }
 
 void NodeDeleteChildOp::writeAttributes(QXmlStreamWriter* writer) const

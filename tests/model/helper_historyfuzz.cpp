@@ -6,6 +6,7 @@
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
+#include "shapes/shapesfactory.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -65,7 +66,10 @@ int readHistoryFromBytes(const std::uint8_t* data, std::size_t size)
 {
     if (size > maxInputSize)
         return 0;
+    // The services a document's ideas use, as the program makes them at its
+    // start: an undo that brings an idea back looks up its shape.
     Orbel::DocLib::DocRegistrySingleton::create();
+    Orbel::ShapeLib::ShapesFactory::create();
     {
         auto document = std::make_unique<Orbel::Document::DocumentObj>();
         document->setUuid(historyFuzzDocumentId);

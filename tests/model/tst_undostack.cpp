@@ -155,8 +155,9 @@ private slots:
 
     // An operation that cannot read itself is left out: kept, it would replay
     // something other than was stored. A creation without its child's id
-    // adds a node on every redo that no undo removes; a group that loses a
-    // member stays one step.
+    // adds a node on every redo that no undo removes, and so does a deletion
+    // whose undo creates nodes outside the child it deletes; a group that
+    // loses a member stays one step.
     void unreadableOperationsAreLeftOut()
     {
         DocumentFixture fixture;
@@ -172,7 +173,10 @@ private slots:
         const int before = fixture.root()->countDescendants(1);
         for (int i = 0; i < 3; ++i)
             QTest::ignoreMessage(QtWarningMsg, "DocumentUndoStack::readRecursive() skipped nodecreatechildop: it could not be read");
-        QTest::ignoreMessage(QtWarningMsg, "DocumentUndoStack::readRecursive() skipped nodedeletechildop: it could not be read");
+        for (int i = 0; i < 2; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "NodeDeleteChildOp::readDom() found a creation outside the deleted child");
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "DocumentUndoStack::readRecursive() skipped nodedeletechildop: it could not be read");
 
         QVERIFY(fixture.stack()->readHistory(history));
 
