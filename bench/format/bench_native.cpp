@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
 #include <map>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -41,6 +42,16 @@ void flushDeferredDeletes()
 {
     for (int round = 0; round < 64; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The processor time this process has used, in milliseconds: on a machine
+// shared with other work the wall time of a step says more about the load
+// than about the step.
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Resident memory now and at its peak, in kilobytes (Linux).
@@ -114,9 +125,12 @@ private slots:
         QVERIFY(bytes.size() > ideas * 100);
         const long before = residentKilobytes().first;
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
             auto doc = openedNative(bytes);
+            const double processor = processorMilliseconds() - processorAtStart;
             const auto [now, peak] = residentKilobytes();
-            qInfo("%d ideas open: %ld kB more resident (peak of the process %ld kB)", ideas, now - before, peak);
+            qInfo("%d ideas open: %.0f ms of processor time, %ld kB more resident (peak of the process %ld kB)",
+                  ideas, processor, now - before, peak);
             doc.reset();
             flushDeferredDeletes();
         }
@@ -132,10 +146,13 @@ private slots:
         auto doc = readNative(bytes);
         QElapsedTimer timer;
         timer.start();
+        const double processorAtStart = processorMilliseconds();
         Orbel::Bench::activate(doc.get());
+        const double processor = processorMilliseconds() - processorAtStart;
         const qint64 elapsed = timer.elapsed();
         QTest::setBenchmarkResult(double(elapsed), QTest::WalltimeMilliseconds);
-        qInfo("%d ideas: activated in %lld ms", ideas, static_cast<long long>(elapsed));
+        qInfo("%d ideas: activated in %lld ms (%.0f ms of processor time)", ideas, static_cast<long long>(elapsed),
+              processor);
         doc.reset();
         flushDeferredDeletes();
     }
