@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace Orbel::Persistence {
@@ -144,6 +146,10 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     // Older files are brought to the current layout in memory; the file
     // itself is rewritten only when the document is saved.
     upgradeDom(dom, fileVersion, fileName, upgradeChain());
+    // Taken before the read, which releases the DOM as it goes.
+    const QDomElement fileRoot = dom.documentElement();
+    const bool hasContentVersion = fileRoot.hasAttribute(QStringLiteral("contentver"));
+    const Util::VersionId contentVersion(fileRoot.attribute(QStringLiteral("contentver")));
 
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1...").arg(fileName));
     try {
@@ -164,6 +170,11 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         if (isTemplate)
             doc->clear();
         doc->repairNodeTree(false);
+        // Reading a whole document is no edit: the setters it goes through
+        // raise the content version, but the document keeps its file's, or
+        // every save of an unchanged document would differ from the last.
+        if (!flag && !isTemplate && hasContentVersion)
+            doc->setVersion(contentVersion);
         doc->clearUndoStack();
         doc->setClean();
     } catch (const Util::Exception& e) {
@@ -193,7 +204,20 @@ void XMLDocImporter::centreReadIdeas(const QList<Document::Node*>& created, cons
     }
     if (ideas.isEmpty())
         return;
-    const QPointF shift = canvasCentre - united.center();
+    // Positions are stored in single precision, so a document that an
+    // earlier read centred is off its centre by rounding alone. Moving it by
+    // that would shift the ideas nearest the middle (where a float is finest)
+    // on every read, and the file would never settle: an axis off by no more
+    // than the positions' precision is left as it is.
+    const double magnitude = std::max({ std::abs(united.left()), std::abs(united.right()), std::abs(united.top()),
+                                        std::abs(united.bottom()), std::abs(canvasCentre.x()),
+                                        std::abs(canvasCentre.y()) });
+    const double tolerance = 4 * magnitude * double(std::numeric_limits<float>::epsilon());
+    const auto beyondRounding = [tolerance](double offset) { return std::abs(offset) > tolerance ? offset : 0.0; };
+    const QPointF shift(beyondRounding(canvasCentre.x() - united.center().x()),
+                        beyondRounding(canvasCentre.y() - united.center().y()));
+    if (shift.isNull())
+        return;
     for (Document::IdeaNode* idea : std::as_const(ideas)) {
         const UIUtil::Vec2D position = idea->position(targetLayer);
         idea->moveTo(targetLayer, UIUtil::Vec2D(position.x + shift.x(), position.y + shift.y()), false, false,

@@ -13,8 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     bool bottomUp = false;
-    (void)Orbel::Wmf::dibToImage(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1), data[0] % 3,
-                                 Orbel::Wmf::WinMetaFile::MaxBitmapSide,
-                                 Orbel::Wmf::WinMetaFile::MaxBitmapPixels, &bottomUp);
+    const QImage image = Orbel::Wmf::dibToImage(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1),
+                                                 data[0] % 3, Orbel::Wmf::WinMetaFile::MaxBitmapSide,
+                                                 Orbel::Wmf::WinMetaFile::MaxBitmapPixels, &bottomUp);
+    // Painting looks every pixel up in an indexed image's colour table
+    // unchecked (outside the sanitizers, in Qt): the table must reach every
+    // value a pixel can hold.
+    const QImage::Format format = image.format();
+    if ((format == QImage::Format_Indexed8 && image.colorCount() < 256)
+        || ((format == QImage::Format_Mono || format == QImage::Format_MonoLSB) && image.colorCount() < 2))
+        __builtin_trap();
     return 0;
 }

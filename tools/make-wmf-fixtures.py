@@ -22,6 +22,22 @@ viewportext.wmf  without the placeable header: window 4000 by -3000 over a
                  viewport of 400 by 300 device units; blue fills the lower
                  left quarter, red the upper right one.
 tinyframe.wmf    placeable, 10 by 1000 twips: half a point wide.
+shorttable1.wmf, shorttable4.wmf, shorttable8.wmf
+                 placeable, 64 points square: a 16 by 16 bitmap of 1, 4 or 8
+                 bits whose colour table has one entry (green) while its
+                 pixels use every value the bit count allows (pixel 0 in
+                 the top left corner, the highest value beside it). The
+                 8-bit one is a DibBitBlt, the others StretchDIB records.
+longtable.wmf    placeable, 64 points square: red background, then an 8-bit
+                 bitmap that claims 200 colours but carries 4 entries and
+                 its pixels: the bitmap is refused and the red stays.
+widedashstretched.wmf
+                 as widedashpen.wmf, but the window is 500 units wide and 10
+                 high (y is stretched fifty times more than x) and the pen's
+                 joins are mitred.
+farframe.wmf     placeable with a 1 unit per inch and an empty box; the
+                 viewport extent alone scales a rectangle 32767 units wide
+                 by 32767: its box in bbox() units does not fit in an int.
 lodrawing.svg    a drawing that LibreOffice Draw (Debian package
                  libreoffice-draw-nogui), when installed, exports as
                  lodrawing.wmf and renders back as lodrawing.page.png (the
@@ -129,13 +145,16 @@ def text_out(x, y, text):
 
 def dib(width, height, bits, pixels, palette=()):
     """A BITMAPINFOHEADER bitmap, bottom-up; pixels[row][col] from the top,
-    each an (r, g, b) for 24 bits or a palette index for 8 and 1 bits."""
+    each an (r, g, b) for 24 bits or a palette index for 8, 4 and 1 bits."""
     stride = ((width * bits + 31) // 32) * 4
     rows = b""
     for row in reversed(pixels):
         if bits == 1:
             line = bytes(sum(row[x + i] << (7 - i) for i in range(8) if x + i < width)
                          for x in range(0, width, 8))
+        elif bits == 4:
+            line = bytes((row[x] << 4) | (row[x + 1] if x + 1 < width else 0)
+                         for x in range(0, width, 2))
         else:
             line = b""
             for p in row:
@@ -293,6 +312,48 @@ def viewport_ext():
     return metafile(recs, 3)
 
 
+def short_table(bits):
+    """Pixel 0 top left, the highest value the bit count allows beside it,
+    then every value in turn."""
+    top = (1 << bits) - 1
+    pixels = [[(r * 16 + c) % (top + 1) for c in range(16)] for r in range(16)]
+    pixels[0][0], pixels[0][1] = 0, top
+    bitmap = dib(16, 16, bits, pixels, palette=[GREEN])
+    draw = dib_bit_blt(0, 0, 16, 16, bitmap) if bits == 8 else stretch_dib(0, 0, 16, 16, bitmap, 16, 16)
+    recs = [set_window_org(0, 0), set_window_ext(16, 16), draw]
+    return metafile(recs, 0, placeable=((0, 0, 64, 64), 72))
+
+
+def long_table():
+    bitmap = dib(2, 2, 8, [[0, 1], [2, 3]], palette=[GREEN, BLUE, YELLOW, WHITE])
+    # Claim 200 colours where the data holds 4 entries and 8 bytes of pixels.
+    bitmap = bitmap[:32] + struct.pack("<I", 200) + bitmap[36:]
+    recs = [set_window_org(0, 0), set_window_ext(16, 16), pen(5, 0, BLACK), select(0),
+            brush(0, RED), select(1), rectangle(0, 0, 16, 16),
+            stretch_dib(0, 0, 16, 16, bitmap, 2, 2)]
+    return metafile(recs, 2, placeable=((0, 0, 64, 64), 72))
+
+
+def wide_dash_stretched():
+    recs = [
+        set_window_org(0, 0),
+        set_window_ext(500, 10),
+        pen(0x2003, 15123, BLACK),   # 0: dash-dot, mitred joins
+        select(0),
+        brush(0, RED),               # 1
+        select(1),
+        rectangle(1, 1, 9, 9),
+        ellipse(2, 2, 8, 8),
+    ]
+    return metafile(recs, 2, placeable=((0, 0, 1000, 1000), 72))
+
+
+def far_frame():
+    recs = [set_viewport_ext(32767, 32767), brush(0, RED), select(0),
+            rectangle(0, 0, 32767, 32767)]
+    return metafile(recs, 1, placeable=((0, 0, 0, 0), 1))
+
+
 def tiny_frame():
     recs = [brush(0, RED), select(0), rectangle(0, 0, 10, 1000)]
     return metafile(recs, 1, placeable=((0, 0, 10, 1000), 1440))
@@ -352,7 +413,11 @@ def main():
     tool = shutil.which("wmf2gd")
     for name, data in (("drawing", drawing()), ("plain", plain()),
                        ("widedashpen", wide_dash_pen()), ("patternbrush", pattern_brush()),
-                       ("viewportext", viewport_ext()), ("tinyframe", tiny_frame())):
+                       ("viewportext", viewport_ext()), ("tinyframe", tiny_frame()),
+                       ("shorttable1", short_table(1)), ("shorttable4", short_table(4)),
+                       ("shorttable8", short_table(8)), ("longtable", long_table()),
+                       ("widedashstretched", wide_dash_stretched()),
+                       ("farframe", far_frame())):
         with open(os.path.join(out, name + ".wmf"), "wb") as f:
             f.write(data)
     if tool:

@@ -1,6 +1,8 @@
-// Saving and opening native documents of 1,000 and 10,000 ideas: writing
-// into memory, writing a file through the save path, reading back (probe,
-// parse, document read, centring, repair) and the whole round trip. The
+// Saving and opening native documents of 1,000, 10,000 and 50,000 ideas:
+// writing into memory, writing a file through the save path, opening as the
+// program opens a file (probe, parse, document read, centring, repair, then
+// making the document active), the activation alone, the whole round trip,
+// and what a process keeps resident once an opened document is closed. The
 // documents come from a fixed seed, so runs compare.
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
@@ -14,18 +16,24 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
 #include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 
 using namespace Orbel::Document;
 using Orbel::Bench::generatedFile;
 using Orbel::Bench::openedNative;
+using Orbel::Bench::readNative;
 using Orbel::Persistence::XMLStreamDocExporter;
 
 namespace {
@@ -34,6 +42,16 @@ void flushDeferredDeletes()
 {
     for (int round = 0; round < 64; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The processor time this process has used, in milliseconds: on a machine
+// shared with other work the wall time of a step says more about the load
+// than about the step.
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // Resident memory now and at its peak, in kilobytes (Linux).
@@ -107,11 +125,68 @@ private slots:
         QVERIFY(bytes.size() > ideas * 100);
         const long before = residentKilobytes().first;
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
             auto doc = openedNative(bytes);
+            const double processor = processorMilliseconds() - processorAtStart;
             const auto [now, peak] = residentKilobytes();
-            qInfo("%d ideas open: %ld kB more resident (peak of the process %ld kB)", ideas, now - before, peak);
+            qInfo("%d ideas open: %.0f ms of processor time, %ld kB more resident (peak of the process %ld kB)",
+                  ideas, processor, now - before, peak);
             doc.reset();
             flushDeferredDeletes();
+        }
+    }
+
+    // Making a read document active, as the document manager does after
+    // the read: every idea announces its state once.
+    void activation_data() { sizes(); }
+    void activation()
+    {
+        QFETCH(int, ideas);
+        const QByteArray bytes = saved(document(ideas));
+        auto doc = readNative(bytes);
+        QElapsedTimer timer;
+        timer.start();
+        const double processorAtStart = processorMilliseconds();
+        Orbel::Bench::activate(doc.get());
+        const double processor = processorMilliseconds() - processorAtStart;
+        const qint64 elapsed = timer.elapsed();
+        QTest::setBenchmarkResult(double(elapsed), QTest::WalltimeMilliseconds);
+        qInfo("%d ideas: activated in %lld ms (%.0f ms of processor time)", ideas, static_cast<long long>(elapsed),
+              processor);
+        doc.reset();
+        flushDeferredDeletes();
+    }
+
+    // What stays resident after a document of 10,000 ideas is opened, closed
+    // and deleted; and what of it the C library hands back when asked, which
+    // tells freed memory it keeps for later from memory still held.
+    void residentAfterClose()
+    {
+        const long atStart = residentKilobytes().first;
+        // The file of a document that is gone again, so that only what the
+        // rounds leave behind counts.
+        QByteArray bytes;
+        {
+            auto source = openedNative(generatedFile(10000));
+            bytes = saved(source.get());
+        }
+        flushDeferredDeletes();
+        const long before = residentKilobytes().first;
+        long open = 0;
+        for (int round = 0; round < 3; ++round) {
+            auto doc = openedNative(bytes);
+            open = residentKilobytes().first;
+            doc.reset();
+            flushDeferredDeletes();
+            const long closed = residentKilobytes().first;
+            long trimmed = closed;
+#ifdef __GLIBC__
+            malloc_trim(0);
+            trimmed = residentKilobytes().first;
+#endif
+            qInfo("round %d: %ld kB at the start, %ld kB before, %ld kB open, %ld kB after closing, %ld kB once "
+                  "the heap is trimmed",
+                  round + 1, atStart, before, open, closed, trimmed);
         }
     }
 
@@ -139,6 +214,7 @@ private:
         QTest::addColumn<int>("ideas");
         QTest::newRow("1k") << 1000;
         QTest::newRow("10k") << 10000;
+        QTest::newRow("50k") << 50000;
     }
 
     DocumentObj* document(int ideas)

@@ -4,6 +4,8 @@
 // ideas from a fixed seed, so that runs compare.
 #include "format/xmldocimporter.h"
 #include "model/document/documentobj.h"
+#include "model/node/node.h"
+#include "model/ops/documentundostack.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,17 +23,20 @@ namespace Orbel::Bench {
 inline const QStringList words = { "idea",     "map",           "plan",  "Gr\u00fcnde",      "r\u00e9sum\u00e9",
                                    "essay",    "thesis",        "source", "note",             "\u00e9tude",
                                    "chapter",  "draft",         "Stra\u00dfe", "point",      "claim",
-                                   "\u65e5\u672c", "review",   "outline" };
+                                   "\u65e5\u672c", "review",   "outline", QString::fromUcs4(U"\U0001D49Cxiom"),
+                                   QString::fromUcs4(U"\U0001F4A1") };
 
 inline QString idText(int number)
 {
     return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 16, QLatin1Char('0'));
 }
 
-// A native file of a tree of ideas (each below one of the earlier ones),
-// titles of one to six words, a body on one idea in ten and a cross link on
-// one in twenty. Written as text: building it through the model's undoable
-// operations would take longer than what is measured.
+// A native file of two layers holding a tree of ideas (each below one of the
+// earlier ones), titles of one to six words (accented, CJK and astral
+// characters among them), a body on one idea in ten and a cross link on one
+// in twenty. Both layers show the same tree, the second at other places.
+// Written as text: building it through the model's undoable operations
+// would take longer than what is measured.
 inline QByteArray generatedFile(int ideaCount)
 {
     std::mt19937 random(20261214);
@@ -56,24 +61,28 @@ inline QByteArray generatedFile(int ideaCount)
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<Orbel version=\"1.19\" contentver=\"1.0.0\" author=\"\" title=\"Bench\" notes=\"\" tags=\"\" "
            "accessible=\"false\" categories=\"\" priority=\"0\" language=\"\" autosave=\"true\" locked=\"false\">\n"
-        << "<Node id=\"" << idText(1) << "\" title=\"root\">\n<Node id=\"" << idText(2) << "\" title=\"document\">\n"
+        << "<Node id=\"" << idText(1) << "\" title=\"root\">\n<Node id=\"" << idText(2)
+        << "\" title=\"document\" layernames=\"Map;Second\" layertype=\"normal;normal\">\n"
         << "<Canvas id=\"" << idText(3) << "\" title=\"canvas\"/>\n";
     for (int i = 0; i < ideaCount; ++i) {
         QStringList title;
         for (int w = wordCount(random); w > 0; --w)
             title.append(words.at(word(random)));
+        const QString ids = neighbours.at(i).join(QLatin1Char(','));
         out << "<Text id=\"" << idText(1000 + i) << "\" title=\"" << title.join(QLatin1Char(' '))
-            << "\" linecolor=\"#000000\" neighbours=\"" << neighbours.at(i).join(QLatin1Char(','))
-            << (i == 0 ? "\" iscentralidea=\"true" : "") << "\" x=\"" << coordinate(random) << "\" y=\""
-            << coordinate(random) << "\" z=\"0\" matrix=\"id\">";
+            << "\" linecolor=\"#000000\" neighboursv=\"" << ids << ';' << ids << "\" iscentralv=\""
+            << (i == 0 ? "true;true" : "false;false") << "\" xyzv=\"" << coordinate(random) << ','
+            << coordinate(random) << ",0;" << coordinate(random) << ',' << coordinate(random)
+            << ",0\" matrix=\"id\">";
         if (i % 10 == 0)
             out << "<RTFText><![CDATA[<p>Body of idea " << i << ": " << title.join(QLatin1Char(' '))
                 << "</p>]]></RTFText>";
         out << "</Text>\n";
     }
     for (int l = 0; l < links.size(); ++l) {
-        out << "<Link id=\"" << idText(1000000 + l) << "\" title=\"\" neighbours=\""
-            << idText(1000 + links.at(l).first) << ',' << idText(1000 + links.at(l).second) << "\" points=\"\""
+        const QString ends = idText(1000 + links.at(l).first) + QLatin1Char(',') + idText(1000 + links.at(l).second);
+        out << "<Link id=\"" << idText(1000000 + l) << "\" title=\"\" neighboursv=\"" << ends << ';' << ends
+            << "\" points=\"\""
             << (l >= ideaCount - 1 ? " isref=\"true\"" : "") << "/>\n";
     }
     out << "</Node>\n<Node id=\"" << idText(4) << "\" title=\"resources\"/>\n</Node>\n</Orbel>\n";
@@ -81,9 +90,9 @@ inline QByteArray generatedFile(int ideaCount)
     return text.toUtf8();
 }
 
-// A fresh document read from native bytes the way the program opens a file
-// (probe, parse, read, repair).
-inline std::unique_ptr<Document::DocumentObj> openedNative(const QByteArray& bytes)
+// A fresh document read from native bytes (probe, parse, read, repair), not
+// yet made active.
+inline std::unique_ptr<Document::DocumentObj> readNative(const QByteArray& bytes)
 {
     auto doc = std::make_unique<Document::DocumentObj>();
     QBuffer buffer;
@@ -91,6 +100,25 @@ inline std::unique_ptr<Document::DocumentObj> openedNative(const QByteArray& byt
     Persistence::XMLDocImporter importer;
     Document::DocumentObj* target = doc.get();
     importer.Import(&buffer, QStringLiteral("bench.vlod"), target, false);
+    return doc;
+}
+
+// What the document manager does with a document it has read: made active
+// with its undo stack held, then given its default nodes.
+inline void activate(Document::DocumentObj* doc)
+{
+    doc->undoStack()->setActive(false);
+    doc->setState(Document::Node::Active);
+    doc->undoStack()->setActive(true);
+    doc->createDefaultNodes();
+}
+
+// A document opened the way the program opens a file: read, then made
+// active.
+inline std::unique_ptr<Document::DocumentObj> openedNative(const QByteArray& bytes)
+{
+    auto doc = readNative(bytes);
+    activate(doc.get());
     return doc;
 }
 

@@ -18,6 +18,8 @@
 #include "model/settings/documentsettings.h"
 #include "model/settings/documentsettingswatcher.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QUndoCommand>
 
 #include <functional>
@@ -225,8 +227,20 @@ void DocumentObj::onStateChanged(int, int newState)
 {
     if (newState != Node::Active)
         return;
-    if (m_root)
+    if (m_root) {
+        // Every idea that becomes active announces its visibility and its
+        // collapsed state on each layer, and the canvas would fit its rect
+        // over all ideas for each announcement: ideas squared times layers.
+        // It fits once, after the last.
+        const QPointer<CanvasNode> canvas = canvasNode();
+        if (canvas)
+            canvas->holdFitToIdeas();
+        const auto release = qScopeGuard([&canvas] {
+            if (canvas)
+                canvas->releaseFitToIdeas();
+        });
         m_root->setStateRecursive(Node::Active);
+    }
     for (const QPointer<IdeaRefTableModel>& model : std::as_const(m_refTableModels)) {
         if (model)
             model->setActive(true);

@@ -262,15 +262,19 @@ void refreshVisibleTrees(Node* documentNode, int layer)
 }
 
 // A central idea is expanded; one hidden everywhere is shown on layer 0.
-void showCentralIdeas(const QList<IdeaNode*>& ideas, int layerCount)
+// True when an idea changed.
+bool showCentralIdeas(const QList<IdeaNode*>& ideas, int layerCount)
 {
+    bool changed = false;
     for (IdeaNode* idea : ideas) {
         bool centralSomewhere = false;
         bool visibleSomewhere = false;
         for (int layer = 0; layer < layerCount; ++layer) {
             if (idea->isCentral(layer)) {
-                if (idea->isCollapsed(layer))
+                if (idea->isCollapsed(layer)) {
                     idea->setCollapsed(layer, false);
+                    changed = true;
+                }
                 centralSomewhere = true;
             }
             if (idea->isVisible(layer)) {
@@ -278,11 +282,15 @@ void showCentralIdeas(const QList<IdeaNode*>& ideas, int layerCount)
             } else if (idea->subtreeIdeaCount(layer) > 1) {
                 idea->setVisible(layer, true);
                 visibleSomewhere = true;
+                changed = true;
             }
         }
-        if (centralSomewhere && !visibleSomewhere)
+        if (centralSomewhere && !visibleSomewhere) {
             idea->setVisible(0, true);
+            changed = true;
+        }
     }
+    return changed;
 }
 
 void flattenGeneratedLists(const QList<IdeaNode*>& ideas, int layerCount)
@@ -333,22 +341,30 @@ void DocumentObj::repairNodeTree(bool force)
     if (!canvas)
         return;
     const int layerCount = canvas->layerCount();
-    for (int layer = 0; layer < layerCount; ++layer) {
-        deleteBrokenLinks(layers, layer);
-        const QList<LinkNode*> links = linksOf(livingChildren(layers));
-        for (LinkNode* link : links)
-            link->initChildren();
-        turnLoopsIntoReferences(links);
-        for (LinkNode* link : links) {
-            link->checkVisibility();
-            link->checkSubtreeLayout();
+    const auto repairLayers = [&] {
+        for (int layer = 0; layer < layerCount; ++layer) {
+            deleteBrokenLinks(layers, layer);
+            const QList<LinkNode*> links = linksOf(livingChildren(layers));
+            for (LinkNode* link : links)
+                link->initChildren();
+            turnLoopsIntoReferences(links);
+            for (LinkNode* link : links) {
+                link->checkVisibility();
+                link->checkSubtreeLayout();
+            }
+            settleCentralIdeas(ideasOf(livingChildren(layers)), layer);
+            refreshVisibleTrees(layers, layer);
         }
-        settleCentralIdeas(ideasOf(livingChildren(layers)), layer);
-        refreshVisibleTrees(layers, layer);
-    }
+    };
+    repairLayers();
+    // Showing an idea changes what the layers' repairs saw (which links show,
+    // the order, levels and priorities of a tree that was hidden): they run
+    // again, so that the next read of what is saved finds nothing to change.
+    // A pass shows ideas only, so this ends; three rounds are plenty.
+    for (int round = 0; round < 3 && showCentralIdeas(ideasOf(livingChildren(layers)), layerCount); ++round)
+        repairLayers();
 
     const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
-    showCentralIdeas(ideas, layerCount);
     flattenGeneratedLists(ideas, layerCount);
 
     if (m_state == Node::Active) {

@@ -306,8 +306,10 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             // The shape is attached once the whole tree is read.
             setShapeNodeId_p(UIUtil::stringToUuid(value), false);
         } else if (name == QLatin1String("titlelocation")) {
-            if (!value.isEmpty())
-                setTitleLocation_p(Global::Enums::stringToIdeaTitleLocation(value));
+            // An unknown key reads as none: kept, it would be written empty
+            // and read back as the default.
+            if (const int location = Global::Enums::stringToIdeaTitleLocation(value); location != -1)
+                setTitleLocation_p(location);
         } else if (name == QLatin1String("matrix")) {
             setWMatrix_p(finiteTransform(UIUtil::stringToTransform(value)));
         } else if (name == QLatin1String("fittitle")) {

@@ -229,6 +229,10 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                              || linkElement.hasAttribute(QStringLiteral("usegraduatedlinewidth"));
     Vec2DList pendingPoints;
     bool pendingDefaultShape = true;
+    // A key this program does not know reads as no key at all: kept as an
+    // unknown code it would be written as empty text, and the next read
+    // would take the default.
+    const auto known = [](int code) { return code != -1; };
     const QDomNamedNodeMap attributes = element.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomAttr attribute = attributes.item(i).toAttr();
@@ -257,6 +261,7 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
         } else if (value.isEmpty()) {
             continue;
         } else if (name == QLatin1String("titlelocation")) {
+            // These three stores ignore an unknown key's code themselves.
             setTitleLocation_p(Global::Enums::stringToLinkTitleLocation(value));
         } else if (name == QLatin1String("direction")) {
             setDirection_p(Global::Enums::stringToDirection(value));
@@ -264,6 +269,8 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             setArrowStyle_p(Global::Enums::stringToArrowStyle(value));
         } else if (name == QLatin1String("linestyle")) {
             const int style = Global::Enums::stringToLineStyle(value);
+            if (!known(style))
+                continue;
             setLineStyle_p(style);
             // Organic links of older files took their look from the style.
             if (style == Global::Enums::LineOrganic && !colorsGiven) {
@@ -271,11 +278,14 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                 setLineWidth_p(1);
             }
         } else if (name == QLatin1String("linecoloralgorithm")) {
-            setLineColorAlgorithm_p(Global::Enums::stringToLinkLineColorAlgorithm(value));
+            if (const int code = Global::Enums::stringToLinkLineColorAlgorithm(value); known(code))
+                setLineColorAlgorithm_p(code);
         } else if (name == QLatin1String("titlefillcoloralgorithm")) {
-            setTitleFillColorAlgorithm_p(Global::Enums::stringToLinkTitleFillColorAlgorithm(value));
+            if (const int code = Global::Enums::stringToLinkTitleFillColorAlgorithm(value); known(code))
+                setTitleFillColorAlgorithm_p(code);
         } else if (name == QLatin1String("titletextcoloralgorithm")) {
-            setTitleTextColorAlgorithm_p(Global::Enums::stringToLinkTitleTextColorAlgorithm(value));
+            if (const int code = Global::Enums::stringToLinkTitleTextColorAlgorithm(value); known(code))
+                setTitleTextColorAlgorithm_p(code);
         }
     }
     setState(Active);

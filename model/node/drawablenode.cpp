@@ -140,12 +140,20 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             setIsStyle_p(UIUtil::stringToBool(value));
         } else if (name == QLatin1String("islocked")) {
             setIsLocked_p(UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("dateadded")) {
-            setDateAdded_p(UIUtil::stringToDateTime(value));
-        } else if (name == QLatin1String("datemodified")) {
-            setDateModified_p(UIUtil::stringToDateTime(value));
-        } else if (name == QLatin1String("datevisited")) {
-            setDateVisited_p(UIUtil::stringToDateTime(value));
+        } else if (name == QLatin1String("dateadded") || name == QLatin1String("datemodified")
+                   || name == QLatin1String("datevisited")) {
+            // An unreadable date keeps the node's own, as a missing one does:
+            // stored as invalid it would not be written, and the next read
+            // would show another date.
+            const QDateTime date = UIUtil::stringToDateTime(value);
+            if (!date.isValid())
+                continue;
+            if (name == QLatin1String("dateadded"))
+                setDateAdded_p(date);
+            else if (name == QLatin1String("datemodified"))
+                setDateModified_p(date);
+            else
+                setDateVisited_p(date);
         } else if (perLayerForms) {
             continue;
         } else if (name == QLatin1String("visibleonlayer")) {
@@ -1134,11 +1142,21 @@ void DrawableNode::resolveNeighbours()
     const Node* parent = parentNode();
     if (!isLiving(parent))
         return;
+    // Links join ideas: a stored id that names a node of this node's own
+    // kind (a link's end that is a link, an idea's link that is an idea) is
+    // no neighbour. Taken, it would spoil the good link it names, and the
+    // repair would drop one or the other on one read and not on the next.
+    const bool link = isOfType(LinkNodeType);
+    const bool idea = isOfType(IdeaNodeType);
+    const auto sameKind = [link, idea](const DrawableNode* node) {
+        return (link && node->isOfType(LinkNodeType)) || (idea && node->isOfType(IdeaNodeType));
+    };
     const int layers = qMin(layerCount(), int(m_pendingNeighbourIds.size()));
     for (int layer = 0; layer < layers; ++layer) {
         const QList<QUuid> ids = m_pendingNeighbourIds.at(layer);
         for (const QUuid& id : ids) {
-            if (DrawableNode* node = drawableNodeCast(parent->childById(id)))
+            DrawableNode* node = drawableNodeCast(parent->childById(id));
+            if (node && !sameKind(node))
                 insertNeighbour_p(layer, node);
         }
         m_pendingNeighbourIds[layer].clear();

@@ -116,7 +116,14 @@ bool DocumentUndoStack::readRecursive(const QDomNode& node)
             qCWarning(lcModel, "DocumentUndoStack::readRecursive() failed to create %s", qUtf8Printable(tag));
             return true;
         }
-        op->readDom(element);
+        // An operation that cannot read itself would replay something other
+        // than what was stored (a creation without its id makes a new node on
+        // every redo and removes none on undo), so it is left out.
+        if (!op->readDom(element)) {
+            qCWarning(lcModel, "DocumentUndoStack::readRecursive() skipped %s: it could not be read",
+                      qUtf8Printable(tag));
+            return false;
+        }
         push(op.release());
         return true;
     }

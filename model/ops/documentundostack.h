@@ -29,7 +29,8 @@ public:
     // Rebuilds the history stored under the element: every child element is
     // an operation (chosen by its "id" attribute when it has a valid one,
     // else by its tag name) or an "undocommand" group of them. Elements that
-    // name no operation are logged and skipped.
+    // name no operation, and operations that cannot read themselves, are
+    // logged and skipped; a group that loses some of them stays one step.
     bool readHistory(const QDomElement& history) override;
 
     DocumentObj* document() const { return m_document; }

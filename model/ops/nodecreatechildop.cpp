@@ -60,7 +60,9 @@ bool NodeCreateChildOp::readDom(const QDomNode& node)
     if (!element.hasAttribute(QStringLiteral("childid")))
         return false;
     m_childId = UIUtil::stringToUuid(element.attribute(QStringLiteral("childid")));
-    return true;
+    // Without an id the child made on redo gets a fresh one, which undo
+    // cannot find again.
+    return !m_childId.isNull();
 }
 
 void NodeCreateChildOp::writeAttributes(QXmlStreamWriter* writer) const

@@ -5,11 +5,13 @@
 #include "model/modellog.h"
 #include "model/node/node.h"
 #include "model/ops/documentopactor.h"
+#include "model/ops/nodecreatechildop.h"
 #include "model/ops/opregistry.h"
 #include "model/ops/readnestingguard.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
+#include <QSet>
 #include <QXmlStreamWriter>
 
 namespace Orbel::Document {
@@ -66,28 +68,51 @@ bool NodeDeleteChildOp::readDom(const QDomNode& node)
     const QDomElement element = node.toElement();
     if (element.isNull())
         return true;
+    // Without the child's id redo deletes nothing while undo recreates the
+    // stored child again and again.
     const bool hasChildId = element.hasAttribute(QStringLiteral("childid"));
     if (hasChildId)
         m_childId = UIUtil::stringToUuid(element.attribute(QStringLiteral("childid")));
+    const bool readable = hasChildId && !m_childId.isNull();
     clearOperations();
     const ReadNestingGuard nesting;
     if (nesting.tooDeep()) {
         qCWarning(lcModel, "NodeDeleteChildOp::readDom() skipped operations nested deeper than %d levels",
                   ReadNestingGuard::MaxDepth);
-        return hasChildId;
+        return readable;
     }
     for (QDomElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         std::unique_ptr<DocumentOp> op = createOpByName(child.tagName().toLower());
-        if (!op)
+        if (!op || !op->readDom(child))
             continue;
-        op->readDom(child);
         if (auto* nodeOp = dynamic_cast<NodeOp*>(op.get())) {
             op.release();
             m_operations.append(nodeOp);
         }
     }
-    return hasChildId;
+    return readable && rebuildsOnlyTheChild();
+}
+
+// The stored operations are what undo replays to bring the child back: they
+// must create the child first and then only nodes inside what they made. A
+// creation anywhere else would add a node on every undo that no redo
+// deletes.
+bool NodeDeleteChildOp::rebuildsOnlyTheChild() const
+{
+    QSet<QUuid> made;
+    for (const NodeOp* op : m_operations) {
+        const auto* creation = dynamic_cast<const NodeCreateChildOp*>(op);
+        if (!creation)
+            continue;
+        const bool inside = made.isEmpty() ? creation->childId() == m_childId : made.contains(op->nodeId());
+        if (!inside || made.contains(creation->childId())) {
+            qCWarning(lcModel, "NodeDeleteChildOp::readDom() found a creation outside the deleted child");
+            return false;
+        }
+        made.insert(creation->childId());
+    }
+    return true;
 }
 
 void NodeDeleteChildOp::writeAttributes(QXmlStreamWriter* writer) const

@@ -42,6 +42,7 @@ public:
 
 private:
     void clearOperations();
+    bool rebuildsOnlyTheChild() const;
 
     QUuid m_childId;
     QList<NodeOp*> m_operations;

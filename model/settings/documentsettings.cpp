@@ -314,7 +314,13 @@ void DocumentSettings::writeXml(QXmlStreamWriter* writer, StyleTypes types) cons
 DocumentSettings::StyleTypes DocumentSettings::readDom(const QDomNode& node, StyleTypes types)
 {
     const QDomElement settings = findElement(node, QStringLiteral("documentsettings"));
+    // Only a file that does not say its title (or description) takes the
+    // first style's: an empty one written out must read back empty.
+    bool titleGiven = false;
+    bool descriptionGiven = false;
     if (!settings.isNull()) {
+        titleGiven = settings.hasAttribute(QStringLiteral("title"));
+        descriptionGiven = settings.hasAttribute(QStringLiteral("description"));
         const QDomNamedNodeMap attributes = settings.attributes();
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomNode attribute = attributes.item(i);
@@ -348,9 +354,9 @@ DocumentSettings::StyleTypes DocumentSettings::readDom(const QDomNode& node, Sty
                 continue;
             found->readFromDom(current);
             read |= type;
-            if (m_title.isEmpty() && !found->name().isEmpty())
+            if (!titleGiven && m_title.isEmpty() && !found->name().isEmpty())
                 setTitle(found->name());
-            if (m_description.isEmpty() && !found->description().isEmpty())
+            if (!descriptionGiven && m_description.isEmpty() && !found->description().isEmpty())
                 setDescription(found->description());
         }
         if (m_printSettings)

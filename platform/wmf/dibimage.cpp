@@ -3,6 +3,7 @@
 #include "platform/wmf/wmfrecords.h"
 
 #include <QImage>
+#include <QList>
 
 namespace Orbel::Wmf {
 
@@ -121,6 +122,20 @@ QImage dibToImage(const char* data, qsizetype size, quint16 colorUsage, int maxS
     QImage image = QImage::fromData(bmp, "BMP");
     if (image.isNull() || image.width() != width || image.height() != rows)
         return {};
+    // A table shorter than the pixel values can reach is legal in the file,
+    // but painting an indexed image looks every pixel up in its table
+    // unchecked. Missing entries are black, as other readers make them.
+    if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB
+        || image.format() == QImage::Format_Indexed8) {
+        const int reach = image.format() == QImage::Format_Indexed8 ? 256 : 2;
+        if (image.colorCount() < reach) {
+            QList<QRgb> table = image.colorTable();
+            table.resize(reach, qRgb(0, 0, 0));
+            image.setColorTable(table);
+        }
+    } else if (image.colorCount() > 0 || image.depth() < 16) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
     if (bottomUp)
         *bottomUp = height > 0;
     return image;

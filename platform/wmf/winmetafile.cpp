@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <limits>
 
 namespace Orbel::Wmf {
 
@@ -20,6 +21,28 @@ constexpr qsizetype StandardHeaderSize = 18;
 constexpr double NonPlaceableUnitsPerInch = 1440.0;
 // A device unit is a pixel, and the picture's pixels are points.
 constexpr double DeviceUnitsPerInch = 72.0;
+
+// The box's edges and sides, in bbox() units, stay within this so that
+// QRect's right() and bottom() (and a caller's sums of them) cannot overflow.
+constexpr double MaxBoxCoordinate = std::numeric_limits<int>::max() / 2;
+
+// The frame in bbox() units, rounded to whole units.
+QRectF scaledBox(const QRectF& frame, double k)
+{
+    const double left = std::round(frame.left() * k);
+    const double top = std::round(frame.top() * k);
+    return QRectF(left, top, std::round(frame.width() * k), std::round(frame.height() * k));
+}
+
+bool boxFits(const QRectF& frame, double k)
+{
+    const QRectF box = scaledBox(frame, k);
+    for (const double v : {box.left(), box.top(), box.right(), box.bottom()}) {
+        if (!(std::abs(v) <= MaxBoxCoordinate))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -149,7 +172,8 @@ bool WinMetaFile::load(const QByteArray& data)
         }
     }
     if (frameSize.width() == 0 || frameSize.height() == 0 || !std::isfinite(frameSize.width())
-        || !std::isfinite(frameSize.height())) {
+        || !std::isfinite(frameSize.height())
+        || !boxFits(QRectF(frameOrigin, frameSize).normalized(), UnitsPerInch / unitsPerInch)) {
         *this = WinMetaFile();
         return false;
     }
@@ -178,10 +202,10 @@ QRect WinMetaFile::bbox() const
 {
     if (!m_valid)
         return {};
-    const double k = UnitsPerInch / m_unitsPerInch;
-    const QRectF frame = QRectF(m_frameOrigin, m_frameSize).normalized();
-    return QRect(int(std::lround(frame.x() * k)), int(std::lround(frame.y() * k)),
-                 int(std::lround(frame.width() * k)), int(std::lround(frame.height() * k)));
+    // load() refused every frame whose box would not fit.
+    const QRectF box = scaledBox(QRectF(m_frameOrigin, m_frameSize).normalized(),
+                                 UnitsPerInch / m_unitsPerInch);
+    return QRect(int(box.x()), int(box.y()), int(box.width()), int(box.height()));
 }
 
 bool WinMetaFile::paint(QPaintDevice* target, bool absolute) const

@@ -63,7 +63,9 @@ public:
     // read-only when it is not open) and loads the bytes. False, and the
     // object is empty, when the bytes are not a metafile that can be shown:
     // bad header, a record running past the end of the data, a file cut
-    // short, too large, or with no frame to draw in.
+    // short, too large, with no frame to draw in, or with a frame whose box
+    // in bbox() units would not fit in an int (a tiny unit per inch and a
+    // far extent).
     bool load(QIODevice* device);
     bool load(const QByteArray& data);
 

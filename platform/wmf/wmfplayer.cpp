@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -193,15 +194,22 @@ double scaleOf(const QTransform& t)
     return std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
 }
 
-// The least a transformation stretches a length, whatever its direction.
-double leastScaleOf(const QTransform& t)
+// The least and the most a transformation stretches a length, whatever its
+// direction (its singular values).
+struct Scales
+{
+    double least = 0;
+    double most = 0;
+};
+
+Scales scalesOf(const QTransform& t)
 {
     const double squares = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21()
         + t.m22() * t.m22();
     const double determinant = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
     const double most = std::sqrt(
         (squares + std::sqrt(std::max(0.0, squares * squares - 4 * determinant * determinant))) / 2);
-    return most > 0 ? determinant / most : 0;
+    return { most > 0 ? determinant / most : 0, most };
 }
 
 // A pen much wider than the device covers all of it from any point of the
@@ -216,7 +224,7 @@ QPen boundedPen(QPen pen, const QPainterPath& path, const QTransform& toDevice,
 {
     if (pen.style() == Qt::NoPen || pen.isCosmetic())
         return pen;
-    const double least = leastScaleOf(toDevice);
+    const double least = scalesOf(toDevice).least;
     if (!(least > 0) || !std::isfinite(least))
         return pen;
     const QRectF reach = device.united(pathOnDevice);
@@ -244,6 +252,23 @@ QPen boundedPen(QPen pen, const QPainterPath& path, const QTransform& toDevice,
             pen.setStyle(Qt::SolidLine);
     }
     return pen;
+}
+
+// How far, in device pixels, a stroke with the pen reaches beyond its path
+// at most, under the largest scale of the transformation: half the width, a
+// square cap's half diagonal, or a mitred corner up to the miter limit
+// (which counts in whole widths).
+double strokeReach(const QPen& pen, const QTransform& toDevice)
+{
+    if (pen.style() == Qt::NoPen)
+        return 0;
+    if (pen.isCosmetic())
+        return pen.widthF() + 1;
+    const double most = scalesOf(toDevice).most;
+    const double halfWidths = pen.joinStyle() == Qt::MiterJoin ? std::max(2 * pen.miterLimit(), std::sqrt(2.0))
+                                                               : std::sqrt(2.0);
+    const double reach = pen.widthF() / 2 * halfWidths * most + 1;
+    return std::isfinite(reach) ? reach : std::numeric_limits<double>::max() / 4;
 }
 
 } // namespace
@@ -405,8 +430,13 @@ struct WmfPlayer::Private
         const QRectF device = QRectF(painter->viewport());
         const QRectF extent = toDevice.mapRect(path.controlPointRect());
         const QPen pen = boundedPen(currentPen(), path, toDevice, device, extent);
-        if (extent.width() > 4 * device.width() + 4096
-            || extent.height() > 4 * device.height() + 4096) {
+        // The stroke reaches past the path by half the pen's width, stretched
+        // by the transformation's largest scale: under unequal scales a pen
+        // that must stay wide enough to cover the device along one axis is
+        // many times wider along the other.
+        const QRectF stroked = extent.marginsAdded(QMarginsF(1, 1, 1, 1) * strokeReach(pen, toDevice));
+        if (stroked.width() > 4 * device.width() + 4096
+            || stroked.height() > 4 * device.height() + 4096) {
             drawOversizedPath(path, fill, pen, toDevice, device);
             return;
         }

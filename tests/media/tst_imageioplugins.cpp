@@ -9,6 +9,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
@@ -145,6 +146,8 @@ private slots:
     void metafilesOfOtherShapes_data();
     void metafilesOfOtherShapes();
     void oversizedMetafileIsDrawnSmaller();
+    void hostileMetafilesReadQuicklyOrFail_data();
+    void hostileMetafilesReadQuicklyOrFail();
 
 private:
     QTemporaryDir m_dir;
@@ -617,6 +620,52 @@ void TestImageIOPlugins::oversizedMetafileIsDrawnSmaller()
     QVERIFY(image.width() <= 16384 && image.height() <= 16384);
     QVERIFY(qint64(image.width()) * image.height() <= qint64(32) * 1024 * 1024);
     QVERIFY(qAbs(double(image.width()) / image.height() - 3.0) < 0.01);
+}
+
+// Metafiles found by testing from outside, read at their natural size: wide
+// dashed pens that took minutes to draw, a bitmap whose colour table is
+// shorter than its pixels need, and a frame whose box overflowed an int.
+void TestImageIOPlugins::hostileMetafilesReadQuicklyOrFail_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<PixelChecks>("pixels");
+
+    const QColor black(0, 0, 0);
+    QTest::newRow("wide dashed pen")
+        << "wmf/widedashpen.wmf" << QSize(999, 999) << PixelChecks{{{0, 0}, black}, {{998, 998}, black}};
+    QTest::newRow("wide dashed pen, y stretched fifty times more than x")
+        << "wmf/widedashstretched.wmf" << QSize(999, 999)
+        << PixelChecks{{{0, 0}, black}, {{500, 500}, black}, {{998, 998}, black}};
+    // 64 points, truncated: about four pixels a cell, the one colour of the
+    // table, then a value past it.
+    QTest::newRow("8-bit bitmap, one colour in its table")
+        << "wmf/shorttable8.wmf" << QSize(63, 63)
+        << PixelChecks{{{1, 1}, QColor(0, 160, 0)}, {{5, 1}, black}, {{61, 61}, black}};
+    QTest::newRow("box beyond an int") << "wmf/farframe.wmf" << QSize() << PixelChecks();
+}
+
+void TestImageIOPlugins::hostileMetafilesReadQuicklyOrFail()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(PixelChecks, pixels);
+
+    QImageReader::ImageReaderError error = QImageReader::UnknownError;
+    QElapsedTimer timer;
+    timer.start();
+    const QImage image = readBuffer(fixture(file), "wmf", &error);
+    const qint64 elapsed = timer.elapsed();
+    if (!size.isValid()) {
+        QVERIFY(image.isNull());
+        QCOMPARE(error, QImageReader::InvalidDataError);
+        return;
+    }
+    QCOMPARE(image.size(), size);
+    for (const auto& [at, color] : pixels)
+        QVERIFY2(image.pixelColor(at) == color,
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(at.x()).arg(at.y()).arg(image.pixelColor(at).name())));
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestImageIOPlugins)

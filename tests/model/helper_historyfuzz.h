@@ -19,9 +19,11 @@ inline const QUuid historyFuzzNodeC{ "{00000000-0000-4000-8000-00000000000c}" };
 
 // Builds an active document with those ids, reads the bytes as a stored
 // undo history into its undo stack (DocumentUndoStack::readHistory), undoes
-// every step and redoes them again, then destroys the document. Inputs over
-// 64 KiB are ignored. Needs a Q(Core/Gui)Application; makes the document
-// registry when there is none. Returns 0, as LLVMFuzzerTestOneInput does.
+// every step and redoes them again, twice, and stops the run (a trap) when
+// the second round leaves a tree of another size than the first; then
+// destroys the document. Inputs over 64 KiB are ignored. Needs a
+// Q(Core/Gui)Application; makes the document registry when there is none.
+// Returns 0, as LLVMFuzzerTestOneInput does.
 int readHistoryFromBytes(const std::uint8_t* data, std::size_t size);
 
 } // namespace Orbel::Test

@@ -142,6 +142,51 @@ private slots:
         QCOMPARE(m_canvas->canvasRect(0), both);
     }
 
+    // Made active, every idea announces its visibility and collapsed state
+    // on each layer; the canvas fits once when all have, not once for each
+    // (ideas squared times layers on opening a large map). Every
+    // announcement still goes out, the rectangle is the one a fit gives, and
+    // nothing stays held.
+    void activationFitsTheCanvasOnceAllIdeasAreActive()
+    {
+        m_fixture = std::make_unique<DocumentFixture>(false);
+        m_layers = m_fixture->document()->documentNode();
+        m_canvas = Orbel::Test::documentCanvas(*m_fixture);
+        setLayerCount(2);
+        QList<IdeaNode*> ideas;
+        for (int i = 0; i < 12; ++i) {
+            auto* idea = ideaNodeCast(Orbel::Test::addTypedChild(m_layers, Node::TextIdeaType, Node::Restoring));
+            QVERIFY(idea);
+            idea->setWMatrix_p(QTransform(40, 0, 0, 40, 0, 0));
+            idea->setShapePtr_p(m_square.get());
+            idea->moveTo_p(0, Vec2D(100 * i, -50 * i), false, true, false);
+            idea->moveTo_p(1, Vec2D(-30 * i, 20 * i), false, true, false);
+            ideas.append(idea);
+        }
+        QSignalSpy rects(m_canvas, &CanvasNode::rectChanged);
+        QSignalSpy shown(ideas.last(), &DrawableNode::visibilityChanged);
+        QSignalSpy collapsed(ideas.first(), &DrawableNode::collapsedChanged);
+
+        m_fixture->document()->setState(Node::Active);
+
+        QCOMPARE(shown.count(), 2);
+        QCOMPARE(collapsed.count(), 2);
+        // The ideas, 40 units a side, and a margin of 100; the last rect
+        // announced on each layer is the fitted one.
+        const QList<QRectF> fitted = { QRectF(QPointF(-120, -670), QPointF(1220, 120)),
+                                       QRectF(QPointF(-450, -120), QPointF(120, 340)) };
+        QList<QRectF> announced(2);
+        for (const QList<QVariant>& arguments : std::as_const(rects))
+            announced[arguments.at(1).toInt()] = arguments.at(2).toRectF();
+        for (int layer = 0; layer < 2; ++layer) {
+            QCOMPARE(m_canvas->canvasRect(layer), fitted.at(layer));
+            QCOMPARE(announced.at(layer), fitted.at(layer));
+        }
+        // Released: a change fits at once again.
+        ideas.first()->setVisible_p(0, false);
+        QCOMPARE(m_canvas->canvasRect(0), QRectF(QPointF(-20, -670), QPointF(1220, 70)));
+    }
+
     void sizesAreSnappedUpToTwoHundred_data()
     {
         QTest::addColumn<double>("side");

@@ -222,16 +222,33 @@ private slots:
         QCOMPARE(written(*read), written(*source));
     }
 
+    // A file that does not give the title or description takes the first
+    // style's; one that gives them empty keeps them empty, as every new
+    // document writes them.
+    void takesTheTitleFromTheFirstStyle_data()
+    {
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("neither given") << "" << "map" << "the map";
+        QTest::newRow("both given empty") << "title=\"\" description=\"\"" << "" << "";
+        QTest::newRow("empty title, no description") << "title=\"\"" << "" << "the map";
+    }
+
     void takesTheTitleFromTheFirstStyle()
     {
+        QFETCH(QString, attributes);
+        QFETCH(QString, title);
+        QFETCH(QString, description);
         const auto settings = freeSettings();
         const Types types = settings->readDom(
-            parsed(QStringLiteral("<documentSETTINGS title=\"\"><IdeaMapStyle name=\"map\" description=\"the map\"/>"
-                                  "<TableStyle name=\"tables\"/></documentSETTINGS>")),
+            parsed(QStringLiteral("<documentSETTINGS %1><IdeaMapStyle name=\"map\" description=\"the map\"/>"
+                                  "<TableStyle name=\"tables\"/></documentSETTINGS>")
+                       .arg(attributes)),
             DocumentSettings::AllStyleTypes);
         QCOMPARE(int(types), DocumentSettings::IdeaMapStyleType | DocumentSettings::TableStyleType);
-        QCOMPARE(settings->title(), QStringLiteral("map"));
-        QCOMPARE(settings->description(), QStringLiteral("the map"));
+        QCOMPARE(settings->title(), title);
+        QCOMPARE(settings->description(), description);
     }
 
     void readsOnlyTheRequestedStyles()

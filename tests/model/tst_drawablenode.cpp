@@ -293,13 +293,16 @@ private slots:
                                               "neighboursv=\"%2,%3;;%4\" neighbours=\"%4\"/>")
                                    .arg(Orbel::UIUtil::fontToString(font), Orbel::UIUtil::toString(a),
                                         a.toString(), Orbel::UIUtil::toString(c))));
+        const QDateTime visited = node->dateVisited();
         node->readDom(dom.documentElement(), nullptr, false, true, false, false, nullptr);
         QCOMPARE(node->lineColor(), QColor(0x10, 0x20, 0x30));
         QCOMPARE(node->fillColor(), QColor(Qt::transparent));
         QCOMPARE(node->textColor(), QColor(Qt::red));
         QCOMPARE(node->font(), font);
         QCOMPARE(node->dateAdded(), QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6)));
-        QVERIFY(!node->dateVisited().isValid());
+        // An unreadable date keeps the node's own, as a missing one would.
+        QVERIFY(visited.isValid());
+        QCOMPARE(node->dateVisited(), visited);
         QCOMPARE(node->pendingNeighbourIds(0), (QList<QUuid>{ a, a }));
         QVERIFY(node->pendingNeighbourIds(1).isEmpty());
         QCOMPARE(node->pendingNeighbourIds(2), QList<QUuid>{ c });

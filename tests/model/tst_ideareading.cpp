@@ -338,9 +338,10 @@ private slots:
                " phrasecontext=\"a/b\"/>"
             << "flags"
             << "0,0,1,1,3,7,3,2,a/b" << "";
+        // An unknown key reads as none: the default location.
         QTest::newRow("title location that is no key") << 1 << true << "<Text titlelocation=\"middle\"/>"
                                                        << "flags"
-                                                       << "1,1,1,0,0,0,-1,1," << "";
+                                                       << "1,1,1,0,0,0,0,1," << "";
         QTest::newRow("shape name escaped once more") << 1 << true << "<Text shapeid=\"a&amp;amp;b\"/>"
                                                       << "shape"
                                                       << "a&b" << "";

@@ -293,8 +293,10 @@ private slots:
         QTest::newRow("one point stays") << "points=\"3,4\"" << 0 << 0 << 2 << "3,4 " << false << 0 << 0;
         QTest::newRow("later points win") << "points=\"1,1\" usedefaultshape=\"false\"" << 0 << 0 << 2 << "1,1 "
                                           << false << 0 << 0;
+        // An unknown key reads as none: the defaults, as the next read of
+        // what is saved would give.
         QTest::newRow("unknown keys") << "linestyle=\"Spline\" linecoloralgorithm=\"rainbow\" direction=\"up\""
-                                      << -1 << -1 << 2 << "" << false << 0 << 0;
+                                      << 0 << 0 << 2 << "" << false << 0 << 0;
         QTest::newRow("empty keys are skipped") << "linestyle=\"\" direction=\"\" arrowstyle=\"\"" << 0 << 0 << 2
                                                 << "" << false << 0 << 0;
         QTest::newRow("isref TRUE") << "isref=\"TRUE\" direction=\"righttoleft\" arrowstyle=\"filled\"" << 0 << 0

@@ -2,6 +2,7 @@
 #include "core/util/exception.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
@@ -150,6 +151,54 @@ private slots:
 
         QCOMPARE(fixture.stack()->count(), 2);
         QCOMPARE(node->title(), QStringLiteral("two"));
+    }
+
+    // An operation that cannot read itself is left out: kept, it would replay
+    // something other than was stored. A creation without its child's id
+    // adds a node on every redo that no undo removes, and so does a deletion
+    // whose undo creates nodes outside the child it deletes; a group that
+    // loses a member stays one step.
+    void unreadableOperationsAreLeftOut()
+    {
+        DocumentFixture fixture;
+        Node* document = fixture.document()->documentNode();
+        QVERIFY(document);
+        const QString title = document->title();
+        const QString text = Orbel::Test::modelFixtureText(QStringLiteral("history-unreadable.xml"))
+                                 .replace(QStringLiteral("{doc}"), Orbel::UIUtil::toString(fixture.document()->uuid()))
+                                 .replace(QStringLiteral("{document}"), Orbel::UIUtil::toString(document->id()));
+        QDomDocument dom;
+        const QDomElement history = parsed(dom, text);
+        QVERIFY(!history.isNull());
+        const int before = fixture.root()->countDescendants(1);
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "DocumentUndoStack::readRecursive() skipped nodecreatechildop: it could not be read");
+        for (int i = 0; i < 2; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "NodeDeleteChildOp::readDom() found a creation outside the deleted child");
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "DocumentUndoStack::readRecursive() skipped nodedeletechildop: it could not be read");
+
+        QVERIFY(fixture.stack()->readHistory(history));
+
+        DocumentUndoStack* stack = fixture.stack();
+        QCOMPARE(stack->count(), 2);
+        QCOMPARE(stack->command(0)->text(), QStringLiteral("two ideas"));
+        QCOMPARE(fixture.root()->countDescendants(1), before + 1);
+        QCOMPARE(document->title(), QStringLiteral("renamed"));
+        for (int cycle = 1; cycle <= 2; ++cycle) {
+            stack->undo();
+            QCOMPARE(document->title(), title);
+            QCOMPARE(fixture.root()->countDescendants(1), before + 1);
+            stack->undo();
+            QCOMPARE(fixture.root()->countDescendants(1), before);
+            QVERIFY(!stack->canUndo());
+            stack->redo();
+            QCOMPARE(fixture.root()->countDescendants(1), before + 1);
+            stack->redo();
+            QCOMPARE(fixture.root()->countDescendants(1), before + 1);
+            QCOMPARE(document->title(), QStringLiteral("renamed"));
+            QVERIFY(!stack->canRedo());
+        }
     }
 
     void idAttributeChoosesTheClass()

@@ -1,3 +1,4 @@
+#include "platform/wmf/dibimage.h"
 #include "platform/wmf/winmetafile.h"
 #include "tests/support/testenvironment.h"
 
@@ -132,7 +133,7 @@ QByteArray extTextOut(int x, int y, const QByteArray& text, int options, QRect b
 }
 
 // A bitmap with a BITMAPINFOHEADER; rows given from the top. 24 bits: each
-// value an RGB; 1 and 8 bits: palette indices.
+// value an RGB; 1, 4 and 8 bits: palette indices.
 QByteArray dib(int bits, const QList<QList<QRgb>>& rows, const QList<QRgb>& palette = {},
                bool topDown = false)
 {
@@ -151,6 +152,8 @@ QByteArray dib(int bits, const QList<QList<QRgb>>& rows, const QList<QRgb>& pale
                 line[3 * x + 2] = char(qRed(v));
             } else if (bits == 8) {
                 line[x] = char(v);
+            } else if (bits == 4) {
+                line[x / 2] = char(line[x / 2] | ((v & 0xF) << (x % 2 ? 0 : 4)));
             } else if (v) {
                 line[x / 8] = char(line[x / 8] | (0x80 >> (x % 8)));
             }
@@ -932,6 +935,105 @@ private slots:
         for (const QPoint at : {QPoint(0, 0), QPoint(500, 500), QPoint(998, 998), QPoint(100, 900)})
             QVERIFY2(near(image.pixel(at), Qt::black, 8), qPrintable(describe(image.pixel(at))));
         QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    }
+
+    // A bitmap may list fewer colours than its pixels use. Painting looks
+    // every pixel up in the table unchecked, so the missing entries must be
+    // there: black, as other readers make them.
+    void shortColourTableReadsAsBlack_data()
+    {
+        QTest::addColumn<QByteArray>("bitmap");
+
+        const QList<QRgb> green = {QColor(Green).rgb()};
+        QTest::newRow("1 bit") << dib(1, {{0, 1}}, green);
+        QTest::newRow("4 bits") << dib(4, {{0, 15}}, green);
+        QTest::newRow("8 bits") << dib(8, {{0, 255}}, green);
+        // Two runs of one pixel, end of line, end of bitmap.
+        const QByteArray runs = QByteArray::fromHex("0100 01ff 0000 0001");
+        QTest::newRow("8 bits, run-length")
+            << le32(40) + le32(2) + le32(1) + le16(1) + le16(8) + le32(1) + le32(quint32(runs.size()))
+                   + le32(0) + le32(0) + le32(1) + le32(0) + QByteArray::fromHex("00a00000") + runs;
+    }
+
+    void shortColourTableReadsAsBlack()
+    {
+        QFETCH(QByteArray, bitmap);
+
+        const QImage image = Orbel::Wmf::dibToImage(bitmap.constData(), bitmap.size(), 0,
+                                                    WinMetaFile::MaxBitmapSide,
+                                                    WinMetaFile::MaxBitmapPixels);
+        QCOMPARE(image.size(), QSize(2, 1));
+        QCOMPARE(QColor(image.pixel(0, 0)), Green);
+        QCOMPARE(image.pixel(1, 0), qRgb(0, 0, 0));
+        if (image.colorCount() > 0)
+            QCOMPARE(image.colorCount(), 1 << (image.depth() == 1 ? 1 : 8));
+    }
+
+    // Pictures found by testing from outside: a bitmap whose colour table is
+    // shorter than its pixels need, one whose table runs past its data, wide
+    // dashed pens (under equal and very unequal scales) and a frame whose
+    // box overflows an int. Each loads and paints quickly, or is refused.
+    void hostilePicturesPaintOrAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("loads");
+        // Points of a 96 by 96 image and their colours.
+        QTest::addColumn<QList<QPoint>>("at");
+        QTest::addColumn<QList<QColor>>("expected");
+
+        const QColor black(0, 0, 0);
+        // The 16 by 16 bitmaps fill the picture, 6 pixels a cell: pixel 0
+        // (top left) is the table's one colour, the highest value (beside
+        // it, and in the bottom right corner) a missing entry.
+        for (const char* bits : {"1", "4", "8"})
+            QTest::addRow("%s-bit bitmap, one colour in its table", bits)
+                << QStringLiteral("shorttable%1.wmf").arg(QLatin1String(bits)) << true
+                << QList<QPoint>{{3, 3}, {9, 3}, {92, 92}} << QList<QColor>{Green, black, black};
+        QTest::newRow("colour count past the data")
+            << QStringLiteral("longtable.wmf") << true << QList<QPoint>{{48, 48}}
+            << QList<QColor>{Red};
+        // The pens are far wider than the picture: they cover all of it.
+        const QList<QPoint> corners = {{0, 0}, {48, 48}, {95, 95}, {95, 0}};
+        const QList<QColor> allBlack(corners.size(), black);
+        QTest::newRow("wide dashed pen, equal scales")
+            << QStringLiteral("widedashpen.wmf") << true << corners << allBlack;
+        QTest::newRow("wide dashed pen, y stretched fifty times more than x")
+            << QStringLiteral("widedashstretched.wmf") << true << corners << allBlack;
+        QTest::newRow("box beyond an int")
+            << QStringLiteral("farframe.wmf") << false << QList<QPoint>() << QList<QColor>();
+    }
+
+    void hostilePicturesPaintOrAreRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, loads);
+        QFETCH(QList<QPoint>, at);
+        QFETCH(QList<QColor>, expected);
+
+        QFile source(fixture(file));
+        QVERIFY(source.exists());
+        WinMetaFile wmf;
+        QCOMPARE(wmf.load(&source), loads);
+        if (!loads) {
+            QVERIFY(wmf.bbox().isEmpty());
+            return;
+        }
+        QVERIFY(wmf.bbox().width() > 0 && wmf.bbox().height() > 0);
+        QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(wmf.paint(&image));
+        const qint64 elapsed = timer.elapsed();
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            const QRgb actual = image.pixel(at[i]);
+            QVERIFY2(near(actual, expected[i], 8),
+                     qPrintable(QStringLiteral("at (%1, %2): %3, expected %4")
+                                    .arg(at[i].x())
+                                    .arg(at[i].y())
+                                    .arg(describe(actual), expected[i].name())));
+        }
+        QVERIFY2(elapsed < 200, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     }
 
     // Pattern brushes repeat every 8 device pixels from the device's origin,
