@@ -68,7 +68,14 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     if (!painter)
         return;
     const bool selected = isSelected() && !m_renderingForOutput;
+    // The shape fills with the painter's brush.
+    painter->setBrush(fillBrush());
     ShapeClient::paint(painter, selected, QColor(Qt::blue), false, 1.0, false, 1.0);
+    painter->setPen(textColor());
+    painter->setFont(font());
+    const QSizeF itemSize = size();
+    painter->drawText(QRectF(-itemSize.width() / 2, -itemSize.height() / 2, itemSize.width(), itemSize.height()),
+                      Qt::AlignCenter | Qt::TextWordWrap, m_title);
 }
 
 void CanvasIdeaNode::removeFromCanvas()

@@ -19,7 +19,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <memory>
 
 using namespace Orbel::Document;
@@ -481,6 +483,64 @@ private slots:
         canvas->closeAllTitleEdits();
         QCOMPARE(fixture.layers()->selectionCount(), 0);
         QCOMPARE(canvas->updateBatchCount(), 0);
+    }
+
+    // A 200-idea tree shown in a view: an item for every idea and link, and
+    // a drag of two ideas written back as one undo step. With
+    // ORBEL_SCREENSHOT_DIR set the view is saved there as canvas200.png.
+    void showsALargerMap()
+    {
+        CanvasFixture fixture(false);
+        QList<IdeaNode*> ideas;
+        QList<LinkNode*> links;
+        int placed = 0;
+        for (int level = 0; placed < 200; ++level) {
+            const int onLevel = level == 0 ? 1 : std::min(200 - placed, 4 * int(std::pow(4, level - 1)));
+            for (int k = 0; k < onLevel; ++k, ++placed) {
+                const double angle = 2 * std::numbers::pi * (k + 0.5 * (level % 2)) / onLevel;
+                const Vec2D at(level * 420 * std::cos(angle), level * 420 * std::sin(angle));
+                ideas.append(fixture.addIdea(QStringLiteral("Idea %1").arg(placed + 1), at));
+                if (placed > 0)
+                    links.append(fixture.link(ideas.at((placed - 1) / 4), ideas.last()));
+            }
+        }
+        fixture.attach();
+        Canvas* canvas = fixture.canvas();
+        QCOMPARE(canvas->ideaItemCount(), 200);
+        QCOMPARE(canvas->linkItemCount(), 199);
+        for (IdeaNode* idea : std::as_const(ideas))
+            QVERIFY(fixture.itemOf(idea) && fixture.itemOf(idea)->isVisible());
+        for (LinkNode* link : std::as_const(links))
+            QVERIFY(fixture.itemOf(link) && fixture.itemOf(link)->hasEndItems());
+
+        QGraphicsView* view = fixture.view();
+        view->resize(1280, 1000);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->fitInView(canvas->sceneRect(), Qt::KeepAspectRatio);
+        const QString folder = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(view->grab().save(folder + QStringLiteral("/canvas200.png")));
+
+        fixture.clearHistory();
+        ideas.at(5)->setSelected(true, false);
+        ideas.at(6)->setSelected(true, false);
+        CanvasIdeaNode* dragged = fixture.itemOf(ideas.at(5));
+        const QPointF fromA = flatOf(ideas.at(5));
+        const QPointF fromB = flatOf(ideas.at(6));
+        canvas->selectedCanvasIdeasStartLocalMove();
+        for (int i = 0; i < 5; ++i) {
+            dragged->localMoveBy(Vec2D(0, 40), true, false);
+            canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(0, 40), dragged);
+        }
+        canvas->selectedCanvasIdeasEndLocalMove();
+        QCOMPARE(fixture.stack()->count(), 1);
+        QVERIFY(!near(flatOf(ideas.at(5)), fromA));
+        if (!folder.isEmpty())
+            QVERIFY(view->grab().save(folder + QStringLiteral("/canvas200-moved.png")));
+        fixture.stack()->undo();
+        QVERIFY(near(flatOf(ideas.at(5)), fromA));
+        QVERIFY(near(flatOf(ideas.at(6)), fromB));
     }
 
     void linkTracking()
