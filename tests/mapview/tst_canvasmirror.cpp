@@ -12,9 +12,11 @@
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGraphicsView>
 #include <QSignalSpy>
 #include <QTest>
@@ -129,6 +131,25 @@ private slots:
         QVERIFY(item);
         QCOMPARE(item->fromItem(), fixture.itemOf(from));
         QCOMPARE(item->toItem(), fixture.itemOf(to));
+    }
+
+    // The same read from a file whose links come first.
+    void storedLinksBeforeIdeasGetTheirEnds()
+    {
+        QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/mapview/linksbeforeideas.vlod"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        std::unique_ptr<DocumentObj> document = Orbel::Bench::openedNative(file.readAll());
+        QVERIFY(document->documentNode());
+        Canvas canvas(nullptr, document->documentNode(), nullptr, QUuid());
+        canvas.setDocumentNode(document->documentNode());
+        QCOMPARE(canvas.ideaItemCount(), 3);
+        QCOMPARE(canvas.linkItemCount(), 2);
+        for (const CanvasLinkNode* link : canvas.linkItems()) {
+            QVERIFY(link->hasEndItems());
+            QCOMPARE(link->fromItem()->ideaNode()->title(), QStringLiteral("Centre"));
+        }
+        document.reset();
+        Orbel::Test::flushDeletes();
     }
 
     // Adding and deleting through the model's operations adds and removes
