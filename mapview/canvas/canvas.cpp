@@ -3,6 +3,8 @@
 #include "mapview/canvas/canvas.h"
 
 #include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/layertransitionanimation.h"
+#include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/mapviewlog.h"
@@ -13,6 +15,8 @@
 #include "model/node/layerednode.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
+#include "widgets/anim/coloranimation.h"
+#include "widgets/anim/variantanimation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,7 +57,11 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
                const QUuid& containerId)
     : QGraphicsScene(parent)
     , CanvasStateRoot(container, containerId)
+    , m_zoomAnimation(std::make_unique<UIUtil::VariantAnimation>())
+    , m_threeDAnimation(std::make_unique<ThreeDTransitionAnimation>())
+    , m_backgroundAnimation(std::make_unique<UIUtil::ColorAnimation>(UIUtil::HslModel))
     , m_documentNode(documentNode)
+    , m_layerTransition(new LayerTransitionAnimation(parent))
 {
     setBackgroundBrush(QBrush(Qt::white));
     if (documentNode) {
@@ -61,12 +69,36 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
             documentNode->childByTitle(QStringLiteral("canvas"), Document::Node::CanvasNodeType, false));
     }
     setSceneRect(m_canvasNode ? usableRect(m_canvasNode->canvasRect(0)) : QRectF());
+    UIUtil::VariantAnimation* zoom = m_zoomAnimation.get();
+    connect(zoom, &QVariantAnimation::valueChanged, this, &Canvas::handleZoomAnimationChanged, Qt::UniqueConnection);
+    connect(zoom, &UIUtil::VariantAnimation::started, this, &Canvas::handleZoomAnimationStarted, Qt::UniqueConnection);
+    connect(zoom, &QAbstractAnimation::finished, this, &Canvas::handleZoomAnimationFinished, Qt::UniqueConnection);
+    connect(zoom, &UIUtil::VariantAnimation::stopped, this, &Canvas::handleZoomAnimationFinished, Qt::UniqueConnection);
+    ThreeDTransitionAnimation* threeD = m_threeDAnimation.get();
+    connect(threeD, &ThreeDTransitionAnimation::gridColorChanged, this, &Canvas::handle3DAnimationGridColorChanged,
+            Qt::UniqueConnection);
+    connect(threeD, &ThreeDTransitionAnimation::tiltRotChanged, this, &Canvas::handle3DAnimationTiltRotChanged,
+            Qt::UniqueConnection);
+    connect(threeD, &ThreeDTransitionAnimation::sceneRectChanged, this, &Canvas::handle3DAnimationSceneRectChanged,
+            Qt::UniqueConnection);
+    connect(threeD, &QAbstractAnimation::finished, this, &Canvas::handle3DAnimationFinished, Qt::UniqueConnection);
+    connect(threeD, &UIUtil::VariantAnimation::stopped, this, &Canvas::handle3DAnimationFinished,
+            Qt::UniqueConnection);
+    connect(threeD, &UIUtil::VariantAnimation::started, this, &Canvas::handle3DAnimationStarted,
+            Qt::UniqueConnection);
+    UIUtil::ColorAnimation* background = m_backgroundAnimation.get();
+    connect(background, &QVariantAnimation::valueChanged, this, &Canvas::handleBackgroundColorAnimationChanged,
+            Qt::UniqueConnection);
+    connect(background, &QAbstractAnimation::finished, this, &Canvas::handleBackgroundColorAnimationFinished,
+            Qt::UniqueConnection);
     connect(&m_rotateTimer, &QTimer::timeout, this, &Canvas::rotateTick, Qt::UniqueConnection);
     createGrid();
 }
 
 Canvas::~Canvas()
 {
+    // The transition gives the items their places back as it goes.
+    delete m_layerTransition.data();
     disconnectFromDocument();
     clearLinkPreviewLines();
     m_rotateTimer.stop();
@@ -76,6 +108,14 @@ Canvas::~Canvas()
     m_ideaIndex.clear();
     m_linkIndex.clear();
     m_waitingLinks.clear();
+    m_backgroundAnimation.reset();
+    m_zoomAnimation.reset();
+    m_threeDAnimation.reset();
+}
+
+LayerTransitionAnimation* Canvas::layerTransition() const
+{
+    return m_layerTransition.data();
 }
 
 Document::LayeredNode* Canvas::documentNode() const
@@ -428,7 +468,8 @@ bool Canvas::isReadOnly() const
 
 bool Canvas::isAnimating() const
 {
-    return false;
+    return m_zoomAnimation->state() == QAbstractAnimation::Running
+        || m_threeDAnimation->state() == QAbstractAnimation::Running;
 }
 
 void Canvas::refreshAllItems()
@@ -563,6 +604,10 @@ void Canvas::setCurrentLayer(int layer)
 {
     if (layer == currentLayer())
         return;
+    // The items leave their placing to the transition before the holders
+    // hear of the new layer.
+    if (m_layerTransition && layer >= 0 && layer < Document::LayeredNode::MaxLayerCount)
+        m_layerTransition->startLayerTransition(this, m_ideaItems, m_linkItems, currentLayer(), layer, 1000);
     CanvasStateRoot::setCurrentLayer(layer);
 }
 

@@ -34,12 +34,19 @@ class LayeredNode;
 class Node;
 } // namespace Orbel::Document
 
+namespace Orbel::UIUtil {
+class ColorAnimation;
+class VariantAnimation;
+} // namespace Orbel::UIUtil
+
 namespace Orbel::MMView {
 
 class CanvasGrid;
 class CanvasIdeaNode;
 class CanvasItem;
 class CanvasLinkNode;
+class LayerTransitionAnimation;
+class ThreeDTransitionAnimation;
 
 // The scene of one idea-map view. It mirrors the ideas and links of a
 // document node as one canvas item each and keeps that set equal to the
@@ -125,6 +132,12 @@ public:
     void resetInteraction();
     int linkPreviewPenWidth() const { return m_linkPreviewPenWidth; }
     QColor linkPreviewPenColor() const { return m_linkPreviewPenColor; }
+    // The animations the canvas drives: the zoom, the turn into and out of
+    // 3D, the background colour and the move between layers.
+    UIUtil::VariantAnimation* zoomAnimation() const { return m_zoomAnimation.get(); }
+    ThreeDTransitionAnimation* threeDAnimation() const { return m_threeDAnimation.get(); }
+    UIUtil::ColorAnimation* backgroundAnimation() const { return m_backgroundAnimation.get(); }
+    LayerTransitionAnimation* layerTransition() const;
 
     // --- View-state root -------------------------------------------------
 
@@ -340,6 +353,8 @@ private:
 
     int m_linkPreviewPenWidth = 0;
     QColor m_linkPreviewPenColor;
+    std::unique_ptr<UIUtil::VariantAnimation> m_zoomAnimation;
+    std::unique_ptr<ThreeDTransitionAnimation> m_threeDAnimation;
     QTimer m_rotateTimer;
     int m_updateBatchCount = 0;
     QList<QPointer<CanvasIdeaNode>> m_ideaItems;
@@ -349,12 +364,14 @@ private:
     // Link items still without ends, by the ids of the ideas they wait for.
     QMultiHash<QUuid, QPointer<CanvasLinkNode>> m_waitingLinks;
     QList<QUuid> m_stickyIdeaIds;
+    std::unique_ptr<UIUtil::ColorAnimation> m_backgroundAnimation;
     bool m_sceneRectRecalcEnabled = true;
     QPointer<Document::LayeredNode> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;
     QPointer<Document::DocumentSettings> m_documentSettings;
     QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
     QPointer<CanvasGrid> m_grid;
+    QPointer<LayerTransitionAnimation> m_layerTransition;
 
     QPointer<CanvasIdeaNode> m_focusItem;
     bool m_returnEndedBrainstorm = false;

@@ -122,10 +122,11 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
 {
     m_sceneRectRecalcEnabled = false;
     const int layer = currentLayer();
-    QList<CanvasIdeaNode*> moving;
+    // Guarded: a slot reached by a move may take an item away.
+    QList<QPointer<CanvasIdeaNode>> moving;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
         if (item && item.data() != pExceptThisOne && item->ideaNode() && item->isSelected())
-            moving.append(item.data());
+            moving.append(item);
     }
     // Parents before their descendants: by level, then by priority.
     for (int k = 0; k < moving.size(); ++k) {
@@ -168,7 +169,7 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
         }
     }
     for (int i = 0; i < moving.size() && m_documentNode; ++i) {
-        if (!dropped.at(i))
+        if (!dropped.at(i) && moving.at(i))
             moving.at(i)->localMoveBy(delta, true, false);
     }
     m_sceneRectRecalcEnabled = true;
@@ -191,13 +192,13 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
             keepCircleCentres = false;
     }
 
-    QList<CanvasIdeaNode*> moved;
+    QList<QPointer<CanvasIdeaNode>> moved;
     for (const QPointer<CanvasIdeaNode>& item : items) {
         Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
         if (!idea || !item->isLocalMoveActive())
             continue;
         if (item->isSelected())
-            moved.append(item.data());
+            moved.append(item);
         const UIUtil::Vec2D stored = idea->position(layer);
         const UIUtil::Vec2D centre = idea->circleCentre(layer);
         const UIUtil::Vec2D target(stored.x + centre.x, stored.y + centre.y);
@@ -218,8 +219,8 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
 
     // A moved idea keeps clear of its parent's shape: pushed out along the
     // line from the parent's centre until the two ellipses touch.
-    for (CanvasIdeaNode* item : std::as_const(moved)) {
-        Document::IdeaNode* idea = item->ideaNode();
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(moved)) {
+        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
         if (!idea || item->isCentral() || !item->canvas())
             continue;
         const Document::IdeaNode* parent = idea->constParentIdea(layer);
@@ -240,8 +241,8 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
             idea->moveTo(layer, UIUtil::Vec2D(pp.x + d.x * r, pp.y + d.y * r), true, false, false);
     }
 
-    for (CanvasIdeaNode* item : std::as_const(moved)) {
-        if (Document::IdeaNode* idea = item->ideaNode())
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(moved)) {
+        if (Document::IdeaNode* idea = item ? item->ideaNode() : nullptr)
             idea->updateNeighbourSequence(layer, false, false);
     }
     recalculateSceneRect(false);

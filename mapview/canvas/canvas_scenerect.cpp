@@ -11,6 +11,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/style/ideamapstyle.h"
+#include "widgets/anim/coloranimation.h"
 
 #include <QGraphicsView>
 #include <QImage>
@@ -339,7 +340,11 @@ void Canvas::handleBackgroundColorChanged(const QUuid&, int layer, const QColor&
         if (item)
             item->setBackgroundColor(color);
     }
-    handleBackgroundColorAnimationChanged(QVariant::fromValue(color));
+    UIUtil::ColorAnimation* animation = m_backgroundAnimation.get();
+    animation->stop();
+    animation->setStartValue(backgroundBrush().color());
+    animation->setEndValue(color);
+    animation->start();
 }
 
 void Canvas::handleBackgroundColorAnimationChanged(const QVariant& value)

@@ -4,6 +4,8 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasstate.h"
+#include "mapview/canvas/layertransitionanimation.h"
+#include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -15,6 +17,8 @@
 #include "shapes/shapesfactory.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/anim/coloranimation.h"
+#include "widgets/anim/variantanimation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -44,7 +48,13 @@ public:
         : CanvasState(root)
     {
     }
-    void canvasStateChanged(int changes) override { changesSeen.append(changes); }
+    void canvasStateChanged(int changes) override
+    {
+        changesSeen.append(changes);
+        if ((changes & CanvasStateRoot::CurrentLayerChanged) && changes != CanvasStateRoot::FullRefresh)
+            transitionRunningOnLayerChange = root() && root()->layerTransitionRunning();
+    }
+    bool transitionRunningOnLayerChange = false;
     void canvasModeChanged() override {}
     void displayOptionsChanged(int) override {}
     QList<int> changesSeen;
@@ -255,17 +265,85 @@ private slots:
         canvas->setBackgroundColor(darkBlue);
         QCOMPARE(fixture.stack()->count(), 1);
         QCOMPARE(fixture.canvasNode()->backgroundColor(0), darkBlue);
-        QTRY_COMPARE(canvas->backgroundBrush().color(), darkBlue);
+        QTRY_COMPARE(canvas->backgroundBrush().color().rgba(), darkBlue.rgba());
         QCOMPARE(fixture.itemOf(idea)->canvasBackgroundColor(), darkBlue);
 
         fixture.stack()->undo();
-        QTRY_COMPARE(canvas->backgroundBrush().color(), before);
+        QTRY_COMPARE(canvas->backgroundBrush().color().rgba(), before.rgba());
         QCOMPARE(fixture.itemOf(idea)->canvasBackgroundColor(), before);
 
         // A change on another layer leaves this one as it is.
         fixture.layers()->addLayer(0, false, false);
+        QTRY_COMPARE(canvas->backgroundAnimation()->state(), QAbstractAnimation::Stopped);
         fixture.canvasNode()->setBackgroundColor(1, Qt::red);
-        QTRY_COMPARE(canvas->backgroundBrush().color(), before);
+        QCOMPARE(canvas->backgroundAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(canvas->backgroundBrush().color().rgba(), before.rgba());
+        QCOMPARE(fixture.itemOf(idea)->canvasBackgroundColor(), before);
+    }
+
+    // The layer transition starts before the holders hear of the new layer
+    // and, once it ends, every holder catches up at once.
+    void layerSwitchRunsTheTransition()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* both = fixture.addIdea(QStringLiteral("Both"), Vec2D(0, 0));
+        fixture.layers()->addLayer(0, false, false);
+        IdeaNode* later = fixture.addIdea(QStringLiteral("Later"), Vec2D(300, 0));
+        later->showOnlyOnLayer(1);
+        both->setVisible(1, true);
+        both->moveTo(1, Vec2D(-200, 50), false, false, false);
+        QVERIFY(!fixture.itemOf(later)->isVisible());
+
+        StateLog log(canvas);
+        canvas->setCurrentLayer(1);
+        QVERIFY(canvas->layerTransition());
+        QVERIFY(log.transitionRunningOnLayerChange);
+        QVERIFY(canvas->layerTransitionRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->layerTransitionRunning(), 5000);
+        QVERIFY(log.changesSeen.contains(int(CanvasStateRoot::FullRefresh)));
+        QVERIFY(fixture.itemOf(later)->isVisible());
+        QCOMPARE(fixture.itemOf(later)->opacity(), 1.0);
+        QCOMPARE(fixture.itemOf(both)->pos(), canvas->mapTo3D(QPointF(-200, 50)));
+    }
+
+    // What the 3D transition emits reaches the view state, the scene and the
+    // grid, each in one batched update.
+    void threeDTransitionValues()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        Orbel::MMView::ThreeDTransitionAnimation* animation = canvas->threeDAnimation();
+        QVERIFY(animation);
+        animation->setTiltRotation(0, -3000, 0, 4500);
+        animation->setSceneRects(QRectF(-100, -100, 200, 200), QRectF(-300, -200, 600, 400));
+        animation->setGridColors(Qt::white, Qt::blue);
+        animation->setDuration(100);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->start();
+        QVERIFY(canvas->isAnimating());
+        QVERIFY(canvas->grid()->is3DAnimation());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isAnimating(), 5000);
+        QCOMPARE(canvas->tilt(), -3000.0);
+        QCOMPARE(canvas->rotation(), 4500.0);
+        QCOMPARE(canvas->sceneRect(), QRectF(-300, -200, 600, 400));
+        QVERIFY(!canvas->grid()->is3DAnimation());
+        QCOMPARE(canvas->updateBatchCount(), 0);
+    }
+
+    void zoomAnimationReachesTheState()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        Orbel::UIUtil::VariantAnimation* zoom = canvas->zoomAnimation();
+        zoom->setStartValue(1.0);
+        zoom->setEndValue(2.0);
+        zoom->setDuration(100);
+        zoom->start();
+        QVERIFY(canvas->isAnimating());
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->zoom(), 2.0, 5000);
+        QTRY_VERIFY(!canvas->isAnimating());
     }
 
     void gridCommands()
