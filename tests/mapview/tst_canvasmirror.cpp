@@ -152,6 +152,28 @@ private slots:
         Orbel::Test::flushDeletes();
     }
 
+    // A file's links that join no two ideas get items without ends, and an
+    // idea far off the map stays out of its extent.
+    void untrustedLinksAndPositions()
+    {
+        QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/mapview/badlinks.vlod"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        std::unique_ptr<DocumentObj> document = Orbel::Bench::openedNative(file.readAll());
+        QVERIFY(document->documentNode());
+        Canvas canvas(nullptr, document->documentNode(), nullptr, QUuid());
+        canvas.setDocumentNode(document->documentNode());
+        QCOMPARE(canvas.ideaItemCount(), 2);
+        for (const CanvasLinkNode* link : canvas.linkItems())
+            QVERIFY2(!link->hasEndItems(), qPrintable(link->linkNode()->title()));
+        canvas.recalculateSceneRect(false);
+        const QRectF area = canvas.canvasRect();
+        QVERIFY(std::abs(area.left()) <= 1e7 && std::abs(area.right()) <= 1e7);
+        QVERIFY(std::abs(area.top()) <= 1e7 && std::abs(area.bottom()) <= 1e7);
+        QVERIFY(area.width() < 1000);
+        document.reset();
+        Orbel::Test::flushDeletes();
+    }
+
     // Adding and deleting through the model's operations adds and removes
     // items; undoing the deletion of an idea brings back its links joined.
     void followsAddsDeletesAndUndo()
