@@ -1,3 +1,4 @@
+#include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
@@ -20,6 +21,7 @@
 #include <QGraphicsView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -533,57 +535,71 @@ private slots:
     // ORBEL_SCREENSHOT_DIR set the view is saved there as canvas200.png.
     void showsALargerMap()
     {
-        CanvasFixture fixture(false);
-        QList<IdeaNode*> ideas;
+        // Read, not built step by step: two hundred undoable creations and
+        // links cost the model minutes in a sanitized build.
+        std::unique_ptr<DocumentObj> document = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(200));
+        LayeredNode* layers = document->documentNode();
+        QVERIFY(layers);
+        QList<IdeaNode*> ideas = ideasOfNodes(layers->childNodes());
         QList<LinkNode*> links;
-        int placed = 0;
-        for (int level = 0; placed < 200; ++level) {
-            const int onLevel = level == 0 ? 1 : std::min(200 - placed, 4 * int(std::pow(4, level - 1)));
-            for (int k = 0; k < onLevel; ++k, ++placed) {
-                const double angle = 2 * std::numbers::pi * (k + 0.5 * (level % 2)) / onLevel;
-                const Vec2D at(level * 420 * std::cos(angle), level * 420 * std::sin(angle));
-                ideas.append(fixture.addIdea(QStringLiteral("Idea %1").arg(placed + 1), at));
-                if (placed > 0)
-                    links.append(fixture.link(ideas.at((placed - 1) / 4), ideas.last()));
-            }
+        for (Node* child : layers->childNodes()) {
+            if (LinkNode* link = linkNodeCast(child))
+                links.append(link);
         }
-        fixture.attach();
-        Canvas* canvas = fixture.canvas();
+        QCOMPARE(ideas.size(), 200);
+        // The central idea's tree laid out as a star about the origin, in
+        // colour, so that a person can read the picture.
+        // The generated ideas keep the unit matrix, which shows them a point
+        // wide until an item fits them to their titles.
+        for (IdeaNode* idea : std::as_const(ideas)) {
+            idea->setFillColor_p(QColor(170, 210, 250));
+            idea->setWMatrix_p(QTransform(140, 0, 0, 70, 0, 0));
+        }
+        ideas.first()->moveTo(0, Vec2D(0, 0), false, false, false);
+        ideas.first()->autoArrange(0, Orbel::Global::Enums::Star, false, 0.0, true);
+        document->clearUndoStack();
+        QGraphicsView view;
+        Canvas* canvas = new Canvas(&view, layers, nullptr, QUuid());
+        view.setScene(canvas);
+        canvas->setDocumentNode(layers);
         QCOMPARE(canvas->ideaItemCount(), 200);
-        QCOMPARE(canvas->linkItemCount(), 199);
+        QCOMPARE(canvas->linkItemCount(), links.size());
         for (IdeaNode* idea : std::as_const(ideas))
-            QVERIFY(fixture.itemOf(idea) && fixture.itemOf(idea)->isVisible());
+            QVERIFY(canvas->canvasItemForId(idea) && canvas->canvasItemForId(idea)->isVisible());
         for (LinkNode* link : std::as_const(links))
-            QVERIFY(fixture.itemOf(link) && fixture.itemOf(link)->hasEndItems());
+            QVERIFY(canvas->canvasLinkForNode(link) && canvas->canvasLinkForNode(link)->hasEndItems());
 
-        QGraphicsView* view = fixture.view();
-        view->resize(1280, 1000);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-        view->fitInView(canvas->sceneRect(), Qt::KeepAspectRatio);
+        view.resize(1280, 1000);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.fitInView(canvas->sceneRect(), Qt::KeepAspectRatio);
+
         const QString folder = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
         if (!folder.isEmpty())
-            QVERIFY(view->grab().save(folder + QStringLiteral("/canvas200.png")));
+            QVERIFY(view.grab().save(folder + QStringLiteral("/canvas200.png")));
 
-        fixture.clearHistory();
         ideas.at(5)->setSelected(true, false);
         ideas.at(6)->setSelected(true, false);
-        CanvasIdeaNode* dragged = fixture.itemOf(ideas.at(5));
+        CanvasIdeaNode* dragged = canvas->canvasItemForId(ideas.at(5));
         const QPointF fromA = flatOf(ideas.at(5));
         const QPointF fromB = flatOf(ideas.at(6));
         canvas->selectedCanvasIdeasStartLocalMove();
         for (int i = 0; i < 5; ++i) {
-            dragged->localMoveBy(Vec2D(0, 40), true, false);
-            canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(0, 40), dragged);
+            dragged->localMoveBy(Vec2D(0, 400), true, false);
+            canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(0, 400), dragged);
         }
         canvas->selectedCanvasIdeasEndLocalMove();
-        QCOMPARE(fixture.stack()->count(), 1);
+        QCOMPARE(document->undoStack()->count(), 1);
         QVERIFY(!near(flatOf(ideas.at(5)), fromA));
         if (!folder.isEmpty())
-            QVERIFY(view->grab().save(folder + QStringLiteral("/canvas200-moved.png")));
-        fixture.stack()->undo();
+            QVERIFY(view.grab().save(folder + QStringLiteral("/canvas200-moved.png")));
+        document->undoStack()->undo();
         QVERIFY(near(flatOf(ideas.at(5)), fromA));
         QVERIFY(near(flatOf(ideas.at(6)), fromB));
+        view.setScene(nullptr);
+        delete canvas;
+        document.reset();
+        Orbel::Test::flushDeletes();
     }
 
     void linkTracking()
