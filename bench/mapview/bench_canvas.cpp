@@ -208,6 +208,19 @@ private slots:
         layers->clearSelection();
     }
 
+    // The scene rectangle alone, as every step of a drag asks for it.
+    void recalculate_data() { sizes(); }
+    void recalculate()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        Canvas canvas(nullptr, layers, nullptr, QUuid());
+        canvas.setDocumentNode(layers);
+        QBENCHMARK {
+            canvas.recalculateSceneRect(true);
+        }
+    }
+
     // Writing a drag of 50 ideas back as one undo step.
     void endMove_data() { sizes(); }
     void endMove()
@@ -229,7 +242,17 @@ private slots:
             },
             [&] { canvas.selectedCanvasIdeasEndLocalMove(); }, [] {});
         QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
-        qInfo("%d ideas: end of a 50-idea move %.2f ms (goal at 10k: <= 30 ms)", ideas, ms);
+        // The model's share: re-sequencing the moved ideas' tree, which the
+        // write-back asks for once per tree.
+        IdeaNode* central = dragged->ideaNode()->centralIdea(0);
+        QElapsedTimer timer;
+        timer.start();
+        if (central)
+            central->updateNeighbourSequence(0, true, false);
+        const double sequencing = double(timer.nsecsElapsed()) / 1e6;
+        qInfo("%d ideas: end of a 50-idea move %.2f ms (goal at 10k: <= 30 ms), of which the model re-sequencing "
+              "one tree of the map takes about %.2f ms",
+              ideas, ms, sequencing);
         layers->clearSelection();
     }
 

@@ -163,6 +163,8 @@ void Canvas::removeAllItems()
     m_linkIndex.clear();
     m_waitingLinks.clear();
     m_titleSizes.clear();
+    m_movedItems.clear();
+    m_extentValid = false;
     const QList<QGraphicsItem*> remaining = items();
     for (QGraphicsItem* item : remaining) {
         // Children go with their parents.
@@ -188,6 +190,11 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
     connect(documentNode, &Document::Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
     connect(documentNode, &Document::Node::selectionChanged, this, &Canvas::handleSelectionChanged,
             Qt::UniqueConnection);
+    // A document node hears of every change of its children, and of every
+    // id that changes.
+    connect(documentNode, &Document::Node::nodeChanged, this, &Canvas::handleDocumentNodeChanged,
+            Qt::UniqueConnection);
+    connect(documentNode, &Document::Node::idChanged, this, &Canvas::handleItemNodeIdChanged, Qt::UniqueConnection);
 
     m_documentSettings = documentNode->documentSettings();
     if (!m_documentSettings)
@@ -270,6 +277,7 @@ void Canvas::handleNodeAdded(const QUuid& id)
 void Canvas::handleNodeDeleted(const QUuid& id)
 {
     m_titleSizes.remove(id);
+    m_extentValid = false;
     if (CanvasIdeaNode* item = m_ideaIndex.take(id).data()) {
         m_ideaItems.removeOne(item);
         removeItem(item);

@@ -247,6 +247,11 @@ public:
     // The title and shape size of the idea on the current layer as a forced
     // measurement gives it, remembered until the idea or its look changes.
     QSizeF cachedTitleShapeSize(const Document::IdeaNode* idea) const;
+    // An item that moved on screen since the last measurement of the map;
+    // a grow-only recalculation looks at these alone.
+    void noteItemMoved(CanvasItem* item);
+    // The next recalculation measures every item again.
+    void invalidateExtent() { m_extentValid = false; }
 
 public slots:
     void handleNodeAdded(const QUuid& id);
@@ -343,6 +348,23 @@ private:
     void removeAllItems();
     void disconnectFromDocument();
     void handleItemNodeIdChanged(const QUuid& oldId, const QUuid& newId);
+    // What an item adds to the map's extent: its idea's rectangle at the
+    // stored and at the shown place, or the squares about a link's path.
+    void uniteExtentOf(CanvasItem* item, QRectF& area) const;
+    // The view values the flat extent was measured under.
+    struct ExtentMapping
+    {
+        int layer = -1;
+        double tilt = 0;
+        double rotation = 0;
+        QPointF centre;
+        QPointF offset;
+        double distance = 0;
+        bool operator==(const ExtentMapping& other) const = default;
+    };
+    ExtentMapping currentExtentMapping() const;
+    void clearMovedItems();
+    void handleDocumentNodeChanged(int flags);
     // The ending of an in-place title edit.
     void titleEditEnded(CanvasItem* item, bool byReturn, bool byCtrlReturn);
     // The shown message boxes of the linking rules.
@@ -395,6 +417,12 @@ private:
     // Ideas whose stored position is no usable number are left out of the
     // scene rectangle; the first is logged.
     mutable bool m_badPositionLogged = false;
+    // The raw union of the last full measurement, grown by every grow-only
+    // one since; valid until the document or the mapping changes.
+    QRectF m_extent;
+    bool m_extentValid = false;
+    ExtentMapping m_extentMapping;
+    QList<QPointer<CanvasItem>> m_movedItems;
 };
 
 } // namespace Orbel::MMView

@@ -45,7 +45,7 @@ void Canvas::postIdea(Document::IdeaNode* idea)
     connect(item, &CanvasIdeaNode::localMovedTo, this, &Canvas::handleCanvasIdeaNodeLocalMovedTo,
             Qt::UniqueConnection);
     connect(item, &CanvasIdeaNode::movedTo, this, &Canvas::handleCanvasIdeaNodeMovedTo, Qt::UniqueConnection);
-    connect(idea, &Document::Node::idChanged, this, &Canvas::handleItemNodeIdChanged, Qt::UniqueConnection);
+    m_extentValid = false;
     attachWaitingLinks(idea->id());
     recalculateSceneRect(false);
     announceCreated(item);
@@ -72,7 +72,7 @@ void Canvas::postLink(Document::LinkNode* link)
     m_linkItems.append(item);
     m_linkIndex.insert(link->id(), item);
     connectItemSignals(item);
-    connect(link, &Document::Node::idChanged, this, &Canvas::handleItemNodeIdChanged, Qt::UniqueConnection);
+    m_extentValid = false;
     announceCreated(item);
     emit linkCreated();
 }

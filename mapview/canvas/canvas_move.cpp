@@ -11,6 +11,8 @@
 #include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
 
+#include <QSet>
+
 #include <cfloat>
 #include <cmath>
 
@@ -183,6 +185,9 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
         return;
     const int layer = currentLayer();
     documentNode->beginMacro(tr("Move Ideas"));
+    // Every written position announces itself; the one full measurement
+    // below stands for them all.
+    m_sceneRectRecalcEnabled = false;
 
     const QList<QPointer<CanvasIdeaNode>> items = m_ideaItems;
     bool keepCircleCentres = true;
@@ -241,10 +246,21 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
             idea->moveTo(layer, UIUtil::Vec2D(pp.x + d.x * r, pp.y + d.y * r), true, false, false);
     }
 
+    // Re-sequencing an idea renumbers the whole tree from its central idea,
+    // after every position is written: once per tree gives the same order.
+    QSet<const Document::IdeaNode*> sequencedTrees;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(moved)) {
-        if (Document::IdeaNode* idea = item ? item->ideaNode() : nullptr)
-            idea->updateNeighbourSequence(layer, false, false);
+        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+        if (!idea)
+            continue;
+        const Document::IdeaNode* central = idea->centralIdea(layer);
+        if (central && sequencedTrees.contains(central))
+            continue;
+        idea->updateNeighbourSequence(layer, false, false);
+        if (central)
+            sequencedTrees.insert(central);
     }
+    m_sceneRectRecalcEnabled = true;
     recalculateSceneRect(false);
     documentNode->endMacro();
 

@@ -10,6 +10,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/node.h"
 #include "model/style/ideamapstyle.h"
 #include "widgets/anim/coloranimation.h"
 
@@ -110,45 +111,105 @@ QSizeF Canvas::cachedTitleShapeSize(const Document::IdeaNode* idea) const
     return entry.size;
 }
 
-void Canvas::recalculateSceneRect(bool growOnly)
+Canvas::ExtentMapping Canvas::currentExtentMapping() const
 {
-    if (recalculatingSceneRect > 0 || !m_sceneRectRecalcEnabled)
+    return ExtentMapping{ currentLayer(), tilt(), rotation(), rotationCentre(), viewOffset(), perspectiveDistance() };
+}
+
+void Canvas::noteItemMoved(CanvasItem* item)
+{
+    if (!item || item->isNotedAsMoved() || !m_extentValid)
         return;
-    const Nesting nesting(recalculatingSceneRect);
+    item->setNotedAsMoved(true);
+    m_movedItems.append(item);
+}
+
+void Canvas::clearMovedItems()
+{
+    for (const QPointer<CanvasItem>& item : std::as_const(m_movedItems)) {
+        if (item)
+            item->setNotedAsMoved(false);
+    }
+    m_movedItems.clear();
+}
+
+void Canvas::handleDocumentNodeChanged(int flags)
+{
+    // The batch markers carry no change of their own.
+    if (flags & ~(Document::Node::ChangeBatchBegin | Document::Node::ChangeBatchEnd))
+        m_extentValid = false;
+}
+
+void Canvas::uniteExtentOf(CanvasItem* item, QRectF& area) const
+{
     const int layer = currentLayer();
-    QRectF area(-1, -1, 2, 2);
-    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        const Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+    if (item->type() == CanvasIdeaNode::Type) {
+        const auto* ideaItem = static_cast<const CanvasIdeaNode*>(item);
+        const Document::IdeaNode* idea = ideaItem->ideaNode();
         if (!idea || !idea->isVisible(layer) || idea->isCollapsed(layer))
-            continue;
+            return;
         const UIUtil::Vec2D stored = idea->position(layer);
         if (!isUsablePoint(stored.x, stored.y)) {
             if (!m_badPositionLogged) {
                 qCWarning(lcMapView, "An idea without a usable position is left out of the map's extent.");
                 m_badPositionLogged = true;
             }
-            continue;
+            return;
         }
         const QSizeF size = cachedTitleShapeSize(idea);
         area |= centredRect(stored.x, stored.y, size);
-        const QPointF shown = mapFrom3D(item->pos());
+        const QPointF shown = mapFrom3D(ideaItem->pos());
         if (isUsablePoint(shown.x(), shown.y()))
             area |= centredRect(shown.x(), shown.y(), size);
+        return;
     }
-    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
-        if (!item)
-            continue;
-        item->refreshGeometry();
-        const Document::LinkNode* link = item->linkNode();
-        if (!link || !link->isVisible(layer) || link->isCollapsed(layer) || item->fromEnd() == item->toEnd())
-            continue;
-        const UIUtil::Vec2DList path = item->pathPoints();
-        for (const UIUtil::Vec2D& point : path) {
-            const UIUtil::Vec2D flat = mapFrom3D(point);
-            if (isUsablePoint(flat.x, flat.y))
-                area |= QRectF(flat.x - 1, flat.y - 1, 2, 2);
+    if (item->type() != CanvasLinkNode::Type)
+        return;
+    auto* linkItem = static_cast<CanvasLinkNode*>(item);
+    linkItem->refreshGeometry();
+    const Document::LinkNode* link = linkItem->linkNode();
+    if (!link || !link->isVisible(layer) || link->isCollapsed(layer) || linkItem->fromEnd() == linkItem->toEnd())
+        return;
+    for (const QPointF& point : linkItem->path()) {
+        const QPointF flat = mapFrom3D(point);
+        if (isUsablePoint(flat.x(), flat.y()))
+            area |= QRectF(flat.x() - 1, flat.y() - 1, 2, 2);
+    }
+}
+
+void Canvas::recalculateSceneRect(bool growOnly)
+{
+    if (recalculatingSceneRect > 0 || !m_sceneRectRecalcEnabled)
+        return;
+    const Nesting nesting(recalculatingSceneRect);
+    const int layer = currentLayer();
+    const ExtentMapping mapping = currentExtentMapping();
+    QRectF area;
+    if (growOnly && m_extentValid && mapping == m_extentMapping) {
+        // Nothing but the moved items changed since the last measurement,
+        // and a grow-only answer may keep what they left behind.
+        area = m_extent;
+        const QList<QPointer<CanvasItem>> moved = m_movedItems;
+        for (const QPointer<CanvasItem>& item : moved) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
+    } else {
+        area = QRectF(-1, -1, 2, 2);
+        for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
+        for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+            if (item)
+                uniteExtentOf(item.data(), area);
         }
     }
+    clearMovedItems();
+    m_extent = area;
+    m_extentMapping = mapping;
+    m_extentValid = true;
+
     area.adjust(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin);
     area = roundedSceneRect(area);
     area &= QRectF(-MaxSceneCoordinate, -MaxSceneCoordinate, 2 * MaxSceneCoordinate, 2 * MaxSceneCoordinate);

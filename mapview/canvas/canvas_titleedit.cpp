@@ -163,6 +163,7 @@ void Canvas::handleSelectionChanged()
         if (!item || !stale(item))
             continue;
         m_ideaItems.removeAt(i);
+        m_extentValid = false;
         if (m_ideaIndex.value(item->nodeId()) == item)
             m_ideaIndex.remove(item->nodeId());
         removeItem(item);
@@ -174,6 +175,7 @@ void Canvas::handleSelectionChanged()
         if (!item || !stale(item))
             continue;
         m_linkItems.removeAt(i);
+        m_extentValid = false;
         if (m_linkIndex.value(item->nodeId()) == item)
             m_linkIndex.remove(item->nodeId());
         removeItem(item);

@@ -49,6 +49,7 @@ CanvasStateRoot::~CanvasStateRoot()
         holder = nullptr;
     }
     m_states.clear();
+    m_freeSlots.clear();
     m_layerViewStates.clear();
 }
 
@@ -389,10 +390,10 @@ void CanvasStateRoot::registerState(CanvasState* holder)
     if (holder->m_root)
         holder->m_root->unregisterState(holder);
     int slot = -1;
-    if (m_walkDepth == 0) {
-        const auto empty = std::find(m_states.begin(), m_states.end(), nullptr);
-        if (empty != m_states.end())
-            slot = int(empty - m_states.begin());
+    while (m_walkDepth == 0 && slot < 0 && !m_freeSlots.isEmpty()) {
+        const int candidate = m_freeSlots.takeLast();
+        if (candidate < m_states.size() && !m_states.at(candidate))
+            slot = candidate;
     }
     if (slot < 0) {
         slot = int(m_states.size());
@@ -409,12 +410,14 @@ void CanvasStateRoot::unregisterState(CanvasState* holder)
     if (!holder || holder->m_root != this)
         return;
     const int slot = holder->m_slot;
-    if (slot >= 0 && slot < m_states.size() && m_states.at(slot) == holder) {
-        m_states[slot] = nullptr;
-    } else {
-        const qsizetype found = m_states.indexOf(holder);
-        if (found >= 0)
-            m_states[found] = nullptr;
+    int emptied = -1;
+    if (slot >= 0 && slot < m_states.size() && m_states.at(slot) == holder)
+        emptied = slot;
+    else
+        emptied = int(m_states.indexOf(holder));
+    if (emptied >= 0) {
+        m_states[emptied] = nullptr;
+        m_freeSlots.append(emptied);
     }
     holder->m_root = nullptr;
     holder->m_slot = -1;

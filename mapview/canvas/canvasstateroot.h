@@ -272,6 +272,8 @@ private:
     bool m_layerTransitionRunning = false;
     bool m_layerSwitchPending = false;
     QList<CanvasState*> m_states;
+    // Emptied slots, refilled last emptied first.
+    QList<int> m_freeSlots;
     // Notifications in progress: registering then appends rather than
     // filling an emptied slot that a running walk still covers.
     int m_walkDepth = 0;

@@ -35,6 +35,13 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
         setTextColor(idea->effectiveTextColor(layer));
         setFillStyle(idea->fillStyle());
     }
+    // The title is laid out once, at the depth the item stands at.
+    if (idea && root()) {
+        const UIUtil::Vec2D at = idea->position(currentLayer());
+        const double depth = root()->depthFactorAt(QPointF(at.x, at.y));
+        if (std::isfinite(depth) && depth > 0)
+            setZoom(1.0 / depth, false);
+    }
     applyZoom();
     placeAtDocumentPosition();
     connectToNode();
@@ -147,7 +154,11 @@ void CanvasIdeaNode::placeAtDocumentPosition()
     // A stored position that is no number must not reach the scene index.
     if (!std::isfinite(x) || !std::isfinite(y))
         return;
-    setZoom(1.0 / depth, true);
+    // A new depth lays the title out again; most moves keep it.
+    if (1.0 / depth != zoom()) {
+        prepareGeometryChange();
+        setZoom(1.0 / depth, true);
+    }
     setZValue(-depth);
     setPos(x, y);
 }
@@ -156,7 +167,6 @@ void CanvasIdeaNode::handleXYChanged(const QUuid& id, int layer, const UIUtil::V
 {
     if (!ideaNode() || !canvas() || layer != currentLayer() || m_localMoveActive)
         return;
-    prepareGeometryChange();
     placeAtDocumentPosition();
     emit movedTo(id, layer, pos(), isShownOnLayer(layer));
 }
@@ -221,14 +231,23 @@ void CanvasIdeaNode::canvasStateChanged(int changes)
     CanvasItem::canvasStateChanged(changes);
     if (!ideaNode())
         return;
-    const int placing = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
-        | CanvasStateRoot::CentreChanged | CanvasStateRoot::CurrentLayerChanged;
+    // Tilt and rotation move every idea; a new layer places it anew (the
+    // layer transition's end announces both).
+    const int placing = CanvasStateRoot::AnglesChanged | CanvasStateRoot::CurrentLayerChanged;
     if ((changes & placing) && !layerTransitionRunning() && !m_localMoveActive) {
         if (changes & CanvasStateRoot::CurrentLayerChanged)
             m_isCentral = ideaNode()->isCentral(currentLayer());
-        prepareGeometryChange();
         placeAtDocumentPosition();
     }
+}
+
+QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemPositionHasChanged && m_ready) {
+        if (Canvas* owner = canvas())
+            owner->noteItemMoved(this);
+    }
+    return CanvasItem::itemChange(change, value);
 }
 
 void CanvasIdeaNode::connectToNode()

@@ -77,6 +77,7 @@ signals:
 
 protected:
     void connectToNode() override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     // Position and stacking from the idea's stored position.

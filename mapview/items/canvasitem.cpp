@@ -83,6 +83,8 @@ void CanvasItem::handleTitleChanged(const QUuid&, const QString& title)
     prepareGeometryChange();
     m_title = title;
     update();
+    if (Canvas* owner = canvas())
+        owner->invalidateExtent();
 }
 
 void CanvasItem::handleVisibilityChanged(const QUuid&, int layer, bool visible)
@@ -91,6 +93,8 @@ void CanvasItem::handleVisibilityChanged(const QUuid&, int layer, bool visible)
         return;
     setEnabled(visible && !m_collapsed);
     setVisible(visible && !m_collapsed);
+    if (Canvas* owner = canvas())
+        owner->invalidateExtent();
 }
 
 void CanvasItem::handleCollapsedChanged(const QUuid&, int layer, bool collapsed)
@@ -102,6 +106,8 @@ void CanvasItem::handleCollapsedChanged(const QUuid&, int layer, bool collapsed)
     setEnabled(visible);
     setVisible(visible);
     setCollapsed(collapsed);
+    if (Canvas* owner = canvas())
+        owner->invalidateExtent();
 }
 
 void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)

@@ -53,6 +53,10 @@ public:
     bool isTitleEditOpen() const;
     // The node's current layer: the view state's, 0 without one.
     int currentLayer() const;
+    // Set while the canvas has the item among those moved since it last
+    // measured the map.
+    bool isNotedAsMoved() const { return m_notedAsMoved; }
+    void setNotedAsMoved(bool noted) { m_notedAsMoved = noted; }
 
     // CanvasState.
     void canvasStateChanged(int changes) override;
@@ -95,6 +99,7 @@ protected:
     bool m_collapsed = false;
     bool m_locked = false;
     bool m_ready = false;
+    bool m_notedAsMoved = false;
 };
 
 } // namespace Orbel::MMView

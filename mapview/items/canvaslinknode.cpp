@@ -108,6 +108,11 @@ void CanvasLinkNode::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toIte
 {
     if (!linkNode())
         return;
+    if (fromItem == m_fromItem.data() && toItem == m_toItem.data() && fromItem && toItem) {
+        // The same ends again: only the geometry is worked out anew.
+        updateGeometry();
+        return;
+    }
     for (CanvasIdeaNode* old : { m_fromItem.data(), m_toItem.data() }) {
         if (old)
             disconnect(old, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleEndMovedTo);
@@ -186,12 +191,15 @@ void CanvasLinkNode::updateGeometry()
         return;
     const QPointF from = m_fromItem->pos();
     const QPointF to = m_toItem->pos();
-    if (from == m_fromEnd && to == m_toEnd)
+    if (from == m_fromEnd && to == m_toEnd && !m_path.isEmpty())
         return;
     prepareGeometryChange();
     m_fromEnd = from;
     m_toEnd = to;
+    m_path = QPolygonF({ from, to });
     update();
+    if (Canvas* owner = canvas())
+        owner->noteItemMoved(this);
 }
 
 } // namespace Orbel::MMView

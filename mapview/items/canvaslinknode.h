@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
+#include <QPolygonF>
 #include <QUuid>
 
 namespace Orbel::Document {
@@ -53,6 +54,8 @@ public:
     QPointF fromEnd() const { return m_fromEnd; }
     QPointF toEnd() const { return m_toEnd; }
     UIUtil::Vec2DList pathPoints() const;
+    // The same points, kept with the geometry: empty without both ends.
+    const QPolygonF& path() const { return m_path; }
 
     void canvasStateChanged(int changes) override;
 
@@ -73,6 +76,7 @@ private:
     QPointer<CanvasIdeaNode> m_toItem;
     QPointF m_fromEnd;
     QPointF m_toEnd;
+    QPolygonF m_path;
     QColor m_backgroundColor = Qt::white;
 };
 

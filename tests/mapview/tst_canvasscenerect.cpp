@@ -33,6 +33,7 @@
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasGrid;
+using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasGridLine;
 using Orbel::MMView::CanvasState;
 using Orbel::MMView::CanvasStateRoot;
@@ -139,6 +140,42 @@ private slots:
         canvas->setCanvasRect(tall);
         canvas->recalculateSceneRect(true);
         QCOMPARE(canvas->canvasRect(), tall);
+    }
+
+    // A grow-only recalculation takes in every change since the last one:
+    // items moved on screen, a longer title, a new place in the document.
+    void growOnlyTakesInEveryChange()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* idea = fixture.addIdea(QStringLiteral("Short"), Vec2D(0, 0));
+        fixture.addIdea(QStringLiteral("Other"), Vec2D(300, 300));
+        canvas->recalculateSceneRect(false);
+        auto covers = [&](const QPointF& centre) {
+            const QSizeF size = idea->titleShapeSize(0, true);
+            return canvas->canvasRect().contains(
+                QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+        };
+
+        idea->setTitle(QStringLiteral("A title long enough to make the idea much wider than it was before, "
+                                      "wider than the whole map around it"));
+        canvas->recalculateSceneRect(true);
+        QVERIFY(covers(QPointF(0, 0)));
+
+        CanvasIdeaNode* item = fixture.itemOf(idea);
+        item->localMoveBy(Vec2D(-3000, 0), true, false);
+        canvas->recalculateSceneRect(true);
+        QVERIFY(covers(QPointF(-3000, 0)));
+        QVERIFY(covers(QPointF(0, 0)));
+        item->setLocalMoveActive(false);
+
+        idea->moveTo(0, Vec2D(0, 5000), false, false, false);
+        canvas->recalculateSceneRect(true);
+        QVERIFY(covers(QPointF(0, 5000)));
+
+        canvas->setTilt(-2000);
+        canvas->recalculateSceneRect(true);
+        QVERIFY(canvas->canvasRect().contains(canvas->mapFrom3D(item->pos())));
     }
 
     // Hiding an idea on the current layer takes it out of the rectangle at
