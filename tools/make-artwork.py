@@ -833,9 +833,11 @@ def COLOUR_ICONS():
     I["helpupdate"] = lambda c: arc_arrow(c, 12, 12, 8.5, -60, 230, c.acc, 1.8) + arrow(c, 12, 7.5, 12, 16, c.ok, 3, 2)
     I["hidesubtree"] = lambda c: subtree(c, False)
     I["showsubtree"] = lambda c: subtree(c, True)
+    # The pen's tip and stroke are pure red: the highlighter action turns
+    # exactly that colour into the chosen one.
     I["highlighterpenred"] = lambda c: [path("M9 15L16.5 3.5L20.5 6L14 17.5Z", c.ink, c.greyl),
-                                        path("M9 15L14 17.5L12 20.5L8 18.5Z", c.ink, c.bad),
-                                        line(3, 21.5, 20, 21.5, c.bad, 2.5)]
+                                        path("M9 15L14 17.5L12 20.5L8 18.5Z", c.ink, c.bad if c.mono else "#ff0000"),
+                                        line(3, 21.5, 20, 21.5, c.bad if c.mono else "#ff0000", 2.5)]
     I["history"] = lambda c: clock(c, 13, 12, 8.5, c.ink, c.paper, ((0, -0.6), (0.45, 0.2))) + \
         [poly([(2, 10), (4.6, 13.5), (7.5, 10.6)], c.acc, None, 1.8)]
     I["home"] = lambda c: house(c)

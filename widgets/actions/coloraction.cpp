@@ -1,0 +1,61 @@
+#include "widgets/actions/coloraction.h"
+
+#include "widgets/actions/actionicons.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+
+namespace Orbel::OrbelWidgets {
+
+ColorAction::ColorAction(const QString& text, QObject* parent, int size, bool outline)
+    : Action(text, parent)
+    , m_color(Qt::transparent)
+    , m_size(size)
+    , m_outline(outline)
+{
+    setIcon(createIcon());
+    connect(this, &QAction::triggered, this, &ColorAction::handleTriggered);
+}
+
+ColorAction::~ColorAction() = default;
+
+void ColorAction::setColor(const QColor& color)
+{
+    m_color = actionColor(color);
+    setIcon(createIcon());
+}
+
+void ColorAction::handleTriggered()
+{
+    emit triggered(m_color);
+}
+
+QIcon ColorAction::createIcon() const
+{
+    QPixmap pixmap(IconSide, IconSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QRect swatch(1, 1, IconSide - 2, IconSide - 2);
+    const qreal radius = 64;
+    const bool noColor = isNoActionColor(m_color);
+
+    if (noColor || m_outline) {
+        painter.setPen(QPen(QBrush(noColor ? QColor(Qt::black) : m_color), 32, Qt::SolidLine, Qt::SquareCap,
+                            Qt::BevelJoin));
+        painter.setBrush(Qt::NoBrush);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(m_color));
+    }
+    painter.drawRoundedRect(swatch, radius, radius, Qt::AbsoluteSize);
+
+    if (noColor) {
+        painter.setFont(actionIconFont(64));
+        painter.drawText(swatch, Qt::AlignCenter, tr("none"));
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace Orbel::OrbelWidgets

@@ -1,0 +1,37 @@
+#include "widgets/windows/actionstatusbarbutton.h"
+
+#include "widgets/windows/statusbarwithgroupedwidgets.h"
+
+#include <QAction>
+
+namespace Orbel::UIUtil {
+
+ActionStatusBarButton::ActionStatusBarButton(QAction* action, QWidget* parent)
+    : QToolButton(parent)
+    , m_action(action)
+{
+    onActionChanged();
+    if (action) {
+        connect(this, &QToolButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, this, &ActionStatusBarButton::onActionChanged);
+    }
+    setStyleSheet(QStringLiteral("QToolButton { background: %1; }").arg(defaultWindowColorName()));
+    setAutoRaise(true);
+}
+
+ActionStatusBarButton::~ActionStatusBarButton() = default;
+
+void ActionStatusBarButton::onActionChanged()
+{
+    if (!m_action)
+        return;
+    setCheckable(m_action->isCheckable());
+    setChecked(m_action->isChecked());
+    setEnabled(m_action->isEnabled());
+    setIcon(m_action->icon());
+    setWhatsThis(m_action->whatsThis());
+    setToolTip(m_action->toolTip());
+    setText(m_action->text());
+}
+
+} // namespace Orbel::UIUtil
