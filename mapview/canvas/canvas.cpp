@@ -17,6 +17,7 @@
 #include "model/style/ideamapstyle.h"
 #include "widgets/anim/coloranimation.h"
 #include "widgets/anim/variantanimation.h"
+#include "widgets/windows/mainwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,7 +42,18 @@ QRectF usableRect(const QRectF& rect)
     return finite ? rect : QRectF();
 }
 
-// The first ancestor widget of the view that is of the class.
+// The first ancestor widget of the view that is a T.
+template <typename T>
+T* enclosing(const QGraphicsView* view)
+{
+    for (QWidget* widget = view ? view->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
+        if (T* found = qobject_cast<T*>(widget))
+            return found;
+    }
+    return nullptr;
+}
+
+// The same for a class known by its name.
 QMainWindow* enclosingWindow(const QGraphicsView* view, const char* className)
 {
     for (QWidget* widget = view ? view->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
@@ -586,9 +598,9 @@ void Canvas::rotateTick()
     setRotation(rotation() + 100);
 }
 
-QMainWindow* Canvas::mainWindow() const
+OrbelWidgets::MainWindow* Canvas::mainWindow() const
 {
-    return enclosingWindow(firstView(), "Orbel::OrbelWidgets::MainWindow");
+    return enclosing<OrbelWidgets::MainWindow>(firstView());
 }
 
 QMainWindow* Canvas::docWindow() const

@@ -141,7 +141,8 @@ public:
 
     // --- View-state root -------------------------------------------------
 
-    QMainWindow* mainWindow() const override;
+    OrbelWidgets::MainWindow* mainWindow() const override;
+    // Found by the document window's class name.
     QMainWindow* docWindow() const override;
     void onCanvasStateChanged(int changes) override;
     void onCanvasModeChanged() override;

@@ -17,6 +17,10 @@ namespace Orbel::OrbelBase {
 class Container;
 }
 
+namespace Orbel::OrbelWidgets {
+class MainWindow;
+}
+
 namespace Orbel::Document {
 class IdeaMapStyle;
 }
@@ -92,7 +96,7 @@ public:
 
     // The main window and the document window that hold the view; none
     // without one.
-    virtual QMainWindow* mainWindow() const = 0;
+    virtual OrbelWidgets::MainWindow* mainWindow() const = 0;
     virtual QMainWindow* docWindow() const = 0;
     // The root's own reactions: to a state change after the holders, to a
     // mode or display-option change before them.

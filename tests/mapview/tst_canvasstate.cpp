@@ -29,7 +29,7 @@ public:
         , m_log(log)
     {
     }
-    QMainWindow* mainWindow() const override { return nullptr; }
+    Orbel::OrbelWidgets::MainWindow* mainWindow() const override { return nullptr; }
     QMainWindow* docWindow() const override { return nullptr; }
     void onCanvasStateChanged(int changes) override { m_log->append(QStringLiteral("root state %1").arg(changes)); }
     void onCanvasModeChanged() override { m_log->append(QStringLiteral("root mode %1").arg(mode())); }
