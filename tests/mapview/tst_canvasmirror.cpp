@@ -17,6 +17,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGraphicsView>
 #include <QSignalSpy>
@@ -441,6 +442,83 @@ private slots:
         QVERIFY(near(fixture.itemOf(parent)->pos(), canvas->mapTo3D(QPointF(10, 0))));
         QVERIFY(near(fixture.itemOf(child)->pos(), childBefore));
         QVERIFY(near(fixture.itemOf(dragged)->pos(), canvas->mapTo3D(QPointF(-300, 0))));
+    }
+
+    // A child let go on its parent's centre ends straight below it, the two
+    // ellipses touching.
+    void aChildKeepsClearOfItsParent()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* parent = fixture.addIdea(QStringLiteral("Parent"), Vec2D(0, 0));
+        IdeaNode* child = fixture.addIdea(QStringLiteral("Child"), Vec2D(300, 0));
+        fixture.link(parent, child);
+        child->setSelected(true, false);
+        CanvasIdeaNode* item = fixture.itemOf(child);
+        canvas->selectedCanvasIdeasStartLocalMove();
+        item->localMoveBy(Vec2D(-300, 0), true, false);
+        canvas->selectedCanvasIdeasEndLocalMove();
+        const double below = parent->titleShapeSize(0, true).height() / 2 + child->titleShapeSize(0, true).height() / 2;
+        QVERIFY2(near(flatOf(child), QPointF(0, below)),
+                 qPrintable(QStringLiteral("(%1, %2)").arg(flatOf(child).x()).arg(flatOf(child).y())));
+    }
+
+    // With snapping on, the end of any move puts every central idea on the
+    // grid, moved or not.
+    void centralIdeasSnapAtTheEndOfAMove()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* central = fixture.addIdea(QStringLiteral("Central"), Vec2D(149, 251));
+        IdeaNode* moved = fixture.addIdea(QStringLiteral("Moved"), Vec2D(1000, 1000));
+        canvas->setGridLineDistance(100);
+        canvas->setSnapToGrid(true);
+        QVERIFY(canvas->snapToGrid());
+        moved->setSelected(true, false);
+        canvas->selectedCanvasIdeasStartLocalMove();
+        fixture.itemOf(moved)->localMoveBy(Vec2D(10, 0), true, false);
+        canvas->selectedCanvasIdeasEndLocalMove();
+        QVERIFY(near(flatOf(central), QPointF(100, 300)));
+        QVERIFY(near(flatOf(moved), QPointF(1000, 1000)));
+    }
+
+    void movingToTheBack()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* below = fixture.addIdea(QStringLiteral("Below"), Vec2D(0, 0));
+        IdeaNode* target = fixture.addIdea(QStringLiteral("Target"), Vec2D(10, 0));
+        IdeaNode* above = fixture.addIdea(QStringLiteral("Above"), Vec2D(20, 0));
+        below->setZ(0, 3.7);
+        above->setZ(0, 5.2);
+        fixture.itemOf(below)->setZValue(3);
+        fixture.itemOf(target)->setZValue(4);
+        fixture.itemOf(above)->setZValue(5);
+        fixture.clearHistory();
+
+        target->setSelected(true, false);
+        below->setSelected(true, false);
+        canvas->moveToBack();
+        QCOMPARE(fixture.itemOf(target)->zValue(), 4.0);
+
+        below->setSelected(false, false);
+        canvas->moveToBack();
+        QCOMPARE(fixture.itemOf(target)->zValue(), 2.0);
+        QCOMPARE(target->z(0), 2.0);
+        QCOMPARE(fixture.stack()->count(), 1);
+        QCOMPARE(fixture.stack()->undoText(), QStringLiteral("move idea to back"));
+        // Already below everything it overlaps: it stays.
+        canvas->moveToBack();
+        QCOMPARE(fixture.itemOf(target)->zValue(), 2.0);
+    }
+
+    void copyMapAsImage()
+    {
+        CanvasFixture fixture;
+        fixture.addIdea(QStringLiteral("Idea"), Vec2D(0, 0));
+        fixture.canvas()->setSceneRect(QRectF(-400, -300, 800.7, 600.2));
+        fixture.canvas()->copyMapAsImage();
+        QCOMPARE(QApplication::clipboard()->pixmap().size(), QSize(800, 600));
     }
 
     void titleEditEndings()
