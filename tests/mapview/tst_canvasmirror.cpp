@@ -224,6 +224,36 @@ private slots:
         QCOMPARE(canvas->ideaItemCount(), 3);
     }
 
+    // Attaching another document drops every item of the first and stops
+    // following it.
+    void attachingAnotherDocument()
+    {
+        CanvasFixture fixture;
+        IdeaNode* first = fixture.addIdea(QStringLiteral("First"), Vec2D(0, 0));
+        fixture.link(first, fixture.addIdea(QStringLiteral("Second"), Vec2D(300, 0)));
+        auto other = std::make_unique<DocumentObj>();
+        other->createDefaultNodes();
+        other->setState(Node::Active);
+        createIdeaUndoable(Orbel::Document::IdeaNodeTypes::Text, other->documentNode(), 0, Vec2D(50, 50));
+
+        Canvas* canvas = fixture.canvas();
+        canvas->setDocumentNode(other->documentNode());
+        Orbel::Test::flushDeletes();
+        QCOMPARE(canvas->ideaItemCount(), 1);
+        QCOMPARE(canvas->linkItemCount(), 0);
+        QVERIFY(!canvas->canvasItemForId(first));
+        fixture.addIdea(QStringLiteral("Unseen"), Vec2D(0, 0));
+        QCOMPARE(canvas->ideaItemCount(), 1);
+        QCOMPARE(canvas->canvasNode(), other->canvasNode());
+
+        fixture.attach();
+        Orbel::Test::flushDeletes();
+        QCOMPARE(canvas->ideaItemCount(), 3);
+        QCOMPARE(canvas->linkItemCount(), 1);
+        other.reset();
+        Orbel::Test::flushDeletes();
+    }
+
     void documentWithoutCanvasNodeStillFollowsAdds()
     {
         CanvasFixture fixture(false);
