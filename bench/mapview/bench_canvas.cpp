@@ -200,6 +200,13 @@ private slots:
         CanvasIdeaNode* dragged = chosen.first();
         canvas.selectedCanvasIdeasStartLocalMove();
         const Vec2D step(3, 2);
+        // The first step measures the whole map once (the selection changed
+        // the document); the steps after it look at the moved items.
+        QElapsedTimer first;
+        first.start();
+        dragged->localMoveBy(step, true, false);
+        canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
+        qInfo("%d ideas: first step of the drag %.2f ms", ideas, double(first.nsecsElapsed()) / 1e6);
         QBENCHMARK {
             dragged->localMoveBy(step, true, false);
             canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
@@ -208,16 +215,17 @@ private slots:
         layers->clearSelection();
     }
 
-    // The scene rectangle alone, as every step of a drag asks for it.
-    void recalculate_data() { sizes(); }
-    void recalculate()
+    // A full measurement of the scene rectangle, as the end of a move and
+    // every change of the document ask for it.
+    void fullRecalculation_data() { sizes(); }
+    void fullRecalculation()
     {
         QFETCH(int, ideas);
         LayeredNode* layers = document(ideas)->documentNode();
         Canvas canvas(nullptr, layers, nullptr, QUuid());
         canvas.setDocumentNode(layers);
         QBENCHMARK {
-            canvas.recalculateSceneRect(true);
+            canvas.recalculateSceneRect(false);
         }
     }
 
