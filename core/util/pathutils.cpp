@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QMimeType>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -268,6 +270,49 @@ bool isPathInFolders(const QString& path, const QStringList& folders)
 {
     for (const QString& folder : folders) {
         if (isPathUnderFolder(path, folder))
+            return true;
+    }
+    return false;
+}
+
+bool runsAsProgram(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // No file has a name with U+0000 in it, so nobody can say what it would
+    // run as; and Qt's type cache reads past its end for such a name.
+    if (path.contains(QChar(u'\0')))
+        return true;
+    // Subtypes count too: most script types derive from
+    // application/x-executable.
+    static const QStringList programTypes{
+        QStringLiteral("application/x-executable"),
+        QStringLiteral("application/x-pie-executable"),
+        QStringLiteral("application/x-sharedlib"),
+        QStringLiteral("application/x-shellscript"),
+        QStringLiteral("application/x-desktop"),
+        QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/x-msdownload"),
+        QStringLiteral("application/vnd.microsoft.portable-executable"),
+        QStringLiteral("application/x-msi"),
+        QStringLiteral("application/x-ms-shortcut"),
+        QStringLiteral("application/x-bat"),
+        QStringLiteral("application/x-csh"),
+        QStringLiteral("application/x-perl"),
+        QStringLiteral("application/x-ruby"),
+        QStringLiteral("application/x-php"),
+        QStringLiteral("text/x-python"),
+        QStringLiteral("text/x-python3"),
+        QStringLiteral("text/x-tcl"),
+        QStringLiteral("application/javascript"),
+        QStringLiteral("application/x-java-archive"),
+        QStringLiteral("application/x-java-jnlp-file"),
+        QStringLiteral("application/vnd.appimage"),
+        QStringLiteral("application/x-iso9660-appimage"),
+    };
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const QString& name : programTypes) {
+        if (type.inherits(name))
             return true;
     }
     return false;

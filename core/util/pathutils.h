@@ -49,6 +49,11 @@ bool isPathUnderFolder(const QString& path, const QString& folder);
 // True when isPathUnderFolder holds for one of the folders.
 bool isPathInFolders(const QString& path, const QStringList& folders);
 bool isNetworkPath(const QString& path);
+// True when the desktop would run the file rather than show it: a program,
+// a script or a launcher entry. Judged by the file's type (name and content),
+// not by its execute bit, which some disks set on every file. A name that no
+// file can have (one holding U+0000) counts as a program.
+bool runsAsProgram(const QString& path);
 // The file begins with the signature of the legacy office compound document.
 bool isCompoundDocumentFile(const QString& path);
 

@@ -27,8 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QMimeType>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -62,44 +60,6 @@ QString bareFileName(const QString& path)
     while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
         ++dots;
     return name.mid(dots);
-}
-
-// Types the desktop would run rather than show: programs, scripts and
-// launcher entries. Subtypes count too (most script types derive from
-// application/x-executable).
-bool runsAsProgram(const QString& path)
-{
-    static const QStringList programTypes{
-        QStringLiteral("application/x-executable"),
-        QStringLiteral("application/x-pie-executable"),
-        QStringLiteral("application/x-sharedlib"),
-        QStringLiteral("application/x-shellscript"),
-        QStringLiteral("application/x-desktop"),
-        QStringLiteral("application/x-ms-dos-executable"),
-        QStringLiteral("application/x-msdownload"),
-        QStringLiteral("application/vnd.microsoft.portable-executable"),
-        QStringLiteral("application/x-msi"),
-        QStringLiteral("application/x-ms-shortcut"),
-        QStringLiteral("application/x-bat"),
-        QStringLiteral("application/x-csh"),
-        QStringLiteral("application/x-perl"),
-        QStringLiteral("application/x-ruby"),
-        QStringLiteral("application/x-php"),
-        QStringLiteral("text/x-python"),
-        QStringLiteral("text/x-python3"),
-        QStringLiteral("text/x-tcl"),
-        QStringLiteral("application/javascript"),
-        QStringLiteral("application/x-java-archive"),
-        QStringLiteral("application/x-java-jnlp-file"),
-        QStringLiteral("application/vnd.appimage"),
-        QStringLiteral("application/x-iso9660-appimage"),
-    };
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    for (const QString& name : programTypes) {
-        if (type.inherits(name))
-            return true;
-    }
-    return false;
 }
 
 // The temporary-files folder of the program options, or the system's
@@ -234,7 +194,7 @@ void IdeaNode::followHyperlink(int layer, const QUuid& originator)
             NotifierSingleton::warning(tr("Hyperlink idea file not found"), tr("Failed to find file %1").arg(localPath));
             return;
         }
-        if (runsAsProgram(localPath)
+        if (Util::runsAsProgram(localPath)
             && !NotifierSingleton::confirm(tr("Open program file"),
                                            tr("The file \"%1\" is a program, a script or a launcher. Opening it "
                                               "may run it.\nDo you want to open it?")
