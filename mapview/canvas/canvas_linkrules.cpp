@@ -6,7 +6,10 @@
 #include "core/global/ideanodetypes.h"
 #include "mapview/items/canvasideanode.h"
 #include "model/idea/ideanode.h"
+#include "widgets/dialogs/messagebox.h"
+#include "widgets/windows/mainwindow.h"
 
+#include <QMessageBox>
 #include <QStringList>
 
 namespace Orbel::MMView {
@@ -156,12 +159,16 @@ bool Canvas::linkRulesBothAttached(int toKind, int fromKind)
 
 void Canvas::linkWarning(const QString& text)
 {
+    UIUtil::MessageBox::warning(mainWindow(), tr("Failed to Link Ideas"), text);
     emit logMessage(StatusLevel, text);
 }
 
 void Canvas::linkQuestion(const QString& text)
 {
-    Q_UNUSED(text)
+    // The remedies (a new reference list, a copy of the reference) come with
+    // the commands that add ideas; until then the question is answered No.
+    UIUtil::MessageBox::question(mainWindow(), tr("Failed to Link Ideas"), text,
+                                 { UIUtil::ButtonAction{ QMessageBox::No } }, QMessageBox::No);
 }
 
 } // namespace Orbel::MMView
