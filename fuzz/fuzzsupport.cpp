@@ -34,7 +34,7 @@ void setFolder(const char* variable, const QString& path)
 
 } // namespace
 
-void startGuiApplication()
+void startGuiApplication(ApplicationMaker make)
 {
     if (QCoreApplication::instance())
         return;
@@ -61,7 +61,10 @@ void startGuiApplication()
     static char* argv[] = {name, nullptr};
     // Never destroyed: libFuzzer ends the process with exit(), and tearing
     // the application down there would race the static objects of Qt.
-    new QGuiApplication(argc, argv);
+    if (make)
+        make(argc, argv);
+    else
+        new QGuiApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orbel"));
     QCoreApplication::setApplicationName(QStringLiteral("Orbel"));
     QStandardPaths::setTestModeEnabled(true);

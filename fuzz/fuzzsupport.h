@@ -11,8 +11,10 @@ namespace Orbel::Fuzz {
 // Makes the one QGuiApplication of the process on the offscreen platform,
 // with isolated settings and home folders, and silences Qt's warnings: a
 // malformed input makes readers warn on every run, and the output would cost
-// more time than the reading. Call from LLVMFuzzerInitialize.
-void startGuiApplication();
+// more time than the reading. Call from LLVMFuzzerInitialize. A target
+// that needs widgets (a graphics scene) passes a maker of a QApplication.
+using ApplicationMaker = void (*)(int& argc, char** argv);
+void startGuiApplication(ApplicationMaker make = nullptr);
 
 // The input as bytes, without copying: valid only during the call.
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)

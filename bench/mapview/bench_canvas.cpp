@@ -1,0 +1,276 @@
+// The map canvas over generated documents of 1,000 and 10,000 ideas (a tree,
+// so a link per idea, and a cross link on one idea in twenty), read outside
+// the timing: attaching the document (every item made, the scene rectangle
+// once), one mouse-move step of a drag of 50 selected ideas with the scene
+// rectangle work it sets off, and writing such a drag back. Beside them, in
+// the same run: the model-layer walk that any mirror must make (every idea
+// and link, every position read) and the format layer's read of the same
+// file.
+#include "core/uiutil/vec2d.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/generatednativefile.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGraphicsView>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Bench::generatedFile;
+using Orbel::Bench::openedNative;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The median of a few timed runs of work, each after an untimed set-up.
+template <typename SetUp, typename Work, typename TearDown>
+double medianMilliseconds(int runs, SetUp setUp, Work work, TearDown tearDown)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        setUp();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        tearDown();
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+} // namespace
+
+class BenchCanvas : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::map<int, QByteArray> m_files;
+    std::map<int, std::unique_ptr<DocumentObj>> m_documents;
+    std::map<int, double> m_readMs;
+    std::map<int, double> m_walkMs;
+    std::map<int, double> m_attachMs;
+
+    DocumentObj* document(int ideas)
+    {
+        auto& doc = m_documents[ideas];
+        if (!doc) {
+            doc = openedNative(file(ideas));
+            flushDeferredDeletes();
+        }
+        return doc.get();
+    }
+    const QByteArray& file(int ideas)
+    {
+        QByteArray& bytes = m_files[ideas];
+        if (bytes.isEmpty())
+            bytes = generatedFile(ideas);
+        return bytes;
+    }
+    static void sizes()
+    {
+        QTest::addColumn<int>("ideas");
+        QTest::newRow("1k") << 1000;
+        QTest::newRow("10k") << 10000;
+    }
+    // 50 ideas of the tree, each with its item, selected on the canvas.
+    static QList<CanvasIdeaNode*> selectFifty(Canvas& canvas)
+    {
+        QList<CanvasIdeaNode*> chosen;
+        const QList<CanvasIdeaNode*> items = canvas.ideaItems();
+        for (int i = 0; i < items.size() && chosen.size() < 50; i += items.size() / 50) {
+            items.at(i)->ideaNode()->setSelected(true, false);
+            chosen.append(items.at(i));
+        }
+        return chosen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+
+    // The format layer: XMLDocImporter::Import of the same file.
+    void formatRead_data() { sizes(); }
+    void formatRead()
+    {
+        QFETCH(int, ideas);
+        const QByteArray& bytes = file(ideas);
+        std::unique_ptr<DocumentObj> doc;
+        const double ms = medianMilliseconds(
+            3, [] {}, [&] { doc = openedNative(bytes); },
+            [&] {
+                doc.reset();
+                flushDeferredDeletes();
+            });
+        m_readMs[ideas] = ms;
+        QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+    }
+
+    // The least a mirror must do: every idea and link, each position read.
+    void modelWalk_data() { sizes(); }
+    void modelWalk()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        double sum = 0;
+        int links = 0;
+        const double ms = medianMilliseconds(
+            5, [] {},
+            [&] {
+                const QList<Node*> children = layers->childNodes();
+                for (Node* child : children) {
+                    if (const IdeaNode* idea = ideaNodeCast(child)) {
+                        const Vec2D at = idea->position(0);
+                        sum += at.x + at.y;
+                    } else if (const LinkNode* link = linkNodeCast(child)) {
+                        links += link->neighbourCount(link->linkLayer());
+                    }
+                }
+            },
+            [] {});
+        QVERIFY(links > 0 && sum != 0.5);
+        m_walkMs[ideas] = ms;
+        QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+    }
+
+    // setDocumentNode: every item made, the scene rectangle once.
+    void attach_data() { sizes(); }
+    void attach()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        std::unique_ptr<Canvas> canvas;
+        const double ms = medianMilliseconds(
+            3, [&] { canvas = std::make_unique<Canvas>(nullptr, layers, nullptr, QUuid()); },
+            [&] { canvas->setDocumentNode(layers); },
+            [&] {
+                QCOMPARE(canvas->ideaItemCount(), ideas);
+                canvas.reset();
+                flushDeferredDeletes();
+            });
+        m_attachMs[ideas] = ms;
+        QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+        const double walk = m_walkMs[ideas];
+        const double read = m_readMs[ideas];
+        qInfo("%d ideas: attach %.1f ms (goal at 10k: <= 120 ms); model walk %.2f ms (x%.0f); format read %.1f ms "
+              "(attach adds %.1f %% to it)",
+              ideas, ms, walk, walk > 0 ? ms / walk : 0.0, read, read > 0 ? 100.0 * ms / read : 0.0);
+        if (ideas == 10000 && m_attachMs.count(1000))
+            qInfo("attach 10k / 1k: %.1f (linear: 10)", ms / m_attachMs[1000]);
+    }
+
+    // One step of a drag of 50 selected ideas: the dragged item's own move
+    // and the canvas carrying the other 49, with the scene rectangle.
+    void dragStep_data() { sizes(); }
+    void dragStep()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        Canvas canvas(nullptr, layers, nullptr, QUuid());
+        canvas.setDocumentNode(layers);
+        const QList<CanvasIdeaNode*> chosen = selectFifty(canvas);
+        QCOMPARE(chosen.size(), 50);
+        CanvasIdeaNode* dragged = chosen.first();
+        canvas.selectedCanvasIdeasStartLocalMove();
+        const Vec2D step(3, 2);
+        // The first step measures the whole map once (the selection changed
+        // the document); the steps after it look at the moved items.
+        QElapsedTimer first;
+        first.start();
+        dragged->localMoveBy(step, true, false);
+        canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
+        qInfo("%d ideas: first step of the drag %.2f ms", ideas, double(first.nsecsElapsed()) / 1e6);
+        QBENCHMARK {
+            dragged->localMoveBy(step, true, false);
+            canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
+        }
+        qInfo("%d ideas: goal per step at 10k <= 8 ms", ideas);
+        layers->clearSelection();
+    }
+
+    // A full measurement of the scene rectangle, as the end of a move and
+    // every change of the document ask for it.
+    void fullRecalculation_data() { sizes(); }
+    void fullRecalculation()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        Canvas canvas(nullptr, layers, nullptr, QUuid());
+        canvas.setDocumentNode(layers);
+        QBENCHMARK {
+            canvas.recalculateSceneRect(false);
+        }
+    }
+
+    // Writing a drag of 50 ideas back as one undo step.
+    void endMove_data() { sizes(); }
+    void endMove()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        Canvas canvas(nullptr, layers, nullptr, QUuid());
+        canvas.setDocumentNode(layers);
+        const QList<CanvasIdeaNode*> chosen = selectFifty(canvas);
+        CanvasIdeaNode* dragged = chosen.first();
+        const double ms = medianMilliseconds(
+            5,
+            [&] {
+                canvas.selectedCanvasIdeasStartLocalMove();
+                for (int i = 0; i < 3; ++i) {
+                    dragged->localMoveBy(Vec2D(5, 5), true, false);
+                    canvas.selectedCanvasIdeasLocalMoveBy(Vec2D(5, 5), dragged);
+                }
+            },
+            [&] { canvas.selectedCanvasIdeasEndLocalMove(); }, [] {});
+        QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+        // The model's share: re-sequencing the moved ideas' tree, which the
+        // write-back asks for once per tree.
+        IdeaNode* central = dragged->ideaNode()->centralIdea(0);
+        QElapsedTimer timer;
+        timer.start();
+        if (central)
+            central->updateNeighbourSequence(0, true, false);
+        const double sequencing = double(timer.nsecsElapsed()) / 1e6;
+        qInfo("%d ideas: end of a 50-idea move %.2f ms (goal at 10k: <= 30 ms), of which the model re-sequencing "
+              "one tree of the map takes about %.2f ms",
+              ideas, ms, sequencing);
+        layers->clearSelection();
+    }
+
+    void cleanupTestCase()
+    {
+        m_documents.clear();
+        flushDeferredDeletes();
+    }
+};
+
+ORBEL_TEST_MAIN(BenchCanvas)
+
+#include "bench_canvas.moc"

@@ -1,0 +1,435 @@
+#pragma once
+
+#include "core/global/enums.h"
+#include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
+#include "mapview/canvas/canvasstateroot.h"
+#include "model/node/nodeactor.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTimer>
+#include <QTransform>
+#include <QUuid>
+#include <QVariant>
+
+#include <memory>
+
+class QGraphicsLineItem;
+class QGraphicsView;
+
+namespace Orbel::Document {
+class CanvasNode;
+class DocumentSettings;
+class IdeaMapStyle;
+class IdeaNode;
+class LayeredNode;
+class Node;
+} // namespace Orbel::Document
+
+namespace Orbel::UIUtil {
+class ColorAnimation;
+class VariantAnimation;
+} // namespace Orbel::UIUtil
+
+namespace Orbel::MMView {
+
+class CanvasGrid;
+class CanvasIdeaNode;
+class CanvasItem;
+class CanvasLinkNode;
+class LayerTransitionAnimation;
+class ThreeDTransitionAnimation;
+
+// The scene of one idea-map view. It mirrors the ideas and links of a
+// document node as one canvas item each and keeps that set equal to the
+// document as nodes come and go; it is the view-state root of its view and
+// the node visitor that turns nodes into items. Commands change the document
+// only through undoable operations of its nodes.
+//
+// The item lists keep creation order; beside them an index by node id serves
+// the lookups. Both hold guarded pointers: an entry whose item has gone is
+// skipped by every walk.
+//
+// The sources are split by topic: canvas.cpp (construction, the mirror,
+// batching, lookups), canvas_items.cpp (making items, adding at a point),
+// canvas_linkrules.cpp, canvas_move.cpp, canvas_titleedit.cpp (selection
+// actions, title-edit endings, link tracking) and canvas_scenerect.cpp
+// (scene rectangle, background, grid, rotation).
+class Canvas : public QGraphicsScene, public CanvasStateRoot, public Document::NodeActor
+{
+    Q_OBJECT
+
+public:
+    // The container is the window's container of managers (not owned). The
+    // constructor makes no items: setDocumentNode does.
+    Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::Container* container,
+           const QUuid& containerId);
+    ~Canvas() override;
+
+    // The Qt meta-object would otherwise see only the scene's.
+    using CanvasStateRoot::tilt;
+
+    // --- Document and mirror ---------------------------------------------
+
+    // Attaches the canvas to a document node and rebuilds every item.
+    void setDocumentNode(Document::LayeredNode* documentNode);
+    Document::LayeredNode* documentNode() const;
+    Document::CanvasNode* canvasNode() const;
+    Document::IdeaMapStyle* ideaMapStyle() const;
+
+    // NodeActor: ideas and links get their items.
+    void postIdea(Document::IdeaNode* idea) override;
+    void postLink(Document::LinkNode* link) override;
+
+    // Batched updates: the scene repaints once when the outermost batch ends.
+    void beginUpdate();
+    void endUpdate();
+    virtual void refreshScene();
+    int updateBatchCount() const { return m_updateBatchCount; }
+
+    // Lookups.
+    CanvasIdeaNode* findCanvasIdea(const QUuid& id) const;
+    CanvasIdeaNode* canvasItemForId(const Document::Node* node) const;
+    CanvasLinkNode* canvasLinkForNode(const Document::LinkNode* link) const;
+    CanvasItem* canvasItemForNode(const Document::Node* node) const;
+    // Among the items, those visible and not collapsed on the current
+    // layer, in the given order.
+    QList<CanvasIdeaNode*> canvasIdeasOf(const QList<QGraphicsItem*>& items) const;
+    QList<CanvasLinkNode*> canvasLinksOf(const QList<QGraphicsItem*>& items) const;
+    // The newest idea item that still exists.
+    CanvasIdeaNode* lastIdeaItem() const;
+    int ideaItemCount() const;
+    int linkItemCount() const;
+    // Every live idea (link) item in creation order.
+    QList<CanvasIdeaNode*> ideaItems() const;
+    QList<CanvasLinkNode*> linkItems() const;
+    // A link of the current layer joins the two items, either way round.
+    bool hasLinkBetween(const CanvasIdeaNode* a, const CanvasIdeaNode* b) const;
+    QGraphicsView* firstView() const;
+    // Top-left of the canvas node's rectangle on the current layer.
+    QPointF canvasOrigin() const;
+
+    // The state's read-only flag, mode 6, or a document locked by a key or
+    // by its user.
+    bool isReadOnly() const;
+    // The zoom animation or the 3D transition runs.
+    bool isAnimating() const;
+    void refreshAllItems();
+    void refreshLinkItems();
+    void applyIdeaMapStyleOptions();
+    void selectLastIdeaItem();
+    void setIdeasRenderingForOutput(bool rendering);
+    void clearStickyIdeaIds();
+    const QList<QUuid>& stickyIdeaIds() const { return m_stickyIdeaIds; }
+    void resetInteraction();
+    int linkPreviewPenWidth() const { return m_linkPreviewPenWidth; }
+    QColor linkPreviewPenColor() const { return m_linkPreviewPenColor; }
+    // The animations the canvas drives: the zoom, the turn into and out of
+    // 3D, the background colour and the move between layers.
+    UIUtil::VariantAnimation* zoomAnimation() const { return m_zoomAnimation.get(); }
+    ThreeDTransitionAnimation* threeDAnimation() const { return m_threeDAnimation.get(); }
+    UIUtil::ColorAnimation* backgroundAnimation() const { return m_backgroundAnimation.get(); }
+    LayerTransitionAnimation* layerTransition() const;
+
+    // --- View-state root -------------------------------------------------
+
+    OrbelWidgets::MainWindow* mainWindow() const override;
+    // Found by the document window's class name.
+    QMainWindow* docWindow() const override;
+    void onCanvasStateChanged(int changes) override;
+    void onCanvasModeChanged() override;
+    void onDisplayOptionsChanged(int options) override;
+    // Starts the layer transition first.
+    void setCurrentLayer(int layer) override;
+    // Also sets the perspective distance from the rectangle's size.
+    void setCanvasRect(const QRectF& rect) override;
+    // Ending the deferral hands the items' selection to the document.
+    void setSelectionSyncDeferred(bool deferred) override;
+
+    // --- Adding at a point (scene points) ------------------------------------
+
+    Document::IdeaNode* createTextIdeaAtViewPos(const QPointF& scenePoint);
+    Document::IdeaNode* createHyperlinkIdeaAtViewPos(const QPointF& scenePoint);
+    Document::IdeaNode* createReferenceIdeaAtViewPos(const QPointF& scenePoint);
+    // One undoable link when the linking rules allow it; hint may be none.
+    void addLinkWithPoints(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, const UIUtil::Vec2DList& points,
+                           CanvasIdeaNode* hint);
+    // The part of the scene the first view shows.
+    QPolygonF visiblePolygon() const;
+    void connectItemSignals(CanvasItem* item);
+    // The items of the link's two end ideas, the from-idea's first, when
+    // both exist and differ.
+    bool findEndItems(const Document::LinkNode* link, CanvasIdeaNode*& fromItem, CanvasIdeaNode*& toItem) const;
+
+    // --- Linking rules ---------------------------------------------------
+
+    bool canLinkIdeas(CanvasIdeaNode* fromItem, const QList<CanvasIdeaNode*>& toItems);
+    // True when the rule set has handled the pair (told the user or offered
+    // a remedy) and the link must not be made.
+    bool linkRulesUnattached(int toKind, int fromKind);
+    bool linkRulesOneAttached(int toKind, int fromKind);
+    bool linkRulesBothAttached(int toKind, int fromKind);
+
+    // --- Moving ------------------------------------------------------------
+
+    QList<CanvasIdeaNode*> selectedCanvasIdeas() const;
+    QList<CanvasLinkNode*> selectedCanvasLinks() const;
+    QList<CanvasItem*> selectedCanvasItems() const;
+    CanvasIdeaNode* singleSelectedIdeaItem() const;
+    int selectedNodeCount() const;
+    bool hasNoSelection() const;
+    double itemZ(const CanvasIdeaNode* item) const;
+    void setItemZ(CanvasIdeaNode* item, double z);
+    bool sceneRectRecalcEnabled() const { return m_sceneRectRecalcEnabled; }
+
+    // --- Title editing and link tracking -----------------------------------
+
+    void closeAllTitleEditors();
+    void closeAllTitleEdits();
+    void setItemSelected(CanvasItem* item, bool selected);
+    void toggleItemSelected(CanvasItem* item);
+    CanvasIdeaNode* focusIdeaItem() const;
+    void setFocusIdeaItem(CanvasIdeaNode* item);
+    // Set when Return on an empty title ended a brainstorm; the key handling
+    // reads and clears it.
+    bool returnEndedBrainstorm() const { return m_returnEndedBrainstorm; }
+    void setReturnEndedBrainstorm(bool ended) { m_returnEndedBrainstorm = ended; }
+    // Set by an item whose title editor Return closed; the key handling
+    // reads it.
+    bool returnClosedTitleEdit() const { return m_returnClosedTitleEdit; }
+    void setReturnClosedTitleEdit(bool closed) { m_returnClosedTitleEdit = closed; }
+    bool creatingFocusedIdea() const { return m_creatingFocusedIdea; }
+    void setCreatingFocusedIdea(bool creating) { m_creatingFocusedIdea = creating; }
+    CanvasIdeaNode* linkStartItem() const;
+    bool hasLinkStartItem() const;
+    const QPolygonF& linkPoints() const { return m_linkPoints; }
+    QPolygonF& linkPoints() { return m_linkPoints; }
+    int linkPreviewLineCount() const { return int(m_linkPreviewLines.size()); }
+    void startLinkTracking(CanvasIdeaNode* item);
+    void startLinkTrackingForNode(Document::Node* node);
+    void restartLinkTracking();
+    void stopLinkTracking();
+    void addLinkPreviewLine();
+    void updateLinkPreviewLine();
+    void clearLinkPreviewLines();
+
+    // --- Scene rectangle, background, grid -----------------------------------
+
+    // The rectangle about the ideas and links of the current layer, with a
+    // margin, rounded to multiples of 200 about its centre; with growOnly a
+    // larger stored rectangle stays.
+    void recalculateSceneRect(bool growOnly);
+    // Width and height rounded up to multiples of 200, the centre kept.
+    static QRectF roundedSceneRect(const QRectF& rect);
+    QRectF projectedMapBounds(int tilt) const;
+    int tiltLimit() const;
+    QPointF rotationCenter() const;
+    // A scene point, mapped back to the flat map, becomes the rotation
+    // centre; tilt, rotation and centre are announced.
+    void setRotationCenter(const QPointF& scenePoint);
+    void setRotationTimerRunning(bool running);
+    bool isRotationTimerRunning() const { return m_rotateTimer.isActive(); }
+    QColor backgroundColor() const;
+    void updateBackground();
+    void restoreBackgroundBrush();
+    void setBackgroundBrushColor(const QColor& color);
+    void createGrid();
+    CanvasGrid* grid() const;
+    QColor gridColor() const;
+    int gridVisibility() const;
+    // The title and shape size of the idea on the current layer as a forced
+    // measurement gives it, remembered until the idea or its look changes.
+    QSizeF cachedTitleShapeSize(const Document::IdeaNode* idea) const;
+    // An item that moved on screen since the last measurement of the map;
+    // a grow-only recalculation looks at these alone.
+    void noteItemMoved(CanvasItem* item);
+    // The next recalculation measures every item again.
+    void invalidateExtent() { m_extentValid = false; }
+
+public slots:
+    void handleNodeAdded(const QUuid& id);
+    void handleNodeDeleted(const QUuid& id);
+    void copyMapAsImage();
+    void rotate(int rotation);
+    void tilt(int tilt);
+    void rotateTick();
+    void setShowNumberLabels(bool show) override;
+    void setShowIdeaPoints(bool show) override;
+    void setShowWordCount(bool show) override;
+    void setShowLocks(bool show) override;
+    void setShowModifiedAge(bool show) override;
+    void setLabelSize(int size) override;
+    void handleSelectedItemLineWidthChanged(int width);
+    void handleZoomAnimationChanged(const QVariant& value);
+    void handleZoomAnimationStarted();
+    void handleZoomAnimationFinished();
+
+    // Moving.
+    void selectedCanvasIdeasStartLocalMove();
+    void selectedCanvasIdeasLocalMoveBy(const Orbel::UIUtil::Vec2D& delta,
+                                        Orbel::MMView::CanvasIdeaNode* pExceptThisOne);
+    void selectedCanvasIdeasEndLocalMove();
+    void moveToFront();
+    void moveToBack();
+    void handleCanvasIdeaNodeLocalMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleCanvasIdeaNodeMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleCanvasItemVisibilityChanged(const QUuid& id, int layer, bool visible);
+    void handleCanvasItemCollapsedChanged(const QUuid& id, int layer, bool collapsed);
+
+    // Selection actions and title-edit endings.
+    void handleTitleEditClosed(Orbel::MMView::CanvasItem* item);
+    void handleTitleEditClosedByReturn(Orbel::MMView::CanvasItem* item);
+    void handleTitleEditClosedByCtrlReturn(Orbel::MMView::CanvasItem* item);
+    void selectedItemsAction();
+    void selectedItemsEditAction();
+    void selectedItemsEditCloseAction();
+    void selectedItemsTitleEditAction();
+    void selectedItemsTitleEditCloseAction();
+    void titleFitSelectedItems();
+    void handleSelectedIsCentralChanged();
+    void handleSelectionChanged();
+    void handleLinkStartNodeDeleted();
+    void handleLinkStartNodeMovedTo(int layer, const QPointF& position);
+
+    // Scene rectangle, 3D transition, rotation.
+    void adjustSceneRect();
+    void handleCanvasRectChanged(const QUuid& id, int layer, const QRectF& rect);
+    void handle3DAnimationStarted();
+    void handle3DAnimationFinished();
+    void handle3DAnimationTiltRotChanged(const QPoint& tiltRotation);
+    void handle3DAnimationSceneRectChanged(const QRectF& rect);
+    void handle3DAnimationGridColorChanged(const QColor& color);
+    void switchCanvasViewAnchorToCenter();
+    void switchCanvasViewAnchorToMouse();
+    void handleCanvasRotationCenterIdeaIdChanged(const QUuid& id, int layer, const QUuid& ideaId);
+    void handleSetReadOnly(bool readOnly);
+
+    // Background.
+    void setBackgroundColor(const QColor& color);
+    void handleBackgroundColorChanged(const QUuid& id, int layer, const QColor& color);
+    void handleBackgroundColorAnimationChanged(const QVariant& value);
+    void handleBackgroundColorAnimationFinished();
+
+    // Grid.
+    void setGridColor(const QColor& color);
+    void setGridLineWidth(int width);
+    void setGridLineDistance(int distance) override;
+    void setSnapToGrid(bool snap) override;
+    void toggleSnapToGrid();
+    void setGridVisibility(Orbel::Global::Enums::GridVisibility visibility);
+    void setGridVisibilityNone();
+    void setGridVisibilityIn3DOnly();
+    void setGridVisibilityAlways();
+    void handleCanvasSnapToGridChanged(const QUuid& id, int layer, bool snap);
+    void handleCanvasGridLineDistanceChanged(const QUuid& id, int layer, int distance);
+
+signals:
+    void ideaCreated();
+    void linkCreated();
+    void logMessage(int level, const QString& text);
+    void showSelectionContextMenu(const QPoint& screenPos);
+    void selectedIsCentralChanged();
+
+private:
+    // setSceneRect, remembering whether the rectangle was null.
+    void applySceneRect(const QRectF& rect);
+    // Two passes over the node's children, ideas first, so that every link
+    // finds its end items.
+    void attachChildren(Document::Node* parent);
+    // Hands ends to link items that were made before the items of their ideas.
+    void attachWaitingLinks(const QUuid& ideaId);
+    void rememberWaitingLink(CanvasLinkNode* item);
+    // Takes every item out of the scene and the lists.
+    void removeAllItems();
+    void disconnectFromDocument();
+    void handleItemNodeIdChanged(const QUuid& oldId, const QUuid& newId);
+    // What an item adds to the map's extent: its idea's rectangle at the
+    // stored and at the shown place, or the squares about a link's path.
+    void uniteExtentOf(CanvasItem* item, QRectF& area) const;
+    // The view values the flat extent was measured under.
+    struct ExtentMapping
+    {
+        int layer = -1;
+        double tilt = 0;
+        double rotation = 0;
+        QPointF centre;
+        QPointF offset;
+        double distance = 0;
+        bool operator==(const ExtentMapping& other) const = default;
+    };
+    ExtentMapping currentExtentMapping() const;
+    void clearMovedItems();
+    void handleDocumentNodeChanged(int flags);
+    // The ending of an in-place title edit.
+    void titleEditEnded(CanvasItem* item, bool byReturn, bool byCtrlReturn);
+    // The shown message boxes of the linking rules.
+    void linkWarning(const QString& text);
+    void linkQuestion(const QString& text);
+    // The undoable z-order change of the one selected idea.
+    void moveSelectedInZ(bool toFront);
+
+    int m_linkPreviewPenWidth = 0;
+    QColor m_linkPreviewPenColor;
+    std::unique_ptr<UIUtil::VariantAnimation> m_zoomAnimation;
+    std::unique_ptr<ThreeDTransitionAnimation> m_threeDAnimation;
+    QTimer m_rotateTimer;
+    int m_updateBatchCount = 0;
+    QList<QPointer<CanvasIdeaNode>> m_ideaItems;
+    QList<QPointer<CanvasLinkNode>> m_linkItems;
+    QHash<QUuid, QPointer<CanvasIdeaNode>> m_ideaIndex;
+    QHash<QUuid, QPointer<CanvasLinkNode>> m_linkIndex;
+    // Link items still without ends, by the ids of the ideas they wait for.
+    QMultiHash<QUuid, QPointer<CanvasLinkNode>> m_waitingLinks;
+    QList<QUuid> m_stickyIdeaIds;
+    std::unique_ptr<UIUtil::ColorAnimation> m_backgroundAnimation;
+    bool m_sceneRectRecalcEnabled = true;
+    QPointer<Document::LayeredNode> m_documentNode;
+    QPointer<Document::CanvasNode> m_canvasNode;
+    QPointer<Document::DocumentSettings> m_documentSettings;
+    QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
+    QPointer<CanvasGrid> m_grid;
+    QPointer<LayerTransitionAnimation> m_layerTransition;
+
+    QPointer<CanvasIdeaNode> m_focusItem;
+    bool m_returnEndedBrainstorm = false;
+    bool m_returnClosedTitleEdit = false;
+    bool m_creatingFocusedIdea = false;
+    QPointer<CanvasIdeaNode> m_linkStartItem;
+    QPolygonF m_linkPoints;
+    QList<QGraphicsLineItem*> m_linkPreviewLines;
+
+    struct TitleSize
+    {
+        int layer = -1;
+        const void* shape = nullptr;
+        QString title;
+        QFont font;
+        QTransform matrix;
+        int titleLocation = 0;
+        QSizeF size;
+    };
+    mutable QHash<QUuid, TitleSize> m_titleSizes;
+    // Ideas whose stored position is no usable number are left out of the
+    // scene rectangle; the first is logged.
+    mutable bool m_badPositionLogged = false;
+    // The raw union of the last full measurement, grown by every grow-only
+    // one since; valid until the document or the mapping changes.
+    QRectF m_extent;
+    bool m_extentValid = false;
+    ExtentMapping m_extentMapping;
+    QList<QPointer<CanvasItem>> m_movedItems;
+    // The scene rectangle this canvas last set was null: the scene then
+    // answers sceneRect() with the bounds of every item, a walk over all of
+    // them that adjustSceneRect need not make.
+    bool m_sceneRectUnset = true;
+};
+
+} // namespace Orbel::MMView

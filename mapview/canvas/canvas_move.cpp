@@ -1,0 +1,367 @@
+// Canvas: moving the selected ideas on screen and writing the move back as
+// one undo step, the z-order commands, and the selection the moves act on.
+#include "mapview/canvas/canvas.h"
+
+#include "core/global/enums.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/ops/documentundostack.h"
+
+#include <QSet>
+
+#include <cfloat>
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace {
+
+bool isListOrChain(int layout)
+{
+    return layout >= Global::Enums::SimpleListLeft && layout <= Global::Enums::ChainAlternating;
+}
+
+bool isCircularChain(int layout)
+{
+    return layout == Global::Enums::CircularChainClockwise || layout == Global::Enums::CircularChainAntiClockwise;
+}
+
+// The radius of the ellipse inscribed in a w x h rectangle in direction d
+// (a unit vector); 0 for a degenerate rectangle.
+double reach(double w, double h, const UIUtil::Vec2D& d)
+{
+    const double root = std::sqrt((h * d.x) * (h * d.x) + (w * d.y) * (w * d.y));
+    return root == 0.0 ? 0.0 : w * h / root * 0.5;
+}
+
+// The idea and every idea above it on the layer: x->isDescendantOf(layer, a)
+// holds exactly when a is in x's line. A loop in the parents ends the line.
+QSet<const Document::IdeaNode*> ancestorLine(const Document::IdeaNode* idea, int layer)
+{
+    QSet<const Document::IdeaNode*> line;
+    for (const Document::IdeaNode* current = idea; current && !line.contains(current);
+         current = current->constParentIdea(layer))
+        line.insert(current);
+    return line;
+}
+
+} // namespace
+
+QList<CanvasIdeaNode*> Canvas::selectedCanvasIdeas() const
+{
+    QList<CanvasIdeaNode*> selected;
+    for (const QPointer<CanvasIdeaNode>& item : m_ideaItems) {
+        if (item && item->isSelected())
+            selected.append(item.data());
+    }
+    return selected;
+}
+
+QList<CanvasLinkNode*> Canvas::selectedCanvasLinks() const
+{
+    QList<CanvasLinkNode*> selected;
+    for (const QPointer<CanvasLinkNode>& item : m_linkItems) {
+        if (item && item->isSelected())
+            selected.append(item.data());
+    }
+    return selected;
+}
+
+QList<CanvasItem*> Canvas::selectedCanvasItems() const
+{
+    QList<CanvasItem*> selected;
+    for (CanvasIdeaNode* item : selectedCanvasIdeas())
+        selected.append(item);
+    for (CanvasLinkNode* item : selectedCanvasLinks())
+        selected.append(item);
+    return selected;
+}
+
+CanvasIdeaNode* Canvas::singleSelectedIdeaItem() const
+{
+    if (!m_documentNode || m_documentNode->selectionCount() != 1)
+        return nullptr;
+    Document::NodeVectorIterator selection = m_documentNode->selectionIterator();
+    for (bool more = selection.toFirst(Document::Node::PlainNodeType); more;
+         more = selection.next(Document::Node::PlainNodeType)) {
+        if (Document::IdeaNode* idea = Document::ideaNodeCast(selection.currentNode()))
+            return canvasItemForId(idea);
+    }
+    return nullptr;
+}
+
+int Canvas::selectedNodeCount() const
+{
+    return m_documentNode ? m_documentNode->selectionCount() : 0;
+}
+
+bool Canvas::hasNoSelection() const
+{
+    return !m_documentNode || m_documentNode->selectionCount() == 0;
+}
+
+double Canvas::itemZ(const CanvasIdeaNode* item) const
+{
+    const Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+    if (!idea)
+        return 0.0;
+    const int layer = item->currentLayer();
+    if (layer < 0 || layer >= idea->layerCount())
+        return 0.0;
+    return idea->z(layer);
+}
+
+void Canvas::setItemZ(CanvasIdeaNode* item, double z)
+{
+    Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+    if (!idea)
+        return;
+    idea->setZ(item->root() ? item->currentLayer() : 0, z);
+}
+
+void Canvas::selectedCanvasIdeasStartLocalMove()
+{
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+        if (item && item->isSelected())
+            item->setLocalMoveActive(true);
+    }
+}
+
+void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasIdeaNode* pExceptThisOne)
+{
+    m_sceneRectRecalcEnabled = false;
+    const int layer = currentLayer();
+    // Guarded: a slot reached by a move may take an item away.
+    QList<QPointer<CanvasIdeaNode>> moving;
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+        if (item && item.data() != pExceptThisOne && item->ideaNode() && item->isSelected())
+            moving.append(item);
+    }
+    // Parents before their descendants: by level, then by priority.
+    for (int k = 0; k < moving.size(); ++k) {
+        for (int l = k + 1; l < moving.size(); ++l) {
+            const Document::IdeaNode* a = moving.at(k)->ideaNode();
+            const Document::IdeaNode* b = moving.at(l)->ideaNode();
+            if (b->level(layer) < a->level(layer)
+                || (b->level(layer) == a->level(layer) && b->priority(layer) < a->priority(layer)))
+                moving.swapItemsAt(k, l);
+        }
+    }
+    // Drop the ideas whose move another one already brings with it. Each
+    // idea's line of ancestors (and its parent's) is walked once, so the
+    // pairwise tests are look-ups, not walks up the tree.
+    QList<const Document::IdeaNode*> parents;
+    QList<QSet<const Document::IdeaNode*>> lines;
+    QList<QSet<const Document::IdeaNode*>> parentLines;
+    parents.reserve(moving.size());
+    lines.reserve(moving.size());
+    parentLines.reserve(moving.size());
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(moving)) {
+        const Document::IdeaNode* idea = item->ideaNode();
+        parents.append(idea->constParentIdea(layer));
+        lines.append(ancestorLine(idea, layer));
+        parentLines.append(ancestorLine(parents.last(), layer));
+    }
+    QList<bool> dropped(moving.size(), false);
+    for (int i = 0; i < moving.size(); ++i) {
+        for (int j = i + 1; j < moving.size(); ++j) {
+            if (dropped.at(i))
+                break;
+            if (dropped.at(j))
+                continue;
+            const Document::IdeaNode* ideaI = moving.at(i)->ideaNode();
+            const Document::IdeaNode* ideaJ = moving.at(j)->ideaNode();
+            if (lines.at(j).contains(ideaI)) {
+                dropped[j] = true;
+                continue;
+            }
+            const Document::IdeaNode* parentI = parents.at(i);
+            const Document::IdeaNode* parentJ = parents.at(j);
+            if (!parentI || !parentJ)
+                continue;
+            if (parentLines.at(j).contains(parentI)) {
+                const int layout = parentI->subtreeLayout(layer);
+                if (((isListOrChain(layout) || isCircularChain(layout)) && ideaI->isFirstChild(layer))
+                    || (isListOrChain(layout) && ideaI->isLastChild(layer)))
+                    dropped[j] = true;
+            } else if (parentLines.at(i).contains(parentJ)) {
+                const int layout = parentJ->subtreeLayout(layer);
+                if (isListOrChain(layout) && ideaJ->isLastChild(layer))
+                    dropped[i] = true;
+            }
+        }
+    }
+    for (int i = 0; i < moving.size() && m_documentNode; ++i) {
+        if (!dropped.at(i) && moving.at(i))
+            moving.at(i)->localMoveBy(delta, true, false);
+    }
+    m_sceneRectRecalcEnabled = true;
+    recalculateSceneRect(true);
+}
+
+void Canvas::selectedCanvasIdeasEndLocalMove()
+{
+    Document::LayeredNode* documentNode = m_documentNode.data();
+    if (!documentNode)
+        return;
+    const int layer = currentLayer();
+    documentNode->beginMacro(tr("Move Ideas"));
+    // Every written position announces itself; the one full measurement
+    // below stands for them all.
+    m_sceneRectRecalcEnabled = false;
+
+    const QList<QPointer<CanvasIdeaNode>> items = m_ideaItems;
+    bool keepCircleCentres = true;
+    for (const QPointer<CanvasIdeaNode>& item : items) {
+        const Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+        if (idea && item->isLocalMoveActive() && idea->constParentIdea(layer) && idea->isFirstChild(layer))
+            keepCircleCentres = false;
+    }
+
+    QList<QPointer<CanvasIdeaNode>> moved;
+    for (const QPointer<CanvasIdeaNode>& item : items) {
+        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+        if (!idea || !item->isLocalMoveActive())
+            continue;
+        if (item->isSelected())
+            moved.append(item);
+        const UIUtil::Vec2D stored = idea->position(layer);
+        const UIUtil::Vec2D centre = idea->circleCentre(layer);
+        const UIUtil::Vec2D target(stored.x + centre.x, stored.y + centre.y);
+        item->setLocalMoveActive(false);
+        if (keepCircleCentres && idea->constParentIdea(layer)) {
+            const UIUtil::Vec2D now = idea->position(layer);
+            idea->setCircleCentre(layer, UIUtil::Vec2D(target.x - now.x, target.y - now.y));
+        }
+    }
+
+    if (snapToGrid()) {
+        for (const QPointer<CanvasIdeaNode>& item : items) {
+            Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+            if (idea && item->isCentral())
+                idea->moveTo(layer, snapToGridPoint(idea->position(layer)), true, false, true);
+        }
+    }
+
+    // A moved idea keeps clear of its parent's shape: pushed out along the
+    // line from the parent's centre until the two ellipses touch.
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(moved)) {
+        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+        if (!idea || item->isCentral() || !item->canvas())
+            continue;
+        const Document::IdeaNode* parent = idea->constParentIdea(layer);
+        CanvasIdeaNode* parentItem = parent ? canvasItemForId(parent) : nullptr;
+        if (!parentItem)
+            continue;
+        const UIUtil::Vec2D pp = parentItem->flatPosition();
+        const UIUtil::Vec2D ip = item->flatPosition();
+        UIUtil::Vec2D d(ip.x - pp.x, ip.y - pp.y);
+        const double dist = d.length();
+        if (dist == 0.0)
+            d = UIUtil::Vec2D(0, 1);
+        d.normalize();
+        const QSizeF parentSize = cachedTitleShapeSize(parent);
+        const QSizeF ownSize = cachedTitleShapeSize(idea);
+        const double r = reach(parentSize.width(), parentSize.height(), d) + reach(ownSize.width(), ownSize.height(), d);
+        if (r > dist)
+            idea->moveTo(layer, UIUtil::Vec2D(pp.x + d.x * r, pp.y + d.y * r), true, false, false);
+    }
+
+    // Re-sequencing an idea renumbers the whole tree from its central idea,
+    // after every position is written: once per tree gives the same order.
+    QSet<const Document::IdeaNode*> sequencedTrees;
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(moved)) {
+        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+        if (!idea)
+            continue;
+        const Document::IdeaNode* central = idea->centralIdea(layer);
+        if (central && sequencedTrees.contains(central))
+            continue;
+        idea->updateNeighbourSequence(layer, false, false);
+        if (central)
+            sequencedTrees.insert(central);
+    }
+    m_sceneRectRecalcEnabled = true;
+    recalculateSceneRect(false);
+    documentNode->endMacro();
+
+    if (autoArrange()) {
+        const QList<Document::Node*> children = documentNode->childNodes();
+        for (Document::Node* child : children) {
+            Document::IdeaNode* idea = Document::ideaNodeCast(child);
+            if (idea && idea->isVisibleCentral(layer))
+                idea->autoArrangeQuietly(layer, true, 0.0, false);
+        }
+    }
+}
+
+void Canvas::moveToFront()
+{
+    moveSelectedInZ(true);
+}
+
+void Canvas::moveToBack()
+{
+    moveSelectedInZ(false);
+}
+
+void Canvas::moveSelectedInZ(bool toFront)
+{
+    Document::LayeredNode* documentNode = m_documentNode.data();
+    const Document::DocumentObj* document = documentNode ? documentNode->document() : nullptr;
+    if (!document || !document->undoStack())
+        return;
+    const OrbelUtil::OperationHandle operation =
+        documentNode->startOperation(toFront ? tr("move idea to front") : tr("move idea to back"));
+    CanvasIdeaNode* target = singleSelectedIdeaItem();
+    if (!target)
+        return;
+    const double v = target->zValue();
+    double extreme = toFront ? -DBL_MAX : DBL_MAX;
+    CanvasIdeaNode* extremeItem = nullptr;
+    const QList<QGraphicsItem*> overlapping = target->collidingItems(Qt::IntersectsItemShape);
+    for (QGraphicsItem* other : overlapping) {
+        if (other->type() != CanvasIdeaNode::Type)
+            continue;
+        const double z = other->zValue();
+        if (toFront ? z > extreme : z < extreme) {
+            extreme = z;
+            extremeItem = static_cast<CanvasIdeaNode*>(other);
+        }
+    }
+    if (!extremeItem)
+        return;
+    const int stored = int(itemZ(extremeItem));
+    if (toFront ? v <= extreme : v >= extreme) {
+        target->setZValue(toFront ? extreme + 1 : extreme - 1);
+        setItemZ(target, toFront ? stored + 1 : stored - 1);
+    }
+    refreshScene();
+}
+
+void Canvas::handleCanvasIdeaNodeLocalMovedTo(const QUuid&, int, const QPointF&, bool shown)
+{
+    if (shown)
+        recalculateSceneRect(true);
+}
+
+void Canvas::handleCanvasIdeaNodeMovedTo(const QUuid&, int, const QPointF&, bool shown)
+{
+    if (shown)
+        recalculateSceneRect(false);
+}
+
+void Canvas::handleCanvasItemVisibilityChanged(const QUuid&, int, bool)
+{
+    recalculateSceneRect(false);
+}
+
+void Canvas::handleCanvasItemCollapsedChanged(const QUuid&, int, bool)
+{
+}
+
+} // namespace Orbel::MMView

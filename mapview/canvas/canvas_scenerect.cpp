@@ -1,0 +1,549 @@
+// Canvas: the scene rectangle around the map, widened in 3D, the background
+// colour and picture, the grid commands, the 3D transition's values, the
+// rotation centre and the rotation timer.
+#include "mapview/canvas/canvas.h"
+
+#include "mapview/canvas/canvasgrid.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/mapviewlog.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/node.h"
+#include "model/style/ideamapstyle.h"
+#include "widgets/anim/coloranimation.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace Orbel::MMView {
+
+namespace {
+
+// Nested calls on the one GUI thread return at once; shared by every canvas.
+int recalculatingSceneRect = 0;
+int adjustingSceneRect = 0;
+
+class Nesting
+{
+public:
+    explicit Nesting(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~Nesting() { --m_depth; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    int& m_depth;
+};
+
+// Room around the map.
+constexpr double SceneMargin = 100.0;
+// Sizes round up to multiples of this.
+constexpr double SceneStep = 200.0;
+// No coordinate of the scene rectangle lies beyond this: a scene of that size
+// is still one QGraphicsScene can index.
+constexpr double MaxSceneCoordinate = 1e7;
+// A stretched background picture larger than this keeps the plain colour.
+constexpr qint64 MaxStretchedPixels = 64LL * 1024 * 1024;
+
+constexpr std::array<int, 8> ProjectionRotations = { -18000, -13500, -9000, -4500, 0, 4500, 9000, 13500 };
+
+constexpr int SceneRectChanges = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
+    | CanvasStateRoot::CentreChanged | CanvasStateRoot::ZoomChanged | CanvasStateRoot::CurrentLayerChanged;
+
+bool isUsablePoint(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= MaxSceneCoordinate
+        && std::abs(y) <= MaxSceneCoordinate;
+}
+
+QRectF centredRect(double x, double y, const QSizeF& size)
+{
+    return QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
+}
+
+} // namespace
+
+QRectF Canvas::roundedSceneRect(const QRectF& rect)
+{
+    const QPointF centre = rect.center();
+    const double width = std::ceil(rect.width() / SceneStep) * SceneStep;
+    const double height = std::ceil(rect.height() / SceneStep) * SceneStep;
+    return QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height);
+}
+
+QSizeF Canvas::cachedTitleShapeSize(const Document::IdeaNode* idea) const
+{
+    if (!idea)
+        return QSizeF();
+    const int layer = currentLayer();
+    // With number labels the measured title carries the heading number,
+    // which follows the whole tree: measure afresh.
+    if (m_ideaMapStyle && m_ideaMapStyle->showNumberLabels())
+        return idea->titleShapeSize(layer, true);
+    TitleSize& entry = m_titleSizes[idea->id()];
+    const void* shape = idea->shape();
+    const QString title = idea->title();
+    const QFont font = idea->font();
+    const QTransform matrix = idea->wMatrix();
+    const int location = idea->titleLocation();
+    if (entry.layer == layer && entry.shape == shape && entry.titleLocation == location && entry.matrix == matrix
+        && entry.title == title && entry.font == font)
+        return entry.size;
+    entry.layer = layer;
+    entry.shape = shape;
+    entry.title = title;
+    entry.font = font;
+    entry.matrix = matrix;
+    entry.titleLocation = location;
+    entry.size = idea->titleShapeSize(layer, true);
+    return entry.size;
+}
+
+Canvas::ExtentMapping Canvas::currentExtentMapping() const
+{
+    return ExtentMapping{ currentLayer(), tilt(), rotation(), rotationCentre(), viewOffset(), perspectiveDistance() };
+}
+
+void Canvas::noteItemMoved(CanvasItem* item)
+{
+    if (!item || item->isNotedAsMoved() || !m_extentValid)
+        return;
+    item->setNotedAsMoved(true);
+    m_movedItems.append(item);
+}
+
+void Canvas::clearMovedItems()
+{
+    for (const QPointer<CanvasItem>& item : std::as_const(m_movedItems)) {
+        if (item)
+            item->setNotedAsMoved(false);
+    }
+    m_movedItems.clear();
+}
+
+void Canvas::handleDocumentNodeChanged(int flags)
+{
+    // The batch markers carry no change of their own.
+    if (flags & ~(Document::Node::ChangeBatchBegin | Document::Node::ChangeBatchEnd))
+        m_extentValid = false;
+}
+
+void Canvas::uniteExtentOf(CanvasItem* item, QRectF& area) const
+{
+    const int layer = currentLayer();
+    if (item->type() == CanvasIdeaNode::Type) {
+        const auto* ideaItem = static_cast<const CanvasIdeaNode*>(item);
+        const Document::IdeaNode* idea = ideaItem->ideaNode();
+        if (!idea || !idea->isVisible(layer) || idea->isCollapsed(layer))
+            return;
+        const UIUtil::Vec2D stored = idea->position(layer);
+        if (!isUsablePoint(stored.x, stored.y)) {
+            if (!m_badPositionLogged) {
+                qCWarning(lcMapView, "An idea without a usable position is left out of the map's extent.");
+                m_badPositionLogged = true;
+            }
+            return;
+        }
+        const QSizeF size = cachedTitleShapeSize(idea);
+        area |= centredRect(stored.x, stored.y, size);
+        const QPointF shown = mapFrom3D(ideaItem->pos());
+        if (isUsablePoint(shown.x(), shown.y()))
+            area |= centredRect(shown.x(), shown.y(), size);
+        return;
+    }
+    if (item->type() != CanvasLinkNode::Type)
+        return;
+    auto* linkItem = static_cast<CanvasLinkNode*>(item);
+    linkItem->refreshGeometry();
+    const Document::LinkNode* link = linkItem->linkNode();
+    if (!link || !link->isVisible(layer) || link->isCollapsed(layer) || linkItem->fromEnd() == linkItem->toEnd())
+        return;
+    for (const QPointF& point : linkItem->path()) {
+        const QPointF flat = mapFrom3D(point);
+        if (isUsablePoint(flat.x(), flat.y()))
+            area |= QRectF(flat.x() - 1, flat.y() - 1, 2, 2);
+    }
+}
+
+void Canvas::recalculateSceneRect(bool growOnly)
+{
+    if (recalculatingSceneRect > 0 || !m_sceneRectRecalcEnabled)
+        return;
+    const Nesting nesting(recalculatingSceneRect);
+    const int layer = currentLayer();
+    const ExtentMapping mapping = currentExtentMapping();
+    QRectF area;
+    if (growOnly && m_extentValid && mapping == m_extentMapping) {
+        // Nothing but the moved items changed since the last measurement,
+        // and a grow-only answer may keep what they left behind.
+        area = m_extent;
+        const QList<QPointer<CanvasItem>> moved = m_movedItems;
+        for (const QPointer<CanvasItem>& item : moved) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
+    } else {
+        area = QRectF(-1, -1, 2, 2);
+        for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
+        for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
+    }
+    clearMovedItems();
+    m_extent = area;
+    m_extentMapping = mapping;
+    m_extentValid = true;
+
+    area.adjust(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin);
+    area = roundedSceneRect(area);
+    area &= QRectF(-MaxSceneCoordinate, -MaxSceneCoordinate, 2 * MaxSceneCoordinate, 2 * MaxSceneCoordinate);
+    const QRectF current = canvasRect();
+    if (growOnly && (current.width() > area.width() || current.height() > area.height()))
+        return;
+    setCanvasRect(area);
+    if (m_grid)
+        m_grid->handleRectChanged(QUuid(), layer, area);
+}
+
+QRectF Canvas::projectedMapBounds(int tilt) const
+{
+    QRectF bounds;
+    const QRectF rect = canvasRect();
+    for (int rotation : ProjectionRotations)
+        bounds |= projectRect(rect, tilt, rotation).boundingRect();
+    return bounds;
+}
+
+void Canvas::adjustSceneRect()
+{
+    if (adjustingSceneRect > 0)
+        return;
+    const Nesting nesting(adjustingSceneRect);
+    const QRectF rect = threeDMode() ? projectedMapBounds(int(tilt())) : canvasRect();
+    const QRectF scene = m_sceneRectUnset ? QRectF() : sceneRect();
+    // Qt compares points and sizes fuzzily.
+    if (scene.topLeft() == rect.topLeft() && scene.size() == rect.size())
+        return;
+    beginUpdate();
+    applySceneRect(rect);
+    endUpdate();
+}
+
+void Canvas::applySceneRect(const QRectF& rect)
+{
+    setSceneRect(rect);
+    m_sceneRectUnset = rect.isNull();
+}
+
+void Canvas::onCanvasStateChanged(int changes)
+{
+    Document::CanvasNode* canvas = m_canvasNode.data();
+    if (!canvas)
+        return;
+    if (changes & CurrentLayerChanged) {
+        canvas->onCurrentLayerChanged(previousLayer(), currentLayer());
+        // The canvas node announces the new layer's settings, not its snap
+        // flag.
+        const bool snap = canvas->snapToGrid(currentLayer());
+        if (snap != snapToGrid())
+            CanvasStateRoot::setSnapToGrid(snap);
+    }
+    if (!isAnimating() && (changes & SceneRectChanges))
+        adjustSceneRect();
+}
+
+void Canvas::handleCanvasRectChanged(const QUuid&, int, const QRectF&)
+{
+}
+
+int Canvas::tiltLimit() const
+{
+    const QGraphicsView* view = firstView();
+    if (!view || !view->viewport())
+        return 0;
+    const int viewportHeight = view->viewport()->height();
+    const int mapHeight = canvasRect().toRect().height();
+    if (viewportHeight >= mapHeight)
+        return -6000;
+    const double degrees = std::acos(double(viewportHeight) / mapHeight) * 180.0 / std::numbers::pi;
+    return int(-100.0 * std::max(60.0, degrees));
+}
+
+void Canvas::handle3DAnimationStarted()
+{
+    switchCanvasViewAnchorToCenter();
+    if (m_grid)
+        m_grid->set3DAnimation(true);
+}
+
+void Canvas::handle3DAnimationFinished()
+{
+    switchCanvasViewAnchorToMouse();
+    if (m_grid)
+        m_grid->set3DAnimation(false);
+}
+
+void Canvas::handle3DAnimationTiltRotChanged(const QPoint& tiltRotation)
+{
+    beginUpdate();
+    setTiltAndRotation(tiltRotation.x(), tiltRotation.y());
+    endUpdate();
+}
+
+void Canvas::handle3DAnimationSceneRectChanged(const QRectF& rect)
+{
+    beginUpdate();
+    applySceneRect(rect);
+    endUpdate();
+}
+
+void Canvas::handle3DAnimationGridColorChanged(const QColor& color)
+{
+    beginUpdate();
+    if (m_grid)
+        m_grid->setLineColor(color);
+    endUpdate();
+}
+
+void Canvas::switchCanvasViewAnchorToCenter()
+{
+    if (QGraphicsView* view = firstView()) {
+        view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+        view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+    }
+}
+
+void Canvas::switchCanvasViewAnchorToMouse()
+{
+    if (QGraphicsView* view = firstView()) {
+        view->setResizeAnchor(QGraphicsView::AnchorUnderMouse);
+        view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    }
+}
+
+void Canvas::setRotationTimerRunning(bool running)
+{
+    if (running == m_rotateTimer.isActive())
+        return;
+    if (!running) {
+        m_rotateTimer.stop();
+        return;
+    }
+    m_rotateTimer.setInterval(100);
+    m_rotateTimer.start();
+}
+
+QPointF Canvas::rotationCenter() const
+{
+    return rotationCentre();
+}
+
+void Canvas::setRotationCenter(const QPointF& scenePoint)
+{
+    double x = 0;
+    double y = 0;
+    mapFrom3DXY(scenePoint.x(), scenePoint.y(), x, y);
+    setRotationCentre(x, y);
+    notifyCanvasStateChanged(AnglesChanged | CentreChanged);
+}
+
+void Canvas::handleCanvasRotationCenterIdeaIdChanged(const QUuid&, int layer, const QUuid& ideaId)
+{
+    if (layer != currentLayer())
+        return;
+    if (const CanvasIdeaNode* item = findCanvasIdea(ideaId)) {
+        setRotationCenter(item->pos());
+        return;
+    }
+    const QPointF centre = sceneRect().center();
+    setRotationCenter(QPointF(int(centre.x()), int(centre.y())));
+}
+
+void Canvas::handleSetReadOnly(bool readOnly)
+{
+    beginUpdate();
+    setReadOnly(readOnly);
+    endUpdate();
+}
+
+QColor Canvas::backgroundColor() const
+{
+    return m_canvasNode ? m_canvasNode->backgroundColor(currentLayer()) : QColor(Qt::white);
+}
+
+void Canvas::setBackgroundColor(const QColor& color)
+{
+    if (m_canvasNode)
+        m_canvasNode->setBackgroundColor(currentLayer(), color);
+}
+
+void Canvas::handleBackgroundColorChanged(const QUuid&, int layer, const QColor& color)
+{
+    if (layer != currentLayer())
+        return;
+    // Each item derives the contrasting colour of its handles and titles
+    // from the background itself.
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+        if (item)
+            item->setCanvasBackgroundColor(color);
+    }
+    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+        if (item)
+            item->setBackgroundColor(color);
+    }
+    UIUtil::ColorAnimation* animation = m_backgroundAnimation.get();
+    animation->stop();
+    animation->setStartValue(backgroundBrush().color());
+    animation->setEndValue(color);
+    animation->start();
+}
+
+void Canvas::handleBackgroundColorAnimationChanged(const QVariant& value)
+{
+    invalidate(QRectF(), QGraphicsScene::AllLayers);
+    setBackgroundBrush(QBrush(value.value<QColor>()));
+    refreshScene();
+}
+
+void Canvas::handleBackgroundColorAnimationFinished()
+{
+}
+
+void Canvas::updateBackground()
+{
+    const Document::CanvasNode* canvas = m_canvasNode.data();
+    if (!canvas)
+        return;
+    const int layer = currentLayer();
+    setBackgroundBrush(QBrush(canvas->backgroundColor(layer)));
+    const int alignment = canvas->imageAlignment(layer);
+    if (alignment != 2 && alignment != 3)
+        return;
+    const QImage picture = canvas->image(layer);
+    if (picture.isNull())
+        return;
+    if (alignment == 3) {
+        setBackgroundBrush(QBrush(QPixmap::fromImage(picture)));
+        return;
+    }
+    const QRectF scene = sceneRect();
+    const int width = int(scene.width());
+    const int height = int(scene.height());
+    if (width <= 0 || height <= 0 || qint64(width) * height > MaxStretchedPixels) {
+        qCWarning(lcMapView, "The background picture is not stretched over a map of %d x %d.", width, height);
+        return;
+    }
+    const QImage stretched = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    setBackgroundBrush(QBrush(QPixmap::fromImage(stretched)));
+}
+
+void Canvas::restoreBackgroundBrush()
+{
+    if (m_canvasNode)
+        setBackgroundBrush(QBrush(m_canvasNode->backgroundColor(currentLayer())));
+}
+
+void Canvas::setBackgroundBrushColor(const QColor& color)
+{
+    setBackgroundBrush(QBrush(color));
+}
+
+void Canvas::createGrid()
+{
+    if (!m_grid)
+        m_grid = new CanvasGrid(this, this, m_canvasNode.data());
+    if (m_canvasNode)
+        setGridLineDistance(m_canvasNode->gridLineDistance(currentLayer()));
+}
+
+QColor Canvas::gridColor() const
+{
+    return m_grid && m_canvasNode ? m_canvasNode->gridColor(currentLayer()) : QColor();
+}
+
+int Canvas::gridVisibility() const
+{
+    return m_canvasNode ? m_canvasNode->gridVisibility(currentLayer()) : int(Global::Enums::GridNotVisible);
+}
+
+void Canvas::setGridColor(const QColor& color)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridColor(currentLayer(), color);
+}
+
+void Canvas::setGridLineWidth(int width)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridLineWidth(currentLayer(), width);
+}
+
+void Canvas::setGridLineDistance(int distance)
+{
+    if (!m_grid || !m_canvasNode)
+        return;
+    m_canvasNode->setGridLineDistance(currentLayer(), distance);
+    CanvasStateRoot::setGridLineDistance(distance);
+}
+
+void Canvas::setSnapToGrid(bool snap)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setSnapToGrid(currentLayer(), snap);
+}
+
+void Canvas::toggleSnapToGrid()
+{
+    setSnapToGrid(!snapToGrid());
+}
+
+void Canvas::setGridVisibility(Global::Enums::GridVisibility visibility)
+{
+    if (m_canvasNode)
+        m_canvasNode->setGridVisibility(currentLayer(), visibility);
+}
+
+void Canvas::setGridVisibilityNone()
+{
+    setGridVisibility(Global::Enums::GridNotVisible);
+}
+
+void Canvas::setGridVisibilityIn3DOnly()
+{
+    setGridVisibility(Global::Enums::GridVisibleIn2D);
+}
+
+void Canvas::setGridVisibilityAlways()
+{
+    setGridVisibility(Global::Enums::GridVisibleAlways);
+}
+
+void Canvas::handleCanvasSnapToGridChanged(const QUuid&, int layer, bool snap)
+{
+    if (layer == currentLayer())
+        CanvasStateRoot::setSnapToGrid(snap);
+}
+
+void Canvas::handleCanvasGridLineDistanceChanged(const QUuid&, int layer, int distance)
+{
+    if (layer == currentLayer())
+        CanvasStateRoot::setGridLineDistance(distance);
+}
+
+} // namespace Orbel::MMView

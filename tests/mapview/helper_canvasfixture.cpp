@@ -1,0 +1,107 @@
+#include "tests/mapview/helper_canvasfixture.h"
+
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "shapes/shapesfactory.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsView>
+
+namespace Orbel::Test {
+
+void makeCanvasServices()
+{
+    Orbel::DocLib::DocRegistrySingleton::create();
+    Orbel::ShapeLib::ShapesFactory::create();
+}
+
+void flushDeletes()
+{
+    // Deleting a node defers the deletion of its children, so repeat.
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+CanvasFixture::CanvasFixture(bool attachNow)
+    : m_document(std::make_unique<Orbel::Document::DocumentObj>())
+    , m_view(std::make_unique<QGraphicsView>())
+{
+    m_document->createDefaultNodes();
+    m_document->setState(Orbel::Document::Node::Active);
+    m_canvas = new Orbel::MMView::Canvas(m_view.get(), m_document->documentNode(), nullptr, QUuid::createUuid());
+    m_view->setScene(m_canvas);
+    m_view->resize(800, 600);
+    if (attachNow)
+        attach();
+}
+
+CanvasFixture::~CanvasFixture()
+{
+    m_view->setScene(nullptr);
+    delete m_canvas;
+    m_view.reset();
+    m_document.reset();
+    flushDeletes();
+}
+
+Orbel::Document::LayeredNode* CanvasFixture::layers() const
+{
+    return m_document->documentNode();
+}
+
+Orbel::Document::CanvasNode* CanvasFixture::canvasNode() const
+{
+    return m_document->canvasNode();
+}
+
+Orbel::Document::DocumentUndoStack* CanvasFixture::stack() const
+{
+    return m_document->undoStack();
+}
+
+void CanvasFixture::attach()
+{
+    m_canvas->setDocumentNode(layers());
+}
+
+Orbel::Document::IdeaNode* CanvasFixture::addIdea(const QString& title, const Orbel::UIUtil::Vec2D& at, int kind)
+{
+    Orbel::Document::IdeaNode* idea = Orbel::Document::createIdeaUndoable(kind, layers(), 0, at);
+    if (idea)
+        idea->setTitle(title);
+    return idea;
+}
+
+Orbel::Document::LinkNode* CanvasFixture::link(Orbel::Document::IdeaNode* from, Orbel::Document::IdeaNode* to)
+{
+    return Orbel::Document::addLinkBetween(layers(), 0, from->id(), to->id(), Orbel::UIUtil::Vec2DList(),
+                                           from->id());
+}
+
+Orbel::MMView::CanvasIdeaNode* CanvasFixture::itemOf(const Orbel::Document::IdeaNode* idea) const
+{
+    return m_canvas->canvasItemForId(idea);
+}
+
+Orbel::MMView::CanvasLinkNode* CanvasFixture::itemOf(const Orbel::Document::LinkNode* link) const
+{
+    return m_canvas->canvasLinkForNode(link);
+}
+
+void CanvasFixture::clearHistory()
+{
+    m_document->clearUndoStack();
+}
+
+} // namespace Orbel::Test

@@ -1,0 +1,73 @@
+// A real document shown by a real Canvas in a real QGraphicsView (offscreen),
+// with ideas and links made through the model's own undoable creators.
+#pragma once
+
+#include "core/uiutil/vec2d.h"
+
+#include <QString>
+
+#include <memory>
+
+class QGraphicsView;
+
+namespace Orbel::Document {
+class CanvasNode;
+class DocumentObj;
+class DocumentUndoStack;
+class IdeaNode;
+class LayeredNode;
+class LinkNode;
+} // namespace Orbel::Document
+
+namespace Orbel::MMView {
+class Canvas;
+class CanvasIdeaNode;
+class CanvasLinkNode;
+} // namespace Orbel::MMView
+
+namespace Orbel::Test {
+
+// The services documents and items stand on: the document registry and the
+// shapes factory. Call in initTestCase (or init); Singleton::destroyAll()
+// ends them.
+void makeCanvasServices();
+// Destroys what was deleted later, deleted children included.
+void flushDeletes();
+
+class CanvasFixture
+{
+public:
+    // An active document with its default nodes and an undo stack, and a
+    // canvas shown in a view; the canvas is attached to the document node
+    // unless attach is false.
+    explicit CanvasFixture(bool attach = true);
+    ~CanvasFixture();
+
+    CanvasFixture(const CanvasFixture&) = delete;
+    CanvasFixture& operator=(const CanvasFixture&) = delete;
+
+    Orbel::Document::DocumentObj* document() const { return m_document.get(); }
+    Orbel::Document::LayeredNode* layers() const;
+    Orbel::Document::CanvasNode* canvasNode() const;
+    Orbel::Document::DocumentUndoStack* stack() const;
+    Orbel::MMView::Canvas* canvas() const { return m_canvas; }
+    QGraphicsView* view() const { return m_view.get(); }
+    void attach();
+
+    // An idea titled title at the flat position on layer 0, made undoably.
+    Orbel::Document::IdeaNode* addIdea(const QString& title, const Orbel::UIUtil::Vec2D& at,
+                                       int kind = 1);
+    // One undoable link on layer 0, from is the parent end.
+    Orbel::Document::LinkNode* link(Orbel::Document::IdeaNode* from, Orbel::Document::IdeaNode* to);
+    Orbel::MMView::CanvasIdeaNode* itemOf(const Orbel::Document::IdeaNode* idea) const;
+    Orbel::MMView::CanvasLinkNode* itemOf(const Orbel::Document::LinkNode* link) const;
+    // Forgets the steps made so far.
+    void clearHistory();
+
+private:
+    std::unique_ptr<Orbel::Document::DocumentObj> m_document;
+    std::unique_ptr<QGraphicsView> m_view;
+    Orbel::MMView::Canvas* m_canvas = nullptr;
+};
+
+} // namespace Orbel::Test

@@ -1,0 +1,481 @@
+#include "core/global/enums.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/canvasstate.h"
+#include "mapview/canvas/layertransitionanimation.h"
+#include "mapview/canvas/threedtransitionanimation.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "model/style/ideamapstyle.h"
+#include "shapes/shape.h"
+#include "shapes/shapesfactory.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+#include "widgets/anim/coloranimation.h"
+#include "widgets/anim/variantanimation.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTest>
+#include <QTransform>
+
+#include <cmath>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasGrid;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasGridLine;
+using Orbel::MMView::CanvasState;
+using Orbel::MMView::CanvasStateRoot;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+class StateLog : public CanvasState
+{
+public:
+    explicit StateLog(CanvasStateRoot* root)
+        : CanvasState(root)
+    {
+    }
+    void canvasStateChanged(int changes) override
+    {
+        changesSeen.append(changes);
+        if ((changes & CanvasStateRoot::CurrentLayerChanged) && changes != CanvasStateRoot::FullRefresh)
+            transitionRunningOnLayerChange = root() && root()->layerTransitionRunning();
+    }
+    bool transitionRunningOnLayerChange = false;
+    void canvasModeChanged() override {}
+    void displayOptionsChanged(int) override {}
+    QList<int> changesSeen;
+};
+
+// The view's viewport is exactly the view.
+void plainView(QGraphicsView* view, int width, int height)
+{
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->resize(width, height);
+    view->show();
+}
+
+} // namespace
+
+class TestCanvasSceneRect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    void rounding_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("202") << 202.0 << 400.0;
+        QTest::newRow("399") << 399.0 << 400.0;
+        QTest::newRow("400") << 400.0 << 400.0;
+        QTest::newRow("401") << 401.0 << 600.0;
+        QTest::newRow("600") << 600.0 << 600.0;
+    }
+    void rounding()
+    {
+        QFETCH(double, width);
+        QFETCH(double, rounded);
+        const QRectF rect(10 - width / 2, -30 - 101, width, 202);
+        const QRectF result = Canvas::roundedSceneRect(rect);
+        QCOMPARE(result.width(), rounded);
+        QCOMPARE(result.height(), 400.0);
+        QCOMPARE(result.center(), rect.center());
+    }
+
+    void emptyLayerAndOneIdea()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        canvas->recalculateSceneRect(false);
+        QCOMPARE(canvas->canvasRect(), QRectF(-200, -200, 400, 400));
+        QCOMPARE(canvas->sceneRect(), QRectF(-200, -200, 400, 400));
+
+        IdeaNode* idea = fixture.addIdea(QStringLiteral("An idea with a longer title"), Vec2D(1000, 500));
+        canvas->recalculateSceneRect(false);
+        const QSizeF size = idea->titleShapeSize(0, true);
+        const QRectF ideaRect(1000 - size.width() / 2, 500 - size.height() / 2, size.width(), size.height());
+        const QRectF area = canvas->canvasRect();
+        QVERIFY(area.contains(ideaRect.adjusted(-100, -100, 100, 100)));
+        QVERIFY(area.contains(QRectF(-101, -101, 202, 202)));
+        QCOMPARE(std::fmod(area.width(), 200.0), 0.0);
+        QCOMPARE(std::fmod(area.height(), 200.0), 0.0);
+        // The grid covers the new rectangle.
+        QVERIFY(canvas->grid());
+        QVERIFY(canvas->grid()->rect().contains(area));
+    }
+
+    void growOnlyKeepsALargerRectangle()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        fixture.addIdea(QStringLiteral("Idea"), Vec2D(0, 0));
+        const QRectF large(-5000, -5000, 10000, 10000);
+        canvas->setCanvasRect(large);
+        canvas->recalculateSceneRect(true);
+        QCOMPARE(canvas->canvasRect(), large);
+        canvas->recalculateSceneRect(false);
+        QVERIFY(canvas->canvasRect().width() < large.width());
+        // Narrower but taller is not stored either.
+        const QRectF tall(-100, -8000, 200, 16000);
+        canvas->setCanvasRect(tall);
+        canvas->recalculateSceneRect(true);
+        QCOMPARE(canvas->canvasRect(), tall);
+    }
+
+    // A grow-only recalculation takes in every change since the last one:
+    // items moved on screen, a longer title, a new place in the document.
+    void growOnlyTakesInEveryChange()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* idea = fixture.addIdea(QStringLiteral("Short"), Vec2D(0, 0));
+        fixture.addIdea(QStringLiteral("Other"), Vec2D(300, 300));
+        canvas->recalculateSceneRect(false);
+        auto covers = [&](const QPointF& centre) {
+            const QSizeF size = idea->titleShapeSize(0, true);
+            return canvas->canvasRect().contains(
+                QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+        };
+
+        idea->setTitle(QStringLiteral("A title long enough to make the idea much wider than it was before, "
+                                      "wider than the whole map around it"));
+        canvas->recalculateSceneRect(true);
+        QVERIFY(covers(QPointF(0, 0)));
+
+        CanvasIdeaNode* item = fixture.itemOf(idea);
+        item->localMoveBy(Vec2D(-3000, 0), true, false);
+        canvas->recalculateSceneRect(true);
+        QVERIFY(covers(QPointF(-3000, 0)));
+        QVERIFY(covers(QPointF(0, 0)));
+        item->setLocalMoveActive(false);
+
+        idea->moveTo(0, Vec2D(0, 5000), false, false, false);
+        canvas->recalculateSceneRect(true);
+        QVERIFY(covers(QPointF(0, 5000)));
+
+        canvas->setTilt(-2000);
+        canvas->recalculateSceneRect(true);
+        QVERIFY(canvas->canvasRect().contains(canvas->mapFrom3D(item->pos())));
+    }
+
+    // Hiding an idea on the current layer takes it out of the rectangle at
+    // the next recalculation.
+    void hiddenIdeasDoNotCount()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        fixture.addIdea(QStringLiteral("Near"), Vec2D(0, 0));
+        IdeaNode* far = fixture.addIdea(QStringLiteral("Far"), Vec2D(6000, 0));
+        canvas->recalculateSceneRect(false);
+        QVERIFY(canvas->canvasRect().right() > 6000);
+        far->setVisible(0, false);
+        canvas->recalculateSceneRect(false);
+        QVERIFY(canvas->canvasRect().right() < 1000);
+    }
+
+    // The remembered title size is always the one a fresh measurement gives.
+    void titleSizeCacheEqualsAFreshMeasurement()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* idea = fixture.addIdea(QStringLiteral("Short"), Vec2D(0, 0));
+        auto same = [&]() { return canvas->cachedTitleShapeSize(idea) == idea->titleShapeSize(0, true); };
+        QVERIFY(same());
+        idea->setTitle(QStringLiteral("A much longer title than before, on more than one line perhaps"));
+        QVERIFY(same());
+        QFont font = idea->font();
+        font.setPointSize(font.pointSize() + 12);
+        idea->setFont(font);
+        QVERIFY(same());
+        idea->setTitleLocation(Orbel::Global::Enums::TitleUnderneath);
+        QVERIFY(same());
+        idea->setWMatrix(QTransform(180, 0, 0, 60, 0, 0));
+        QVERIFY(same());
+        const QList<Orbel::ShapeLib::Shape*> shapes = Orbel::ShapeLib::ShapesFactory::Instance()->selectableShapes();
+        QVERIFY(shapes.size() > 2);
+        idea->setShape(shapes.at(2), false);
+        QVERIFY(same());
+        fixture.stack()->undo();
+        QVERIFY(same());
+        // With number labels every measurement is fresh.
+        canvas->ideaMapStyle()->setShowNumberLabels(true);
+        QVERIFY(same());
+    }
+
+    void tiltLimit_data()
+    {
+        QTest::addColumn<double>("mapHeight");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("map twice the view") << 600.0 << -6000;
+        QTest::newRow("map four times the view") << 1200.0 << -7552;
+        QTest::newRow("map within the view") << 200.0 << -6000;
+    }
+    void tiltLimit()
+    {
+        QFETCH(double, mapHeight);
+        QFETCH(int, limit);
+        CanvasFixture fixture;
+        plainView(fixture.view(), 400, 300);
+        QCOMPARE(fixture.view()->viewport()->height(), 300);
+        fixture.canvas()->setCanvasRect(QRectF(0, 0, 400, mapHeight));
+        QCOMPARE(fixture.canvas()->tiltLimit(), limit);
+    }
+
+    void projectedBoundsCoverEveryTurn()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        canvas->setCanvasRect(QRectF(-400, -200, 800, 400));
+        const QRectF bounds = canvas->projectedMapBounds(0);
+        // A rectangle turned about the origin at every eighth of a turn.
+        QVERIFY(bounds.contains(QRectF(-400, -400, 800, 800).adjusted(1, 1, -1, -1)));
+
+        canvas->set3DMode(true);
+        canvas->setTilt(-3000);
+        QCOMPARE(canvas->sceneRect(), canvas->projectedMapBounds(-3000));
+        // Back in 2D the next adjustment gives the map rectangle again.
+        canvas->set3DMode(false);
+        canvas->adjustSceneRect();
+        QCOMPARE(canvas->sceneRect(), canvas->canvasRect());
+    }
+
+    // The canvas's setRotationCenter takes a scene point back to the flat
+    // map and announces tilt, rotation and centre; the state's
+    // setRotationCentre stores flat coordinates and announces the centre.
+    void twoWaysOfSettingTheRotationCentre()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        canvas->setRotation(9000);
+        StateLog log(canvas);
+
+        canvas->setRotationCentre(100, 0);
+        QCOMPARE(canvas->rotationCenter(), QPointF(100, 0));
+        QCOMPARE(log.changesSeen, QList<int>({ 8 }));
+
+        log.changesSeen.clear();
+        canvas->setRotationCenter(QPointF(100, 100));
+        const QPointF centre = canvas->rotationCenter();
+        // (100, 100) lies a quarter turn on from (200, 0) about (100, 0).
+        QVERIFY(std::abs(centre.x() - 200) < 1e-6 && std::abs(centre.y()) < 1e-6);
+        QCOMPARE(log.changesSeen, QList<int>({ 8, 14 }));
+
+        // An idea without an item puts the centre in the scene's middle.
+        canvas->setRotation(0);
+        canvas->setSceneRect(QRectF(0, 0, 301, 101));
+        canvas->handleCanvasRotationCenterIdeaIdChanged(QUuid(), 0, QUuid::createUuid());
+        QCOMPARE(canvas->rotationCenter(), QPointF(150, 50));
+        // Another layer's change is not this view's.
+        canvas->handleCanvasRotationCenterIdeaIdChanged(QUuid(), 3, QUuid::createUuid());
+        QCOMPARE(canvas->rotationCenter(), QPointF(150, 50));
+    }
+
+    void backgroundFollowsTheCanvasNode()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* idea = fixture.addIdea(QStringLiteral("Idea"), Vec2D(0, 0));
+        fixture.clearHistory();
+        const QColor before = canvas->backgroundColor();
+        const QColor darkBlue(0, 0, 128);
+
+        canvas->setBackgroundColor(darkBlue);
+        QCOMPARE(fixture.stack()->count(), 1);
+        QCOMPARE(fixture.canvasNode()->backgroundColor(0), darkBlue);
+        QTRY_COMPARE(canvas->backgroundBrush().color().rgba(), darkBlue.rgba());
+        QCOMPARE(fixture.itemOf(idea)->canvasBackgroundColor(), darkBlue);
+
+        fixture.stack()->undo();
+        QTRY_COMPARE(canvas->backgroundBrush().color().rgba(), before.rgba());
+        QCOMPARE(fixture.itemOf(idea)->canvasBackgroundColor(), before);
+
+        // A change on another layer leaves this one as it is.
+        fixture.layers()->addLayer(0, false, false);
+        QTRY_COMPARE(canvas->backgroundAnimation()->state(), QAbstractAnimation::Stopped);
+        fixture.canvasNode()->setBackgroundColor(1, Qt::red);
+        QCOMPARE(canvas->backgroundAnimation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(canvas->backgroundBrush().color().rgba(), before.rgba());
+        QCOMPARE(fixture.itemOf(idea)->canvasBackgroundColor(), before);
+    }
+
+    // The layer transition starts before the holders hear of the new layer
+    // and, once it ends, every holder catches up at once.
+    void layerSwitchRunsTheTransition()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* both = fixture.addIdea(QStringLiteral("Both"), Vec2D(0, 0));
+        fixture.layers()->addLayer(0, false, false);
+        IdeaNode* later = fixture.addIdea(QStringLiteral("Later"), Vec2D(300, 0));
+        later->showOnlyOnLayer(1);
+        both->setVisible(1, true);
+        both->moveTo(1, Vec2D(-200, 50), false, false, false);
+        QVERIFY(!fixture.itemOf(later)->isVisible());
+
+        StateLog log(canvas);
+        canvas->setCurrentLayer(1);
+        QVERIFY(canvas->layerTransition());
+        QVERIFY(log.transitionRunningOnLayerChange);
+        QVERIFY(canvas->layerTransitionRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->layerTransitionRunning(), 5000);
+        QVERIFY(log.changesSeen.contains(int(CanvasStateRoot::FullRefresh)));
+        QVERIFY(fixture.itemOf(later)->isVisible());
+        QCOMPARE(fixture.itemOf(later)->opacity(), 1.0);
+        QCOMPARE(fixture.itemOf(both)->pos(), canvas->mapTo3D(QPointF(-200, 50)));
+    }
+
+    // What the 3D transition emits reaches the view state, the scene and the
+    // grid, each in one batched update.
+    void threeDTransitionValues()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        Orbel::MMView::ThreeDTransitionAnimation* animation = canvas->threeDAnimation();
+        QVERIFY(animation);
+        animation->setTiltRotation(0, -3000, 0, 4500);
+        animation->setSceneRects(QRectF(-100, -100, 200, 200), QRectF(-300, -200, 600, 400));
+        animation->setGridColors(Qt::white, Qt::blue);
+        animation->setDuration(100);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->start();
+        QVERIFY(canvas->isAnimating());
+        QVERIFY(canvas->grid()->is3DAnimation());
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isAnimating(), 5000);
+        QCOMPARE(canvas->tilt(), -3000.0);
+        QCOMPARE(canvas->rotation(), 4500.0);
+        QCOMPARE(canvas->sceneRect(), QRectF(-300, -200, 600, 400));
+        QVERIFY(!canvas->grid()->is3DAnimation());
+        QCOMPARE(canvas->updateBatchCount(), 0);
+    }
+
+    void zoomAnimationReachesTheState()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        Orbel::UIUtil::VariantAnimation* zoom = canvas->zoomAnimation();
+        zoom->setStartValue(1.0);
+        zoom->setEndValue(2.0);
+        zoom->setDuration(100);
+        zoom->start();
+        QVERIFY(canvas->isAnimating());
+        QTRY_COMPARE_WITH_TIMEOUT(canvas->zoom(), 2.0, 5000);
+        QTRY_VERIFY(!canvas->isAnimating());
+    }
+
+    void gridCommands()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        CanvasNode* canvasNode = fixture.canvasNode();
+        fixture.clearHistory();
+
+        const bool snap = canvasNode->snapToGrid(0);
+        canvas->toggleSnapToGrid();
+        QCOMPARE(canvas->snapToGrid(), !snap);
+        canvas->toggleSnapToGrid();
+        QCOMPARE(canvasNode->snapToGrid(0), snap);
+        QCOMPARE(canvas->snapToGrid(), snap);
+        QVERIFY(fixture.stack()->count() > 0);
+
+        canvas->setGridLineDistance(50);
+        QCOMPARE(canvasNode->gridLineDistance(0), 50);
+        QCOMPARE(canvas->gridLineDistance(), 50);
+        QCOMPARE(canvas->grid()->lineDistance(), 50);
+        canvas->setGridColor(Qt::green);
+        QCOMPARE(canvas->gridColor(), QColor(Qt::green));
+        canvas->setGridVisibilityAlways();
+        QCOMPARE(canvas->gridVisibility(), int(Orbel::Global::Enums::GridVisibleAlways));
+        QVERIFY(canvas->grid()->isGridVisible());
+
+        // Without the grid item only the visibility command works.
+        delete canvas->grid();
+        QVERIFY(!canvas->grid());
+        const int steps = fixture.stack()->count();
+        canvas->setGridColor(Qt::red);
+        canvas->setGridLineWidth(9);
+        canvas->setGridLineDistance(70);
+        canvas->setSnapToGrid(true);
+        QCOMPARE(fixture.stack()->count(), steps);
+        canvas->setGridVisibilityNone();
+        QCOMPARE(canvasNode->gridVisibility(0), int(Orbel::Global::Enums::GridNotVisible));
+        canvas->createGrid();
+        QVERIFY(canvas->grid());
+    }
+
+    void gridLines()
+    {
+        CanvasFixture fixture;
+        CanvasGrid* grid = fixture.canvas()->grid();
+        QVERIFY(grid);
+        fixture.canvasNode()->setGridLineDistance(0, 100);
+        grid->handleRectChanged(QUuid(), 0, QRectF(0, 0, 500, 300));
+        QCOMPARE(grid->rect(), QRectF(-400, -300, 1300, 900));
+        const QList<CanvasGridLine*> lines = grid->lines();
+        int horizontal = 0;
+        int vertical = 0;
+        for (const CanvasGridLine* line : lines)
+            (line->y1 == line->y2 ? horizontal : vertical) += 1;
+        QCOMPARE(horizontal, 10);
+        QCOMPARE(vertical, 14);
+        QCOMPARE(lines.first()->x1, -400);
+        QCOMPARE(lines.first()->y1, -300);
+        QCOMPARE(lines.first()->zValue(), -10000000.0);
+
+        // A negative left edge moves toward zero.
+        grid->handleRectChanged(QUuid(), 0, QRectF(-150, 0, 1000, 1000));
+        QCOMPARE(grid->lines().first()->x1, -100);
+
+        // Another layer is ignored; a file's tiny distance over a vast
+        // rectangle makes no grid at all rather than millions of lines.
+        grid->handleRectChanged(QUuid(), 2, QRectF(0, 0, 10, 10));
+        QCOMPARE(grid->rect(), QRectF(-150, 0, 1000, 1000));
+        grid->handleGridLineDistanceChanged(QUuid(), 0, 1);
+        grid->handleRectChanged(QUuid(), 0, QRectF(0, 0, 1e6, 1e6));
+        QVERIFY(grid->lines().isEmpty());
+    }
+
+    // In 2D a grid visible in 3D only is hidden, and shown in 3D.
+    void gridVisibleIn3DOnly()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        fixture.canvasNode()->setGridVisibility(0, Orbel::Global::Enums::GridVisibleIn2D);
+        canvas->recalculateSceneRect(false);
+        CanvasGrid* grid = canvas->grid();
+        QVERIFY(!grid->lines().isEmpty());
+        QVERIFY(!grid->isGridVisible());
+        QVERIFY(!grid->lines().first()->isVisible());
+        canvas->set3DMode(true);
+        canvas->setTilt(-2000);
+        QVERIFY(grid->isGridVisible());
+        QVERIFY(grid->lines().first()->isVisible());
+        grid->set3DAnimation(true);
+        canvas->set3DMode(false);
+        QVERIFY(grid->isGridVisible());
+    }
+};
+
+ORBEL_TEST_MAIN(TestCanvasSceneRect)
+
+#include "tst_canvasscenerect.moc"
