@@ -15,6 +15,8 @@
 #include <QDomNodeList>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace Orbel::Document {
 
 namespace {
@@ -48,18 +50,29 @@ DocumentOp::DocumentOp()
 
 DocumentOp::~DocumentOp() = default;
 
+namespace {
+
+// A file may store the largest number a part can hold; it stays there rather
+// than wrapping round to a negative version.
+int nextPart(int part)
+{
+    return part < std::numeric_limits<int>::max() ? part + 1 : part;
+}
+
+} // namespace
+
 Util::VersionId DocumentOp::raisedVersion(const Util::VersionId& version, int kindFlags)
 {
     Util::VersionId raised = version;
     if (kindFlags & MajorChange) {
-        raised.setMajor(version.major() + 1);
+        raised.setMajor(nextPart(version.major()));
         raised.setMinor(0);
         raised.setPatch(0);
     } else if (kindFlags & MinorChange) {
-        raised.setMinor(version.minor() + 1);
+        raised.setMinor(nextPart(version.minor()));
         raised.setPatch(0);
     } else if (kindFlags & PatchChange) {
-        raised.setPatch(version.patch() + 1);
+        raised.setPatch(nextPart(version.patch()));
     }
     return raised;
 }

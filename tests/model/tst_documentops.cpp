@@ -1,5 +1,6 @@
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/ops/documentop.h"
 #include "model/ops/documentpropertyop.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/opregistry.h"
@@ -10,6 +11,8 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 
 using namespace Orbel::Document;
 using Orbel::DocLib::DocRegistrySingleton;
@@ -155,6 +158,36 @@ private slots:
         QCOMPARE(doc->modificationDateTime(), before);
         // Every swap is announced, undo and redo alike.
         QCOMPARE(titles.count(), 4);
+    }
+
+    void raisingStopsAtTheLargestPart_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("from");
+        QTest::addColumn<QList<int>>("to");
+        const int top = std::numeric_limits<int>::max();
+        QTest::newRow("patch") << int(DocumentOp::PatchChange) << QList<int>{1, 2, 3} << QList<int>{1, 2, 4};
+        QTest::newRow("minor") << int(DocumentOp::MinorChange) << QList<int>{1, 2, 3} << QList<int>{1, 3, 0};
+        QTest::newRow("major") << int(DocumentOp::MajorChange) << QList<int>{1, 2, 3} << QList<int>{2, 0, 0};
+        QTest::newRow("largest patch") << int(DocumentOp::PatchChange) << QList<int>{1, 2, top}
+                                       << QList<int>{1, 2, top};
+        QTest::newRow("largest minor") << int(DocumentOp::MinorChange) << QList<int>{1, top, 3}
+                                       << QList<int>{1, top, 0};
+        QTest::newRow("largest major") << int(DocumentOp::MajorChange) << QList<int>{top, 2, 3}
+                                       << QList<int>{top, 0, 0};
+    }
+
+    void raisingStopsAtTheLargestPart()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, from);
+        QFETCH(QList<int>, to);
+        VersionId version;
+        version.setMajor(from[0]);
+        version.setMinor(from[1]);
+        version.setPatch(from[2]);
+        const VersionId raised = DocumentOp::raisedVersion(version, kind);
+        QCOMPARE(QList<int>({raised.major(), raised.minor(), raised.patch()}), to);
     }
 
     void equalListsMakeNoOperation()
