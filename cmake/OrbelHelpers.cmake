@@ -95,18 +95,24 @@ function(orbel_add_header_check target)
     add_dependencies(orbel_check_headers ${check})
 endfunction()
 
-# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...] [PCH <headers>...])
+# orbel_add_library(<name> [QT <components>...] [DEPENDS <targets>...] [PCH <headers>...]
+#                   [EXCLUDE <files>...])
 #
 # Builds the static library orbel_<name> from every source under the current
-# source folder. PCH names the Qt headers that nearly all of its sources
-# include; with ORBEL_PCH they are precompiled once for the library.
+# source folder, except the EXCLUDE files (relative to the folder). PCH names
+# the Qt headers that nearly all of its sources include; with ORBEL_PCH they
+# are precompiled once for the library.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
 function(orbel_add_library name)
-    cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "QT;DEPENDS;PCH;EXCLUDE" ${ARGN})
     set(target orbel_${name})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+        list(REMOVE_ITEM headers "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+    endforeach()
     if(NOT sources)
         # A library whose first sources are not written yet.
         add_library(${target} INTERFACE)
@@ -120,7 +126,7 @@ function(orbel_add_library name)
         orbel_add_header_check(${target} ${headers})
         return()
     endif()
-    add_library(${target} STATIC ${sources} ${headers})
+    add_library(${target} ${ORBEL_LIBRARY_TYPE} ${sources} ${headers})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     _orbel_automoc_where_needed(${target} ${sources} ${headers})
     if(ORBEL_PCH AND ARG_PCH)

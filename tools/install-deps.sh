@@ -11,7 +11,7 @@ qt6-speech-dev qt6-speech-flite-plugin qt6-declarative-dev qt6-tools-dev qt6-l10
 libgl-dev
 libhunspell-dev hunspell-en-us
 libarchive-dev zlib1g-dev
-xvfb xauth xclip libxml2-utils adwaita-icon-theme python3 unzip libarchive-tools
+xvfb xauth x11-utils xdotool xclip libxml2-utils adwaita-icon-theme python3 unzip libarchive-tools
 fonts-dejavu-core
 chromium poppler-utils
 "

@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
         --run-tests) run_tests=1 ;;
         --ci)
             # Keep in step with tools/test.sh.
-            cmake_args+=(-DORBEL_WERROR=ON -DORBEL_SANITIZE=ON -DORBEL_DEBUG_INFO=lines)
+            cmake_args+=(-DORBEL_WERROR=ON -DORBEL_SANITIZE=ON -DORBEL_DEBUG_INFO=lines -DORBEL_SHARED_LIBS=ON)
             targets+=(all orbel_check_headers)
             check_pch=1 ;;
         --keep) keep=1 ;;
@@ -121,7 +121,7 @@ if [ "$run_tests" -eq 1 ]; then
     echo "Running the tests..."
     run_ctest() {
         (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen \
-            ctest --output-on-failure --parallel "$JOBS" >"$BUILD_DIR/ctest.log" 2>&1) \
+            ctest --output-on-failure --parallel "$JOBS" --repeat until-pass:2 >"$BUILD_DIR/ctest.log" 2>&1) \
             || { tail -40 "$BUILD_DIR/ctest.log"; echo "Tests failed."; }
     }
     measure run_ctest

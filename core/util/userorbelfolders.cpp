@@ -5,6 +5,7 @@
 #include "core/util/programfolders.h"
 #include "core/util/versionid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -79,6 +80,42 @@ QString UserOrbelFolders::profilesFolder(bool create)
     if (create && !path.isEmpty())
         QDir().mkpath(path);
     return path;
+}
+
+QString UserOrbelFolders::iconsFolder(bool create)
+{
+    const QDir pictures(QDir::fromNativeSeparators(Orbel::Util::userPicturesFolder()));
+    if (!pictures.exists())
+        return QDir::toNativeSeparators(pictures.absolutePath());
+    const QString name =
+        QCoreApplication::translate("OrbelUtil::UserOrbelFolders", "My Icons", "Name of icons folder");
+    const QString path = pictures.absoluteFilePath(name);
+    if (!create || QFileInfo(path).isDir())
+        return QDir::toNativeSeparators(path);
+    if (pictures.mkdir(name))
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(pictures.absolutePath());
+}
+
+void UserOrbelFolders::ensureUserFolders(bool templates, bool profiles, bool icons, bool dictionaries,
+                                         bool subjectDictionaries, bool styles, bool phrasebanks, bool clipart)
+{
+    if (templates)
+        templatesFolder(true, true);
+    if (profiles)
+        profilesFolder(true);
+    if (icons)
+        iconsFolder(true);
+    if (dictionaries)
+        dictionariesFolder(true);
+    if (subjectDictionaries)
+        subjectDictionariesFolder(true);
+    if (styles)
+        stylesFolder(true, true);
+    if (phrasebanks)
+        phrasebanksFolder(true, true);
+    if (clipart)
+        clipartFolder(true, true);
 }
 
 } // namespace Orbel::OrbelUtil

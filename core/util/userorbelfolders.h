@@ -20,6 +20,15 @@ public:
     static QString subjectDictionariesFolder(bool create);
     // Made empty with create.
     static QString profilesFolder(bool create);
+    // The translated "My Icons" in the user's pictures folder: with create
+    // made when missing (the pictures folder itself when it cannot be);
+    // the pictures folder when that does not exist.
+    static QString iconsFolder(bool create);
+
+    // Makes each folder whose flag is set, filled from the installation (the
+    // four that can be refreshed are brought up to date), in this order.
+    static void ensureUserFolders(bool templates, bool profiles, bool icons, bool dictionaries,
+                                  bool subjectDictionaries, bool styles, bool phrasebanks, bool clipart);
 };
 
 } // namespace Orbel::OrbelUtil

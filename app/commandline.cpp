@@ -1,0 +1,44 @@
+#include "app/commandline.h"
+
+#include <QDir>
+
+namespace Orbel::OrbelApp {
+
+namespace {
+
+bool isNoSingleAppSwitch(const QString& lowerCase)
+{
+    return lowerCase == QLatin1String("/nosingleapp") || lowerCase == QLatin1String("--nosingleapp");
+}
+
+bool isRestartSwitch(const QString& lowerCase)
+{
+    return lowerCase == QLatin1String("/restart") || lowerCase == QLatin1String("--restart");
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& arguments, const QString& currentFolder)
+{
+    CommandLine result;
+    result.arguments.reserve(arguments.size());
+    for (const QString& argument : arguments)
+        result.arguments.append(argument.toLower());
+
+    const QDir current(currentFolder);
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& lowerCase = result.arguments.at(index);
+        if (isNoSingleAppSwitch(lowerCase)) {
+            result.noSingleApp = true;
+        } else if (isRestartSwitch(lowerCase)) {
+            result.restart = true;
+            if (index + 1 < arguments.size())
+                result.sessionId = result.arguments.at(++index);
+        } else if (!arguments.at(index).isEmpty()) {
+            result.files.append(QDir::cleanPath(current.absoluteFilePath(arguments.at(index))));
+        }
+    }
+    return result;
+}
+
+} // namespace Orbel::OrbelApp

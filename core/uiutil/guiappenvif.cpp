@@ -1,0 +1,7 @@
+#include "core/uiutil/guiappenvif.h"
+
+namespace Orbel::UIUtil {
+
+GUIAppEnvIF::~GUIAppEnvIF() = default;
+
+} // namespace Orbel::UIUtil
