@@ -192,14 +192,15 @@ bool Shape::isBelowMinimumSize(double scale, const ShapeDrawData* data) const
     return itemSize.height() < minimum.height() || itemSize.width() < minimum.width();
 }
 
-bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSizeOut,
-                        QPointF* shapeOffsetOut, QSizeF* shapeSizeOut) const
+namespace {
+
+// The sizes of layoutTitle without asking whether the title fits: laying the
+// title's words out only for that answer costs far more than the sizes.
+bool titleLayoutSizes(const Shape& shape, double scale, const ShapeDrawData& data, QSizeF* itemSizeOut,
+                      QPointF* shapeOffsetOut, QSizeF* shapeSizeOut)
 {
-    if (!data)
-        return false;
-    const QFont titleFont = data->baseFont();
     QSizeF mapped;
-    if (!mappedBoxSize(*this, *data, &mapped))
+    if (!mappedBoxSize(shape, data, &mapped))
         return false;
     const QSizeF shapeSize(mapped.width() * 0.001 * scale, mapped.height() * 0.001 * scale);
     if (!shapeSize.isValid() || !isFiniteSize(shapeSize))
@@ -207,35 +208,19 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSiz
     if (shapeSizeOut)
         *shapeSizeOut = shapeSize;
     QSizeF itemSize = shapeSize;
-
-    const QString& title = data->text();
-    const QFontMetrics metrics(titleFont);
-    bool fits = true;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QStringList words = title.split(blanks, Qt::SkipEmptyParts);
-    for (const QString& word : words) {
-        if (metrics.boundingRect(word).width() > itemSize.width()) {
-            fits = false;
-            break;
-        }
-    }
-
-    switch (data->titleLocation()) {
-    case Global::Enums::TitleOnTop:
-        fits = layoutTitleText(title, QRectF(0, 0, itemSize.width(), itemSize.height()), data,
-                               data->titleAlignment(), titleFont, nullptr, nullptr);
-        break;
+    switch (data.titleLocation()) {
     case Global::Enums::TitleUnderneath:
     case Global::Enums::TitleAbove: {
+        const QFontMetrics metrics(data.baseFont());
         const int h = metrics
                           .boundingRect(0, 0, truncToInt(itemSize.width()),
                                         truncToInt(itemSize.height() * 100.0),
                                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
-                                        title)
+                                        data.text())
                           .height();
         itemSize.setHeight(double(truncToInt(h + itemSize.height())));
         if (shapeOffsetOut) {
-            *shapeOffsetOut = data->titleLocation() == Global::Enums::TitleUnderneath
+            *shapeOffsetOut = data.titleLocation() == Global::Enums::TitleUnderneath
                 ? QPointF(0, -h * 0.5)
                 : QPointF(0, h * 0.5);
         }
@@ -246,7 +231,40 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSiz
     }
     if (itemSizeOut)
         *itemSizeOut = itemSize;
-    return fits;
+    return true;
+}
+
+} // namespace
+
+bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSizeOut,
+                        QPointF* shapeOffsetOut, QSizeF* shapeSizeOut) const
+{
+    if (!data)
+        return false;
+    QSizeF itemSize;
+    QSizeF shapeSize;
+    if (!titleLayoutSizes(*this, scale, *data, &itemSize, shapeOffsetOut, &shapeSize))
+        return false;
+    if (itemSizeOut)
+        *itemSizeOut = itemSize;
+    if (shapeSizeOut)
+        *shapeSizeOut = shapeSize;
+    const QString& title = data->text();
+    const QFont titleFont = data->baseFont();
+    if (data->titleLocation() == Global::Enums::TitleOnTop) {
+        return layoutTitleText(title, QRectF(QPointF(0, 0), shapeSize), data, data->titleAlignment(), titleFont,
+                               nullptr, nullptr);
+    }
+    // A title beside the shape fits when each of its words is narrower than
+    // the shape.
+    const QFontMetrics metrics(titleFont);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = title.split(blanks, Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        if (metrics.boundingRect(word).width() > shapeSize.width())
+            return false;
+    }
+    return true;
 }
 
 void Shape::applyTitleLayout(double scale, ShapeDrawData* data) const
@@ -256,7 +274,7 @@ void Shape::applyTitleLayout(double scale, ShapeDrawData* data) const
     QSizeF itemSize;
     QPointF offset(0, 0);
     QSizeF shapeSize;
-    layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
+    titleLayoutSizes(*this, scale, *data, &itemSize, &offset, &shapeSize);
     data->setSize(itemSize);
     data->setShapeOffset(offset);
     data->setShapeSize(shapeSize);

@@ -80,7 +80,7 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
         m_canvasNode = Document::canvasNodeCast(
             documentNode->childByTitle(QStringLiteral("canvas"), Document::Node::CanvasNodeType, false));
     }
-    setSceneRect(m_canvasNode ? usableRect(m_canvasNode->canvasRect(0)) : QRectF());
+    applySceneRect(m_canvasNode ? usableRect(m_canvasNode->canvasRect(0)) : QRectF());
     UIUtil::VariantAnimation* zoom = m_zoomAnimation.get();
     connect(zoom, &QVariantAnimation::valueChanged, this, &Canvas::handleZoomAnimationChanged, Qt::UniqueConnection);
     connect(zoom, &UIUtil::VariantAnimation::started, this, &Canvas::handleZoomAnimationStarted, Qt::UniqueConnection);
@@ -222,7 +222,7 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
 
     const int layer = currentLayer();
     const QRectF rect = usableRect(canvas->canvasRect(layer));
-    setSceneRect(rect);
+    applySceneRect(rect);
     setCanvasRect(rect);
     CanvasStateRoot::setSnapToGrid(canvas->snapToGrid(layer));
     updateBackground();

@@ -343,6 +343,8 @@ signals:
     void ideaMoveAnimationFinished();
 
 private:
+    // setSceneRect, remembering whether the rectangle was null.
+    void applySceneRect(const QRectF& rect);
     // Two passes over the node's children, ideas first, so that every link
     // finds its end items.
     void attachChildren(Document::Node* parent);
@@ -428,6 +430,10 @@ private:
     bool m_extentValid = false;
     ExtentMapping m_extentMapping;
     QList<QPointer<CanvasItem>> m_movedItems;
+    // The scene rectangle this canvas last set was null: the scene then
+    // answers sceneRect() with the bounds of every item, a walk over all of
+    // them that adjustSceneRect need not make.
+    bool m_sceneRectUnset = true;
 };
 
 } // namespace Orbel::MMView

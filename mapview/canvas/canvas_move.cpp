@@ -38,6 +38,17 @@ double reach(double w, double h, const UIUtil::Vec2D& d)
     return root == 0.0 ? 0.0 : w * h / root * 0.5;
 }
 
+// The idea and every idea above it on the layer: x->isDescendantOf(layer, a)
+// holds exactly when a is in x's line. A loop in the parents ends the line.
+QSet<const Document::IdeaNode*> ancestorLine(const Document::IdeaNode* idea, int layer)
+{
+    QSet<const Document::IdeaNode*> line;
+    for (const Document::IdeaNode* current = idea; current && !line.contains(current);
+         current = current->constParentIdea(layer))
+        line.insert(current);
+    return line;
+}
+
 } // namespace
 
 QList<CanvasIdeaNode*> Canvas::selectedCanvasIdeas() const
@@ -150,7 +161,21 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
                 moving.swapItemsAt(k, l);
         }
     }
-    // Drop the ideas whose move another one already brings with it.
+    // Drop the ideas whose move another one already brings with it. Each
+    // idea's line of ancestors (and its parent's) is walked once, so the
+    // pairwise tests are look-ups, not walks up the tree.
+    QList<const Document::IdeaNode*> parents;
+    QList<QSet<const Document::IdeaNode*>> lines;
+    QList<QSet<const Document::IdeaNode*>> parentLines;
+    parents.reserve(moving.size());
+    lines.reserve(moving.size());
+    parentLines.reserve(moving.size());
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(moving)) {
+        const Document::IdeaNode* idea = item->ideaNode();
+        parents.append(idea->constParentIdea(layer));
+        lines.append(ancestorLine(idea, layer));
+        parentLines.append(ancestorLine(parents.last(), layer));
+    }
     QList<bool> dropped(moving.size(), false);
     for (int i = 0; i < moving.size(); ++i) {
         for (int j = i + 1; j < moving.size(); ++j) {
@@ -160,20 +185,20 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
                 continue;
             const Document::IdeaNode* ideaI = moving.at(i)->ideaNode();
             const Document::IdeaNode* ideaJ = moving.at(j)->ideaNode();
-            if (ideaJ->isDescendantOf(layer, ideaI)) {
+            if (lines.at(j).contains(ideaI)) {
                 dropped[j] = true;
                 continue;
             }
-            const Document::IdeaNode* parentI = ideaI->constParentIdea(layer);
-            const Document::IdeaNode* parentJ = ideaJ->constParentIdea(layer);
+            const Document::IdeaNode* parentI = parents.at(i);
+            const Document::IdeaNode* parentJ = parents.at(j);
             if (!parentI || !parentJ)
                 continue;
-            if (parentJ->isDescendantOf(layer, parentI)) {
+            if (parentLines.at(j).contains(parentI)) {
                 const int layout = parentI->subtreeLayout(layer);
                 if (((isListOrChain(layout) || isCircularChain(layout)) && ideaI->isFirstChild(layer))
                     || (isListOrChain(layout) && ideaI->isLastChild(layer)))
                     dropped[j] = true;
-            } else if (parentI->isDescendantOf(layer, parentJ)) {
+            } else if (parentLines.at(i).contains(parentJ)) {
                 const int layout = parentJ->subtreeLayout(layer);
                 if (isListOrChain(layout) && ideaJ->isLastChild(layer))
                     dropped[i] = true;

@@ -236,13 +236,19 @@ void Canvas::adjustSceneRect()
         return;
     const Nesting nesting(adjustingSceneRect);
     const QRectF rect = threeDMode() ? projectedMapBounds(int(tilt())) : canvasRect();
-    const QRectF scene = sceneRect();
+    const QRectF scene = m_sceneRectUnset ? QRectF() : sceneRect();
     // Qt compares points and sizes fuzzily.
     if (scene.topLeft() == rect.topLeft() && scene.size() == rect.size())
         return;
     beginUpdate();
-    setSceneRect(rect);
+    applySceneRect(rect);
     endUpdate();
+}
+
+void Canvas::applySceneRect(const QRectF& rect)
+{
+    setSceneRect(rect);
+    m_sceneRectUnset = rect.isNull();
 }
 
 void Canvas::onCanvasStateChanged(int changes)
@@ -303,7 +309,7 @@ void Canvas::handle3DAnimationTiltRotChanged(const QPoint& tiltRotation)
 void Canvas::handle3DAnimationSceneRectChanged(const QRectF& rect)
 {
     beginUpdate();
-    setSceneRect(rect);
+    applySceneRect(rect);
     endUpdate();
 }
 

@@ -87,6 +87,8 @@ private slots:
     void singleLineWidensShape();
     void layoutPlacesLinesInsideTheArea_data();
     void layoutPlacesLinesInsideTheArea();
+    void appliedLayoutIsTheMeasuredOne_data();
+    void appliedLayoutIsTheMeasuredOne();
 };
 
 void TestTitleLayout::initTestCase()
@@ -296,6 +298,40 @@ void TestTitleLayout::layoutPlacesLinesInsideTheArea()
                      qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
         }
     }
+}
+
+void TestTitleLayout::appliedLayoutIsTheMeasuredOne_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::addColumn<double>("scale");
+    for (int location : {0, 1, 2, 3}) {
+        // The title fits the large shape and not the small one.
+        QTest::addRow("%s, title fits", locationName(location)) << location << 400.0;
+        QTest::addRow("%s, title too long", locationName(location)) << location << 30.0;
+    }
+}
+
+void TestTitleLayout::appliedLayoutIsTheMeasuredOne()
+{
+    QFETCH(int, location);
+    QFETCH(double, scale);
+
+    // Applying the layout skips the fit test; what it stores must still be
+    // what the full measurement gives, whether the title fits or not.
+    const std::unique_ptr<Shape> shape = makeShape(QStringLiteral("ellipse"));
+    ShapeDrawData data(QTransform::fromScale(scale, scale * 0.6),
+                       QStringLiteral("Plan the summer field trip with the class"), Orbel::Test::pinnedTitleFont(),
+                       location);
+    QSizeF item;
+    QPointF offset(0, 0);
+    QSizeF shapeSize;
+    const bool fits = shape->layoutTitle(1.0, &data, &item, &offset, &shapeSize);
+    QCOMPARE(fits, scale > 100);
+    shape->applyTitleLayout(1.0, &data);
+    QCOMPARE(data.size(), item);
+    QCOMPARE(data.shapeOffset(), offset);
+    QCOMPARE(data.shapeSize(), shapeSize);
+    QCOMPARE(shape->titleFits(1.0, &data), fits);
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestTitleLayout)
