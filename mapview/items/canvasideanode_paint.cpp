@@ -381,7 +381,9 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         painter->drawPixmap(m_expandButtonRect, picture, QRectF(picture.rect()));
         painter->restore();
     };
-    const bool collapsedNeighbour = idea->hasCollapsedNeighbour(layer);
+    // Asking the idea walks its neighbours: most paints need no answer.
+    const bool collapsedNeighbour
+        = (m_collapseExpandEnabled || m_pointerOverItem) && idea->hasCollapsedNeighbour(layer);
     if (m_collapseExpandEnabled && collapsedNeighbour) {
         m_expandButtonShown = true;
         drawButton(shared.showSubtree);
