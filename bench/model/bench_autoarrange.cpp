@@ -8,6 +8,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -41,124 +42,11 @@
 #endif
 
 using namespace Orbel::Document;
+using Orbel::Test::GeneratedMap;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
 
 namespace {
-
-// A document holding one generated idea tree on layer 0, built without
-// operations the way a read document holds it.
-class GeneratedMap
-{
-public:
-    GeneratedMap(const QString& shape, int count)
-        : m_shape(shape)
-        , m_count(count)
-        , m_document(std::make_unique<DocumentObj>())
-    {
-        m_document->createDefaultNodes();
-        m_document->setState(Node::Active);
-
-        std::mt19937 random(42);
-        std::uniform_real_distribution<double> coordinate(-2000.0, 2000.0);
-        const auto idea = [&](IdeaNode* parent) {
-            IdeaNode* made = newIdea(Vec2D(coordinate(random), coordinate(random)));
-            if (parent)
-                link(parent, made);
-            return made;
-        };
-
-        m_root = idea(nullptr);
-        if (shape == QLatin1String("wide")) {
-            while (int(m_ideas.size()) < count)
-                idea(m_root);
-        } else if (shape == QLatin1String("comb")) {
-            // Each spine idea's leaf comes before its spine child.
-            IdeaNode* spine = m_root;
-            while (int(m_ideas.size()) < count) {
-                idea(spine);
-                if (int(m_ideas.size()) < count)
-                    spine = idea(spine);
-            }
-        } else {
-            // Bushy: every parent with 4 to 12 children, level by level.
-            std::uniform_int_distribution<int> fan(4, 12);
-            std::vector<IdeaNode*> level{ m_root };
-            while (int(m_ideas.size()) < count) {
-                std::vector<IdeaNode*> next;
-                for (IdeaNode* parent : level) {
-                    for (int i = fan(random); i > 0 && int(m_ideas.size()) < count; --i)
-                        next.push_back(idea(parent));
-                }
-                level.swap(next);
-            }
-        }
-        m_document->clearUndoStack();
-    }
-
-    ~GeneratedMap()
-    {
-        m_document.reset();
-        // Deleting a node defers the deletion of its children, so repeat.
-        for (int round = 0; round < 64; ++round)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    GeneratedMap(const GeneratedMap&) = delete;
-    GeneratedMap& operator=(const GeneratedMap&) = delete;
-
-    bool is(const QString& shape, int count) const { return m_shape == shape && m_count == count; }
-    bool isComplete() const { return m_root && int(m_ideas.size()) == m_count; }
-    IdeaNode* root() const { return m_root; }
-    DocumentUndoStack* stack() const { return m_document->undoStack(); }
-
-    void setLayout(int layout)
-    {
-        for (IdeaNode* idea : m_ideas)
-            idea->setSubtreeLayout_p(0, layout);
-    }
-
-private:
-    // Placed while still central alone, so that the move renumbers nothing
-    // but the idea itself.
-    IdeaNode* newIdea(const Vec2D& position)
-    {
-        const QUuid id = QUuid::createUuid();
-        m_document->documentNode()->createChild_p(IdeaNodeTypes::nodeTypeOfIdeaType(1), id);
-        IdeaNode* idea = ideaNodeCast(m_document->documentNode()->childById(id));
-        if (!idea)
-            return nullptr;
-        idea->setState(Node::Active);
-        idea->moveTo_p(0, position, false, false, false);
-        m_ideas.push_back(idea);
-        return idea;
-    }
-
-    void link(IdeaNode* from, IdeaNode* to)
-    {
-        const QUuid id = QUuid::createUuid();
-        m_document->documentNode()->createChild_p(Node::LinkNodeType, id);
-        LinkNode* link = linkNodeCast(m_document->documentNode()->childById(id));
-        if (!link || !from || !to)
-            return;
-        link->setState(Node::Active);
-        link->setVisible_p(0, true);
-        link->setReference_p(false);
-        link->addNeighbour_p(0, from);
-        link->addNeighbour_p(0, to);
-        to->setCentral_p(0, false, false);
-        to->setLevel_p(0, from->level(0) + 1);
-        to->setPriority_p(0, ++m_children[from]);
-    }
-
-    QString m_shape;
-    int m_count = 0;
-    std::unique_ptr<DocumentObj> m_document;
-    IdeaNode* m_root = nullptr;
-    std::vector<IdeaNode*> m_ideas;
-    // Children so far per parent: the next child's priority.
-    QHash<const IdeaNode*, int> m_children;
-};
 
 struct Family
 {

@@ -183,6 +183,8 @@ public:
     QList<CanvasIdeaNode*> selectedCanvasIdeas() const;
     QList<CanvasLinkNode*> selectedCanvasLinks() const;
     QList<CanvasItem*> selectedCanvasItems() const;
+    // The selected idea items in the scene's item order.
+    QList<CanvasIdeaNode*> selectedIdeaItems() const;
     CanvasIdeaNode* singleSelectedIdeaItem() const;
     int selectedNodeCount() const;
     bool hasNoSelection() const;
@@ -337,6 +339,8 @@ signals:
     void logMessage(int level, const QString& text);
     void showSelectionContextMenu(const QPoint& screenPos);
     void selectedIsCentralChanged();
+    // An idea item's move to a new document position has ended.
+    void ideaMoveAnimationFinished();
 
 private:
     // setSceneRect, remembering whether the rectangle was null.

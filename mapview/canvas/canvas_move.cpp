@@ -61,6 +61,16 @@ QList<CanvasIdeaNode*> Canvas::selectedCanvasIdeas() const
     return selected;
 }
 
+QList<CanvasIdeaNode*> Canvas::selectedIdeaItems() const
+{
+    QList<CanvasIdeaNode*> selected;
+    for (QGraphicsItem* item : selectedItems()) {
+        if (item->type() == CanvasIdeaNode::Type)
+            selected.append(static_cast<CanvasIdeaNode*>(item));
+    }
+    return selected;
+}
+
 QList<CanvasLinkNode*> Canvas::selectedCanvasLinks() const
 {
     QList<CanvasLinkNode*> selected;

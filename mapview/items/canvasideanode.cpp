@@ -1,50 +1,130 @@
 #include "mapview/items/canvasideanode.h"
 
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
+#include "core/global/enums.h"
+#include "core/uiutil/colorhelpers.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/util/exception.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasdragpoint.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvastitleedit.h"
+#include "mapview/mapviewlog.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
+#include "model/style/presentationstyle.h"
+#include "model/style/textviewstyle.h"
+#include "widgets/anim/variantanimation.h"
+#include "widgets/dialogs/messagebox.h"
 
 #include <QGraphicsScene>
-#include <QPainter>
+#include <QGraphicsSceneHoverEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orbel::MMView {
 
 namespace {
 
-// Room around the shape for the selection frame.
-constexpr double FrameMargin = 4.0;
+using namespace Global::Enums;
+
+// Drawing only: a stored size of 0 or 5000 stays what it is.
+QFont drawableFont(const QFont& font)
+{
+    QFont out = font;
+    const double points = font.pointSizeF();
+    if (points > 0 && (points < 1.0 || points > 400.0))
+        out.setPointSizeF(std::clamp(points, 1.0, 400.0));
+    else if (points <= 0 && font.pixelSize() <= 0)
+        out.setPointSizeF(1.0);
+    return out;
+}
+
+bool finite(const QPointF& point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
 
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     : CanvasItem(canvas, idea)
-    , ShapeLib::ShapeClient(idea ? idea->shape() : nullptr, idea ? idea->wMatrix() : QTransform(), 1.0,
-                            idea ? idea->title() : QString(), idea ? idea->font() : QFont(),
+    , ShapeLib::ShapeClient(idea ? idea->shape() : nullptr, idea ? shownMatrix(idea->wMatrix()) : QTransform(), 1.0,
+                            idea ? idea->title() : QString(), idea ? drawableFont(idea->font()) : QFont(),
                             idea ? idea->titleLocation() : 0)
+    , m_lastClickTime(QTime::currentTime())
     , m_ideaNode(idea)
 {
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
+    setFlag(ItemSendsScenePositionChanges);
     setFlag(ItemSendsGeometryChanges);
+    setAcceptDrops(true);
+    setCacheMode(NoCache);
+    setShowAnimation(QEasingCurve::InQuad, 500);
+    setHideAnimation(QEasingCurve::OutQuint, 500);
+
     if (idea) {
         const int layer = currentLayer();
+        const bool hasLayer = layer >= 0 && layer < idea->layerCount();
         m_isCentral = idea->isCentral(layer);
-        setFillColor(idea->effectiveFillColor(layer));
-        setLineColor(idea->effectiveLineColor(layer));
-        setTextColor(idea->effectiveTextColor(layer));
-        setFillStyle(idea->fillStyle());
-    }
-    // The title is laid out once, at the depth the item stands at.
-    if (idea && root()) {
-        const UIUtil::Vec2D at = idea->position(currentLayer());
-        const double depth = root()->depthFactorAt(QPointF(at.x, at.y));
-        if (std::isfinite(depth) && depth > 0)
-            setZoom(1.0 / depth, false);
+        m_orientation = hasLayer ? idea->orientation(layer) : 1;
+        m_priority = (m_isCentral || !hasLayer) ? 1 : idea->priority(layer);
+        m_level = (m_isCentral || !hasLayer) ? 1 : idea->level(layer);
+        m_examPoints = idea->examPoints();
+        m_subtreeWordCount = idea->subtreeWordCount(layer);
+        m_requiredWordCount = idea->requiredWordCount(layer);
+        m_wordCount = idea->wordCount();
+        m_showInTOC = idea->showInTOC();
+        m_showTitleInTextView = idea->showTitleInTextView(layer);
+        m_taskDone = idea->taskDone();
+        m_ideaType = idea->ideaType();
+        m_statusMarker = idea->status();
+        setFitTitleOption(idea->state() == Document::Node::Active ? idea->fitTitle() : 0);
+        ShapeClient::setFillColor(CanvasItem::fillColor());
+        ShapeClient::setLineColor(lineColor());
+        ShapeDrawData::setTextColor(CanvasItem::textColor());
+        ShapeDrawData::setImage(idea->image());
+        if (root())
+            ShapeDrawData::setFontScale(root()->fontScale());
+        const Document::DocumentSettings* settings = idea->documentSettings();
+        if (const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
+            if (const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions())
+                m_linkHoverTime = options->linkByHoverTime();
+            ShapeClient::setSelectedItemLineWidth(style->selectedItemLineWidth());
+            ShapeDrawData::setFontPointSize(style->defaultIdeaFont().pointSize());
+            if (const Document::PresentationStyle* presentation = settings->presentationStyle()) {
+                ShapeClient::setPresentationHighlightColor(presentation->presentationHighlightCurrentIdeaColor());
+                ShapeClient::setPresentationHighlightLineWidth(presentation->presentationHighlightCurrentIdeaLineWidth());
+            }
+        }
+        QPointF at;
+        double depth = 1.0;
+        mapDocumentPosition(at, depth);
+        setZoom(1.0 / depth, false);
+        setZValue(-depth);
+        if (finite(at))
+            setPos(at);
     }
     applyZoom();
-    placeAtDocumentPosition();
+    m_effectiveScale = zoom() * ShapeDrawData::fontScale();
+    m_collapseExpandEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::CollapseExpandSubtree);
+    m_showModifiedAgeEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowModifiedAge);
     connectToNode();
+    if (idea) {
+        updateTitleText();
+        updateAutomaticColor();
+        ShapeClient::setFillStyle(idea->fillStyle());
+    }
+    updateTitleItem();
+    updateExpandButtonRect();
+    m_constructed = true;
 }
 
 CanvasIdeaNode::~CanvasIdeaNode()
@@ -63,57 +143,248 @@ Document::IdeaNode* CanvasIdeaNode::ideaNode() const
     return m_ideaNode.data();
 }
 
-QRectF CanvasIdeaNode::boundingRect() const
+CanvasIdeaTitle* CanvasIdeaNode::titleItem() const
 {
-    const QSizeF itemSize = size();
-    return QRectF(-itemSize.width() / 2, -itemSize.height() / 2, itemSize.width(), itemSize.height())
-        .adjusted(-FrameMargin, -FrameMargin, FrameMargin, FrameMargin);
+    return m_titleItem.data();
 }
 
-void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+CanvasTitleEdit* CanvasIdeaNode::titleEdit() const
 {
-    if (!painter)
-        return;
-    const bool selected = isSelected() && !m_renderingForOutput;
-    // The shape fills with the painter's brush.
-    painter->setBrush(fillBrush());
-    ShapeClient::paint(painter, selected, QColor(Qt::blue), false, 1.0, false, 1.0);
-    painter->setPen(textColor());
-    painter->setFont(font());
-    const QSizeF itemSize = size();
-    painter->drawText(QRectF(-itemSize.width() / 2, -itemSize.height() / 2, itemSize.width(), itemSize.height()),
-                      Qt::AlignCenter | Qt::TextWordWrap, m_title);
+    return m_titleEditor.data();
 }
 
-void CanvasIdeaNode::removeFromCanvas()
+QList<CanvasDragPoint*> CanvasIdeaNode::sizeHandles() const
 {
-    if (QGraphicsScene* owner = scene())
-        owner->removeItem(this);
-    disconnectFromNode();
-    m_ideaNode = nullptr;
-    deleteLater();
-    if (Canvas* owner = canvas())
-        owner->recalculateSceneRect(false);
-}
-
-void CanvasIdeaNode::refreshGeometry()
-{
-    prepareGeometryChange();
-    applyZoom();
-    update();
-}
-
-void CanvasIdeaNode::syncPositionFromDocument()
-{
-    if (Document::IdeaNode* idea = ideaNode()) {
-        const int layer = currentLayer();
-        handleXYChanged(idea->id(), layer, idea->position(layer));
+    QList<CanvasDragPoint*> out;
+    for (const QPointer<CanvasDragPoint>& handle : m_sizeHandles) {
+        if (handle)
+            out.append(handle.data());
     }
+    return out;
+}
+
+bool CanvasIdeaNode::isLive() const
+{
+    const Document::IdeaNode* idea = m_ideaNode.data();
+    return idea && idea->shape() && m_canvas;
+}
+
+QTransform CanvasIdeaNode::shownMatrix(const QTransform& matrix)
+{
+    // A matrix read from a file may be degenerate; what is shown is never
+    // narrower than 10 along either axis, and never not a number.
+    double m11 = matrix.m11(), m12 = matrix.m12(), m21 = matrix.m21(), m22 = matrix.m22();
+    const bool numbers = std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22);
+    if (!numbers) {
+        m11 = 1;
+        m12 = 0;
+        m21 = 0;
+        m22 = 1;
+    }
+    const auto lengthen = [](double& x, double& y, bool first) {
+        const double length = std::hypot(x, y);
+        if (length >= 10.0)
+            return;
+        if (length <= 0.0) {
+            x = first ? 10.0 : 0.0;
+            y = first ? 0.0 : 10.0;
+            return;
+        }
+        x *= 10.0 / length;
+        y *= 10.0 / length;
+    };
+    lengthen(m11, m12, true);
+    lengthen(m21, m22, false);
+    return { m11, m12, m21, m22, 0.0, 0.0 };
+}
+
+double CanvasIdeaNode::ideaX() const
+{
+    const Document::IdeaNode* idea = ideaNode();
+    return idea ? idea->position(currentLayer()).x : 0.0;
+}
+
+double CanvasIdeaNode::ideaY() const
+{
+    const Document::IdeaNode* idea = ideaNode();
+    return idea ? idea->position(currentLayer()).y : 0.0;
+}
+
+bool CanvasIdeaNode::isShownOnLayer(int layer) const
+{
+    const Document::IdeaNode* idea = ideaNode();
+    return idea && idea->isVisible(layer) && !idea->isCollapsed(layer);
+}
+
+// --- Content updates -------------------------------------------------------------
+
+void CanvasIdeaNode::updateAutomaticColor()
+{
+    if (!isLive())
+        return;
+    beginGeometryChange();
+    updateFillColor();
+    updateTextColor();
+    updateLineColor();
+    endGeometryChange();
+}
+
+void CanvasIdeaNode::updateFillColor()
+{
+    if (!isLive())
+        return;
+    ShapeClient::setFillColor(ideaNode()->effectiveFillColor(currentLayer()));
+}
+
+void CanvasIdeaNode::updateLineColor()
+{
+    if (!isLive())
+        return;
+    ShapeClient::setLineColor(ideaNode()->effectiveLineColor(currentLayer()));
+}
+
+void CanvasIdeaNode::updateTextColor()
+{
+    if (!isLive())
+        return;
+    const Document::IdeaNode* idea = ideaNode();
+    QColor target = CanvasItem::textColor();
+    if (idea->useAutomaticTextColor()) {
+        const int location = ShapeDrawData::titleLocation();
+        if (location == TitleOnTop)
+            target = idea->effectiveTextColor(currentLayer());
+        else if (location == TitleUnderneath || location == TitleAbove)
+            target = canvasSuggestedTextColor();
+    }
+    ShapeDrawData::setTextColor(target);
+    updateTitleItem();
+}
+
+void CanvasIdeaNode::updateTitleText()
+{
+    if (!isLive())
+        return;
+    // A title read from a file may be of any length; the map shows its
+    // start (the editor and the document keep all of it).
+    constexpr qsizetype MaxShownTitle = 1000;
+    QString text = m_title.size() > MaxShownTitle ? m_title.left(MaxShownTitle) + QChar(0x2026) : m_title;
+    if (root() && root()->showNumberLabels()) {
+        const QString heading = ideaNode()->headingIdString(currentLayer());
+        if (!heading.isEmpty())
+            text = QStringLiteral("%1 %2").arg(heading, text);
+    }
+    beginGeometryChange();
+    updateText(text, false);
+    endGeometryChange();
+    fitToTitle();
+}
+
+void CanvasIdeaNode::updateTitleItem()
+{
+    if (!isLive() || !boundShape())
+        return;
+    if (!m_titleItem) {
+        m_titleItem = new CanvasIdeaTitle(this);
+        // The hover and press handling of the title arrives with the item's
+        // pointer interaction; until then the title passes selection on.
+        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverEntered, this,
+                [this](QGraphicsSceneHoverEvent*) {
+                    m_pointerOverTitle = true;
+                    update();
+                });
+        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverLeft, this,
+                [this](QGraphicsSceneHoverEvent*) {
+                    m_pointerOverTitle = false;
+                    update();
+                });
+    }
+    CanvasIdeaTitle* title = m_titleItem.data();
+    title->setTitleLocation(ShapeDrawData::titleLocation());
+    title->setTextColor(ShapeDrawData::textColor());
+    title->setBackgroundColor(m_backgroundColor);
+    title->setShapeRect(boundingRect());
+    title->setTitleFont(CanvasItem::font());
+    title->setShape(boundShape());
+    title->setTitleText(ShapeDrawData::text());
+    title->setVisible(isVisible() && ideaNode()->isVisible(currentLayer()) && !m_collapsed);
+}
+
+void CanvasIdeaNode::updateExpandButtonRect()
+{
+    if (!isLive())
+        return;
+    m_effectiveScale = zoom() * ShapeDrawData::fontScale();
+    const QSizeF size = ShapeDrawData::size();
+    const double w = size.width();
+    const double h = size.height();
+    double edge = (root() ? root()->labelSize() : 30) * zoom();
+    if (edge > w / 3 || edge > h / 3)
+        edge = std::min(w, h) / 3;
+    QPointF corner(w * 0.5 - edge, -h * 0.5);
+    if (ShapeDrawData::titleLocation() == TitleAbove && m_titleItem)
+        corner.setY(m_titleItem->textRect().height() - h * 0.5);
+    m_expandButtonRect = QRectF(corner, QSizeF(edge, edge));
+}
+
+void CanvasIdeaNode::positionSizeHandles()
+{
+    if (!isLive())
+        return;
+    const QRectF r = boundingRect();
+    const QColor colour = UIUtil::contrastingColor(m_canvas->backgroundColor());
+    const QPointF places[8] = { r.topLeft(),
+                                QPointF(r.center().x(), r.top()),
+                                r.topRight(),
+                                QPointF(r.right(), r.center().y()),
+                                r.bottomRight(),
+                                QPointF(r.center().x(), r.bottom()),
+                                r.bottomLeft(),
+                                QPointF(r.left(), r.center().y()) };
+    for (qsizetype i = 0; i < m_sizeHandles.size(); ++i) {
+        CanvasDragPoint* handle = m_sizeHandles.at(i).data();
+        if (!handle)
+            continue;
+        handle->setColor(colour);
+        const bool blocked = handle->blockSignals(true);
+        if (i < 8)
+            handle->setPos(places[i]);
+        handle->blockSignals(blocked);
+    }
+}
+
+void CanvasIdeaNode::showSizeHandles()
+{
+    if (!isLive())
+        return;
+    positionSizeHandles();
+    for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
+        if (handle)
+            handle->setVisible(true);
+    }
+    updateSizeHandleAppearance(0.001);
+}
+
+void CanvasIdeaNode::hideSizeHandles()
+{
+    if (!isLive())
+        return;
+    for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
+        if (handle)
+            handle->setVisible(false);
+    }
+}
+
+void CanvasIdeaNode::setCanvasSuggestedTextColor(const QColor& color)
+{
+    CanvasItem::setCanvasSuggestedTextColor(color);
+    updateTextColor();
 }
 
 void CanvasIdeaNode::setCanvasBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
+    if (m_titleItem)
+        m_titleItem->setBackgroundColor(color);
     update();
 }
 
@@ -125,11 +396,291 @@ void CanvasIdeaNode::setRenderingForOutput(bool rendering)
     update();
 }
 
-bool CanvasIdeaNode::isShownOnLayer(int layer) const
+// --- Fitting ---------------------------------------------------------------------
+
+bool CanvasIdeaNode::fitMayWrite() const
 {
     const Document::IdeaNode* idea = ideaNode();
-    return idea && idea->isVisible(layer) && !idea->isCollapsed(layer);
+    const Document::DocumentObj* document = idea ? idea->document() : nullptr;
+    return m_followingChange && m_constructed && document && document->isUndoIdle() && !idea->isLocked();
 }
+
+void CanvasIdeaNode::fitFollowingChange()
+{
+    const bool before = m_followingChange;
+    m_followingChange = true;
+    fitToTitle();
+    m_followingChange = before;
+}
+
+void CanvasIdeaNode::fitToTitle()
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!isLive() || !idea->document())
+        return;
+    const int location = ShapeDrawData::titleLocation();
+    if (location == TitleInvisible || m_title.isEmpty())
+        return;
+    const int option = fitTitleOption();
+    const bool write = fitMayWrite();
+    if (option == AdjustShape || option == AdjustSingleLine) {
+        beginGeometryChange();
+        ShapeClient::fitShapeToTitle();
+        endGeometryChange();
+        if (write) {
+            idea->setWMatrix(ShapeDrawData::transform());
+            const int layer = currentLayer();
+            Document::IdeaNode* central = idea->centralIdea(layer);
+            if (root() && root()->autoArrange() && central)
+                central->autoArrangeQuietly(layer, true, 0.0, false);
+        }
+    } else if (option == AdjustFont) {
+        adjustFontToTitle(write);
+    }
+    positionSizeHandles();
+    updateTitleItem();
+    emitSizeChanged();
+}
+
+void CanvasIdeaNode::adjustFontToTitle(bool write)
+{
+    // Steps of one point: up while the title still fits, then one back;
+    // down until it fits. Shown at once; written as one font change.
+    const QFont stored = CanvasItem::font();
+    QFont trial = drawableFont(stored);
+    double points = trial.pointSizeF() > 0 ? trial.pointSizeF() : 12.0;
+    const auto fitsAt = [&](double size) {
+        trial.setPointSizeF(size);
+        updateFont(trial, false);
+        return titleFits(1.0);
+    };
+    int steps = 0;
+    if (fitsAt(points)) {
+        while (steps < 100 && points < 400.0 && fitsAt(points + 1.0)) {
+            points += 1.0;
+            ++steps;
+        }
+    } else {
+        while (steps < 100 && points > 1.0 && !fitsAt(points - 1.0 > 1.0 ? points - 1.0 : 1.0)) {
+            points = std::max(1.0, points - 1.0);
+            ++steps;
+        }
+        points = std::max(1.0, points - 1.0);
+    }
+    if (steps >= 100)
+        points = drawableFont(stored).pointSizeF();
+    trial.setPointSizeF(points);
+    beginGeometryChange();
+    updateFont(trial, false);
+    endGeometryChange();
+    if (write && trial.pointSizeF() != stored.pointSizeF()) {
+        if (Document::IdeaNode* idea = ideaNode())
+            idea->setFont(trial);
+    }
+}
+
+void CanvasIdeaNode::fitShapeToTitle()
+{
+    fitFollowingChange();
+    Document::IdeaNode* idea = ideaNode();
+    if (!isLive() || !idea->document() || !idea->document()->isUndoIdle() || idea->isLocked())
+        return;
+    // An explicit fit writes even when the option is not to fit.
+    const int option = fitTitleOption();
+    if (option != AdjustShape && option != AdjustSingleLine) {
+        ShapeClient::fitShapeToTitle();
+        idea->setWMatrix(ShapeDrawData::transform());
+    }
+}
+
+void CanvasIdeaNode::emitSizeChanged()
+{
+    const Document::IdeaNode* idea = ideaNode();
+    if (!idea)
+        return;
+    emit sizeChanged(idea->id(), currentLayer(), itemSize());
+    notifyParent(true);
+}
+
+void CanvasIdeaNode::notifyParent(bool sizeChangedToo)
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!isLive())
+        return;
+    const int layer = currentLayer();
+    Document::IdeaNode* parent = idea->parentIdea(layer);
+    if (!parent || parent == idea)
+        return;
+    if (!idea->isFirstChild(layer) && !isCircularLayout(parent->subtreeLayout(layer)))
+        return;
+    CanvasIdeaNode* parentItem = m_canvas->canvasItemForId(parent);
+    if (!parentItem)
+        return;
+    if (sizeChangedToo)
+        emit parentItem->sizeChanged(parent->id(), layer, parentItem->itemSize());
+    else
+        emit parentItem->shapeChanged();
+}
+
+bool CanvasIdeaNode::setTransform(const QTransform& transform)
+{
+    // Fitting sets the drawing transform; the document learns of it only
+    // where a fit may write (fitToTitle).
+    const bool changed = ShapeClient::setTransform(transform);
+    if (changed && m_constructed)
+        updateTitleItem();
+    return changed;
+}
+
+bool CanvasIdeaNode::setSize(const QSizeF& size)
+{
+    const bool changed = ShapeClient::setSize(size);
+    if (changed && m_constructed) {
+        prepareGeometryChange();
+        updateTitleItem();
+    }
+    return changed;
+}
+
+void CanvasIdeaNode::setShapeId(const QUuid& id)
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!isLive())
+        return;
+    beginGeometryChange();
+    idea->setShapeById(id, false);
+    setShape(idea->shape());
+    updateTitleLocation(idea->titleLocation(), false);
+    positionSizeHandles();
+    endGeometryChange();
+}
+
+// --- Title editor ------------------------------------------------------------------
+
+void CanvasIdeaNode::createTitleEdit()
+{
+    if (!ideaNode() || m_titleEditor)
+        return;
+    if (const CanvasTitleEditFactory factory = canvasTitleEditFactory())
+        m_titleEditor = factory(this);
+}
+
+void CanvasIdeaNode::updateTitleEditState()
+{
+    CanvasTitleEdit* editor = titleEdit();
+    if (!isLive() || !editor)
+        return;
+    CanvasItem::updateTitleEditState();
+    editor->setEditFont(titleFont());
+    const Document::DocumentSettings* settings = ideaNode()->documentSettings();
+    if (const Document::TextViewStyle* style = settings ? settings->textViewStyle() : nullptr) {
+        editor->setEditColors(style->textViewBackgroundColor(), style->textViewSelectionBackgroundColor(),
+                              style->textViewSelectionTextColor(), style->textViewTextColor());
+    } else {
+        editor->setEditBackgroundColor(m_backgroundColor);
+        editor->setEditTextColor(UIUtil::contrastingColor(m_backgroundColor));
+    }
+    const QSizeF size = boundingRect().size();
+    editor->setEditMinimumSize(size);
+    editor->setEditMaximumSize(size);
+    editor->setEditGeometry(centredRect(itemSize()));
+    editor->setWordWrap(fitTitleOption() != AdjustSingleLine);
+}
+
+// --- Actions -----------------------------------------------------------------------
+
+void CanvasIdeaNode::doAction()
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!idea || !m_canvas)
+        return;
+    try {
+        idea->doAction(currentLayer(), m_canvas->containerId());
+    } catch (const Util::Exception& error) {
+        UIUtil::MessageBox::warning(nullptr, tr("Failed to perform action"),
+                                          tr("Failed to perform action on %1.\n").arg(idea->title())
+                                              + error.message());
+    }
+}
+
+void CanvasIdeaNode::editAction()
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!idea || !m_canvas)
+        return;
+    try {
+        idea->editAction(currentLayer(), m_canvas->containerId());
+    } catch (const Util::Exception& error) {
+        UIUtil::MessageBox::warning(nullptr, tr("Failed to edit"),
+                                          tr("Failed to edit %1.\n").arg(idea->title()) + error.message());
+    }
+}
+
+void CanvasIdeaNode::closeAction()
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!idea || !m_canvas)
+        return;
+    try {
+        idea->closeAction(currentLayer(), m_canvas->containerId());
+    } catch (const Util::Exception& error) {
+        UIUtil::MessageBox::warning(nullptr, tr("Failed to perform action"),
+                                          tr("Failed to perform close action on %1.\n").arg(idea->title())
+                                              + error.message());
+    }
+}
+
+void CanvasIdeaNode::handleDoAction(const QUuid&, int, const QUuid&) {}
+void CanvasIdeaNode::handleEditAction(const QUuid&, int, const QUuid&) {}
+void CanvasIdeaNode::handleCloseAction(const QUuid&, int, const QUuid&) {}
+
+// --- Removal -----------------------------------------------------------------------
+
+void CanvasIdeaNode::removeFromCanvas()
+{
+    for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
+        if (!handle)
+            continue;
+        handle->setVisible(false);
+        if (QGraphicsScene* owner = handle->scene())
+            owner->removeItem(handle);
+        handle->deleteLater();
+    }
+    m_sizeHandles.clear();
+    if (m_titleItem) {
+        m_titleItem->setVisible(false);
+        m_titleItem->blockSignals(true);
+        m_titleItem->remove();
+    }
+    if (QGraphicsScene* owner = scene())
+        owner->removeItem(this);
+    disconnectFromNode();
+    setNode(nullptr);
+    m_ideaNode = nullptr;
+    connectToNode();
+    deleteLater();
+    if (Canvas* owner = canvas())
+        owner->recalculateSceneRect(false);
+}
+
+void CanvasIdeaNode::refreshGeometry()
+{
+    if (!isLive())
+        return;
+    beginGeometryChange();
+    positionSizeHandles();
+    endGeometryChange();
+}
+
+void CanvasIdeaNode::syncPositionFromDocument()
+{
+    if (Document::IdeaNode* idea = ideaNode()) {
+        const int layer = currentLayer();
+        handleXYChanged(idea->id(), layer, idea->position(layer));
+    }
+}
+
+// --- Position ----------------------------------------------------------------------
 
 UIUtil::Vec2D CanvasIdeaNode::flatPosition() const
 {
@@ -140,50 +691,110 @@ UIUtil::Vec2D CanvasIdeaNode::flatPosition() const
     return { flat.x(), flat.y() };
 }
 
-void CanvasIdeaNode::placeAtDocumentPosition()
+void CanvasIdeaNode::mapDocumentPosition(QPointF& at, double& depth) const
 {
-    Document::IdeaNode* idea = ideaNode();
-    if (!idea)
+    const Document::IdeaNode* idea = ideaNode();
+    depth = 1.0;
+    if (!idea) {
+        at = QPointF();
         return;
+    }
     const UIUtil::Vec2D position = idea->position(currentLayer());
     double x = position.x;
     double y = position.y;
-    double depth = 1.0;
-    if (root())
+    if (root() && std::isfinite(x) && std::isfinite(y))
         root()->mapTo3DWithDepth(position.x, position.y, x, y, depth);
-    // A stored position that is no number must not reach the scene index.
-    if (!std::isfinite(x) || !std::isfinite(y))
+    if (!std::isfinite(depth) || depth < 0.05)
+        depth = 1.0;
+    at = QPointF(x, y);
+}
+
+void CanvasIdeaNode::updateZValue()
+{
+    if (!isLive())
         return;
-    // A new depth lays the title out again; most moves keep it.
-    if (1.0 / depth != zoom()) {
-        prepareGeometryChange();
+    QPointF at;
+    double depth = 1.0;
+    mapDocumentPosition(at, depth);
+    setZValue(std::clamp(-depth, -MaxZ, MaxZ));
+}
+
+bool CanvasIdeaNode::isMoveAnimationRunning() const
+{
+    return m_moveAnimation && m_moveAnimation->state() == QAbstractAnimation::Running;
+}
+
+void CanvasIdeaNode::handleXYChanged(const QUuid&, int layer, const UIUtil::Vec2D&)
+{
+    if (!isLive() || layer != currentLayer() || m_localMoveActive)
+        return;
+    QPointF at;
+    double depth = 1.0;
+    mapDocumentPosition(at, depth);
+    beginGeometryChange();
+    if (1.0 / depth != zoom())
         setZoom(1.0 / depth, true);
-    }
-    setZValue(-depth);
-    setPos(x, y);
+    if (!isSelected())
+        setZValue(-depth);
+    updateExpandButtonRect();
+    m_effectiveScale = zoom() * ShapeDrawData::fontScale();
+    endGeometryChange();
+    // A stored position that is no number must not reach the scene index.
+    if (finite(at))
+        animateMoveTo(at);
+    positionSizeHandles();
 }
 
-void CanvasIdeaNode::handleXYChanged(const QUuid& id, int layer, const UIUtil::Vec2D&)
+void CanvasIdeaNode::animateMoveTo(const QPointF& target)
 {
-    if (!ideaNode() || !canvas() || layer != currentLayer() || m_localMoveActive)
+    Document::IdeaNode* idea = ideaNode();
+    if (!isLive() || m_localMoveActive)
         return;
-    placeAtDocumentPosition();
-    emit movedTo(id, layer, pos(), isShownOnLayer(layer));
-}
-
-void CanvasIdeaNode::handleTitleChanged(const QUuid& id, const QString& title)
-{
-    CanvasItem::handleTitleChanged(id, title);
-    if (const Document::IdeaNode* idea = ideaNode()) {
-        prepareGeometryChange();
-        updateText(idea->title(), false);
+    const QPointF from = pos();
+    const bool close = std::abs(from.x() - target.x()) + std::abs(from.y() - target.y()) < 0.1;
+    if ((close || m_jumpToNextPosition) && !isMoveAnimationRunning()) {
+        m_jumpToNextPosition = false;
+        setPos(target);
+        const int layer = currentLayer();
+        emit movedTo(idea->id(), layer, target, isShownOnLayer(layer));
+        return;
     }
+    if (!m_moveAnimation) {
+        m_moveAnimation = std::make_unique<UIUtil::VariantAnimation>();
+        connect(m_moveAnimation.get(), &QVariantAnimation::valueChanged, this,
+                &CanvasIdeaNode::handleMoveAnimationValueChanged);
+        if (m_canvas)
+            connect(m_moveAnimation.get(), &UIUtil::VariantAnimation::stopped, m_canvas.data(),
+                    &Canvas::ideaMoveAnimationFinished);
+    }
+    m_moveAnimation->stop();
+    if (FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaMoveBounce)) {
+        QEasingCurve bounce(QEasingCurve::OutBounce);
+        bounce.setAmplitude(0.2);
+        m_moveAnimation->setEasingCurve(bounce);
+        m_moveAnimation->setDuration(1000);
+    } else {
+        m_moveAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+        m_moveAnimation->setDuration(250);
+    }
+    m_moveAnimation->setStartValue(from);
+    m_moveAnimation->setEndValue(target);
+    m_moveAnimation->start();
 }
 
-void CanvasIdeaNode::handleIsCentralChanged(const QUuid&, int layer, bool central)
+void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant& value)
 {
-    if (layer == currentLayer())
-        m_isCentral = central;
+    Document::IdeaNode* idea = ideaNode();
+    if (!isLive() || m_localMoveActive || !isMoveAnimationRunning() || !value.canConvert<QPointF>())
+        return;
+    const QPointF at = value.toPointF();
+    if (!finite(at))
+        return;
+    setPos(at);
+    const int layer = currentLayer();
+    emit movedTo(idea->id(), layer, at, isShownOnLayer(layer));
+    if (CanvasTitleEdit* editor = titleEdit(); editor && editor->isVisible())
+        ensureVisible(QRectF(editor->pos(), QSizeF(100, 100)), 50, 50);
 }
 
 void CanvasIdeaNode::setLocalMoveActive(bool active)
@@ -219,6 +830,8 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& target, bool, bool)
         return;
     // This item alone; the layouts' subtree rules come with the item's
     // pointer interaction.
+    if (m_moveAnimation)
+        m_moveAnimation->stop();
     m_localMoveActive = true;
     const QPointF flat(target.x, target.y);
     setPos(root() ? root()->mapTo3D(flat) : flat);
@@ -226,19 +839,79 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& target, bool, bool)
     emit localMovedTo(idea->id(), layer, flat, isShownOnLayer(layer));
 }
 
+// --- View state --------------------------------------------------------------------
+
 void CanvasIdeaNode::canvasStateChanged(int changes)
 {
-    CanvasItem::canvasStateChanged(changes);
-    if (!ideaNode())
+    if (!isLive()) {
+        CanvasItem::canvasStateChanged(changes);
         return;
-    // Tilt and rotation move every idea; a new layer places it anew (the
-    // layer transition's end announces both).
-    const int placing = CanvasStateRoot::AnglesChanged | CanvasStateRoot::CurrentLayerChanged;
-    if ((changes & placing) && !layerTransitionRunning() && !m_localMoveActive) {
-        if (changes & CanvasStateRoot::CurrentLayerChanged)
-            m_isCentral = ideaNode()->isCentral(currentLayer());
-        placeAtDocumentPosition();
     }
+    CanvasItem::canvasStateChanged(changes);
+    if (changes & CanvasStateRoot::CurrentLayerChanged) {
+        // What the item copied per layer follows the new layer.
+        const Document::IdeaNode* idea = ideaNode();
+        const int layer = currentLayer();
+        handleisCentralChanged(idea->id(), layer, idea->isCentral(layer));
+        const bool hasLayer = layer < idea->layerCount();
+        m_orientation = hasLayer ? idea->orientation(layer) : 1;
+        m_priority = (m_isCentral || !hasLayer) ? 1 : idea->priority(layer);
+        m_level = (m_isCentral || !hasLayer) ? 1 : idea->level(layer);
+        m_subtreeWordCount = idea->subtreeWordCount(layer);
+        m_requiredWordCount = idea->requiredWordCount(layer);
+        updateAutomaticColor();
+    }
+    const int placing = CanvasStateRoot::AnglesChanged | CanvasStateRoot::CurrentLayerChanged;
+    if ((changes & placing) && !m_localMoveActive) {
+        QPointF at;
+        double depth = 1.0;
+        mapDocumentPosition(at, depth);
+        beginGeometryChange();
+        if (1.0 / depth != zoom())
+            setZoom(1.0 / depth, true);
+        if (!isSelected())
+            setZValue(-depth);
+        updateExpandButtonRect();
+        if (!layerTransitionRunning() && finite(at)) {
+            if (m_moveAnimation)
+                m_moveAnimation->stop();
+            setPos(at);
+        }
+        positionSizeHandles();
+        endGeometryChange();
+    }
+    if (changes & CanvasStateRoot::FontScaleChanged) {
+        beginGeometryChange();
+        ShapeDrawData::setFontScale(root() ? root()->fontScale() : 1.0);
+        applyZoom();
+        positionSizeHandles();
+        endGeometryChange();
+    }
+    m_effectiveScale = zoom() * ShapeDrawData::fontScale();
+    if (changes & (placing | CanvasStateRoot::FontScaleChanged | CanvasStateRoot::ZoomChanged))
+        updateTitleItem();
+}
+
+void CanvasIdeaNode::canvasModeChanged()
+{
+    if (!isLive())
+        return;
+    beginGeometryChange();
+    positionSizeHandles();
+    endGeometryChange();
+}
+
+void CanvasIdeaNode::displayOptionsChanged(int options)
+{
+    if (isLive() && (options & CanvasStateRoot::NumberLabelsOption)) {
+        beginGeometryChange();
+        updateTitleText();
+        positionSizeHandles();
+        endGeometryChange();
+    }
+    if (options & CanvasStateRoot::LabelSizeOption)
+        updateExpandButtonRect();
+    CanvasItem::displayOptionsChanged(options);
 }
 
 QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant& value)
@@ -250,15 +923,83 @@ QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant& v
     return CanvasItem::itemChange(change, value);
 }
 
+void CanvasIdeaNode::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_pointerOverItem = true;
+    CanvasItem::hoverEnterEvent(event);
+    update();
+}
+
+void CanvasIdeaNode::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    m_pointerOverItem = false;
+    CanvasItem::hoverLeaveEvent(event);
+    update();
+}
+
+// --- Connections -------------------------------------------------------------------
+
 void CanvasIdeaNode::connectToNode()
 {
     CanvasItem::connectToNode();
     Document::IdeaNode* idea = ideaNode();
-    if (!idea)
+    if (!isLive())
         return;
-    connect(idea, &Document::IdeaNode::movedTo, this, &CanvasIdeaNode::handleXYChanged, Qt::UniqueConnection);
-    connect(idea, &Document::IdeaNode::isCentralChanged, this, &CanvasIdeaNode::handleIsCentralChanged,
-            Qt::UniqueConnection);
+    using Document::IdeaNode;
+    const auto unique = Qt::UniqueConnection;
+    connect(idea, &IdeaNode::typeConverted, this, &CanvasIdeaNode::handleTypeConverted, unique);
+    connect(idea, &IdeaNode::movedTo, this, &CanvasIdeaNode::handleXYChanged, unique);
+    connect(idea, &IdeaNode::shapeIdChanged, this, &CanvasIdeaNode::handleShapeIDChanged, unique);
+    connect(idea, &IdeaNode::useAutomaticFillColorChanged, this,
+            &CanvasIdeaNode::handleUseAutomaticFillColorChanged, unique);
+    connect(idea, &IdeaNode::useAutomaticTextColorChanged, this,
+            &CanvasIdeaNode::handleUseAutomaticTextColorChanged, unique);
+    connect(idea, &IdeaNode::useAutomaticLineColorChanged, this,
+            &CanvasIdeaNode::handleUseAutomaticLineColorChanged, unique);
+    connect(idea, &IdeaNode::titleLocationChanged, this, &CanvasIdeaNode::handleTitleLocationChanged, unique);
+    connect(idea, &IdeaNode::levelChanged, this, &CanvasIdeaNode::handleLevelChanged, unique);
+    connect(idea, &IdeaNode::priorityChanged, this, &CanvasIdeaNode::handlePriorityChanged, unique);
+    connect(idea, &IdeaNode::examPointsChanged, this, &CanvasIdeaNode::handleExamPointsChanged, unique);
+    connect(idea, &IdeaNode::wordCountChanged, this, &CanvasIdeaNode::handleWordCountChanged, unique);
+    connect(idea, &IdeaNode::subtreeWordCountChanged, this, &CanvasIdeaNode::handleSubtreeWordCountChanged, unique);
+    connect(idea, &IdeaNode::requiredWordCountChanged, this, &CanvasIdeaNode::handleRequiredWordCountChanged,
+            unique);
+    connect(idea, &IdeaNode::isCentralChanged, this, &CanvasIdeaNode::handleisCentralChanged, unique);
+    connect(idea, &IdeaNode::showInTOCChanged, this, &CanvasIdeaNode::handleShowInTOCChanged, unique);
+    connect(idea, &IdeaNode::showTitleInTextViewChanged, this, &CanvasIdeaNode::handleShowTitleInTextViewChanged,
+            unique);
+    connect(idea, &IdeaNode::taskDoneChanged, this, &CanvasIdeaNode::handleTaskDoneChanged, unique);
+    connect(idea, &IdeaNode::statusChanged, this, &CanvasIdeaNode::handleStatusChanged, unique);
+    connect(idea, &IdeaNode::orientationChanged, this, &CanvasIdeaNode::handleOrientationChanged, unique);
+    connect(idea, &IdeaNode::wMatrixChanged, this, &CanvasIdeaNode::handleWMatrixChanged, unique);
+    connect(idea, &IdeaNode::imageChanged, this, &CanvasIdeaNode::handleImageChanged, unique);
+    // The idea's own overload: the drawable node's is never emitted.
+    connect(idea, qOverload<const QUuid&, int, bool>(&IdeaNode::subtreeCollapsedChanged), this,
+            &CanvasIdeaNode::handleSubtreeCollapsedChanged, unique);
+    connect(idea, &IdeaNode::doActionSignal, this, &CanvasIdeaNode::handleDoAction, unique);
+    connect(idea, &IdeaNode::editActionSignal, this, &CanvasIdeaNode::handleEditAction, unique);
+    connect(idea, &IdeaNode::closeActionSignal, this, &CanvasIdeaNode::handleCloseAction, unique);
+    connect(idea, &IdeaNode::headingIdChanged, this, &CanvasIdeaNode::handleHeadingIdChanged, unique);
+    connect(idea, &IdeaNode::fitTitleChanged, this, &CanvasIdeaNode::handleFitTitleChanged, unique);
+    connect(idea, &IdeaNode::linkComplete, this, &CanvasIdeaNode::handleLinkedToNode, unique);
+
+    const Document::DocumentSettings* settings = idea->documentSettings();
+    if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
+        using Document::IdeaMapStyle;
+        connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this,
+                &CanvasIdeaNode::handleIdeaColorAlgorithmChanged, unique);
+        connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this,
+                &CanvasIdeaNode::updateAutomaticColor, unique);
+        connect(style, qOverload<>(&IdeaMapStyle::ideaLineColorPaletteChanged), this,
+                &CanvasIdeaNode::updateAutomaticColor, unique);
+        connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this,
+                &CanvasIdeaNode::updateAutomaticColor, unique);
+    }
+}
+
+void CanvasIdeaNode::disconnectFromNode()
+{
+    CanvasItem::disconnectFromNode();
 }
 
 } // namespace Orbel::MMView

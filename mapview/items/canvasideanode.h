@@ -1,13 +1,20 @@
 #pragma once
 
+#include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "mapview/items/canvasitem.h"
 #include "shapes/shapeclient.h"
 
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QTime>
+#include <QTransform>
 #include <QUuid>
+
+#include <memory>
 
 namespace Orbel::Document {
 class IdeaNode;
@@ -15,18 +22,38 @@ class IdeaNode;
 
 namespace Orbel::MMView {
 
+class CanvasDragPoint;
+class CanvasIdeaTitle;
+
 // The canvas item of one idea: it stands at the idea's position on the
-// current layer, mapped into the tilted and rotated view, draws the idea's
-// shape with its title, and is itself the shape client that draws it.
+// current layer, mapped into the tilted and rotated view, and is itself the
+// shape client that draws the idea's shape; its title is a child item.
+//
+// Showing a map never writes to it: what the item computes to show an idea
+// (axes lengthened to a visible size, a title fitted into its shape) stays
+// in its own drawing data. Only a fit that follows a change of the idea's
+// title, font, shape, title location or fit option, made while the
+// document's undo stack is idle, is written back, inside that change's step.
 class CanvasIdeaNode : public CanvasItem, public ShapeLib::ShapeClient
 {
     Q_OBJECT
 
 public:
     enum { Type = UserType + 201 };
+    // Stacking values stay within the range of the background items
+    // (-1e7), so that a small difference keeps its meaning.
+    static constexpr double MaxZ = 1e7;
 
     CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea);
     ~CanvasIdeaNode() override;
+
+    // The node's values by these names; the drawing data's as
+    // ShapeDrawData::font() and so on.
+    using CanvasItem::fillStyle;
+    using CanvasItem::font;
+    using CanvasItem::lineColor;
+    // The drawn fill (the layer transition interpolates it).
+    using ShapeLib::ShapeClient::setFillColor;
 
     int type() const override { return Type; }
     Document::DrawableNode* node() const override;
@@ -34,25 +61,82 @@ public:
     bool isIdea() const override { return true; }
     CanvasIdeaNode* asIdea() override { return this; }
 
+    // --- Bounds and painting ------------------------------------------------
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    int itemWidth() const override;
+    int itemHeight() const override;
+    QSizeF itemSize() const override;
+    QColor fillColor() const override;
+    QColor textColor() const override;
+    // The idea's font, enlarged with the zoom above 1.
+    QFont titleFont() const;
+    // The perspective scale times the view scale.
+    double effectiveScale() const { return m_effectiveScale; }
+    // The idea's own picture, else the shape's.
+    QImage image() const;
+    QPolygonF outlinePolygon() const;
+    bool outlineIntersection(const QPointF& from, const QPointF& to, QPointF& crossing) const;
+    void updateZValue();
+    void updateSizeHandleAppearance(double opacity);
+    QRectF expandButtonRect() const { return m_expandButtonRect; }
+    bool expandButtonShown() const { return m_expandButtonShown; }
+    CanvasIdeaTitle* titleItem() const;
+    // Rectangles of the badges in item coordinates, as painting places them:
+    // top left, inside bottom left, inside bottom right, below bottom left.
+    QRectF badgeRect(int corner) const;
+    enum BadgeCorner { TopLeft = 0, BottomLeft = 1, BottomRight = 2, BelowBottomLeft = 3 };
 
+    // --- Content --------------------------------------------------------------
     void removeFromCanvas() override;
     void refreshGeometry() override;
-    // Re-applies the idea's stored position on the current layer.
     virtual void syncPositionFromDocument();
-    // The colour behind titles drawn beside the shape.
     void setCanvasBackgroundColor(const QColor& color);
     QColor canvasBackgroundColor() const { return m_backgroundColor; }
     // While set, selection is not drawn: the scene is being rendered into a
     // picture or an image.
     void setRenderingForOutput(bool rendering);
     bool isRenderingForOutput() const { return m_renderingForOutput; }
-
-    // The idea is central on the current layer.
     bool isCentral() const { return m_isCentral; }
-    // Visible and not collapsed on the layer.
+    int ideaType() const { return m_ideaType; }
+    int priority() const { return m_priority; }
+    int level() const { return m_level; }
+    int orientation() const { return m_orientation; }
+    bool taskDone() const { return m_taskDone; }
+    int examPoints() const { return m_examPoints; }
+    int subtreeWordCount() const { return m_subtreeWordCount; }
+    int requiredWordCount() const { return m_requiredWordCount; }
+    int statusMarker() const { return m_statusMarker; }
     bool isShownOnLayer(int layer) const;
+    double ideaX() const;
+    double ideaY() const;
+    void updateFillColor();
+    void updateLineColor();
+    void updateTextColor();
+    void updateTitleText();
+    void updateTitleItem();
+    void updateExpandButtonRect();
+    void positionSizeHandles();
+    void showSizeHandles();
+    void hideSizeHandles();
+    // Shows the title fitted as the idea's fit option asks; the fit is
+    // written to the idea only when it follows a change of the idea made
+    // while its document's undo stack is idle.
+    virtual void fitToTitle();
+    // The user's "fit to title": writes the fitted shape to the idea.
+    void fitShapeToTitle();
+    void setShapeId(const QUuid& id);
+    bool setTransform(const QTransform& transform) override;
+    bool setSize(const QSizeF& size) override;
+    void setCanvasSuggestedTextColor(const QColor& color) override;
+    CanvasTitleEdit* titleEdit() const override;
+    void updateTitleEditState() override;
+    // The move to a document position runs as an animation; true while it
+    // runs.
+    bool isMoveAnimationRunning() const;
+    // The next move to a new position is made at once.
+    void setJumpToNextPosition(bool jump) { m_jumpToNextPosition = jump; }
 
     // Local moves: the item moves on screen only; ending the move writes its
     // flat position into the idea and commits the idea's pending rotation.
@@ -64,30 +148,138 @@ public:
     UIUtil::Vec2D flatPosition() const;
 
     void canvasStateChanged(int changes) override;
+    void canvasModeChanged() override;
+    void displayOptionsChanged(int options) override;
+
+    // The size handles, once made.
+    QList<CanvasDragPoint*> sizeHandles() const;
 
 public slots:
-    void handleXYChanged(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& position);
+    void updateAutomaticColor();
+    void doAction() override;
+    void editAction() override;
+    void closeAction() override;
+
+    void handleNodeStateChanged(int state) override;
     void handleTitleChanged(const QUuid& id, const QString& title) override;
-    void handleIsCentralChanged(const QUuid& id, int layer, bool central);
+    void handleFontChanged(const QUuid& id, const QFont& font) override;
+    void handleFillStyleChanged(const QUuid& id, int style) override;
+    void handleFillColorChanged(const QUuid& id, const QColor& color) override;
+    void handleLineColorChanged(const QUuid& id, const QColor& color) override;
+    void handleTextColorChanged(const QUuid& id, const QColor& color) override;
+    void handleCollapsedChanged(const QUuid& id, int layer, bool collapsed) override;
+    void handleVisibilityChanged(const QUuid& id, int layer, bool visible) override;
+    void handleIsSelectedChanged(const QUuid& id, bool selected) override;
+    void handleTypeConverted();
+    void handleXYChanged(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& position);
+    void handleShapeIDChanged(const QUuid& id, const QUuid& shapeNodeId);
+    void handleUseAutomaticFillColorChanged(const QUuid& id, bool use);
+    void handleUseAutomaticLineColorChanged(const QUuid& id, bool use);
+    void handleUseAutomaticTextColorChanged(const QUuid& id, bool use);
+    void handleTitleLocationChanged(const QUuid& id, int location);
+    void handleisCentralChanged(const QUuid& id, int layer, bool central);
+    void handlePriorityChanged(const QUuid& id, int layer, int priority);
+    void handleLevelChanged(const QUuid& id, int layer, int level);
+    void handleOrientationChanged(const QUuid& id, int layer, int orientation);
+    void handleRequiredWordCountChanged(const QUuid& id, int layer, int count);
+    void handleSubtreeWordCountChanged(const QUuid& id, int layer, int count);
+    void handleShowTitleInTextViewChanged(const QUuid& id, int layer, bool show);
+    void handleWordCountChanged(const QUuid& id, int count);
+    void handleExamPointsChanged(const QUuid& id, int points);
+    void handleTaskDoneChanged(const QUuid& id, bool done);
+    void handleStatusChanged(const QUuid& id, int status);
+    void handleShowInTOCChanged(const QUuid& id, bool show);
+    void handleWMatrixChanged(const QUuid& id, const QTransform& matrix);
+    void handleImageChanged(const QUuid& id, const QImage& image);
+    void handleSubtreeCollapsedChanged(const QUuid& id, int layer, bool collapsed);
+    void handleHeadingIdChanged(const QUuid& id, int layer, const QString& headingId);
+    void handleFitTitleChanged(const QUuid& id, Orbel::Global::Enums::FitTitleOption option);
+    void handleLinkedToNode(const QUuid& id, int layer);
+    void handleDoAction(const QUuid& id, int layer, const QUuid& originator);
+    void handleEditAction(const QUuid& id, int layer, const QUuid& originator);
+    void handleCloseAction(const QUuid& id, int layer, const QUuid& originator);
+    void handleIdeaColorAlgorithmChanged(int algorithm);
+    void handleDateModifiedTimerFinnished();
+    void setPresentationHighlightCurrentIdea(bool highlight);
+    void setPresentationHighlightCurrentIdeaColor(const QColor& color);
+    void setPresentationHighlightCurrentIdeaLineWidth(int width);
+    void setSelectedItemLineWidth(int width);
+    void handleFillColorAnimationChanged(const QVariant& value);
+    void handleTextColorAnimationChanged(const QVariant& value);
+    void handleMoveAnimationValueChanged(const QVariant& value);
 
 signals:
     // The last argument: the idea is visible and not collapsed on the layer.
     void movedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
     void localMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void sizeChanged(const QUuid& id, int layer, const QSizeF& size);
+    void shapeChanged();
 
 protected:
     void connectToNode() override;
+    void disconnectFromNode() override;
+    void createTitleEdit() override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
-    // Position and stacking from the idea's stored position.
-    void placeAtDocumentPosition();
+    bool isLive() const;
+    // The idea's matrix as it is shown: every axis at least 10 long.
+    static QTransform shownMatrix(const QTransform& matrix);
+    // Position, depth scale and stacking from the idea's stored position.
+    void mapDocumentPosition(QPointF& at, double& depth) const;
+    void animateMoveTo(const QPointF& target);
+    void notifyParent(bool sizeChangedToo);
+    void refreshSiblingLinks();
+    void createSizeHandles();
+    // Writes are allowed while a change of the idea is being followed.
+    bool fitMayWrite() const;
+    void fitFollowingChange();
+    void adjustFontToTitle(bool write);
+    void emitSizeChanged();
+    // Shared repaint of the modified-age dots of one scene.
+    void armModifiedAgeRepaint();
 
-    QPointer<Document::IdeaNode> m_ideaNode;
+    QTime m_lastClickTime;
+    QPointer<CanvasIdeaNode> m_parentIdeaItem;
+    QPointer<CanvasTitleEdit> m_titleEditor;
+    QPointer<CanvasIdeaTitle> m_titleItem;
+    double m_effectiveScale = 1.0;
+    QColor m_animatedFillColor;
+    QColor m_animatedTextColor;
     QColor m_backgroundColor = Qt::white;
+    std::unique_ptr<UIUtil::VariantAnimation> m_moveAnimation;
+    QPointer<Document::IdeaNode> m_ideaNode;
     bool m_isCentral = true;
+    int m_ideaType = 1;
+    int m_orientation = 1;
+    int m_priority = 0;
+    int m_level = 0;
+    int m_examPoints = 0;
+    int m_subtreeWordCount = 0;
+    int m_wordCount = 0;
+    int m_requiredWordCount = 0;
+    bool m_taskDone = false;
+    int m_statusMarker = 0;
+    bool m_showInTOC = true;
+    bool m_showTitleInTextView = true;
+    int m_linkHoverTime = 5;
+    bool m_collapseExpandEnabled = true;
+    bool m_showModifiedAgeEnabled = false;
+    QRectF m_expandButtonRect;
+    bool m_expandButtonShown = false;
+    QList<QPointer<CanvasDragPoint>> m_sizeHandles;
+    bool m_presentationHighlightCurrentIdea = true;
+    bool m_pointerOverItem = false;
+    bool m_pointerOverTitle = false;
+    bool m_pointerOverHandle = false;
+    bool m_jumpToNextPosition = true;
     bool m_localMoveActive = false;
     bool m_renderingForOutput = false;
+    // Set while a change of the idea that may carry a fit is followed.
+    bool m_followingChange = false;
+    bool m_constructed = false;
 };
 
 } // namespace Orbel::MMView

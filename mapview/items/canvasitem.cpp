@@ -1,25 +1,96 @@
 #include "mapview/items/canvasitem.h"
 
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
+#include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvastitleedit.h"
+#include "media/markup/activehtml.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
 #include "model/node/drawablenode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
+#include "widgets/anim/variantanimation.h"
+
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
 
 namespace Orbel::MMView {
+
+namespace {
+
+int titleEditOpenIdleMs = 30000;
+int titleEditEmptyIdleMs = 20000;
+
+// A picture in a tooltip is loaded by the tooltip label: only pictures
+// carried in the text itself (data: addresses) or in the program's own
+// resources may stay; a local file or a network address is dropped.
+QString withoutOutsidePictures(const QString& html)
+{
+    static const QRegularExpression image(QStringLiteral("<img\\b[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression source(QStringLiteral("\\bsrc\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator it = image.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch tag = it.next();
+        out += QStringView(html).mid(from, tag.capturedStart() - from);
+        from = tag.capturedEnd();
+        const QRegularExpressionMatch src = source.match(tag.captured());
+        QString address;
+        if (src.hasMatch())
+            address = (src.captured(1) + src.captured(2) + src.captured(3)).trimmed();
+        const bool inline_ = address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)
+            || address.startsWith(QLatin1String("qrc:/"), Qt::CaseInsensitive)
+            || (address.startsWith(QLatin1String(":/")));
+        if (inline_)
+            out += tag.captured();
+    }
+    out += QStringView(html).mid(from);
+    return out;
+}
+
+} // namespace
 
 CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
     : QGraphicsObject(nullptr)
     , CanvasState(canvas)
     , m_canvas(canvas)
+    , m_node(drawable)
+    , m_showCurve(QEasingCurve::Linear)
+    , m_hideCurve(QEasingCurve::Linear)
 {
     if (drawable) {
         const int layer = currentLayer();
         m_title = drawable->title();
-        m_collapsed = drawable->isCollapsed(layer);
-        if (m_collapsed)
+        m_font = drawable->font();
+        m_fillColor = drawable->fillColor();
+        m_textColor = drawable->textColor();
+        m_lineColor = drawable->lineColor();
+        m_lineWidth = drawable->lineWidth();
+        m_fillStyle = drawable->fillStyle();
+        m_penStyle = int(drawable->penStyle());
+        const bool collapsed = drawable->isCollapsed(layer);
+        if (collapsed != m_collapsed) {
+            m_collapsed = collapsed;
             emit collapsedChanged(drawable->id(), layer, m_collapsed);
+        }
         setVisible(!m_collapsed && drawable->isVisible(layer));
         m_locked = drawable->isLocked();
+        m_isStyle = drawable->isStyle();
+        m_dateModified = drawable->dateModified();
         m_id = drawable->id();
     }
+    m_selectionAnimationEnabled = Orbel::FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::AnimateSelectedItems);
     setAcceptHoverEvents(true);
     setFlag(ItemIsSelectable);
     if (drawable)
@@ -34,9 +105,12 @@ Canvas* CanvasItem::canvas() const
     return m_canvas.data();
 }
 
-bool CanvasItem::isTitleEditOpen() const
+QRectF CanvasItem::centredRect(const QSizeF& size) const
 {
-    return false;
+    // Whole-number halves, truncated towards zero, as title editors expect.
+    const int halfWidth = int(size.width()) / -2;
+    const int halfHeight = int(size.height()) / -2;
+    return { QPointF(halfWidth, halfHeight), size };
 }
 
 int CanvasItem::currentLayer() const
@@ -49,13 +123,357 @@ bool CanvasItem::layerTransitionRunning() const
     return root() && root()->layerTransitionRunning();
 }
 
+Qt::BrushStyle CanvasItem::brushStyle() const
+{
+    if (m_fillStyle >= 1 && m_fillStyle <= 15)
+        return Qt::BrushStyle(m_fillStyle + 1);
+    if (m_fillStyle == 16)
+        return Qt::NoBrush;
+    return Qt::SolidPattern;
+}
+
+void CanvasItem::setCanvasSuggestedTextColor(const QColor& color)
+{
+    m_canvasSuggestedTextColor = color;
+}
+
+void CanvasItem::setNode(Document::DrawableNode* drawable)
+{
+    m_node = drawable;
+}
+
+// --- Geometry bracket --------------------------------------------------------
+
+void CanvasItem::beginGeometryChange()
+{
+    if (m_geometryChangeDepth == 0)
+        prepareGeometryChange();
+    ++m_geometryChangeDepth;
+}
+
+void CanvasItem::endGeometryChange()
+{
+    if (m_geometryChangeDepth > 0)
+        --m_geometryChangeDepth;
+    update(boundingRect());
+}
+
+// --- Fades -------------------------------------------------------------------
+
+UIUtil::VariantAnimation* CanvasItem::showAnimation()
+{
+    if (!m_showAnimation) {
+        m_showAnimation = std::make_unique<UIUtil::VariantAnimation>();
+        m_showAnimation->setStartValue(0.0);
+        m_showAnimation->setEndValue(1.0);
+        m_showAnimation->setEasingCurve(m_showCurve);
+        m_showAnimation->setDuration(m_showDuration);
+        connect(m_showAnimation.get(), &QVariantAnimation::valueChanged, this,
+                &CanvasItem::handleOpacityAnimationValueChanged);
+        connect(m_showAnimation.get(), &QAbstractAnimation::finished, this,
+                &CanvasItem::handleOpacityAnimationFinished);
+    }
+    return m_showAnimation.get();
+}
+
+UIUtil::VariantAnimation* CanvasItem::hideAnimation()
+{
+    if (!m_hideAnimation) {
+        m_hideAnimation = std::make_unique<UIUtil::VariantAnimation>();
+        m_hideAnimation->setStartValue(1.0);
+        m_hideAnimation->setEndValue(0.0);
+        m_hideAnimation->setEasingCurve(m_hideCurve);
+        m_hideAnimation->setDuration(m_hideDuration);
+        connect(m_hideAnimation.get(), &QVariantAnimation::valueChanged, this,
+                &CanvasItem::handleOpacityAnimationValueChanged);
+        connect(m_hideAnimation.get(), &QAbstractAnimation::finished, this,
+                &CanvasItem::handleOpacityAnimationFinished);
+    }
+    return m_hideAnimation.get();
+}
+
+void CanvasItem::setShowAnimation(const QEasingCurve& curve, int milliseconds)
+{
+    m_showCurve = curve;
+    m_showDuration = milliseconds;
+    if (m_showAnimation) {
+        m_showAnimation->setEasingCurve(curve);
+        m_showAnimation->setDuration(milliseconds);
+    }
+}
+
+void CanvasItem::setHideAnimation(const QEasingCurve& curve, int milliseconds)
+{
+    m_hideCurve = curve;
+    m_hideDuration = milliseconds;
+    if (m_hideAnimation) {
+        m_hideAnimation->setEasingCurve(curve);
+        m_hideAnimation->setDuration(milliseconds);
+    }
+}
+
+bool CanvasItem::isFading() const
+{
+    return (m_showAnimation && m_showAnimation->state() == QAbstractAnimation::Running)
+        || (m_hideAnimation && m_hideAnimation->state() == QAbstractAnimation::Running);
+}
+
+void CanvasItem::fade(bool show)
+{
+    if (m_showAnimation)
+        m_showAnimation->stop();
+    if (m_hideAnimation)
+        m_hideAnimation->stop();
+    m_targetVisible = show;
+    setEnabled(true);
+    setVisible(true);
+    (show ? showAnimation() : hideAnimation())->start();
+}
+
+void CanvasItem::handleOpacityAnimationValueChanged(const QVariant& value)
+{
+    bool ok = false;
+    const double opacity = value.toDouble(&ok);
+    if (ok)
+        setOpacity(opacity);
+}
+
+void CanvasItem::handleOpacityAnimationFinished()
+{
+    setEnabled(m_targetVisible);
+    setVisible(m_targetVisible);
+}
+
+// --- Selection pulse -----------------------------------------------------------
+
+QVariantAnimation* CanvasItem::selectionAnimation()
+{
+    if (!m_selectionAnimationEnabled)
+        return nullptr;
+    if (!m_selectionAnimation) {
+        m_selectionAnimation = std::make_unique<QVariantAnimation>();
+        m_selectionAnimation->setLoopCount(1);
+        m_selectionAnimation->setStartValue(1.0);
+        m_selectionAnimation->setEndValue(0.0);
+        m_selectionAnimation->setDuration(1000);
+        m_selectionAnimation->setEasingCurve(QEasingCurve::InOutQuart);
+        connect(m_selectionAnimation.get(), &QVariantAnimation::valueChanged, this,
+                &CanvasItem::handleSelectionAnimationChanged);
+        connect(m_selectionAnimation.get(), &QAbstractAnimation::finished, this,
+                &CanvasItem::handleSelectionAnimationFinished);
+    }
+    return m_selectionAnimation.get();
+}
+
+double CanvasItem::selectionAnimationValue() const
+{
+    if (!isSelectionAnimationRunning())
+        return 1.0;
+    return m_selectionAnimation->currentValue().toDouble();
+}
+
+bool CanvasItem::isSelectionAnimationRunning() const
+{
+    return m_selectionAnimation && m_selectionAnimation->state() == QAbstractAnimation::Running;
+}
+
+void CanvasItem::startSelectionAnimation()
+{
+    if (!m_selectionAnimationEnabled || isSelectionAnimationRunning())
+        return;
+    const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+    if (options && !options->animateOpacityOfSelectedItems())
+        return;
+    QVariantAnimation* pulse = selectionAnimation();
+    pulse->setCurrentTime(0);
+    pulse->start();
+}
+
+void CanvasItem::handleSelectionAnimationChanged(const QVariant&)
+{
+    beginGeometryChange();
+    endGeometryChange();
+}
+
+void CanvasItem::handleSelectionAnimationFinished()
+{
+    if (!isSelected() || !m_selectionAnimation)
+        return;
+    m_selectionAnimation->setDirection(m_selectionAnimation->direction() == QAbstractAnimation::Forward
+                                           ? QAbstractAnimation::Backward
+                                           : QAbstractAnimation::Forward);
+    m_selectionAnimation->start();
+}
+
+// --- Title editor ----------------------------------------------------------------
+
+void CanvasItem::setTitleEditIdleTimes(int openMs, int emptyMs)
+{
+    titleEditOpenIdleMs = openMs;
+    titleEditEmptyIdleMs = emptyMs;
+}
+
+QTimer* CanvasItem::editCloseTimer()
+{
+    if (!m_editCloseTimer) {
+        m_editCloseTimer = new QTimer(this);
+        m_editCloseTimer->setSingleShot(true);
+        connect(m_editCloseTimer, &QTimer::timeout, this, qOverload<>(&CanvasItem::hideTitleEdit));
+    }
+    return m_editCloseTimer;
+}
+
+bool CanvasItem::isTitleEditOpen() const
+{
+    const CanvasTitleEdit* editor = titleEdit();
+    return editor && editor->isEditVisible();
+}
+
+void CanvasItem::refreshTitleEdit()
+{
+    if (isTitleEditOpen())
+        updateTitleEditState();
+}
+
+void CanvasItem::updateTitleEditState()
+{
+    CanvasTitleEdit* editor = titleEdit();
+    if (!editor)
+        return;
+    editor->setReadOnly(m_locked);
+    editor->setEditZoom(root() ? root()->zoom() : 1.0);
+}
+
+void CanvasItem::onTitleEditAction(const QUuid&, int, const QUuid& originator)
+{
+    Canvas* owner = canvas();
+    if (!owner)
+        return;
+    if (!originator.isNull() && originator != owner->containerId())
+        return;
+    if (!m_locked)
+        showTitleEdit();
+}
+
+void CanvasItem::onTitleEditCloseAction(const QUuid&)
+{
+    hideTitleEdit(false, false);
+}
+
+void CanvasItem::showTitleEdit()
+{
+    Canvas* owner = canvas();
+    if (!owner || isTitleEditOpen())
+        return;
+    if (!titleEdit())
+        createTitleEdit();
+    CanvasTitleEdit* editor = titleEdit();
+    if (!editor)
+        return;
+    connect(editor, &CanvasTitleEdit::returnPressed, this, &CanvasItem::hideTitleEditByReturn, Qt::UniqueConnection);
+    connect(editor, &CanvasTitleEdit::ctrlReturnPressed, this, &CanvasItem::hideTitleEditByCtrlReturn,
+            Qt::UniqueConnection);
+    connect(editor, &CanvasTitleEdit::textChanged, this, &CanvasItem::handleTitleEditChanged, Qt::UniqueConnection);
+    connect(editor, &CanvasTitleEdit::launchDoAction, this, &CanvasItem::doAction, Qt::UniqueConnection);
+    updateTitleEditState();
+    editor->setText(m_title);
+    editor->showEdit();
+    emit titleEditOpenChanged(true);
+    ensureVisible(QRectF(editor->pos(), QSizeF(itemWidth(), itemHeight())), 50, 50);
+    QTimer::singleShot(100, editor, &CanvasTitleEdit::setTitleEditFocus);
+    QTimer* timer = editCloseTimer();
+    timer->stop();
+    if (owner->ideaItemCount() > 0)
+        timer->start(titleEditOpenIdleMs);
+}
+
+void CanvasItem::hideTitleEdit()
+{
+    hideTitleEdit(false, false);
+}
+
+void CanvasItem::hideTitleEditByReturn(bool makeAnother)
+{
+    Canvas* owner = canvas();
+    if (!owner)
+        return;
+    if (!makeAnother)
+        owner->setReturnClosedTitleEdit(true);
+    hideTitleEdit(makeAnother, false);
+}
+
+void CanvasItem::hideTitleEditByCtrlReturn()
+{
+    if (canvas())
+        hideTitleEdit(true, true);
+}
+
+void CanvasItem::hideTitleEdit(bool returnHit, bool drillDown)
+{
+    CanvasTitleEdit* editor = titleEdit();
+    if (!editor || !editor->isEditVisible())
+        return;
+    if (m_editCloseTimer)
+        m_editCloseTimer->stop();
+    if (Document::DrawableNode* drawable = node()) {
+        const QString text = editor->text();
+        Document::IdeaNode* idea = isIdea() ? qobject_cast<Document::IdeaNode*>(drawable) : nullptr;
+        if (idea && !idea->title().isEmpty() && text.isEmpty()) {
+            // Clearing the text hides the title; its words are kept.
+            idea->setTitleLocation(Global::Enums::TitleInvisible);
+        } else {
+            // The node's setter pushes nothing when the title is unchanged.
+            drawable->setTitle(text);
+            if (idea && idea->titleLocation() == Global::Enums::TitleInvisible) {
+                const Document::DocumentSettings* settings = idea->documentSettings();
+                if (const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
+                    applyDefaultTitleAlignment(style->defaultIdeaTitleAlignment());
+            }
+        }
+    }
+    disconnect(editor, nullptr, this, nullptr);
+    editor->hideEdit();
+    emit titleEditOpenChanged(false);
+    if (returnHit && drillDown)
+        emit titleEditClosedByCtrlReturn(this);
+    else if (returnHit)
+        emit titleEditClosedByReturn(this);
+    else
+        emit titleEditClosed(this);
+}
+
+void CanvasItem::handleTitleEditChanged(const QString& text)
+{
+    if (layerTransitionRunning())
+        return;
+    QTimer* timer = editCloseTimer();
+    const Canvas* owner = canvas();
+    if (!text.isEmpty() || !owner || owner->ideaItemCount() <= 0)
+        timer->stop();
+    else
+        timer->start(titleEditEmptyIdleMs);
+}
+
+QString CanvasItem::tooltipText() const
+{
+    const Document::DrawableNode* drawable = node();
+    if (!drawable)
+        return {};
+    const bool words = root() && root()->showWordCount();
+    const bool age = root() && root()->showModifiedAge();
+    return withoutOutsidePictures(UIUtil::removeActiveHtml(drawable->tooltipHtml(currentLayer(), 0, words, age)));
+}
+
+// --- View state ------------------------------------------------------------------
+
 void CanvasItem::canvasStateChanged(int changes)
 {
     Document::DrawableNode* drawable = node();
     if (!m_ready || !drawable)
         return;
+    refreshTitleEdit();
     if (changes & CanvasStateRoot::InteractionSuspendedChanged)
-        hideTitleEdit();
+        hideTitleEdit(false, false);
     if ((changes & CanvasStateRoot::CurrentLayerChanged) && root())
         drawable->onCurrentLayerChanged(root()->previousLayer(), root()->currentLayer());
 }
@@ -65,10 +483,7 @@ void CanvasItem::displayOptionsChanged(int)
     update();
 }
 
-void CanvasItem::hideTitleEdit()
-{
-    // No editor is open until items have their in-place editors.
-}
+// --- Node signals ------------------------------------------------------------------
 
 void CanvasItem::onIdChanged(const QUuid& oldId, const QUuid& newId)
 {
@@ -76,13 +491,38 @@ void CanvasItem::onIdChanged(const QUuid& oldId, const QUuid& newId)
         m_id = newId;
 }
 
+void CanvasItem::handleNodeStateChanged(int state)
+{
+    Document::DrawableNode* drawable = node();
+    if (layerTransitionRunning() || !drawable || state != Document::Node::Active)
+        return;
+    m_id = drawable->id();
+    for (int layer = 0; layer < drawable->layerCount(); ++layer) {
+        handleVisibilityChanged(m_id, layer, drawable->isVisible(layer));
+        handleCollapsedChanged(m_id, layer, drawable->isCollapsed(layer));
+    }
+    handleFontChanged(m_id, drawable->font());
+    handleFillColorChanged(m_id, drawable->fillColor());
+    handleTextColorChanged(m_id, drawable->textColor());
+    handleLineColorChanged(m_id, drawable->lineColor());
+    handleLineWidthChanged(m_id, drawable->lineWidth());
+    handleFillStyleChanged(m_id, drawable->fillStyle());
+    handlePenStyleChanged(m_id, drawable->penStyle());
+    handleIsSelectedChanged(m_id, drawable->isSelected());
+    handleIsStyleChanged(m_id, drawable->isStyle());
+    handleIsLockedChanged(m_id, drawable->isLocked());
+    handleDateModifiedChanged(m_id, drawable->dateModified());
+}
+
 void CanvasItem::handleTitleChanged(const QUuid&, const QString& title)
 {
     if (layerTransitionRunning())
         return;
-    prepareGeometryChange();
+    beginGeometryChange();
     m_title = title;
-    update();
+    if (CanvasTitleEdit* editor = titleEdit())
+        editor->setText(title);
+    endGeometryChange();
     if (Canvas* owner = canvas())
         owner->invalidateExtent();
 }
@@ -91,8 +531,12 @@ void CanvasItem::handleVisibilityChanged(const QUuid&, int layer, bool visible)
 {
     if (layerTransitionRunning() || layer != currentLayer())
         return;
-    setEnabled(visible && !m_collapsed);
-    setVisible(visible && !m_collapsed);
+    const bool current = isVisible();
+    if (visible && current && m_targetVisible)
+        return;
+    if (!visible && !current && !m_targetVisible)
+        return;
+    fade(visible);
     if (Canvas* owner = canvas())
         owner->invalidateExtent();
 }
@@ -101,6 +545,7 @@ void CanvasItem::handleCollapsedChanged(const QUuid&, int layer, bool collapsed)
 {
     if (layerTransitionRunning() || layer != currentLayer())
         return;
+    // Out from under a collapse, a node hidden on the layer stays hidden.
     const Document::DrawableNode* drawable = node();
     const bool visible = !collapsed && (!drawable || drawable->isVisible(layer));
     setEnabled(visible);
@@ -110,17 +555,123 @@ void CanvasItem::handleCollapsedChanged(const QUuid&, int layer, bool collapsed)
         owner->invalidateExtent();
 }
 
+void CanvasItem::handleFontChanged(const QUuid&, const QFont& font)
+{
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
+    m_font = font;
+    endGeometryChange();
+    refreshTitleEdit();
+}
+
+void CanvasItem::handleFillColorChanged(const QUuid&, const QColor& color)
+{
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
+    m_fillColor = color;
+    endGeometryChange();
+}
+
+void CanvasItem::handleTextColorChanged(const QUuid&, const QColor& color)
+{
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
+    m_textColor = color;
+    endGeometryChange();
+    refreshTitleEdit();
+}
+
+void CanvasItem::handleLineColorChanged(const QUuid&, const QColor& color)
+{
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
+    m_lineColor = color;
+    endGeometryChange();
+}
+
+void CanvasItem::handleLineWidthChanged(const QUuid&, int width)
+{
+    beginGeometryChange();
+    m_lineWidth = width;
+    endGeometryChange();
+}
+
+void CanvasItem::handleFillStyleChanged(const QUuid&, int style)
+{
+    beginGeometryChange();
+    m_fillStyle = style;
+    endGeometryChange();
+}
+
+void CanvasItem::handlePenStyleChanged(const QUuid&, Qt::PenStyle style)
+{
+    beginGeometryChange();
+    m_penStyle = int(style);
+    endGeometryChange();
+}
+
 void CanvasItem::handleIsSelectedChanged(const QUuid&, bool selected)
 {
-    if (layerTransitionRunning() || isSelected() == selected)
+    if (layerTransitionRunning() || m_passingSelection || isSelected() == selected)
         return;
+    beginGeometryChange();
+    if (!isVisible() && selected)
+        fade(true);
     setSelected(selected);
+    if (!isSelected())
+        hideTitleEdit(false, false);
+    if (m_selectionAnimationEnabled)
+        startSelectionAnimation();
+    endGeometryChange();
+}
+
+void CanvasItem::handleIsStyleChanged(const QUuid&, bool isStyle)
+{
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
+    m_isStyle = isStyle;
+    endGeometryChange();
 }
 
 void CanvasItem::handleIsLockedChanged(const QUuid&, bool locked)
 {
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
     m_locked = locked;
+    endGeometryChange();
+}
+
+void CanvasItem::handleDateModifiedChanged(const QUuid&, const QDateTime& date)
+{
+    if (layerTransitionRunning())
+        return;
+    beginGeometryChange();
+    m_dateModified = date;
+    endGeometryChange();
+}
+
+void CanvasItem::handleTitleTipChanged(const QUuid&, const QString&)
+{
+    if (layerTransitionRunning())
+        return;
     update();
+}
+
+void CanvasItem::setModifiedAgeColors(const QColor& longAgo, const QColor& justNow)
+{
+    m_ageColors[0] = longAgo;
+    m_ageColors[1] = justNow;
+}
+
+void CanvasItem::setModifiedAgeNoMins(int minutes)
+{
+    m_ageNoOfMins = minutes;
 }
 
 void CanvasItem::setCollapsed(bool collapsed)
@@ -139,35 +690,176 @@ void CanvasItem::connectToNode()
         return;
     using Document::DrawableNode;
     using Document::Node;
+    connect(drawable, &Node::stateChanged, this, &CanvasItem::handleNodeStateChanged, Qt::UniqueConnection);
     connect(drawable, &Node::titleChanged, this, &CanvasItem::handleTitleChanged, Qt::UniqueConnection);
     connect(drawable, &DrawableNode::visibilityChanged, this, &CanvasItem::handleVisibilityChanged,
             Qt::UniqueConnection);
     connect(drawable, &DrawableNode::collapsedChanged, this, &CanvasItem::handleCollapsedChanged,
             Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::fontChanged, this, &CanvasItem::handleFontChanged, Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::fillColorChanged, this, &CanvasItem::handleFillColorChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::textColorChanged, this, &CanvasItem::handleTextColorChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::lineColorChanged, this, &CanvasItem::handleLineColorChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::lineWidthChanged, this, &CanvasItem::handleLineWidthChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::fillStyleChanged, this, &CanvasItem::handleFillStyleChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::penStyleChanged, this, &CanvasItem::handlePenStyleChanged,
+            Qt::UniqueConnection);
     connect(drawable, &Node::isSelectedChanged, this, &CanvasItem::handleIsSelectedChanged, Qt::UniqueConnection);
     connect(drawable, &DrawableNode::isLockedChanged, this, &CanvasItem::handleIsLockedChanged,
             Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::isStyleChanged, this, &CanvasItem::handleIsStyleChanged, Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::dateModifiedChanged, this, &CanvasItem::handleDateModifiedChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::titleTipChanged, this, &CanvasItem::handleTitleTipChanged,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::tipChanged, this, &CanvasItem::handleTitleTipChanged, Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::titleEditActionSignal, this, &CanvasItem::onTitleEditAction,
+            Qt::UniqueConnection);
+    connect(drawable, &DrawableNode::titleEditCloseActionSignal, this, &CanvasItem::onTitleEditCloseAction,
+            Qt::UniqueConnection);
     connect(drawable, &Node::idChanged, this, &CanvasItem::onIdChanged, Qt::UniqueConnection);
+
+    const Document::DocumentSettings* settings = drawable->documentSettings();
+    if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
+        const auto colors = style->ageColors();
+        setModifiedAgeColors(colors.first, colors.second);
+        setModifiedAgeNoMins(style->ageNoOfMins());
+        connect(style, &Document::IdeaMapStyle::ageColorsChanged, this, &CanvasItem::setModifiedAgeColors,
+                Qt::UniqueConnection);
+        connect(style, &Document::IdeaMapStyle::ageNoOfMinsChanged, this, &CanvasItem::setModifiedAgeNoMins,
+                Qt::UniqueConnection);
+    }
 }
 
 void CanvasItem::disconnectFromNode()
 {
-    if (Document::DrawableNode* drawable = node())
+    if (Document::DrawableNode* drawable = node()) {
         disconnect(drawable, nullptr, this, nullptr);
+        const Document::DocumentSettings* settings = drawable->documentSettings();
+        if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
+            disconnect(style, nullptr, this, nullptr);
+    }
 }
+
+// --- Events ------------------------------------------------------------------------
 
 QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedChange && m_ready) {
-        Document::DrawableNode* drawable = node();
-        const bool deferred = root() && root()->selectionSyncDeferred();
-        if (drawable && !deferred) {
-            const int layer = currentLayer();
-            if (!drawable->isCollapsed(layer) && drawable->isVisible(layer))
-                drawable->setSelected(value.toBool(), false);
+        if (Document::DrawableNode* drawable = node()) {
+            startSelectionAnimation();
+            const bool deferred = root() && root()->selectionSyncDeferred();
+            if (!deferred) {
+                const int layer = currentLayer();
+                if (!drawable->isCollapsed(layer) && drawable->isVisible(layer)) {
+                    // The node's answer comes back to this item while its
+                    // own change is still under way.
+                    m_passingSelection = true;
+                    drawable->setSelected(value.toBool(), false);
+                    m_passingSelection = false;
+                }
+            }
         }
     }
     return QGraphicsObject::itemChange(change, value);
+}
+
+void CanvasItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    if (!event)
+        return;
+    Canvas* owner = canvas();
+    if (!owner || isInactive()) {
+        event->ignore();
+        return;
+    }
+    const int mode = root() ? root()->mode() : 0;
+    if (mode != CanvasStateRoot::NormalMode && mode != CanvasStateRoot::BrainstormMode
+        && mode != CanvasStateRoot::LinkedBrainstormMode) {
+        QGraphicsObject::contextMenuEvent(event);
+        return;
+    }
+    if (!isSelected()) {
+        owner->closeAllTitleEdits();
+        setSelected(true);
+    }
+    emit showSelectionContextMenu(event->screenPos());
+    event->accept();
+}
+
+void CanvasItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event)
+        return;
+    if (node() && !isTitleEditOpen())
+        setToolTip(tooltipText());
+    QGraphicsObject::hoverEnterEvent(event);
+}
+
+void CanvasItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event)
+        return;
+    const int mode = root() ? root()->mode() : 0;
+    if (mode == CanvasStateRoot::NormalMode || mode == CanvasStateRoot::BrainstormMode
+        || mode == CanvasStateRoot::LinkedBrainstormMode)
+        unsetCursor();
+    QGraphicsObject::hoverLeaveEvent(event);
+}
+
+void CanvasItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (isInactive()) {
+        event->ignore();
+        return;
+    }
+    const int mode = root() ? root()->mode() : 0;
+    const bool brainstorm = mode == CanvasStateRoot::BrainstormMode || mode == CanvasStateRoot::LinkedBrainstormMode;
+    if (brainstorm && !isSelected() && root())
+        root()->setMode(CanvasStateRoot::NormalMode);
+    QGraphicsObject::mousePressEvent(event);
+    if (mode == CanvasStateRoot::NormalMode || brainstorm)
+        event->accept();
+}
+
+void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (isInactive()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsObject::mouseMoveEvent(event);
+}
+
+void CanvasItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (isInactive()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsObject::mouseReleaseEvent(event);
+}
+
+void CanvasItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (isInactive()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 } // namespace Orbel::MMView

@@ -2,13 +2,27 @@
 
 #include "mapview/canvas/canvasstate.h"
 
+#include <QColor>
+#include <QDateTime>
+#include <QEasingCurve>
+#include <QFont>
 #include <QGraphicsObject>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QUuid>
 
+#include <memory>
+
+class QTimer;
+class QVariantAnimation;
+
 namespace Orbel::Document {
 class DrawableNode;
+}
+
+namespace Orbel::UIUtil {
+class VariantAnimation;
 }
 
 namespace Orbel::MMView {
@@ -16,10 +30,16 @@ namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
+class CanvasTitleEdit;
 
 // Base of the graphics items that show a document's ideas and links on the
-// map canvas. An item follows its node and the canvas's view state; it
-// changes the document only through the node's own setters.
+// map canvas. An item keeps a copy of its node's drawable values, follows the
+// node's signals and the canvas's view state, fades with the node's
+// visibility, pulses while selected, and commits its in-place title editor.
+// It changes the document only through the node's own setters.
+//
+// The fades, the pulse and the idle timer of the editor are made on first
+// use: a map of many ideas builds no animation that is not running.
 class CanvasItem : public QGraphicsObject, public CanvasState
 {
     Q_OBJECT
@@ -31,9 +51,12 @@ public:
 
     // The document node shown, or none once it is gone.
     virtual Document::DrawableNode* node() const = 0;
+    // A rectangle of the size centred on the item's origin, the halves
+    // truncated towards zero.
+    virtual QRectF centredRect(const QSizeF& size) const;
     // Takes the item and its children out of the scene and deletes it later.
     virtual void removeFromCanvas() = 0;
-    // Recomputes what the item draws from its node and its neighbours.
+    // Recomputes what the item draws inside one geometry-change bracket.
     virtual void refreshGeometry() = 0;
 
     virtual bool isIdea() const { return false; }
@@ -45,12 +68,14 @@ public:
     Canvas* canvas() const;
     QUuid nodeId() const { return m_id; }
     QString title() const { return m_title; }
+    QFont font() const { return m_font; }
     bool isLocked() const { return m_locked; }
+    bool isStyle() const { return m_isStyle; }
+    QDateTime dateModified() const { return m_dateModified; }
     // Hidden under a collapsed subtree on the current layer.
     bool isCollapsed() const { return m_collapsed; }
-    // Whether the in-place title editor exists and is open; items get their
-    // editors with the in-place title editing.
-    bool isTitleEditOpen() const;
+    // Whether the fade that runs or ran last makes the item visible.
+    bool targetVisible() const { return m_targetVisible; }
     // The node's current layer: the view state's, 0 without one.
     int currentLayer() const;
     // Set while the canvas has the item among those moved since it last
@@ -58,20 +83,100 @@ public:
     bool isNotedAsMoved() const { return m_notedAsMoved; }
     void setNotedAsMoved(bool noted) { m_notedAsMoved = noted; }
 
+    // Stored colours and line values of the node.
+    virtual QColor textColor() const { return m_textColor; }
+    virtual QColor fillColor() const { return m_fillColor; }
+    QColor lineColor() const { return m_lineColor; }
+    virtual double effectiveLineWidth() const { return m_lineWidth; }
+    int fillStyle() const { return m_fillStyle; }
+    int penStyle() const { return m_penStyle; }
+    // The fill style as a Qt brush style.
+    Qt::BrushStyle brushStyle() const;
+    virtual int itemWidth() const { return -1; }
+    virtual int itemHeight() const { return -1; }
+    virtual QSizeF itemSize() const { return {}; }
+    QColor canvasSuggestedTextColor() const { return m_canvasSuggestedTextColor; }
+    virtual void setCanvasSuggestedTextColor(const QColor& color);
+    // Stores the fill colour without repainting (the layer transition
+    // interpolates it).
+    void setFillColor(const QColor& color) { m_fillColor = color; }
+    void setNode(Document::DrawableNode* drawable);
+    // Modified-age colouring: long ago, just now; minutes over which it fades.
+    QColor ageColorLongAgo() const { return m_ageColors[0]; }
+    QColor ageColorJustNow() const { return m_ageColors[1]; }
+    int ageNoOfMins() const { return m_ageNoOfMins; }
+
+    // Fades.
+    void setShowAnimation(const QEasingCurve& curve, int milliseconds);
+    void setHideAnimation(const QEasingCurve& curve, int milliseconds);
+    bool isFading() const;
+
+    // Selection pulse: 1.0 while it does not run.
+    double selectionAnimationValue() const;
+    bool isSelectionAnimationRunning() const;
+    bool selectionAnimationEnabled() const { return m_selectionAnimationEnabled; }
+    void startSelectionAnimation();
+
+    // The in-place title editor.
+    virtual CanvasTitleEdit* titleEdit() const { return nullptr; }
+    bool isTitleEditOpen() const;
+    void refreshTitleEdit();
+    virtual void updateTitleEditState();
+    // Milliseconds after which an open editor closes by itself: with text
+    // and without (the timer runs again on every change); tests shorten them.
+    static void setTitleEditIdleTimes(int openMs, int emptyMs);
+
+    // The node's tooltip, without anything active in it.
+    QString tooltipText() const;
+
+    // Geometry bracket: the first level announces the change, each close
+    // repaints.
+    void beginGeometryChange();
+    void endGeometryChange();
+    int geometryChangeDepth() const { return m_geometryChangeDepth; }
+
     // CanvasState.
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override {}
     void displayOptionsChanged(int options) override;
 
 public slots:
+    void onIdChanged(const QUuid& oldId, const QUuid& newId);
+    void handleOpacityAnimationValueChanged(const QVariant& value);
+    void handleOpacityAnimationFinished();
+    void onTitleEditAction(const QUuid& id, int layer, const QUuid& originator);
+    void onTitleEditCloseAction(const QUuid& id);
+    void showTitleEdit();
     // Commits and closes the in-place title editor; nothing when none is open.
     void hideTitleEdit();
-    void onIdChanged(const QUuid& oldId, const QUuid& newId);
+    void hideTitleEditByReturn(bool makeAnother);
+    void hideTitleEditByCtrlReturn();
+    void hideTitleEdit(bool returnHit, bool drillDown);
+
+    virtual void handleNodeStateChanged(int state);
     virtual void handleTitleChanged(const QUuid& id, const QString& title);
     virtual void handleVisibilityChanged(const QUuid& id, int layer, bool visible);
     virtual void handleCollapsedChanged(const QUuid& id, int layer, bool collapsed);
+    virtual void handleFontChanged(const QUuid& id, const QFont& font);
+    virtual void handleFillColorChanged(const QUuid& id, const QColor& color);
+    virtual void handleTextColorChanged(const QUuid& id, const QColor& color);
+    virtual void handleLineColorChanged(const QUuid& id, const QColor& color);
+    virtual void handleLineWidthChanged(const QUuid& id, int width);
+    virtual void handleFillStyleChanged(const QUuid& id, int style);
+    virtual void handlePenStyleChanged(const QUuid& id, Qt::PenStyle style);
     virtual void handleIsSelectedChanged(const QUuid& id, bool selected);
+    virtual void handleIsStyleChanged(const QUuid& id, bool isStyle);
     virtual void handleIsLockedChanged(const QUuid& id, bool locked);
+    virtual void handleTitleEditChanged(const QString& text);
+    virtual void handleDateModifiedChanged(const QUuid& id, const QDateTime& date);
+    virtual void handleTitleTipChanged(const QUuid& id, const QString& tip);
+    virtual void setModifiedAgeColors(const QColor& longAgo, const QColor& justNow);
+    virtual void setModifiedAgeNoMins(int minutes);
+    virtual void handleSelectionAnimationChanged(const QVariant& value);
+    virtual void handleSelectionAnimationFinished();
+    virtual void doAction() {}
+    virtual void editAction() {}
+    virtual void closeAction() {}
 
 signals:
     void titleEditClosed(Orbel::MMView::CanvasItem* item);
@@ -82,24 +187,69 @@ signals:
     // Declared for the canvas, which follows it; the node's own visibility
     // signal is what the item reacts to.
     void visibilityChanged(const QUuid& id, int layer, bool visible);
+    void titleEditOpenChanged(bool open);
 
 protected:
     // The node's signals the base follows; subclasses call it once their own
     // members are set up.
     virtual void connectToNode();
     virtual void disconnectFromNode();
+    // Creates the title editor when there is none; none by default.
+    virtual void createTitleEdit() {}
+    virtual void applyDefaultTitleAlignment(int) {}
     void setCollapsed(bool collapsed);
     // Whether the layer transition of the canvas is moving the items.
     bool layerTransitionRunning() const;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    // Not visible, or hidden under a collapse: takes no pointer input.
+    bool isInactive() const { return !isVisible() || m_collapsed; }
+    void fade(bool show);
 
     QUuid m_id;
+    int m_geometryChangeDepth = 0;
+    std::unique_ptr<UIUtil::VariantAnimation> m_showAnimation;
+    std::unique_ptr<UIUtil::VariantAnimation> m_hideAnimation;
+    bool m_targetVisible = true;
     QPointer<Canvas> m_canvas;
     QString m_title;
+    QFont m_font;
+    QColor m_textColor = Qt::black;
+    QColor m_fillColor = Qt::white;
+    QColor m_lineColor = Qt::black;
+    int m_lineWidth = 2;
+    int m_fillStyle = 0;
+    int m_penStyle = 1;
     bool m_collapsed = false;
-    bool m_locked = false;
     bool m_ready = false;
+    bool m_locked = false;
+    bool m_isStyle = false;
+    QPointer<Document::DrawableNode> m_node;
+    QDateTime m_dateModified;
+    QColor m_ageColors[2] = { QColor(QStringLiteral("darkblue")), QColor(QStringLiteral("red")) };
+    int m_ageNoOfMins = 20160;
+    QColor m_canvasSuggestedTextColor = Qt::black;
+    QTimer* m_editCloseTimer = nullptr;
+    std::unique_ptr<QVariantAnimation> m_selectionAnimation;
+    bool m_selectionAnimationEnabled = true;
     bool m_notedAsMoved = false;
+    bool m_passingSelection = false;
+
+private:
+    UIUtil::VariantAnimation* showAnimation();
+    UIUtil::VariantAnimation* hideAnimation();
+    QVariantAnimation* selectionAnimation();
+    QTimer* editCloseTimer();
+    QEasingCurve m_showCurve;
+    int m_showDuration = 250;
+    QEasingCurve m_hideCurve;
+    int m_hideDuration = 250;
 };
 
 } // namespace Orbel::MMView

@@ -1,8 +1,12 @@
 #include "tests/mapview/helper_canvasfixture.h"
 
+#include "core/features/featuremanager.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "media/icons/cursordatabaseimpl.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -22,6 +26,10 @@ namespace Orbel::Test {
 
 void makeCanvasServices()
 {
+    Orbel::FeatureMan::FeatureManager::create();
+    Orbel::IconDB::SVGIconDatabase::create(2);
+    Orbel::IconDB::MarkerDatabaseImpl::create();
+    Orbel::IconDB::CursorDatabaseImpl::create();
     Orbel::DocLib::DocRegistrySingleton::create();
     Orbel::ShapeLib::ShapesFactory::create();
 }

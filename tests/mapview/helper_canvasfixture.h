@@ -27,9 +27,9 @@ class CanvasLinkNode;
 
 namespace Orbel::Test {
 
-// The services documents and items stand on: the document registry and the
-// shapes factory. Call in initTestCase (or init); Singleton::destroyAll()
-// ends them.
+// The services documents and items stand on: features, the icon, marker and
+// cursor databases, the document registry and the shapes factory. Call in
+// initTestCase (or init); Singleton::destroyAll() ends them.
 void makeCanvasServices();
 // Destroys what was deleted later, deleted children included.
 void flushDeletes();

@@ -448,7 +448,8 @@ private slots:
         fixture.stack()->undo();
         QVERIFY(near(flatOf(dragged), QPointF(0, 0)));
         QVERIFY(near(flatOf(follower), QPointF(400, 100)));
-        QVERIFY(near(fixture.itemOf(follower)->pos(), canvas->mapTo3D(QPointF(400, 100))));
+        // The item goes back with its move animation.
+        QTRY_VERIFY(near(fixture.itemOf(follower)->pos(), canvas->mapTo3D(QPointF(400, 100))));
         fixture.stack()->redo();
         QVERIFY(near(flatOf(dragged), QPointF(2100, 150)));
         QVERIFY(near(flatOf(follower), QPointF(2500, 250)));
@@ -521,17 +522,19 @@ private slots:
         IdeaNode* above = fixture.addIdea(QStringLiteral("Above"), Vec2D(20, 0));
         below->setZ(0, 3.7);
         above->setZ(0, 5.2);
+        target->setSelected(true, false);
+        below->setSelected(true, false);
+        // Selected ideas stand in front; the stacking is set after.
         fixture.itemOf(below)->setZValue(3);
         fixture.itemOf(target)->setZValue(4);
         fixture.itemOf(above)->setZValue(5);
         fixture.clearHistory();
 
-        target->setSelected(true, false);
-        below->setSelected(true, false);
         canvas->moveToBack();
         QCOMPARE(fixture.itemOf(target)->zValue(), 4.0);
 
         below->setSelected(false, false);
+        fixture.itemOf(below)->setZValue(3);
         canvas->moveToBack();
         QCOMPARE(fixture.itemOf(target)->zValue(), 2.0);
         QCOMPARE(target->z(0), 2.0);

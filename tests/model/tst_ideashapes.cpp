@@ -1,7 +1,9 @@
 #include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "model/node/shapenode.h"
@@ -212,6 +214,48 @@ private slots:
     }
 
     // Initialising the children re-attaches the shape, as after reading.
+    // An idea drawn with its kind's default shape, given another shape and
+    // undone, is drawn with the default shape again (not the stand-in
+    // circle); redo brings the other shape back.
+    void undoRestoresTheKindsDefaultShape_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("text") << 1 << false;
+        QTest::newRow("hyperlink") << 2 << false;
+        QTest::newRow("reference") << 16 << false;
+        QTest::newRow("text as read") << 1 << true;
+        QTest::newRow("hyperlink as read") << 2 << true;
+    }
+    void undoRestoresTheKindsDefaultShape()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, read);
+        IdeaNode* idea = nullptr;
+        if (read) {
+            // A read idea names its kind's shape; the node holding it is
+            // found by that name.
+            idea = addTreeIdea(m_fixture->document()->documentNode(), kind);
+            QVERIFY(idea);
+            idea->setShapeNodeId_p(QUuid(), false);
+            idea->setShapeName_p(IdeaNodeTypes::defaultShapeName(kind));
+            m_fixture->document()->documentNode()->initChildren();
+        } else {
+            idea = createIdeaUndoable(kind, m_fixture->document()->documentNode(), 0, Orbel::UIUtil::Vec2D(0, 0));
+        }
+        QVERIFY(idea && idea->shape());
+        m_fixture->document()->clearUndoStack();
+        const QString before = idea->shape()->name();
+        const QString other = before == QLatin1String("ellipse") ? QStringLiteral("square") : QStringLiteral("ellipse");
+        idea->setShapeById(factoryShape(other)->id(), true);
+        QCOMPARE(idea->shape()->name(), other);
+        stack()->undo();
+        QVERIFY(idea->shape());
+        QCOMPARE(idea->shape()->name(), before);
+        stack()->redo();
+        QCOMPARE(idea->shape()->name(), other);
+    }
+
     void initialisingReattachesTheShape()
     {
         ShapeNode* node = createShapeNode(resources(), QStringLiteral("square"));

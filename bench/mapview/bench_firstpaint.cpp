@@ -1,0 +1,255 @@
+// Drawing a map on the canvas against drawing the same ideas without a
+// scene, in the same run, over one generated "bushy" map:
+// - first paint of 10,000 ideas: attaching the document (every idea item
+//   made), the scene rectangle, and one full paint of the canvas view at fit
+//   zoom into a 1920 x 1080 image; the baseline builds a shape client for
+//   every idea and paints it, with its title, at its place at fit zoom.
+// - one frame with 5,000 visible ideas: one paint of the scene into a 4k
+//   image at zoom 1 and at zoom 0.25, against the same 5,000 shape clients
+//   painted directly.
+#include "core/features/featuremanager.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "shapes/shape.h"
+#include "shapes/shapeclient.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasView;
+using Orbel::Test::GeneratedMap;
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ORBEL_BENCH_IDEAS scales the maps down (a sanitized build is slow).
+int ideaCount(int full)
+{
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
+    return asked > 0 ? std::min(asked, full) : full;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+// The zoom at which the flat rectangle fits the image, as the view fits.
+double fitZoom(const QRectF& map, const QSize& image)
+{
+    const double ratio = std::max(map.height() / image.height(), map.width() / image.width());
+    return std::clamp(1.0 / ratio, 0.05, 1.0);
+}
+
+QRectF mapRect(const GeneratedMap& map)
+{
+    QRectF area;
+    for (const IdeaNode* idea : map.ideas()) {
+        const Orbel::UIUtil::Vec2D at = idea->position(0);
+        area |= QRectF(at.x - 60, at.y - 40, 120, 80);
+    }
+    return area;
+}
+
+// The baseline's clients: one per idea, as the item makes its own.
+std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>> clientsFor(const GeneratedMap& map, int count)
+{
+    std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>> clients;
+    for (const IdeaNode* idea : map.ideas()) {
+        if (int(clients.size()) >= count)
+            break;
+        auto client = std::make_unique<Orbel::ShapeLib::ShapeClient>(idea->shape(), idea->wMatrix(), 1.0,
+                                                                     idea->title(), idea->font(),
+                                                                     idea->titleLocation());
+        client->applyZoom();
+        clients.push_back(std::move(client));
+    }
+    return clients;
+}
+
+// Every client painted with its title at its idea's place, the map scaled by
+// zoom about the rectangle's top left.
+void paintClients(QPainter& painter, const GeneratedMap& map,
+                  const std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>>& clients, const QRectF& area,
+                  double zoom)
+{
+    painter.save();
+    painter.scale(zoom, zoom);
+    painter.translate(-area.topLeft());
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const Orbel::UIUtil::Vec2D at = map.ideas()[i]->position(0);
+        Orbel::ShapeLib::ShapeClient* client = clients[i].get();
+        painter.save();
+        painter.translate(at.x, at.y);
+        painter.setBrush(client->fillBrush());
+        client->paint(&painter, false, Qt::blue, false, 1.0, false, 1.0);
+        if (const Orbel::ShapeLib::Shape* shape = client->boundShape()) {
+            const QSizeF size = client->size();
+            QRectF used;
+            painter.setPen(client->textColor());
+            shape->layoutTitleText(client->text(), QRectF(-size.width() / 2, -size.height() / 2, size.width(),
+                                                          size.height()),
+                                   client, Qt::AlignCenter | Qt::TextWordWrap, client->font(), &painter, &used);
+        }
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void report(const char* what, double view, double baseline, double goalRatio, const char* absolute)
+{
+    const double ratio = baseline > 0 ? view / baseline : 0.0;
+    qInfo("%s: view %.1f ms, baseline %.1f ms, ratio %.2f (goal <= %.1f) %s; project figure %s", what, view, baseline,
+          ratio, goalRatio, ratio <= goalRatio ? "met" : "MISSED", absolute);
+}
+
+} // namespace
+
+class BenchFirstPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::FeatureMan::FeatureManager::create();
+        Orbel::IconDB::SVGIconDatabase::create(2);
+        Orbel::IconDB::MarkerDatabaseImpl::create();
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+    void cleanupTestCase()
+    {
+        flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void firstPaintOf10000Ideas()
+    {
+        const int count = ideaCount(10000);
+        QElapsedTimer building;
+        building.start();
+        GeneratedMap map(QStringLiteral("bushy"), count);
+        qInfo("map of %d ideas built in %.1f ms", count, double(building.nsecsElapsed()) / 1e6);
+        QVERIFY(map.isComplete());
+        const QSize size(1920, 1080);
+        const QRectF area = mapRect(map);
+        const double zoom = fitZoom(area, size);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+
+        std::vector<double> baseline;
+        for (int run = 0; run < 3; ++run) {
+            image.fill(Qt::white);
+            QElapsedTimer timer;
+            timer.start();
+            auto clients = clientsFor(map, count);
+            QPainter painter(&image);
+            paintClients(painter, map, clients, area, zoom);
+            painter.end();
+            baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+
+        std::vector<double> view;
+        for (int run = 0; run < 3; ++run) {
+            image.fill(Qt::white);
+            QElapsedTimer timer;
+            timer.start();
+            auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+            CanvasView canvasView(canvas, nullptr);
+            canvasView.resize(size);
+            canvas->setDocumentNode(map.document()->documentNode());
+            canvasView.fitToView();
+            canvas->setZoom(zoom);
+            QPainter painter(&image);
+            canvasView.render(&painter);
+            painter.end();
+            view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            canvasView.setScene(nullptr);
+            delete canvas;
+            flushDeferredDeletes();
+        }
+        report(qPrintable(QStringLiteral("first paint, %1 ideas").arg(count)), median(view), median(baseline), 2.0,
+               "<= 300 ms");
+    }
+
+    void frameWith5000VisibleIdeas_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("zoom 1") << 1.0;
+        QTest::newRow("zoom 0.25") << 0.25;
+    }
+    void frameWith5000VisibleIdeas()
+    {
+        QFETCH(double, zoom);
+        const int count = ideaCount(5000);
+        GeneratedMap map(QStringLiteral("bushy"), count);
+        QVERIFY(map.isComplete());
+        const QSize size(3840, 2160);
+        // The map at this zoom, drawn whole: every idea is in the frame.
+        const QRectF area = mapRect(map);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        const double scale = std::min(zoom, fitZoom(area, size));
+
+        auto clients = clientsFor(map, count);
+        std::vector<double> baseline;
+        for (int run = 0; run < 5; ++run) {
+            image.fill(Qt::white);
+            QElapsedTimer timer;
+            timer.start();
+            QPainter painter(&image);
+            paintClients(painter, map, clients, area, scale);
+            painter.end();
+            baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+
+        auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+        canvas->setDocumentNode(map.document()->documentNode());
+        std::vector<double> view;
+        for (int run = 0; run < 5; ++run) {
+            image.fill(Qt::white);
+            QElapsedTimer timer;
+            timer.start();
+            QPainter painter(&image);
+            canvas->render(&painter, QRectF(QPointF(0, 0), QSizeF(area.size() * scale)), area);
+            painter.end();
+            view.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        delete canvas;
+        flushDeferredDeletes();
+        report(qPrintable(QStringLiteral("one frame, %1 ideas, zoom %2").arg(count).arg(zoom)), median(view),
+               median(baseline), 1.5, "<= 16 ms");
+    }
+};
+
+ORBEL_TEST_MAIN(BenchFirstPaint)
+
+#include "bench_firstpaint.moc"

@@ -1,0 +1,470 @@
+#include "mapview/canvas/canvasview.h"
+
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasstateroot.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvastitleedit.h"
+#include "media/icons/cursordatabase.h"
+#include "model/document/documentobj.h"
+#include "model/node/canvasnode.h"
+#include "model/node/node.h"
+#include "widgets/dialogs/colordialog.h"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGestureEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orbel::MMView {
+
+CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
+    : QGraphicsView(canvas, parent)
+    , CanvasState(canvas)
+    , m_canvas(canvas)
+{
+    setAccessibleName(tr("Mindmap View"));
+    setAccessibleDescription(tr("Displays the mind map and allows you to edit."));
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    grabGesture(Qt::PinchGesture);
+    grabGesture(Qt::TapAndHoldGesture);
+    grabGesture(Qt::SwipeGesture);
+    grabGesture(Qt::PanGesture);
+    setDragMode(RubberBandDrag);
+    setResizeAnchor(AnchorUnderMouse);
+    setTransformationAnchor(AnchorUnderMouse);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    chooseUpdateMode();
+    connect(this, &QGraphicsView::rubberBandChanged, this, &CanvasView::onRubberBandChanged);
+}
+
+CanvasView::~CanvasView()
+{
+    if (m_overrideCursorSet)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+Canvas* CanvasView::canvas() const
+{
+    return m_canvas.data();
+}
+
+QRectF CanvasView::mapRectByTransform(const QRectF& rect) const
+{
+    return transform().mapRect(rect);
+}
+
+void CanvasView::refreshScene()
+{
+    if (QGraphicsScene* owner = scene())
+        owner->invalidate(owner->sceneRect(), QGraphicsScene::AllLayers);
+}
+
+void CanvasView::setDocumentNode(Document::Node* node)
+{
+    m_documentNode = node;
+    Document::DocumentObj* document = node ? node->document() : nullptr;
+    m_canvasNode = document ? document->canvasNode() : nullptr;
+}
+
+Document::Node* CanvasView::documentNode() const
+{
+    return m_documentNode.data();
+}
+
+Document::CanvasNode* CanvasView::canvasNode() const
+{
+    return m_canvasNode.data();
+}
+
+void CanvasView::chooseUpdateMode()
+{
+    // Painting only what changed is the cheap way while the map lies flat;
+    // a tilted or rotated map moves every item anyway.
+    const CanvasStateRoot* state = root();
+    const bool turned = state && (state->tilt() != 0.0 || state->rotation() != 0.0);
+    setViewportUpdateMode(turned ? FullViewportUpdate : MinimalViewportUpdate);
+}
+
+void CanvasView::fitToView()
+{
+    Canvas* owner = canvas();
+    if (!owner || !viewport())
+        return;
+    owner->recalculateSceneRect(true);
+    const QRectF map = owner->threeDMode() ? owner->projectedMapBounds(int(owner->tilt())) : owner->canvasRect();
+    const QRect r = map.toAlignedRect();
+    const QRect v = viewport()->rect();
+    // An empty viewport or map gives no scale to fit to.
+    if (v.width() <= 0 || v.height() <= 0 || r.width() <= 0 || r.height() <= 0)
+        return;
+    const double ratio = std::max(double(r.height()) / v.height(), double(r.width()) / v.width());
+    double zoom = 1.0 / ratio - 0.0000001;
+    if (!std::isfinite(zoom))
+        return;
+    zoom = std::clamp(zoom, 0.05, 1.0);
+    owner->setZoom(zoom);
+    centerOn(QRectF(r).center());
+}
+
+// --- View state ------------------------------------------------------------------
+
+void CanvasView::canvasStateChanged(int changes)
+{
+    if (!m_canvas)
+        return;
+    const CanvasStateRoot* state = root();
+    if (changes & CanvasStateRoot::TiltChanged)
+        emit tiltChanged(state ? state->tilt() : 0.0);
+    if (changes & CanvasStateRoot::RotationChanged)
+        emit rotChanged(state ? state->rotation() : 0.0);
+    if (changes & CanvasStateRoot::AnglesChanged)
+        chooseUpdateMode();
+    if (changes & CanvasStateRoot::ZoomChanged) {
+        setInteractive(false);
+        const double zoom = state ? state->zoom() : 1.0;
+        if (state && zoom != 1.0 && std::isfinite(zoom) && zoom > 0) {
+            const QTransform old = transform();
+            QTransform next;
+            next.translate(old.dx(), old.dy());
+            next.scale(zoom, zoom);
+            setTransform(next);
+        } else {
+            resetTransform();
+        }
+        setInteractive(true);
+    }
+    if (changes & CanvasStateRoot::InteractionSuspendedChanged) {
+        if (!state) {
+            setDragMode(RubberBandDrag);
+        } else if (state->mode() != CanvasStateRoot::ReadOnlyMode) {
+            if (state->interactionSuspended()) {
+                setDragMode(NoDrag);
+                m_canvas->clearSelection();
+                m_canvas->closeAllTitleEdits();
+            } else {
+                setDragMode(RubberBandDrag);
+            }
+        }
+    }
+}
+
+void CanvasView::canvasModeChanged()
+{
+    const CanvasStateRoot* state = root();
+    QString name;
+    if (state) {
+        switch (state->mode()) {
+        case CanvasStateRoot::LinkStartMode:
+            name = QStringLiteral("linkstart");
+            break;
+        case CanvasStateRoot::LinkEndMode:
+            name = QStringLiteral("linkend");
+            break;
+        case CanvasStateRoot::RotateTiltMode:
+            name = QStringLiteral("rotateandtilt");
+            break;
+        default:
+            break;
+        }
+    }
+    if (name.isEmpty() || !IconDB::CursorDatabase::hasInstance()) {
+        if (m_overrideCursorSet) {
+            QGuiApplication::restoreOverrideCursor();
+            m_overrideCursorSet = false;
+        }
+        return;
+    }
+    const QCursor cursor = IconDB::CursorDatabase::Instance()->cursor(name);
+    if (m_overrideCursorSet) {
+        QGuiApplication::changeOverrideCursor(cursor);
+    } else {
+        QGuiApplication::setOverrideCursor(cursor);
+        m_overrideCursorSet = true;
+    }
+}
+
+// --- Slots -------------------------------------------------------------------------
+
+void CanvasView::onRubberBandChanged(const QRect&, const QPointF&, const QPointF&)
+{
+    // The scene learns of the rubber band with its pointer input.
+}
+
+void CanvasView::doPostponedScroll()
+{
+    if (m_pendingDx != 0 || m_pendingDy != 0)
+        QGraphicsView::scrollContentsBy(m_pendingDx, m_pendingDy);
+    m_pendingDx = 0;
+    m_pendingDy = 0;
+}
+
+void CanvasView::focusOnTitleIfItExists()
+{
+    if (!m_canvas)
+        return;
+    for (CanvasIdeaNode* item : m_canvas->selectedCanvasIdeas()) {
+        CanvasTitleEdit* editor = item->titleEdit();
+        if (editor && editor->isVisible()) {
+            editor->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void CanvasView::chooseBackgroundColor()
+{
+    if (!m_canvas)
+        return;
+    UIUtil::openColorDialog(this, tr("Select Background Color"), m_canvas->backgroundColor(), m_canvas.data(),
+                            SLOT(setBackgroundColor(QColor)));
+}
+
+// --- Events ------------------------------------------------------------------------
+
+bool CanvasView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Gesture && m_touchGesturesActive) {
+        if (gestureEvent(static_cast<QGestureEvent*>(event)))
+            return true;
+    }
+    return QGraphicsView::event(event);
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event)
+{
+    m_mouseInUse = true;
+    m_touchGesturesActive = false;
+    const CanvasStateRoot* state = root();
+    const bool presenting = state && state->mode() == CanvasStateRoot::ReadOnlyMode;
+    if (!presenting && (event->buttons() & Qt::LeftButton)) {
+        m_lastMouseTime = QTime::currentTime();
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    // Presses of other buttons alone never reach the scene.
+    event->accept();
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) {
+        // Dragging beyond the edge scrolls, faster the longer between moves.
+        const QTime now = QTime::currentTime();
+        const int elapsed = m_lastMouseTime.isValid() ? m_lastMouseTime.msecsTo(now) : 0;
+        m_lastMouseTime = now;
+        const double d = std::max(1.0, elapsed / 1000.0 * 100.0);
+        const QPointF at = mapToScene(event->position().toPoint());
+        ensureVisible(QRectF(at.x() - d / 2, at.y() - d / 2, d, d), int(d), int(d));
+    }
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event)
+{
+    // The map view decides what a wheel turn does.
+    emit wheelDelta(event->angleDelta().y() / 8, event->modifiers());
+    event->accept();
+}
+
+void CanvasView::focusInEvent(QFocusEvent* event)
+{
+    QGraphicsView::focusInEvent(event);
+    QTimer::singleShot(10, this, &CanvasView::focusOnTitleIfItExists);
+}
+
+void CanvasView::resizeEvent(QResizeEvent* event)
+{
+    if (!m_canvas) {
+        event->ignore();
+        return;
+    }
+    QGraphicsView::resizeEvent(event);
+}
+
+void CanvasView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_canvas || m_canvas->isAnimating()) {
+        event->ignore();
+        return;
+    }
+    event->ignore();
+    QGraphicsView::contextMenuEvent(event);
+    if (event->isAccepted())
+        return;
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        emit showCanvasContextMenu(event->globalPos());
+        return;
+    }
+    const QList<CanvasIdeaNode*> selected = m_canvas->selectedIdeaItems();
+    if (!selected.isEmpty() && selected.first()) {
+        const CanvasIdeaNode* first = selected.first();
+        const QPointF corner = first->mapToScene(first->boundingRect().bottomLeft());
+        emit showSelectionContextMenu(mapFromScene(corner));
+    } else {
+        emit showCanvasContextMenu(QCursor::pos());
+    }
+}
+
+void CanvasView::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    if (m_fitOnNextShow) {
+        m_fitOnNextShow = false;
+        fitToView();
+    }
+}
+
+bool CanvasView::viewportEvent(QEvent* event)
+{
+    CanvasStateRoot* state = root();
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate: {
+        const auto* touch = static_cast<QTouchEvent*>(event);
+        m_touchPoints = touch->points();
+        if (state)
+            state->setInteractionSuspended(m_touchPoints.size() >= 2);
+        m_touchGesturesActive = true;
+        m_mouseInUse = false;
+        break;
+    }
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::ContextMenu:
+        m_touchPoints.clear();
+        if (state)
+            state->setInteractionSuspended(false);
+        break;
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+void CanvasView::scrollContentsBy(int dx, int dy)
+{
+    if (!m_canvas)
+        return;
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (QAccessible::isActive()) {
+        for (QGraphicsItem* item : m_canvas->items(Qt::DescendingOrder)) {
+            if (QGraphicsObject* object = item->toGraphicsObject()) {
+                QAccessibleEvent moved(object, QAccessible::LocationChanged);
+                QAccessible::updateAccessibility(&moved);
+            }
+        }
+    }
+    emit scrolled();
+}
+
+// --- Gestures ----------------------------------------------------------------------
+
+bool CanvasView::gestureEvent(QGestureEvent* event)
+{
+    if (!m_canvas || m_canvas->isAnimating()) {
+        event->ignore();
+        return false;
+    }
+    if (QGesture* pinch = event->gesture(Qt::PinchGesture))
+        pinchTriggered(static_cast<QPinchGesture*>(pinch));
+    if (QGesture* hold = event->gesture(Qt::TapAndHoldGesture)) {
+        auto* tap = static_cast<QTapAndHoldGesture*>(hold);
+        const QWidget* under = childAt(mapFromGlobal(tap->position().toPoint()));
+        if (under && QString::fromLatin1(under->metaObject()->className()) == QLatin1String("QScrollBar"))
+            return false;
+        tapAndHoldTriggered(tap);
+    }
+    if (QGesture* gesture = event->gesture(Qt::SwipeGesture)) {
+        auto* swipe = static_cast<QSwipeGesture*>(gesture);
+        if (swipe->state() == Qt::GestureFinished) {
+            const auto h = swipe->horizontalDirection();
+            const auto v = swipe->verticalDirection();
+            if (h == QSwipeGesture::NoDirection && v == QSwipeGesture::Up)
+                emit swipeUp();
+            else if (h == QSwipeGesture::NoDirection && v == QSwipeGesture::Down)
+                emit swipeDown();
+            else if (h == QSwipeGesture::Left && v == QSwipeGesture::NoDirection)
+                emit swipeLeft();
+            else if (h == QSwipeGesture::Right && v == QSwipeGesture::NoDirection)
+                emit swipeRight();
+        }
+    }
+    if (QGesture* gesture = event->gesture(Qt::PanGesture)) {
+        auto* pan = static_cast<QPanGesture*>(gesture);
+        if (CanvasStateRoot* state = root())
+            state->setRotationCentre(pan->delta().x(), pan->delta().y());
+    }
+    event->accept();
+    return true;
+}
+
+void CanvasView::pinchTriggered(QPinchGesture* gesture)
+{
+    CanvasStateRoot* state = root();
+    if (!m_canvas || m_canvas->isAnimating() || !state)
+        return;
+    const QPinchGesture::ChangeFlags flags = gesture->totalChangeFlags();
+    double rotationDelta = 0.0;
+    double tiltDelta = 0.0;
+    QPointF shift;
+    if (state->threeDMode() && (flags & QPinchGesture::RotationAngleChanged))
+        rotationDelta = gesture->rotationAngle() - gesture->lastRotationAngle();
+    if (flags & QPinchGesture::CenterPointChanged) {
+        const QPointF moved = gesture->centerPoint() - gesture->lastCenterPoint();
+        if (state->threeDMode()) {
+            const int height = std::max(1, viewport()->height());
+            tiltDelta = moved.y() / height * 180.0;
+        } else {
+            shift = moved;
+        }
+    }
+    const double factor = (flags & QPinchGesture::ScaleFactorChanged) ? gesture->scaleFactor() : 1.0;
+    if (state->threeDMode()) {
+        state->setTiltRotationAndZoom(state->tilt() + tiltDelta * 100, state->rotation() + rotationDelta * 100,
+                                      state->zoom() * factor);
+    } else {
+        const QPointF centre = state->rotationCentre() + shift;
+        state->setRotationCentreAndZoom(centre.x(), centre.y(), state->zoom() * factor);
+    }
+    if (gesture->state() == Qt::GestureFinished || gesture->state() == Qt::GestureCanceled)
+        setDragMode(RubberBandDrag);
+    emit pinched();
+}
+
+void CanvasView::tapAndHoldTriggered(QTapAndHoldGesture* gesture)
+{
+    if (!m_canvas || m_canvas->isAnimating())
+        return;
+    const QPoint at = gesture->position().toPoint();
+    for (QGraphicsItem* item : items(mapFromGlobal(at))) {
+        auto* canvasItem = dynamic_cast<CanvasItem*>(item);
+        if (canvasItem && canvasItem->isVisible() && !canvasItem->isCollapsed()) {
+            canvasItem->setSelected(true);
+            emit showSelectionContextPieMenu(at);
+            return;
+        }
+    }
+    emit showCanvasContextPieMenu(at);
+}
+
+} // namespace Orbel::MMView

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "mapview/canvas/canvasstate.h"
+
+#include <QEventPoint>
+#include <QGraphicsView>
+#include <QList>
+#include <QPointer>
+#include <QTime>
+
+class QGestureEvent;
+class QPinchGesture;
+class QTapAndHoldGesture;
+
+namespace Orbel::Document {
+class CanvasNode;
+class Node;
+} // namespace Orbel::Document
+
+namespace Orbel::MMView {
+
+class Canvas;
+
+// The widget that shows one document's map scene. It turns the shared view
+// state (zoom, tilt, rotation, interaction mode) into its own transform,
+// drag mode and cursor, and reports wheel turns, gestures, context-menu
+// requests and scrolls as signals: the map view owns the zoom rules.
+class CanvasView : public QGraphicsView, public CanvasState
+{
+    Q_OBJECT
+
+public:
+    CanvasView(Canvas* canvas, QWidget* parent);
+    ~CanvasView() override;
+
+    // The rectangle mapped by the view's transform, without scrolling.
+    QRectF mapRectByTransform(const QRectF& rect) const;
+    void refreshScene();
+    void setDocumentNode(Document::Node* node);
+    Document::Node* documentNode() const;
+    Document::CanvasNode* canvasNode() const;
+    // Zooms so that the whole map fits the viewport (between 0.05 and 1)
+    // and centres it.
+    void fitToView();
+    // The next show fits the map.
+    void setFitOnNextShow(bool fit) { m_fitOnNextShow = fit; }
+    bool fitOnNextShow() const { return m_fitOnNextShow; }
+    Canvas* canvas() const;
+
+    // CanvasState.
+    void canvasStateChanged(int changes) override;
+    void canvasModeChanged() override;
+    void displayOptionsChanged(int) override {}
+
+public slots:
+    void onRubberBandChanged(const QRect& rect, const QPointF& fromScene, const QPointF& toScene);
+    void doPostponedScroll();
+    void focusOnTitleIfItExists();
+    void chooseBackgroundColor();
+
+signals:
+    void tiltChanged(double tilt);
+    void rotChanged(double rotation);
+    void zoomChanged(double zoom);
+    void scrolled();
+    void wheelDelta(int delta, Qt::KeyboardModifiers modifiers);
+    void logMessage(int level, const QString& text);
+    void showCanvasContextMenu(const QPoint& globalPos);
+    void showSelectionContextMenu(const QPoint& viewportPos);
+    void showCanvasContextPieMenu(const QPoint& globalPos);
+    void showSelectionContextPieMenu(const QPoint& globalPos);
+    void swipeLeft();
+    void swipeRight();
+    void swipeUp();
+    void swipeDown();
+    void pinched();
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool gestureEvent(QGestureEvent* event);
+    void pinchTriggered(QPinchGesture* gesture);
+    void tapAndHoldTriggered(QTapAndHoldGesture* gesture);
+    // Tilt and rotation move every item; the rest repaints what changed.
+    void chooseUpdateMode();
+
+    bool m_mouseInUse = false;
+    bool m_touchGesturesActive = false;
+    bool m_fitOnNextShow = true;
+    QPointer<Canvas> m_canvas;
+    QPointer<Document::Node> m_documentNode;
+    QPointer<Document::CanvasNode> m_canvasNode;
+    QTime m_lastMouseTime;
+    QList<QEventPoint> m_touchPoints;
+    int m_pendingDx = 0;
+    int m_pendingDy = 0;
+    bool m_overrideCursorSet = false;
+};
+
+} // namespace Orbel::MMView

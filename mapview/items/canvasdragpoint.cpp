@@ -1,0 +1,44 @@
+#include "mapview/items/canvasdragpoint.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+namespace Orbel::MMView {
+
+CanvasDragPoint::CanvasDragPoint(QGraphicsItem* parent, double size, const QPointF& pos, const QColor& color)
+    : QGraphicsObject(parent)
+    , m_color(color)
+    , m_size(size)
+{
+    setAcceptHoverEvents(true);
+    setFlag(ItemIsMovable);
+    setPos(pos);
+}
+
+CanvasDragPoint::~CanvasDragPoint()
+{
+    if (QGraphicsScene* owner = scene())
+        owner->removeItem(this);
+}
+
+QRectF CanvasDragPoint::boundingRect() const
+{
+    return { -m_size / 2, -m_size / 2, m_size, m_size };
+}
+
+void CanvasDragPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setBrush(QBrush(m_color, Qt::SolidPattern));
+    painter->setPen(Qt::NoPen);
+    // Whole units, truncated towards zero: the square's corners stay on the
+    // pixel grid at zoom 1.
+    const int corner = int(-m_size * 0.5);
+    const int side = int(m_size);
+    painter->drawRect(QRect(corner, corner, side, side));
+    painter->restore();
+}
+
+} // namespace Orbel::MMView

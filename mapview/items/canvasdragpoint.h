@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsObject>
+
+namespace Orbel::MMView {
+
+// The small square handle dragged on the canvas: the base of the size
+// handles of ideas and the bend-point handles of links. It holds its size and
+// colour and draws the square; dragging is the subclasses' business.
+class CanvasDragPoint : public QGraphicsObject
+{
+public:
+    enum { Type = UserType + 500 };
+
+    // The parent is the owning canvas item; pos is in its coordinates.
+    CanvasDragPoint(QGraphicsItem* parent, double size, const QPointF& pos, const QColor& color);
+    ~CanvasDragPoint() override;
+
+    QColor color() const { return m_color; }
+    // The owner repaints.
+    void setColor(const QColor& color) { m_color = color; }
+    double size() const { return m_size; }
+
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    int type() const override { return Type; }
+
+private:
+    QColor m_color;
+    double m_size;
+};
+
+} // namespace Orbel::MMView

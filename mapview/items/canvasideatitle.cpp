@@ -1,0 +1,402 @@
+#include "mapview/items/canvasideatitle.h"
+
+#include "core/global/enums.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/options/mmviewoptionssignaller.h"
+#include "core/uiutil/colorhelpers.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/idea/ideanode.h"
+#include "shapes/shape.h"
+
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace {
+
+using Global::Enums::TitleAbove;
+using Global::Enums::TitleInvisible;
+using Global::Enums::TitleOnTop;
+using Global::Enums::TitleUnderneath;
+
+bool besideShape(int location)
+{
+    return location == TitleUnderneath || location == TitleAbove;
+}
+
+QRectF centreHalf(const QRectF& rect)
+{
+    return { rect.left() + rect.width() / 4, rect.top() + rect.height() / 4, rect.width() / 2, rect.height() / 2 };
+}
+
+} // namespace
+
+CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
+    : QGraphicsTextItem(ideaItem)
+    , m_ideaItem(ideaItem)
+{
+    setFlag(ItemIsSelectable);
+    const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+    if (ideaItem) {
+        if (const Document::IdeaNode* idea = ideaItem->ideaNode())
+            m_useAutomaticTextColor = idea->useAutomaticTextColor();
+        m_shape = ideaItem->boundShape();
+        if (const Canvas* canvas = ideaItem->canvas())
+            m_backgroundColor = canvas->backgroundColor();
+        m_shapeRect = ideaItem->boundingRect();
+    }
+    m_shadowEffect = new QGraphicsDropShadowEffect(this);
+    m_shadowEffect->setBlurRadius(options ? options->dropShadowBlurRadius() : 5.0);
+    m_shadowEffect->setOffset(options ? options->dropShadowOffset() : QPointF(1.0, 1.0));
+    m_shadowEffect->setColor(UIUtil::contrastingColor(m_textColor));
+    applyShadowRule();
+    setGraphicsEffect(m_shadowEffect);
+    if (MMViewOptionsUI::MMViewOptionsSignaller* signaller = options ? const_cast<MMViewOptionsUI::MMViewOptionsContainer*>(options)->signaller() : nullptr) {
+        // Through the shadow rule: an invisible title or one too large for
+        // the effect's picture keeps its shadow off.
+        connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::useDropShadowEffectChanged, this,
+                &CanvasIdeaTitle::applyShadowRule);
+        connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::dropShadowBlurRadiusChanged, this,
+                &CanvasIdeaTitle::setBlurRadius);
+        connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::dropShadowOffsetChanged, this,
+                &CanvasIdeaTitle::setOffset);
+    }
+}
+
+CanvasIdeaTitle::~CanvasIdeaTitle()
+{
+    if (QGraphicsScene* owner = scene())
+        owner->removeItem(this);
+}
+
+QGraphicsDropShadowEffect* CanvasIdeaTitle::shadowEffect() const
+{
+    return m_shadowEffect.data();
+}
+
+void CanvasIdeaTitle::remove()
+{
+    if (m_shadowEffect)
+        m_shadowEffect->setEnabled(false);
+    if (QGraphicsScene* owner = scene())
+        owner->removeItem(this);
+    deleteLater();
+}
+
+void CanvasIdeaTitle::markLayoutDirty()
+{
+    if (besideShape(m_titleLocation))
+        m_layoutDirty = true;
+}
+
+void CanvasIdeaTitle::setTitleText(const QString& text)
+{
+    if (text == toPlainText())
+        return;
+    setPlainText(text);
+    markLayoutDirty();
+    update();
+}
+
+void CanvasIdeaTitle::setTitleFont(const QFont& font)
+{
+    if (font == QGraphicsTextItem::font())
+        return;
+    QGraphicsTextItem::setFont(font);
+    markLayoutDirty();
+    update();
+}
+
+void CanvasIdeaTitle::setShapeRect(const QRectF& rect)
+{
+    if (rect == m_shapeRect)
+        return;
+    prepareGeometryChange();
+    m_shapeRect = rect;
+    markLayoutDirty();
+    applyShadowRule();
+    update();
+}
+
+void CanvasIdeaTitle::setShape(ShapeLib::Shape* shape)
+{
+    if (shape == m_shape.data())
+        return;
+    m_shape = shape;
+    markLayoutDirty();
+    update();
+}
+
+void CanvasIdeaTitle::setTitleLocation(int location)
+{
+    if (location == m_titleLocation)
+        return;
+    if (besideShape(location) || besideShape(m_titleLocation))
+        m_layoutDirty = true;
+    m_titleLocation = location;
+    applyShadowRule();
+    update();
+}
+
+void CanvasIdeaTitle::setUseAutomaticTextColor(bool use)
+{
+    if (use == m_useAutomaticTextColor)
+        return;
+    m_useAutomaticTextColor = use;
+    applyShadowRule();
+    update();
+}
+
+void CanvasIdeaTitle::setTextColor(const QColor& color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    if (m_shadowEffect)
+        m_shadowEffect->setColor(UIUtil::contrastingColor(color));
+    update();
+}
+
+void CanvasIdeaTitle::setBackgroundColor(const QColor& color)
+{
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    update();
+}
+
+void CanvasIdeaTitle::setFrameVisible(bool visible)
+{
+    if (visible == m_frameVisible)
+        return;
+    m_frameVisible = visible;
+    update();
+}
+
+void CanvasIdeaTitle::setBlurRadius(double radius)
+{
+    if (m_shadowEffect)
+        m_shadowEffect->setBlurRadius(radius);
+}
+
+void CanvasIdeaTitle::setOffset(const QPointF& offset)
+{
+    if (m_shadowEffect)
+        m_shadowEffect->setOffset(offset);
+}
+
+bool CanvasIdeaTitle::shadowWanted() const
+{
+    if (m_titleLocation == TitleInvisible || (besideShape(m_titleLocation) && m_useAutomaticTextColor))
+        return false;
+    // The effect renders the title into a picture of its size first: a
+    // title blown up by a bad matrix in a file would ask for gigabytes.
+    constexpr double MaxShadowSide = 4096.0;
+    const QRectF area = boundingRect();
+    if (area.width() > MaxShadowSide || area.height() > MaxShadowSide)
+        return false;
+    const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+    return !options || options->useDropShadowEffect();
+}
+
+void CanvasIdeaTitle::applyShadowRule()
+{
+    if (m_shadowEffect)
+        m_shadowEffect->setEnabled(shadowWanted());
+}
+
+QRectF CanvasIdeaTitle::boundingRect() const
+{
+    return m_shapeRect.united(m_textRect);
+}
+
+QPainterPath CanvasIdeaTitle::shape() const
+{
+    QPainterPath path;
+    if (m_ideaItem) {
+        path.setFillRule(Qt::WindingFill);
+        path.addRect(m_textRect);
+    }
+    return path;
+}
+
+void CanvasIdeaTitle::setTextRect(const QRectF& rect)
+{
+    if (rect == m_textRect)
+        return;
+    prepareGeometryChange();
+    m_textRect = rect;
+    applyShadowRule();
+    update();
+}
+
+void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!painter || !isVisible() || !m_ideaItem)
+        return;
+    if (m_layoutDirty) {
+        m_layoutDirty = false;
+        drawTitle(nullptr);
+    }
+    if (besideShape(m_titleLocation) && !toPlainText().isEmpty() && m_useAutomaticTextColor) {
+        painter->save();
+        painter->setBrush(QBrush(m_backgroundColor, Qt::SolidPattern));
+        painter->setPen(Qt::NoPen);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->drawRect(m_textRect);
+        painter->restore();
+    }
+    if (m_frameVisible || m_hovered) {
+        painter->save();
+        painter->setOpacity(painter->opacity() * 0.7);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(Qt::DotLine));
+        painter->drawRect(m_textRect);
+        painter->restore();
+    }
+    drawTitle(painter);
+}
+
+void CanvasIdeaTitle::drawTitle(QPainter* painter)
+{
+    if (!m_ideaItem)
+        return;
+    if (m_titleLocation == TitleInvisible) {
+        setTextRect(centreHalf(m_shapeRect));
+        return;
+    }
+    QFont font = m_ideaItem->titleFont();
+    // Only the drawing is clamped: a stored size of 0 or 5000 stays stored.
+    double points = font.pointSizeF() * m_ideaItem->effectiveScale();
+    if (!std::isfinite(points) || points <= 0)
+        points = 1.0;
+    font.setPointSizeF(std::clamp(points, 1.0, 400.0));
+    int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextWordWrap;
+    if (m_titleLocation == TitleUnderneath)
+        flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextDontClip | Qt::TextWordWrap;
+    else if (m_titleLocation == TitleAbove)
+        flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextWordWrap;
+    const QString text = toPlainText();
+
+    // Measuring needs a painter of its own when none draws.
+    QImage scratch;
+    QPainter measurer;
+    QPainter* target = painter;
+    if (!target) {
+        scratch = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+        measurer.begin(&scratch);
+        target = &measurer;
+    }
+    target->save();
+    target->setFont(font);
+    target->setBrush(Qt::NoBrush);
+    target->setRenderHint(QPainter::TextAntialiasing);
+    target->setPen(m_textColor);
+    QRectF used;
+    if (m_titleLocation == TitleOnTop && m_shape) {
+        m_shape->layoutTitleText(text, m_shapeRect, m_ideaItem, flags, font, painter ? target : nullptr, &used);
+        target->restore();
+        setTextRect(used);
+        return;
+    }
+    if (!text.isEmpty()) {
+        if (painter)
+            target->drawText(m_shapeRect, flags, text, &used);
+        else
+            used = target->boundingRect(m_shapeRect, flags, text);
+        target->restore();
+        setTextRect(used);
+        return;
+    }
+    target->restore();
+    const double lineHeight = QFontMetricsF(font).height();
+    if (m_titleLocation == TitleUnderneath)
+        setTextRect(QRectF(m_shapeRect.left(), m_shapeRect.bottom() - lineHeight, m_shapeRect.width(), lineHeight));
+    else if (m_titleLocation == TitleAbove)
+        setTextRect(QRectF(m_shapeRect.left(), m_shapeRect.top(), m_shapeRect.width(), lineHeight));
+    else
+        setTextRect(centreHalf(m_shapeRect));
+}
+
+void CanvasIdeaTitle::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event || !isVisible())
+        return;
+    m_hovered = true;
+    emit hoverEntered(event);
+    QGraphicsItem::hoverEnterEvent(event);
+}
+
+void CanvasIdeaTitle::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event || !isVisible())
+        return;
+    setCursor(Qt::IBeamCursor);
+    emit hoverMoved(event);
+    QGraphicsItem::hoverMoveEvent(event);
+}
+
+void CanvasIdeaTitle::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event || !isVisible())
+        return;
+    m_hovered = false;
+    emit hoverLeft(event);
+    QGraphicsItem::hoverLeaveEvent(event);
+}
+
+void CanvasIdeaTitle::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || !isVisible())
+        return;
+    // A Shift+left press is the start of a Shift-click link: it is reported
+    // as a press, and the release alone completes it.
+    emit mousePressed(event);
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        return;
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void CanvasIdeaTitle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || !isVisible())
+        return;
+    QGraphicsItem::mouseMoveEvent(event);
+    emit mouseMoved(event);
+}
+
+void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || !isVisible())
+        return;
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier) {
+        emit mouseReleased(event);
+        event->accept();
+        return;
+    }
+    QGraphicsItem::mouseReleaseEvent(event);
+    emit mouseReleased(event);
+}
+
+QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSelectedChange && value.canConvert<bool>())
+        emit selectedChanged(value.toBool());
+    return QGraphicsItem::itemChange(change, value);
+}
+
+} // namespace Orbel::MMView

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "mapview/canvas/canvasstate.h"
+
+#include <QGraphicsProxyWidget>
+#include <QPointer>
+#include <QSizeF>
+
+class QFont;
+class QMenu;
+
+namespace Orbel::UIUtil {
+class VariantAnimation;
+}
+
+namespace Orbel::MMView {
+
+class CanvasItem;
+
+// The in-place editor of an item's title: a text widget embedded over the
+// item. It reports what the user does (Return, Ctrl+Return, text changes)
+// and offers the operations through which the owning item styles, fills and
+// reads it; the owner decides when a title is committed.
+class CanvasTitleEdit : public QGraphicsProxyWidget, public CanvasState
+{
+    Q_OBJECT
+
+public:
+    CanvasTitleEdit(CanvasStateRoot* root, QGraphicsItem* parent);
+    ~CanvasTitleEdit() override;
+
+    // A factor of at most 1 scales the editor to 1/factor, animated, so a
+    // zoomed-out map shows it at its normal size; larger factors change
+    // nothing.
+    virtual void setEditZoom(double factor);
+    virtual void dispose();
+    virtual void showEdit() = 0;
+    virtual void hideEdit() = 0;
+    virtual bool isEditVisible() const = 0;
+    virtual void setEditFont(const QFont& font) = 0;
+    virtual void setEditColors(const QColor& background, const QColor& selectionBackground,
+                               const QColor& selectedText, const QColor& text) = 0;
+    virtual void setEditBackgroundColor(const QColor& color) = 0;
+    virtual void setEditTextColor(const QColor& color) = 0;
+    virtual void setEditMinimumSize(const QSizeF& size) = 0;
+    virtual void setEditMaximumSize(const QSizeF& size) = 0;
+    virtual QSizeF editSize() const = 0;
+    virtual void setEditGeometry(const QRectF& rect) = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual QString text() const = 0;
+    virtual void setReadOnly(bool readOnly) = 0;
+    // Whether long titles wrap; titles that must stay on one line do not.
+    virtual void setWordWrap(bool wrap) = 0;
+
+    double zoomFactor() const { return m_zoomFactor; }
+
+    // CanvasState: editors follow the view through their owner.
+    void canvasStateChanged(int) override {}
+    void canvasModeChanged() override {}
+    void displayOptionsChanged(int) override {}
+
+public slots:
+    virtual void setTitleEditFocus() = 0;
+    void handleZoomAnimationChanged(const QVariant& value);
+
+signals:
+    void textChanged(const QString& text);
+    void launchDoAction();
+    void returnPressed(bool makeAnother);
+    void ctrlReturnPressed();
+
+private:
+    UIUtil::VariantAnimation* m_zoomAnimation = nullptr;
+    double m_zoomFactor = 1.0;
+};
+
+// Makes the title editor of an item; the editors of ideas and links plug
+// themselves in here. None is made while no factory is set.
+using CanvasTitleEditFactory = CanvasTitleEdit* (*)(CanvasItem* owner);
+void setCanvasTitleEditFactory(CanvasTitleEditFactory factory);
+CanvasTitleEditFactory canvasTitleEditFactory();
+
+} // namespace Orbel::MMView

@@ -1,0 +1,158 @@
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/idea/ideanode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <memory>
+
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasView;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+
+class TestCanvasView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CanvasFixture> m_fixture;
+    std::unique_ptr<CanvasView> m_view;
+
+    Canvas* canvas() const { return m_fixture->canvas(); }
+
+    void wheel(int delta, Qt::KeyboardModifiers modifiers)
+    {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, m_view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view->viewport(), &event);
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_fixture = std::make_unique<CanvasFixture>();
+        m_view = std::make_unique<CanvasView>(canvas(), nullptr);
+        m_view->resize(800, 600);
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // Every wheel turn is reported, an eighth of the angle truncated towards
+    // zero, with its modifiers; the view itself does not scroll.
+    void wheelReportsTheTurn_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("reported");
+        QTest::newRow("-7") << -7 << int(Qt::NoModifier) << 0;
+        QTest::newRow("-8") << -8 << int(Qt::NoModifier) << -1;
+        QTest::newRow("ctrl 120") << 120 << int(Qt::ControlModifier) << 15;
+    }
+    void wheelReportsTheTurn()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, modifiers);
+        QFETCH(int, reported);
+        m_fixture->addIdea(QStringLiteral("far"), Vec2D(3000, 3000));
+        canvas()->recalculateSceneRect(false);
+        m_view->show();
+        const int scrolledBefore = m_view->verticalScrollBar()->value();
+        QSignalSpy deltas(m_view.get(), &CanvasView::wheelDelta);
+        wheel(angle, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(deltas.count(), 1);
+        QCOMPARE(deltas.first().at(0).toInt(), reported);
+        QCOMPARE(deltas.first().at(1).value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_view->verticalScrollBar()->value(), scrolledBefore);
+    }
+
+    // Fitting zooms between 0.05 and 1 and centres the map; an empty
+    // viewport changes nothing.
+    void fitToView_data()
+    {
+        QTest::addColumn<double>("spread");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("small map") << 100.0 << 1.0 << 1.0;
+        QTest::newRow("large map") << 4000.0 << 0.06 << 0.3;
+        QTest::newRow("huge map") << 400000.0 << 0.05 << 0.05;
+    }
+    void fitToView()
+    {
+        QFETCH(double, spread);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        m_fixture->addIdea(QStringLiteral("one"), Vec2D(-spread / 2, -spread / 2));
+        m_fixture->addIdea(QStringLiteral("two"), Vec2D(spread / 2, spread / 2));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->fitToView();
+        QTRY_VERIFY(!canvas()->isAnimating());
+        const double zoom = canvas()->zoom();
+        QVERIFY2(zoom >= low - 1e-6 && zoom <= high + 1e-6, qPrintable(QString::number(zoom)));
+        QCOMPARE(m_view->transform().m11(), zoom == 1.0 ? 1.0 : zoom);
+    }
+    void fitToViewOnAnEmptyViewport()
+    {
+        m_fixture->addIdea(QStringLiteral("one"), Vec2D(0, 0));
+        m_view->resize(0, 0);
+        const double before = canvas()->zoom();
+        m_view->viewport()->resize(0, 0);
+        m_view->fitToView();
+        QCOMPARE(canvas()->zoom(), before);
+        QVERIFY(std::isfinite(m_view->transform().m11()));
+    }
+
+    // A zoom of exactly 1 resets the transform, dropping any translation;
+    // other zooms keep it and scale.
+    void zoomSetsTheTransform()
+    {
+        m_view->setTransform(QTransform::fromTranslate(7, 9));
+        canvas()->setZoom(2.0);
+        QCOMPARE(m_view->transform(), QTransform(2, 0, 0, 2, 7, 9));
+        canvas()->setZoom(1.0);
+        QCOMPARE(m_view->transform(), QTransform());
+    }
+
+    // Tilt and rotation set on the view state move every idea to where the
+    // state maps its flat position, and the view repaints it all.
+    void tiltAndRotationPlaceTheIdeas()
+    {
+        auto* idea = m_fixture->addIdea(QStringLiteral("placed"), Vec2D(300, -200));
+        CanvasIdeaNode* item = m_fixture->itemOf(idea);
+        QSignalSpy tilts(m_view.get(), &CanvasView::tiltChanged);
+        QSignalSpy rotations(m_view.get(), &CanvasView::rotChanged);
+        canvas()->set3DMode(true);
+        canvas()->setTiltAndRotation(3000, 9000);
+        QVERIFY(tilts.count() >= 1);
+        QVERIFY(rotations.count() >= 1);
+        QCOMPARE(tilts.last().at(0).toDouble(), 3000.0);
+        const QPointF expected = canvas()->mapTo3D(QPointF(300, -200));
+        QVERIFY(std::abs(item->pos().x() - expected.x()) <= 0.5);
+        QVERIFY(std::abs(item->pos().y() - expected.y()) <= 0.5);
+        QCOMPARE(m_view->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
+        canvas()->setTiltAndRotation(0, 0);
+        QCOMPARE(m_view->viewportUpdateMode(), QGraphicsView::MinimalViewportUpdate);
+    }
+};
+
+ORBEL_TEST_MAIN(TestCanvasView)
+
+#include "tst_canvasview.moc"

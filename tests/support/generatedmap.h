@@ -1,0 +1,58 @@
+// A generated map for benchmarks: one idea tree on layer 0 of a fresh
+// document, built without operations the way a read document holds it.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace Orbel::Document {
+class DocumentObj;
+class DocumentUndoStack;
+class IdeaNode;
+} // namespace Orbel::Document
+
+namespace Orbel::UIUtil {
+class Vec2D;
+}
+
+namespace Orbel::Test {
+
+class GeneratedMap
+{
+public:
+    // shape: "wide" (every idea under the root), "comb" (a spine with one
+    // leaf per spine idea) or anything else for "bushy" (4 to 12 children per
+    // parent, level by level). Positions spread over ±2000; each idea has a
+    // title of one to four words. The same arguments give the same map.
+    GeneratedMap(const QString& shape, int count);
+    ~GeneratedMap();
+
+    GeneratedMap(const GeneratedMap&) = delete;
+    GeneratedMap& operator=(const GeneratedMap&) = delete;
+
+    bool is(const QString& shape, int count) const { return m_shape == shape && m_count == count; }
+    bool isComplete() const { return m_root && int(m_ideas.size()) == m_count; }
+    Orbel::Document::DocumentObj* document() const { return m_document.get(); }
+    Orbel::Document::IdeaNode* root() const { return m_root; }
+    const std::vector<Orbel::Document::IdeaNode*>& ideas() const { return m_ideas; }
+    Orbel::Document::DocumentUndoStack* stack() const;
+
+    void setLayout(int layout);
+
+private:
+    Orbel::Document::IdeaNode* newIdea(const Orbel::UIUtil::Vec2D& position, const QString& title);
+    void link(Orbel::Document::IdeaNode* from, Orbel::Document::IdeaNode* to);
+
+    QString m_shape;
+    int m_count = 0;
+    std::unique_ptr<Orbel::Document::DocumentObj> m_document;
+    Orbel::Document::IdeaNode* m_root = nullptr;
+    std::vector<Orbel::Document::IdeaNode*> m_ideas;
+    // Children so far per parent: the next child's priority.
+    QHash<const Orbel::Document::IdeaNode*, int> m_children;
+};
+
+} // namespace Orbel::Test
