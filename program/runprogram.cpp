@@ -103,7 +103,11 @@ void terminate(MainStartup* startup)
     QApplication::closeAllWindows();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget* window : windows) {
-        if (window->isVisible() && window->isWindow() && !(window->windowFlags() & Qt::Popup))
+        // Only a window or dialog that refused to close keeps the program:
+        // Qt::Popup shares its Window bit with every top-level flag, so the
+        // type is compared, not the bits.
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
             return;
     }
     QCoreApplication::quit();

@@ -3,7 +3,7 @@
 // the quick tool bar.
 #include "core/uiutil/themecolors.h"
 #include "tests/support/testenvironment.h"
-#include "tests/windows/helper_ribbonservices.h"
+#include "tests/support/ribbonservices.h"
 #include "widgets/actions/action.h"
 #include "windows/ribbon/ribbon.h"
 #include "windows/ribbon/ribbonbutton.h"

@@ -4,15 +4,13 @@
 // the focus.
 #pragma once
 
+#include "app/base/container.h"
+
 #include <QPointer>
 #include <QStringList>
 
 class QObject;
 class QWidget;
-
-namespace Orbel::OrbelBase {
-class Container;
-}
 
 namespace Orbel::RibbonMan {
 

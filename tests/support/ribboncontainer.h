@@ -5,7 +5,7 @@
 
 #include "app/base/container.h"
 #include "app/base/manager.h"
-#include "tests/windows/helper_ribbonservices.h"
+#include "tests/support/ribbonservices.h"
 
 #include <QMainWindow>
 #include <QPointer>
