@@ -11,7 +11,7 @@
 #include "model/document/documentobj.h"
 #include "model/node/node.h"
 #include "shapes/shapesfactory.h"
-#include "bench/format/generatednativefile.h"
+#include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
