@@ -3,6 +3,7 @@
 #include "app/appenv.h"
 #include "app/applicationstyles.h"
 #include "app/checkifrunonce.h"
+#include "app/containerimpl.h"
 #include "app/logwindowsingleton.h"
 #include "app/productdata.h"
 #include "app/productinfosetting.h"
@@ -37,6 +38,7 @@
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
 #include "shapes/shapesfactory.h"
+#include "windows/docwindowmanagersingleton.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +108,7 @@ QString MainStartup::stepTitle(int step)
     case SetupLogWindow:
         return tr("Setting up Log Window");
     case InitializeApplicationEnvironment:
+        Orbel::DocWindowMan::DocWindowManagerSingleton::create();
         return tr("Initialize Application Environment...");
     case SetupFonts:
         return tr("Setting up Fonts...");
@@ -295,10 +298,11 @@ void MainStartup::doStartupStep()
     case SetupShapes:
         setupShapesFactory();
         break;
-    case CreateProgramContainer:
-        // The document windows' container factory is installed here once
-        // the window libraries provide it.
+    case CreateProgramContainer: {
+        static Orbel::OrbelApp::ContainerFactoryImpl containerFactory;
+        Orbel::OrbelBase::setContainerFactory(&containerFactory);
         break;
+    }
     case RestoreSession:
         restoreSession();
         break;
@@ -570,6 +574,9 @@ void MainStartup::restoreSession()
 
 void MainStartup::openCommandLineFiles()
 {
+    // A restored session has its windows already.
+    if (Orbel::DocWindowMan::DocWindowManagerSingleton::Instance()->windowCount() > 0)
+        return;
     const QString openFile = Orbel::UIUtil::ProgramParametersSingleton::Instance()->value(QStringLiteral("openFile"));
     if (!openFile.isEmpty())
         m_commandLineFiles.append(openFile);

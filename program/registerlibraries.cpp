@@ -1,12 +1,16 @@
 #include "program/registerlibraries.h"
 
+#include "app/appregistration.h"
+#include "windows/docwindowmanagersingleton.h"
+
 namespace Orbel::OrbelApp {
 
 void registerLibraries()
 {
-    // No library above the application frame registers anything yet: the
-    // settings modules and manager creators join here as their libraries
-    // are written.
+    // The settings modules and manager creators of the libraries join here
+    // as their libraries are written.
+    registerAppLibrary();
+    Orbel::DocWindowMan::registerWindowsLibrary();
 }
 
 } // namespace Orbel::OrbelApp

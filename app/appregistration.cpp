@@ -1,0 +1,18 @@
+#include "app/appregistration.h"
+
+#include "app/base/container.h"
+#include "app/containerimpl.h"
+#include "app/opman/operationmanager.h"
+
+namespace Orbel::OrbelApp {
+
+void registerAppLibrary()
+{
+    ContainerImpl::registerManagerCreator(OpMan::OperationManager::managerId, [](ContainerImpl* container) {
+        auto* manager = new OpMan::OperationManager(container);
+        container->setOperationManager(manager, manager);
+        return static_cast<OrbelBase::Manager*>(manager);
+    });
+}
+
+} // namespace Orbel::OrbelApp

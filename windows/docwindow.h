@@ -1,0 +1,208 @@
+#pragma once
+
+#include "model/document/doccontainer.h"
+#include "widgets/windows/sdimainwindow.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QPicture>
+#include <QPointer>
+#include <QVariant>
+#include <QVariantAnimation>
+
+class QMenu;
+
+namespace Orbel::DocLib {
+class Doc;
+}
+
+namespace Orbel::OrbelBase {
+class Container;
+}
+
+namespace Orbel::DocWindowMan {
+
+class DocViewFrame;
+class DocWindowClient;
+class DocWindowSplitter;
+
+// The top-level window of one document. It holds the document (as a
+// document container of the window kind), its container of managers and
+// its views in a splitter: the idea-map view ("mmview") and the text view
+// ("tview"), each made by the creator registered under its key with the
+// window commands. It keeps its title in step with the document, asks its
+// clients before it closes, and arranges its views (split styles 0 to 5).
+// Windows are made only by the window registry's createWindow.
+class DocWindow : public OrbelWidgets::SDIMainWindow, public DocLib::DocContainer
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("model/document/doc.h")
+
+public:
+    static constexpr int defaultSplitStyle = 5;
+
+    DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container, DocLib::Doc* const& document,
+              bool showStatusBar);
+    ~DocWindow() override;
+
+    // The current version differs from the saved one; false without a
+    // document.
+    virtual bool isModified() const;
+    virtual void setupWindow();
+    virtual void initConnections();
+    virtual void notifyWindowCreated();
+    virtual void shutDown();
+    virtual void notifyWindowShown();
+    virtual QString displayFileName() const;
+    virtual QString windowTitleText() const;
+
+    // Document container.
+    void resetView() override;
+    // Tells the document its window container first; emits updateButtons.
+    void setDoc(DocLib::Doc* doc) override;
+    void onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc) override;
+
+    OrbelBase::Container* container() const;
+    DocViewFrame* activeViewFrame() const;
+    bool isContainerMainWindow() const;
+    DocViewFrame* otherViewFrame() const;
+    DocViewFrame* mindmapViewFrame() const;
+    DocViewFrame* textViewFrame() const;
+    int indexOfTextView() const;
+    int indexOfMindmapView() const;
+    QList<DocViewFrame*> viewFrames() const;
+    DocWindowSplitter* splitter() const;
+    bool closing() const { return m_closing; }
+    bool isForceClosing() const { return m_forceClosing; }
+    void setCloseFromHomePage(bool on) { m_closeFromHomePage = on; }
+    int currentLayer() const { return 0; }
+
+    QImage documentImage();
+    QPicture documentPicture(bool flag);
+    QString documentExportText();
+    QImage viewAreaImage();
+    void addPresenterMenuEntries(QMenu* menu);
+
+    void attachClient(DocWindowClient* client);
+    void detachClient(DocWindowClient* client);
+    QList<DocWindowClient*> clients() const;
+
+    // Splitter and arrangement. Shares are out of 10000; a view the window
+    // lacks counts as a share of 0.
+    bool splitShares(int& textShare, int& mapShare) const;
+    void setViewShares(int textShare, int mapShare);
+    // -1 without a splitter; 4 or 5 while one view has the whole splitter;
+    // else the stored style.
+    int currentSplitStyle() const;
+    int storedSplitStyle() const { return m_splitStyle; }
+    void applySplitStyle(int style);
+    void setSplitStyleHorMT();
+    void setSplitStyleHorTM();
+    void setSplitStyleVerMT();
+    void setSplitStyleVerTM();
+    void showBothViews();
+    void resetViews();
+    bool isSplitHorMT() const;
+    bool isSplitHorTM() const;
+    bool isSplitVerMT() const;
+    bool isSplitVerTM() const;
+    bool isTextViewMaximised() const;
+    bool isMindmapViewMaximised() const;
+    bool isTextViewShown() const;
+
+    // The geometry to keep for the next first window: the normal one, also
+    // while full screen; and whether the window was maximised before.
+    QByteArray normalGeometry() const;
+    bool wasMaximised() const;
+    // No other live window of the registry shows this window's document.
+    bool isLastWindowOfDocument() const;
+
+    // Key tips belong to the ribbon's key-tip support; this window shows
+    // none yet.
+    bool keyTipsShown() const override;
+    void setKeyTipsActive(bool on) override;
+    QString accessKey(const QString& text) const override;
+    void placeKeyTips() override;
+    void createKeyTips(QObject* scope) override;
+    void assignKeyTipTexts() override;
+    bool hideKeyTips() override;
+    void createWindowKeyTips() override;
+    bool createMenuKeyTips(QMenu* menu) override;
+    void deleteKeyTips() override;
+    bool handleKeyTipKey(QKeyEvent* event) override;
+    void createStatusBarKeyTips() override;
+
+    QSize minimumSizeHint() const override;
+
+signals:
+    void docPtrChanged(Orbel::DocLib::Doc* oldDoc, Orbel::DocLib::Doc* newDoc);
+    void operationStackReplaced();
+    void documentDirty();
+    void layerChanged();
+    void layerChanged(int layer);
+    void layerNameChanged(int layer, const QString& name);
+    void goingToClose(Orbel::DocWindowMan::DocWindow* window);
+    void splitterMoved();
+    void updateButtons();
+    void rightClicked();
+    void leftClicked();
+    void doubleClicked();
+    void escapeHit();
+
+public slots:
+    virtual void onDocViewFrameActivated(QObject* frame);
+    virtual void onDocViewFrameDeactivated(QObject* frame);
+    void maximiseTextView();
+    void maximiseMindmapView();
+    void activateTextView();
+    void activateMindmapView();
+    void onSplitViewAnimationChanged(const QVariant& value);
+    void forceClose();
+    virtual void refresh();
+    virtual void reload();
+    virtual void docWindowSplitScreenStyleChanged(int style);
+    virtual void setFullScreen(bool on);
+    virtual void toggleFullScreen();
+    virtual void stopPresenter();
+    virtual bool fullScreen() const;
+    virtual void handleFileNameChanged(const QString& fileName);
+    virtual void handleTitleChanged(const QString& title);
+    virtual void handleDirtyChanged(bool dirty);
+    void handleSplitterMoved(int pos, int index);
+    void handleSwipeLeft();
+    void handleSwipeRight();
+    void handleSwipeUp();
+    void handleSwipeDown();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void connectDocument(DocLib::Doc* doc);
+    DocViewFrame* frameAt(int index) const;
+    void focusFrame(DocViewFrame* frame);
+    void addViewFrame(const char* key);
+
+    QPointer<OrbelBase::Container> m_container;
+    QPointer<DocViewFrame> m_activeViewFrame;
+    QVariantAnimation m_splitAnimation;
+    bool m_forceClosing = false;
+    bool m_closeFromHomePage = false;
+    bool m_fullScreen = false;
+    QList<DocWindowClient*> m_clients;
+    QPointer<DocWindowSplitter> m_splitter;
+    QList<QPointer<DocViewFrame>> m_viewFrames;
+    int m_splitStyle = defaultSplitStyle;
+    QList<bool> m_toolBarsVisibleBeforeFullScreen;
+    bool m_statusBarVisibleBeforeFullScreen = true;
+    QByteArray m_geometryBeforeFullScreen;
+    bool m_maximisedBeforeFullScreen = false;
+    bool m_closing = false;
+    bool m_shutDown = false;
+};
+
+} // namespace Orbel::DocWindowMan
