@@ -147,7 +147,7 @@ private slots:
     void overhead()
     {
         QFETCH(int, ideas);
-        const int runs = ideas >= 10000 ? 5 : 11;
+        const int runs = ideas >= 10000 ? 3 : 7;
         const double alone = medianMs(&::importAlone, path(ideas), runs);
         const double byType = medianMs(&openedByType, path(ideas), runs);
         qInfo("%d ideas: Import alone %.1f ms, makeDocumentObjFromAutoDetectTypeFileThrow %.1f ms (%+.1f %%)", ideas,

@@ -37,6 +37,7 @@ private slots:
     void autosaveQuestion();
     void openingFromTheAutosaveIsDirty();
 
+    void unnamedAutosavesOffered_data();
     void unnamedAutosavesOffered();
     void noGettingStartedQuestionWithoutHelpManager();
     void noGettingStartedFolderGivesNoPath();
@@ -179,8 +180,18 @@ void TestOpenQueue::openingFromTheAutosaveIsDirty()
     QVERIFY(doc->isDirty());
 }
 
+void TestOpenQueue::unnamedAutosavesOffered_data()
+{
+    QTest::addColumn<bool>("deleteThem");
+
+    QTest::newRow("No, then delete") << true;
+    QTest::newRow("No, then keep") << false;
+}
+
 void TestOpenQueue::unnamedAutosavesOffered()
 {
+    QFETCH(bool, deleteThem);
+
     auto open = m_manager->newUntitledDocument();
     const QString mine = open->uuid().toString() + QStringLiteral(".vlod~");
     const QString left = QUuid::createUuid().toString() + QStringLiteral(".vlod~");
@@ -195,16 +206,19 @@ void TestOpenQueue::unnamedAutosavesOffered()
     QCOMPARE(box->windowTitle(), QStringLiteral("Autosave Files found, restore?"));
     QVERIFY2(box->text().contains(QStringLiteral("Found 1 unnamed file(s)")), qPrintable(box->text()));
 
-    // No, then delete: the listed file goes, the others stay.
+    // No, then the second question: only the listed file may go.
     box->button(QMessageBox::No)->click();
     QTRY_VERIFY(Orbel::Test::shownMessageBox()
                 && Orbel::Test::shownMessageBox()->windowTitle() == QStringLiteral("Delete Autosave Files?"));
-    Orbel::Test::shownMessageBox()->button(QMessageBox::Yes)->click();
-    QTRY_VERIFY(!QFile::exists(documentPath(left)));
+    QVERIFY(Orbel::Test::shownMessageBox()->text().contains(QStringLiteral("remove the 1 autosave files")));
+    Orbel::Test::shownMessageBox()->button(deleteThem ? QMessageBox::Yes : QMessageBox::No)->click();
+    QTRY_VERIFY(!Orbel::Test::shownMessageBox());
+    QCOMPARE(QFile::exists(documentPath(left)), !deleteThem);
     QVERIFY(QFile::exists(documentPath(mine)));
     QVERIFY(QFile::exists(documentPath(QStringLiteral("notes.vlod~"))));
-    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogInfo,
-                               QStringLiteral("Deleting %1").arg(QDir::toNativeSeparators(documentPath(left)))));
+    QCOMPARE(m_services->logHas(DocumentManagerSingleton::LogInfo,
+                                QStringLiteral("Deleting %1").arg(QDir::toNativeSeparators(documentPath(left)))),
+             deleteThem);
 }
 
 void TestOpenQueue::noGettingStartedQuestionWithoutHelpManager()
