@@ -1,6 +1,16 @@
 #include "tests/docmanager/helper_services.h"
 
 #include "app/appenv.h"
+#include "app/appregistration.h"
+#include "app/base/container.h"
+#include "app/containerimpl.h"
+#include "media/icons/pixmapdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "core/uiutil/sizehelpers.h"
+#include "model/document/docguard.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
+#include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/guiappenv.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
@@ -25,7 +35,11 @@
 
 namespace Orbel::Test {
 
-DocManagerServices::DocManagerServices()
+namespace {
+OrbelApp::ContainerFactoryImpl containerFactory;
+}
+
+DocManagerServices::DocManagerServices(bool withWindows)
 {
     Util::Settings::create();
     UIUtil::SettingsVariableContainerSingleton::create();
@@ -37,6 +51,15 @@ DocManagerServices::DocManagerServices()
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
     OrbelBase::AppEnv* env = OrbelBase::AppEnv::create();
+    if (withWindows) {
+        IconDB::SVGIconDatabase::create(UIUtil::IconSizeEnum::Tiny);
+        IconDB::PixmapDatabaseImpl::create();
+        UIUtil::WidgetActivationSwitcherQueue::create();
+        DocWindowMan::DocWindowManagerSingleton::create();
+        OrbelApp::registerAppLibrary();
+        DocWindowMan::registerWindowsLibrary();
+        OrbelBase::setContainerFactory(&containerFactory);
+    }
 
     for (const QString& folder : { documentsFolder(), userTemplatesFolder(), programTemplatesFolder() })
         QDir().mkpath(folder);
@@ -61,6 +84,15 @@ DocManagerServices::~DocManagerServices()
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMessageBox*>(widget))
             delete widget;
+    }
+    if (DocWindowMan::DocWindowManagerSingleton::hasInstance()) {
+        for (DocWindowMan::DocWindow* window : DocWindowMan::DocWindowManagerSingleton::Instance()->windows())
+            delete window;
+        flushDeferredDeletes();
+        OrbelBase::setContainerFactory(nullptr);
+        for (int slot = 0; slot < OrbelApp::ContainerImpl::slotCount; ++slot)
+            OrbelApp::ContainerImpl::registerManagerCreator(slot, nullptr);
+        DocLib::DocGuard::setCurrentDocResolver(nullptr);
     }
     Util::Singleton::destroyAll();
     flushDeferredDeletes();

@@ -26,7 +26,9 @@ namespace Orbel::Test {
 class DocManagerServices
 {
 public:
-    DocManagerServices();
+    // withWindows: also the window registry with the real container factory
+    // (window commands and view manager, no views), as start-up makes them.
+    explicit DocManagerServices(bool withWindows = false);
     ~DocManagerServices();
 
     DocMan::DocumentManagerSingleton* manager() const { return m_manager; }
