@@ -5,6 +5,7 @@
 #include "core/uiutil/logclient.h"
 #include "core/util/exception.h"
 #include "platform/singleapp/localinstance.h"
+#include "widgets/dialogs/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,6 +85,11 @@ void SingleApplication::reportException(const QString& text)
         return;
     }
     qCWarning(lcApp, "exception during event delivery: %s", qUtf8Printable(text));
+    m_guardBoxOpen = true;
+    // Exception texts carry file names and parser texts: shown as text.
+    Orbel::UIUtil::MessageBox::execCritical(nullptr, tr("Error"), text.toHtmlEscaped(), QMessageBox::Ok,
+                                            QMessageBox::Ok);
+    m_guardBoxOpen = false;
 }
 
 void SingleApplication::loadLanguage(const QString& lc)
@@ -94,8 +100,11 @@ void SingleApplication::loadLanguage(const QString& lc)
     const QString path = QDir::toNativeSeparators(m_translationFolder + QLatin1Char('/') + name + QStringLiteral(".qm"));
     if (!QFileInfo::exists(path))
         return;
-    if (!m_translator->load(name, m_translationFolder, QString(), QStringLiteral(".qm")))
-        qCWarning(lcApp) << "failed to load translation" << name << "in folder" << m_translationFolder;
+    if (!m_translator->load(name, m_translationFolder, QString(), QStringLiteral(".qm"))) {
+        MessageBox::warning(nullptr, tr("Failed to find translation"),
+                            tr("Failed to load translation %1 in folder %2")
+                                .arg(name.toHtmlEscaped(), m_translationFolder.toHtmlEscaped()));
+    }
 }
 
 } // namespace Orbel::UIUtil

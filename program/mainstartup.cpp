@@ -5,6 +5,7 @@
 #include "app/checkifrunonce.h"
 #include "app/containerimpl.h"
 #include "app/logwindowsingleton.h"
+#include "app/modelnotices.h"
 #include "app/productdata.h"
 #include "app/productinfosetting.h"
 #include "app/programparameterssingleton.h"
@@ -38,6 +39,8 @@
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
 #include "shapes/shapesfactory.h"
+#include "widgets/dialogs/msgbox.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 #include "windows/docwindowmanagersingleton.h"
 
 #include <QApplication>
@@ -386,7 +389,7 @@ void MainStartup::initializeApplicationEnvironment()
     Orbel::OrbelUtil::OrbelInstallationInfo::create();
     Orbel::UIUtil::GUIAppEnv::create();
     Orbel::DocLib::DocRegistrySingleton::create();
-    Orbel::Document::NotifierSingleton::create();
+    connectModelNotices(Orbel::Document::NotifierSingleton::create());
     Orbel::Persistence::registerNodeWriter();
     AppEnv::create();
 }
@@ -421,6 +424,7 @@ void MainStartup::setupIconDatabase()
     Orbel::IconDB::PixmapDatabaseImpl::create();
     Orbel::IconDB::SVGIconDatabase::create(iconSizeIndex());
     Orbel::IconDB::CursorDatabaseImpl::create();
+    Orbel::UIUtil::WidgetActivationSwitcherQueue::create();
 }
 
 void MainStartup::setupSplashScreenIcons()
@@ -477,6 +481,10 @@ void MainStartup::failStartup(const Orbel::Util::Exception& error)
     const QString text = tr("Fatal Error when initializing\n%1").arg(error.message());
     logMessage(LogClient::FatalError | LogClient::Record, text);
     qCritical("%s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    // The message may name files: shown as text.
+    Orbel::UIUtil::MsgBox::critical(nullptr, title,
+                                    tr("Fatal Error when initializing\n%1").arg(error.message().toHtmlEscaped()),
+                                    QMessageBox::Ok, QMessageBox::Ok);
     endStartup();
 }
 
@@ -580,8 +588,15 @@ void MainStartup::openCommandLineFiles()
     const QString openFile = Orbel::UIUtil::ProgramParametersSingleton::Instance()->value(QStringLiteral("openFile"));
     if (!openFile.isEmpty())
         m_commandLineFiles.append(openFile);
-    for (const QString& path : std::as_const(m_commandLineFiles))
-        logMessage(stepMessageFlags, QCoreApplication::translate("Orbel::Orbel::Main", "Loading '%1'...").arg(path));
+    try {
+        for (const QString& path : std::as_const(m_commandLineFiles))
+            logMessage(stepMessageFlags, QCoreApplication::translate("Orbel::Orbel::Main", "Loading '%1'...").arg(path));
+        // The document manager queues the files and runs its start-up pass
+        // here once it exists.
+    } catch (const Orbel::Util::Exception& error) {
+        // Start-up goes on: the program runs without the files.
+        Orbel::UIUtil::MsgBox::fatalError(nullptr, error);
+    }
 }
 
 void MainStartup::finishStartup()

@@ -18,7 +18,9 @@
 #include "program/registerlibraries.h"
 #include "program/terminationsignals.h"
 #include "shapes/shapesfactory.h"
+#include "widgets/controls/combobox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -163,6 +165,9 @@ int runProgram(int argc, char** argv)
     registerRootArtwork();
     Orbel::ShapeLib::registerShapeResources();
     Orbel::UIUtil::registerImageIOPlugins();
+    // The idea-map canvas brings its own accessibility factory with the map
+    // view; it is installed here, before the combo box's, once it exists.
+    QAccessible::installFactory(&Orbel::OrbelWidgets::comboBoxAccessibleFactory);
     QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
 
     if (!commandLine.noSingleApp && application->isRunning()) {

@@ -4,11 +4,14 @@
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/modaldriver.h"
+#include "widgets/dialogs/msgbox.h"
 #include "widgets/logwindowlink.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPicture>
 #include <QProgressBar>
@@ -502,6 +505,12 @@ void TstLogWindow::singletonShowAndLink()
     LogWindowSingleton::showLogWindow(true);
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_window->pictureMode());
+
+    // A modal box the user must answer does not stay behind the log window.
+    Orbel::Test::ModalDriver driver({ Orbel::Test::ModalDriver::click(QMessageBox::Ok) });
+    Orbel::UIUtil::MsgBox::warning(nullptr, QStringLiteral("Warning"), QStringLiteral("Look"));
+    QVERIFY(driver.allStepsTaken());
+    QVERIFY(!m_window->isVisible());
 
     // The link goes with the singleton.
     Orbel::Util::Singleton::destroyAll();

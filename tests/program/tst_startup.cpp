@@ -9,11 +9,14 @@
 #include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "core/util/versionid.h"
+#include "model/notifiersingleton.h"
 #include "model/style/ideamapstyle.h"
 #include "model/style/textviewstyle.h"
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/modaldriver.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +187,12 @@ void TstStartup::normalStartRunsEveryStep()
 
     // The icons of the log window's buttons are registered.
     QVERIFY(!Orbel::UIUtil::LogWindowSingleton::icon(QStringLiteral("quit")).isNull());
+
+    // The services the windows need later are there.
+    QVERIFY(Orbel::UIUtil::WidgetActivationSwitcherQueue::hasInstance());
+    // The model's questions reach the user: without a box nobody says yes.
+    Orbel::Test::ModalDriver driver({ Orbel::Test::ModalDriver::click(QMessageBox::Yes) });
+    QVERIFY(Orbel::Document::NotifierSingleton::confirm(QStringLiteral("Go on"), QStringLiteral("Go on?")));
 }
 
 void TstStartup::quitDuringIconsEndsBeforeTheNextStep()
@@ -214,9 +223,16 @@ void TstStartup::settingsFailureEndsTheStartup()
     connect(m_startup, &MainStartup::messageLogged, this,
             [&messages](const QString&, const QString& message, const QDateTime&, int) { messages.append(message); });
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("Fatal Error when initializing")));
+    Orbel::Test::ModalDriver driver({ Orbel::Test::ModalDriver::click(QMessageBox::Ok) });
     QTimer::singleShot(0, m_startup, &MainStartup::startup);
     QCOMPARE(QCoreApplication::exec(), -1);
     QVERIFY(messages.contains(QStringLiteral("Fatal Error when initializing\nfailed to access settings")));
+    // The box came first, the log window out of its way.
+    QVERIFY(driver.allStepsTaken());
+    QCOMPARE(driver.seen(), QStringList{ QStringLiteral("Orbel::UIUtil::MsgBox") });
+    QCOMPARE(driver.texts().value(0), QStringLiteral("ConfloraJx8 - Fatal Error"));
+    QVERIFY(driver.texts().contains(QStringLiteral("Fatal Error when initializing<br>failed to access settings")));
+    QVERIFY(!m_startup->isVisible());
     QVERIFY(!messages.contains(MainStartup::stepTitle(MainStartup::SetupFonts)));
 }
 

@@ -3,7 +3,7 @@
 #include "model/programoptions.h"
 #include "tests/support/programoptionsfixture.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "widgets/dialogs/browseimage.h"
 #include "widgets/dialogs/filedialog.h"
 

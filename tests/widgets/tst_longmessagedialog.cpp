@@ -1,5 +1,5 @@
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "widgets/dialogs/longmessagedialog.h"
 #include "widgets/dialogs/msgbox.h"
 #include "widgets/logwindowlink.h"

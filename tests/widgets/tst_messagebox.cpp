@@ -1,6 +1,6 @@
 #include "core/util/exception.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "widgets/dialogs/messagebox.h"
 #include "widgets/dialogs/msgbox.h"
 #include "widgets/logwindowlink.h"

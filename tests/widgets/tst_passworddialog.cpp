@@ -2,7 +2,7 @@
 #include "core/util/singleton.h"
 #include "tests/support/programoptionsfixture.h"
 #include "tests/support/testenvironment.h"
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 #include "widgets/dialogs/passworddialog.h"
 
 #include <QAbstractButton>

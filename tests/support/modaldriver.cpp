@@ -1,4 +1,4 @@
-#include "tests/widgets/helper_modaldriver.h"
+#include "tests/support/modaldriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
