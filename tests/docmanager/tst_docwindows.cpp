@@ -1,6 +1,8 @@
 // Documents reaching windows: blank documents, the open queue's chain with
 // the start-up window it replaces, and the document view part of views.
+#include "app/appenv.h"
 #include "app/docview/docview.h"
+#include "app/handovermessage.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "model/document/documentobj.h"
 #include "tests/docmanager/helper_services.h"
@@ -8,7 +10,11 @@
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QUuid>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -34,6 +40,11 @@ private slots:
     void queuedFilesOpenInOrderAndReplaceAnEmptyStartWindow_data();
     void queuedFilesOpenInOrderAndReplaceAnEmptyStartWindow();
     void openFileIsRaisedNotReadAgain();
+    void showMessageRaisesTheWindow_data();
+    void showMessageRaisesTheWindow();
+    void unnamedAutosavesRestoredIntoWindows();
+    void startWithoutAutosavesMakesABlankDocument_data();
+    void startWithoutAutosavesMakesABlankDocument();
     void docViewDefaults();
 
 private:
@@ -141,6 +152,104 @@ void TestDocWindows::openFileIsRaisedNotReadAgain()
     QVERIFY(m_services->logHas(DocumentManagerSingleton::LogError,
                                QStringLiteral("Failed to determine the importer for '%1'").arg(missing)));
     QCOMPARE(m_manager->windowCount(), 2);
+}
+
+void TestDocWindows::showMessageRaisesTheWindow_data()
+{
+    QTest::addColumn<bool>("minimized");
+
+    QTest::newRow("hidden") << false;
+    QTest::newRow("minimized") << true;
+}
+
+void TestDocWindows::showMessageRaisesTheWindow()
+{
+    QFETCH(bool, minimized);
+
+    QVERIFY(!m_manager->newBlankDocument().isNull());
+    QWidget* window = m_manager->firstMainWindow();
+    QVERIFY(window);
+    if (minimized)
+        window->showMinimized();
+    else
+        window->hide();
+    QCOMPARE(bool(window->windowState() & Qt::WindowMinimized), minimized);
+    QCOMPARE(window->isVisible(), minimized);
+
+    m_manager->handleFilesMessage(QStringLiteral("show"));
+    QVERIFY(window->isVisible());
+    QVERIFY(!(window->windowState() & Qt::WindowMinimized));
+    QCOMPARE(m_manager->windowCount(), 1);
+    QCOMPARE(m_manager->queuedFileCount(), 0);
+}
+
+void TestDocWindows::unnamedAutosavesRestoredIntoWindows()
+{
+    const QString first = QUuid::createUuid().toString() + QStringLiteral(".vlod~");
+    const QString second = QUuid::createUuid().toString() + QStringLiteral(".vlod~");
+    QVERIFY(writeFile(documentPath(first), Orbel::Test::nativeBytes(1)));
+    QVERIFY(writeFile(documentPath(second), Orbel::Test::nativeBytes(2)));
+
+    m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Autosave Files found, restore?"));
+    QVERIFY2(box->text().contains(QStringLiteral("Found 2 unnamed file(s)")), qPrintable(box->text()));
+    box->button(QMessageBox::Yes)->click();
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->windowCount(), 2, 10000);
+    const QStringList log = m_services->log();
+    // In name order, counted from 0.
+    for (int i = 0; i < 2; ++i) {
+        const QString name = i == 0 ? qMin(first, second) : qMax(first, second);
+        const QStringList lines = log.filter(QStringLiteral("Restoring unnamed autosave file"));
+        QVERIFY2(lines.size() == 2 && lines.at(i).contains(name)
+                     && lines.at(i).endsWith(QStringLiteral("(%1 of 2)").arg(i)),
+                 qPrintable(log.join(QLatin1Char('\n'))));
+    }
+    for (const auto& entry : m_manager->unnamedAutoSaveList())
+        QVERIFY(entry.restored);
+    // Two dirty untitled documents and nothing else: no blank document, no
+    // further question.
+    const QList<DocWindow*> windows = DocWindowManagerSingleton::Instance()->windows();
+    for (DocWindow* window : windows) {
+        QVERIFY(window && window->doc());
+        QVERIFY(window->doc()->isDirty());
+        QVERIFY(window->doc()->fileName().isEmpty());
+        QVERIFY(window->doc()->caption().startsWith(QLatin1String("Document")));
+    }
+    QVERIFY(!Orbel::Test::shownMessageBox());
+    // The files stay until the restored documents are saved.
+    QVERIFY(QFile::exists(documentPath(first)));
+}
+
+void TestDocWindows::startWithoutAutosavesMakesABlankDocument_data()
+{
+    QTest::addColumn<bool>("loadStartupFile");
+    QTest::addColumn<QString>("autosave");
+
+    QTest::newRow("no start-up file") << false << QString();
+    QTest::newRow("start-up file, no Getting Started folder") << true << QString();
+    QTest::newRow("only a named document's autosave") << false << QStringLiteral("notes.vlod~");
+}
+
+void TestDocWindows::startWithoutAutosavesMakesABlankDocument()
+{
+    QFETCH(bool, loadStartupFile);
+    QFETCH(QString, autosave);
+
+    Orbel::OrbelBase::AppEnv::Instance()->setLoadStartupFile(loadStartupFile);
+    if (!autosave.isEmpty())
+        QVERIFY(writeFile(documentPath(autosave), Orbel::Test::nativeBytes(1)));
+    m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
+
+    QVERIFY(!Orbel::Test::shownMessageBox());
+    QCOMPARE(m_manager->windowCount(), 1);
+    auto* window = qobject_cast<DocWindow*>(m_manager->firstMainWindow());
+    QVERIFY(window && window->doc());
+    QCOMPARE(window->doc()->caption(), QStringLiteral("Document1"));
+    QVERIFY(!window->doc()->isDirty());
+    QVERIFY(window->doc()->fileName().isEmpty());
 }
 
 void TestDocWindows::docViewDefaults()
