@@ -26,6 +26,7 @@
 #include "core/util/userorbelfolders.h"
 #include "core/util/variabledefcatalogue.h"
 #include "core/util/versionid.h"
+#include "docmanager/documentmanagersingleton.h"
 #include "format/nodewriterregistration.h"
 #include "media/icons/cursordatabaseimpl.h"
 #include "media/icons/icondatabase.h"
@@ -440,8 +441,11 @@ void MainStartup::setupSplashScreenIcons()
 
 void MainStartup::setupDocumentFileData()
 {
-    // The document manager takes the first entries (the extensions) once it
-    // exists.
+    // The first entries of the product's document and template lists replace
+    // the manager's built-in extensions.
+    auto* manager = Orbel::DocMan::DocumentManagerSingleton::create();
+    manager->setDocumentExtension(QStringLiteral("vlod"));
+    manager->setTemplateExtension(QStringLiteral("vlot"));
 }
 
 void MainStartup::checkUpdateInfo()
@@ -585,14 +589,20 @@ void MainStartup::openCommandLineFiles()
     // A restored session has its windows already.
     if (Orbel::DocWindowMan::DocWindowManagerSingleton::Instance()->windowCount() > 0)
         return;
+    auto* manager = Orbel::DocMan::DocumentManagerSingleton::create();
+    // Names that second starts queued meanwhile follow the command line's.
+    for (QString name = manager->takeNextQueuedFile(); !name.isEmpty(); name = manager->takeNextQueuedFile())
+        m_commandLineFiles.append(name);
     const QString openFile = Orbel::UIUtil::ProgramParametersSingleton::Instance()->value(QStringLiteral("openFile"));
     if (!openFile.isEmpty())
         m_commandLineFiles.append(openFile);
     try {
-        for (const QString& path : std::as_const(m_commandLineFiles))
+        for (const QString& path : std::as_const(m_commandLineFiles)) {
             logMessage(stepMessageFlags, QCoreApplication::translate("Orbel::Orbel::Main", "Loading '%1'...").arg(path));
-        // The document manager queues the files and runs its start-up pass
-        // here once it exists.
+            manager->queueFile(path, true);
+        }
+        // Shows its own failures, over the first main window.
+        manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
     } catch (const Orbel::Util::Exception& error) {
         // Start-up goes on: the program runs without the files.
         Orbel::UIUtil::MsgBox::fatalError(nullptr, error);

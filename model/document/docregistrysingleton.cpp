@@ -104,6 +104,11 @@ bool DocRegistrySingleton::isRegistered(const Doc* doc) const
     return false;
 }
 
+int DocRegistrySingleton::count() const
+{
+    return int(m_entries.size());
+}
+
 Doc* DocRegistrySingleton::docAt(int index) const
 {
     if (index < 0 || index >= m_entries.size())

@@ -43,6 +43,8 @@ public:
     // The live document of an entry; none for a dead entry or an index out
     // of range.
     Doc* docAt(int index) const;
+    // The number of entries, those of gone documents included.
+    int count() const;
 
 signals:
     // The autosave file name of the document that left, so its copy can go.

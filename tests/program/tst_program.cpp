@@ -107,8 +107,10 @@ private slots:
     void oneInstancePerUser();
 
 private:
-    // The ids of the program's viewable windows of a real size.
-    QStringList viewableProgramWindows() const;
+    // The program's viewable windows of a real size: the ids of the start-up
+    // window (titled with the application's name) when startupOnly is set,
+    // else every window's title.
+    QStringList viewableProgramWindows(bool startupOnly = true) const;
     std::unique_ptr<QProcess> start(const UserFolder& user, const QStringList& arguments) const;
     static void endWithSigterm(QProcess& process);
 
@@ -144,7 +146,7 @@ void TstProgram::cleanupTestCase()
     }
 }
 
-QStringList TstProgram::viewableProgramWindows() const
+QStringList TstProgram::viewableProgramWindows(bool startupOnly) const
 {
     QProcess tree;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -153,19 +155,21 @@ QStringList TstProgram::viewableProgramWindows() const
     tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
     tree.waitForFinished(10000);
     static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) .*\\(\"[^\"]*\" \"ConfloraJx8\"\\)\\s+(\\d+)x(\\d+)"));
+        QStringLiteral("^\\s*(0x[0-9a-f]+) \"(.*)\": \\(\"[^\"]*\" \"ConfloraJx8\"\\)\\s+(\\d+)x(\\d+)"));
     QStringList ids;
     const QStringList lines = QString::fromLocal8Bit(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& text : lines) {
         const QRegularExpressionMatch match = line.match(text);
-        if (!match.hasMatch() || match.captured(2).toInt() < 100 || match.captured(3).toInt() < 100)
+        if (!match.hasMatch() || match.captured(3).toInt() < 100 || match.captured(4).toInt() < 100)
+            continue;
+        if (startupOnly && match.captured(2) != QLatin1String("ConfloraJx8"))
             continue;
         QProcess info;
         info.setProcessEnvironment(environment);
         info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), match.captured(1) });
         info.waitForFinished(10000);
         if (info.readAllStandardOutput().contains("Map State: IsViewable"))
-            ids.append(match.captured(1));
+            ids.append(startupOnly ? match.captured(1) : match.captured(2));
     }
     return ids;
 }
@@ -205,6 +209,11 @@ void TstProgram::startsShowsItsWindowAndEndsOnSigterm()
     // Ready: the start-up window is hidden and stays the log window.
     QTRY_VERIFY_WITH_TIMEOUT(viewableProgramWindows().isEmpty(), startTimeoutMs);
     QCOMPARE(orbel->state(), QProcess::Running);
+    // With no file named, the program shows a blank document.
+    QTRY_COMPARE_WITH_TIMEOUT(viewableProgramWindows(false), QStringList{ QStringLiteral("Document1 - Orbel") },
+                              startTimeoutMs);
+    const QImage document = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    QVERIFY(document.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-document.png")));
     endWithSigterm(*orbel);
 
     QSettings settings(user.settingsFile(), QSettings::IniFormat);

@@ -9,6 +9,7 @@
 #include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "core/util/versionid.h"
+#include "docmanager/documentmanagersingleton.h"
 #include "model/notifiersingleton.h"
 #include "model/style/ideamapstyle.h"
 #include "model/style/textviewstyle.h"
@@ -33,6 +34,7 @@
 
 #include <memory>
 
+using Orbel::DocMan::DocumentManagerSingleton;
 using Orbel::FeatureMan::FeatureManager;
 using Orbel::FeatureMan::Features;
 using Orbel::OrbelApp::MainStartup;
@@ -160,7 +162,18 @@ void TstStartup::normalStartRunsEveryStep()
         if (step == MainStartup::OpenCommandLineFiles)
             expected.append(QStringLiteral("Loading '/maps/one.vlod'..."));
     }
-    QCOMPARE(titles, expected);
+    // The document manager's own messages come between the steps.
+    QStringList stepTitles;
+    for (const QString& message : std::as_const(titles)) {
+        if (expected.contains(message))
+            stepTitles.append(message);
+    }
+    QCOMPARE(stepTitles, expected);
+    // The command-line file went through the manager's queue to its reader.
+    QVERIFY2(titles.contains(QStringLiteral("Loading /maps/one.vlod")), qPrintable(titles.join(QLatin1Char('\n'))));
+    QCOMPARE(DocumentManagerSingleton::Instance()->documentExtension(), QStringLiteral("vlod"));
+    QCOMPARE(DocumentManagerSingleton::Instance()->templateExtension(), QStringLiteral("vlot"));
+    QCOMPARE(DocumentManagerSingleton::Instance()->queuedFileCount(), 0);
     // How the window looks half way, for a person to look at.
     QVERIFY(!picture.isNull());
     QVERIFY(picture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_startup-window.png")));

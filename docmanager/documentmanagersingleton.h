@@ -1,0 +1,263 @@
+// The application-wide document manager: the facade over the model's
+// document registry with the program's file extensions and the untitled
+// counter, the open queue that files from the command line and from second
+// starts wait in, the reading of a file by the importer its content calls
+// for, new documents from the Blank template, and the start-up document
+// flow. Its sources are split by topic: _open (queue), _read (readers),
+// _new (untitled and blank documents), _startup (start-up flow) and
+// _windows (how a document reaches a window).
+//
+// Documents it makes are held in a std::unique_ptr until a window takes
+// them; on every other path they are deleted, so a failed read leaves no
+// document behind.
+#pragma once
+
+#include "core/uiutil/logclient.h"
+#include "core/util/singleton.h"
+#include "docmanager/unnamedautosaveentry.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <memory>
+
+class QIODevice;
+class QUrl;
+class QWidget;
+
+namespace Orbel::DocLib {
+class Doc;
+}
+
+namespace Orbel::Document {
+class DocumentObj;
+}
+
+namespace Orbel::Persistence {
+class DocImporter;
+}
+
+namespace Orbel::DocMan {
+
+class ActiveDocWidgetProvider;
+
+class DocumentManagerSingleton : public QObject, public Orbel::Util::Singleton
+{
+    Q_OBJECT
+
+public:
+    // The levels of logMessage: a level of LogClient with the log window's
+    // record and status-bar bits.
+    enum LogLevel : int {
+        LogDebug = UIUtil::LogClient::Record | UIUtil::LogClient::Debug, // 4097
+        LogDetail = UIUtil::LogClient::Record | UIUtil::LogClient::Detail, // 4098
+        LogInfo = UIUtil::LogClient::Record | UIUtil::LogClient::StatusBar | UIUtil::LogClient::Info, // 6148
+        LogWarning = UIUtil::LogClient::Record | UIUtil::LogClient::StatusBar | UIUtil::LogClient::Warning, // 6152
+        LogError = UIUtil::LogClient::Record | UIUtil::LogClient::StatusBar | UIUtil::LogClient::ShowWindow
+            | UIUtil::LogClient::Error, // 6416
+        LogStatus = UIUtil::LogClient::StatusBar, // 2048
+    };
+
+    // Between two names of the open queue.
+    static constexpr int OpenQueueDelayMs = 100;
+    // A downloaded file's name is cut to this many characters (suffix kept).
+    static constexpr int MaxDownloadFileNameLength = 200;
+
+    ~DocumentManagerSingleton() override;
+
+    // Made at start-up after the document registry; later calls return it.
+    static DocumentManagerSingleton* create();
+    static DocumentManagerSingleton* Instance();
+    static bool hasInstance();
+
+    // The program's document and template extensions without the dot
+    // ("vlod", "vlot" once start-up has set them).
+    QString documentExtension() const { return m_documentExtension; }
+    QString templateExtension() const { return m_templateExtension; }
+    void setDocumentExtension(const QString& extension) { m_documentExtension = extension; }
+    void setTemplateExtension(const QString& extension) { m_templateExtension = extension; }
+    // "*.vlod", "*.vlot", "*.vlod~", built from the extensions when asked.
+    QString documentFilePattern() const;
+    QString templateFilePattern() const;
+    QString unnamedAutoSavePattern() const;
+
+    // Answers the active document window. Not owned; while none is set the
+    // window registry is asked, when it exists.
+    void setActiveDocWidgetProvider(ActiveDocWidgetProvider* provider);
+    ActiveDocWidgetProvider* activeDocWidgetProvider() const;
+
+    // To the head of the recent-files list.
+    void addRecentFile(const QString& fileName);
+
+    // The registry, through the model's document registry. Numbers are
+    // never given back.
+    int nextUntitledNumber();
+    // Entries of gone documents included.
+    int documentCount() const;
+    DocLib::Doc* documentAt(int index) const;
+    DocLib::Doc* findDocument(const QUuid& uuid) const;
+    // Exact, letter case included, both names in native separators.
+    DocLib::Doc* findDocumentByFileName(const QString& fileName) const;
+    bool isFileOpen(const QString& fileName) const;
+    bool isDocumentRegistered(const QUuid& uuid) const;
+
+    // Open queue (documentmanagersingleton_open.cpp). Safe from any thread.
+    // A name already queued is not queued again.
+    void queueFile(const QString& name, bool append);
+    int queuedFileCount() const;
+    // Empty when the queue is empty.
+    QString takeNextQueuedFile();
+    QStringList queuedFiles() const;
+    // The file to read for a local name: its autosave copy ("name~") when
+    // one exists and the user chooses it (restored set), else the name.
+    QString checkForAutoSaveFile(QWidget* parent, const QString& fileName, bool* restored = nullptr);
+    // What a queued local file may be: native document or template, zipped
+    // document, or one of the foreign mind-map formats.
+    static QList<int> queueImporterTypes();
+
+    // Reading (documentmanagersingleton_read.cpp). The ...Throw operations
+    // throw Util::Exception; a document returned is active, named and
+    // registered, owned by the caller.
+    std::unique_ptr<Document::DocumentObj> makeDocumentObjFromAutoDetectTypeFileThrow(
+        QWidget* parent, const QString& fileName, const QString& realFileName, const QList<int>& allowedTypes,
+        bool isExample, bool isAutoSave, bool asTemplate);
+    // 0 when no allowed importer accepts the file; asks before reading a
+    // file of unknown type as a tab outline.
+    int determineImporterType(QWidget* parent, const QString& fileName, const QList<int>& allowedTypes);
+    int determineImporterTypeFromDevice(QWidget* parent, QIODevice* device, const QList<int>& allowedTypes);
+    // The allowed types when a caller gives none, by features and options.
+    static QList<int> defaultImporterTypes();
+    // A local name for a name or address; empty when a remote address could
+    // not be fetched.
+    QString makeLocalFile(QWidget* parent, const QString& name);
+    // The local file a remote address is fetched to: its last path segment,
+    // cleaned (no separators, no control characters, not "." or "..", at
+    // most MaxDownloadFileNameLength characters), inside the folder, with
+    // "(K)" added while a file of that name exists; empty when the folder is
+    // empty or the name would leave it.
+    static QString downloadTargetFileName(const QString& folder, const QUrl& url);
+    std::unique_ptr<Document::DocumentObj> readNativeDocumentThrow(const QString& fileName, const QString& realName,
+                                                                   bool isAutoSave, bool isExample,
+                                                                   bool dontSaveOnClosed, bool checkTemplate);
+    std::unique_ptr<Document::DocumentObj> readDocumentWithImporterThrow(const QString& fileName, int type,
+                                                                         bool asTemplate);
+    std::unique_ptr<Document::DocumentObj> documentFromDevice(QIODevice* device, const QString& name);
+    std::unique_ptr<Document::DocumentObj> readDocumentFromDeviceThrow(QIODevice* device, const QString& name,
+                                                                       int type);
+    // Never throws; failures are logged and give none.
+    std::unique_ptr<Document::DocumentObj> makeDocumentObjFromData(const QString& name, const QByteArray& bytes,
+                                                                   const QString& mimeType, bool clearFileName);
+    std::unique_ptr<Document::DocumentObj> makeDocumentObjForFile(QWidget* parent, const QString& fileName,
+                                                                  const QString& realFileName, bool isExample,
+                                                                  bool isAutoSave, bool checkTemplate);
+    // The name an imported document bears: the importer's suffix at the end
+    // of the name (a trailing "~" dropped) becomes the program's document (or
+    // template) extension.
+    QString documentFileNameForImport(const Persistence::DocImporter& importer, const QString& fileName,
+                                      bool useTemplateExtension) const;
+    static bool isTemplateFileName(const QString& fileName);
+
+    // New documents (documentmanagersingleton_new.cpp).
+    // "Document%1" with the next untitled number.
+    QString nextUntitledCaption();
+    std::unique_ptr<Document::DocumentObj> newUntitledDocument();
+    void assignUntitledCaption(Document::DocumentObj* doc, bool setVersion);
+    // User templates folder / language folder / "Blank.vlot".
+    QString blankTemplateFileName() const;
+    QString blankTemplateBaseName() const;
+    std::unique_ptr<Document::DocumentObj> makeEmptyDocumentThrow();
+    QUuid readTemplateIntoDocument(const QString& fileName, const QString& caption, Document::DocumentObj* doc);
+    std::unique_ptr<Document::DocumentObj> makeDocumentObjFromTemplateFileThrow(const QString& fileName);
+    std::unique_ptr<Document::DocumentObj> makeDocumentObjFromTemplateFile(const QString& fileName);
+    // Never throws: a null id when no window could be made.
+    QUuid newBlankDocument();
+
+    // Start-up (documentmanagersingleton_startup.cpp).
+    // The first step with its failures shown.
+    void doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
+    void doLoadStartupOrMakeEmptyDocThrow();
+    QString gettingStartedDocumentPath() const;
+    QList<UnnamedAutoSaveEntry> unnamedAutoSaveList() const { return m_unnamedAutoSaves; }
+
+    // The first live main document window, or none.
+    QWidget* firstMainWindow() const;
+    int windowCount() const;
+
+signals:
+    void logMessage(int level, const QString& text);
+    void fileSnapshotCreated(const QUuid& uuid, const QString& fileName);
+    void fileSnapshotDeleted(const QUuid& uuid, const QString& fileName);
+    void finished();
+    void newDocRegistered(const QUuid& uuid);
+
+public slots:
+    void emitLogMessage(int level, const QString& text);
+    void onLogMessage(const QString& text, int level);
+    // Throws (called directly, never from the event loop).
+    QUuid newDocWindowFromEmptyDoc(const QRect& geometry);
+    QUuid newDocWindowFromEmptyDoc();
+    void runInitialOpenFileDialog();
+    void handleFilesMessage(const QString& message);
+    void startLoadNextFile(int delayMs);
+    void startLoadNextFile();
+    void loadNextFile();
+    // Throws (called directly by the start-up step).
+    void doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDocThrow();
+    // The slots the start-up questions call show their own failures.
+    void doRestoreUnnamedAutoSave();
+    void askUserIfDeleteUnnamedAutoSave();
+    void doDeleteUnnamedAutoSaveAndLoadStartupOrMakeEmptyDoc();
+    void doLoadStartupOrMakeEmptyDoc();
+    void askUserIfLoadGettingStartedPage();
+
+private slots:
+    // The getting-started question's buttons.
+    void onGettingStartedYes();
+    void onGettingStartedNo();
+    void onGettingStartedDontAskAgain();
+
+private:
+    DocumentManagerSingleton();
+
+    void doRestoreUnnamedAutoSaveThrow();
+    // Puts the document into a new window and shows it; the window takes the
+    // document. None (the document deleted) when no window could be made.
+    QWidget* showInNewWindow(std::unique_ptr<Document::DocumentObj> doc, const QString& title,
+                             const QRect& geometry, bool maximised);
+    // Whether a live window shows the file (both canonical paths non-empty).
+    bool hasWindowForFile(const QString& fileName) const;
+    void raiseWindowsForFile(const QString& fileName);
+    void showDocumentWindows(const QString& fileName);
+    // The geometry of the window, else of its visible companion window;
+    // empty when neither is visible.
+    QRect windowGeometryFor(QWidget* window) const;
+    // Closes the window when its document holds no ideas.
+    void closeWindowIfEmpty(QWidget* window);
+    // The help manager of the first main window's container, or none.
+    QObject* helpManager() const;
+    bool showHomePageWindow();
+
+    // Activates the read tree with the undo stack's recording paused, so that
+    // what activation does is applied but is no undo step. Ends clean.
+    static void activateDocument(Document::DocumentObj* doc, bool withDefaultNodes);
+    static QString applicationLanguageCode();
+    void connectImporterLog(Persistence::DocImporter& importer, bool withLogMessage);
+    // The widget of the active document window, or none.
+    QWidget* activeDocWidget() const;
+
+    QList<QUuid> m_windowsClosingAfterUpload;
+    QString m_documentExtension;
+    QString m_templateExtension;
+    ActiveDocWidgetProvider* m_activeDocWidgetProvider = nullptr;
+    QStringList m_openQueue;
+    mutable QMutex m_queueMutex;
+    QList<UnnamedAutoSaveEntry> m_unnamedAutoSaves;
+    int m_untitledCounter = 1;
+};
+
+} // namespace Orbel::DocMan
