@@ -35,7 +35,13 @@ CommandLine readCommandLine(const QStringList& arguments, const QString& current
             if (index + 1 < arguments.size())
                 result.sessionId = result.arguments.at(++index);
         } else if (!arguments.at(index).isEmpty()) {
-            result.files.append(QDir::cleanPath(current.absoluteFilePath(arguments.at(index))));
+            // A name starting with ':' is a file in the current folder, never
+            // one of the program's own resources, which QDir would take it for.
+            const QString& name = arguments.at(index);
+            const QString path = name.startsWith(QLatin1Char(':'))
+                ? current.path() + QLatin1Char('/') + name
+                : current.absoluteFilePath(name);
+            result.files.append(QDir::cleanPath(path));
         }
     }
     return result;

@@ -65,6 +65,11 @@ void TstCommandLine::readCommandLine_data()
     QTest::newRow("empty argument")
         << QStringList{ program, QString(), QStringLiteral("/d/a.vlod") } << QStringList{ QStringLiteral("/d/a.vlod") }
         << QStringList{ lowerProgram, QString(), QStringLiteral("/d/a.vlod") } << false << false << QString();
+    QTest::newRow("a leading colon names a file, not a resource")
+        << QStringList{ program, QStringLiteral(":"), QStringLiteral(":/icons/x.vlod") }
+        << QStringList{ QStringLiteral("/work/:"), QStringLiteral("/work/:/icons/x.vlod") }
+        << QStringList{ lowerProgram, QStringLiteral(":"), QStringLiteral(":/icons/x.vlod") } << false << false
+        << QString();
     QTest::newRow("a slash later in the word is a file")
         << QStringList{ program, QStringLiteral("nosingleapp/x.vlod") }
         << QStringList{ QStringLiteral("/work/nosingleapp/x.vlod") }
