@@ -10,7 +10,7 @@ namespace Orbel::MMView {
 
 namespace {
 
-// The blending model that matches the colour's own specification.
+// The blending model that matches the colour's own kind (RGB, HSV, HSL ...).
 int modelOf(const QColor& color)
 {
     switch (color.spec()) {

@@ -1,5 +1,5 @@
 // The constant ribbon tables: their size and order, the grammar of every
-// specification string, the groups of the registry keys they name, their
+// description string, the groups of the registry keys they name, their
 // icons, and the two readings of their feature lists.
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
@@ -77,7 +77,7 @@ private slots:
     void cleanup() { Orbel::Util::Singleton::destroyAll(); }
 
     void tablesHaveTheirRecords();
-    void everySpecificationParses();
+    void everyDescriptionParses();
     void grammarReadsKeywordsOnlyInTurn_data();
     void grammarReadsKeywordsOnlyInTurn();
     void everyKeyNamesAKnownGroup();
@@ -124,7 +124,7 @@ void TestRibbonDefinitions::tablesHaveTheirRecords()
     }
 }
 
-void TestRibbonDefinitions::everySpecificationParses()
+void TestRibbonDefinitions::everyDescriptionParses()
 {
     const QRegularExpression keyPattern(QStringLiteral("^[a-z0-9]+$"));
     const auto checkKeys = [&keyPattern](const RibbonSpec& spec, const char* text) {

@@ -75,7 +75,7 @@ PageHandler pageHandler(const RibbonPageDef& page);
 bool anyFeatureEnabled(RibbonFeatureList features);
 bool allFeaturesEnabled(RibbonFeatureList features);
 
-// An item or quick tool specification read by its grammar: a single key; a
+// An item or quick tool description read by its grammar: a single key; a
 // row of controls ("toolbar;" with keywords in a fixed order, then keys,
 // "nextrow" and "nextcol"); or a menu button ("menu;", optional "default"
 // and "defaultmenu", the head key, the entry keys). Empty tokens stay and
