@@ -81,17 +81,54 @@ QString timeText(const QDateTime& time)
 // Appends one line of the list as plain text, coloured by its level.
 // Messages carry file names and server texts: as text, markup in them is
 // never interpreted.
+QString lineText(const LogEntry& entry)
+{
+    return timeText(entry.time) + QLatin1Char(' ') + entry.origin + QLatin1String(": ")
+        + levelText(entry.type, entry.text);
+}
+
+QTextCharFormat lineFormat(const QColor& color)
+{
+    QTextCharFormat format;
+    if (color.isValid())
+        format.setForeground(color);
+    return format;
+}
+
 void appendLine(QTextCursor& cursor, const LogEntry& entry)
 {
     if (!cursor.document()->isEmpty())
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    QTextCharFormat format;
-    const QColor color = levelColor(entry.type);
-    if (color.isValid())
-        format.setForeground(color);
-    cursor.insertText(timeText(entry.time) + QLatin1Char(' ') + entry.origin + QLatin1String(": ")
-                          + levelText(entry.type, entry.text),
-                      format);
+    cursor.insertText(lineText(entry), lineFormat(levelColor(entry.type)));
+}
+
+// Appends the lines of many entries; the lines of one colour in a row go in
+// as one text (each line break becomes a block), which costs a fraction of
+// inserting them one by one.
+void appendLines(QTextCursor& cursor, const QList<LogEntry>& entries, int level)
+{
+    QString run;
+    QColor runColor;
+    const auto flush = [&]() {
+        if (!run.isEmpty())
+            cursor.insertText(run, lineFormat(runColor));
+        run.clear();
+    };
+    bool first = cursor.document()->isEmpty();
+    for (const LogEntry& entry : entries) {
+        if (entry.type < level)
+            continue;
+        const QColor color = levelColor(entry.type);
+        if (color != runColor) {
+            flush();
+            runColor = color;
+        }
+        if (!first)
+            run += QLatin1Char('\n');
+        first = false;
+        run += lineText(entry);
+    }
+    flush();
 }
 
 void scrollToEnd(QTextBrowser* browser)
@@ -559,18 +596,25 @@ void LogWindowImpl::renderEntry(const LogEntry& entry)
 
 void LogWindowImpl::rerenderEntries()
 {
-    // One edit for the whole list: the document is laid out once, not once
-    // for every line.
+    // The list is written into a new document that no layout watches yet.
+    // Handed to the browser whole, it is laid out the way a browser lays out
+    // any long text: the visible part at once, the rest in steps from the
+    // event loop, so a window with a hundred thousand lines stays responsive.
+    // Cleared and refilled in place, every line would be laid out before
+    // the window could paint again.
     const int level = filterLevel();
-    QTextDocument* document = m_form.logTB->document();
-    document->clear();
+    QTextDocument* previous = m_form.logTB->document();
+    auto* document = new QTextDocument(m_form.logTB);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(previous->defaultFont());
+    document->setDocumentMargin(previous->documentMargin());
+    document->setDefaultTextOption(previous->defaultTextOption());
     QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (const LogEntry& entry : std::as_const(m_entries)) {
-        if (entry.type >= level)
-            appendLine(cursor, entry);
-    }
-    cursor.endEditBlock();
+    appendLines(cursor, m_entries, level);
+    // The browser deletes the document it replaces when that is its child,
+    // as every document but its first made here is; its first belongs to it
+    // by its own rule.
+    m_form.logTB->setDocument(document);
     scrollToEnd(m_form.logTB);
 }
 

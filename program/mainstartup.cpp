@@ -24,7 +24,6 @@
 #include "core/util/programfolders.h"
 #include "core/util/settings.h"
 #include "core/util/userorbelfolders.h"
-#include "core/util/variabledefcatalogue.h"
 #include "core/util/versionid.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "format/nodewriterregistration.h"
@@ -35,13 +34,13 @@
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/notifiersingleton.h"
-#include "model/settings/documentoptionscontainer.h"
 #include "model/style/ideamapstyle.h"
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
 #include "shapes/shapesfactory.h"
 #include "widgets/dialogs/msgbox.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
+#include "windows/dock/dockwidgetmanager.h"
 #include "windows/docwindowmanagersingleton.h"
 
 #include <QApplication>
@@ -370,12 +369,7 @@ void MainStartup::setupVariableDefs()
             Orbel::MMViewOptionsUI::registerMMViewVariableDefs();
             break;
         case DocumentGroup:
-            Orbel::Util::VariableDefCatalogue::registerVariableDef(
-                Orbel::Document::DocumentOptionsContainer::initialCanvasHeightVariable);
-            Orbel::Util::VariableDefCatalogue::registerVariableDef(
-                Orbel::Document::DocumentOptionsContainer::initialCanvasWidthVariable);
-            Orbel::Util::VariableDefCatalogue::registerVariableDef(
-                Orbel::Document::DocumentOptionsContainer::defaultIdeaSizeVariable);
+            Orbel::DockWidgetMan::registerVariableDefs();
             break;
         case ZoteroGroup:
             AppEnv::registerModuleDeclarations(10);

@@ -6,11 +6,13 @@
 #include "app/productinfosetting.h"
 #include "model/document/doc.h"
 #include "widgets/windows/keytip.h"
+#include "windows/dock/dockwidgetmanager.h"
 #include "windows/docviewframe.h"
 #include "windows/docwindowclient.h"
 #include "windows/docwindowmanager.h"
 #include "windows/docwindowmanagersingleton.h"
 #include "windows/docwindowsplitter.h"
+#include "windows/ribbon/ribbonmanager.h"
 #include "windows/viewmanager.h"
 #include "windows/windowslog.h"
 
@@ -805,6 +807,8 @@ void DocWindow::setFullScreen(bool on)
         }
         if (QStatusBar* bar = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
             bar->setVisible(m_statusBarVisibleBeforeFullScreen);
+        if (m_container && m_container->ribbonManager())
+            m_container->ribbonManager()->setRibbonBarsVisible(true);
         const QList<QToolBar*> bars = findChildren<QToolBar*>();
         for (qsizetype i = 0; i < bars.size() && i < m_toolBarsVisibleBeforeFullScreen.size(); ++i)
             bars[i]->setVisible(m_toolBarsVisibleBeforeFullScreen[i]);
@@ -818,6 +822,15 @@ void DocWindow::setFullScreen(bool on)
         }
         show();
     }
+}
+
+QMenu* DocWindow::createPopupMenu()
+{
+    // Qt shows the menu and deletes it afterwards.
+    auto* menu = new QMenu(this);
+    if (m_container && m_container->dockWidgetManager())
+        m_container->dockWidgetManager()->fillDockWidgetMenu(menu);
+    return menu;
 }
 
 QByteArray DocWindow::normalGeometry() const

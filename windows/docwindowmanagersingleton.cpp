@@ -10,9 +10,11 @@
 #include "model/document/doc.h"
 #include "model/document/docguard.h"
 #include "model/programoptions.h"
+#include "windows/dock/dockwidgetmanager.h"
 #include "windows/docviewframe.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanager.h"
+#include "windows/ribbon/ribbonmanager.h"
 #include "windows/viewmanager.h"
 #include "windows/windowslog.h"
 
@@ -400,6 +402,16 @@ void DocWindowManagerSingleton::handleQuit()
 void registerWindowsLibrary()
 {
     using OrbelApp::ContainerImpl;
+    ContainerImpl::registerManagerCreator(DockWidgetMan::DockWidgetManager::managerId, [](ContainerImpl* container) {
+        auto* manager = new DockWidgetMan::DockWidgetManager(container);
+        container->setDockWidgetManager(manager, manager);
+        return static_cast<OrbelBase::Manager*>(manager);
+    });
+    ContainerImpl::registerManagerCreator(RibbonMan::RibbonManager::managerId, [](ContainerImpl* container) {
+        auto* manager = new RibbonMan::RibbonManager(container);
+        container->setRibbonManager(manager, manager);
+        return static_cast<OrbelBase::Manager*>(manager);
+    });
     ContainerImpl::registerManagerCreator(DocWindowManager::managerId, [](ContainerImpl* container) {
         auto* manager = new DocWindowManager(container);
         container->setDocWindowManager(manager, manager);

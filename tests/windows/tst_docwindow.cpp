@@ -11,6 +11,7 @@
 #include "tests/support/programoptionsfixture.h"
 #include "tests/support/testenvironment.h"
 #include "tests/windows/helper_windowfixture.h"
+#include "windows/dock/dockwidgetmanager.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowclient.h"
 #include "windows/docwindowmanager.h"
@@ -95,6 +96,7 @@ private slots:
     void refusingClientKeepsWindow();
     void forceCloseAsksNobody();
     void fullScreenRestoresToolBars();
+    void windowMenuListsManagedBars();
     void documentImageFallsBackToOtherFrame();
     void newDocumentRetargetsUndo();
     void twoWindowsOnOneDocument();
@@ -238,6 +240,26 @@ void TestDocWindow::fullScreenRestoresToolBars()
     QVERIFY(!window->fullScreen());
     QVERIFY(shown->isVisible());
     QVERIFY(!hidden->isVisible());
+}
+
+// The window's own managers come from the library's registration: its
+// context menu lists the ribbon's bars, and toggling one hides it.
+void TestDocWindow::windowMenuListsManagedBars()
+{
+    DocWindow* window = newWindow();
+    window->show();
+    Orbel::OrbelBase::Container* container = window->container();
+    QVERIFY(container->dockWidgetManager());
+    QVERIFY(container->ribbonManager());
+    std::unique_ptr<QMenu> menu(static_cast<QMainWindow*>(window)->createPopupMenu());
+    QVERIFY(menu);
+    QCOMPARE(menu->parent(), window);
+    QAction* quickTools = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->data().toInt() == Orbel::DockWidgetMan::RibbonQuickToolsKey + 100)
+            quickTools = action;
+    QVERIFY(quickTools);
+    QVERIFY(quickTools->isChecked());
 }
 
 void TestDocWindow::documentImageFallsBackToOtherFrame()

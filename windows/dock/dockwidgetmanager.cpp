@@ -146,7 +146,7 @@ void registerVariableDefs()
 }
 
 DockWidgetManager::DockWidgetManager(OrbelBase::Container* container)
-    : Manager(0, container)
+    : Manager(managerId, container)
 {
     setObjectName(QStringLiteral("DockWidgetManager"));
     if (auto* options = Document::programOptions()) {

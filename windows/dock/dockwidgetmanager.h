@@ -69,6 +69,9 @@ class DockWidgetManager : public OrbelBase::Manager
     Q_OBJECT
 
 public:
+    // The container's slot of this manager.
+    static constexpr int managerId = 0;
+
     explicit DockWidgetManager(OrbelBase::Container* container);
     ~DockWidgetManager() override;
 

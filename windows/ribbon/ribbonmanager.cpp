@@ -37,7 +37,7 @@ RibbonView* ribbonViewOf(QObject* object)
 } // namespace
 
 RibbonManager::RibbonManager(OrbelBase::Container* container)
-    : Manager(26, container)
+    : Manager(managerId, container)
     , m_widgets(std::make_unique<RibbonWidgets>())
 {
     setObjectName(QStringLiteral("RibbonManager"));

@@ -44,6 +44,9 @@ public:
     // How long the ribbon fades in or out.
     static constexpr int FadeMilliseconds = 500;
 
+    // The container's slot of this manager.
+    static constexpr int managerId = 26;
+
     explicit RibbonManager(OrbelBase::Container* container);
     ~RibbonManager() override;
 
