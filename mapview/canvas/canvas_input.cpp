@@ -298,17 +298,21 @@ void Canvas::keyPressEvent(QKeyEvent* event)
     // The Return that ended a brainstorm starts nothing else.
     const bool endedBrainstorm = m_returnEndedBrainstorm;
     m_returnEndedBrainstorm = false;
+    bool handled = false;
     if (key == Qt::Key_Return && current == NormalMode && !m_returnClosedTitleEdit && !endedBrainstorm) {
+        handled = true;
         if (hasNoSelection())
             setMode(BrainstormMode);
         else
             selectedItemsTitleEditAction();
     }
     if (key == Qt::Key_Return && control && selectedNodeCount() == 1) {
+        handled = true;
         if (CanvasIdeaNode* item = singleSelectedIdeaItem())
             item->editAction();
     }
     if (key == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier)) {
+        handled = true;
         const QList<QGraphicsItem*> chosen = selectedItems();
         const QGraphicsView* view = firstView();
         if (hasNoSelection() || !view || !view->viewport() || chosen.isEmpty()) {
@@ -319,10 +323,15 @@ void Canvas::keyPressEvent(QKeyEvent* event)
         }
     }
     m_returnClosedTitleEdit = false;
-    if (m_documentNode && control && key == Qt::Key_Right)
+    if (m_documentNode && control && key == Qt::Key_Right) {
+        handled = true;
         Document::IdeaNode::selectNextIdea(m_documentNode.data(), currentLayer(), true, true);
-    else if (m_documentNode && control && key == Qt::Key_Left)
+    } else if (m_documentNode && control && key == Qt::Key_Left) {
+        handled = true;
         Document::IdeaNode::selectPreviousIdea(m_documentNode.data(), currentLayer(), true, true);
+    }
+    // Keys the canvas does not use stay with the view (scrolling).
+    event->setAccepted(handled || key == Qt::Key_Return);
 }
 
 // --- Pointer -------------------------------------------------------------------------

@@ -156,6 +156,8 @@ public:
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override;
     void displayOptionsChanged(int options) override;
+    // Turning snap to grid on puts a central idea on the nearest grid point.
+    void snapToGridChanged() override;
 
     // The size handles, once made.
     QList<CanvasDragPoint*> sizeHandles() const;

@@ -385,4 +385,18 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
     }
 }
 
+void CanvasIdeaNode::snapToGridChanged()
+{
+    Document::IdeaNode* idea = ideaNode();
+    if (!idea || !canvas() || !root() || !root()->snapToGrid())
+        return;
+    const int layer = currentLayer();
+    if (!idea->isCentral(layer))
+        return;
+    const Vec2D position = idea->position(layer);
+    const Vec2D snapped = root()->snapToGridPoint(position);
+    if (snapped.x != position.x || snapped.y != position.y)
+        idea->moveTo(layer, snapped, true, false, false);
+}
+
 } // namespace Orbel::MMView

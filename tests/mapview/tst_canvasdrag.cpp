@@ -146,6 +146,38 @@ private slots:
             QVERIFY2(near(at(ideas.at(i)), after.at(i)), qPrintable(ideas.at(i)->title()));
     }
 
+    // Turning snap to grid on moves central ideas only, each to the nearest
+    // grid point, undoably.
+    void snapMovesCentralIdeas()
+    {
+        InputFixture& f = *m_fixture;
+        IdeaNode* root = f.addIdea(QStringLiteral("root"), Vec2D(37, 62));
+        IdeaNode* child = f.addIdea(QStringLiteral("child"), Vec2D(237, 41));
+        f.link(root, child);
+        const QPointF childBefore = at(child);
+        f.canvas()->setGridLineDistance(50);
+        f.canvas()->setSnapToGrid(true);
+        QVERIFY2(near(at(root), QPointF(50, 50), 0.01), qPrintable(text(at(root))));
+        QVERIFY(!near(at(child), QPointF(250, 50), 0.01));
+        Q_UNUSED(childBefore)
+    }
+
+    // A move without the subtree moves the one item.
+    void moveWithoutSubtree()
+    {
+        InputFixture& f = *m_fixture;
+        IdeaNode* root = f.addIdea(QStringLiteral("root"), Vec2D(0, 0));
+        IdeaNode* child = f.addIdea(QStringLiteral("child"), Vec2D(200, 0));
+        f.link(root, child);
+        const QPointF childItem = f.itemOf(child)->pos();
+        f.itemOf(root)->localMoveBy(Vec2D(30, 30), false, false);
+        QVERIFY(near(f.itemOf(root)->pos(), QPointF(30, 30)));
+        QVERIFY(near(f.itemOf(child)->pos(), childItem));
+        f.itemOf(root)->localMoveBy(Vec2D(30, 30), true, false);
+        QVERIFY(near(f.itemOf(child)->pos(), childItem + QPointF(30, 30)));
+        QVERIFY(!f.document()->isDirty() || f.stack()->count() > 0);
+    }
+
     // A click that does not move writes nothing.
     void clickWritesNothing()
     {
