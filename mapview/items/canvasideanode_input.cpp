@@ -415,8 +415,8 @@ void CanvasIdeaNode::handleMouseReleaseInStickyMode()
     const int layer = currentLayer();
     Document::IdeaNode* targetIdea = target->ideaNode();
     OrbelUtil::OperationHandle operation;
-    if (targetIdea && targetIdea->document() && targetIdea->document()->undoStack())
-        operation = targetIdea->startOperation(tr("stick ideas together"));
+    if (targetIdea && targetIdea->document() && targetIdea->document()->undoStack() && owner->documentNode())
+        operation = owner->documentNode()->startOperation(tr("stick ideas together"));
     QList<QPointer<CanvasIdeaNode>> selected;
     for (CanvasIdeaNode* item : owner->selectedCanvasIdeas())
         selected.append(item);

@@ -21,7 +21,9 @@
 #include <QBuffer>
 #include <QDropEvent>
 #include <QImageWriter>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,6 +166,32 @@ private slots:
         QCOMPARE(cut.count(), signal == QLatin1String("cut") ? 1 : 0);
         QCOMPARE(titleEdit.count() > 0, signal == QLatin1String("title"));
         QCOMPARE(canvas()->mode(), modeAfter);
+    }
+
+    // Yes to the question that offers a reference list adds one, in one step.
+    void linkingQuestionYesAddsAReferenceList()
+    {
+        IdeaNode* text = m_fixture->addIdea(QStringLiteral("text"), Vec2D(-150, 0));
+        IdeaNode* reference = m_fixture->addIdea(QStringLiteral("reference"), Vec2D(150, 0),
+                                                 Orbel::Document::IdeaNodeTypes::BibRef);
+        QVERIFY(reference);
+        m_fixture->centreOn(QPointF(0, 0));
+        m_fixture->clearHistory();
+        QVERIFY(!canvas()->canLinkIdeas(m_fixture->itemOf(text), { m_fixture->itemOf(reference) }));
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMessageBox*>(widget); shown && shown->isVisible())
+                box = shown;
+        }
+        QVERIFY(box);
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        QVERIFY(yes);
+        const int ideas = canvas()->ideaItemCount();
+        QTest::mouseClick(yes, Qt::LeftButton);
+        QTRY_COMPARE(canvas()->ideaItemCount(), ideas + 1);
+        QCOMPARE(canvas()->lastIdeaItem()->ideaType(), int(Orbel::Document::IdeaNodeTypes::Bib));
+        QCOMPARE(m_fixture->stack()->count(), 1);
+        QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("Add Bibliographic Idea"));
     }
 
     // A plain press on the empty canvas clears the selection.
