@@ -112,6 +112,10 @@ Canvas::~Canvas()
     // The transition gives the items their places back as it goes.
     delete m_layerTransition.data();
     disconnectFromDocument();
+    // The start idea's item goes with the scene; its signals must not reach
+    // this half-destroyed canvas.
+    if (m_linkStartItem)
+        disconnect(m_linkStartItem.data(), nullptr, this, nullptr);
     clearLinkPreviewLines();
     m_rotateTimer.stop();
     delete m_grid.data();
@@ -606,13 +610,6 @@ OrbelWidgets::MainWindow* Canvas::mainWindow() const
 QMainWindow* Canvas::docWindow() const
 {
     return enclosingWindow(firstView(), "Orbel::DocWindowMan::DocWindow");
-}
-
-void Canvas::onCanvasModeChanged()
-{
-    // Leaving link drawing drops its start idea and preview lines.
-    if (previousMode() == LinkEndMode && mode() != LinkStartMode)
-        stopLinkTracking();
 }
 
 void Canvas::onDisplayOptionsChanged(int)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPolygonF>
+#include <QRandomGenerator>
 #include <QRectF>
 #include <QSizeF>
 #include <QTimer>
@@ -23,10 +24,12 @@
 #include <memory>
 
 class QGraphicsLineItem;
+class QMimeData;
 class QGraphicsView;
 
 namespace Orbel::Document {
 class CanvasNode;
+class LayeredNodeChild;
 class DocumentSettings;
 class IdeaMapStyle;
 class IdeaNode;
@@ -223,6 +226,84 @@ public:
     void updateLinkPreviewLine();
     void clearLinkPreviewLines();
 
+    // --- Pointer input (canvas_input.cpp) ------------------------------------
+
+    // Set by an idea item's plain left press, cleared by its release; the
+    // view postpones scrolling while it is set.
+    bool ideaPressed() const { return m_ideaPressed; }
+    void setIdeaPressed(bool pressed) { m_ideaPressed = pressed; }
+    // An idea item, a link item or a drag point whose shape holds the point.
+    bool hasItemAt(const QPointF& scenePoint) const;
+    // Kept for the arrangement at the end of sticky mode; no duplicates.
+    void rememberStuckIdea(const QUuid& id);
+    // A double click or the end of a rubber band: the next release that
+    // reaches the scene only clears it.
+    bool skipNextRelease() const { return m_skipNextRelease; }
+    void setSkipNextRelease(bool skip) { m_skipNextRelease = skip; }
+    // A drop that cannot be taken says why, once.
+    void refuseDrop(const QString& text);
+    // The map node holds at least one idea.
+    bool hasIdeas() const;
+    // An HTML map named main with one rect area per idea item.
+    QString imageMapHtml() const;
+    // Animated unless an undo, redo or layer transition runs.
+    void setZoom(double zoom) override;
+    // Starts the turn into or out of 3D.
+    void set3DMode(bool on) override;
+
+    // --- Adding ideas (canvas_addidea.cpp) ------------------------------------
+
+    void addTextIdeaAt(const QPointF& scenePoint);
+    void addHyperlinkIdeaAt(const QPointF& scenePoint);
+    void addTocIdeaAt(const QPointF& scenePoint);
+    void addBibliographyIdeaAt(const QPointF& scenePoint);
+    void addReferenceIdeaAt(const QPointF& scenePoint);
+    void addTableIdeaAt(const QPointF& scenePoint);
+    void addLotIdeaAt(const QPointF& scenePoint);
+    void addImageIdeaAt(const QPointF& scenePoint);
+    void addLoiIdeaAt(const QPointF& scenePoint);
+    // The command of the kind code; in 3D a layer without a rotation-centre
+    // idea gets one.
+    void addIdeaOfKind(int kind, const QPointF& scenePoint);
+    // The idea kind a new idea of the current layer has.
+    int defaultIdeaKind() const;
+    // Where a new idea goes when no point is given.
+    QPointF defaultCentrePoint();
+    // A point near (x, y) inside the shown part of the scene where no item
+    // stands; false when none was found.
+    bool findFreeSpot(int x, int y, int size, QPoint& spot);
+    bool isSpotOccupied(const QPointF& scenePoint) const;
+    bool addIdeaAtFreeSpot(int x, int y, int size);
+    bool addIdeaNear(CanvasIdeaNode* item);
+    Document::IdeaNode* addLinkedTextIdea(Document::IdeaNode* parent);
+    bool addLinkedIdeaToFocus();
+    bool hasVisibleTitleEditor() const;
+    // The free-spot search's random numbers; tests seed them.
+    void setFreeSpotSeed(quint32 seed) { m_freeSpotRandom.seed(seed); }
+    // Removes the empty idea the last brainstorm step made, when it is still
+    // empty; true when something was removed.
+    bool removeEmptyBrainstormIdea();
+
+    // --- Removing (canvas_remove.cpp) -----------------------------------------
+
+    // Hides an idea shown on several layers on the current one; otherwise
+    // deletes it.
+    void deleteIdeaOnCurrentLayer(Document::LayeredNodeChild* node);
+    void deleteNode(Document::LayeredNodeChild* node);
+
+    // --- Drawing a link by clicks (canvas_linkdraw.cpp) ------------------------
+
+    // A bend point of the pending link, relative to the start idea.
+    void addLinkBendPoint(const QPointF& scenePoint);
+    // The free end of the pending link's rubber line.
+    void moveLinkEndPoint(const QPointF& scenePoint);
+    // Links the start idea to the target along the clicked points.
+    void finishLinkAt(CanvasIdeaNode* target);
+    // Unless the two are already joined on the current layer.
+    void linkWithPoints(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, const UIUtil::Vec2DList& path);
+    // A straight link from one item to the other.
+    void linkAsChild(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, CanvasIdeaNode* hint);
+
     // --- Scene rectangle, background, grid -----------------------------------
 
     // The rectangle about the ideas and links of the current layer, with a
@@ -273,6 +354,14 @@ public slots:
     void handleZoomAnimationChanged(const QVariant& value);
     void handleZoomAnimationStarted();
     void handleZoomAnimationFinished();
+    // Removes the empty idea that ended a brainstorm, without a redo step.
+    void deleteLastIdea();
+    void onHighlightCentralIdeaChanged(bool on);
+    // The remedies the linking questions offer: a new reference list, a
+    // copy of the selected references.
+    void createNewLOR();
+    void createCopyOfBibRefCopy();
+    void createCopyOfBibRefPaste();
 
     // Moving.
     void selectedCanvasIdeasStartLocalMove();
@@ -341,6 +430,23 @@ signals:
     void selectedIsCentralChanged();
     // An idea item's move to a new document position has ended.
     void ideaMoveAnimationFinished();
+    void undoKeyPressed();
+    void redoKeyPressed();
+    void deleteKeyPressed();
+    void copyKeyPressed();
+    void pasteKeyPressed();
+    void cutKeyPressed();
+    void showCanvasContextMenu(const QPoint& screenPos);
+
+protected:
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
     // setSceneRect, remembering whether the rectangle was null.
@@ -376,7 +482,8 @@ private:
     void titleEditEnded(CanvasItem* item, bool byReturn, bool byCtrlReturn);
     // The shown message boxes of the linking rules.
     void linkWarning(const QString& text);
-    void linkQuestion(const QString& text);
+    // Yes runs the remedy slot (SLOT macro form).
+    void linkQuestion(const QString& text, const char* remedy);
     // The undoable z-order change of the one selected idea.
     void moveSelectedInZ(bool toFront);
 
@@ -430,6 +537,28 @@ private:
     bool m_extentValid = false;
     ExtentMapping m_extentMapping;
     QList<QPointer<CanvasItem>> m_movedItems;
+    bool m_ideaPressed = false;
+    bool m_skipNextRelease = false;
+    // A left press on the empty canvas that may become a rubber band, and
+    // whether it has.
+    bool m_bandPressed = false;
+    bool m_bandActive = false;
+    QPointF m_bandPressedAt;
+    UIUtil::Vec2D m_rotateDragVector;
+    QRandomGenerator m_freeSpotRandom{ 1 };
+    // The idea the last brainstorm step made and the undo stack's count and
+    // index right after it: ending the brainstorm removes that idea only.
+    QUuid m_brainstormIdeaId;
+    // The idea the last add-idea command made, or none.
+    QPointer<Document::IdeaNode> m_lastAddedIdea;
+    int m_brainstormStackCount = -1;
+    int m_brainstormStackIndex = -1;
+    void noteBrainstormIdea(const Document::IdeaNode* idea);
+    // The command of a kind other than text, in its operation.
+    Document::IdeaNode* addIdeaOfKindCommand(int kind, const QPointF& scenePoint, const QString& operation);
+    // The new idea is selected, shown, and made ready for editing.
+    void finishAddedIdea(int kind);
+    void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
     // The scene rectangle this canvas last set was null: the scene then
     // answers sceneRect() with the bounds of every item, a walk over all of
     // them that adjustSceneRect need not make.

@@ -81,7 +81,8 @@ bool Canvas::linkRulesUnattached(int toKind, int fromKind)
     if ((toKind == Text && fromKind == BibRef) || (toKind == BibRef && fromKind == Text)) {
         linkQuestion(tr("You are trying to connect %1. \n Please connect them to a %2. \n Would you like to create a "
                         "%2 now?")
-                         .arg(pair, kindName(Bib)));
+                         .arg(pair, kindName(Bib)),
+                     SLOT(createNewLOR()));
         return true;
     }
     if (toKind == Bib && fromKind == Bib) {
@@ -92,7 +93,8 @@ bool Canvas::linkRulesUnattached(int toKind, int fromKind)
     if (toKind == BibRef && fromKind == BibRef) {
         linkQuestion(tr("Cannot link %1 directly.\nA %2 can only be connected do a %3.\nWould you like to create a %3 "
                         "now?")
-                         .arg(pair, kindName(BibRef), kindName(Bib)));
+                         .arg(pair, kindName(BibRef), kindName(Bib)),
+                     SLOT(createNewLOR()));
         return true;
     }
     return false;
@@ -146,7 +148,8 @@ bool Canvas::linkRulesBothAttached(int toKind, int fromKind)
     }
     if (toKind == BibRef && (fromKind == Bib || fromKind == Text)) {
         linkQuestion(tr("Your %1 is already connected to a %2\n Would you like to create a copy of it?")
-                         .arg(kindName(BibRef), kindName(Bib)));
+                         .arg(kindName(BibRef), kindName(Bib)),
+                     SLOT(createCopyOfBibRefCopy()));
         return true;
     }
     if (toKind == BibRef && fromKind == BibRef) {
@@ -163,12 +166,12 @@ void Canvas::linkWarning(const QString& text)
     emit logMessage(StatusLevel, text);
 }
 
-void Canvas::linkQuestion(const QString& text)
+void Canvas::linkQuestion(const QString& text, const char* remedy)
 {
-    // The remedies (a new reference list, a copy of the reference) come with
-    // the commands that add ideas; until then the question is answered No.
     UIUtil::MessageBox::question(mainWindow(), tr("Failed to Link Ideas"), text,
-                                 { UIUtil::ButtonAction{ QMessageBox::No } }, QMessageBox::No);
+                                 { UIUtil::ButtonAction{ QMessageBox::Yes, {}, this, remedy },
+                                   UIUtil::ButtonAction{ QMessageBox::No } },
+                                 QMessageBox::No);
 }
 
 } // namespace Orbel::MMView

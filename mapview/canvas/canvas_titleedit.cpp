@@ -3,6 +3,7 @@
 // nodes, and tracking the start idea of a link drawn by clicking.
 #include "mapview/canvas/canvas.h"
 
+#include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -11,7 +12,9 @@
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
+#include "windows/docwindow.h"
 
+#include <QApplication>
 #include <QGraphicsLineItem>
 #include <QPen>
 
@@ -59,7 +62,6 @@ void Canvas::handleTitleEditClosedByCtrlReturn(CanvasItem* item)
 
 void Canvas::titleEditEnded(CanvasItem* item, bool byReturn, bool byCtrlReturn)
 {
-    Q_UNUSED(byCtrlReturn)
     const Document::DocumentObj* document = m_documentNode ? m_documentNode->document() : nullptr;
     if (!item || !document || !document->undoStack() || m_creatingFocusedIdea)
         return;
@@ -67,22 +69,62 @@ void Canvas::titleEditEnded(CanvasItem* item, bool byReturn, bool byCtrlReturn)
     const int current = mode();
     const bool brainstorming = current == BrainstormMode || current == LinkedBrainstormMode;
     const bool emptyTitle = brainstorming && item->isIdea() && item->title().isEmpty();
+    const QPointer<CanvasItem> guarded(item);
     if (emptyTitle) {
-        // An empty idea ends the brainstorm; its tree is tidied first when
-        // the map arranges itself.
         const CanvasIdeaNode* focus = m_focusItem.data();
         Document::IdeaNode* focusIdea = focus ? focus->ideaNode() : nullptr;
-        if (current == LinkedBrainstormMode && autoArrange() && focusIdea) {
-            if (Document::IdeaNode* central = focusIdea->centralIdea(layer))
-                central->autoArrangeQuietly(layer, true, 0.0, false);
+        const Document::IdeaNode* focusParent = focusIdea ? focusIdea->constParentIdea(layer) : nullptr;
+        if (byCtrlReturn && current == LinkedBrainstormMode && focusParent) {
+            // Ctrl+Return on the empty idea: it goes, and brainstorming goes
+            // on one level up.
+            CanvasIdeaNode* parentItem = canvasItemForId(focusParent);
+            removeEmptyBrainstormIdea();
+            m_focusItem = parentItem;
+            byCtrlReturn = false;
+        } else {
+            // An empty idea ends the brainstorm; its tree is tidied first
+            // when the map arranges itself.
+            if (current == LinkedBrainstormMode && autoArrange() && focusIdea) {
+                if (Document::IdeaNode* central = focusIdea->centralIdea(layer))
+                    central->autoArrangeQuietly(layer, true, 0.0, false);
+            }
+            setMode(NormalMode);
+            if (byReturn)
+                m_returnEndedBrainstorm = true;
+            return;
         }
-        setMode(NormalMode);
-        if (byReturn)
-            m_returnEndedBrainstorm = true;
+    }
+    if (current == BrainstormMode && byReturn) {
+        CanvasIdeaNode* ideaItem = guarded ? guarded->asIdea() : nullptr;
+        const int kind = ideaItem ? ideaItem->ideaType() : 0;
+        if (kind == Document::IdeaNodeTypes::Hyperlink || kind == Document::IdeaNodeTypes::BibRef) {
+            int textShare = 0;
+            int mapShare = 0;
+            const auto* window = qobject_cast<const DocWindowMan::DocWindow*>(docWindow());
+            Document::IdeaNode* idea = ideaItem->ideaNode();
+            if (idea && window && window->splitShares(textShare, mapShare) && mapShare == 10000) {
+                try {
+                    idea->editAction(layer, containerId());
+                } catch (const Util::Exception& error) {
+                    emit logMessage(ErrorLevel, error.message());
+                }
+            }
+            return;
+        }
+        if (!addIdeaNear(ideaItem))
+            QApplication::beep();
         return;
     }
-    if (current == LinkedBrainstormMode && !byReturn)
-        setMode(NormalMode);
+    if (current == LinkedBrainstormMode) {
+        if (!byReturn) {
+            setMode(NormalMode);
+            return;
+        }
+        if (byCtrlReturn && guarded && guarded->isIdea())
+            m_focusItem = guarded->asIdea();
+        if (!addLinkedIdeaToFocus())
+            QApplication::beep();
+    }
 }
 
 void Canvas::selectedItemsAction()

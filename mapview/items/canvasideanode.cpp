@@ -58,7 +58,6 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     , ShapeLib::ShapeClient(idea ? idea->shape() : nullptr, idea ? shownMatrix(idea->wMatrix()) : QTransform(), 1.0,
                             idea ? idea->title() : QString(), idea ? drawableFont(idea->font()) : QFont(),
                             idea ? idea->titleLocation() : 0)
-    , m_lastClickTime(QTime::currentTime())
     , m_ideaNode(idea)
 {
     if (canvas)
@@ -285,18 +284,13 @@ void CanvasIdeaNode::updateTitleItem()
         return;
     if (!m_titleItem) {
         m_titleItem = new CanvasIdeaTitle(this);
-        // The hover and press handling of the title arrives with the item's
-        // pointer interaction; until then the title passes selection on.
-        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverEntered, this,
-                [this](QGraphicsSceneHoverEvent*) {
-                    m_pointerOverTitle = true;
-                    update();
-                });
-        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverLeft, this,
-                [this](QGraphicsSceneHoverEvent*) {
-                    m_pointerOverTitle = false;
-                    update();
-                });
+        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverEntered, this, &CanvasIdeaNode::handleHoverEnteredOnTitle);
+        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverMoved, this, &CanvasIdeaNode::handleHoverMovedOnTitle);
+        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverLeft, this, &CanvasIdeaNode::handleHoverLeftOnTitle);
+        connect(m_titleItem.data(), &CanvasIdeaTitle::mousePressed, this, &CanvasIdeaNode::handleMousePressedOnTitle);
+        connect(m_titleItem.data(), &CanvasIdeaTitle::mouseMoved, this, &CanvasIdeaNode::handleMouseMovedOnTitle);
+        connect(m_titleItem.data(), &CanvasIdeaTitle::mouseReleased, this, &CanvasIdeaNode::handleMouseReleasedOnTitle);
+        connect(m_titleItem.data(), &CanvasIdeaTitle::selectedChanged, this, &CanvasIdeaNode::handleTitleSelectedChanged);
     }
     CanvasIdeaTitle* title = m_titleItem.data();
     title->setTitleLocation(ShapeDrawData::titleLocation());
@@ -814,31 +808,6 @@ void CanvasIdeaNode::setLocalMoveActive(bool active)
     idea->applyCircleCentreRotation(layer);
 }
 
-bool CanvasIdeaNode::localMoveBy(const UIUtil::Vec2D& delta, bool withSubtree, bool followDocumentOffsets)
-{
-    if (!ideaNode() || !canvas())
-        return false;
-    const UIUtil::Vec2D from = flatPosition();
-    localMoveTo(UIUtil::Vec2D(from.x + delta.x, from.y + delta.y), withSubtree, followDocumentOffsets);
-    return true;
-}
-
-void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& target, bool, bool)
-{
-    Document::IdeaNode* idea = ideaNode();
-    if (!idea || !canvas() || !std::isfinite(target.x) || !std::isfinite(target.y))
-        return;
-    // This item alone; the layouts' subtree rules come with the item's
-    // pointer interaction.
-    if (m_moveAnimation)
-        m_moveAnimation->stop();
-    m_localMoveActive = true;
-    const QPointF flat(target.x, target.y);
-    setPos(root() ? root()->mapTo3D(flat) : flat);
-    const int layer = currentLayer();
-    emit localMovedTo(idea->id(), layer, flat, isShownOnLayer(layer));
-}
-
 // --- View state --------------------------------------------------------------------
 
 void CanvasIdeaNode::canvasStateChanged(int changes)
@@ -920,21 +889,10 @@ QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant& v
         if (Canvas* owner = canvas())
             owner->noteItemMoved(this);
     }
+    // A title left selected would not select its idea on the next press.
+    if (change == ItemSelectedHasChanged && !value.toBool() && m_titleItem && m_titleItem->isSelected())
+        m_titleItem->setSelected(false);
     return CanvasItem::itemChange(change, value);
-}
-
-void CanvasIdeaNode::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
-{
-    m_pointerOverItem = true;
-    CanvasItem::hoverEnterEvent(event);
-    update();
-}
-
-void CanvasIdeaNode::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
-{
-    m_pointerOverItem = false;
-    CanvasItem::hoverLeaveEvent(event);
-    update();
 }
 
 // --- Connections -------------------------------------------------------------------

@@ -20,6 +20,12 @@ namespace Orbel::Document {
 class IdeaNode;
 }
 
+namespace Orbel::UIUtil {
+class CountdownMouseCursor;
+}
+
+class QMimeData;
+
 namespace Orbel::MMView {
 
 class CanvasDragPoint;
@@ -150,6 +156,8 @@ public:
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override;
     void displayOptionsChanged(int options) override;
+    // Turning snap to grid on puts a central idea on the nearest grid point.
+    void snapToGridChanged() override;
 
     // The size handles, once made.
     QList<CanvasDragPoint*> sizeHandles() const;
@@ -208,6 +216,20 @@ public slots:
     void handleTextColorAnimationChanged(const QVariant& value);
     void handleMoveAnimationValueChanged(const QVariant& value);
 
+    // Pointer input forwarded by the title item.
+    void handleMouseMovedOnTitle(QGraphicsSceneMouseEvent* event);
+    void handleMousePressedOnTitle(QGraphicsSceneMouseEvent* event);
+    void handleMouseReleasedOnTitle(QGraphicsSceneMouseEvent* event);
+    void handleHoverEnteredOnTitle(QGraphicsSceneHoverEvent* event);
+    void handleHoverMovedOnTitle(QGraphicsSceneHoverEvent* event);
+    void handleHoverLeftOnTitle(QGraphicsSceneHoverEvent* event);
+    void handleTitleSelectedChanged(bool selected);
+    // After a drag in sticky mode: the dragged ideas join the idea below.
+    void handleMouseReleaseInStickyMode();
+    // Holding a dragged idea over another idea or a link links them.
+    void handleHoverToLinkRetest();
+    void handleHoverToLinkDo();
+
 signals:
     // The last argument: the idea is visible and not collapsed on the layer.
     void movedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
@@ -222,8 +244,39 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent* event) override;
+    // Takes dropped data into the idea; true when something was taken.
+    virtual bool dropMimeData(const QMimeData* data);
 
 private:
+    // Input is refused while the canvas or the idea is gone or the canvas
+    // animates.
+    bool inputBlocked() const;
+    bool bodyInputBlocked() const;
+    // The left release that completes a Shift-click link to this idea.
+    void shiftLinkSelectionHere();
+    // Link-by-click steps of a left release in modes 1 and 2.
+    void linkByClickRelease();
+    // The local move of the selection by the pointer's step.
+    void dragSelectionBy(QGraphicsSceneMouseEvent* event);
+    void detectHoverToLink();
+    bool isHoverToLinkValid() const;
+    bool overlapsMoreThan(const CanvasItem* other, double fraction) const;
+    void cancelHoverToLink();
+    void startHoverCountdown();
+    static bool containsLockedItem(const QList<CanvasItem*>& items);
+    // Rule A and rule B of the subtree's following, and the parent layout's
+    // follow-up of a dragged child (canvasideanode_follow.cpp).
+    void moveSubtreeRigidly(const UIUtil::Vec2D& delta, bool followDocumentOffsets);
+    void rotateSubtree(const UIUtil::Vec2D& delta);
+    void followParentLayout(const UIUtil::Vec2D& delta);
+
     bool isLive() const;
     // The idea's matrix as it is shown: every axis at least 10 long.
     static QTransform shownMatrix(const QTransform& matrix);
@@ -242,6 +295,12 @@ private:
     void armModifiedAgeRepaint();
 
     QTime m_lastClickTime;
+    // Hover-to-link: the idea or links the dragged idea rests on, where it
+    // rested when the countdown was last armed.
+    QPointer<CanvasIdeaNode> m_hoveredIdea;
+    QList<QPointer<CanvasLinkNode>> m_hoveredLinks;
+    QPointF m_hoverArmedAt;
+    std::shared_ptr<UIUtil::CountdownMouseCursor> m_countdown;
     QPointer<CanvasIdeaNode> m_parentIdeaItem;
     QPointer<CanvasTitleEdit> m_titleEditor;
     QPointer<CanvasIdeaTitle> m_titleItem;

@@ -378,7 +378,7 @@ private slots:
         makeThreeIdeas();
         canvas()->set3DMode(tilt != 0.0);
         canvas()->setTilt(tilt);
-        canvas()->setZoom(zoom);
+        canvas()->Orbel::MMView::CanvasStateRoot::setZoom(zoom);
         QSignalSpy changed(m_fixture->document(), &DocumentObj::documentChanged);
 
         QRectF area;
@@ -656,6 +656,8 @@ private slots:
         const QPoint at = m_view->mapFromScene(title->mapToScene(title->textRect().center()));
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        // The canvas takes no input while a zoom animates.
+        QTRY_VERIFY(!canvas()->isAnimating());
         QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
         QCOMPARE(pressed.count(), 1);
         QCOMPARE(released.count(), 1);

@@ -456,7 +456,7 @@ private slots:
     }
 
     // Of two selected ideas where one lies below the other, only the upper
-    // one is moved by the canvas: the lower one follows its parent.
+    // one is moved by the canvas: the lower one follows its parent, once.
     void aSelectedDescendantIsNotMovedTwice()
     {
         CanvasFixture fixture;
@@ -471,7 +471,7 @@ private slots:
         canvas->selectedCanvasIdeasStartLocalMove();
         canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(10, 0), fixture.itemOf(dragged));
         QVERIFY(near(fixture.itemOf(parent)->pos(), canvas->mapTo3D(QPointF(10, 0))));
-        QVERIFY(near(fixture.itemOf(child)->pos(), childBefore));
+        QVERIFY(near(fixture.itemOf(child)->pos(), childBefore + QPointF(10, 0)));
         QVERIFY(near(fixture.itemOf(dragged)->pos(), canvas->mapTo3D(QPointF(-300, 0))));
     }
 

@@ -125,9 +125,9 @@ private slots:
     void zoomSetsTheTransform()
     {
         m_view->setTransform(QTransform::fromTranslate(7, 9));
-        canvas()->setZoom(2.0);
+        canvas()->Orbel::MMView::CanvasStateRoot::setZoom(2.0);
         QCOMPARE(m_view->transform(), QTransform(2, 0, 0, 2, 7, 9));
-        canvas()->setZoom(1.0);
+        canvas()->Orbel::MMView::CanvasStateRoot::setZoom(1.0);
         QCOMPARE(m_view->transform(), QTransform());
     }
 

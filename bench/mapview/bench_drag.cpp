@@ -1,0 +1,259 @@
+// Dragging one idea of a 10,000-idea map (one generated "bushy" map, a link
+// per idea) at fit zoom in a 1920 x 1080 view: 30 mouse moves on the
+// viewport, then the release that writes the move back as one "Move Ideas".
+// Once for a leaf and once for an idea with about 100 ideas below it.
+// Baseline, in the same run: the same final move written through the model
+// alone, in one operation, without a canvas.
+// Printed: the time of each step (goal <= 4 ms, or the baseline where that
+// is larger), the release (goal <= 3 x baseline), and the area each step
+// repainted beside its bound (twice the union of the moved items' and their
+// links' old and new viewport rectangles).
+#include "core/features/featuremanager.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointingDevice>
+#include <QRegion>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasLinkNode;
+using Orbel::MMView::CanvasView;
+using Orbel::Test::GeneratedMap;
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
+int ideaCount(int full)
+{
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
+    return asked > 0 ? std::min(asked, full) : full;
+}
+
+qint64 regionArea(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& rect : region)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
+
+// Sums the area of every paint of the viewport.
+class PaintMeter : public QObject
+{
+public:
+    qint64 painted = 0;
+    bool fullViewport = false;
+    QSize viewportSize;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            painted += regionArea(region);
+            if (region.boundingRect().size() == viewportSize)
+                fullViewport = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(viewport, &event);
+}
+
+// The idea whose subtree is nearest to the size, itself included.
+IdeaNode* ideaWithSubtree(const GeneratedMap& map, int size)
+{
+    IdeaNode* best = nullptr;
+    int bestDistance = 0;
+    for (IdeaNode* idea : map.ideas()) {
+        if (idea == map.root())
+            continue;
+        const int distance = std::abs(idea->subtreeIdeaCount(0) - size);
+        if (!best || distance < bestDistance) {
+            best = idea;
+            bestDistance = distance;
+        }
+        if (distance == 0)
+            break;
+    }
+    return best;
+}
+
+} // namespace
+
+class BenchDrag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::FeatureMan::FeatureManager::create();
+        Orbel::IconDB::SVGIconDatabase::create(2);
+        Orbel::IconDB::MarkerDatabaseImpl::create();
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+    void cleanupTestCase()
+    {
+        flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void dragOneIdea_data()
+    {
+        QTest::addColumn<int>("below");
+        QTest::newRow("a leaf") << 0;
+        QTest::newRow("100 ideas below") << 100;
+    }
+    void dragOneIdea()
+    {
+        QFETCH(int, below);
+        const int count = ideaCount(10000);
+        GeneratedMap map(QStringLiteral("bushy"), count);
+        QVERIFY(map.isComplete());
+        IdeaNode* dragged = ideaWithSubtree(map, below + 1);
+        QVERIFY(dragged);
+        const QList<IdeaNode*> subtree = dragged->subtreeIdeas(0, false);
+        qInfo("dragging an idea with %lld ideas below it, map of %d ideas", qlonglong(subtree.size() - 1), count);
+
+        // Baseline: the final move through the model alone.
+        const Orbel::UIUtil::Vec2D start = dragged->position(0);
+        const Orbel::UIUtil::Vec2D end(start.x + 150, start.y + 90);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const Orbel::OrbelUtil::OperationHandle operation =
+                map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
+            dragged->moveTo(0, end, true, false, false);
+        }
+        const double baseline = double(timer.nsecsElapsed()) / 1e6;
+        map.stack()->undo();
+        QCOMPARE(dragged->position(0).x, start.x);
+
+        auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+        auto view = std::make_unique<CanvasView>(canvas, nullptr);
+        view->setFitOnNextShow(false);
+        view->resize(1920, 1080);
+        canvas->setDocumentNode(map.document()->documentNode());
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->fitToView();
+        QTRY_VERIFY(!canvas->isAnimating());
+        CanvasIdeaNode* item = canvas->canvasItemForId(dragged);
+        QVERIFY(item);
+        view->centerOn(item);
+        QCoreApplication::processEvents();
+
+        QWidget* viewport = view->viewport();
+        PaintMeter meter;
+        meter.viewportSize = viewport->size();
+        viewport->installEventFilter(&meter);
+
+        // The items that move and the links that follow them.
+        QList<const QGraphicsItem*> moving;
+        for (const IdeaNode* idea : subtree) {
+            if (const CanvasIdeaNode* movingItem = canvas->canvasItemForId(idea))
+                moving.append(movingItem);
+        }
+        const int movingIdeas = int(moving.size());
+        for (const CanvasLinkNode* link : canvas->linkItems()) {
+            const LinkNode* node = link->linkNode();
+            if (node && (subtree.contains(node->fromIdea()) || subtree.contains(node->toIdea())))
+                moving.append(link);
+        }
+        const auto viewportRegion = [&]() {
+            QRegion region;
+            for (const QGraphicsItem* movingItem : std::as_const(moving))
+                region += view->mapFromScene(movingItem->sceneBoundingRect()).boundingRect().adjusted(-4, -4, 4, 4);
+            return region;
+        };
+
+        const QPoint from = view->mapFromScene(item->pos());
+        const QPoint to = from + QPoint(150, 90);
+        sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        std::vector<double> steps;
+        qint64 worstArea = 0;
+        qint64 worstBound = 0;
+        bool overBound = false;
+        for (int i = 1; i <= 30; ++i) {
+            const QRegion before = viewportRegion();
+            meter.painted = 0;
+            QElapsedTimer step;
+            step.start();
+            sendMouse(viewport, QEvent::MouseMove, from + (to - from) * i / 30, Qt::NoButton, Qt::LeftButton);
+            steps.push_back(double(step.nsecsElapsed()) / 1e6);
+            // Paint outside the timing.
+            QCoreApplication::processEvents();
+            const qint64 bound = 2 * regionArea(before + viewportRegion());
+            worstArea = std::max(worstArea, meter.painted);
+            worstBound = std::max(worstBound, bound);
+            overBound = overBound || meter.painted > bound;
+        }
+        timer.restart();
+        sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        const double release = double(timer.nsecsElapsed()) / 1e6;
+        QCoreApplication::processEvents();
+        viewport->removeEventFilter(&meter);
+
+        QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
+        std::sort(steps.begin(), steps.end());
+        const double worstStep = steps.back();
+        const double stepGoal = std::max(4.0, baseline);
+        qInfo("%d moving ideas and their links; baseline (model move) %.2f ms", movingIdeas, baseline);
+        qInfo("step: median %.2f ms, worst %.2f ms (goal <= %.2f ms) %s", steps[steps.size() / 2], worstStep,
+              stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
+        qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s", release, baseline > 0 ? release / baseline : 0.0,
+              release <= 3.0 * baseline ? "met" : "MISSED");
+        qInfo("painted area per step: worst %lld px, bound %lld px %s; whole viewport repainted: %s",
+              qlonglong(worstArea), qlonglong(worstBound), overBound ? "EXCEEDED" : "within",
+              meter.fullViewport ? "yes" : "no");
+
+        view.reset();
+        delete canvas;
+        flushDeferredDeletes();
+    }
+};
+
+ORBEL_TEST_MAIN(BenchDrag)
+
+#include "bench_drag.moc"

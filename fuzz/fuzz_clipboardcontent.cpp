@@ -1,0 +1,50 @@
+// What dropped or pasted data offers the map: the clipboard content record
+// reads every finding of a QMimeData at once (HTML fragments with embedded
+// or linked pictures, addresses, picture bytes through the checked reader,
+// SVG and SVGX, built-in shape ids).
+//
+// The first input byte picks the format the rest is offered under, so the
+// mutations reach each reader.
+#include "fuzz/fuzzsupport.h"
+#include "mapview/view/clipboardcontent.h"
+#include "media/images/imageioplugins.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QStringList>
+
+using namespace Orbel;
+
+namespace {
+
+void makeApplication(int& argc, char** argv)
+{
+    new QApplication(argc, argv);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Fuzz::startGuiApplication(&makeApplication);
+    UIUtil::registerImageIOPlugins();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    static const QStringList formats{ QStringLiteral("image/png"),     QStringLiteral("image/jpeg"),
+                                      QStringLiteral("image/svg"),     QStringLiteral("image/svgx"),
+                                      QStringLiteral("text/html"),     QStringLiteral("text/uri-list"),
+                                      QStringLiteral("builtinshape"),  QStringLiteral("text/plain") };
+    const QByteArray bytes = Fuzz::bytesOf(data + 1, size - 1);
+    QMimeData mime;
+    mime.setData(formats.at(data[0] % formats.size()), QByteArray(bytes.constData(), bytes.size()));
+    if (data[0] & 0x80)
+        mime.setText(QString::fromUtf8(bytes.left(64)));
+    const MMView::ClipboardContent content(&mime);
+    (void)content.isEmpty();
+    return 0;
+}

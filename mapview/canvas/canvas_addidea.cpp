@@ -1,0 +1,494 @@
+// Canvas: the commands that add one new idea of a kind at a point, the
+// free-spot search and the brainstorm steps that place new ideas beside
+// others, and the copy of selected references that the linking rules offer.
+#include "mapview/canvas/canvas.h"
+
+#include "core/global/ideanodetypes.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvastitleedit.h"
+#include "model/document/documentobj.h"
+#include "model/document/nodeclipboard.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/imagestyle.h"
+#include "windows/docwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsView>
+#include <QMimeData>
+
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace {
+
+using namespace Document::IdeaNodeTypes;
+
+// The square root of the item's shape area, whole numbers.
+int itemSpan(const CanvasIdeaNode* item)
+{
+    const QSizeF size = item->itemSize();
+    const double product = double(int(size.width())) * double(int(size.height()));
+    return product > 0 ? int(std::sqrt(product)) : 0;
+}
+
+} // namespace
+
+int Canvas::defaultIdeaKind() const
+{
+    if (!m_documentNode)
+        return Text;
+    return Document::LayeredNode::defaultIdeaType(m_documentNode->layerType(currentLayer()));
+}
+
+void Canvas::addTextIdeaAt(const QPointF& scenePoint)
+{
+    Document::LayeredNode* parent = m_documentNode.data();
+    const Document::DocumentObj* document = parent ? parent->document() : nullptr;
+    if (!document || !document->undoStack() || isReadOnly())
+        return;
+    const OrbelUtil::OperationHandle operation = parent->startOperation(tr("Add Text Idea"));
+    QPointF at = scenePoint;
+    if (snapToGrid()) {
+        const UIUtil::Vec2D snapped = snapToGridPoint(UIUtil::Vec2D(at.x(), at.y()));
+        at = QPointF(snapped.x, snapped.y);
+    }
+    m_lastAddedIdea = createTextIdeaAtViewPos(at);
+    refreshScene();
+    finishAddedIdea(Text);
+}
+
+Document::IdeaNode* Canvas::addIdeaOfKindCommand(int kind, const QPointF& scenePoint, const QString& text)
+{
+    Document::LayeredNode* parent = m_documentNode.data();
+    const Document::DocumentObj* document = parent ? parent->document() : nullptr;
+    if (!document || !document->undoStack() || isReadOnly())
+        return nullptr;
+    const OrbelUtil::OperationHandle operation = parent->startOperation(text);
+    QPointF at = scenePoint;
+    if (snapToGrid()) {
+        const UIUtil::Vec2D snapped = snapToGridPoint(UIUtil::Vec2D(at.x(), at.y()));
+        at = QPointF(snapped.x, snapped.y);
+    }
+    Document::IdeaNode* idea = nullptr;
+    if (m_documentNode && !isReadOnly()) {
+        closeAllTitleEdits();
+        const QPointF flat = mapFrom3D(at);
+        const UIUtil::Vec2D position(flat.x(), flat.y());
+        const int layer = currentLayer();
+        QString title;
+        switch (kind) {
+        case Hyperlink:
+            idea = Document::addHyperlinkIdea(parent, layer, position);
+            break;
+        case TOC:
+            idea = Document::addTableOfContentsIdea(parent, layer, position);
+            title = tr("Table of Contents");
+            break;
+        case Bib:
+            idea = Document::addBibliographyIdea(parent, layer, position);
+            break;
+        case BibRef:
+            idea = Document::addReferenceIdea(parent, layer, position);
+            title = tr("[Bibliographic Reference]");
+            break;
+        case Table:
+            idea = Document::addTableIdea(parent, layer, position);
+            title = tr("[Table]");
+            break;
+        case LOT:
+            idea = Document::addListOfTablesIdea(parent, layer, position);
+            title = tr("List of Tables");
+            break;
+        case Image:
+            idea = Document::addImageIdea(parent, layer, position, QString());
+            title = tr("[Image]");
+            break;
+        case LOI: {
+            idea = Document::addListOfImagesIdea(parent, layer, position);
+            QString setName = tr("Image");
+            Document::DocumentSettings* settings = parent->document()->documentSettings();
+            const Document::ImageStyle* style = settings ? settings->imageStyle() : nullptr;
+            const QStringList names = style ? style->styleSetNames() : QStringList();
+            if (!names.isEmpty())
+                setName = names.first();
+            title = tr("List of %1s").arg(setName);
+            if (idea)
+                idea->setImageSet(0);
+            break;
+        }
+        default:
+            break;
+        }
+        if (idea) {
+            idea->setSelected(true, false);
+            if (!title.isEmpty())
+                idea->setTitle(title);
+        }
+    }
+    m_lastAddedIdea = idea;
+    refreshScene();
+    finishAddedIdea(kind);
+    return idea;
+}
+
+void Canvas::finishAddedIdea(int kind)
+{
+    CanvasIdeaNode* item = m_ideaItems.isEmpty() ? nullptr : m_ideaItems.last().data();
+    Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+    if (!idea)
+        return;
+    idea->setSelected(true, false);
+    item->ensureVisible(item->boundingRect(), 50, 50);
+    switch (kind) {
+    case Text:
+    case TOC:
+    case Bib:
+        item->showTitleEdit();
+        break;
+    case LOT:
+        break;
+    default: {
+        // Kinds edited in their own window open it when the map is shown
+        // without the text view.
+        int textShare = 0;
+        int mapShare = 0;
+        const auto* window = qobject_cast<const DocWindowMan::DocWindow*>(docWindow());
+        if (window && window->splitShares(textShare, mapShare) && mapShare == 10000)
+            item->doAction();
+        break;
+    }
+    }
+}
+
+void Canvas::addHyperlinkIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(Hyperlink, scenePoint, tr("Add Hyperlink Idea"));
+}
+
+void Canvas::addTocIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(TOC, scenePoint, tr("Add Table of Contents Idea"));
+}
+
+void Canvas::addBibliographyIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(Bib, scenePoint, tr("Add Bibliographic Idea"));
+}
+
+void Canvas::addReferenceIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(BibRef, scenePoint, tr("Add Bibliographic Refence Idea"));
+}
+
+void Canvas::addTableIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(Table, scenePoint, tr("Add Table Idea"));
+}
+
+void Canvas::addLotIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(LOT, scenePoint, tr("Add List of Tables Idea"));
+}
+
+void Canvas::addImageIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(Image, scenePoint, tr("Add Image Idea"));
+}
+
+void Canvas::addLoiIdeaAt(const QPointF& scenePoint)
+{
+    addIdeaOfKindCommand(LOI, scenePoint, tr("Add List of Images Idea"));
+}
+
+void Canvas::addIdeaOfKind(int kind, const QPointF& scenePoint)
+{
+    m_lastAddedIdea = nullptr;
+    switch (kind) {
+    case Text:
+        addTextIdeaAt(scenePoint);
+        break;
+    case Hyperlink:
+        addHyperlinkIdeaAt(scenePoint);
+        break;
+    case TOC:
+        addTocIdeaAt(scenePoint);
+        break;
+    case Bib:
+        addBibliographyIdeaAt(scenePoint);
+        break;
+    case BibRef:
+        addReferenceIdeaAt(scenePoint);
+        break;
+    case Table:
+        addTableIdeaAt(scenePoint);
+        break;
+    case LOT:
+        addLotIdeaAt(scenePoint);
+        break;
+    case Image:
+        addImageIdeaAt(scenePoint);
+        break;
+    case LOI:
+        addLoiIdeaAt(scenePoint);
+        break;
+    default:
+        break;
+    }
+    if (threeDMode() && m_canvasNode && m_canvasNode->rotationCenterIdeaId(currentLayer()).isNull())
+        m_canvasNode->chooseRotationCenterIdea(currentLayer());
+}
+
+QPointF Canvas::defaultCentrePoint()
+{
+    QPointF start = sceneRect().center();
+    int size = 100;
+    if (const CanvasIdeaNode* item = lastIdeaItem(); item && item->isVisible()) {
+        start = item->pos();
+        size = itemSpan(item);
+    }
+    QPoint spot;
+    if (findFreeSpot(int(start.x()), int(start.y()), size, spot))
+        return spot;
+    return start;
+}
+
+bool Canvas::isSpotOccupied(const QPointF& scenePoint) const
+{
+    const QList<QGraphicsItem*> found = items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    for (const QGraphicsItem* item : found) {
+        for (const QGraphicsItem* at = item; at; at = at->parentItem()) {
+            const int type = at->type();
+            if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == QGraphicsItem::UserType + 500)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
+{
+    if (size <= 0)
+        size = 100;
+    const QRectF shown = visiblePolygon().boundingRect();
+    QPoint point(x, y);
+    if (!shown.contains(point))
+        point = QPoint(int(shown.center().x()), int(shown.center().y()));
+    if (!isSpotOccupied(point)) {
+        spot = point;
+        return true;
+    }
+    const int step = int(1.5 * size);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QPoint candidate = point;
+        switch (m_freeSpotRandom.bounded(32768) % 4) {
+        case 0:
+            candidate.rx() += step;
+            break;
+        case 1:
+            candidate.rx() -= step;
+            break;
+        case 2:
+            candidate.ry() += step;
+            break;
+        default:
+            candidate.ry() -= step;
+            break;
+        }
+        if (!shown.contains(QRectF(candidate, QSizeF(size, size))))
+            continue;
+        point = candidate;
+        if (!isSpotOccupied(point)) {
+            spot = point;
+            return true;
+        }
+    }
+    const QRectF scene = sceneRect();
+    const int half = size / 2;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const int px = int(m_freeSpotRandom.bounded(32768) / 32767.0 * scene.width());
+        const int py = int(m_freeSpotRandom.bounded(32768) / 32767.0 * scene.height());
+        if (px < half || px > scene.width() - half || py < half || py > scene.height() - half)
+            continue;
+        const QPoint candidate(int(scene.left()) + px, int(scene.top()) + py);
+        if (!isSpotOccupied(candidate)) {
+            spot = candidate;
+            return true;
+        }
+    }
+    spot = QPoint(0, 0);
+    return false;
+}
+
+bool Canvas::addIdeaAtFreeSpot(int x, int y, int size)
+{
+    const Document::DocumentObj* document = m_documentNode ? m_documentNode->document() : nullptr;
+    if (!document || !document->undoStack())
+        return false;
+    QPoint spot;
+    if (!findFreeSpot(x, y, size, spot))
+        return false;
+    addIdeaOfKind(defaultIdeaKind(), spot);
+    return true;
+}
+
+bool Canvas::addIdeaNear(CanvasIdeaNode* item)
+{
+    QPointF start = sceneRect().center();
+    int size = 0;
+    if (item && item->ideaNode()) {
+        const int layer = item->root() ? item->currentLayer() : 0;
+        const Document::IdeaNode* idea = item->ideaNode();
+        const UIUtil::Vec2D flat = layer < idea->layerCount() ? idea->position(layer) : UIUtil::Vec2D(0, 0);
+        start = mapTo3D(QPointF(flat.x, flat.y));
+        size = itemSpan(item);
+        setItemSelected(item, false);
+    }
+    const Document::DocumentObj* document = m_documentNode ? m_documentNode->document() : nullptr;
+    if (!document || !document->undoStack())
+        return false;
+    QPoint spot;
+    if (!findFreeSpot(int(start.x()), int(start.y()), size, spot))
+        return false;
+    addIdeaOfKind(defaultIdeaKind(), spot);
+    noteBrainstormIdea(m_lastAddedIdea.data());
+    return true;
+}
+
+Document::IdeaNode* Canvas::addLinkedTextIdea(Document::IdeaNode* parentIdea)
+{
+    Document::LayeredNode* parent = m_documentNode.data();
+    Document::DocumentObj* document = parent ? parent->document() : nullptr;
+    if (!document || !parentIdea)
+        return nullptr;
+    const int layer = currentLayer();
+    OrbelUtil::OperationHandle operation;
+    if (document->undoStack())
+        operation = parent->startOperation(tr("add linked text idea"));
+    const UIUtil::Vec2D at = layer < parentIdea->layerCount() ? parentIdea->position(layer) : UIUtil::Vec2D(0, 0);
+    Document::IdeaNode* idea = Document::createTextIdeaAt(parent, layer, at);
+    if (!idea)
+        return nullptr;
+    idea->placeBeside(parentIdea, layer);
+    parent->setState(Document::Node::Restoring);
+    Document::addLinkBetween(parent, layer, parentIdea->id(), idea->id(), UIUtil::Vec2DList(), parentIdea->id());
+    parent->setState(Document::Node::Active);
+    if (autoArrange()) {
+        if (Global::Enums::isListOrChainLayout(parentIdea->subtreeLayout(layer)))
+            idea->placeAfterLastSibling(layer);
+        int priority = 1;
+        for (Document::IdeaNode* child : parentIdea->subtreeIdeas(layer, true)) {
+            if (child != idea)
+                child->setPriority(layer, priority++);
+        }
+        idea->setPriority(layer, priority);
+        parentIdea->updateNeighbourSequence(layer, false, false);
+        if (Document::IdeaNode* central = idea->centralIdea(layer))
+            central->autoArrangeQuietly(layer, true, 0.0, false);
+    } else {
+        idea->placeAfterLastSibling(layer);
+    }
+    return idea;
+}
+
+bool Canvas::addLinkedIdeaToFocus()
+{
+    CanvasIdeaNode* focus = m_focusItem.data();
+    Document::IdeaNode* focusIdea = focus ? focus->ideaNode() : nullptr;
+    if (!focusIdea)
+        return false;
+    m_creatingFocusedIdea = true;
+    focusIdea->titleEditCloseAction();
+    closeAllTitleEdits();
+    focus = m_focusItem.data();
+    focusIdea = focus ? focus->ideaNode() : nullptr;
+    m_creatingFocusedIdea = false;
+    if (!focusIdea)
+        return false;
+    Document::IdeaNode* idea = addLinkedTextIdea(focusIdea);
+    if (!idea)
+        return false;
+    noteBrainstormIdea(idea);
+    idea->setSelected(true, false);
+    idea->titleEditAction(currentLayer(), containerId());
+    return true;
+}
+
+bool Canvas::hasVisibleTitleEditor() const
+{
+    for (const QPointer<CanvasIdeaNode>& item : m_ideaItems) {
+        if (item && item->titleEdit() && item->titleEdit()->isVisible())
+            return true;
+    }
+    for (const QPointer<CanvasLinkNode>& item : m_linkItems) {
+        if (item && item->titleEdit() && item->titleEdit()->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// --- Remedies the linking questions offer ----------------------------------------------
+
+void Canvas::createNewLOR()
+{
+    addBibliographyIdeaAt(defaultCentrePoint());
+}
+
+void Canvas::createCopyOfBibRefCopy()
+{
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!m_documentNode || !clipboard || m_documentNode->selectionCount() == 0)
+        return;
+    bool anyLive = false;
+    for (const CanvasIdeaNode* item : selectedCanvasIdeas())
+        anyLive = anyLive || item->ideaNode();
+    if (!anyLive)
+        return;
+    selectedItemsTitleEditCloseAction();
+    const int layer = currentLayer();
+    QList<Document::Node*> nodes;
+    Document::NodeVectorIterator selection = m_documentNode->selectionIterator();
+    for (bool more = selection.toFirst(Document::Node::PlainNodeType); more;
+         more = selection.next(Document::Node::PlainNodeType)) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(selection.currentNode());
+        if (!idea)
+            continue;
+        if (!nodes.contains(idea))
+            nodes.append(idea);
+        for (Document::IdeaNode* below : idea->subtreeIdeas(layer, false)) {
+            if (!nodes.contains(below))
+                nodes.append(below);
+        }
+    }
+    auto data = std::make_unique<QMimeData>();
+    if (Document::writeNodesToMimeData(data.get(), nodes, 0)) {
+        clipboard->clear();
+        clipboard->setMimeData(data.release());
+    }
+    createCopyOfBibRefPaste();
+}
+
+void Canvas::createCopyOfBibRefPaste()
+{
+    Document::DocumentObj* document = m_canvasNode ? m_canvasNode->document() : nullptr;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!document || !m_documentNode || !clipboard)
+        return;
+    const QPointF target = defaultCentrePoint();
+    const QMimeData* data = clipboard->mimeData();
+    if (!data)
+        return;
+    closeAllTitleEdits();
+    if (Document::canReadNodesFromMimeData(data))
+        pasteNodesAt(data, target, false);
+}
+
+} // namespace Orbel::MMView

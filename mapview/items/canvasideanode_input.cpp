@@ -1,0 +1,688 @@
+// CanvasIdeaNode: pointer and hover input on an idea and on its title:
+// selecting, dragging the selection, clicks and double clicks, the expand
+// button, Shift-click linking, link-by-click steps, sticky mode and the
+// hover-to-link gesture. The document changes only through the canvas's
+// link routines and the model's undoable operations.
+#include "mapview/items/canvasideanode.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/util/exception.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/layerednode.h"
+#include "widgets/cursors/countdownmousecursor.h"
+#include "widgets/dialogs/messagebox.h"
+
+#include "core/util/pathutils.h"
+#include "mapview/view/clipboardcontent.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGraphicsSceneDragDropEvent>
+#include <QMimeData>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QLineF>
+
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace {
+
+bool isPlain(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool editingMode(int mode)
+{
+    return mode == CanvasStateRoot::NormalMode || mode == CanvasStateRoot::BrainstormMode;
+}
+
+double area(const QRectF& rect)
+{
+    return rect.width() * rect.height();
+}
+
+} // namespace
+
+bool CanvasIdeaNode::inputBlocked() const
+{
+    return !m_canvas || !ideaNode() || m_canvas->isAnimating();
+}
+
+bool CanvasIdeaNode::bodyInputBlocked() const
+{
+    return inputBlocked() || isInactive() || isTitleEditOpen();
+}
+
+// --- Body -----------------------------------------------------------------------------
+
+void CanvasIdeaNode::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (inputBlocked()) {
+        event->ignore();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && isPlain(event->modifiers()))
+        m_canvas->setIdeaPressed(true);
+    cancelHoverToLink();
+    if (isInactive() || isTitleEditOpen()) {
+        event->ignore();
+        return;
+    }
+    const int mode = root() ? root()->mode() : 0;
+    // A Shift press leaves the selection alone: its release links the
+    // selection to this idea.
+    if (editingMode(mode) && event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier) {
+        event->accept();
+        return;
+    }
+    CanvasItem::mousePressEvent(event);
+}
+
+void CanvasIdeaNode::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (inputBlocked() || isInactive()) {
+        event->ignore();
+        return;
+    }
+    if ((event->buttons() & Qt::LeftButton) && isPlain(event->modifiers()))
+        dragSelectionBy(event);
+    detectHoverToLink();
+    CanvasItem::mouseMoveEvent(event);
+}
+
+void CanvasIdeaNode::dragSelectionBy(QGraphicsSceneMouseEvent* event)
+{
+    if (!m_canvas)
+        return;
+    setCursor(Qt::ClosedHandCursor);
+    const QPointF last = root() ? root()->mapFrom3D(event->lastScenePos()) : event->lastScenePos();
+    const QPointF now = root() ? root()->mapFrom3D(event->scenePos()) : event->scenePos();
+    const QPointF step = now - last;
+    if (step.isNull() || !std::isfinite(step.x()) || !std::isfinite(step.y()))
+        return;
+    m_canvas->selectedCanvasIdeasLocalMoveBy(UIUtil::Vec2D(step.x(), step.y()), nullptr);
+}
+
+void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (inputBlocked()) {
+        event->ignore();
+        return;
+    }
+    m_canvas->setIdeaPressed(false);
+    cancelHoverToLink();
+    const int mode = root() ? root()->mode() : 0;
+    if (isLocalMoveActive()) {
+        unsetCursor();
+        m_canvas->selectedCanvasIdeasEndLocalMove();
+        if (mode == CanvasStateRoot::StickyMode)
+            handleMouseReleaseInStickyMode();
+        event->accept();
+        return;
+    }
+    if (isInactive() || isTitleEditOpen()) {
+        event->ignore();
+        return;
+    }
+    const bool left = event->button() == Qt::LeftButton;
+    if (mode == CanvasStateRoot::LinkStartMode || mode == CanvasStateRoot::LinkEndMode) {
+        if (left)
+            linkByClickRelease();
+        event->accept();
+        return;
+    }
+    const bool plain = isPlain(event->modifiers());
+    const bool onButton = m_expandButtonShown && m_expandButtonRect.contains(event->pos());
+    if (left && plain && !onButton) {
+        const QTime now = QTime::currentTime();
+        const bool twice = m_lastClickTime.isValid() && m_lastClickTime.msecsTo(now) >= 0
+            && m_lastClickTime.msecsTo(now) < QApplication::doubleClickInterval();
+        m_lastClickTime = now;
+        if (twice) {
+            doAction();
+            event->accept();
+            return;
+        }
+    }
+    if (m_pointerOverItem && plain && onButton && m_collapseExpandEnabled) {
+        Document::IdeaNode* idea = ideaNode();
+        const int layer = currentLayer();
+        const bool collapsed = idea->hasCollapsedNeighbour(layer);
+        {
+            const OrbelUtil::OperationHandle operation =
+                idea->startOperation(collapsed ? tr("Expand Branch") : tr("Collapse Branch"));
+            if (collapsed)
+                idea->setSubtreeExpanded(layer, true, false);
+            else
+                idea->setSubtreeCollapsed(layer, true);
+        }
+        if (root() && root()->autoArrange()) {
+            if (Document::IdeaNode* central = idea->centralIdea(layer))
+                central->autoArrangeQuietly(layer, true, 0.0, false);
+        }
+        event->accept();
+        return;
+    }
+    if (editingMode(mode) && left && (event->modifiers() & Qt::ShiftModifier)) {
+        shiftLinkSelectionHere();
+        event->accept();
+        return;
+    }
+    CanvasItem::mouseReleaseEvent(event);
+    if (!left || mode != CanvasStateRoot::NormalMode || !m_canvas || !ideaNode())
+        return;
+    // References released over one reference list join it, collapsed.
+    const QList<CanvasIdeaNode*> below = m_canvas->canvasIdeasOf(collidingItems(Qt::IntersectsItemShape));
+    if (below.size() != 1 || !below.first()->ideaNode()
+        || below.first()->ideaType() != Document::IdeaNodeTypes::Bib)
+        return;
+    const QList<CanvasIdeaNode*> selected = m_canvas->selectedCanvasIdeas();
+    if (selected.isEmpty())
+        return;
+    for (const CanvasIdeaNode* item : selected) {
+        if (item->ideaType() != Document::IdeaNodeTypes::BibRef)
+            return;
+    }
+    const QPointer<CanvasIdeaNode> bibliography = below.first();
+    const int layer = currentLayer();
+    for (const QPointer<CanvasIdeaNode> item : selected) {
+        if (!bibliography || !item || !item->ideaNode() || !m_canvas)
+            continue;
+        m_canvas->addLinkWithPoints(bibliography.data(), item.data(), UIUtil::Vec2DList(), nullptr);
+        if (Document::IdeaNode* reference = item ? item->ideaNode() : nullptr) {
+            reference->setSelected(false, false);
+            reference->setCollapsed(layer, true);
+        }
+    }
+}
+
+void CanvasIdeaNode::linkByClickRelease()
+{
+    if (!m_canvas || !root())
+        return;
+    if (root()->mode() == CanvasStateRoot::LinkStartMode) {
+        m_canvas->startLinkTracking(this);
+        return;
+    }
+    if (m_canvas->linkStartItem() == this) {
+        m_canvas->stopLinkTracking();
+        root()->setMode(CanvasStateRoot::LinkStartMode);
+        return;
+    }
+    const QPointer<CanvasIdeaNode> self(this);
+    m_canvas->finishLinkAt(this);
+    if (self && m_canvas)
+        m_canvas->restartLinkTracking();
+}
+
+void CanvasIdeaNode::shiftLinkSelectionHere()
+{
+    Canvas* owner = m_canvas.data();
+    Document::IdeaNode* idea = ideaNode();
+    if (!owner || !idea)
+        return;
+    QList<CanvasIdeaNode*> selection = owner->selectedCanvasIdeas();
+    selection.removeAll(this);
+    owner->selectedItemsTitleEditCloseAction();
+    if (selection.isEmpty() || !owner->canLinkIdeas(this, selection))
+        return;
+    const int layer = currentLayer();
+    QPointer<Document::IdeaNode> lone;
+    if (selection.size() == 1) {
+        Document::IdeaNode* only = selection.first()->ideaNode();
+        if (only && only->isCentral(layer) && only->neighbourCount(layer) == 0)
+            lone = only;
+    }
+    CanvasIdeaNode* hint = selection.size() >= 2 ? this : nullptr;
+    QList<QPointer<CanvasIdeaNode>> guarded;
+    for (CanvasIdeaNode* item : selection)
+        guarded.append(item);
+    const QPointer<CanvasIdeaNode> self(this);
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(guarded)) {
+        if (item && self && owner)
+            owner->addLinkWithPoints(item.data(), this, UIUtil::Vec2DList(), hint);
+    }
+    if (!self || !ideaNode() || !root() || !root()->autoArrange())
+        return;
+    if (lone)
+        lone->placeAfterLastSibling(layer);
+    if (Document::IdeaNode* central = ideaNode()->centralIdea(layer))
+        central->autoArrangeQuietly(layer, true, 0.0, false);
+}
+
+// --- Title ----------------------------------------------------------------------------
+
+void CanvasIdeaNode::handleMousePressedOnTitle(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || inputBlocked())
+        return;
+    if (event->button() == Qt::LeftButton && isPlain(event->modifiers()))
+        m_canvas->setIdeaPressed(true);
+    cancelHoverToLink();
+    event->accept();
+}
+
+void CanvasIdeaNode::handleMouseMovedOnTitle(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || inputBlocked())
+        return;
+    if (event->buttons() & Qt::LeftButton)
+        dragSelectionBy(event);
+    detectHoverToLink();
+    event->accept();
+}
+
+void CanvasIdeaNode::handleMouseReleasedOnTitle(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || inputBlocked())
+        return;
+    cancelHoverToLink();
+    const int mode = root() ? root()->mode() : 0;
+    const bool moved = isLocalMoveActive();
+    if (m_canvas->ideaPressed() || moved) {
+        m_canvas->setIdeaPressed(false);
+        // A click that moved nothing writes nothing.
+        if (moved) {
+            unsetCursor();
+            m_canvas->selectedCanvasIdeasEndLocalMove();
+            if (mode == CanvasStateRoot::StickyMode)
+                handleMouseReleaseInStickyMode();
+        }
+    }
+    if (moved || isTitleEditOpen() || !m_canvas || !ideaNode()) {
+        event->ignore();
+        return;
+    }
+    const bool plain = isPlain(event->modifiers());
+    if (event->button() == Qt::LeftButton) {
+        const QPointF pressedAt = event->buttonDownScenePos(Qt::LeftButton);
+        const bool click = QLineF(pressedAt, event->scenePos()).length() < 10.0;
+        if (plain && click && editingMode(mode) && !isLocked()) {
+            setSelected(true);
+            showTitleEdit();
+        }
+        if (editingMode(mode) && (event->modifiers() & Qt::ShiftModifier)) {
+            shiftLinkSelectionHere();
+            event->accept();
+            return;
+        }
+    }
+    if (plain && m_canvas && ideaNode())
+        setSelected(true);
+    if (event->button() == Qt::LeftButton
+        && (mode == CanvasStateRoot::LinkStartMode || mode == CanvasStateRoot::LinkEndMode))
+        linkByClickRelease();
+    event->accept();
+}
+
+void CanvasIdeaNode::handleHoverEnteredOnTitle(QGraphicsSceneHoverEvent* event)
+{
+    m_pointerOverTitle = true;
+    update();
+    if (event)
+        event->accept();
+}
+
+void CanvasIdeaNode::handleHoverMovedOnTitle(QGraphicsSceneHoverEvent* event)
+{
+    if (event)
+        event->accept();
+}
+
+void CanvasIdeaNode::handleHoverLeftOnTitle(QGraphicsSceneHoverEvent* event)
+{
+    m_pointerOverTitle = false;
+    update();
+    if (event)
+        event->accept();
+}
+
+void CanvasIdeaNode::handleTitleSelectedChanged(bool selected)
+{
+    // A title selected while the idea takes no input does not select it.
+    if (selected && (inputBlocked() || isInactive() || isTitleEditOpen()))
+        return;
+    if (isSelected() != selected)
+        setSelected(selected);
+}
+
+// --- Hover ----------------------------------------------------------------------------
+
+void CanvasIdeaNode::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event)
+        return;
+    if (!m_canvas || !ideaNode() || isInactive()) {
+        event->ignore();
+        return;
+    }
+    CanvasItem::hoverEnterEvent(event);
+    m_pointerOverItem = true;
+    update();
+    event->accept();
+}
+
+void CanvasIdeaNode::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event)
+        return;
+    CanvasItem::hoverLeaveEvent(event);
+    m_pointerOverItem = false;
+    setToolTip(QString());
+    update();
+    event->accept();
+}
+
+void CanvasIdeaNode::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
+{
+    if (!event)
+        return;
+    QGraphicsObject::hoverMoveEvent(event);
+    const Document::IdeaNode* idea = ideaNode();
+    const bool onButton = m_collapseExpandEnabled && idea && idea->subtreeIdeaCount(currentLayer()) > 1
+        && m_expandButtonRect.contains(event->pos());
+    setCursor(onButton ? Qt::ArrowCursor : Qt::OpenHandCursor);
+    event->accept();
+}
+
+// --- Sticky mode ----------------------------------------------------------------------
+
+void CanvasIdeaNode::handleMouseReleaseInStickyMode()
+{
+    Canvas* owner = m_canvas.data();
+    if (!owner || !ideaNode())
+        return;
+    const QList<CanvasIdeaNode*> below = owner->canvasIdeasOf(collidingItems(Qt::IntersectsItemShape));
+    if (below.size() != 1 || !below.first()->ideaNode())
+        return;
+    const QPointer<CanvasIdeaNode> target = below.first();
+    owner->closeAllTitleEdits();
+    const int layer = currentLayer();
+    Document::IdeaNode* targetIdea = target->ideaNode();
+    OrbelUtil::OperationHandle operation;
+    if (targetIdea && targetIdea->document() && targetIdea->document()->undoStack() && owner->documentNode())
+        operation = owner->documentNode()->startOperation(tr("stick ideas together"));
+    QList<QPointer<CanvasIdeaNode>> selected;
+    for (CanvasIdeaNode* item : owner->selectedCanvasIdeas())
+        selected.append(item);
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(selected)) {
+        if (!item || !item->ideaNode() || !target || !target->ideaNode() || item == target)
+            continue;
+        targetIdea = target->ideaNode();
+        Document::LinkNode* last = targetIdea->lastDownLink(layer);
+        QPointer<Document::IdeaNode> formerLast = last ? last->toIdea() : nullptr;
+        const bool list = Global::Enums::isListOrChainLayout(targetIdea->subtreeLayout(layer));
+        owner->addLinkWithPoints(target.data(), item.data(), UIUtil::Vec2DList(), nullptr);
+        if (list && formerLast)
+            formerLast->makeLastItemOfParent(layer);
+        if (!item || !item->ideaNode() || !target || !target->ideaNode())
+            continue;
+        Document::IdeaNode* stuck = item->ideaNode();
+        targetIdea = target->ideaNode();
+        if (stuck->level(layer) < targetIdea->level(layer)) {
+            targetIdea->setSelected(false, false);
+            targetIdea->setCollapsed(layer, true);
+            owner->rememberStuckIdea(stuck->id());
+        } else {
+            stuck->setSelected(false, false);
+            stuck->setCollapsed(layer, true);
+            owner->rememberStuckIdea(targetIdea->id());
+        }
+    }
+}
+
+// --- Hover to link --------------------------------------------------------------------
+
+bool CanvasIdeaNode::containsLockedItem(const QList<CanvasItem*>& items)
+{
+    for (const CanvasItem* item : items) {
+        if (item && item->isLocked())
+            return true;
+    }
+    return false;
+}
+
+bool CanvasIdeaNode::overlapsMoreThan(const CanvasItem* other, double fraction) const
+{
+    if (!other)
+        return false;
+    const QRectF mine = sceneBoundingRect();
+    const QRectF theirs = other->sceneBoundingRect();
+    const QRectF smaller = area(theirs) < area(mine) ? theirs : mine;
+    const double smallerArea = area(smaller);
+    if (smallerArea <= 0.0)
+        return false;
+    return area(mine.intersected(theirs)) / smallerArea > fraction;
+}
+
+void CanvasIdeaNode::startHoverCountdown()
+{
+    if (!m_countdown) {
+        m_countdown = std::make_shared<UIUtil::CountdownMouseCursor>(nullptr, true);
+        connect(m_countdown.get(), &UIUtil::CountdownMouseCursor::intervalReached, this,
+                &CanvasIdeaNode::handleHoverToLinkRetest);
+        connect(m_countdown.get(), &UIUtil::CountdownMouseCursor::zero, this, &CanvasIdeaNode::handleHoverToLinkDo);
+    }
+    m_countdown->start(m_linkHoverTime * 100, m_linkHoverTime);
+}
+
+void CanvasIdeaNode::detectHoverToLink()
+{
+    Canvas* owner = m_canvas.data();
+    Document::IdeaNode* idea = ideaNode();
+    const int mode = root() ? root()->mode() : 0;
+    if (!owner || !idea || !editingMode(mode) || owner->selectedNodeCount() < 1)
+        return;
+    const int layer = currentLayer();
+    const QList<QGraphicsItem*> colliding = collidingItems(Qt::IntersectsItemShape);
+    const QList<CanvasIdeaNode*> ideas = owner->canvasIdeasOf(colliding);
+    QList<CanvasItem*> ideaItemsBelow;
+    for (CanvasIdeaNode* item : ideas)
+        ideaItemsBelow.append(item);
+    if (!ideas.isEmpty() && !isLocked() && !containsLockedItem(ideaItemsBelow) && ideas.first()) {
+        CanvasIdeaNode* first = ideas.first();
+        const Document::IdeaNode* firstIdea = first->ideaNode();
+        if (ideas.size() == 1 && !first->isSelected() && firstIdea && !idea->isConnectedTo(layer, firstIdea)) {
+            if (m_hoveredIdea != first) {
+                m_hoveredIdea = first;
+                m_hoveredLinks.clear();
+            }
+            m_hoverArmedAt = pos();
+            if (overlapsMoreThan(first, 0.2))
+                startHoverCountdown();
+        }
+        return;
+    }
+    if (idea->subtreeIdeaCount(layer) != 1 || owner->selectedCanvasIdeas().size() != 1) {
+        cancelHoverToLink();
+        return;
+    }
+    const QList<CanvasLinkNode*> links = owner->canvasLinksOf(colliding);
+    QList<CanvasItem*> linkItemsBelow;
+    for (CanvasLinkNode* item : links)
+        linkItemsBelow.append(item);
+    if (links.isEmpty() || containsLockedItem(linkItemsBelow) || !links.first())
+        return;
+    CanvasLinkNode* first = links.first();
+    bool known = false;
+    for (const QPointer<CanvasLinkNode>& hovered : std::as_const(m_hoveredLinks))
+        known = known || hovered == first;
+    if (!known) {
+        m_hoveredIdea = nullptr;
+        m_hoveredLinks.clear();
+        if (first->isSelected()) {
+            for (CanvasLinkNode* selected : owner->selectedCanvasLinks())
+                m_hoveredLinks.append(selected);
+        } else {
+            m_hoveredLinks.append(first);
+        }
+    }
+    m_hoverArmedAt = pos();
+    const Document::LinkNode* link = first->linkNode();
+    if (!link)
+        return;
+    const CanvasIdeaNode* fromItem = link->fromIdea() ? owner->findCanvasIdea(link->fromIdea()->id()) : nullptr;
+    const CanvasIdeaNode* toItem = link->toIdea() ? owner->findCanvasIdea(link->toIdea()->id()) : nullptr;
+    if (!overlapsMoreThan(fromItem, 0.5) && !overlapsMoreThan(toItem, 0.5))
+        startHoverCountdown();
+}
+
+bool CanvasIdeaNode::isHoverToLinkValid() const
+{
+    const Canvas* owner = m_canvas.data();
+    if (!owner || !ideaNode())
+        return false;
+    const QList<QGraphicsItem*> colliding = collidingItems(Qt::IntersectsItemShape);
+    const bool rested = QLineF(pos(), m_hoverArmedAt).length() < 10.0;
+    if (m_hoveredIdea) {
+        const QList<CanvasIdeaNode*> ideas = owner->canvasIdeasOf(colliding);
+        return ideas.size() == 1 && ideas.first() == m_hoveredIdea && rested
+            && overlapsMoreThan(m_hoveredIdea.data(), 0.25);
+    }
+    if (m_hoveredLinks.isEmpty())
+        return false;
+    const QList<CanvasLinkNode*> links = owner->canvasLinksOf(colliding);
+    if (links.size() != 1 || !rested)
+        return false;
+    bool known = false;
+    for (const QPointer<CanvasLinkNode>& hovered : m_hoveredLinks)
+        known = known || hovered == links.first();
+    const Document::LinkNode* link = links.first()->linkNode();
+    if (!known || !link)
+        return false;
+    const CanvasIdeaNode* fromItem = link->fromIdea() ? owner->findCanvasIdea(link->fromIdea()->id()) : nullptr;
+    const CanvasIdeaNode* toItem = link->toIdea() ? owner->findCanvasIdea(link->toIdea()->id()) : nullptr;
+    return !overlapsMoreThan(fromItem, 0.5) && !overlapsMoreThan(toItem, 0.5);
+}
+
+void CanvasIdeaNode::cancelHoverToLink()
+{
+    if (m_countdown)
+        m_countdown->stop();
+    m_hoveredIdea = nullptr;
+    m_hoveredLinks.clear();
+}
+
+void CanvasIdeaNode::handleHoverToLinkRetest()
+{
+    if (!isHoverToLinkValid())
+        cancelHoverToLink();
+}
+
+void CanvasIdeaNode::handleHoverToLinkDo()
+{
+    Canvas* owner = m_canvas.data();
+    if (!owner || !isHoverToLinkValid()) {
+        cancelHoverToLink();
+        return;
+    }
+    try {
+        if (m_hoveredIdea) {
+            const QList<CanvasIdeaNode*> selected = owner->selectedCanvasIdeas();
+            if (owner->canLinkIdeas(m_hoveredIdea.data(), selected)) {
+                QList<QPointer<CanvasIdeaNode>> guarded;
+                for (CanvasIdeaNode* item : selected)
+                    guarded.append(item);
+                const QPointer<CanvasIdeaNode> target = m_hoveredIdea;
+                for (const QPointer<CanvasIdeaNode>& item : std::as_const(guarded)) {
+                    if (item && target && owner)
+                        owner->addLinkWithPoints(target.data(), item.data(), UIUtil::Vec2DList(), nullptr);
+                }
+            }
+        } else if (Document::IdeaNode* idea = ideaNode()) {
+            QList<Document::LinkNode*> links;
+            for (const QPointer<CanvasLinkNode>& item : std::as_const(m_hoveredLinks)) {
+                if (item && item->linkNode())
+                    links.append(item->linkNode());
+            }
+            if (!links.isEmpty())
+                Document::insertIdeaIntoLinks(currentLayer(), links, idea);
+        }
+    } catch (const Util::Exception& error) {
+        UIUtil::MessageBox::warning(nullptr, tr("Failed to link ideas"),
+                                    tr("Failed to link ideas.\n") + error.message());
+    }
+    cancelHoverToLink();
+}
+
+// --- Drops from outside ------------------------------------------------------------
+
+void CanvasIdeaNode::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!event)
+        return;
+    if (!m_canvas || !ideaNode() || m_canvas->isReadOnly() || isLocked() || !event->mimeData()) {
+        event->ignore();
+        return;
+    }
+    const ClipboardContent content(event->mimeData());
+    // Unreadable pictures are let in too, so that the drop can say why it
+    // takes nothing.
+    if (content.hasImage || content.hasText || content.hasUrls || content.hasLocalFile || content.hasPicture
+        || content.hasBuiltinShape || content.hasBadPicture)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CanvasIdeaNode::dragMoveEvent(QGraphicsSceneDragDropEvent* event)
+{
+    dragEnterEvent(event);
+}
+
+void CanvasIdeaNode::dropEvent(QGraphicsSceneDragDropEvent* event)
+{
+    if (!event)
+        return;
+    if (!m_canvas || !ideaNode() || m_canvas->isReadOnly() || isLocked()) {
+        event->ignore();
+        return;
+    }
+    event->setAccepted(dropMimeData(event->mimeData()));
+}
+
+bool CanvasIdeaNode::dropMimeData(const QMimeData* data)
+{
+    // A dropped file is read whole by the shape loader: only readable files
+    // of a bounded size are taken.
+    constexpr qint64 maxDroppedFileSize = qint64(16) * 1024 * 1024;
+    if (!data || !m_canvas || !ideaNode())
+        return false;
+    const ClipboardContent content(data);
+    if (content.hasBadPicture) {
+        m_canvas->refuseDrop(tr("The dropped picture could not be read."));
+        return false;
+    }
+    if (!content.hasPicture && !content.hasImage && content.hasLocalFile) {
+        const QFileInfo file(content.localFilePath);
+        if (!Util::isReadableFile(content.localFilePath)) {
+            m_canvas->refuseDrop(tr("The file %1 cannot be read.").arg(file.fileName()));
+            return false;
+        }
+        if (file.size() > maxDroppedFileSize) {
+            m_canvas->refuseDrop(tr("The file %1 is too large to be dropped onto an idea.").arg(file.fileName()));
+            return false;
+        }
+    }
+    // Giving an idea a new shape or picture needs the document's shape
+    // resources, which the model does not offer yet: checked data is
+    // refused quietly until then.
+    return false;
+}
+
+} // namespace Orbel::MMView
