@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Orbel::Persistence {
@@ -150,6 +151,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     const QDomElement fileRoot = dom.documentElement();
     const bool hasContentVersion = fileRoot.hasAttribute(QStringLiteral("contentver"));
     const Util::VersionId contentVersion(fileRoot.attribute(QStringLiteral("contentver")));
+    const bool restoresContentVersion = !flag && !isTemplate && hasContentVersion;
 
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1...").arg(fileName));
     try {
@@ -164,6 +166,12 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
             // The DOM is this read's own: each node's element goes once
             // the node is made, so the whole tree is never held twice.
             const Document::NodeTreeReader::ElementRelease release;
+            // The history is cleared after the read; the operations that
+            // would make the nodes only raise the version, which the file's
+            // own replaces. Without one the read keeps to the operations.
+            std::optional<Document::NodeTreeReader::DirectCreation> direct;
+            if (directCreation && restoresContentVersion)
+                direct.emplace();
             doc->readDom(dom, isTemplate, readAllLayers, flag, renewIds, &created);
         }
         centreReadIdeas(created, canvasCentre);
@@ -173,7 +181,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         // Reading a whole document is no edit: the setters it goes through
         // raise the content version, but the document keeps its file's, or
         // every save of an unchanged document would differ from the last.
-        if (!flag && !isTemplate && hasContentVersion)
+        if (restoresContentVersion)
             doc->setVersion(contentVersion);
         doc->clearUndoStack();
         doc->setClean();
