@@ -9,12 +9,12 @@
 #include "model/modellog.h"
 #include "model/node/blobnode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/domattributes.h"
 #include "model/node/node.h"
 #include "model/node/shapenode.h"
 #include "model/ops/readnestingguard.h"
 
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QPair>
 
@@ -181,17 +181,16 @@ void readNodeWith(Node* node, const QDomNode& element, const ReadArguments& args
 
 void readAttributes(Node* node, const QDomNode& element, const ReadArguments& args)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        if (attribute.name() == QLatin1String("title")) {
-            node->setTitle_p(attribute.value());
-        } else if (attribute.name() == QLatin1String("id")) {
-            const QUuid fileId = UIUtil::stringToUuid(attribute.value());
+    const QList<DomAttribute> attributes = domAttributes(element);
+    for (const DomAttribute& attribute : attributes) {
+        if (attribute.name == QLatin1String("title")) {
+            node->setTitle_p(attribute.value);
+        } else if (attribute.name == QLatin1String("id")) {
+            const QUuid fileId = UIUtil::stringToUuid(attribute.value);
             if (fileId.isNull()) {
                 // Nothing can refer to it; the node keeps the id it has.
                 qCWarning(lcModel, "NodeTreeReader: ignored the id \"%s\" of a %s node",
-                          qUtf8Printable(attribute.value().left(64)), qUtf8Printable(node->typeName()));
+                          qUtf8Printable(attribute.value.left(64)), qUtf8Printable(node->typeName()));
                 continue;
             }
             if (args.idMap->contains(fileId)) {
@@ -303,6 +302,8 @@ void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, Q
         return;
     const SessionScope scope;
     ReadSession& session = scope.session();
+    // Node's part and each class's readDom go through the same attributes.
+    const DomAttributeReuse attributeReuse;
     const ReadNestingGuard nesting;
     if (nesting.tooDeep()) {
         throw Util::Exception(
