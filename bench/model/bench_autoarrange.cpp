@@ -11,7 +11,9 @@
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
@@ -159,6 +161,17 @@ private slots:
             qInfo("%s: %.1f ms of processor time (goal %.1f ms)%s", QTest::currentDataTag(), processor, goal,
                   processor <= goal ? "" : " over the goal");
         }
+
+        // Every position and circle centre the arrangement gave, as one
+        // number: two builds that arrange alike print the same.
+        QCryptographicHash fingerprint(QCryptographicHash::Sha1);
+        for (const IdeaNode* idea : map->ideas()) {
+            const Vec2D at = idea->position(0);
+            const Vec2D centre = idea->circleCentre(0);
+            for (const double value : { at.x, at.y, centre.x, centre.y })
+                fingerprint.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+        }
+        qInfo("%s: positions %s", QTest::currentDataTag(), fingerprint.result().toHex().left(16).constData());
 
         QCOMPARE(map->stack()->index(), steps + 1);
         map->stack()->undo();
