@@ -14,6 +14,7 @@
 #include "model/node/nodetreereader.h"
 #include "model/ops/documentundostack.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
@@ -28,6 +29,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace Orbel::Persistence {
@@ -110,28 +112,42 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     if (!doc)
         throw Util::Exception(tr("Failed to read '%1'<br>").arg(fileName) + tr("There is no document to read into."));
 
-    XMLDocVersionReader probe;
-    try {
-        device->reset();
-        probe.read(device);
-    } catch (const Util::Exception& e) {
-        throw Util::Exception(e, tr("Failed to determine file version '%1'").arg(fileName));
+    // One parse: the version comes from the parsed document, and the probe's
+    // pass over the whole text runs only for a file that fails, to report
+    // the damage as it always has.
+    device->reset();
+    QByteArray bytes = device->readAll();
+    QDomDocument dom;
+    QString parseError;
+    int line = 0;
+    int column = 0;
+    const bool parsed = dom.setContent(bytes, false, &parseError, &line, &column);
+    Util::VersionId fileVersion;
+    if (!parsed || XMLDocVersionReader::hasMalformedUtf8(bytes)) {
+        QBuffer copy;
+        copy.setData(bytes);
+        copy.open(QIODevice::ReadOnly);
+        XMLDocVersionReader probe;
+        try {
+            probe.read(&copy);
+        } catch (const Util::Exception& e) {
+            throw Util::Exception(e, tr("Failed to determine file version '%1'").arg(fileName));
+        }
+        fileVersion = probe.version;
+    } else {
+        fileVersion = XMLDocVersionReader::versionOf(dom);
     }
+    // The DOM holds what is read from here on.
+    bytes = QByteArray();
 
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
-    const Util::VersionId fileVersion = probe.version;
     if (fileVersion > ownVersion && fileVersion != newerVersionTolerated())
         throw Util::Exception(
             tr("This file has been written with a program that is newer than this one.<br>(Program document "
                "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
                "able to read this file.")
                 .arg(ownVersion.toString(), fileVersion.toString()));
-    device->reset();
-    QDomDocument dom;
-    QString parseError;
-    int line = 0;
-    int column = 0;
-    if (!dom.setContent(device, false, &parseError, &line, &column))
+    if (!parsed)
         throw Util::Exception(QStringLiteral("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
 
     // Opening a file is no edit: what reading does becomes no undo step,
@@ -150,6 +166,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     const QDomElement fileRoot = dom.documentElement();
     const bool hasContentVersion = fileRoot.hasAttribute(QStringLiteral("contentver"));
     const Util::VersionId contentVersion(fileRoot.attribute(QStringLiteral("contentver")));
+    const bool restoresContentVersion = !flag && !isTemplate && hasContentVersion;
 
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1...").arg(fileName));
     try {
@@ -164,6 +181,12 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
             // The DOM is this read's own: each node's element goes once
             // the node is made, so the whole tree is never held twice.
             const Document::NodeTreeReader::ElementRelease release;
+            // The history is cleared after the read; the operations that
+            // would make the nodes only raise the version, which the file's
+            // own replaces. Without one the read keeps to the operations.
+            std::optional<Document::NodeTreeReader::DirectCreation> direct;
+            if (directCreation && restoresContentVersion)
+                direct.emplace();
             doc->readDom(dom, isTemplate, readAllLayers, flag, renewIds, &created);
         }
         centreReadIdeas(created, canvasCentre);
@@ -173,7 +196,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         // Reading a whole document is no edit: the setters it goes through
         // raise the content version, but the document keeps its file's, or
         // every save of an unchanged document would differ from the last.
-        if (!flag && !isTemplate && hasContentVersion)
+        if (restoresContentVersion)
             doc->setVersion(contentVersion);
         doc->clearUndoStack();
         doc->setClean();

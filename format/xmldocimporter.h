@@ -151,6 +151,10 @@ public:
     bool readAllLayers = true;
     // The read nodes keep new ids (the file's ids are mapped to them).
     bool renewIds = true;
+    // New nodes are made directly rather than through undoable operations
+    // whenever the file's content version replaces what those would raise;
+    // off, every node is made through its operation (the result is the same).
+    bool directCreation = true;
 
 private:
     void centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const;

@@ -3,6 +3,9 @@
 #include "core/util/exception.h"
 
 #include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNodeList>
 #include <QIODevice>
 #include <QtCore5Compat/QXmlAttributes>
 #include <QtCore5Compat/QXmlDefaultHandler>
@@ -133,6 +136,29 @@ qsizetype firstMalformedUtf8(const QByteArray& bytes)
 }
 
 } // namespace
+
+Util::VersionId XMLDocVersionReader::versionOf(const QDomDocument& document)
+{
+    // As the pass over the text keeps it: every "Orbel" element in document
+    // order, the last "version" read winning; the numbers only.
+    Util::VersionId found;
+    const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Orbel"));
+    for (int i = 0; i < elements.size(); ++i) {
+        const QDomElement element = elements.at(i).toElement();
+        if (element.hasAttribute(QStringLiteral("version")))
+            found.parse(element.attribute(QStringLiteral("version")));
+    }
+    Util::VersionId version;
+    version.setMajor(found.major());
+    version.setMinor(found.minor());
+    version.setPatch(found.patch());
+    return version;
+}
+
+bool XMLDocVersionReader::hasMalformedUtf8(const QByteArray& bytes)
+{
+    return isUtf8Input(bytes) && firstMalformedUtf8(bytes) >= 0;
+}
 
 XMLDocVersionReader::XMLDocVersionReader() = default;
 

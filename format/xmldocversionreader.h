@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+class QByteArray;
+class QDomDocument;
 class QIODevice;
 
 namespace Orbel::Persistence {
@@ -25,6 +27,14 @@ public:
     // Throws Util::Exception "Failed to parse file." with the line, column
     // and text of the first fatal error below it; also for no device.
     void read(QIODevice* device);
+
+    // The version read() finds, from a document already parsed: for a
+    // well-formed file without malformed UTF-8 (which the parser would
+    // pass with replacement characters) the two agree.
+    static Util::VersionId versionOf(const QDomDocument& document);
+    // Whether the bytes are meant as UTF-8 and hold a sequence that is not
+    // well-formed UTF-8, which read() refuses.
+    static bool hasMalformedUtf8(const QByteArray& bytes);
 
     Util::VersionId version;
 };

@@ -4,6 +4,7 @@
 // making the document active), the activation alone, the whole round trip,
 // and what a process keeps resident once an opened document is closed. The
 // documents come from a fixed seed, so runs compare.
+#include "bench/format/benchmeasure.h"
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
@@ -17,13 +18,10 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
 #include <map>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,45 +29,23 @@
 #include <memory>
 
 using namespace Orbel::Document;
+using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::generatedFile;
+using Orbel::Bench::linearGoal;
+using Orbel::Bench::processorMilliseconds;
+using Orbel::Bench::reportRow;
+using Orbel::Bench::residentKilobytes;
 using Orbel::Bench::openedNative;
 using Orbel::Bench::readNative;
 using Orbel::Persistence::XMLStreamDocExporter;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The processor time this process has used, in milliseconds: on a machine
-// shared with other work the wall time of a step says more about the load
-// than about the step.
-double processorMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// Resident memory now and at its peak, in kilobytes (Linux).
-std::pair<long, long> residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    long now = 0;
-    long peak = 0;
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                now = line.mid(6).trimmed().split(' ').value(0).toLong();
-            else if (line.startsWith("VmHWM:"))
-                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return { now, peak };
-}
+// Goals at 10,000 ideas, in milliseconds and kilobytes; other sizes scale
+// linearly.
+constexpr double saveGoal = 120;
+constexpr double openGoal = 400;
+constexpr double openMemoryGoal = 80 * 1024;
 
 QByteArray saved(DocumentObj* doc)
 {
@@ -99,7 +75,12 @@ private slots:
         DocumentObj* doc = document(ideas);
         QByteArray bytes;
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
+            ORBEL_BENCH_CALLGRIND_START();
             bytes = saved(doc);
+            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            reportRow("save to memory", ideas, processorMilliseconds() - processorAtStart,
+                      linearGoal(saveGoal, ideas));
         }
         qInfo("%d ideas: %lld bytes", ideas, static_cast<long long>(bytes.size()));
     }
@@ -113,7 +94,12 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bench.vlod"));
         XMLStreamDocExporter exporter;
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
+            ORBEL_BENCH_CALLGRIND_START();
             exporter.exportToFile(path, doc);
+            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            reportRow("save to a file", ideas, processorMilliseconds() - processorAtStart,
+                      linearGoal(saveGoal, ideas));
         }
     }
 
@@ -126,11 +112,14 @@ private slots:
         const long before = residentKilobytes().first;
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
+            ORBEL_BENCH_CALLGRIND_START();
             auto doc = openedNative(bytes);
+            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
             const double processor = processorMilliseconds() - processorAtStart;
             const auto [now, peak] = residentKilobytes();
-            qInfo("%d ideas open: %.0f ms of processor time, %ld kB more resident (peak of the process %ld kB)",
-                  ideas, processor, now - before, peak);
+            reportRow("open (read and activation)", ideas, processor, linearGoal(openGoal, ideas));
+            qInfo("%d ideas open: %ld kB more resident (goal %.0f kB; peak of the process %ld kB)", ideas,
+                  now - before, linearGoal(openMemoryGoal, ideas), peak);
             doc.reset();
             flushDeferredDeletes();
         }
@@ -196,7 +185,10 @@ private slots:
         QFETCH(int, ideas);
         DocumentObj* doc = document(ideas);
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
             auto copy = openedNative(saved(doc));
+            reportRow("save to memory and open", ideas, processorMilliseconds() - processorAtStart,
+                      linearGoal(saveGoal + openGoal, ideas));
             copy.reset();
             flushDeferredDeletes();
         }

@@ -1,7 +1,8 @@
-// Saving and opening documents of 1,000 and 10,000 ideas in the zipped form:
+// Saving and opening documents of 1,000, 10,000 and 50,000 ideas in the zipped form:
 // the native text split into parts and written as zip entries, and the
 // archive read, merged and read by the native reader. The documents come
 // from the native benchmark's fixed seed, so runs compare.
+#include "bench/format/benchmeasure.h"
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
 #include "format/xmldocxexporter.h"
@@ -16,7 +17,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +25,11 @@
 #include <memory>
 
 using namespace Orbel::Document;
+using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::generatedFile;
+using Orbel::Bench::linearGoal;
+using Orbel::Bench::processorMilliseconds;
+using Orbel::Bench::reportRow;
 using Orbel::Bench::openedNative;
 using Orbel::Persistence::XMLDocXExporter;
 using Orbel::Persistence::XMLDocXImporter;
@@ -33,11 +37,9 @@ using Orbel::UIUtil::XMLSplitMerge;
 
 namespace {
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+// Goals at 10,000 ideas in milliseconds; other sizes scale linearly.
+constexpr double saveGoal = 300;
+constexpr double openGoal = 600;
 
 QByteArray saved(DocumentObj* doc)
 {
@@ -77,10 +79,15 @@ private slots:
         QFETCH(int, ideas);
         const QByteArray xml = generatedFile(ideas);
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
+            ORBEL_BENCH_CALLGRIND_START();
             XMLSplitMerge::DocumentPartMap parts;
             QVERIFY(XMLSplitMerge::split(xml, parts, -1, false, nullptr));
             QByteArray merged;
             QCOMPARE(XMLSplitMerge::merge(parts, merged, nullptr), 1);
+            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            qInfo("split and merge %d ideas: %.1f ms of processor time", ideas,
+                  processorMilliseconds() - processorAtStart);
         }
     }
 
@@ -93,7 +100,11 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bench.vlodx"));
         XMLDocXExporter exporter;
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
+            ORBEL_BENCH_CALLGRIND_START();
             exporter.exportToFile(path, doc);
+            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            reportRow("zipped save", ideas, processorMilliseconds() - processorAtStart, linearGoal(saveGoal, ideas));
         }
     }
 
@@ -105,7 +116,11 @@ private slots:
         QVERIFY(bytes.startsWith("PK"));
         qInfo("%d ideas: %lld bytes zipped", ideas, static_cast<long long>(bytes.size()));
         QBENCHMARK {
+            const double processorAtStart = processorMilliseconds();
+            ORBEL_BENCH_CALLGRIND_START();
             auto doc = opened(bytes);
+            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            reportRow("zipped open", ideas, processorMilliseconds() - processorAtStart, linearGoal(openGoal, ideas));
             doc.reset();
             flushDeferredDeletes();
         }
@@ -123,6 +138,7 @@ private:
         QTest::addColumn<int>("ideas");
         QTest::newRow("1k") << 1000;
         QTest::newRow("10k") << 10000;
+        QTest::newRow("50k") << 50000;
     }
 
     DocumentObj* document(int ideas)

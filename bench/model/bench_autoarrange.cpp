@@ -11,12 +11,15 @@
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QTest>
 
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -52,20 +55,36 @@ struct Family
 {
     const char* name;
     int layout;
+    // The goal of one arrangement of 5,000 ideas in milliseconds; smaller
+    // maps scale linearly.
+    double goalAt5k;
 };
 
+// The tree directions are the everyday layouts and the cheapest; the
+// others place every idea against its siblings' places.
+constexpr double treeGoal = 8;
+constexpr double otherGoal = 50;
+
 const Family families[] = {
-    { "star", Enums::Star },
-    { "top-down", Enums::TopDown },
-    { "bottom-up", Enums::BottomUp },
-    { "left-to-right", Enums::LeftToRight },
-    { "right-to-left", Enums::RightToLeft },
-    { "simple list", Enums::SimpleListRight },
-    { "chain", Enums::ChainRight },
-    { "circular chain", Enums::CircularChainClockwise },
-    { "sideways", Enums::Sideways },
-    { "sandwich", Enums::Sandwich },
+    { "star", Enums::Star, otherGoal },
+    { "top-down", Enums::TopDown, treeGoal },
+    { "bottom-up", Enums::BottomUp, treeGoal },
+    { "left-to-right", Enums::LeftToRight, treeGoal },
+    { "right-to-left", Enums::RightToLeft, treeGoal },
+    { "simple list", Enums::SimpleListRight, otherGoal },
+    { "chain", Enums::ChainRight, otherGoal },
+    { "circular chain", Enums::CircularChainClockwise, otherGoal },
+    { "sideways", Enums::Sideways, otherGoal },
+    { "sandwich", Enums::Sandwich, otherGoal },
 };
+
+// The processor time this process has used, in milliseconds.
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 } // namespace
 
@@ -106,12 +125,14 @@ private slots:
         QTest::addColumn<QString>("shape");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("layout");
+        QTest::addColumn<double>("goal");
         for (const int count : { 1000, 5000 }) {
             for (const char* shape : { "bushy", "wide", "comb" }) {
                 for (const Family& family : families) {
                     const QString name = QStringLiteral("%1 %2 %3").arg(QLatin1String(shape)).arg(count).arg(
                         QLatin1String(family.name));
-                    QTest::newRow(qPrintable(name)) << QString::fromLatin1(shape) << count << family.layout;
+                    QTest::newRow(qPrintable(name)) << QString::fromLatin1(shape) << count << family.layout
+                                                    << family.goalAt5k * count / 5000.0;
                 }
             }
         }
@@ -125,16 +146,32 @@ private slots:
         QFETCH(QString, shape);
         QFETCH(int, count);
         QFETCH(int, layout);
+        QFETCH(double, goal);
         GeneratedMap* map = mapFor(shape, count);
         QVERIFY(map->isComplete());
         map->setLayout(layout);
         const int steps = map->stack()->index();
 
         QBENCHMARK_ONCE {
+            const double processorAtStart = processorMilliseconds();
             ORBEL_CALLGRIND_START();
             map->root()->autoArrange(0, -1, false, 0.0, false);
             ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
+            const double processor = processorMilliseconds() - processorAtStart;
+            qInfo("%s: %.1f ms of processor time (goal %.1f ms)%s", QTest::currentDataTag(), processor, goal,
+                  processor <= goal ? "" : " over the goal");
         }
+
+        // Every position and circle centre the arrangement gave, as one
+        // number: two builds that arrange alike print the same.
+        QCryptographicHash fingerprint(QCryptographicHash::Sha1);
+        for (const IdeaNode* idea : map->ideas()) {
+            const Vec2D at = idea->position(0);
+            const Vec2D centre = idea->circleCentre(0);
+            for (const double value : { at.x, at.y, centre.x, centre.y })
+                fingerprint.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+        }
+        qInfo("%s: positions %s", QTest::currentDataTag(), fingerprint.result().toHex().left(16).constData());
 
         QCOMPARE(map->stack()->index(), steps + 1);
         map->stack()->undo();

@@ -1115,16 +1115,43 @@ LinkNode* IdeaNode::firstLink(int layer) const
 
 LinkNode* IdeaNode::nextDownLink(int layer, const LinkNode* link, bool skipReference) const
 {
-    if (!link)
+    // A walk over an idea's children asks for the link after the one this
+    // call answered last. Where that one stands is kept, so that a walk over
+    // thousands of children does not search the list from its start on
+    // every step; the place is checked against the list before it is used.
+    // The list is read in place rather than copied for the same reason.
+    struct LastAnswer
+    {
+        const IdeaNode* idea = nullptr;
+        int layer = -1;
+        qsizetype index = -1;
+    };
+    thread_local LastAnswer last;
+    if (!link || !isLivingNeighbour(link))
         return nullptr;
-    const QList<DrawableNode*> entries = neighbours(layer);
-    const qsizetype at = entries.indexOf(link);
-    if (at < 0)
-        return nullptr;
-    for (qsizetype i = at + 1; i < entries.size(); ++i) {
-        LinkNode* next = linkNodeCast(entries.at(i));
+    const QList<QPointer<DrawableNode>>& entries = neighbourEntries(layer);
+    qsizetype index = -1;
+    if (last.idea == this && last.layer == layer && last.index >= 0 && last.index < entries.size()
+        && entries.at(last.index).data() == link) {
+        index = last.index;
+    } else {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).data() == link) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0)
+            return nullptr;
+    }
+    for (qsizetype i = index + 1; i < entries.size(); ++i) {
+        DrawableNode* entry = entries.at(i).data();
+        if (!isLivingNeighbour(entry))
+            continue;
+        LinkNode* next = linkNodeCast(entry);
         if (!next || !next->isVisible(layer) || (skipReference && next->isReference()))
             continue;
+        last = LastAnswer{ this, layer, i };
         return next;
     }
     return nullptr;

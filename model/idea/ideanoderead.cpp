@@ -11,12 +11,12 @@
 #include "model/bibref/bibrefstruct.h"
 #include "model/bibref/bibutils.h"
 #include "model/modellog.h"
+#include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/ops/storedvaluetext.h"
 #include "model/tableinterface.h"
 
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QImage>
 #include <QMetaType>
@@ -226,7 +226,7 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
 {
     DrawableNode::readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
 
-    const QDomNamedNodeMap attributes = element.attributes();
+    const QList<DomAttribute> attributes = domAttributes(element);
     const LayeredNode* layered = layeredNode();
     const qsizetype limit = layered ? qMin(layered->layerCount(), int(LayeredNode::MaxLayerCount))
                                     : qsizetype(LayeredNode::MaxLayerCount);
@@ -235,10 +235,9 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     // the same values are ignored.
     bool perLayerForms = false;
     if (allLayers) {
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name();
-            const QString value = attribute.value();
+        for (const DomAttribute& attribute : attributes) {
+            const QString& name = attribute.name;
+            const QString& value = attribute.value;
             if (name == QLatin1String("xyzv")) {
                 setPositionList(layerValues<IdeaLayerPosition>(value, Qt::KeepEmptyParts, limit, positionValue));
             } else if (name == QLatin1String("circlecentrev")) {
@@ -286,10 +285,9 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     bool haveCentreY = false;
     double centreX = 0.0;
     double centreY = 0.0;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (const DomAttribute& attribute : attributes) {
+        const QString& name = attribute.name;
+        const QString& value = attribute.value;
         // Read whatever the per-layer forms say.
         if (name == QLatin1String("useautomaticfillcolor")) {
             setUseAutomaticFillColor_p(boolean(value));

@@ -4,6 +4,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/ops/linknodearrowstyleop.h"
@@ -25,7 +26,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -233,11 +233,10 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     // unknown code it would be written as empty text, and the next read
     // would take the default.
     const auto known = [](int code) { return code != -1; };
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    const QList<DomAttribute> attributes = domAttributes(element);
+    for (const DomAttribute& attribute : attributes) {
+        const QString& name = attribute.name;
+        const QString& value = attribute.value;
         if (name == QLatin1String("isref")) {
             setReference_p(UIUtil::stringToBool(value));
         } else if (name == QLatin1String("linewidthstyle")) {

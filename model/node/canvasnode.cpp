@@ -7,6 +7,7 @@
 #include "core/uiutil/valuetext.h"
 #include "core/util/imagealignment.h"
 #include "model/modellog.h"
+#include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/ops/canvasnodecolorop.h"
@@ -22,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QDomNode>
 
 #include <memory>
@@ -81,13 +81,12 @@ int CanvasNode::type() const
 void CanvasNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bool allLayers, bool, bool,
                          QList<Node*>*)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
+    const QList<DomAttribute> attributes = domAttributes(element);
     bool perLayerForms = false;
     if (allLayers) {
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name();
-            const QString value = attribute.value();
+        for (const DomAttribute& attribute : attributes) {
+            const QString& name = attribute.name;
+            const QString& value = attribute.value;
             bool known = true;
             if (name == QLatin1String("colorv"))
                 setBackgroundColors(UIUtil::stringToColorList(value));
@@ -131,10 +130,9 @@ void CanvasNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, boo
     if (perLayerForms)
         return;
 
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (const DomAttribute& attribute : attributes) {
+        const QString& name = attribute.name;
+        const QString& value = attribute.value;
         if (name == QLatin1String("alignment")) {
             if (!value.isEmpty())
                 setImageAlignment_p(0, Util::stringToImageAlignment(value));

@@ -9,6 +9,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linknodevectoriterator.h"
+#include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/ops/currenttime.h"
@@ -36,7 +37,6 @@
 #include "model/spellcheckerinterface.h"
 
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QFontDatabase>
 #include <QTextBoundaryFinder>
 
@@ -93,13 +93,12 @@ bool DrawableNode::isIdea() const
 void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, bool allLayers, bool, bool,
                            QList<Node*>*)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
+    const QList<DomAttribute> attributes = domAttributes(element);
     bool perLayerForms = false;
     if (allLayers) {
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name();
-            const QString value = attribute.value();
+        for (const DomAttribute& attribute : attributes) {
+            const QString& name = attribute.name;
+            const QString& value = attribute.value;
             if (name == QLatin1String("visibleonlayerv")) {
                 setVisibleList(UIUtil::stringToBoolList(value));
             } else if (name == QLatin1String("visiblev")) {
@@ -116,10 +115,9 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             perLayerForms = true;
         }
     }
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (const DomAttribute& attribute : attributes) {
+        const QString& name = attribute.name;
+        const QString& value = attribute.value;
         if (name == QLatin1String("linecolor")) {
             setLineColor_p(UIUtil::stringToColor(value));
         } else if (name == QLatin1String("textcolor")) {
@@ -145,7 +143,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             // An unreadable date keeps the node's own, as a missing one does:
             // stored as invalid it would not be written, and the next read
             // would show another date.
-            const QDateTime date = UIUtil::stringToDateTime(value);
+            const QDateTime date = domDateTime(value);
             if (!date.isValid())
                 continue;
             if (name == QLatin1String("dateadded"))

@@ -9,12 +9,12 @@
 #include "model/modellog.h"
 #include "model/node/blobnode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/domattributes.h"
 #include "model/node/node.h"
 #include "model/node/shapenode.h"
 #include "model/ops/readnestingguard.h"
 
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QPair>
 
@@ -54,6 +54,8 @@ struct ReadSession
 thread_local ReadSession* currentSession = nullptr;
 // How many NodeTreeReader::ElementRelease scopes live on this thread.
 thread_local int elementReleaseDepth = 0;
+// How many NodeTreeReader::DirectCreation scopes live on this thread.
+thread_local int directCreationDepth = 0;
 
 // Takes the element of a node that has been read out of its parent element;
 // the element and its subtree go once nothing refers to them any more.
@@ -130,8 +132,29 @@ const NewNodeTag* findNewNodeTag(const QString& tag)
     return nullptr;
 }
 
+// A new child of the type made without an operation, as its operation's
+// redo makes it.
+Node* createChildDirectly(Node* parent, int type)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild_p(type, id);
+    return parent->childById(id);
+}
+
 Node* createNewNode(Node* parent, const NewNodeTag& entry)
 {
+    if (directCreationDepth > 0) {
+        const QLatin1String tag(entry.tag);
+        if (entry.ideaKind != 0) {
+            const int type = IdeaNodeTypes::nodeTypeOfIdeaType(entry.ideaKind);
+            return ideaNodeCast(createChildDirectly(parent, type != 0 ? type : Node::TextIdeaType));
+        }
+        if (tag == QLatin1String("blob"))
+            return createChildDirectly(parent, Node::BlobNodeType);
+        if (tag == QLatin1String("shape"))
+            return createChildDirectly(parent, Node::ShapeNodeType);
+        return createChildDirectly(parent, Node::LinkNodeType);
+    }
     if (entry.ideaKind != 0)
         return createIdea(parent, entry.ideaKind);
     const QLatin1String tag(entry.tag);
@@ -158,17 +181,16 @@ void readNodeWith(Node* node, const QDomNode& element, const ReadArguments& args
 
 void readAttributes(Node* node, const QDomNode& element, const ReadArguments& args)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        if (attribute.name() == QLatin1String("title")) {
-            node->setTitle_p(attribute.value());
-        } else if (attribute.name() == QLatin1String("id")) {
-            const QUuid fileId = UIUtil::stringToUuid(attribute.value());
+    const QList<DomAttribute> attributes = domAttributes(element);
+    for (const DomAttribute& attribute : attributes) {
+        if (attribute.name == QLatin1String("title")) {
+            node->setTitle_p(attribute.value);
+        } else if (attribute.name == QLatin1String("id")) {
+            const QUuid fileId = UIUtil::stringToUuid(attribute.value);
             if (fileId.isNull()) {
                 // Nothing can refer to it; the node keeps the id it has.
                 qCWarning(lcModel, "NodeTreeReader: ignored the id \"%s\" of a %s node",
-                          qUtf8Printable(attribute.value().left(64)), qUtf8Printable(node->typeName()));
+                          qUtf8Printable(attribute.value.left(64)), qUtf8Printable(node->typeName()));
                 continue;
             }
             if (args.idMap->contains(fileId)) {
@@ -206,7 +228,8 @@ void readCanvasChild(Node* node, const QDomElement& child, const ReadArguments& 
     Node* canvas = node->childByTitle(QStringLiteral("canvas"), Node::CanvasNodeType, true);
     if (!canvas) {
         countNewNode(session);
-        canvas = Node::createCanvasNode(node);
+        canvas = directCreationDepth > 0 ? canvasNodeCast(createChildDirectly(node, Node::CanvasNodeType))
+                                         : Node::createCanvasNode(node);
     }
     if (!canvas)
         throw readFailure(QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'canvas' node"));
@@ -262,6 +285,16 @@ NodeTreeReader::ElementRelease::~ElementRelease()
     --elementReleaseDepth;
 }
 
+NodeTreeReader::DirectCreation::DirectCreation()
+{
+    ++directCreationDepth;
+}
+
+NodeTreeReader::DirectCreation::~DirectCreation()
+{
+    --directCreationDepth;
+}
+
 void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,
                               bool allLayers, bool skipMetaData, bool renewIds, QList<Node*>* readList)
 {
@@ -269,6 +302,8 @@ void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, Q
         return;
     const SessionScope scope;
     ReadSession& session = scope.session();
+    // Node's part and each class's readDom go through the same attributes.
+    const DomAttributeReuse attributeReuse;
     const ReadNestingGuard nesting;
     if (nesting.tooDeep()) {
         throw Util::Exception(

@@ -60,6 +60,20 @@ public:
         ElementRelease(const ElementRelease&) = delete;
         ElementRelease& operator=(const ElementRelease&) = delete;
     };
+
+    // While one lives on this thread, new child nodes are made directly
+    // instead of through undoable operations: the same nodes, without an
+    // operation per node, its id lookups and the version it raises. For
+    // callers that clear the history after the read and set the document's
+    // version themselves (opening a file).
+    class DirectCreation
+    {
+    public:
+        DirectCreation();
+        ~DirectCreation();
+        DirectCreation(const DirectCreation&) = delete;
+        DirectCreation& operator=(const DirectCreation&) = delete;
+    };
 };
 
 } // namespace Orbel::Document

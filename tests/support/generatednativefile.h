@@ -36,10 +36,10 @@ inline QString idText(int number)
 // characters among them), a body on one idea in ten and a cross link on one
 // in twenty. Both layers show the same tree, the second at other places.
 // Written as text: building it through the model's undoable operations
-// would take longer than what is measured.
-inline QByteArray generatedFile(int ideaCount)
+// would take longer than what is measured. Another seed gives another tree.
+inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214)
 {
-    std::mt19937 random(20261214);
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> wordCount(1, 6);
     std::uniform_int_distribution<int> word(0, int(words.size()) - 1);
     std::uniform_real_distribution<double> coordinate(-20000, 20000);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDomNode>
+#include <QList>
+#include <QString>
+
+namespace Orbel::Document {
+
+// One attribute of an element: its name and value.
+struct DomAttribute
+{
+    QString name;
+    QString value;
+};
+
+// The attributes of an element in the order QDomNamedNodeMap::item() gives
+// them. item(i) walks the attribute hash from its start on every call, so a
+// loop over it costs the hash's size for every attribute; several readers of
+// one element (the node tree reader, then each class's readDom) would each
+// pay it again. While a DomAttributeReuse lives on this thread, the list of
+// the element last asked for is kept and handed out again as long as it is
+// asked for the same element with the same number of attributes.
+QList<DomAttribute> domAttributes(const QDomNode& element);
+
+// A stored date (UIUtil::stringToDateTime). Making a local date applies the
+// time zone's rules, the costliest part of reading a node; the nodes of one
+// file mostly carry the same few dates (a node's three are often one). While
+// a DomAttributeReuse lives, the last text and its date are kept.
+QDateTime domDateTime(const QString& text);
+
+// Lets domAttributes() and domDateTime() keep their last answer. For
+// readers that do not change the elements they read, within one read (the
+// time zone does not change under it); what is kept goes with the last
+// scope.
+class DomAttributeReuse
+{
+public:
+    DomAttributeReuse();
+    ~DomAttributeReuse();
+    DomAttributeReuse(const DomAttributeReuse&) = delete;
+    DomAttributeReuse& operator=(const DomAttributeReuse&) = delete;
+};
+
+} // namespace Orbel::Document
