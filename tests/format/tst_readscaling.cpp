@@ -73,10 +73,10 @@ private slots:
         qsizetype smallNodes = 0;
         qsizetype largeNodes = 0;
         // The first open also loads what every later one shares; the best
-        // of two for the small file keeps a single slow run from counting.
+        // of two for each size keeps a single slow run from counting.
         timedOpen(small, &smallNodes);
         const double smallTime = std::min(timedOpen(small, &smallNodes), timedOpen(small, &smallNodes));
-        const double largeTime = timedOpen(large, &largeNodes);
+        const double largeTime = std::min(timedOpen(large, &largeNodes), timedOpen(large, &largeNodes));
         // Ideas and links of both layers' trees, and the canvas.
         QVERIFY(smallNodes > 2000);
         QVERIFY(largeNodes > 20000);
