@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMetaMethod>
@@ -399,6 +400,46 @@ void DocumentManager::showAutoSaveInfo()
                       .arg(name);
     }
     emitLogMessage(DocumentManagerSingleton::LogStatus, message);
+}
+
+// --- Getting started ---
+
+void DocumentManager::toggleLoadGettingStartedDocument()
+{
+    if (!OrbelBase::AppEnv::hasInstance())
+        return;
+    OrbelBase::AppEnv* env = OrbelBase::AppEnv::Instance();
+    const bool wasOn = env->loadStartupFile();
+    env->setLoadStartupFile(!wasOn);
+    if (m_actions->loadGettingStarted)
+        m_actions->loadGettingStarted->setChecked(!wasOn);
+    DocumentManagerSingleton* manager = singleton();
+    if (wasOn || !manager)
+        return;
+    // Nothing to offer without the document.
+    const QString path = manager->gettingStartedDocumentPath();
+    if (path.isEmpty())
+        return;
+    QString name = QFileInfo(path).baseName();
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    name.replace(QLatin1Char('-'), QLatin1Char(' '));
+    const QList<UIUtil::ButtonAction> buttons {
+        { QMessageBox::Yes, {}, this, SLOT(doOpenStartupFile(QVariant)), path },
+        { QMessageBox::No },
+    };
+    UIUtil::MessageBox::question(mainWidget(), tr("Load \"%1\" Document Now?").arg(name),
+                                 tr("Would you like to open the \"%1\" document now? ").arg(name.toHtmlEscaped()),
+                                 buttons, QMessageBox::Yes);
+}
+
+void DocumentManager::doOpenStartupFile(const QVariant& path)
+{
+    const QString fileName = path.toString();
+    DocumentManagerSingleton* manager = singleton();
+    if (fileName.isEmpty() || !manager)
+        return;
+    manager->queueFile(fileName, true);
+    manager->startLoadNextFile();
 }
 
 // --- Menus ---

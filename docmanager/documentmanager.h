@@ -107,6 +107,9 @@ public slots:
     void publish();
     void saveSettings();
     void doSaveFileAndClose();
+    void toggleLoadGettingStartedDocument();
+    // Opens the path in a window of its own, through the open queue.
+    void doOpenStartupFile(const QVariant& path);
     void recentFilesMenuAboutToShow();
     void clearRecentFiles();
     void onObjectFocusActivated(QObject* view) override;

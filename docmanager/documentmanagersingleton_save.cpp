@@ -842,13 +842,12 @@ bool DocumentManagerSingleton::saveAsTemplateThrow(DocWindowMan::DocWindow* wind
             name += QLatin1Char('.') + extension;
     }
 
+    // A document filter writes nothing here.
     int type = exporterTypeForFilter(selectedFilter);
-    if (type == DocExporter::NativeXMLTemplate || type == DocExporter::NativeXMLBlankTemplate
-        || type == DocExporter::ZippedNativeTemplate) {
-        // as selected
-    } else {
+    const bool templateType = type == DocExporter::NativeXMLTemplate || type == DocExporter::NativeXMLBlankTemplate
+        || type == DocExporter::ZippedNativeTemplate;
+    if (!templateType)
         type = DocExporter::NoExporter;
-    }
     return saveWindowDocumentToFile(window, type, name, false);
 }
 

@@ -89,6 +89,7 @@ private slots:
     void saveAfterTheWindowClosedDoesNothing();
     void recentFilesMenu();
     void saveActionInMenus();
+    void gettingStartedSwitch();
 
 private:
     QString documentPath(const QString& name) const { return QDir(m_services->documentsFolder()).filePath(name); }
@@ -441,6 +442,34 @@ void TestDocumentManager::saveActionInMenus()
     QCOMPARE(menu.actions().size(), 2);
     QVERIFY(menu.actions().at(0)->isSeparator());
     QCOMPARE(menu.actions().at(1), save);
+}
+
+void TestDocumentManager::gettingStartedSwitch()
+{
+    DocWindow* window = Orbel::Test::blankWindow(m_manager);
+    QVERIFY(window);
+    DocumentManager* manager = Orbel::Test::documentManagerOf(window);
+    QAction toggle;
+    toggle.setCheckable(true);
+    manager->actions().loadGettingStarted = &toggle;
+    auto* env = Orbel::OrbelBase::AppEnv::Instance();
+    const bool before = env->loadStartupFile();
+
+    manager->toggleLoadGettingStartedDocument();
+    QCOMPARE(env->loadStartupFile(), !before);
+    QCOMPARE(toggle.isChecked(), !before);
+    manager->toggleLoadGettingStartedDocument();
+    QCOMPARE(env->loadStartupFile(), before);
+    QCOMPARE(toggle.isChecked(), before);
+    // No getting-started document here: nothing to offer.
+    QVERIFY(!Orbel::Test::shownMessageBox());
+    manager->actions().loadGettingStarted = nullptr;
+
+    // Its Yes opens the document in a window of its own.
+    const QString path = documentPath(QStringLiteral("Getting_Started-Guide.vlod"));
+    QVERIFY(Orbel::Test::writeFile(path, Orbel::Test::nativeBytes(2)));
+    manager->doOpenStartupFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->isFileOpen(path), 10000);
 }
 
 ORBEL_TEST_MAIN(TestDocumentManager)
