@@ -27,6 +27,8 @@
 #include <memory>
 
 class QIODevice;
+class QPicture;
+class QPixmap;
 class QUrl;
 class QWidget;
 
@@ -42,9 +44,14 @@ namespace Orbel::Persistence {
 class DocImporter;
 }
 
+namespace Orbel::DocWindowMan {
+class DocWindow;
+}
+
 namespace Orbel::DocMan {
 
 class ActiveDocWidgetProvider;
+class CloudSaveHook;
 
 class DocumentManagerSingleton : public QObject, public Orbel::Util::Singleton
 {
@@ -188,6 +195,63 @@ public:
     QWidget* firstMainWindow() const;
     int windowCount() const;
 
+    // Saving (documentmanagersingleton_save.cpp). Every write goes through
+    // the writer's own save file: a failed write leaves the old file.
+    // Filter texts are translated; they name the exporter type they select.
+    struct SaveRequest
+    {
+        QString name;
+        // Used when name is empty.
+        QString secondName;
+        int exporterType = 0;
+        int saveAsType = 0;
+    };
+    // The filters of a save-as type as the program knows them, by features.
+    QStringList saveFilters(int saveAsType, bool withDocuments, bool withTemplates) const;
+    // saveFilters less every filter whose type has no registered writer:
+    // what a dialog may offer.
+    QStringList offeredSaveFilters(int saveAsType, bool withDocuments, bool withTemplates) const;
+    // The extension a filter appends; empty for a text that is no filter.
+    static QString extensionForFilter(const QString& filter);
+    // The exporter type a filter selects; 0 for a text that is no filter.
+    static int exporterTypeForFilter(const QString& filter);
+    // The single filter of an export command's exporter type, or empty.
+    static QString singleFilterForExporterType(int exporterType);
+    // Whether the extension (lower case, no dot) needs nothing appended.
+    static bool isKnownSaveExtension(const QString& extension);
+    // ":" to "-", punctuation and white space trimmed from both ends.
+    static QString proposedFileName(const QString& caption);
+
+    // True when the file was written. Failures are shown over the window.
+    bool saveWindowDocument(DocWindowMan::DocWindow* window);
+    bool saveAsWithDialog(int saveAsType, DocWindowMan::DocWindow* window, const QString& proposedName);
+    bool saveAsWithRequest(DocWindowMan::DocWindow* window, const SaveRequest& request);
+    bool saveAsWithRequestThrow(DocWindowMan::DocWindow* window, const SaveRequest& request);
+    bool saveDocumentAs(DocWindowMan::DocWindow* window, const QString& fileName, const QString& selectedFilter);
+    bool saveWindowDocumentToFile(DocWindowMan::DocWindow* window, int exporterType, const QString& fileName,
+                                  bool overwriteSilently);
+    // The one place that writes. Throws Util::Exception "Failed to save
+    // document to '%1'." with the writer's message below it.
+    bool writeDocument(QWidget* parent, Document::DocumentObj* doc, int layer, int exporterType,
+                       const QString& fileName, bool overwriteSilently, const QPicture& picture,
+                       const QPixmap& pixmap, const QString& text);
+    bool saveAsTemplate(DocWindowMan::DocWindow* window);
+    bool saveAsTemplateThrow(DocWindowMan::DocWindow* window);
+    bool saveSettingsAsBlankTemplate(DocWindowMan::DocWindow* window);
+    // The filters Save As Template offers: the template filters only, so
+    // that every choice writes.
+    QStringList templateSaveFilters() const;
+
+    // Autosave (documentmanagersingleton_autosave.cpp): the ungated writer.
+    bool autoSave(DocLib::Doc* doc);
+    // Where the document's autosave goes: its autosave name, else its file
+    // name with "~", else its own id in the user documents folder.
+    QString autoSavePathFor(Document::DocumentObj* doc) const;
+
+    // Not owned; none unregisters.
+    void setCloudSaveHook(CloudSaveHook* hook) { m_cloudSaveHook = hook; }
+    CloudSaveHook* cloudSaveHook() const { return m_cloudSaveHook; }
+
 signals:
     void logMessage(int level, const QString& text);
     void fileSnapshotCreated(const QUuid& uuid, const QString& fileName);
@@ -250,6 +314,14 @@ private:
     // The widget of the active document window, or none.
     QWidget* activeDocWidget() const;
 
+    // The nodes hand over their editors' values and unused resources go.
+    static void prepareForSave(Document::DocumentObj* doc);
+    Document::DocumentObj* windowDocument(DocWindowMan::DocWindow* window) const;
+    // False when the user gave up; loops while the user asks to retry.
+    bool checkExistingFiles(QWidget* parent, const QStringList& paths, const QString& fileName,
+                            bool overwriteSilently);
+
+    CloudSaveHook* m_cloudSaveHook = nullptr;
     QList<QUuid> m_windowsClosingAfterUpload;
     QString m_documentExtension;
     QString m_templateExtension;

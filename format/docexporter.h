@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 class QByteArray;
 
 namespace Orbel::Document {
@@ -23,6 +26,66 @@ class DocExporter : public UIUtil::LogClient
     Q_OBJECT
 
 public:
+    // The writers by number. Numbers only are stored and compared; the names
+    // say what the document manager's filters select.
+    enum ExporterType : int {
+        NoExporter = 0,
+        NativeXML = 1,
+        NativeXMLUnicode = 2,
+        NativeXMLTemplate = 3,
+        NativeXMLBlankTemplate = 4,
+        HTMLText = 5,
+        HTMLOutline = 6,
+        Website = 7,
+        Image = 8,
+        ImageBMP = 9,
+        ImagePNG = 10,
+        ImageJPEG = 11,
+        PlainText = 12,
+        SVG = 14,
+        DocumentStyle = 15,
+        AutomationDOC = 16,
+        AutomationDOCOutline = 17,
+        AutomationDOCX = 18,
+        AutomationDOCXOutline = 19,
+        AutomationPPTX = 20,
+        DOCX = 21,
+        DOCXOutline = 22,
+        SimpleHTML = 23,
+        SimpleHTMLOutline = 24,
+        HTMLEmbeddedImages = 25,
+        Bookmarks = 26,
+        TabOutline = 27,
+        ODT = 28,
+        ODTOutline = 29,
+        PDF = 30,
+        CSV = 31,
+        CSVWithWBS = 32,
+        PPTX = 33,
+        MSXmlBibliography = 34,
+        ZippedNative = 35,
+        ZippedNativeTemplate = 36,
+    };
+    static constexpr int lastExporterType = 36;
+
+    // Makes a writer for the target folder; none when it cannot.
+    using Maker = std::function<std::unique_ptr<DocExporter>(const QString& directory)>;
+
+    // The writers of this library (1 to 4, 35, 36) are registered from the
+    // start; the export and print libraries register theirs at start-up.
+    // Registering replaces an earlier maker; an empty maker removes the
+    // type. False for a number outside 1 to 36 and for 13.
+    static bool registerType(int type, Maker make);
+    static bool isTypeRegistered(int type);
+    // A new writer of the type for the folder, or none (no writer is
+    // registered for it, which is logged).
+    static std::unique_ptr<DocExporter> create(int type, const QString& directory);
+    // Make the type's writer, ask it, delete it; false without a writer.
+    static bool typeNeedsMapImage(int type);
+    static bool typeNeedsMapPicture(int type);
+    static bool typeNeedsExportMapPicture(int type);
+    static bool typeNeedsImageMap(int type);
+
     // The folder of the target file; further files go there.
     explicit DocExporter(const QString& directory);
     ~DocExporter() override;

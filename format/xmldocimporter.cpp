@@ -154,10 +154,12 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     // and a history kept from before no longer fits the tree it made.
     const OpMan::UndoStack::RecordingPause pause(doc->undoStack());
 
+    // The declared encoding as the XML reader decodes the declaration: a
+    // UTF-16 file's first line is no UTF-8 text.
     device->reset();
-    UIUtil::XMLTag declaration;
-    declaration.parse(QString::fromUtf8(device->readLine(4096)));
-    doc->setEncoding(declaration.attributes.value(QStringLiteral("encoding")));
+    QXmlStreamReader declaration(device);
+    declaration.readNext();
+    doc->setEncoding(declaration.documentEncoding().toString());
 
     // Older files are brought to the current layout in memory; the file
     // itself is rewritten only when the document is saved.

@@ -25,6 +25,9 @@ public:
     // Handed to the native writer: the root's variables also carry those of
     // the document settings.
     bool writeSettingsVariables = false;
+    // Written for a template. The file form has no mark of it: the reader
+    // learns it from the extension, so this changes nothing in the bytes.
+    bool templateFile = false;
 };
 
 } // namespace Orbel::Persistence

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QIODevice>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
@@ -62,6 +63,26 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
     if (!doc || !device || !doc->isValidLayerIndex(layer))
         return false;
 
+    if (trueUnicode) {
+        // Qt's writer makes UTF-8 only: the text is built in memory and
+        // encoded, with a declaration that says so.
+        QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
+        {
+            QXmlStreamWriter writer(&text);
+            writer.setAutoFormatting(true);
+            writer.setAutoFormattingIndent(-1);
+            writeContent(&writer, doc);
+            writer.writeEndDocument();
+        }
+        stream.flush();
+        QStringEncoder encoder(QStringConverter::Utf16, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(text);
+        if (device->write(bytes) != bytes.size())
+            throw Util::Exception(tr("The document could not be written completely (reason: '%1').")
+                                      .arg(device->errorString()));
+        return true;
+    }
+
     // Straight into the device: the text stream's own buffer would only
     // copy the bytes once more.
     stream.flush();
@@ -69,7 +90,19 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(-1);
     writer.writeStartDocument();
+    writeContent(&writer, doc);
+    writer.writeEndDocument();
+    // The stream writer only records a device that refused bytes; a save
+    // that lost some must not count as done.
+    if (writer.hasError())
+        throw Util::Exception(tr("The document could not be written completely (reason: '%1').")
+                                  .arg(device->errorString()));
+    return true;
+}
 
+void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::DocumentObj* doc) const
+{
+    QXmlStreamWriter& writer = *writerPtr;
     using UIUtil::boolToString;
     using UIUtil::toXmlText;
     // Texts lose the characters XML cannot hold: the file must open again.
@@ -101,13 +134,6 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
     treeWriter.writeNode(doc->rootNode());
 
     writer.writeEndElement();
-    writer.writeEndDocument();
-    // The stream writer only records a device that refused bytes; a save
-    // that lost some must not count as done.
-    if (writer.hasError())
-        throw Util::Exception(tr("The document could not be written completely (reason: '%1').")
-                                  .arg(device->errorString()));
-    return true;
 }
 
 void XMLStreamDocExporter::writePreviewElements(QXmlStreamWriter* writer) const

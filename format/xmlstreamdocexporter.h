@@ -34,8 +34,15 @@ public:
     // Only the structural nodes: no ideas, links, shapes or blobs.
     bool structureOnly = false;
     bool writePreviews = true;
+    // Written for a template. The file form has no mark of it: the reader
+    // learns it from the extension, so this changes nothing in the bytes.
+    bool templateFile = false;
+    // The same XML as UTF-16 with a byte-order mark and a declaration that
+    // names it; otherwise UTF-8.
+    bool trueUnicode = false;
 
 private:
+    void writeContent(QXmlStreamWriter* writer, Document::DocumentObj* doc) const;
     void writePreviewElements(QXmlStreamWriter* writer) const;
 };
 

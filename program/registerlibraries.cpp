@@ -1,6 +1,7 @@
 #include "program/registerlibraries.h"
 
 #include "app/appregistration.h"
+#include "docmanager/documentmanager.h"
 #include "windows/docwindowmanagersingleton.h"
 
 namespace Orbel::OrbelApp {
@@ -11,6 +12,7 @@ void registerLibraries()
     // as their libraries are written.
     registerAppLibrary();
     Orbel::DocWindowMan::registerWindowsLibrary();
+    Orbel::DocMan::registerDocManagerLibrary();
 }
 
 } // namespace Orbel::OrbelApp

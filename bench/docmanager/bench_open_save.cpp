@@ -1,9 +1,22 @@
 // Opening a file the way the program does (content detection over the
 // registered importers, then the native reader, activation and naming),
 // beside the native reader's Import alone on the same file in the same run:
-// the document manager's part must stay small. Files of 1,000 and 10,000
-// ideas from the format benchmarks' fixed-seed generator.
+// the document manager's part must stay small. The same for saving a named
+// document in its window and for its autosave, beside the native writer
+// alone. Files of 1,000 and 10,000 ideas from the format benchmarks'
+// fixed-seed generator.
 #include "app/appenv.h"
+#include "app/appregistration.h"
+#include "app/base/container.h"
+#include "app/containerimpl.h"
+#include "core/uiutil/sizehelpers.h"
+#include "docmanager/documentmanager.h"
+#include "format/xmlstreamdocexporter.h"
+#include "media/icons/pixmapdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
+#include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/guiappenv.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
@@ -25,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +73,32 @@ std::unique_ptr<DocumentObj> openedByType(const QString& path)
 {
     return DocumentManagerSingleton::Instance()->makeDocumentObjFromAutoDetectTypeFileThrow(
         nullptr, path, path, {}, false, false, false);
+}
+
+Orbel::OrbelApp::ContainerFactoryImpl containerFactory;
+
+// Resident memory now, from the kernel's own count.
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+template <typename Run>
+double medianOfRuns(Run run, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
 }
 
 template <typename Open>
@@ -96,6 +136,14 @@ private slots:
         Orbel::DocLib::DocRegistrySingleton::create();
         Orbel::ShapeLib::ShapesFactory::create();
         Orbel::OrbelBase::AppEnv::create();
+        Orbel::IconDB::SVGIconDatabase::create(Orbel::UIUtil::IconSizeEnum::Tiny);
+        Orbel::IconDB::PixmapDatabaseImpl::create();
+        Orbel::UIUtil::WidgetActivationSwitcherQueue::create();
+        Orbel::DocWindowMan::DocWindowManagerSingleton::create();
+        Orbel::OrbelApp::registerAppLibrary();
+        Orbel::DocWindowMan::registerWindowsLibrary();
+        Orbel::DocMan::registerDocManagerLibrary();
+        Orbel::OrbelBase::setContainerFactory(&containerFactory);
         auto* manager = DocumentManagerSingleton::create();
         manager->setDocumentExtension(QStringLiteral("vlod"));
         manager->setTemplateExtension(QStringLiteral("vlot"));
@@ -154,9 +202,93 @@ private slots:
               alone, byType, (byType - alone) * 100.0 / alone);
     }
 
+    // Opening into a window offscreen beside the read alone, with the
+    // resident memory each adds.
+    void openInWindow_data() { sizes(); }
+    void openInWindow()
+    {
+        QFETCH(int, ideas);
+        const double before = residentMB();
+        QElapsedTimer timer;
+        timer.start();
+        auto alone = ::importAlone(path(ideas));
+        const double aloneMs = timer.nsecsElapsed() / 1e6;
+        const double afterRead = residentMB();
+        alone.reset();
+        flushDeferredDeletes();
+
+        const double beforeWindow = residentMB();
+        timer.restart();
+        auto doc = openedByType(path(ideas));
+        QVERIFY(doc);
+        auto* window = Orbel::DocWindowMan::DocWindowManagerSingleton::Instance()->createWindow(doc.get(), path(ideas),
+                                                                                               QRect(), false);
+        QVERIFY(window);
+        (void)doc.release();
+        window->show();
+        const double windowMs = timer.nsecsElapsed() / 1e6;
+        const double afterWindow = residentMB();
+        qInfo("%d ideas: Import alone %.1f ms (+%.1f MB), opened in a window %.1f ms (+%.1f MB)", ideas, aloneMs,
+              afterRead - before, windowMs, afterWindow - beforeWindow);
+        delete window;
+        flushDeferredDeletes();
+    }
+
+    // Save and autosave of a named document in its window, beside the
+    // native writer alone on the same document, medians of the same run.
+    void saveAndAutoSave_data() { sizes(); }
+    void saveAndAutoSave()
+    {
+        QFETCH(int, ideas);
+        const QString named = m_dir.filePath(QStringLiteral("saved%1.vlod").arg(ideas));
+        QFile::remove(named);
+        QVERIFY(QFile::copy(path(ideas), named));
+        auto opened = openedByType(named);
+        QVERIFY(opened);
+        DocumentObj* doc = opened.get();
+        auto* window = Orbel::DocWindowMan::DocWindowManagerSingleton::Instance()->createWindow(doc, named, QRect(),
+                                                                                               false);
+        QVERIFY(window);
+        (void)opened.release();
+        window->show();
+        auto* manager = DocumentManagerSingleton::Instance();
+        const int runs = ideas >= 10000 ? 5 : 9;
+
+        const QString aloneTarget = m_dir.filePath(QStringLiteral("alone%1.vlod").arg(ideas));
+        const double alone = medianOfRuns(
+            [&] {
+                Orbel::Persistence::XMLStreamDocExporter writer;
+                writer.layersEnabled = true;
+                if (!writer.exportToFile(aloneTarget, doc))
+                    qFatal("the writer failed");
+            },
+            runs);
+        const double saved = medianOfRuns(
+            [&] {
+                if (!manager->saveWindowDocument(window))
+                    qFatal("the save failed");
+            },
+            runs);
+        const double autoSaved = medianOfRuns(
+            [&] {
+                if (!manager->autoSave(doc))
+                    qFatal("the autosave failed");
+            },
+            runs);
+        qInfo("%d ideas: exportToFile alone %.1f ms, saveWindowDocument %.1f ms (%+.1f %%), autoSave %.1f ms "
+              "(%+.1f %%), file %.1f MB",
+              ideas, alone, saved, (saved - alone) * 100.0 / alone, autoSaved, (autoSaved - alone) * 100.0 / alone,
+              QFileInfo(named).size() / (1024.0 * 1024.0));
+        delete window;
+        flushDeferredDeletes();
+    }
+
     void cleanupTestCase()
     {
         flushDeferredDeletes();
+        for (int slot = 0; slot < Orbel::OrbelApp::ContainerImpl::slotCount; ++slot)
+            Orbel::OrbelApp::ContainerImpl::registerManagerCreator(slot, nullptr);
+        Orbel::OrbelBase::setContainerFactory(nullptr);
         Orbel::Util::Singleton::destroyAll();
         flushDeferredDeletes();
     }

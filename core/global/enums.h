@@ -113,6 +113,15 @@ enum SplitterLayout : int {
     SplitterMap = 5,
 };
 
+// What a save-as saves, and so which filters it offers and which view
+// comes forward.
+enum SaveAsType : int {
+    SaveAsNone = 0,
+    SaveAsDocument = 1,
+    SaveAsMap = 2,
+    SaveAsText = 3,
+};
+
 enum LayerType : int {
     NormalLayer = 0,
     PresentationLayer = 1,

@@ -115,8 +115,10 @@ public:
     int embeddedImageCount() const override;
     int embeddedImageBytes() const override;
     virtual int wordCount() const;
-    // The title of the first central idea on layer 0, else the caption, in
-    // a form safe for a file name (spaces kept).
+    // The title of the first central idea on layer 0, else the caption,
+    // as it stands.
+    QString captionFromCentralIdea() const;
+    // captionFromCentralIdea in a form safe for a file name (spaces kept).
     QString suggestedFileName() const override;
 
     // No ideas, or no tree at all.

@@ -200,10 +200,15 @@ int DocumentObj::embeddedImageBytes() const
     return int(qMin<qint64>(bytes, std::numeric_limits<int>::max()));
 }
 
-QString DocumentObj::suggestedFileName() const
+QString DocumentObj::captionFromCentralIdea() const
 {
     const IdeaNode* central = m_root ? firstCentralIdea(m_root.data()) : nullptr;
-    return Util::safeFileBaseName(central ? central->title() : caption(), false);
+    return central ? central->title() : caption();
+}
+
+QString DocumentObj::suggestedFileName() const
+{
+    return Util::safeFileBaseName(captionFromCentralIdea(), false);
 }
 
 QString DocumentObj::addImage(const QString& name, const QImage& image)

@@ -19,7 +19,15 @@
 #include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "core/util/variabledefcatalogue.h"
+#include "docmanager/documentmanager.h"
 #include "docmanager/documentmanagersingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/vec2d.h"
+#include "widgets/dialogs/filedialog.h"
 #include "model/document/docregistrysingleton.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/generatednativefile.h"
@@ -39,7 +47,7 @@ namespace {
 OrbelApp::ContainerFactoryImpl containerFactory;
 }
 
-DocManagerServices::DocManagerServices(bool withWindows)
+DocManagerServices::DocManagerServices(bool withWindows, bool withDocumentManager)
 {
     Util::Settings::create();
     UIUtil::SettingsVariableContainerSingleton::create();
@@ -58,6 +66,8 @@ DocManagerServices::DocManagerServices(bool withWindows)
         DocWindowMan::DocWindowManagerSingleton::create();
         OrbelApp::registerAppLibrary();
         DocWindowMan::registerWindowsLibrary();
+        if (withDocumentManager)
+            DocMan::registerDocManagerLibrary();
         OrbelBase::setContainerFactory(&containerFactory);
     }
 
@@ -181,6 +191,77 @@ void flushDeferredDeletes()
 {
     for (int round = 0; round < 64; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+DocWindowMan::DocWindow* blankWindow(DocMan::DocumentManagerSingleton* manager)
+{
+    const QUuid id = manager->newBlankDocument();
+    if (id.isNull())
+        return nullptr;
+    return DocWindowMan::DocWindowManagerSingleton::Instance()->findWindowByDocumentId(id);
+}
+
+DocWindowMan::DocWindow* fileWindow(DocMan::DocumentManagerSingleton* manager, const QString& path)
+{
+    auto doc = manager->readNativeDocumentThrow(path, path, false, false, false, false);
+    if (!doc)
+        return nullptr;
+    DocWindowMan::DocWindow* window =
+        DocWindowMan::DocWindowManagerSingleton::Instance()->createWindow(doc.get(), path, QRect(), false);
+    if (!window)
+        return nullptr;
+    (void)doc.release();
+    window->show();
+    return window;
+}
+
+Document::DocumentObj* documentOf(DocWindowMan::DocWindow* window)
+{
+    return window ? qobject_cast<Document::DocumentObj*>(window->doc()) : nullptr;
+}
+
+DocMan::DocumentManager* documentManagerOf(DocWindowMan::DocWindow* window)
+{
+    if (!window || !window->container())
+        return nullptr;
+    return qobject_cast<DocMan::DocumentManager*>(window->container()->manager(DocMan::DocumentManager::managerId));
+}
+
+QList<Document::IdeaNode*> addIdeas(Document::DocumentObj* doc, const QStringList& titles)
+{
+    QList<Document::IdeaNode*> made;
+    Document::LayeredNode* parent = doc ? doc->documentNode() : nullptr;
+    if (!parent)
+        return made;
+    int i = 0;
+    for (const QString& title : titles) {
+        const OrbelUtil::OperationHandle operation = parent->startOperation(QStringLiteral("Add Idea"));
+        Document::IdeaNode* idea = Document::createTextIdeaAt(parent, 0, UIUtil::Vec2D(100.0 * i, 50.0 * i));
+        if (!idea)
+            return made;
+        idea->setTitle(title);
+        made.append(idea);
+        ++i;
+    }
+    return made;
+}
+
+SaveDialogAnswer::SaveDialogAnswer(const QString& name, const QString& filter)
+{
+    UIUtil::FileDialog::setChooser(
+        [this, name, filter](const UIUtil::FileDialog::ChooserRequest& request, QString* selectedFilter) {
+            ++m_asked;
+            m_caption = request.caption;
+            m_directory = request.directory;
+            m_filters = request.filters;
+            *selectedFilter = filter;
+            return name;
+        });
+}
+
+SaveDialogAnswer::~SaveDialogAnswer()
+{
+    UIUtil::FileDialog::setChooser(nullptr);
 }
 
 } // namespace Orbel::Test

@@ -12,7 +12,17 @@
 class QByteArray;
 
 namespace Orbel::DocMan {
+class DocumentManager;
 class DocumentManagerSingleton;
+}
+
+namespace Orbel::DocWindowMan {
+class DocWindow;
+}
+
+namespace Orbel::Document {
+class DocumentObj;
+class IdeaNode;
 }
 
 namespace Orbel::Test {
@@ -27,8 +37,10 @@ class DocManagerServices
 {
 public:
     // withWindows: also the window registry with the real container factory
-    // (window commands and view manager, no views), as start-up makes them.
-    explicit DocManagerServices(bool withWindows = false);
+    // (window commands and view manager, no views), as start-up makes them;
+    // withDocumentManager: every window's container also gets its document
+    // manager (slot 1).
+    explicit DocManagerServices(bool withWindows = false, bool withDocumentManager = false);
     ~DocManagerServices();
 
     DocMan::DocumentManagerSingleton* manager() const { return m_manager; }
@@ -67,5 +79,36 @@ void answerNextMessageBox(QMessageBox::StandardButton button);
 QString lastAnsweredMessageBoxText();
 // Deletes what deleteLater left behind.
 void flushDeferredDeletes();
+
+// A shown window for a new blank document; none on failure.
+DocWindowMan::DocWindow* blankWindow(DocMan::DocumentManagerSingleton* manager);
+// A shown window for the native file read as the open queue reads it.
+DocWindowMan::DocWindow* fileWindow(DocMan::DocumentManagerSingleton* manager, const QString& path);
+Document::DocumentObj* documentOf(DocWindowMan::DocWindow* window);
+DocMan::DocumentManager* documentManagerOf(DocWindowMan::DocWindow* window);
+// Text ideas on layer 0, each made as the canvas makes one: one undo step.
+QList<Document::IdeaNode*> addIdeas(Document::DocumentObj* doc, const QStringList& titles);
+
+// While it lives, every save dialog answers with the name and filter (an
+// empty name cancels) and records what it was asked.
+class SaveDialogAnswer
+{
+public:
+    SaveDialogAnswer(const QString& name, const QString& filter);
+    ~SaveDialogAnswer();
+    SaveDialogAnswer(const SaveDialogAnswer&) = delete;
+    SaveDialogAnswer& operator=(const SaveDialogAnswer&) = delete;
+
+    int asked() const { return m_asked; }
+    QString caption() const { return m_caption; }
+    QString directory() const { return m_directory; }
+    QStringList filters() const { return m_filters; }
+
+private:
+    int m_asked = 0;
+    QString m_caption;
+    QString m_directory;
+    QStringList m_filters;
+};
 
 } // namespace Orbel::Test

@@ -1,0 +1,132 @@
+// The File-command manager of one document window (manager id 1 of its
+// container). It follows the focused document view, answers the callbacks
+// of the window's document (lock notices, the autosave request with its
+// gates), asks before a changed window closes, and hands new, save and
+// template requests to the application-wide document manager together
+// with its window.
+#pragma once
+
+#include "app/base/manager.h"
+#include "model/document/documentmanagerdocif.h"
+#include "windows/docwindowclient.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+
+namespace Orbel::UIUtil {
+class PieMenu;
+}
+
+namespace Orbel::DocMan {
+
+class DocView;
+class DocumentManagerSingleton;
+
+// The File actions a window's manager keeps; made by the File commands.
+struct DocumentManagerActions
+{
+    QPointer<QAction> save;
+    QPointer<QMenu> recentFilesMenu;
+    QPointer<QAction> loadGettingStarted;
+    QList<QPointer<QAction>> others;
+};
+
+class DocumentManager : public OrbelBase::Manager,
+                        public DocWindowMan::DocWindowClient,
+                        public DocLib::DocumentManagerDocIF
+{
+    Q_OBJECT
+
+public:
+    static constexpr int managerId = 1;
+
+    explicit DocumentManager(OrbelBase::Container* container);
+    ~DocumentManager() override;
+
+    // Manager.
+    void createActions(int pass, QMainWindow* window) override;
+    void afterDestroyActions() override;
+    void start() override;
+    // The base's pass; the window comes through setMainWindow.
+    void attachWindow(QObject* window) override;
+    // Becomes a client of the window when it is a document window.
+    void setMainWindow(QObject* window) override;
+    void destroyActions() override;
+    void logStarting() override;
+    QString name() const override;
+    void doUpdateButtons() override;
+
+    // Window client: false keeps the window open while the "Save
+    // Document?" prompt waits for an answer.
+    bool queryClose(DocWindowMan::DocWindow* window) override;
+    void windowClosed(DocWindowMan::DocWindow* window) override;
+
+    // The document's autosave request: the gates (no document, nothing
+    // unsaved, undo running, saving switched off, a modal window open), then
+    // the singleton's autosave.
+    bool autoSave(DocLib::Doc* doc) override;
+
+    // The focused view while it lives and is a document view, else none.
+    DocView* currentDocView() const;
+    QObject* currentDocViewObject() const { return m_currentDocView.data(); }
+    // The window of this manager's container, or none.
+    DocWindowMan::DocWindow* window() const;
+    DocumentManagerActions& actions() { return *m_actions; }
+
+    // Inserts the Save action when asked to and when it exists.
+    void addToPieMenu(bool add, UIUtil::PieMenu* menu);
+    void addToContextMenu(bool add, QMenu* menu);
+
+signals:
+    // The lock notices of the window's document: its registry index and
+    // the key.
+    void docLocked(int registryIndex, const QString& key) override;
+    void docUnlocked(int registryIndex, const QString& key) override;
+
+public slots:
+    void dontSaveFileAndClose(const QVariant& windowId);
+    void doSaveFileAndClose(const QVariant& windowId);
+    void newDocWindowToRegisterWith(Orbel::DocWindowMan::DocWindow* window);
+    void fileNewBlankDoc();
+    void save();
+    void saveAs(int saveAsType, int exporterType);
+    void saveAs(int saveAsType);
+    void showAutoSaveInfo();
+    void saveAs();
+    void saveAsMap();
+    void saveAsText();
+    void doFileRename(Orbel::DocWindowMan::DocWindow* window);
+    void saveAsTemplate();
+    void publish();
+    void saveSettings();
+    void doSaveFileAndClose();
+    void toggleLoadGettingStartedDocument();
+    // Opens the path in a window of its own, through the open queue.
+    void doOpenStartupFile(const QVariant& path);
+    void recentFilesMenuAboutToShow();
+    void clearRecentFiles();
+    void onObjectFocusActivated(QObject* view) override;
+    void onObjectFocusDeactivated(QObject* view) override;
+
+private:
+    void connectDocView(QObject* object);
+    void disconnectDocView(QObject* object);
+    QWidget* mainWidget() const;
+    DocumentManagerSingleton* singleton() const;
+
+    QPointer<QObject> m_currentDocView;
+    std::unique_ptr<DocumentManagerActions> m_actions;
+    QStringList m_recentFiles;
+};
+
+// Registers the creator of manager slot 1 with the window containers.
+void registerDocManagerLibrary();
+
+} // namespace Orbel::DocMan

@@ -1,0 +1,348 @@
+// Autosave as the timer drives it: where the copy goes, what a save and a
+// close do to it, what is refused, and a link planted at the copy's name.
+#include "app/appenv.h"
+#include "docmanager/documentmanager.h"
+#include "docmanager/documentmanagersingleton.h"
+#include "model/document/documentobj.h"
+#include "tests/docmanager/helper_services.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/testenvironment.h"
+#include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+#include <unistd.h>
+
+using Orbel::DocMan::DocumentManager;
+using Orbel::DocMan::DocumentManagerSingleton;
+using Orbel::Document::DocumentObj;
+using Orbel::DocWindowMan::DocWindow;
+using Orbel::DocWindowMan::DocWindowManagerSingleton;
+using Orbel::OrbelBase::AppEnv;
+using Orbel::Test::DocManagerServices;
+
+namespace {
+
+// Below the options page's own minimum, as a test needs it.
+void setInterval(int seconds)
+{
+    const QString name = QStringLiteral("autosaveintervalsecs");
+    AppEnv::Instance()->setVariable(name, name, QVariant(seconds));
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestAutoSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noTimerWithoutAnInterval();
+    void untitledDocumentOfferedBackAfterACrash();
+    void namedDocumentBesideItsFileUntilSaved();
+    void unchangedDocumentIsNotAutosaved();
+    void switchedOffStopsTheWrites();
+    void modalWindowHoldsTheTimer();
+    void readOnlyCopyIsLeftAlone();
+    void plantedLinkIsReplaced();
+    void failedAutosaveKeepsTheLastCopy();
+    void restoredIdOnlyFromTheDocument();
+    void restoredDocumentAsksBeforeClosing();
+    void autoSaveInfo();
+
+private:
+    QString documentPath(const QString& name) const { return QDir(m_services->documentsFolder()).filePath(name); }
+    DocWindow* changedNamedWindow(const QString& name);
+
+    std::unique_ptr<DocManagerServices> m_services;
+    DocumentManagerSingleton* m_manager = nullptr;
+};
+
+void TestAutoSave::init()
+{
+    m_services = std::make_unique<DocManagerServices>(true, true);
+    m_manager = m_services->manager();
+    AppEnv::Instance()->setAutoSaveFiles(true);
+    setInterval(1);
+}
+
+void TestAutoSave::cleanup()
+{
+    m_manager = nullptr;
+    m_services.reset();
+}
+
+DocWindow* TestAutoSave::changedNamedWindow(const QString& name)
+{
+    const QString path = documentPath(name);
+    if (!Orbel::Test::writeFile(path, Orbel::Test::nativeBytes(2)))
+        return nullptr;
+    DocWindow* window = Orbel::Test::fileWindow(m_manager, path);
+    if (window)
+        Orbel::Test::addIdeas(Orbel::Test::documentOf(window), { QStringLiteral("Since the last save") });
+    return window;
+}
+
+void TestAutoSave::noTimerWithoutAnInterval()
+{
+    setInterval(0);
+    DocWindow* window = changedNamedWindow(QStringLiteral("never.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(!doc->isAutoSaveTimerActive());
+    QVERIFY(doc->nextAutoSaveTime().isNull());
+    setInterval(1);
+    QVERIFY(doc->isAutoSaveTimerActive());
+}
+
+void TestAutoSave::untitledDocumentOfferedBackAfterACrash()
+{
+    DocWindow* window = Orbel::Test::blankWindow(m_manager);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(!Orbel::Test::addIdeas(doc, { QStringLiteral("Untitled work") }).isEmpty());
+    const QString expected = documentPath(doc->uuid().toString() + QStringLiteral(".vlod~"));
+
+    // The document's own timer, through the window manager's gates.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(expected), 5000);
+    QCOMPARE(doc->autoSaveFileName(), expected);
+    QVERIFY(doc->isDirty());
+    QVERIFY(doc->fileName().isEmpty());
+    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogInfo, QStringLiteral("Autosaved to \"%1\"").arg(expected)));
+    const QByteArray copy = readFile(expected);
+    QVERIFY(copy.contains("Untitled work"));
+
+    // A crash: the window goes, and the copy with it only because the
+    // registry lets the document go; put it back as a crash leaves it.
+    delete window;
+    Orbel::Test::flushDeferredDeletes();
+    QVERIFY(Orbel::Test::writeFile(expected, copy));
+
+    m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Autosave Files found, restore?"));
+    box->button(QMessageBox::Yes)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->windowCount(), 1, 10000);
+    auto* restored = Orbel::Test::documentOf(DocWindowManagerSingleton::Instance()->windows().value(0));
+    QVERIFY(restored);
+    QVERIFY(restored->isDirty());
+    QVERIFY(restored->ideaCount() > 0);
+    QVERIFY(restored->fileName().isEmpty());
+}
+
+void TestAutoSave::namedDocumentBesideItsFileUntilSaved()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("plan.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const QString copy = doc->fileName() + QLatin1Char('~');
+    QVERIFY(Orbel::Test::documentManagerOf(window)->autoSave(doc));
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(doc->autoSaveFileName(), copy);
+    QVERIFY(doc->isDirty());
+
+    QVERIFY(m_manager->saveWindowDocument(window));
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(doc->autoSaveFileName().isEmpty());
+}
+
+void TestAutoSave::unchangedDocumentIsNotAutosaved()
+{
+    const QString path = documentPath(QStringLiteral("still.vlod"));
+    QVERIFY(Orbel::Test::writeFile(path, Orbel::Test::nativeBytes(2)));
+    DocWindow* window = Orbel::Test::fileWindow(m_manager, path);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(!doc->isDirty());
+    doc->callAutoSave();
+    QVERIFY(!QFileInfo::exists(path + QLatin1Char('~')));
+    QVERIFY(doc->lastAutoSaveTime().isValid());
+}
+
+void TestAutoSave::switchedOffStopsTheWrites()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("off.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(doc->isAutoSaveTimerActive());
+    AppEnv::Instance()->setAutoSaveFiles(false);
+    QVERIFY(!doc->isAutoSaveTimerActive());
+    // A whole interval and more passes without a copy.
+    QSignalSpy log(m_manager, &DocumentManagerSingleton::logMessage);
+    QVERIFY(!log.wait(1500));
+    QVERIFY(!QFileInfo::exists(doc->fileName() + QLatin1Char('~')));
+}
+
+void TestAutoSave::modalWindowHoldsTheTimer()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("held.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QSignalSpy log(Orbel::Test::documentManagerOf(window), &DocumentManager::logMessage);
+    QDialog options;
+    options.setModal(true);
+    options.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!log.isEmpty(), 5000);
+    QCOMPARE(log.at(0).at(1).toString(),
+             QStringLiteral("Autosave: Cannot autosave while there is a settings or options window open"));
+    QVERIFY(!QFileInfo::exists(doc->fileName() + QLatin1Char('~')));
+    QVERIFY(doc->needsAutoSave());
+    options.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(doc->fileName() + QLatin1Char('~')), 5000);
+    QTRY_VERIFY(!doc->needsAutoSave());
+}
+
+void TestAutoSave::readOnlyCopyIsLeftAlone()
+{
+    if (geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    DocWindow* window = changedNamedWindow(QStringLiteral("ro.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const QString copy = doc->fileName() + QLatin1Char('~');
+    QVERIFY(Orbel::Test::writeFile(copy, "an older copy"));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner));
+    QVERIFY(!m_manager->autoSave(doc));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(readFile(copy), QByteArray("an older copy"));
+    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogWarning,
+                               QStringLiteral("Failed to autosave because \"%1\" is Read-Only.").arg(doc->fileName())));
+}
+
+void TestAutoSave::plantedLinkIsReplaced()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("linked.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const QString victim = QDir(m_services->root()).filePath(QStringLiteral("victim.txt"));
+    QVERIFY(Orbel::Test::writeFile(victim, "precious"));
+    const QString copy = doc->fileName() + QLatin1Char('~');
+    QVERIFY(QFile::link(victim, copy));
+
+    QVERIFY(m_manager->autoSave(doc));
+    QCOMPARE(readFile(victim), QByteArray("precious"));
+    QVERIFY(!QFileInfo(copy).isSymLink());
+    QVERIFY(readFile(copy).contains("Since the last save"));
+}
+
+void TestAutoSave::failedAutosaveKeepsTheLastCopy()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("full.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const QString copy = doc->fileName() + QLatin1Char('~');
+    QVERIFY(Orbel::Test::writeFile(copy, "the last good copy"));
+    bool written = true;
+    {
+        Orbel::Test::FileSizeLimit limit(256);
+        written = m_manager->autoSave(doc);
+    }
+    QVERIFY(!written);
+    QCOMPARE(readFile(copy), QByteArray("the last good copy"));
+    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogWarning,
+                               QStringLiteral("Failed to autosave document to %1.").arg(copy)));
+    QVERIFY(!Orbel::Test::shownMessageBox());
+}
+
+void TestAutoSave::restoredIdOnlyFromTheDocument()
+{
+    DocWindow* window = Orbel::Test::blankWindow(m_manager);
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    QVERIFY(!Orbel::Test::addIdeas(doc, { QStringLiteral("Untitled") }).isEmpty());
+    const QString own = documentPath(doc->uuid().toString() + QStringLiteral(".vlod~"));
+
+    // A name from elsewhere is not written to; one where untitled copies
+    // live is kept.
+    for (const QString& stored :
+         { QStringLiteral("../../outside.vlod~"), QDir(m_services->root()).filePath(QStringLiteral("outside.vlod~")) }) {
+        doc->setAutoSaveFileName(stored);
+        QCOMPARE(m_manager->autoSavePathFor(doc), own);
+    }
+    const QString inside = documentPath(QStringLiteral("{00000000-0000-0000-0000-000000000001}.vlod~"));
+    doc->setAutoSaveFileName(inside);
+    QCOMPARE(m_manager->autoSavePathFor(doc), inside);
+}
+
+void TestAutoSave::restoredDocumentAsksBeforeClosing()
+{
+    const QString copy = documentPath(QUuid::createUuid().toString() + QStringLiteral(".vlod~"));
+    QVERIFY(Orbel::Test::writeFile(copy, Orbel::Test::nativeBytes(2)));
+    m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
+    QMessageBox* question = Orbel::Test::shownMessageBox();
+    QVERIFY(question);
+    question->button(QMessageBox::Yes)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->windowCount(), 1, 10000);
+    DocWindow* window = DocWindowManagerSingleton::Instance()->windows().value(0);
+    QVERIFY(window);
+
+    QPointer<DocWindow> guarded = window;
+    QVERIFY(!window->close());
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Save Document?"));
+    QCOMPARE(box->text(), QStringLiteral("The document has changed."));
+    QVERIFY(QFileInfo::exists(copy));
+    box->button(QMessageBox::Discard)->click();
+    QTRY_VERIFY(!guarded || !guarded->isVisible());
+    Orbel::Test::flushDeferredDeletes();
+    QTRY_VERIFY(!QFileInfo::exists(copy));
+}
+
+void TestAutoSave::autoSaveInfo()
+{
+    DocWindow* window = changedNamedWindow(QStringLiteral("info.vlod"));
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    DocumentManager* manager = Orbel::Test::documentManagerOf(window);
+    QSignalSpy log(manager, &DocumentManager::logMessage);
+    const QString name = doc->fileName();
+
+    manager->showAutoSaveInfo();
+    QVERIFY(log.last().at(1).toString().startsWith(
+        QStringLiteral("Autosave is enabled for \"%1\", next autosave in ").arg(name)));
+    QCOMPARE(log.last().at(0).toInt(), int(DocumentManagerSingleton::LogStatus));
+
+    QVERIFY(manager->autoSave(doc));
+    doc->setAutoSaveVersion(doc->version());
+    manager->showAutoSaveInfo();
+    QCOMPARE(log.last().at(1).toString(),
+             QStringLiteral("Autosave is enabled for \"%1\", but file has not changed since last autosave.").arg(name));
+
+    AppEnv::Instance()->setAutoSaveFiles(false);
+    manager->showAutoSaveInfo();
+    QCOMPARE(log.last().at(1).toString(),
+             QStringLiteral("Autosave property is enabled for \"%1\", but disabled in options (check "
+                            "Tools->Options->General->AutoSave).")
+                 .arg(name));
+
+    doc->setAutoSaveEnabled(false);
+    manager->showAutoSaveInfo();
+    QCOMPARE(log.last().at(1).toString(),
+             QStringLiteral("Autosave is disabled for \"%1\". Enable autosave by uploading the file.").arg(name));
+}
+
+ORBEL_TEST_MAIN(TestAutoSave)
+#include "tst_autosave.moc"
