@@ -6,6 +6,7 @@
 #include "format/xmlstreamdocexporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/linkpath.h"
@@ -18,6 +19,7 @@
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGraphicsView>
 #include <QImage>
@@ -286,6 +288,57 @@ private slots:
         QCOMPARE(item->lineStyle(), int(Enums::LinePolygon));
         link->setLineStyle(Enums::LineSpline);
         QCOMPARE(item->lineStyle(), int(Enums::LineSpline));
+    }
+
+    // A map of links in every line style, width style and arrow style, shown
+    // in a canvas view: every link drawn, with a picture of the view left in
+    // ORBEL_SCREENSHOT_DIR when it is set, for a person to look at.
+    void viewOfEveryStyle()
+    {
+        CanvasFixture fixture(false);
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        const int styles[] = { Enums::LinePolygon, Enums::LineSpline, Enums::LineFlowchart, Enums::LineOrganic };
+        QList<LinkNode*> links;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = i * M_PI / 4.0;
+            IdeaNode* idea = fixture.addIdea(QStringLiteral("Style %1").arg(i),
+                                             Vec2D(450 * std::cos(angle), 300 * std::sin(angle)));
+            LinkNode* link = fixture.link(centre, idea);
+            link->setLineStyle(styles[i % 4]);
+            link->setLineWidthStyle(i < 4 ? Enums::LineWidthGraduated : Enums::LineWidthConstant);
+            link->setArrowStyle(1 + i % 3);
+            link->setDirection(i % 2 ? Enums::DirectionBothWays : Enums::DirectionLeftToRight);
+            if (i == 5)
+                link->setPenStyle(Qt::DashLine);
+            links.append(link);
+            if (i == 0 || i == 4) {
+                // A small tree below, bending its links in the link's style.
+                for (int k = 0; k < 3; ++k)
+                    links.append(fixture.link(idea, fixture.addIdea(QStringLiteral("Leaf %1").arg(k),
+                                                                    Vec2D(idea->position(0).x + 150 * (k - 1),
+                                                                          idea->position(0).y + 200))));
+                idea->changeSubtreeLayout(0, i == 0 ? Enums::TopDown : Enums::CircularChainClockwise, false);
+            }
+        }
+        auto* canvas = fixture.canvas();
+        Orbel::MMView::CanvasView view(canvas, nullptr);
+        view.resize(1200, 900);
+        fixture.attach();
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.fitToView();
+        QCoreApplication::processEvents();
+        for (const LinkNode* link : std::as_const(links)) {
+            const CanvasLinkNode* item = fixture.itemOf(link);
+            QVERIFY(item && item->hasEndItems() && item->isVisible());
+            QVERIFY(item->centreLine().size() >= 2);
+        }
+        const QImage picture = view.grab().toImage();
+        QVERIFY(!picture.isNull());
+        const QString folder = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(picture.save(QDir(folder).filePath(QStringLiteral("linkstyles.png"))));
+        view.setScene(nullptr);
     }
 };
 
