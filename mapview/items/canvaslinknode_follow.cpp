@@ -139,7 +139,12 @@ void CanvasLinkNode::handleNeighbourOrderChanged(const QUuid&, int layer)
 {
     if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
         return;
-    setEndItems(m_toItem.data(), m_fromItem.data(), true);
+    // The ends are taken again in the link's new order: swapped when the
+    // link's from and to ideas traded places.
+    CanvasIdeaNode* from = nullptr;
+    CanvasIdeaNode* to = nullptr;
+    if (canvas()->findEndItems(m_linkNode.data(), from, to))
+        setEndItems(from, to, true);
 }
 
 void CanvasLinkNode::handleLinkedToNode(const QUuid&, int)

@@ -288,6 +288,12 @@ private slots:
         QCOMPARE(item->lineStyle(), int(Enums::LinePolygon));
         link->setLineStyle(Enums::LineSpline);
         QCOMPARE(item->lineStyle(), int(Enums::LineSpline));
+
+        // The ends trade places with the link's.
+        link->makeFromIdea(b);
+        QCOMPARE(item->fromItem(), fixture.itemOf(b));
+        QCOMPARE(item->toItem(), fixture.itemOf(a));
+        QCOMPARE(item->centreLine().first(), fixture.itemOf(b)->pos());
     }
 
     // A map of links in every line style, width style and arrow style, shown
