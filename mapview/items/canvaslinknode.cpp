@@ -202,8 +202,11 @@ void CanvasLinkNode::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toIte
 {
     if (!linkNode())
         return;
+    const bool sameEnds = fromItem == m_fromItem.data() && toItem == m_toItem.data();
+    if (sameEnds && inputsUnchanged())
+        return;
     beginGeometryChange();
-    if (fromItem != m_fromItem.data() || toItem != m_toItem.data()) {
+    if (!sameEnds) {
         disconnectEndItem(m_fromItem.data());
         disconnectEndItem(m_toItem.data());
         m_fromItem = fromItem;

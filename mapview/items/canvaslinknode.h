@@ -212,6 +212,23 @@ private:
     QPainterPath bandPath(const QPolygonF& band) const;
     // The bounding rectangle kept with the geometry.
     void updateBounds();
+    // What the last build took from outside the link: the places of its end
+    // items and the view mapping. A notice that changes none of it (the
+    // same place again, a view change that moves nothing) builds nothing.
+    struct BuildInputs
+    {
+        QPointF fromPos;
+        QPointF toPos;
+        QPointF offset;
+        double tilt = 0.0;
+        double rotation = 0.0;
+        QPointF centre;
+        double distance = 0.0;
+        int layer = -1;
+        bool operator==(const BuildInputs& other) const = default;
+    };
+    BuildInputs currentInputs() const;
+    bool inputsUnchanged() const;
 
     QPointF m_fromEnd;
     QPointF m_toEnd;
@@ -246,6 +263,8 @@ private:
     QRectF m_bounds;
     double m_tangentAngle = 0.0;
     int m_geometryBuilds = 0;
+    BuildInputs m_builtInputs;
+    bool m_built = false;
 };
 
 } // namespace Orbel::MMView

@@ -188,7 +188,7 @@ void CanvasLinkNode::handleMoved(const QUuid&, int layer)
 
 void CanvasLinkNode::handleFromMovedTo(const QUuid&, int layer, const QPointF&, bool)
 {
-    if (!isLive() || layerTransitionRunning() || layer != currentLayer())
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || inputsUnchanged())
         return;
     const GeometryChange change(this);
     updateGeometry(true);
@@ -197,7 +197,7 @@ void CanvasLinkNode::handleFromMovedTo(const QUuid&, int layer, const QPointF&, 
 void CanvasLinkNode::handleToMovedTo(const QUuid&, int layer, const QPointF&, bool)
 {
     Canvas* owner = canvas();
-    if (!isLive() || layerTransitionRunning() || layer != currentLayer())
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || inputsUnchanged())
         return;
     const Document::LinkNode* link = m_linkNode.data();
     const Document::IdeaNode* from = link->constFromIdea();
@@ -350,7 +350,7 @@ void CanvasLinkNode::canvasStateChanged(int changes)
     // the mode or the display options.
     const int moving = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
         | CanvasStateRoot::CentreChanged | CanvasStateRoot::CurrentLayerChanged;
-    if (!(changes & moving))
+    if (!(changes & moving) || inputsUnchanged())
         return;
     const GeometryChange change(this);
     updateGeometry(true);

@@ -66,6 +66,32 @@ Vec2D circleOffset(const Document::IdeaNode* idea, int layer)
 
 } // namespace
 
+CanvasLinkNode::BuildInputs CanvasLinkNode::currentInputs() const
+{
+    BuildInputs inputs;
+    if (m_fromItem)
+        inputs.fromPos = m_fromItem->pos();
+    if (m_toItem)
+        inputs.toPos = m_toItem->pos();
+    if (const CanvasStateRoot* state = root()) {
+        inputs.offset = state->viewOffset();
+        inputs.tilt = state->tilt();
+        inputs.rotation = state->rotation();
+        inputs.layer = state->currentLayer();
+        // Without a turn or tilt the centre and the distance move nothing.
+        if (inputs.tilt != 0.0 || inputs.rotation != 0.0) {
+            inputs.centre = state->rotationCentre();
+            inputs.distance = state->perspectiveDistance();
+        }
+    }
+    return inputs;
+}
+
+bool CanvasLinkNode::inputsUnchanged() const
+{
+    return m_built && hasEndItems() && currentInputs() == m_builtInputs;
+}
+
 void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
 {
     if (!isLive())
@@ -135,6 +161,8 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
         m_dashHoles = QPainterPath();
         updateBounds();
     }
+    m_builtInputs = currentInputs();
+    m_built = hasEndItems();
     endGeometryChange();
     if (Canvas* owner = canvas())
         owner->noteItemMoved(this);

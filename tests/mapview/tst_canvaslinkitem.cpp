@@ -248,6 +248,9 @@ private slots:
         fixture.attach();
         CanvasLinkNode* item = fixture.itemOf(link);
         Canvas* canvas = fixture.canvas();
+        // Built once when it got its ends, however often attaching moved
+        // the view state or placed the ideas where they already stood.
+        QCOMPARE(item->geometryBuildCount(), 1);
         const int builds = item->geometryBuildCount();
         canvas->CanvasStateRoot::setZoom(1.5);
         canvas->setMode(CanvasStateRoot::BrainstormMode);
