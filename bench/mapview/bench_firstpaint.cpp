@@ -1,18 +1,21 @@
 // Drawing a map on the canvas against drawing the same ideas without a
 // scene, in the same run, over one generated "bushy" map:
 // - first paint of 10,000 ideas: attaching the document (every idea item
-//   made), the scene rectangle, and one full paint of the canvas view at fit
-//   zoom into a 1920 x 1080 image; the baseline builds a shape client for
-//   every idea and paints it, with its title, at its place at fit zoom.
-// - one frame with 5,000 visible ideas: one paint of the scene into a 4k
-//   image at zoom 1 and at zoom 0.25, against the same 5,000 shape clients
-//   painted directly.
+//   and every link item made, the links given their ends and their paths),
+//   the scene rectangle, and one full paint of the canvas view at fit zoom
+//   into a 1920 x 1080 image; the baseline builds a shape client for every
+//   idea and paints it, with its title, at its place at fit zoom, and draws
+//   each link's straight line.
+// - one frame with 5,000 visible ideas and their links: one paint of the
+//   scene into a 4k image at zoom 1 and at zoom 0.25, against the same 5,000
+//   shape clients painted directly with the links' straight lines.
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
@@ -30,7 +33,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
+#include <QPen>
 #include <QTest>
 
 #include <algorithm>
@@ -96,15 +101,38 @@ std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>> clientsFor(const Gene
     return clients;
 }
 
-// Every client painted with its title at its idea's place, the map scaled by
-// zoom about the rectangle's top left.
+// The straight line of every link: from each idea's parent to the idea.
+std::vector<QLineF> linkLines(const GeneratedMap& map, int count)
+{
+    std::vector<QLineF> lines;
+    lines.reserve(size_t(count));
+    for (const IdeaNode* idea : map.ideas()) {
+        if (int(lines.size()) >= count)
+            break;
+        if (const IdeaNode* parent = idea->constParentIdea(0)) {
+            const Orbel::UIUtil::Vec2D from = parent->position(0);
+            const Orbel::UIUtil::Vec2D to = idea->position(0);
+            lines.emplace_back(from.x, from.y, to.x, to.y);
+        }
+    }
+    return lines;
+}
+
+// Every link's line, then every client painted with its title at its
+// idea's place, the map scaled by zoom about the rectangle's top left.
 void paintClients(QPainter& painter, const GeneratedMap& map,
-                  const std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>>& clients, const QRectF& area,
-                  double zoom)
+                  const std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>>& clients,
+                  const std::vector<QLineF>& lines, const QRectF& area, double zoom)
 {
     painter.save();
     painter.scale(zoom, zoom);
     painter.translate(-area.topLeft());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 4.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    for (const QLineF& line : lines)
+        painter.drawLine(line);
+    painter.restore();
     for (size_t i = 0; i < clients.size(); ++i) {
         const Orbel::UIUtil::Vec2D at = map.ideas()[i]->position(0);
         Orbel::ShapeLib::ShapeClient* client = clients[i].get();
@@ -172,8 +200,9 @@ private slots:
             QElapsedTimer timer;
             timer.start();
             auto clients = clientsFor(map, count);
+            const std::vector<QLineF> lines = linkLines(map, count);
             QPainter painter(&image);
-            paintClients(painter, map, clients, area, zoom);
+            paintClients(painter, map, clients, lines, area, zoom);
             painter.end();
             baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
@@ -193,11 +222,24 @@ private slots:
             canvasView.render(&painter);
             painter.end();
             view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (run == 0) {
+                // Every link drawn between its two ideas, its path built
+                // once when it got its ends.
+                const QList<Orbel::MMView::CanvasLinkNode*> links = canvas->linkItems();
+                QCOMPARE(links.size(), count - 1);
+                qint64 builds = 0;
+                for (const Orbel::MMView::CanvasLinkNode* link : links) {
+                    QVERIFY(link->hasEndItems() && link->centreLine().size() >= 2);
+                    builds += link->geometryBuildCount();
+                }
+                qInfo("%lld link items, %.2f path builds each", qint64(links.size()),
+                      links.isEmpty() ? 0.0 : double(builds) / double(links.size()));
+            }
             canvasView.setScene(nullptr);
             delete canvas;
             flushDeferredDeletes();
         }
-        report(qPrintable(QStringLiteral("first paint, %1 ideas").arg(count)), median(view), median(baseline), 2.0,
+        report(qPrintable(QStringLiteral("first paint, %1 ideas and their links").arg(count)), median(view), median(baseline), 2.0,
                "<= 300 ms");
     }
 
@@ -220,13 +262,14 @@ private slots:
         const double scale = std::min(zoom, fitZoom(area, size));
 
         auto clients = clientsFor(map, count);
+        const std::vector<QLineF> lines = linkLines(map, count);
         std::vector<double> baseline;
         for (int run = 0; run < 5; ++run) {
             image.fill(Qt::white);
             QElapsedTimer timer;
             timer.start();
             QPainter painter(&image);
-            paintClients(painter, map, clients, area, scale);
+            paintClients(painter, map, clients, lines, area, scale);
             painter.end();
             baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
@@ -245,7 +288,7 @@ private slots:
         }
         delete canvas;
         flushDeferredDeletes();
-        report(qPrintable(QStringLiteral("one frame, %1 ideas, zoom %2").arg(count).arg(zoom)), median(view),
+        report(qPrintable(QStringLiteral("one frame, %1 ideas and their links, zoom %2").arg(count).arg(zoom)), median(view),
                median(baseline), 1.5, "<= 16 ms");
     }
 };

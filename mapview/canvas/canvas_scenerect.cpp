@@ -165,12 +165,12 @@ void Canvas::uniteExtentOf(CanvasItem* item, QRectF& area) const
     }
     if (item->type() != CanvasLinkNode::Type)
         return;
-    auto* linkItem = static_cast<CanvasLinkNode*>(item);
-    linkItem->refreshGeometry();
+    // The link keeps its path current as its ends move.
+    const auto* linkItem = static_cast<const CanvasLinkNode*>(item);
     const Document::LinkNode* link = linkItem->linkNode();
     if (!link || !link->isVisible(layer) || link->isCollapsed(layer) || linkItem->fromEnd() == linkItem->toEnd())
         return;
-    for (const QPointF& point : linkItem->path()) {
+    for (const QPointF& point : linkItem->centreLine()) {
         const QPointF flat = mapFrom3D(point);
         if (isUsablePoint(flat.x(), flat.y()))
             area |= QRectF(flat.x() - 1, flat.y() - 1, 2, 2);

@@ -1,25 +1,49 @@
+// The link item: construction, its ends, the node's wiring and the pointer.
 #include "mapview/items/canvaslinknode.h"
 
+#include "core/global/enums.h"
+#include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/programoptions.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 
 #include <QGraphicsScene>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-#include <QPen>
-
-#include <algorithm>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QLineF>
 
 namespace Orbel::MMView {
+
+using Global::Enums::isCircularLayout;
+using Global::Enums::isListOrChainLayout;
 
 CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     : CanvasItem(canvas, link)
     , m_linkNode(link)
 {
+    setFlag(ItemIsSelectable);
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
+    setShowAnimation(QEasingCurve(QEasingCurve::InOutQuad), 500);
+    setHideAnimation(QEasingCurve(QEasingCurve::InOutQuad), 100);
+    if (link) {
+        m_direction = link->direction();
+        m_arrowStyle = link->arrowStyle();
+        m_bendPoints = link->points();
+        m_isReference = link->isReference();
+        m_useDefaultShape = link->useDefaultShape();
+        m_lineStyle = link->lineStyle();
+        m_fromSubtreeLayout = link->fromIdeaSubtreeLayout();
+        m_lineColorAlgorithm = link->lineColorAlgorithm();
+        m_graduated = link->lineWidthStyle() == Global::Enums::LineWidthGraduated;
+        readStyleValues();
+    }
+    if (const OptionsUI::OptionsSettingsContainer* options = Document::programOptions())
+        m_handleSize = double(options->iconSizePixels() / 2);
     connectToNode();
 }
 
@@ -39,6 +63,11 @@ Document::LinkNode* CanvasLinkNode::linkNode() const
     return m_linkNode.data();
 }
 
+bool CanvasLinkNode::isLive() const
+{
+    return m_linkNode && canvas();
+}
+
 CanvasIdeaNode* CanvasLinkNode::fromItem() const
 {
     return m_fromItem.data();
@@ -54,45 +83,159 @@ bool CanvasLinkNode::hasEndItems() const
     return m_fromItem && m_toItem;
 }
 
-QRectF CanvasLinkNode::boundingRect() const
+double CanvasLinkNode::effectiveLineWidth() const
 {
-    if (!hasEndItems())
-        return QRectF();
-    const double margin = (m_linkNode ? m_linkNode->lineWidth() : 2) + 2.0;
-    return QRectF(m_fromEnd, m_toEnd).normalized().adjusted(-margin, -margin, margin, margin);
+    return m_lineWidth * (m_graduated ? m_graduatedLinkWidthFactor : m_constantLinkWidthFactor);
 }
 
-QPainterPath CanvasLinkNode::shape() const
+void CanvasLinkNode::readStyleValues()
 {
-    QPainterPath path;
-    if (!hasEndItems())
-        return path;
-    path.moveTo(m_fromEnd);
-    path.lineTo(m_toEnd);
-    QPainterPathStroker stroker;
-    stroker.setWidth(std::max(2, m_linkNode ? m_linkNode->lineWidth() : 2) * 2);
-    return stroker.createStroke(path);
-}
-
-void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
-{
-    const Document::LinkNode* link = linkNode();
-    if (!painter || !link || !hasEndItems())
+    const Document::DocumentSettings* settings = m_linkNode ? m_linkNode->documentSettings() : nullptr;
+    const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
+    if (!style)
         return;
-    QPen pen(link->effectiveLineColor(link->linkLayer()));
-    pen.setWidthF(std::max(1, link->lineWidth()));
-    if (isSelected())
-        pen.setStyle(Qt::DashLine);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(pen);
-    painter->drawLine(m_fromEnd, m_toEnd);
+    m_arrowSize = style->defaultLinkArrowSize();
+    m_dottedReferenceLink = style->dottedReferenceLink();
+    m_constantLinkWidthFactor = style->constantLinkWidthFactor();
+    m_graduatedLinkWidthFactor = style->graduatedLinkWidthFactor();
+}
+
+// --- Neighbourhood -----------------------------------------------------------------
+
+UIUtil::Vec2D CanvasLinkNode::toFlat(const QPointF& point) const
+{
+    if (const CanvasStateRoot* state = root())
+        return state->mapFrom3D(UIUtil::Vec2D(point.x(), point.y()));
+    return { point.x(), point.y() };
+}
+
+QPointF CanvasLinkNode::toView(const UIUtil::Vec2D& point) const
+{
+    const QPointF flat(point.x, point.y);
+    if (const CanvasStateRoot* state = root())
+        return state->mapTo3D(flat);
+    return flat;
+}
+
+Document::IdeaNode* CanvasLinkNode::fromIdea() const
+{
+    return m_linkNode ? m_linkNode->fromIdea() : nullptr;
+}
+
+Document::IdeaNode* CanvasLinkNode::toIdea() const
+{
+    return m_linkNode ? m_linkNode->toIdea() : nullptr;
+}
+
+bool CanvasLinkNode::toIsFirstChild() const
+{
+    const Document::IdeaNode* to = toIdea();
+    return to && m_linkNode->constFirstChildOfFromIdea() == to;
+}
+
+bool CanvasLinkNode::toIsLastChild() const
+{
+    const Document::IdeaNode* to = toIdea();
+    return to && m_linkNode->lastChildOfFromIdea() == to;
+}
+
+CanvasIdeaNode* CanvasLinkNode::fromSideItem(bool previousInTree) const
+{
+    Canvas* owner = canvas();
+    const Document::LinkNode* link = m_linkNode.data();
+    if (!owner || !link || m_isReference || link->isReference() || !toIdea() || toIsFirstChild())
+        return m_fromItem.data();
+    const int layer = link->linkLayer();
+    const Document::IdeaNode* substitute = nullptr;
+    if (isListOrChainLayout(m_fromSubtreeLayout)) {
+        substitute = link->constFirstChildOfFromIdea();
+    } else if (isCircularLayout(m_fromSubtreeLayout)) {
+        if (previousInTree) {
+            const Document::IdeaNode* from = link->constFromIdea();
+            substitute = toIdea()->previousIdeaInTree(layer, from);
+        } else if (const Document::IdeaNode* from = link->constFromIdea()) {
+            const auto* before = Document::constLinkNodeCast(from->adjacentNeighbour(layer, link, false));
+            substitute = before ? before->constToIdea() : nullptr;
+        }
+    } else {
+        return m_fromItem.data();
+    }
+    return substitute ? owner->findCanvasIdea(substitute->id()) : nullptr;
+}
+
+void CanvasLinkNode::keepBelow(const CanvasIdeaNode* item)
+{
+    if (item && item->zValue() <= zValue())
+        setZValue(item->zValue() - 0.0001);
+}
+
+// --- Ends ---------------------------------------------------------------------------
+
+void CanvasLinkNode::connectEndItem(CanvasIdeaNode* item, bool from)
+{
+    if (!item)
+        return;
+    if (from) {
+        connect(item, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleFromMovedTo, Qt::UniqueConnection);
+        connect(item, &CanvasIdeaNode::localMovedTo, this, &CanvasLinkNode::handleFromLocalMovedTo,
+                Qt::UniqueConnection);
+    } else {
+        connect(item, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleToMovedTo, Qt::UniqueConnection);
+        connect(item, &CanvasIdeaNode::localMovedTo, this, &CanvasLinkNode::handleToLocalMovedTo,
+                Qt::UniqueConnection);
+    }
+    connect(item, &CanvasIdeaNode::sizeChanged, this, &CanvasLinkNode::handleIdeaSizeChanged, Qt::UniqueConnection);
+    connect(item, &CanvasIdeaNode::shapeChanged, this, &CanvasLinkNode::handleIdeaShapeIDChanged,
+            Qt::UniqueConnection);
+    connect(item, &QGraphicsObject::visibleChanged, this, &CanvasLinkNode::handleIdeaVisibilityChanged,
+            Qt::UniqueConnection);
+    connect(item, &QGraphicsObject::zChanged, this, &CanvasLinkNode::handleIdeaZValueChanged, Qt::UniqueConnection);
+}
+
+void CanvasLinkNode::disconnectEndItem(CanvasIdeaNode* item)
+{
+    if (item)
+        disconnect(item, nullptr, this, nullptr);
+}
+
+void CanvasLinkNode::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, bool recalculate)
+{
+    if (!linkNode())
+        return;
+    const bool sameEnds = fromItem == m_fromItem.data() && toItem == m_toItem.data();
+    if (sameEnds && inputsUnchanged())
+        return;
+    beginGeometryChange();
+    if (!sameEnds) {
+        disconnectEndItem(m_fromItem.data());
+        disconnectEndItem(m_toItem.data());
+        m_fromItem = fromItem;
+        m_toItem = toItem;
+        connectEndItem(fromItem, true);
+        connectEndItem(toItem, false);
+        keepBelow(fromItem);
+        keepBelow(toItem);
+    }
+    updateGeometry(recalculate);
+    endGeometryChange();
+}
+
+void CanvasLinkNode::setBackgroundColor(const QColor& color)
+{
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    updateLinkPointsVisibility();
 }
 
 void CanvasLinkNode::removeFromCanvas()
 {
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
+    disconnectEndItem(m_fromItem.data());
+    disconnectEndItem(m_toItem.data());
     disconnectFromNode();
+    setNode(nullptr);
     m_linkNode = nullptr;
     deleteLater();
     if (Canvas* owner = canvas())
@@ -101,105 +244,114 @@ void CanvasLinkNode::removeFromCanvas()
 
 void CanvasLinkNode::refreshGeometry()
 {
-    updateGeometry();
-}
-
-void CanvasLinkNode::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, bool)
-{
-    if (!linkNode())
+    if (!isLive() || layerTransitionRunning())
         return;
-    if (fromItem == m_fromItem.data() && toItem == m_toItem.data() && fromItem && toItem) {
-        // The same ends again: only the geometry is worked out anew.
-        updateGeometry();
-        return;
-    }
-    for (CanvasIdeaNode* old : { m_fromItem.data(), m_toItem.data() }) {
-        if (old)
-            disconnect(old, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleEndMovedTo);
-        if (old)
-            disconnect(old, &CanvasIdeaNode::localMovedTo, this, &CanvasLinkNode::handleEndMovedTo);
-    }
-    m_fromItem = fromItem;
-    m_toItem = toItem;
-    for (CanvasIdeaNode* end : { fromItem, toItem }) {
-        if (!end)
-            continue;
-        connect(end, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleEndMovedTo, Qt::UniqueConnection);
-        connect(end, &CanvasIdeaNode::localMovedTo, this, &CanvasLinkNode::handleEndMovedTo, Qt::UniqueConnection);
-        // Links stay behind the ideas they join.
-        if (end->zValue() <= zValue())
-            setZValue(end->zValue() - 0.0001);
-    }
-    updateGeometry();
+    beginGeometryChange();
+    updateGeometry(true);
+    endGeometryChange();
 }
 
-void CanvasLinkNode::setBackgroundColor(const QColor& color)
-{
-    if (color == m_backgroundColor)
-        return;
-    m_backgroundColor = color;
-    update();
-}
-
-UIUtil::Vec2DList CanvasLinkNode::pathPoints() const
-{
-    UIUtil::Vec2DList points;
-    if (!hasEndItems())
-        return points;
-    points.append(UIUtil::Vec2D(m_fromEnd.x(), m_fromEnd.y()));
-    points.append(UIUtil::Vec2D(m_toEnd.x(), m_toEnd.y()));
-    return points;
-}
-
-void CanvasLinkNode::handleEndMovedTo(const QUuid&, int, const QPointF&, bool)
-{
-    updateGeometry();
-}
-
-void CanvasLinkNode::handleLinkedToNode(const QUuid&, int)
-{
-    Canvas* owner = canvas();
-    if (hasEndItems() || !owner || !linkNode())
-        return;
-    CanvasIdeaNode* from = nullptr;
-    CanvasIdeaNode* to = nullptr;
-    if (owner->findEndItems(linkNode(), from, to))
-        setEndItems(from, to, true);
-}
+// --- Node wiring ----------------------------------------------------------------------
 
 void CanvasLinkNode::connectToNode()
 {
     CanvasItem::connectToNode();
-    if (Document::LinkNode* link = linkNode()) {
-        connect(link, &Document::DrawableNode::linkedToNode, this, &CanvasLinkNode::handleLinkedToNode,
-                Qt::UniqueConnection);
+    Document::LinkNode* link = linkNode();
+    if (!link || !canvas())
+        return;
+    using Document::LinkNode;
+    const auto unique = Qt::UniqueConnection;
+    connect(link, &QObject::destroyed, this, &CanvasLinkNode::handleDestruction, unique);
+    connect(link, &LinkNode::directionChanged, this, &CanvasLinkNode::handleDirectionChanged, unique);
+    connect(link, &LinkNode::isReferenceChanged, this, &CanvasLinkNode::handleIsReferenceChanged, unique);
+    connect(link, &LinkNode::arrowStyleChanged, this, &CanvasLinkNode::handleArrowStyleChanged, unique);
+    connect(link, &LinkNode::lineStyleChanged, this, &CanvasLinkNode::handleLineStyleChanged, unique);
+    connect(link, &LinkNode::linkLineColorAlgorithmChanged, this, &CanvasLinkNode::handleLineColorAlgorithmChanged,
+            unique);
+    connect(link, &LinkNode::lineWidthStyleChanged, this, &CanvasLinkNode::handleLineWidthStyleChanged, unique);
+    connect(link, &LinkNode::subtreeLayoutChanged, this, &CanvasLinkNode::handleSubtreeLayoutChanged, unique);
+    connect(link, &LinkNode::pointsChanged, this, &CanvasLinkNode::handlePointsChanged, unique);
+    connect(link, &LinkNode::defaultShapeChanged, this, &CanvasLinkNode::handleUseDefaultShapeChanged, unique);
+    connect(link, &Document::DrawableNode::neighbourOrderChanged, this, &CanvasLinkNode::handleNeighbourOrderChanged,
+            unique);
+    connect(link, &LinkNode::moved, this, &CanvasLinkNode::handleMoved, unique);
+    connect(link, &LinkNode::neighbourMoved, this, &CanvasLinkNode::handleMoved, unique);
+    connect(link, &Document::DrawableNode::linkedToNode, this, &CanvasLinkNode::handleLinkedToNode, unique);
+    connect(link, &LinkNode::ideaAddedToChain, this, &CanvasLinkNode::handleIdeaAddedToChain, unique);
+    const Document::DocumentSettings* settings = link->documentSettings();
+    if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
+        using Document::IdeaMapStyle;
+        connect(style, &IdeaMapStyle::dottedReferenceLinkChanged, this,
+                &CanvasLinkNode::handleDottedReferenceLinkChanged, unique);
+        connect(style, &IdeaMapStyle::constantLinkWidthFactorChanged, this,
+                &CanvasLinkNode::handleConstantLinkWidthFactorChanged, unique);
+        connect(style, &IdeaMapStyle::graduatedLinkWidthFactorChanged, this,
+                &CanvasLinkNode::handleGraduatedLinkWidthFactorChanged, unique);
     }
 }
 
-void CanvasLinkNode::canvasStateChanged(int changes)
+void CanvasLinkNode::disconnectFromNode()
 {
-    CanvasItem::canvasStateChanged(changes);
-    const int moving = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
-        | CanvasStateRoot::CentreChanged | CanvasStateRoot::ZoomChanged;
-    if (changes & moving)
-        updateGeometry();
+    // The base removes every connection from the node and its map style.
+    CanvasItem::disconnectFromNode();
 }
 
-void CanvasLinkNode::updateGeometry()
+// --- Pointer ----------------------------------------------------------------------------
+
+QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (!hasEndItems())
+    const QVariant result = CanvasItem::itemChange(change, value);
+    if (change == ItemSelectedHasChanged && isLive()) {
+        // A selected constant link outlines its handles instead of its band.
+        beginGeometryChange();
+        updateOutline();
+        updateLinkPointsVisibility();
+        endGeometryChange();
+    }
+    return result;
+}
+
+void CanvasLinkNode::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
         return;
-    const QPointF from = m_fromItem->pos();
-    const QPointF to = m_toItem->pos();
-    if (from == m_fromEnd && to == m_toEnd && !m_path.isEmpty())
+    if (!isLive() || !contains(event->pos())) {
+        event->ignore();
         return;
-    prepareGeometryChange();
-    m_fromEnd = from;
-    m_toEnd = to;
-    m_path = QPolygonF({ from, to });
-    update();
-    if (Canvas* owner = canvas())
-        owner->noteItemMoved(this);
+    }
+    CanvasItem::mousePressEvent(event);
+}
+
+void CanvasLinkNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event)
+        return;
+    if (!isLive() || !contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    const int mode = root() ? root()->mode() : 0;
+    const bool editing = mode == CanvasStateRoot::NormalMode || mode == CanvasStateRoot::BrainstormMode
+        || mode == CanvasStateRoot::LinkedBrainstormMode;
+    if (editing && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+        if (QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length() < 5.0) {
+            // A click on the link: the press selected it, nothing further.
+            event->accept();
+            return;
+        }
+    }
+    CanvasItem::mouseReleaseEvent(event);
+}
+
+void CanvasLinkNode::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    if (!event)
+        return;
+    if (!isLive() || !isVisible() || isCollapsed() || !contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    CanvasItem::contextMenuEvent(event);
 }
 
 } // namespace Orbel::MMView

@@ -1,22 +1,41 @@
 #pragma once
 
+#include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
 #include "mapview/items/canvasitem.h"
 
 #include <QColor>
+#include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
 #include <QUuid>
 
+class QPainter;
+
 namespace Orbel::Document {
+class IdeaNode;
 class LinkNode;
-}
+} // namespace Orbel::Document
 
 namespace Orbel::MMView {
 
 // The canvas item of one link, drawn between the items of its two end ideas
 // once the canvas has handed them over.
+//
+// Showing and following never write to the document: the default-shape
+// flag the item falls back to, the routes of list layouts and the tangent
+// of a tree curve are worked out for drawing and kept here. The bend points
+// the document stores are in the link's own frame and follow the ideas by
+// themselves; layout routes are the model's.
+//
+// Geometry is built in steps, each from the one before: the ends and
+// centres, the control points, the centre line, the outline, then the
+// widths, end clips and dash holes of the body (canvaslinknode_geometry.cpp
+// and canvaslinknode_body.cpp); painting only reads it
+// (canvaslinknode_paint.cpp); canvaslinknode_follow.cpp holds the slots that
+// rebuild it.
 class CanvasLinkNode : public CanvasItem
 {
     Q_OBJECT
@@ -33,15 +52,29 @@ public:
     bool isLink() const override { return true; }
     CanvasLinkNode* asLink() override { return this; }
 
+    // --- Painting and hit-testing -------------------------------------------
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
+    bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // An arrow head at tip pointing away from from; for the link commands'
+    // icons as well. Nothing for coincident points or without a painter.
+    static void drawArrowHead(const QPointF& tip, const QPointF& from, int size, int style, QPainter* painter);
+    // The body of one segment of a graduated link, start factor a and end
+    // factor b; empty without an item.
+    QPolygonF segmentBand(double a, double b, const QPointF& p1, const QPointF& p2, const QPointF& previous,
+                          const QPointF& next) const;
+    // The drawn fill colour of the idea the link leaves from (the first
+    // child of a list, the preceding idea of a circular chain).
+    QColor upIdeaColor() const;
 
+    // --- Item ---------------------------------------------------------------
     void removeFromCanvas() override;
     void refreshGeometry() override;
+    double effectiveLineWidth() const override;
 
     // Follows the two end items from now on; recalculate asks for the bend
-    // points to be laid out again.
+    // points of list layouts to be worked out again.
     void setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, bool recalculate);
     CanvasIdeaNode* fromItem() const;
     CanvasIdeaNode* toItem() const;
@@ -49,35 +82,189 @@ public:
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return m_backgroundColor; }
 
-    // Where the link leaves its from-idea and reaches its to-idea, and the
-    // points of its path from end to end, in view coordinates.
+    // Copies of the link's values.
+    int direction() const { return m_direction; }
+    int arrowStyle() const { return m_arrowStyle; }
+    int lineStyle() const { return m_lineStyle; }
+    int arrowSize() const { return m_arrowSize; }
+    bool isReferenceLink() const { return m_isReference; }
+    bool isGraduated() const { return m_graduated; }
+    // False while the link is drawn along its own bend points.
+    bool usesDefaultShape() const { return m_useDefaultShape; }
+    int fromSubtreeLayout() const { return m_fromSubtreeLayout; }
+    int lineColorAlgorithm() const { return m_lineColorAlgorithm; }
+    double handleSize() const { return m_handleSize; }
+
+    // --- Geometry, in view coordinates ---------------------------------------
+    // Where the link leaves its from-side idea and reaches its to-idea;
+    // (0, 0) without both ends.
     QPointF fromEnd() const { return m_fromEnd; }
     QPointF toEnd() const { return m_toEnd; }
-    UIUtil::Vec2DList pathPoints() const;
-    // The same points, kept with the geometry: empty without both ends.
-    const QPolygonF& path() const { return m_path; }
+    QPointF fromCentre() const { return m_fromCentre; }
+    QPointF toCentre() const { return m_toCentre; }
+    // The bend points drawn, in the link frame (from (0, 0), to (0, 1)).
+    const UIUtil::Vec2DList& bendPoints() const { return m_bendPoints; }
+    const UIUtil::Vec2DList& controlPoints() const { return m_controlPoints; }
+    const QPolygonF& centreLine() const { return m_centreLine; }
+    const QPolygonF& outline() const { return m_outline; }
+    const QList<double>& vertexWidths() const { return m_vertexWidths; }
+    const QPolygonF& fromEndClip() const { return m_fromEndClip; }
+    const QPolygonF& toEndClip() const { return m_toEndClip; }
+    const QPainterPath& dashHoles() const { return m_dashHoles; }
+    // The tangent angle of the last tree curve (radians).
+    double tangentAngle() const { return m_tangentAngle; }
+    // How often the geometry was built; for tests and benchmarks.
+    int geometryBuildCount() const { return m_geometryBuilds; }
+
+    // The pipeline: ends and centres, then the rest.
+    void updateGeometry(bool recalculateBendPoints);
+    void updateControlPoints();
+    void buildStraightPoints();
+    void buildTreeCurvePoints(bool vertical);
+    void buildArcPoints(bool clockwise);
+    void updateCentreLine();
+    void updateOutline();
+    void updateLinkPointsVisibility();
+    // The body: widths per centre-line point, the clips at both ends, the
+    // holes of the dash pattern.
+    void updateWidthsAndEnds();
+    QPolygonF arrowClipPolygon(const QPointF& tip, const QPointF& previous, int size, int style,
+                               double reach) const;
+    void updateDashHoles();
+    // The width factor at a distance along the centre line.
+    double widthAtDistance(double distance);
 
     void canvasStateChanged(int changes) override;
 
 public slots:
-    void handleEndMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleDestruction();
+    void handleDirectionChanged(const QUuid& id, int layer, int direction);
+    void handleIsReferenceChanged(const QUuid& id, int layer, bool reference);
+    void handleArrowStyleChanged(const QUuid& id, int layer, int style);
+    void handleLineStyleChanged(const QUuid& id, int layer, int style);
+    void handleLineColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);
+    void handleLineWidthStyleChanged(const QUuid& id, int layer, int style);
+    void handlePointsChanged(const QUuid& id, int layer);
+    void handleUseDefaultShapeChanged(const QUuid& id, bool use);
+    void handleSubtreeLayoutChanged(const QUuid& id, int layer, int layout);
+    void handleNeighbourOrderChanged(const QUuid& id, int layer);
     // A link joined to its ideas after its item was made takes its ends as
     // soon as both ideas have items.
     void handleLinkedToNode(const QUuid& ideaId, int layer);
+    void handleShowSelectionContextMenu(const QPoint& screenPos);
+    void handleIdeaSizeChanged(const QUuid& id, int layer, const QSizeF& size);
+    void handleIdeaShapeIDChanged();
+    void handleMoved(const QUuid& id, int layer);
+    void handleFromMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleToMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleFromLocalMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleToLocalMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown);
+    void handleIdeaVisibilityChanged();
+    void handleIdeaAddedToChain(const QUuid& id, int layer);
+    void handleIdeaZValueChanged();
+    void handleDottedReferenceLinkChanged(bool dotted);
+    void handleConstantLinkWidthFactorChanged(double factor);
+    void handleGraduatedLinkWidthFactorChanged(double factor);
+
+    void handleNodeStateChanged(int state) override;
+    void handleLineColorChanged(const QUuid& id, const QColor& color) override;
+    void handlePenStyleChanged(const QUuid& id, Qt::PenStyle style) override;
+    void handleLineWidthChanged(const QUuid& id, int width) override;
+    void handleIsSelectedChanged(const QUuid& id, bool selected) override;
 
 protected:
     void connectToNode() override;
+    void disconnectFromNode() override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 private:
-    void updateGeometry();
+    // The link is alive and the item on a canvas.
+    bool isLive() const;
+    // Flat map point of a view point and back, through the view state.
+    UIUtil::Vec2D toFlat(const QPointF& point) const;
+    QPointF toView(const UIUtil::Vec2D& point) const;
+    // The link's from-idea, to-idea and the from-idea's first and last
+    // children; each may be none.
+    Document::IdeaNode* fromIdea() const;
+    Document::IdeaNode* toIdea() const;
+    // Whether the to-idea is the first (last) child of the from-idea.
+    bool toIsFirstChild() const;
+    bool toIsLastChild() const;
+    // The item the link is drawn from: the from item, or the first child's
+    // (list and chain) or the preceding idea's (circular chain) for tree
+    // links to a later child. previousInTree takes the idea before the
+    // to-idea in tree order instead of the preceding sibling.
+    CanvasIdeaNode* fromSideItem(bool previousInTree) const;
+    void connectEndItem(CanvasIdeaNode* item, bool from);
+    void disconnectEndItem(CanvasIdeaNode* item);
+    void keepBelow(const CanvasIdeaNode* item);
+    // The tree curve's tangent angle from the from-idea's place in its
+    // parent's layout, as the items stand.
+    double treeCurveAngle() const;
+    // The bend points fitted between the two centres, in the view.
+    void fitBendPoints();
+    void readStyleValues();
+    void rebuildTail();
+    void drawArrow(const QPointF& tip, const QPointF& from, int size, int style, QPainter* painter) const;
+    QPainterPath bandPath(const QPolygonF& band) const;
+    // The bounding rectangle kept with the geometry.
+    void updateBounds();
+    // What the last build took from outside the link: the places of its end
+    // items and the view mapping. A notice that changes none of it (the
+    // same place again, a view change that moves nothing) builds nothing.
+    struct BuildInputs
+    {
+        QPointF fromPos;
+        QPointF toPos;
+        QPointF offset;
+        double tilt = 0.0;
+        double rotation = 0.0;
+        QPointF centre;
+        double distance = 0.0;
+        int layer = -1;
+        bool operator==(const BuildInputs& other) const = default;
+    };
+    BuildInputs currentInputs() const;
+    bool inputsUnchanged() const;
 
-    QPointer<Document::LinkNode> m_linkNode;
-    QPointer<CanvasIdeaNode> m_fromItem;
-    QPointer<CanvasIdeaNode> m_toItem;
     QPointF m_fromEnd;
     QPointF m_toEnd;
-    QPolygonF m_path;
+    QPointF m_fromCentre;
+    QPointF m_toCentre;
+    QPointer<CanvasIdeaNode> m_fromItem;
+    QPointer<CanvasIdeaNode> m_toItem;
+    int m_direction = -1;
+    int m_arrowStyle = -1;
+    int m_lineStyle = -1;
+    int m_arrowSize = 10;
+    UIUtil::Vec2DList m_bendPoints;
+    bool m_isReference = false;
+    int m_fromSubtreeLayout = -1;
+    bool m_dottedReferenceLink = true;
+    double m_constantLinkWidthFactor = 2.0;
+    double m_graduatedLinkWidthFactor = 1.0;
+    int m_lineColorAlgorithm = 0;
+    bool m_graduated = false;
+    QPointer<Document::LinkNode> m_linkNode;
+    bool m_useDefaultShape = true;
+    bool m_handlesSynced = false;
+    UIUtil::Vec2DList m_controlPoints;
+    QPolygonF m_centreLine;
+    QPolygonF m_outline;
+    QList<double> m_vertexWidths;
+    QPolygonF m_fromEndClip;
+    QPolygonF m_toEndClip;
+    QPainterPath m_dashHoles;
+    double m_handleSize = 0.0;
     QColor m_backgroundColor = Qt::white;
+    QRectF m_bounds;
+    double m_tangentAngle = 0.0;
+    int m_geometryBuilds = 0;
+    BuildInputs m_builtInputs;
+    bool m_built = false;
 };
 
 } // namespace Orbel::MMView

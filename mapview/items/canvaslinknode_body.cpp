@@ -1,0 +1,166 @@
+// The link item's body: widths along the line, the clips at its ends and the
+// holes of its dash pattern.
+#include "mapview/items/canvaslinknode.h"
+
+#include "core/global/enums.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/linkpath.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace Enums = Global::Enums;
+using UIUtil::Vec2D;
+
+namespace {
+
+double reachOf(const CanvasIdeaNode* item)
+{
+    const double w = item->itemWidth();
+    const double h = item->itemHeight();
+    return std::sqrt(w * w + h * h) * 0.5;
+}
+
+bool pointsBackward(int direction)
+{
+    return direction == Enums::DirectionRightToLeft || direction == Enums::DirectionBothWays;
+}
+
+bool pointsForward(int direction)
+{
+    return direction == Enums::DirectionLeftToRight || direction == Enums::DirectionBothWays;
+}
+
+} // namespace
+
+void CanvasLinkNode::updateWidthsAndEnds()
+{
+    if (!isLive())
+        return;
+    const double w = effectiveLineWidth();
+    double start = w;
+    double end = w;
+    const Document::IdeaNode* from = fromIdea();
+    if (m_graduated && from) {
+        const int level = from->level(m_linkNode->linkLayer());
+        start = std::exp(-2.0 * (level - 1)) * 2.5 + 0.01;
+        end = std::exp(-2.0 * level) * 2.5 + 0.01;
+    }
+    const qsizetype n = m_centreLine.size();
+    QList<double> widths = LinkPath::vertexWidths(m_centreLine, start, end);
+    const double ratio = start != 0.0 ? end / start : 1.0;
+    const auto widthByIndex = [&](qsizetype k) {
+        return n > 1 ? start * std::pow(ratio, double(k) / double(n - 1)) : start;
+    };
+    CanvasIdeaNode* fromSide = fromSideItem(true);
+    const bool fromArrowAllowed = m_lineStyle == Enums::LineOrganic || Enums::isCircularLayout(m_fromSubtreeLayout)
+        || !m_useDefaultShape || n == 2;
+    bool fromSettled = false;
+    bool toSettled = false;
+    for (qsizetype i = 0; i + 1 < n && !(fromSettled && toSettled); ++i) {
+        const QPointF p = m_centreLine.at(i);
+        const QPointF q = m_centreLine.at(i + 1);
+        const auto sizeAt = [&](const QPointF& x) {
+            if (!m_graduated)
+                return m_arrowSize;
+            const double segment = LinkPath::manhattan(p, q);
+            double g = 1.0 + 0.125 * w * widthByIndex(i);
+            if (segment > 0.0)
+                g = 1.0 + 0.125 * w
+                    * (widthByIndex(i) * LinkPath::manhattan(q, x) + widthByIndex(i + 1) * LinkPath::manhattan(p, x))
+                    / segment;
+            return std::isfinite(g) ? int(m_arrowSize * g) : m_arrowSize;
+        };
+        QPointF crossing;
+        if (!fromSettled && fromSide && fromSide->outlineIntersection(q, p, crossing)
+            && LinkPath::isFinite(crossing)) {
+            if (pointsBackward(m_direction) && fromArrowAllowed)
+                m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
+            else
+                m_fromEndClip = fromSide->outlinePolygon();
+            fromSettled = true;
+        }
+        if (!toSettled && m_toItem && m_toItem->outlineIntersection(p, q, crossing) && LinkPath::isFinite(crossing)) {
+            if (pointsForward(m_direction))
+                m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
+            else
+                m_toEndClip = m_toItem->outlinePolygon();
+            toSettled = true;
+        }
+    }
+    if (!fromSettled && fromSide)
+        m_fromEndClip = fromSide->outlinePolygon();
+    if (!toSettled && m_toItem)
+        m_toEndClip = m_toItem->outlinePolygon();
+    m_vertexWidths = widths;
+    updateBounds();
+}
+
+QPolygonF CanvasLinkNode::arrowClipPolygon(const QPointF& tip, const QPointF& previous, int size, int style,
+                                           double reach) const
+{
+    QPolygonF clip;
+    if (!isLive())
+        return clip;
+    const Vec2D t = toFlat(tip);
+    const Vec2D q = toFlat(previous);
+    const double length = std::hypot(t.x - q.x, t.y - q.y);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return clip;
+    const Vec2D u((t.x - q.x) / length, (t.y - q.y) / length);
+    const Vec2D p(-u.y, u.x);
+    const double half = double(size / 2);
+    const auto at = [&](double along, double across) {
+        return toView(Vec2D(t.x + along * u.x + across * p.x, t.y + along * u.y + across * p.y));
+    };
+    const QPointF low = at(-size, -half);
+    const QPointF high = at(-size, half);
+    switch (style) {
+    case Enums::ArrowOutline:
+        clip << low << tip << high << at(0.0, reach) << at(0.0, -reach);
+        break;
+    case Enums::ArrowFilled:
+        clip << low << at(-half, 0.0) << high << at(0.0, reach) << at(0.0, -reach);
+        break;
+    case Enums::ArrowTriangle:
+        clip << low << high << at(reach, reach) << at(reach, -reach);
+        break;
+    default:
+        break;
+    }
+    return clip;
+}
+
+void CanvasLinkNode::updateDashHoles()
+{
+    if (!isLive())
+        return;
+    m_dashHoles = LinkPath::dashHoles(m_centreLine, int(3.0 * effectiveLineWidth()), Qt::PenStyle(m_penStyle));
+}
+
+double CanvasLinkNode::widthAtDistance(double distance)
+{
+    if (!isLive())
+        return 1.0;
+    if (m_vertexWidths.isEmpty() || m_vertexWidths.size() != m_centreLine.size()) {
+        updateWidthsAndEnds();
+        return 0.0;
+    }
+    double sum = 0.0;
+    qsizetype i = 0;
+    double last = 0.0;
+    while (sum < distance && i + 1 < m_centreLine.size()) {
+        last = LinkPath::manhattan(m_centreLine.at(i), m_centreLine.at(i + 1));
+        sum += last;
+        ++i;
+    }
+    const double c = last > 0.0 ? (sum - distance) / last : 0.0;
+    if (c < 0.0)
+        return 0.0;
+    return (1.0 - c) * m_vertexWidths.at(i) + c * m_vertexWidths.at(std::max<qsizetype>(i - 1, 0));
+}
+
+} // namespace Orbel::MMView

@@ -1,0 +1,359 @@
+// The link item follows its link, the map style and its end items. Every
+// handler rebuilds what it changes for drawing only: none writes to the
+// document, so that showing a map or dragging an idea leaves the document
+// and its undo history as they were until the drag's own write-back.
+#include "mapview/items/canvaslinknode.h"
+
+#include "core/global/enums.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+
+namespace Orbel::MMView {
+
+namespace Enums = Global::Enums;
+
+namespace {
+
+// Rebuilds inside one geometry bracket.
+class GeometryChange
+{
+public:
+    explicit GeometryChange(CanvasItem* item)
+        : m_item(item)
+    {
+        m_item->beginGeometryChange();
+    }
+    ~GeometryChange() { m_item->endGeometryChange(); }
+    GeometryChange(const GeometryChange&) = delete;
+    GeometryChange& operator=(const GeometryChange&) = delete;
+
+private:
+    CanvasItem* m_item;
+};
+
+} // namespace
+
+void CanvasLinkNode::rebuildTail()
+{
+    updateControlPoints();
+    updateCentreLine();
+}
+
+void CanvasLinkNode::handleDestruction()
+{
+}
+
+void CanvasLinkNode::handleDirectionChanged(const QUuid&, int layer, int direction)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_direction = direction;
+    updateWidthsAndEnds();
+}
+
+void CanvasLinkNode::handleIsReferenceChanged(const QUuid&, int layer, bool reference)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_isReference = reference;
+    if (m_useDefaultShape)
+        rebuildTail();
+}
+
+void CanvasLinkNode::handleArrowStyleChanged(const QUuid&, int layer, int style)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_arrowStyle = style;
+    updateWidthsAndEnds();
+}
+
+void CanvasLinkNode::handleLineStyleChanged(const QUuid&, int layer, int style)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_lineStyle = style;
+    updateGeometry(true);
+}
+
+void CanvasLinkNode::handleLineColorAlgorithmChanged(const QUuid&, int layer, int algorithm)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_lineColorAlgorithm = algorithm;
+}
+
+void CanvasLinkNode::handleLineWidthStyleChanged(const QUuid&, int layer, int style)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_graduated = style == Enums::LineWidthGraduated;
+    // The effective width follows the other factor: the band and the holes
+    // change with the widths.
+    updateOutline();
+    updateDashHoles();
+    updateWidthsAndEnds();
+}
+
+void CanvasLinkNode::handlePointsChanged(const QUuid&, int layer)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_bendPoints = m_linkNode->points();
+    // Drawn straight for lack of points, the link takes its own shape again
+    // once it has them.
+    m_useDefaultShape = m_linkNode->useDefaultShape();
+    updateGeometry(true);
+}
+
+void CanvasLinkNode::handleUseDefaultShapeChanged(const QUuid&, bool use)
+{
+    if (!isLive() || layerTransitionRunning())
+        return;
+    const GeometryChange change(this);
+    m_useDefaultShape = use;
+    m_bendPoints = m_linkNode->points();
+    rebuildTail();
+}
+
+void CanvasLinkNode::handleSubtreeLayoutChanged(const QUuid&, int layer, int layout)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    m_fromSubtreeLayout = layout;
+    rebuildTail();
+    updateLinkPointsVisibility();
+}
+
+void CanvasLinkNode::handleNeighbourOrderChanged(const QUuid&, int layer)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    // The ends are taken again in the link's new order: swapped when the
+    // link's from and to ideas traded places.
+    CanvasIdeaNode* from = nullptr;
+    CanvasIdeaNode* to = nullptr;
+    if (canvas()->findEndItems(m_linkNode.data(), from, to))
+        setEndItems(from, to, true);
+}
+
+void CanvasLinkNode::handleLinkedToNode(const QUuid&, int)
+{
+    Canvas* owner = canvas();
+    if (hasEndItems() || !owner || !linkNode())
+        return;
+    CanvasIdeaNode* from = nullptr;
+    CanvasIdeaNode* to = nullptr;
+    if (owner->findEndItems(linkNode(), from, to))
+        setEndItems(from, to, true);
+}
+
+void CanvasLinkNode::handleShowSelectionContextMenu(const QPoint& screenPos)
+{
+    if (isLive())
+        emit showSelectionContextMenu(screenPos);
+}
+
+void CanvasLinkNode::handleIdeaSizeChanged(const QUuid&, int, const QSizeF&)
+{
+    if (!isLive() || layerTransitionRunning())
+        return;
+    // The ends lie on the ideas' outlines, which moved with the size.
+    const GeometryChange change(this);
+    updateGeometry(false);
+}
+
+void CanvasLinkNode::handleIdeaShapeIDChanged()
+{
+    handleIdeaSizeChanged(QUuid(), 0, QSizeF());
+}
+
+void CanvasLinkNode::handleMoved(const QUuid&, int layer)
+{
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+        return;
+    const GeometryChange change(this);
+    updateGeometry(true);
+}
+
+void CanvasLinkNode::handleFromMovedTo(const QUuid&, int layer, const QPointF&, bool)
+{
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || inputsUnchanged())
+        return;
+    const GeometryChange change(this);
+    updateGeometry(true);
+}
+
+void CanvasLinkNode::handleToMovedTo(const QUuid&, int layer, const QPointF&, bool)
+{
+    Canvas* owner = canvas();
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || inputsUnchanged())
+        return;
+    const Document::LinkNode* link = m_linkNode.data();
+    const Document::IdeaNode* from = link->constFromIdea();
+    const bool reference = m_isReference || link->isReference();
+    if (from && !reference) {
+        const int linkLayer = link->linkLayer();
+        const int layout = from->subtreeLayout(linkLayer);
+        if (Enums::isListOrChainLayout(layout) && toIsLastChild()) {
+            // The last child bounds the row every sibling's route runs along.
+            for (const QPointer<Document::DrawableNode>& entry : from->neighbourEntries(linkLayer)) {
+                if (!Document::DrawableNode::isLivingNeighbour(entry.data()))
+                    continue;
+                const auto* sibling = qobject_cast<const Document::LinkNode*>(entry.data());
+                if (!sibling || sibling == link || sibling->isReference() || sibling->constFromIdea() != from)
+                    continue;
+                if (CanvasLinkNode* item = owner->canvasLinkForNode(sibling))
+                    item->refreshGeometry();
+            }
+        } else if (Enums::isCircularLayout(layout) && !toIsFirstChild() && !toIsLastChild()) {
+            // The next link of the circle starts at this idea.
+            const auto* next = qobject_cast<const Document::LinkNode*>(from->adjacentNeighbour(linkLayer, link, true));
+            if (CanvasLinkNode* item = next ? owner->canvasLinkForNode(next) : nullptr)
+                item->refreshGeometry();
+        }
+    }
+    const GeometryChange change(this);
+    m_fromSubtreeLayout = link->fromIdeaSubtreeLayout();
+    updateGeometry(true);
+}
+
+void CanvasLinkNode::handleFromLocalMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown)
+{
+    handleFromMovedTo(id, layer, position, shown);
+}
+
+void CanvasLinkNode::handleToLocalMovedTo(const QUuid& id, int layer, const QPointF& position, bool shown)
+{
+    handleToMovedTo(id, layer, position, shown);
+}
+
+void CanvasLinkNode::handleIdeaVisibilityChanged()
+{
+    if (isLive())
+        updateLinkPointsVisibility();
+}
+
+void CanvasLinkNode::handleIdeaAddedToChain(const QUuid&, int layer)
+{
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || !m_fromItem)
+        return;
+    const GeometryChange change(this);
+    rebuildTail();
+}
+
+void CanvasLinkNode::handleIdeaZValueChanged()
+{
+    if (!isLive())
+        return;
+    keepBelow(m_fromItem.data());
+    keepBelow(m_toItem.data());
+}
+
+void CanvasLinkNode::handleDottedReferenceLinkChanged(bool dotted)
+{
+    if (!isLive() || dotted == m_dottedReferenceLink)
+        return;
+    const GeometryChange change(this);
+    m_dottedReferenceLink = dotted;
+}
+
+void CanvasLinkNode::handleConstantLinkWidthFactorChanged(double factor)
+{
+    if (!isLive() || factor == m_constantLinkWidthFactor)
+        return;
+    const GeometryChange change(this);
+    m_constantLinkWidthFactor = factor;
+    updateOutline();
+    updateDashHoles();
+    updateWidthsAndEnds();
+}
+
+void CanvasLinkNode::handleGraduatedLinkWidthFactorChanged(double factor)
+{
+    if (!isLive() || factor == m_graduatedLinkWidthFactor)
+        return;
+    const GeometryChange change(this);
+    m_graduatedLinkWidthFactor = factor;
+    updateOutline();
+    updateDashHoles();
+    updateWidthsAndEnds();
+}
+
+void CanvasLinkNode::handleNodeStateChanged(int state)
+{
+    CanvasItem::handleNodeStateChanged(state);
+    if (!isLive() || layerTransitionRunning() || state != Document::Node::Active)
+        return;
+    const Document::LinkNode* link = m_linkNode.data();
+    const GeometryChange change(this);
+    m_direction = link->direction();
+    m_isReference = link->isReference();
+    m_arrowStyle = link->arrowStyle();
+    m_lineStyle = link->lineStyle();
+    m_lineColorAlgorithm = link->lineColorAlgorithm();
+    m_graduated = link->lineWidthStyle() == Enums::LineWidthGraduated;
+    m_fromSubtreeLayout = link->fromIdeaSubtreeLayout();
+    handlePointsChanged(link->id(), link->linkLayer());
+}
+
+void CanvasLinkNode::handleLineColorChanged(const QUuid& id, const QColor& color)
+{
+    if (!isLive() || color == lineColor())
+        return;
+    CanvasItem::handleLineColorChanged(id, color);
+}
+
+void CanvasLinkNode::handlePenStyleChanged(const QUuid& id, Qt::PenStyle style)
+{
+    if (!isLive() || layerTransitionRunning() || int(style) == m_penStyle)
+        return;
+    const GeometryChange change(this);
+    CanvasItem::handlePenStyleChanged(id, style);
+    updateDashHoles();
+}
+
+void CanvasLinkNode::handleLineWidthChanged(const QUuid& id, int width)
+{
+    if (!isLive() || layerTransitionRunning() || isLocked() || width == m_lineWidth)
+        return;
+    const GeometryChange change(this);
+    CanvasItem::handleLineWidthChanged(id, width);
+    updateOutline();
+    updateDashHoles();
+    updateWidthsAndEnds();
+}
+
+void CanvasLinkNode::handleIsSelectedChanged(const QUuid& id, bool selected)
+{
+    CanvasItem::handleIsSelectedChanged(id, selected);
+    if (isLive())
+        updateLinkPointsVisibility();
+}
+
+void CanvasLinkNode::canvasStateChanged(int changes)
+{
+    if (!isLive())
+        return;
+    CanvasItem::canvasStateChanged(changes);
+    // Only what moves the items on screen moves the link: not the zoom,
+    // the mode or the display options.
+    const int moving = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
+        | CanvasStateRoot::CentreChanged | CanvasStateRoot::CurrentLayerChanged;
+    if (!(changes & moving) || inputsUnchanged())
+        return;
+    const GeometryChange change(this);
+    updateGeometry(true);
+}
+
+} // namespace Orbel::MMView

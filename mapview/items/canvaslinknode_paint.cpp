@@ -1,0 +1,422 @@
+// The link item's painting and hit area. Painting reads the geometry the
+// builders prepared and keeps no state of its own.
+#include "mapview/items/canvaslinknode.h"
+
+#include "core/global/enums.h"
+#include "core/uiutil/colorhelpers.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/linkpath.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace Enums = Global::Enums;
+using UIUtil::Vec2D;
+
+namespace {
+
+bool pointsBackward(int direction)
+{
+    return direction == Enums::DirectionRightToLeft || direction == Enums::DirectionBothWays;
+}
+
+bool pointsForward(int direction)
+{
+    return direction == Enums::DirectionLeftToRight || direction == Enums::DirectionBothWays;
+}
+
+Vec2D unit(const QPointF& d)
+{
+    const double length = std::hypot(d.x(), d.y());
+    if (!(length > 0.0) || !std::isfinite(length))
+        return {};
+    return { d.x() / length, d.y() / length };
+}
+
+// Whether both points lie inside the clip, so that nothing between them is
+// left to draw.
+bool bothInside(const QPolygonF& clip, const QPointF& a, const QPointF& b)
+{
+    return !clip.isEmpty() && clip.containsPoint(a, Qt::WindingFill) && clip.containsPoint(b, Qt::WindingFill);
+}
+
+void fillArrow(QPainter* painter, int style, const QPointF& tip, const QPointF& wingA, const QPointF& notch,
+               const QPointF& wingB)
+{
+    switch (style) {
+    case Enums::ArrowOutline:
+        painter->drawLine(tip, wingA);
+        painter->drawLine(tip, wingB);
+        break;
+    case Enums::ArrowFilled: {
+        QPainterPath head;
+        head.setFillRule(Qt::OddEvenFill);
+        head.addPolygon(QPolygonF({ tip, wingA, notch, wingB }));
+        head.closeSubpath();
+        painter->fillPath(head, painter->pen().brush());
+        break;
+    }
+    case Enums::ArrowTriangle: {
+        QPainterPath head;
+        head.addPolygon(QPolygonF({ tip, wingA, wingB }));
+        head.closeSubpath();
+        painter->fillPath(head, painter->pen().brush());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QPen solidArrowPen(const QPainter* painter)
+{
+    QPen pen = painter->pen();
+    if (pen.style() == Qt::NoPen)
+        pen.setBrush(painter->brush());
+    pen.setStyle(Qt::SolidLine);
+    return pen;
+}
+
+} // namespace
+
+QRectF CanvasLinkNode::boundingRect() const
+{
+    if (!m_linkNode)
+        return {};
+    return m_bounds;
+}
+
+void CanvasLinkNode::updateBounds()
+{
+    if (m_centreLine.isEmpty()) {
+        m_bounds = QRectF();
+        return;
+    }
+    // Tight about the band, the pen and an arrow head at either end.
+    const double w = effectiveLineWidth();
+    double widest = 1.0;
+    if (m_graduated) {
+        for (double factor : std::as_const(m_vertexWidths))
+            widest = std::max(widest, factor);
+    }
+    const double arrow = m_arrowSize * (m_graduated ? (w * widest * 0.125 + 1.0) : 1.0);
+    const double margin = std::max({ w * widest, w, arrow }) + w + 2.0;
+    QRectF area = m_centreLine.boundingRect();
+    if (!m_outline.isEmpty())
+        area |= m_outline.boundingRect();
+    area.adjust(-margin, -margin, margin, margin);
+    if (!LinkPath::isFinite(area.topLeft()) || !LinkPath::isFinite(area.bottomRight()))
+        area = QRectF();
+    m_bounds = area;
+}
+
+QPainterPath CanvasLinkNode::shape() const
+{
+    QPainterPath path;
+    if (!m_linkNode || m_centreLine.size() < 2 || !hasEndItems())
+        return path;
+    // The centre line with half the hit width on either side.
+    path.moveTo(m_centreLine.first());
+    for (qsizetype i = 1; i < m_centreLine.size(); ++i)
+        path.lineTo(m_centreLine.at(i));
+    QPainterPathStroker stroker;
+    const int width = int(2.0 * effectiveLineWidth());
+    stroker.setWidth(width > 0 ? width : 0.00000001);
+    stroker.setCapStyle(Qt::SquareCap);
+    stroker.setJoinStyle(Qt::BevelJoin);
+    stroker.setMiterLimit(2.0);
+    return stroker.createStroke(path);
+}
+
+bool CanvasLinkNode::contains(const QPointF& point) const
+{
+    if (!m_linkNode)
+        return false;
+    return QGraphicsObject::contains(point);
+}
+
+QColor CanvasLinkNode::upIdeaColor() const
+{
+    if (!isLive() || !m_fromItem)
+        return Qt::black;
+    const CanvasIdeaNode* item = fromSideItem(false);
+    return (item ? item : m_fromItem.data())->fillColor();
+}
+
+QPolygonF CanvasLinkNode::segmentBand(double a, double b, const QPointF& p1, const QPointF& p2,
+                                      const QPointF& previous, const QPointF& next) const
+{
+    if (!isLive())
+        return {};
+    const double w = effectiveLineWidth();
+    const Vec2D f1 = toFlat(p1);
+    const Vec2D f2 = toFlat(p2);
+    const QPointF q1(f1.x, f1.y);
+    const QPointF q2(f2.x, f2.y);
+    const Vec2D fp = toFlat(previous);
+    const Vec2D fn = toFlat(next);
+    const auto bisector = [w](const QPointF& at, const QPointF& before, const QPointF& after) {
+        const Vec2D r = unit(before - at);
+        const Vec2D s = unit(after - at);
+        Vec2D gh(s.x - r.x, r.y - s.y);
+        const double length = gh.length();
+        if (length > 0.0 && std::isfinite(length))
+            gh = Vec2D(gh.x * w / length, gh.y * w / length);
+        else
+            gh = Vec2D();
+        return gh;
+    };
+    const Vec2D start = bisector(q1, QPointF(fp.x, fp.y), q2);
+    const Vec2D end = bisector(q2, q1, QPointF(fn.x, fn.y));
+    // The small shift along the line closes the joint between segments.
+    const QPointF shift = w > 0.0 ? QPointF(-start.x / w, start.y / w) : QPointF();
+    const QPointF across1(a * start.y, a * start.x);
+    const QPointF across2(b * end.y, b * end.x);
+    const auto view = [this](const QPointF& flat) { return toView(Vec2D(flat.x(), flat.y())); };
+    return QPolygonF({ view(q1 - across1 + shift), view(q1 + across1 + shift), view(q2 + across2),
+                       view(q2 - across2) });
+}
+
+QPainterPath CanvasLinkNode::bandPath(const QPolygonF& band) const
+{
+    QPolygonF body = band;
+    if (!m_fromEndClip.isEmpty())
+        body = body.subtracted(m_fromEndClip);
+    if (!m_toEndClip.isEmpty())
+        body = body.subtracted(m_toEndClip);
+    QPainterPath path;
+    path.addPolygon(body);
+    path.closeSubpath();
+    if (!m_dashHoles.isEmpty())
+        path = path.subtracted(m_dashHoles);
+    return path;
+}
+
+void CanvasLinkNode::drawArrowHead(const QPointF& tip, const QPointF& from, int size, int style, QPainter* painter)
+{
+    if (!painter || tip == from)
+        return;
+    const Vec2D u = unit(tip - from);
+    if (u.x == 0.0 && u.y == 0.0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(solidArrowPen(painter));
+    const int half = size / 2;
+    const QPointF base = tip - QPointF(size * u.x, size * u.y);
+    const QPointF side(half * u.y, -half * u.x);
+    const auto whole = [](const QPointF& p) { return QPointF(std::trunc(p.x()), std::trunc(p.y())); };
+    fillArrow(painter, style, tip, whole(base + side), tip - QPointF(half * u.x, half * u.y), whole(base - side));
+    painter->restore();
+}
+
+void CanvasLinkNode::drawArrow(const QPointF& tip, const QPointF& from, int size, int style, QPainter* painter) const
+{
+    if (!isLive() || !painter)
+        return;
+    const Vec2D t = toFlat(tip);
+    const Vec2D f = toFlat(from);
+    const Vec2D u = unit(QPointF(t.x - f.x, t.y - f.y));
+    if (u.x == 0.0 && u.y == 0.0)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(solidArrowPen(painter));
+    const double half = double(size / 2);
+    const Vec2D base(t.x - size * u.x, t.y - size * u.y);
+    const Vec2D side(half * u.y, -half * u.x);
+    fillArrow(painter, style, tip, toView(Vec2D(base.x + side.x, base.y + side.y)),
+              toView(Vec2D(t.x - half * u.x, t.y - half * u.y)), toView(Vec2D(base.x - side.x, base.y - side.y)));
+    painter->restore();
+}
+
+void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (!painter || !isLive() || !m_fromItem || !m_toItem || isCollapsed() || opacity() < 0.5)
+        return;
+    const Document::LinkNode* link = m_linkNode.data();
+    const Document::IdeaNode* fromIdea = m_fromItem->ideaNode();
+    const Document::IdeaNode* toIdea = m_toItem->ideaNode();
+    Canvas* owner = canvas();
+    const int layer = owner->currentLayer();
+    if (!fromIdea || !toIdea || link->state() != Document::Node::Active || !link->isVisible(layer)
+        || !fromIdea->isVisible(layer) || !toIdea->isVisible(layer))
+        return;
+    const bool reference = m_isReference || link->isReference();
+    const bool firstChild = toIsFirstChild();
+    const bool lastChild = toIsLastChild();
+    if (!reference && Enums::isChainLayout(m_fromSubtreeLayout) && !firstChild && !lastChild)
+        return;
+
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(painter->opacity() * (0.5 * selectionAnimationValue() + 0.5));
+    QBrush brush;
+    QColor startColour;
+    QColor endColour;
+    switch (m_lineColorAlgorithm) {
+    case Enums::LinkLineColorGradient: {
+        startColour = upIdeaColor();
+        endColour = m_toItem->fillColor();
+        QLinearGradient gradient(m_fromEnd, m_toEnd);
+        gradient.setColorAt(0, startColour);
+        gradient.setColorAt(1, endColour);
+        brush = QBrush(gradient);
+        break;
+    }
+    case Enums::LinkLineColorUpIdea:
+        startColour = upIdeaColor();
+        brush = QBrush(startColour);
+        break;
+    case Enums::LinkLineColorDownIdea:
+        startColour = m_toItem->fillColor();
+        brush = QBrush(startColour);
+        break;
+    default:
+        startColour = lineColor();
+        brush = QBrush(startColour);
+        break;
+    }
+    const double w = effectiveLineWidth();
+    QPen pen(brush, w, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    pen.setStyle(Qt::PenStyle(m_penStyle));
+    const bool dotted = m_dottedReferenceLink && link->isReference();
+    if (dotted)
+        pen.setStyle(Qt::DotLine);
+    m_fromSubtreeLayout = link->fromIdeaSubtreeLayout();
+    painter->setPen(pen);
+    painter->setBrush(brush);
+    const bool graduated = m_graduated && !reference;
+    const auto scaledArrow = [&](double factor) { return graduated ? int(m_arrowSize * (w * factor * 0.125 + 1.0)) : m_arrowSize; };
+    const auto widthAt = [this](qsizetype k) { return k < m_vertexWidths.size() ? m_vertexWidths.at(k) : 1.0; };
+    const qsizetype n = m_centreLine.size();
+
+    const bool middleChild = !reference && m_lineStyle != Enums::LineOrganic
+        && Enums::isListOrChainLayout(m_fromSubtreeLayout) && !firstChild && !lastChild;
+    if (middleChild) {
+        if (n > 2) {
+            QPointF p1 = m_centreLine.at(1);
+            QPointF p2 = m_centreLine.at(2);
+            CanvasIdeaNode* start = fromSideItem(false);
+            if (!start)
+                start = m_fromItem.data();
+            const double m = m_vertexWidths.size() >= 3 ? m_vertexWidths.at(1) : 1.0;
+            const double o = m_vertexWidths.size() >= 3 ? m_vertexWidths.at(2) : 1.0;
+            QPointF t;
+            if (start->outlineIntersection(p2, p1, t)) {
+                if (pointsBackward(m_direction))
+                    drawArrow(t, p2, m_arrowSize, m_arrowStyle, painter);
+                if (!graduated)
+                    p1 = t;
+            } else if (pointsBackward(m_direction)) {
+                drawArrow(p1, p2, scaledArrow(o), m_arrowStyle, painter);
+            }
+            if (m_toItem->outlineIntersection(p1, p2, t)) {
+                if (pointsForward(m_direction)) {
+                    const double whole = LinkPath::manhattan(p1, p2);
+                    const double factor = whole > 0.0
+                        ? (LinkPath::manhattan(t, p2) * m + LinkPath::manhattan(t, p1) * o) / whole
+                        : m;
+                    drawArrow(t, p1, scaledArrow(factor), m_arrowStyle, painter);
+                }
+                p2 = t;
+            } else if (pointsForward(m_direction)) {
+                drawArrow(p2, p1, scaledArrow(m), m_arrowStyle, painter);
+            }
+            if (graduated)
+                painter->drawPath(bandPath(segmentBand(m, o, p1, p2, p1, p2)));
+            else if (!bothInside(m_fromEndClip, p1, p2) && !bothInside(m_toEndClip, p1, p2))
+                painter->drawLine(p1, p2);
+        }
+    } else if (n >= 2) {
+        if (graduated && !dotted) {
+            pen.setStyle(Qt::SolidLine);
+            painter->setPen(pen);
+        }
+        CanvasIdeaNode* start = fromSideItem(true);
+        bool startFound = false;
+        bool endFound = false;
+        QPolygonF polyline;
+        for (qsizetype j = 0; j + 1 < n; ++j) {
+            QPointF p1 = m_centreLine.at(j);
+            QPointF p2 = m_centreLine.at(j + 1);
+            const double t = widthAt(j);
+            const double u = widthAt(j + 1);
+            const auto arrowSizeAt = [&](const QPointF& v) {
+                const double whole = LinkPath::manhattan(p1, p2);
+                const double factor =
+                    whole > 0.0 ? (LinkPath::manhattan(v, p2) * t + LinkPath::manhattan(v, p1) * u) / whole : t;
+                return scaledArrow(factor);
+            };
+            QPointF v;
+            if (!startFound && start && start->outlineIntersection(p2, p1, v)) {
+                startFound = true;
+                if (pointsBackward(m_direction))
+                    drawArrow(v, p2, arrowSizeAt(v), m_arrowStyle, painter);
+                if (!graduated)
+                    p1 = v;
+            }
+            if (!endFound && m_toItem->outlineIntersection(p1, p2, v)) {
+                endFound = true;
+                if (pointsForward(m_direction))
+                    drawArrow(v, p1, arrowSizeAt(v), m_arrowStyle, painter);
+                if (!graduated)
+                    p2 = v;
+            }
+            if (graduated) {
+                const QPointF before = m_centreLine.at(std::max<qsizetype>(j - 1, 0));
+                const QPointF after = m_centreLine.at(std::min<qsizetype>(j + 2, n - 1));
+                painter->drawPath(bandPath(segmentBand(t, u, p1, p2, before, after)));
+            } else if (!bothInside(m_fromEndClip, p1, p2) && !bothInside(m_toEndClip, p1, p2)) {
+                if (polyline.isEmpty() || polyline.last() != p1)
+                    polyline.append(p1);
+                if (polyline.last() != p2)
+                    polyline.append(p2);
+            }
+        }
+        if (polyline.size() >= 2)
+            painter->drawPolyline(polyline);
+        if (!startFound && pointsBackward(m_direction))
+            drawArrow(m_centreLine.at(0), m_centreLine.at(1), m_arrowSize, m_arrowStyle, painter);
+        if (!endFound && pointsForward(m_direction))
+            drawArrow(m_centreLine.at(n - 1), m_centreLine.at(n - 2), m_arrowSize, m_arrowStyle, painter);
+    }
+
+    if (isSelected() && n >= 2) {
+        QBrush selection;
+        if (m_lineColorAlgorithm == Enums::LinkLineColorGradient) {
+            QLinearGradient gradient(m_fromEnd, m_toEnd);
+            gradient.setColorAt(0, UIUtil::contrastingColor(startColour));
+            gradient.setColorAt(1, UIUtil::contrastingColor(endColour));
+            selection = QBrush(gradient);
+        } else {
+            selection = QBrush(UIUtil::contrastingColor(startColour));
+        }
+        painter->setPen(QPen(selection, w, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(Qt::NoBrush);
+        if (!graduated) {
+            painter->drawPolyline(m_centreLine);
+        } else {
+            for (qsizetype j = 0; j + 1 < n; ++j) {
+                const QPolygonF band = segmentBand(widthAt(j), widthAt(j + 1), m_centreLine.at(j), m_centreLine.at(j + 1),
+                                                   m_centreLine.at(std::max<qsizetype>(j - 1, 0)),
+                                                   m_centreLine.at(std::min<qsizetype>(j + 2, n - 1)));
+                if (band.size() == 4) {
+                    painter->drawLine(band.at(0), band.at(3));
+                    painter->drawLine(band.at(1), band.at(2));
+                }
+            }
+        }
+    }
+}
+
+} // namespace Orbel::MMView

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+
+namespace Orbel::MMView {
+
+// The plain geometry of a link's body, free of items and documents: the
+// curve through its control points, its widths along the line and the holes
+// of a dash pattern. Lengths along a line are Manhattan lengths (|dx| + |dy|
+// per segment). A segment of length 0 adds nothing, and no result holds a
+// coordinate that is not a finite number.
+class LinkPath
+{
+public:
+    static double manhattan(const QPointF& a, const QPointF& b);
+    static double manhattanLength(const QPolygonF& line);
+    static bool isFinite(const QPointF& point);
+
+    // The centre line through the control points, flattened: for a spline
+    // one cubic segment per three points, for an organic line with a
+    // midpoint added after every second point. The last segment is split so
+    // that the points fill whole cubic segments. Fewer than three points
+    // give the points themselves.
+    static QPolygonF curveLine(const QPolygonF& controls, bool organic);
+
+    // One width per point, falling geometrically from start to end by the
+    // Manhattan length walked (by the point index when the line has no
+    // length).
+    static QList<double> vertexWidths(const QPolygonF& line, double start, double end);
+
+    // Squares of side 2a turned with the line, centred on it, spaced by the
+    // dash pattern of the pen style times a; at most 1000. No holes for
+    // solid lines, other styles, a below 1 or a line without length.
+    static QPainterPath dashHoles(const QPolygonF& line, int a, Qt::PenStyle style);
+
+    static constexpr int MaxDashHoles = 1000;
+};
+
+} // namespace Orbel::MMView
