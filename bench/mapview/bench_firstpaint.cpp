@@ -217,7 +217,7 @@ private slots:
             canvasView.resize(size);
             canvas->setDocumentNode(map.document()->documentNode());
             canvasView.fitToView();
-            canvas->setZoom(zoom);
+            canvas->CanvasStateRoot::setZoom(zoom); // at once: the canvas's own setter animates
             QPainter painter(&image);
             canvasView.render(&painter);
             painter.end();
