@@ -75,6 +75,8 @@ int persistentToolBarKey()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Orbel::Fuzz::startGuiApplication(&makeApplication);
+    // The user settings of the fuzzing folder that the set-up isolated.
+    Orbel::Util::Settings::create();
     return 0;
 }
 
