@@ -20,8 +20,17 @@ QStringList readTextElementTitles(const QString& filePath)
                   qUtf8Printable(filePath), static_cast<long long>(MaxTextTitlesFileBytes));
         return {};
     }
-    // Read at most one byte past the limit, in case the file grew since.
-    const QByteArray content = file.read(MaxTextTitlesFileBytes + 1);
+    // Read in pieces up to one byte past the limit, in case the file grew
+    // since: a single read of the limit would reserve the whole limit for a
+    // file of a few bytes.
+    QByteArray content;
+    content.reserve(qsizetype(file.size()));
+    while (content.size() <= MaxTextTitlesFileBytes) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        content += piece;
+    }
     if (content.size() > MaxTextTitlesFileBytes) {
         qCWarning(lcWindows, "Not reading the titles of %s: the file is larger than %lld bytes",
                   qUtf8Printable(filePath), static_cast<long long>(MaxTextTitlesFileBytes));
