@@ -147,6 +147,14 @@ LogWindowImpl::LogWindowImpl(const QString& title, QWidget* parent, int showDela
     m_form.setupUi(this);
     // A list that only grows: nothing to undo.
     m_form.logTB->setUndoRedoEnabled(false);
+    // A list shown at its end stays at its end while it grows, also while a
+    // refilled list is still being laid out in the background.
+    QScrollBar* bar = m_form.logTB->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { m_followEnd = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_followEnd)
+            bar->setValue(maximum);
+    });
 
     connect(m_form.hidePB, &QPushButton::clicked, this, &LogWindowImpl::onCloseClicked);
     connect(m_form.hideTB, &QToolButton::clicked, this, &LogWindowImpl::onCloseClicked);

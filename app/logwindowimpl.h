@@ -172,6 +172,7 @@ private:
     bool m_hideButtonsHidden = true;
     bool m_pictureMode = false;
     bool m_detailsShown = false;
+    bool m_followEnd = true;
     QPalette m_savedPalette;
     QString m_savedLogStyle;
     QString m_savedProgressStyle;

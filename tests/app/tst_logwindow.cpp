@@ -19,8 +19,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -98,6 +100,7 @@ private slots:
     void messagesShowAsText();
     void filterAndColours();
     void hiddenWindowListsOnShow();
+    void refilledListStaysAtItsEnd();
     void progressGroups();
     void autoHideGroup();
     void logClientProgressReachesTheBar();
@@ -270,6 +273,25 @@ void TstLogWindow::hiddenWindowListsOnShow()
     QVERIFY(listedLines(*m_window).isEmpty());
     m_window->show();
     QCOMPARE(listedLines(*m_window).size(), 1);
+}
+
+// A long list refilled by the filter is laid out in steps; shown at its end,
+// it is still at its end when the last line is laid out.
+void TstLogWindow::refilledListStaysAtItsEnd()
+{
+    for (int i = 0; i < 3000; ++i)
+        m_window->logMessage(LogClient::Info | LogClient::Record, QStringLiteral("a: line %1").arg(i));
+    m_window->setDetailsShown(true);
+    m_window->resize(600, 300);
+    m_window->show();
+    auto* browser = child<QTextBrowser>(m_window.get(), "logTB");
+    auto* filter = child<QComboBox>(m_window.get(), "logDetailCB");
+    filter->setCurrentIndex(filter->findData(LogClient::Debug));
+    QScrollBar* bar = browser->verticalScrollBar();
+    QTRY_VERIFY_WITH_TIMEOUT(browser->document()->lastBlock().layout()->lineCount() > 0, 20000);
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(browser->document()->blockCount(), 3000);
 }
 
 void TstLogWindow::progressGroups()
