@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include <sys/resource.h>
@@ -72,11 +73,16 @@ private slots:
         const QByteArray large = Orbel::Bench::generatedFile(20000);
         qsizetype smallNodes = 0;
         qsizetype largeNodes = 0;
-        // The first open also loads what every later one shares; the best
-        // of two for each size keeps a single slow run from counting.
+        // The first open also loads what every later one shares. The small
+        // file's time is the middle one of three, so that neither a slow nor
+        // an unusually quick run decides; the large file is opened once, as
+        // it costs as much as all the small opens together.
         timedOpen(small, &smallNodes);
-        const double smallTime = std::min(timedOpen(small, &smallNodes), timedOpen(small, &smallNodes));
-        const double largeTime = std::min(timedOpen(large, &largeNodes), timedOpen(large, &largeNodes));
+        double smallTimes[] = { timedOpen(small, &smallNodes), timedOpen(small, &smallNodes),
+                                timedOpen(small, &smallNodes) };
+        std::sort(std::begin(smallTimes), std::end(smallTimes));
+        const double smallTime = smallTimes[1];
+        const double largeTime = timedOpen(large, &largeNodes);
         // Ideas and links of both layers' trees, and the canvas.
         QVERIFY(smallNodes > 2000);
         QVERIFY(largeNodes > 20000);
