@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSettings>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -136,6 +137,25 @@ const QList<int>& sidePanelKeys()
 {
     static const QList<int> keys = {8, 0, 7, 6, 12};
     return keys;
+}
+
+std::optional<int> storedInt(const QSettings& settings, const QString& key)
+{
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void logRefusedState(DockWidgetManager* manager, const QString& group, const QString& what, const QString& kind)
+{
+    const QString text =
+        QStringLiteral("%1: the stored %2 is not usable; the %3 keeps its default").arg(group, what, kind);
+    if (manager)
+        manager->logDetail(text);
+    else
+        qCDebug(lcWindows, "%s", qUtf8Printable(text));
 }
 
 void registerVariableDefs()

@@ -11,15 +11,19 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QDomDocument;
 class QMainWindow;
 class QMenu;
+class QSettings;
 class QToolBar;
 
 namespace Orbel::DockWidgetMan {
 
 class DockWidget;
+class DockWidgetManager;
 class DockWidgetFactory;
 class ManagedToolBar;
 
@@ -54,6 +58,14 @@ struct ToolBarDef
     bool persistent;
     bool createAtStart;
 };
+
+// A stored whole number under "ToolBars/<KEY>", or nothing when the text is
+// no number.
+std::optional<int> storedInt(const QSettings& settings, const QString& key);
+
+// Logs, as a detail, that a stored value of a panel or tool bar ("what") is
+// not usable and the thing ("kind") keeps its default.
+void logRefusedState(DockWidgetManager* manager, const QString& group, const QString& what, const QString& kind);
 
 // The tables, in menu order; a key outside them gets the defaults.
 const QList<DockWidgetDef>& dockWidgetDefs();

@@ -23,23 +23,9 @@ bool isToolBarArea(int area)
         || area == Qt::BottomToolBarArea;
 }
 
-std::optional<int> storedInt(const QSettings& settings, const QString& key)
-{
-    bool ok = false;
-    const int value = settings.value(key).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
 void logRefused(DockWidgetManager* manager, const QString& group, const QString& what)
 {
-    const QString text = QStringLiteral("%1: the stored %2 is not usable; the %3 keeps its default")
-                             .arg(group, what, QStringLiteral("tool bar"));
-    if (manager)
-        manager->logDetail(text);
-    else
-        qCDebug(lcWindows, "%s", qUtf8Printable(text));
+    logRefusedState(manager, group, what, QStringLiteral("tool bar"));
 }
 
 } // namespace
