@@ -7,6 +7,7 @@
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 
+#include <QHash>
 #include <QList>
 #include <QPolygonF>
 #include <QRectF>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace Orbel::Document {
 
@@ -47,13 +49,20 @@ RadialLayoutNode* IdeaNode::buildCircleTree(int layer, IdeaNode* idea, bool skip
         return nullptr;
     const LayoutExtents extents = ideaLayoutExtents(idea, layer, false);
     auto* root = new RadialLayoutNode(idea->id(), idea, 0, 0, extents.across, extents.along);
+    // Under a circular chain every child without a centre sees the same
+    // middle, the mean of its siblings' places: worked out once, not once
+    // per child over all of them.
+    const bool ring = Global::Enums::isCircularLayout(idea->subtreeLayout(layer));
+    std::optional<Vec2D> ringMiddle;
     for (IdeaNode* child : layoutChildren(idea, layer, skipCollapsed)) {
         // A child added after the layout was chosen has no circle centre
         // yet: it points towards the middle its link sees.
         const Vec2D centre = child->circleCentre(layer);
         if (centre.x == 0.0 && centre.y == 0.0) {
             if (const LinkNode* upLink = child->upLink(layer)) {
-                const Vec2D target = upLink->targetPoint(child);
+                if (!ring || !ringMiddle)
+                    ringMiddle = upLink->targetPoint(child);
+                const Vec2D target = *ringMiddle;
                 const Vec2D at = child->position(layer);
                 const Vec2D towards(target.x - at.x, target.y - at.y);
                 if (isFiniteVector(towards))
@@ -141,11 +150,24 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
         if (isFiniteVector(v))
             child->setCircleCentre(layer, Vec2D(-v.x, -v.y));
         child->moveLayoutPosition(layer, Vec2D(centre.x + v.x, centre.y + v.y), true, centre);
+        // The subtree comes parents first: each idea's answer extends its
+        // parent's instead of walking up to the child again.
+        QHash<const IdeaNode*, bool> outside;
+        const int childLevel = child->level(layer);
         for (IdeaNode* m : child->subtreeIdeas(layer, false)) {
             if (!m)
                 continue;
             moved << m;
-            if (m == child || outsideLineLayouts(layer, m, child))
+            bool counts = true;
+            if (Global::Enums::isListOrChainLayout(m->subtreeLayout(layer))) {
+                counts = false;
+            } else if (m != child && m->level(layer) > childLevel) {
+                const IdeaNode* parent = m->constParentIdea(layer);
+                const auto known = outside.constFind(parent);
+                counts = !parent || (known != outside.constEnd() ? *known : outsideLineLayouts(layer, parent, child));
+            }
+            outside.insert(m, counts);
+            if (m == child || counts)
                 bounds |= m->layoutRect(layer, false);
         }
     }

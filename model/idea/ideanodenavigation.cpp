@@ -121,9 +121,12 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
 LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 {
     bool passUpLinkPlace = !idea->isCentral(layer);
-    const QList<LinkNode*> all = idea->links(layer);
-    for (LinkNode* link : all) {
-        if (link->isReference())
+    // The stored entries as links() gives them, without copying them: a
+    // list of many children asks this once per child.
+    for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+        DrawableNode* node = entry.data();
+        LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+        if (!link || link->isReference())
             continue;
         if (passUpLinkPlace) {
             passUpLinkPlace = false;
@@ -139,10 +142,17 @@ LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 // markedOnly, the last one carrying the last-item mark.
 LinkNode* lastDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 {
-    const QList<DrawableNode*> entries = idea->neighbours(layer);
-    const qsizetype first = idea->isCentral(layer) ? 0 : 1;
+    // The living entries as neighbours() gives them, without copying them;
+    // a non-central idea's first one holds the up-link's place.
+    const QList<QPointer<DrawableNode>>& entries = idea->neighbourEntries(layer);
+    qsizetype first = 0;
+    while (first < entries.size() && !DrawableNode::isLivingNeighbour(entries.at(first).data()))
+        ++first;
+    if (!idea->isCentral(layer))
+        ++first;
     for (qsizetype i = entries.size() - 1; i >= first; --i) {
-        LinkNode* link = linkNodeCast(entries.at(i));
+        DrawableNode* node = entries.at(i).data();
+        LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
         if (link && !link->isReference() && (!markedOnly || link->isLastDownLink()))
             return link;
     }
