@@ -5,11 +5,14 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <random>
@@ -26,6 +29,15 @@ GeneratedMap::GeneratedMap(const QString& shape, int count)
 {
     m_document->createDefaultNodes();
     m_document->setState(Node::Active);
+    // Every idea made active would refit the canvas over all ideas so far:
+    // the map would take the square of its size to build. It fits once.
+    const QPointer<CanvasNode> canvas = m_document->canvasNode();
+    if (canvas)
+        canvas->holdFitToIdeas();
+    const auto release = qScopeGuard([&canvas] {
+        if (canvas)
+            canvas->releaseFitToIdeas();
+    });
 
     static const QStringList words = {
         QStringLiteral("plan"),    QStringLiteral("river"),  QStringLiteral("budget"), QStringLiteral("idea"),
