@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <algorithm>
 #include <memory>
@@ -200,6 +201,34 @@ private slots:
         const double byType = medianMs(&openedByType, path(ideas), runs);
         qInfo("%d ideas: Import alone %.1f ms, makeDocumentObjFromAutoDetectTypeFileThrow %.1f ms (%+.1f %%)", ideas,
               alone, byType, (byType - alone) * 100.0 / alone);
+    }
+
+    // The command path (a recent entry, the getting-started document):
+    // openFile reads by type and puts the document into a new window,
+    // beside the read alone and the open queue's read, medians of one run.
+    void openFileCommand_data() { sizes(); }
+    void openFileCommand()
+    {
+        QFETCH(int, ideas);
+        const int runs = ideas >= 10000 ? 3 : 7;
+        auto* windows = Orbel::DocWindowMan::DocWindowManagerSingleton::Instance();
+        const double alone = medianMs(&::importAlone, path(ideas), runs);
+        const double byType = medianMs(&openedByType, path(ideas), runs);
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const QUuid id = DocumentManagerSingleton::Instance()->openFile(nullptr, nullptr, path(ideas), false);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+            QVERIFY(!id.isNull());
+            delete windows->findWindowByDocumentId(id);
+            flushDeferredDeletes();
+        }
+        std::sort(times.begin(), times.end());
+        const double command = times.at(times.size() / 2);
+        qInfo("%d ideas: Import alone %.1f ms, open queue's read %.1f ms (%+.1f %%), openFile into a new window "
+              "%.1f ms (%+.1f %%)",
+              ideas, alone, byType, (byType - alone) * 100.0 / alone, command, (command - alone) * 100.0 / alone);
     }
 
     // Opening into a window offscreen beside the read alone, with the

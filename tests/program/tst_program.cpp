@@ -1,11 +1,15 @@
 // The built program, run from outside under an X server of its own: it
-// shows its start-up window, runs to ready, keeps one instance per user and
+// shows its start-up window, runs to ready, keeps one instance per user,
+// opens the files it is given on its command line and by a second start, and
 // ends cleanly on SIGTERM.
+#include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +19,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -105,8 +110,13 @@ private slots:
 
     void startsShowsItsWindowAndEndsOnSigterm();
     void oneInstancePerUser();
+    void opensTheFilesItIsGiven();
 
 private:
+    // The output of an X client run on the test's display.
+    QByteArray runOnDisplay(const QString& client, const QStringList& arguments) const;
+    // Whether a viewable window's title contains the text.
+    bool hasWindowTitled(const QString& part) const;
     // The program's viewable windows of a real size: the ids of the start-up
     // window (titled with the application's name) when startupOnly is set,
     // else every window's title.
@@ -264,6 +274,73 @@ void TstProgram::oneInstancePerUser()
     endWithSigterm(*other);
 
     endWithSigterm(*first);
+}
+
+QByteArray TstProgram::runOnDisplay(const QString& client, const QStringList& arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(environment);
+    process.start(client, arguments);
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput();
+}
+
+bool TstProgram::hasWindowTitled(const QString& part) const
+{
+    const QStringList titles = viewableProgramWindows(false);
+    return std::any_of(titles.begin(), titles.end(), [&part](const QString& title) { return title.contains(part); });
+}
+
+void TstProgram::opensTheFilesItIsGiven()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed (xdotool)");
+    UserFolder user;
+    const QString first = user.path("home") + QStringLiteral("/first.vlod");
+    const QString second = user.path("home") + QStringLiteral("/second.vlod");
+    for (const QString& path : { first, second }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Orbel::Bench::generatedFile(3));
+    }
+    const QByteArray bytes = Orbel::Bench::generatedFile(3);
+    const QDateTime written = QFileInfo(first).lastModified();
+
+    std::unique_ptr<QProcess> orbel = start(user, { first });
+    QVERIFY(orbel->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("first.vlod")) || orbel->state() != QProcess::Running,
+                             startTimeoutMs);
+    QVERIFY2(orbel->state() == QProcess::Running, orbel->readAllStandardError().constData());
+    // The document named is shown in place of a blank one, unchanged.
+    QVERIFY(!hasWindowTitled(QStringLiteral("Document1")));
+    QVERIFY(!hasWindowTitled(QStringLiteral("first.vlod - Orbel *")));
+
+    // Ctrl+S in the window of an unchanged document writes nothing.
+    const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"),
+                                        { QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("first\\.vlod") });
+    const QString id = QString::fromLatin1(ids.split('\n').value(0)).trimmed();
+    QVERIFY2(!id.isEmpty(), "no window found for first.vlod");
+    runOnDisplay(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), id });
+    runOnDisplay(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                              QStringLiteral("ctrl+s") });
+
+    // A second start hands its file over; a second window shows it.
+    std::unique_ptr<QProcess> handOver = start(user, { second });
+    QVERIFY(handOver->waitForFinished(30000));
+    QCOMPARE(handOver->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(handOver->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("second.vlod")), startTimeoutMs);
+    QVERIFY(hasWindowTitled(QStringLiteral("first.vlod")));
+    const QImage screen = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    QVERIFY(screen.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-opened.png")));
+
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QFileInfo(first).lastModified(), written);
+    endWithSigterm(*orbel);
 }
 
 ORBEL_TEST_MAIN(TstProgram)
