@@ -291,6 +291,11 @@ void IdeaNode::updateReferencesToTitle()
         IdeaNode* idea = ideaNodeCast(it.currentNode());
         if (!idea)
             continue;
+        // Most ideas have no body: skip them before writing a body out as
+        // HTML, which for every idea of a large map made each title change
+        // cost as much as saving the map.
+        if (idea->m_textDocument ? idea->m_textDocument->isEmpty() : idea->m_text.isEmpty())
+            continue;
         const QString body = idea->text();
         // Most bodies name no idea at all.
         if (!body.contains(idText, Qt::CaseInsensitive))
