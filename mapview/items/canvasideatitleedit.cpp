@@ -21,11 +21,11 @@ CanvasIdeaTitleEdit::CanvasIdeaTitleEdit(CanvasIdeaNode* item, bool iconInBackgr
     , m_item(item)
     , m_openTime(QTime::currentTime())
 {
-    // Made closed: the owner opens it.
-    setVisible(false);
     m_textEdit = new CanvasIdeaTitleTextEdit(item, iconInBackground, iconBrightness);
     m_textEdit->setPlaceholderText(tr("[Idea Title]"));
     setWidget(m_textEdit);
+    // Made closed: the owner opens it.
+    setVisible(false);
     setFocusPolicy(Qt::ClickFocus);
     setFlag(ItemIsFocusable);
     connect(m_textEdit, &QTextEdit::textChanged, this, &CanvasIdeaTitleEdit::onTextChanged, Qt::UniqueConnection);

@@ -136,13 +136,11 @@ double CanvasIdeaTitleTextEdit::ownerAspectRatio() const
     return std::isfinite(ratio) && ratio > 0.0 ? ratio : NoRatio;
 }
 
-QSize CanvasIdeaTitleTextEdit::growthLimit() const
+QSize titleEditSizeLimit(const QWidget* edit, const Canvas* canvas, int maxSide)
 {
-    const double ratio = devicePixelRatioF() > 0.0 ? devicePixelRatioF() : 1.0;
-    const int side = int(MaxBackgroundSide / ratio);
+    const double ratio = edit && edit->devicePixelRatioF() > 0.0 ? edit->devicePixelRatioF() : 1.0;
+    const int side = int(maxSide / ratio);
     QSize limit(side, side);
-    const CanvasIdeaNode* owner = m_ownerItem.data();
-    const Canvas* canvas = owner ? owner->canvas() : nullptr;
     const QGraphicsView* view = canvas ? canvas->firstView() : nullptr;
     if (view && view->viewport()) {
         const QSize viewport = view->viewport()->size();
@@ -150,6 +148,12 @@ QSize CanvasIdeaTitleTextEdit::growthLimit() const
             limit = limit.boundedTo(viewport);
     }
     return limit.expandedTo(QSize(1, 1));
+}
+
+QSize CanvasIdeaTitleTextEdit::growthLimit() const
+{
+    const CanvasIdeaNode* owner = m_ownerItem.data();
+    return titleEditSizeLimit(this, owner ? owner->canvas() : nullptr, MaxBackgroundSide);
 }
 
 void CanvasIdeaTitleTextEdit::applyFixedSize(QSize size)

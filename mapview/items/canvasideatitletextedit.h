@@ -12,11 +12,16 @@ class Shape;
 
 namespace Orbel::MMView {
 
+class Canvas;
 class CanvasIdeaNode;
 
 // The plain text of pasted or dropped data: its text, else the text of its
 // HTML (pictures and other objects left out, nothing loaded).
 QString titleTextFromMimeData(const QMimeData* source);
+// The largest size a title editor's text widget grows to: the viewport of
+// the canvas's first view (when there is one), never beyond maxSide device
+// pixels a side.
+QSize titleEditSizeLimit(const QWidget* edit, const Canvas* canvas, int maxSide);
 
 // The text widget of an idea's in-place title editor. It edits plain text,
 // grows with the text in the proportions of the idea's shape instead of

@@ -8,7 +8,11 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitleedit.h"
 #include "mapview/items/canvasideatitletextedit.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitleedit.h"
+#include "mapview/items/canvaslinktitletextedit.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shape.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -22,6 +26,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSet>
 #include <QTest>
 #include <QTextBlock>
@@ -35,6 +40,8 @@ using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasIdeaTitleEdit;
 using Orbel::MMView::CanvasIdeaTitleTextEdit;
+using Orbel::MMView::CanvasLinkTitleEdit;
+using Orbel::MMView::CanvasLinkTitleTextEdit;
 using Orbel::MMView::CanvasStateRoot;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
@@ -345,6 +352,56 @@ private slots:
         QVERIFY(!text->toHtml().contains(QStringLiteral("passwd")));
         key(Qt::Key_Return);
         QCOMPARE(m_idea->title(), expected);
+    }
+
+    // The link editor: the link comes to the front while it is open, Return
+    // commits without entering the text, the text is kept exactly, and it
+    // grows keeping width = 1.6 × height, no larger than the view.
+    void linkTitleEditor()
+    {
+        IdeaNode* other = m_fixture->addIdea(QStringLiteral("Other"), Vec2D(300, 0));
+        Orbel::Document::LinkNode* link = m_fixture->link(m_idea, other);
+        QVERIFY(other && link);
+        Orbel::MMView::CanvasLinkNode* linkItem = canvas()->canvasLinkForNode(link);
+        QVERIFY(linkItem);
+        const double z = linkItem->zValue();
+        auto* edit = new CanvasLinkTitleEdit(linkItem);
+        QVERIFY(!edit->isEditVisible());
+        edit->setEditGeometry(QRectF(-52, -14, 104, 29));
+        edit->setText(QStringLiteral("  two  spaces "));
+        QCOMPARE(edit->text(), QStringLiteral("  two  spaces "));
+        QCOMPARE(edit->textEdit()->accessibleTitleName(), QStringLiteral("Link title editor,   two  spaces "));
+        edit->showEdit();
+        QCOMPARE(linkItem->zValue(), CanvasIdeaNode::MaxZ);
+        edit->setTitleEditFocus();
+        QTRY_VERIFY(edit->hasFocus());
+
+        QSignalSpy returns(edit, &CanvasLinkTitleEdit::returnPressed);
+        key(Qt::Key_Return);
+        QCOMPARE(returns.count(), 1);
+        QCOMPARE(returns.first().first().toBool(), false);
+        QCOMPARE(edit->text(), QStringLiteral("  two  spaces "));
+
+        CanvasLinkTitleTextEdit* text = edit->textEdit();
+        QString longTitle;
+        for (int i = 0; i < 40; ++i)
+            longTitle += QStringLiteral("linkword%1 ").arg(i);
+        edit->setText(longTitle);
+        for (int round = 0; round < 20; ++round) {
+            text->viewport()->repaint();
+            QApplication::processEvents();
+        }
+        const QSize limit = m_fixture->viewport()->size();
+        QVERIFY(text->width() > 104);
+        QVERIFY(text->width() <= limit.width() && text->height() <= limit.height());
+        if (text->width() < limit.width() && text->height() < limit.height())
+            QVERIFY(std::abs(text->width() - text->height() * CanvasLinkTitleTextEdit::Ratio) <= 2);
+
+        edit->hideEdit();
+        QCOMPARE(linkItem->zValue(), z);
+        QCOMPARE(edit->scale(), 1.0);
+        delete edit;
+        QCOMPARE(linkItem->zValue(), z);
     }
 
     // The editor's announced names, and its margin and wheel.
