@@ -14,6 +14,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitleedit.h"
+#include "mapview/items/canvasideatitletextedit.h"
 #include "mapview/items/canvaslinknode.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -31,6 +32,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <vector>
