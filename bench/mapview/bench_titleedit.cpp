@@ -1,5 +1,5 @@
 // Typing a title in place on a 10,000-idea map (one generated "bushy" map,
-// a link per idea) in a 1920 x 1080 view at fit zoom: the editor is opened
+// a link per idea) in a 1920 x 1080 view at 100 %: the editor is opened
 // on one idea, 30 keystrokes are typed into it, and Return commits the
 // title. Baseline, in the same run: the same title set through the model
 // alone (IdeaNode::setTitle), without a canvas.
@@ -141,8 +141,6 @@ private slots:
         view->show();
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view.get()));
-        view->fitToView();
-        QTRY_VERIFY(!canvas->isAnimating());
         CanvasIdeaNode* item = canvas->canvasItemForId(edited);
         QVERIFY(item);
         view->centerOn(item);
