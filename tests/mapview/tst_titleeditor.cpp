@@ -76,6 +76,22 @@ int colourCount(const QImage& image)
     return int(seen.size());
 }
 
+// A view state of its own, so that a mode is set without the canvas
+// acting on it.
+class PlainRoot : public CanvasStateRoot
+{
+public:
+    PlainRoot()
+        : CanvasStateRoot(nullptr, QUuid())
+    {
+    }
+    Orbel::OrbelWidgets::MainWindow* mainWindow() const override { return nullptr; }
+    QMainWindow* docWindow() const override { return nullptr; }
+    void onCanvasStateChanged(int) override {}
+    void onCanvasModeChanged() override {}
+    void onDisplayOptionsChanged(int) override {}
+};
+
 } // namespace
 
 class TestTitleEditor : public QObject
@@ -352,6 +368,53 @@ private slots:
         QVERIFY(!text->toHtml().contains(QStringLiteral("passwd")));
         key(Qt::Key_Return);
         QCOMPARE(m_idea->title(), expected);
+    }
+
+    // Return asks for another idea in either brainstorm mode only;
+    // Ctrl+Return drills down in focused brainstorming and is a plain Return
+    // elsewhere. An editor left open gets the key as well.
+    void returnKeys_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<int>("returns");
+        QTest::addColumn<bool>("makeAnother");
+        QTest::addColumn<int>("drillDowns");
+        QTest::newRow("normal") << 0 << false << 1 << false << 0;
+        QTest::newRow("brainstorm") << 3 << false << 1 << true << 0;
+        QTest::newRow("focused brainstorm") << 4 << false << 1 << true << 0;
+        QTest::newRow("Ctrl, normal") << 0 << true << 1 << false << 0;
+        QTest::newRow("Ctrl, brainstorm") << 3 << true << 1 << true << 0;
+        QTest::newRow("Ctrl, focused brainstorm") << 4 << true << 0 << false << 1;
+    }
+    void returnKeys()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, control);
+        QFETCH(int, returns);
+        QFETCH(bool, makeAnother);
+        QFETCH(int, drillDowns);
+        PlainRoot state;
+        state.setMode(mode);
+        // An editor nobody closes: the key then reaches its text too.
+        auto* edit = new CanvasIdeaTitleEdit(item(), false, 0.0);
+        edit->setRoot(&state);
+        edit->setEditGeometry(QRectF(-50, -20, 100, 40));
+        edit->setText(QStringLiteral("Words"));
+        edit->showEdit();
+        edit->setTitleEditFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QSignalSpy returned(edit, &CanvasIdeaTitleEdit::returnPressed);
+        QSignalSpy drilled(edit, &CanvasIdeaTitleEdit::ctrlReturnPressed);
+        key(Qt::Key_Return, control ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(returned.count(), returns);
+        if (returns > 0)
+            QCOMPARE(returned.first().first().toBool(), makeAnother);
+        QCOMPARE(drilled.count(), drillDowns);
+        // The text widget breaks the line on Return; Ctrl+Return it passes over.
+        QCOMPARE(edit->textEdit()->document()->blockCount(), control ? 1 : 2);
+        edit->setRoot(nullptr);
+        delete edit;
     }
 
     // The link editor: the link comes to the front while it is open, Return
