@@ -47,6 +47,8 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
     , m_ideaItem(ideaItem)
 {
     setFlag(ItemIsSelectable);
+    // Drops go to the idea item under the title.
+    setAcceptDrops(false);
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
     if (ideaItem) {
         if (const Document::IdeaNode* idea = ideaItem->ideaNode())
@@ -98,18 +100,18 @@ void CanvasIdeaTitle::markLayoutDirty()
 
 void CanvasIdeaTitle::setTitleText(const QString& text)
 {
-    if (text == toPlainText())
+    if (text == m_text)
         return;
-    setPlainText(text);
+    m_text = text;
     markLayoutDirty();
     update();
 }
 
 void CanvasIdeaTitle::setTitleFont(const QFont& font)
 {
-    if (font == QGraphicsTextItem::font())
+    if (font == m_font)
         return;
-    QGraphicsTextItem::setFont(font);
+    m_font = font;
     markLayoutDirty();
     update();
 }

@@ -44,6 +44,11 @@ public:
     void setBackgroundColor(const QColor& color);
     void setFrameVisible(bool visible);
 
+    // The title's text and font are kept here: the text item's own
+    // document is never built, as this item never edits (a map of many
+    // ideas would make a text document for each title).
+    QString toPlainText() const { return m_text; }
+    QFont font() const { return m_font; }
     int titleLocation() const { return m_titleLocation; }
     QColor textColor() const { return m_textColor; }
     QColor backgroundColor() const { return m_backgroundColor; }
@@ -113,6 +118,8 @@ private:
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
 
+    QString m_text;
+    QFont m_font;
     int m_titleLocation = 0;
     QColor m_textColor = Qt::black;
     QColor m_backgroundColor = Qt::white;
