@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +14,9 @@ namespace Orbel::MMView {
 namespace {
 
 // Pictures by key, their cost in KiB: about 48 MiB of shadows.
-QCache<QString, QPixmap>& cache()
+QCache<QString, QImage>& cache()
 {
-    static QCache<QString, QPixmap> pictures(48 * 1024);
+    static QCache<QString, QImage> pictures(48 * 1024);
     return pictures;
 }
 
@@ -82,7 +81,7 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
                                       .arg(dpi)
                                       .arg(w)
                                       .arg(h);
-    QPixmap* picture = cache().object(fullKey);
+    QImage* picture = cache().object(fullKey);
     if (!picture) {
         QImage glyphs(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
         glyphs.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
@@ -106,7 +105,7 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
                 to[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), a));
             }
         }
-        picture = new QPixmap(QPixmap::fromImage(tinted));
+        picture = new QImage(std::move(tinted));
         const int cost = std::max(1, int(w * h * 4 / 1024));
         if (!cache().insert(fullKey, picture, cost))
             return false; // larger than the whole cache: deleted by insert
@@ -116,7 +115,7 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
     }
     const QRectF target(textRect.left() + (offset.x() - pad) / scale, textRect.top() + (offset.y() - pad) / scale,
                         w / scale, h / scale);
-    painter->drawPixmap(target, *picture, QRectF(picture->rect()));
+    painter->drawImage(target, *picture, QRectF(picture->rect()));
     return true;
 }
 
