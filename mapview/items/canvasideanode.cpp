@@ -964,19 +964,19 @@ void CanvasIdeaNode::connectToNode()
     connect(idea, &IdeaNode::headingIdChanged, this, &CanvasIdeaNode::handleHeadingIdChanged, unique);
     connect(idea, &IdeaNode::fitTitleChanged, this, &CanvasIdeaNode::handleFitTitleChanged, unique);
     connect(idea, &IdeaNode::linkComplete, this, &CanvasIdeaNode::handleLinkedToNode, unique);
+}
 
-    const Document::DocumentSettings* settings = idea->documentSettings();
-    if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
-        using Document::IdeaMapStyle;
-        connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this,
-                &CanvasIdeaNode::handleIdeaColorAlgorithmChanged, unique);
-        connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this,
-                &CanvasIdeaNode::updateAutomaticColor, unique);
-        connect(style, qOverload<>(&IdeaMapStyle::ideaLineColorPaletteChanged), this,
-                &CanvasIdeaNode::updateAutomaticColor, unique);
-        connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this,
-                &CanvasIdeaNode::updateAutomaticColor, unique);
-    }
+void CanvasIdeaNode::connectToStyle(Document::IdeaMapStyle* style)
+{
+    CanvasItem::connectToStyle(style);
+    using Document::IdeaMapStyle;
+    connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this, &CanvasIdeaNode::handleIdeaColorAlgorithmChanged);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this,
+            &CanvasIdeaNode::updateAutomaticColor);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaLineColorPaletteChanged), this,
+            &CanvasIdeaNode::updateAutomaticColor);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this,
+            &CanvasIdeaNode::updateAutomaticColor);
 }
 
 void CanvasIdeaNode::disconnectFromNode()

@@ -240,6 +240,7 @@ signals:
 protected:
     void connectToNode() override;
     void disconnectFromNode() override;
+    void connectToStyle(Document::IdeaMapStyle* style) override;
     void createTitleEdit() override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;

@@ -6,12 +6,12 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
 #include "shapes/shape.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -47,6 +47,8 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
     , m_ideaItem(ideaItem)
 {
     setFlag(ItemIsSelectable);
+    // Drops go to the idea item under the title.
+    setAcceptDrops(false);
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
     if (ideaItem) {
         if (const Document::IdeaNode* idea = ideaItem->ideaNode())
@@ -56,15 +58,12 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
             m_backgroundColor = canvas->backgroundColor();
         m_shapeRect = ideaItem->boundingRect();
     }
-    m_shadowEffect = new QGraphicsDropShadowEffect(this);
-    m_shadowEffect->setBlurRadius(options ? options->dropShadowBlurRadius() : 5.0);
-    m_shadowEffect->setOffset(options ? options->dropShadowOffset() : QPointF(1.0, 1.0));
-    m_shadowEffect->setColor(UIUtil::contrastingColor(m_textColor));
+    m_blurRadius = options ? options->dropShadowBlurRadius() : 5.0;
+    m_shadowOffset = options ? options->dropShadowOffset() : QPointF(1.0, 1.0);
     applyShadowRule();
-    setGraphicsEffect(m_shadowEffect);
     if (MMViewOptionsUI::MMViewOptionsSignaller* signaller = options ? const_cast<MMViewOptionsUI::MMViewOptionsContainer*>(options)->signaller() : nullptr) {
         // Through the shadow rule: an invisible title or one too large for
-        // the effect's picture keeps its shadow off.
+        // the shadow's picture keeps its shadow off.
         connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::useDropShadowEffectChanged, this,
                 &CanvasIdeaTitle::applyShadowRule);
         connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::dropShadowBlurRadiusChanged, this,
@@ -80,15 +79,14 @@ CanvasIdeaTitle::~CanvasIdeaTitle()
         owner->removeItem(this);
 }
 
-QGraphicsDropShadowEffect* CanvasIdeaTitle::shadowEffect() const
+QColor CanvasIdeaTitle::shadowColor() const
 {
-    return m_shadowEffect.data();
+    return UIUtil::contrastingColor(m_textColor);
 }
 
 void CanvasIdeaTitle::remove()
 {
-    if (m_shadowEffect)
-        m_shadowEffect->setEnabled(false);
+    m_shadowShown = false;
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
     deleteLater();
@@ -102,18 +100,18 @@ void CanvasIdeaTitle::markLayoutDirty()
 
 void CanvasIdeaTitle::setTitleText(const QString& text)
 {
-    if (text == toPlainText())
+    if (text == m_text)
         return;
-    setPlainText(text);
+    m_text = text;
     markLayoutDirty();
     update();
 }
 
 void CanvasIdeaTitle::setTitleFont(const QFont& font)
 {
-    if (font == QGraphicsTextItem::font())
+    if (font == m_font)
         return;
-    QGraphicsTextItem::setFont(font);
+    m_font = font;
     markLayoutDirty();
     update();
 }
@@ -163,8 +161,6 @@ void CanvasIdeaTitle::setTextColor(const QColor& color)
     if (color == m_textColor)
         return;
     m_textColor = color;
-    if (m_shadowEffect)
-        m_shadowEffect->setColor(UIUtil::contrastingColor(color));
     update();
 }
 
@@ -186,23 +182,27 @@ void CanvasIdeaTitle::setFrameVisible(bool visible)
 
 void CanvasIdeaTitle::setBlurRadius(double radius)
 {
-    if (m_shadowEffect)
-        m_shadowEffect->setBlurRadius(radius);
+    if (radius == m_blurRadius || !std::isfinite(radius))
+        return;
+    m_blurRadius = radius;
+    update();
 }
 
 void CanvasIdeaTitle::setOffset(const QPointF& offset)
 {
-    if (m_shadowEffect)
-        m_shadowEffect->setOffset(offset);
+    if (offset == m_shadowOffset || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
+        return;
+    m_shadowOffset = offset;
+    update();
 }
 
 bool CanvasIdeaTitle::shadowWanted() const
 {
     if (m_titleLocation == TitleInvisible || (besideShape(m_titleLocation) && m_useAutomaticTextColor))
         return false;
-    // The effect renders the title into a picture of its size first: a
-    // title blown up by a bad matrix in a file would ask for gigabytes.
-    constexpr double MaxShadowSide = 4096.0;
+    // The shadow is a picture of the title's size: a title blown up by a
+    // bad matrix in a file would ask for gigabytes.
+    constexpr double MaxShadowSide = TitleShadow::MaxSide;
     const QRectF area = boundingRect();
     if (area.width() > MaxShadowSide || area.height() > MaxShadowSide)
         return false;
@@ -212,8 +212,11 @@ bool CanvasIdeaTitle::shadowWanted() const
 
 void CanvasIdeaTitle::applyShadowRule()
 {
-    if (m_shadowEffect)
-        m_shadowEffect->setEnabled(shadowWanted());
+    const bool shown = shadowWanted();
+    if (shown == m_shadowShown)
+        return;
+    m_shadowShown = shown;
+    update();
 }
 
 QRectF CanvasIdeaTitle::boundingRect() const
@@ -249,6 +252,11 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         m_layoutDirty = false;
         drawTitle(nullptr);
     }
+    refreshDrawing();
+    if (m_shadowShown && m_titleLocation != TitleInvisible && !m_drawingText.isEmpty()) {
+        TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
+                          [this](QPainter* glyphs) { glyphs->drawPicture(0, 0, m_drawing); });
+    }
     if (besideShape(m_titleLocation) && !toPlainText().isEmpty() && m_useAutomaticTextColor) {
         painter->save();
         painter->setBrush(QBrush(m_backgroundColor, Qt::SolidPattern));
@@ -266,7 +274,46 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->drawRect(m_textRect);
         painter->restore();
     }
-    drawTitle(painter);
+    painter->drawPicture(0, 0, m_drawing);
+}
+
+CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
+{
+    LayoutKey key;
+    if (!m_ideaItem)
+        return key;
+    key.font = m_ideaItem->titleFont();
+    key.scale = m_ideaItem->effectiveScale();
+    key.shapeRect = m_shapeRect;
+    key.location = m_titleLocation;
+    key.colour = m_textColor;
+    key.shape = m_shape.data();
+    key.matrix = static_cast<const ShapeLib::ShapeDrawData*>(m_ideaItem.data())->transform();
+    return key;
+}
+
+void CanvasIdeaTitle::refreshDrawing()
+{
+    const QString text = toPlainText();
+    const LayoutKey key = layoutKey();
+    if (m_drawingValid && text == m_drawingText && key == m_drawingKey)
+        return;
+    m_drawing = QPicture();
+    QPainter recorder(&m_drawing);
+    drawTitle(&recorder);
+    recorder.end();
+    m_drawingText = text;
+    m_drawingKey = key;
+    m_drawingValid = true;
+    ++m_layoutCount;
+    const auto number = [](double value) { return QString::number(value, 'g', 10); };
+    m_shadowKey = QStringList({ text, key.font.toString(), number(key.scale), number(m_shapeRect.x()), number(m_shapeRect.y()),
+                                number(m_shapeRect.width()), number(m_shapeRect.height()),
+                                number(m_textRect.x()), number(m_textRect.y()), number(m_textRect.width()),
+                                number(m_textRect.height()), QString::number(m_titleLocation),
+                                QString::number(quintptr(key.shape)), number(key.matrix.m11()),
+                                number(key.matrix.m12()), number(key.matrix.m21()), number(key.matrix.m22()) })
+                      .join(QLatin1Char('|'));
 }
 
 void CanvasIdeaTitle::drawTitle(QPainter* painter)

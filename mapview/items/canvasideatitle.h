@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QGraphicsTextItem>
+#include <QPicture>
 #include <QPointer>
 #include <QRectF>
-
-class QGraphicsDropShadowEffect;
+#include <QTransform>
 
 namespace Orbel::ShapeLib {
 class Shape;
@@ -20,6 +21,10 @@ class CanvasIdeaNode;
 // the idea's rectangle by the title location, with a drop shadow, a dotted
 // frame while hovered, and every pointer event handed on to the idea item.
 // Editing is the in-place editor's; this item never edits text.
+//
+// The title is laid out only when its text, font, size, zoom, place or
+// colour changes: the laid-out drawing is kept and replayed on every paint,
+// and the shadow is a blurred picture kept per look (see TitleShadow).
 class CanvasIdeaTitle : public QGraphicsTextItem
 {
     Q_OBJECT
@@ -39,6 +44,11 @@ public:
     void setBackgroundColor(const QColor& color);
     void setFrameVisible(bool visible);
 
+    // The title's text and font are kept here: the text item's own
+    // document is never built, as this item never edits (a map of many
+    // ideas would make a text document for each title).
+    QString toPlainText() const { return m_text; }
+    QFont font() const { return m_font; }
     int titleLocation() const { return m_titleLocation; }
     QColor textColor() const { return m_textColor; }
     QColor backgroundColor() const { return m_backgroundColor; }
@@ -47,9 +57,15 @@ public:
     QRectF shapeRect() const { return m_shapeRect; }
     bool frameVisible() const { return m_frameVisible; }
     bool isHovered() const { return m_hovered; }
-    QGraphicsDropShadowEffect* shadowEffect() const;
     // Whether the shadow rule lets the shadow show.
     bool shadowWanted() const;
+    // Whether the shadow is drawn: the rule's answer when last applied.
+    bool shadowShown() const { return m_shadowShown; }
+    double blurRadius() const { return m_blurRadius; }
+    QPointF shadowOffset() const { return m_shadowOffset; }
+    QColor shadowColor() const;
+    // How many times the title has been laid out for drawing.
+    int layoutCount() const { return m_layoutCount; }
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
@@ -84,9 +100,26 @@ protected:
 private:
     // Lays the text out and, with a painter, draws it; textRect follows.
     void drawTitle(QPainter* painter);
+    // What the laid-out drawing depends on besides the text.
+    struct LayoutKey
+    {
+        QFont font;
+        double scale = 1.0;
+        QRectF shapeRect;
+        int location = 0;
+        QColor colour;
+        const void* shape = nullptr;
+        QTransform matrix;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey layoutKey() const;
+    // Records the drawing anew when the key or the text changed.
+    void refreshDrawing();
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
 
+    QString m_text;
+    QFont m_font;
     int m_titleLocation = 0;
     QColor m_textColor = Qt::black;
     QColor m_backgroundColor = Qt::white;
@@ -97,7 +130,15 @@ private:
     bool m_hovered = false;
     bool m_layoutDirty = false;
     bool m_useAutomaticTextColor = false;
-    QPointer<QGraphicsDropShadowEffect> m_shadowEffect;
+    bool m_shadowShown = false;
+    double m_blurRadius = 5.0;
+    QPointF m_shadowOffset = QPointF(1.0, 1.0);
+    QPicture m_drawing;
+    bool m_drawingValid = false;
+    QString m_drawingText;
+    LayoutKey m_drawingKey;
+    QString m_shadowKey;
+    int m_layoutCount = 0;
     QPointer<CanvasIdeaNode> m_ideaItem;
 };
 

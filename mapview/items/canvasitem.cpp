@@ -729,11 +729,19 @@ void CanvasItem::connectToNode()
         const auto colors = style->ageColors();
         setModifiedAgeColors(colors.first, colors.second);
         setModifiedAgeNoMins(style->ageNoOfMins());
-        connect(style, &Document::IdeaMapStyle::ageColorsChanged, this, &CanvasItem::setModifiedAgeColors,
-                Qt::UniqueConnection);
-        connect(style, &Document::IdeaMapStyle::ageNoOfMinsChanged, this, &CanvasItem::setModifiedAgeNoMins,
-                Qt::UniqueConnection);
+        if (style != m_connectedStyle) {
+            if (m_connectedStyle)
+                disconnect(m_connectedStyle.data(), nullptr, this, nullptr);
+            m_connectedStyle = style;
+            connectToStyle(style);
+        }
     }
+}
+
+void CanvasItem::connectToStyle(Document::IdeaMapStyle* style)
+{
+    connect(style, &Document::IdeaMapStyle::ageColorsChanged, this, &CanvasItem::setModifiedAgeColors);
+    connect(style, &Document::IdeaMapStyle::ageNoOfMinsChanged, this, &CanvasItem::setModifiedAgeNoMins);
 }
 
 void CanvasItem::disconnectFromNode()
@@ -744,6 +752,9 @@ void CanvasItem::disconnectFromNode()
         if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
             disconnect(style, nullptr, this, nullptr);
     }
+    if (m_connectedStyle)
+        disconnect(m_connectedStyle.data(), nullptr, this, nullptr);
+    m_connectedStyle = nullptr;
 }
 
 // --- Events ------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QVariantAnimation;
 
 namespace Orbel::Document {
 class DrawableNode;
+class IdeaMapStyle;
 }
 
 namespace Orbel::UIUtil {
@@ -194,6 +195,10 @@ protected:
     // members are set up.
     virtual void connectToNode();
     virtual void disconnectFromNode();
+    // The map style's signals the item follows, connected once for each
+    // style by connectToNode. Every item of a map shares the style: a unique
+    // connection would walk all the other items' connections each time.
+    virtual void connectToStyle(Document::IdeaMapStyle* style);
     // Creates the title editor when there is none; none by default.
     virtual void createTitleEdit() {}
     virtual void applyDefaultTitleAlignment(int) {}
@@ -246,6 +251,7 @@ private:
     UIUtil::VariantAnimation* hideAnimation();
     QVariantAnimation* selectionAnimation();
     QTimer* editCloseTimer();
+    QPointer<Document::IdeaMapStyle> m_connectedStyle;
     QEasingCurve m_showCurve;
     int m_showDuration = 250;
     QEasingCurve m_hideCurve;

@@ -278,16 +278,17 @@ void CanvasLinkNode::connectToNode()
     connect(link, &LinkNode::neighbourMoved, this, &CanvasLinkNode::handleMoved, unique);
     connect(link, &Document::DrawableNode::linkedToNode, this, &CanvasLinkNode::handleLinkedToNode, unique);
     connect(link, &LinkNode::ideaAddedToChain, this, &CanvasLinkNode::handleIdeaAddedToChain, unique);
-    const Document::DocumentSettings* settings = link->documentSettings();
-    if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
-        using Document::IdeaMapStyle;
-        connect(style, &IdeaMapStyle::dottedReferenceLinkChanged, this,
-                &CanvasLinkNode::handleDottedReferenceLinkChanged, unique);
-        connect(style, &IdeaMapStyle::constantLinkWidthFactorChanged, this,
-                &CanvasLinkNode::handleConstantLinkWidthFactorChanged, unique);
-        connect(style, &IdeaMapStyle::graduatedLinkWidthFactorChanged, this,
-                &CanvasLinkNode::handleGraduatedLinkWidthFactorChanged, unique);
-    }
+}
+
+void CanvasLinkNode::connectToStyle(Document::IdeaMapStyle* style)
+{
+    CanvasItem::connectToStyle(style);
+    using Document::IdeaMapStyle;
+    connect(style, &IdeaMapStyle::dottedReferenceLinkChanged, this, &CanvasLinkNode::handleDottedReferenceLinkChanged);
+    connect(style, &IdeaMapStyle::constantLinkWidthFactorChanged, this,
+            &CanvasLinkNode::handleConstantLinkWidthFactorChanged);
+    connect(style, &IdeaMapStyle::graduatedLinkWidthFactorChanged, this,
+            &CanvasLinkNode::handleGraduatedLinkWidthFactorChanged);
 }
 
 void CanvasLinkNode::disconnectFromNode()

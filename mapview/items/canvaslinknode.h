@@ -175,6 +175,7 @@ public slots:
 protected:
     void connectToNode() override;
     void disconnectFromNode() override;
+    void connectToStyle(Document::IdeaMapStyle* style) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

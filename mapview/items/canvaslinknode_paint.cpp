@@ -383,7 +383,11 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
                     polyline.append(p2);
             }
         }
-        if (polyline.size() >= 2)
+        // A straight link is one line: the raster engine strokes lines on
+        // its fast path, a polyline through the general stroker.
+        if (polyline.size() == 2)
+            painter->drawLine(polyline.at(0), polyline.at(1));
+        else if (polyline.size() > 2)
             painter->drawPolyline(polyline);
         if (!startFound && pointsBackward(m_direction))
             drawArrow(m_centreLine.at(0), m_centreLine.at(1), m_arrowSize, m_arrowStyle, painter);

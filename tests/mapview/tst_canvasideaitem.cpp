@@ -1,6 +1,9 @@
 #include "core/features/featuremanager.h"
 #include "core/global/enums.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/uiutil/vec2d.h"
+#include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasgrid.h"
@@ -16,6 +19,8 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -26,6 +31,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTransform>
@@ -120,6 +126,17 @@ QImage renderIdeas(Canvas* canvas, const QRectF& area)
     canvas->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
     painter.end();
     return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
+{
+    int differing = 0;
+    const QRect r = rect.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
 }
 
 int inkInside(const QImage& image, const QRect& rect)
@@ -407,6 +424,100 @@ private slots:
         // Far corners of the area stay blank.
         QCOMPARE(inkInside(image, QRect(0, 0, 10, 10)), 0);
         QCOMPARE(inkInside(image, QRect(image.width() - 10, image.height() - 10, 10, 10)), 0);
+    }
+
+    // The title's shadow shows around its text while the option is on and
+    // not while it is off, and follows the option when it changes.
+    void titleShadowFollowsTheOption()
+    {
+        using Orbel::MMViewOptionsUI::MMViewOptionsContainer;
+        using Orbel::UIUtil::SettingsVariableContainerSingleton;
+        if (!Orbel::Util::Settings::hasInstance())
+            Orbel::Util::Settings::create();
+        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::hasInstance()
+            ? SettingsVariableContainerSingleton::Instance()
+            : SettingsVariableContainerSingleton::create();
+        MMViewOptionsContainer options(store, store->declarationTable());
+        Orbel::MMViewOptionsUI::setMMViewOptions(&options);
+        const auto restore = qScopeGuard([] { Orbel::MMViewOptionsUI::setMMViewOptions(nullptr); });
+        options.setUseDropShadowEffect(true);
+        options.setDropShadowBlurRadius(4.0);
+        options.setDropShadowOffset(QPointF(2.0, 2.0));
+        makeThreeIdeas();
+        const CanvasIdeaNode* shown = item(m_left);
+        const CanvasIdeaTitle* title = shown->titleItem();
+        QVERIFY(title);
+        QVERIFY(title->shadowShown());
+        QCOMPARE(title->blurRadius(), 4.0);
+        QCOMPARE(title->shadowOffset(), QPointF(2.0, 2.0));
+
+        const QRectF area = shown->sceneBoundingRect().adjusted(-20, -20, 20, 20);
+        const QImage on = renderIdeas(canvas(), area);
+        options.setUseDropShadowEffect(false);
+        QVERIFY(!title->shadowShown());
+        const QImage off = renderIdeas(canvas(), area);
+        const QRectF text = title->mapRectToScene(title->textRect());
+        QVERIFY(!text.isEmpty());
+        const QRect around = text.adjusted(-6, -6, 6, 6).translated(-area.topLeft()).toAlignedRect();
+        QVERIFY2(differingPixels(on, off, around) > 0, "no shadow around the title");
+        // Far from the title the shadow changes nothing.
+        QCOMPARE(differingPixels(on, off, QRect(0, 0, 10, 10)), 0);
+        options.setUseDropShadowEffect(true);
+        QVERIFY(title->shadowShown());
+        QCOMPARE(differingPixels(renderIdeas(canvas(), area), on, on.rect()), 0);
+    }
+
+    // A title is laid out once and then drawn as laid out; a changed title,
+    // font or zoom lays it out again.
+    void titleLaysOutOnlyWhenChanged()
+    {
+        makeThreeIdeas();
+        const CanvasIdeaNode* shown = item(m_left);
+        const CanvasIdeaTitle* title = shown->titleItem();
+        QVERIFY(title);
+        const auto area = [&] { return shown->sceneBoundingRect().adjusted(-20, -20, 20, 20); };
+        renderIdeas(canvas(), area());
+        const int laidOut = title->layoutCount();
+        QVERIFY(laidOut > 0);
+        const QRectF before = title->textRect();
+        renderIdeas(canvas(), area());
+        renderIdeas(canvas(), area());
+        QCOMPARE(title->layoutCount(), laidOut);
+
+        m_left->setTitle(QStringLiteral("A title of many more words than before"));
+        renderIdeas(canvas(), area());
+        const int renamed = title->layoutCount();
+        QVERIFY(renamed > laidOut);
+        QVERIFY(title->textRect() != before);
+        renderIdeas(canvas(), area());
+        QCOMPARE(title->layoutCount(), renamed);
+
+        QFont bigger = m_left->font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+        m_left->setFont(bigger);
+        renderIdeas(canvas(), area());
+        const int enlarged = title->layoutCount();
+        QVERIFY(enlarged > renamed);
+
+        canvas()->Orbel::MMView::CanvasStateRoot::setZoom(2.0);
+        renderIdeas(canvas(), area());
+        QVERIFY(title->layoutCount() > enlarged);
+    }
+
+    // Every item follows the map style it shares with the others: a new
+    // palette recolours each idea that takes its colour from the style.
+    void itemsFollowTheMapStyle()
+    {
+        makeThreeIdeas();
+        Orbel::Document::DocumentSettings* settings = m_centre->documentSettings();
+        QVERIFY(settings && settings->ideaMapStyle());
+        const QColor colour(201, 17, 99);
+        settings->ideaMapStyle()->setIdeaFillColorPalette(QList<QColor>(12, colour));
+        for (IdeaNode* idea : { m_centre, m_left, m_right }) {
+            QVERIFY(idea->useAutomaticFillColor());
+            QCOMPARE(idea->effectiveFillColor(0), colour);
+            QCOMPARE(item(idea)->Orbel::ShapeLib::ShapeDrawData::fillColor(), colour);
+        }
     }
 
     // Each badge appears in its corner when its display option is on, and
