@@ -4,7 +4,12 @@
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvastitleedit.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/idea/linknode.h"
 #include "model/bibref/bibrefstruct.h"
 #include "model/bibref/bibutils.h"
 #include "model/idea/ideanode.h"
@@ -13,6 +18,7 @@
 #include "model/ops/documentundostack.h"
 #include "shapes/shapeimage.h"
 #include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
@@ -28,7 +34,9 @@
 
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
+using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::CanvasFixture;
+using Orbel::Test::ViewFixture;
 using Orbel::UIUtil::Vec2D;
 namespace Kind = Orbel::Document::IdeaNodeTypes;
 
@@ -69,6 +77,9 @@ QByteArray tinyGif()
 }
 
 } // namespace
+
+using Command = void (MindmapViewImpl::*)();
+Q_DECLARE_METATYPE(Command)
 
 class TestMapAdd : public QObject
 {
@@ -220,6 +231,137 @@ private slots:
         QCOMPARE(ideas.first()->ideaType(), int(Kind::Image));
         QCOMPARE(fixture.stack()->count(), 1);
         QCOMPARE(fixture.stack()->undoText(), QStringLiteral("add movie"));
+    }
+
+    // Each kind's command adds one idea of its kind where the context menu
+    // was asked for, as one step named for the kind; text-like kinds open
+    // the title editor. A read-only map gets nothing.
+    void addAtContextPoint_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("titleEditor");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("text") << Command(&MindmapViewImpl::addTextIdeaAtPos) << int(Kind::Text) << QStringLiteral("Add Text Idea")
+                              << true << false;
+        QTest::newRow("hyperlink") << Command(&MindmapViewImpl::addHyperlinkIdeaAtPos) << int(Kind::Hyperlink)
+                                   << QStringLiteral("Add Hyperlink Idea") << false << false;
+        QTest::newRow("table of contents") << Command(&MindmapViewImpl::addTOCIdeaAtPos) << int(Kind::TOC)
+                                           << QStringLiteral("Add Table of Contents Idea") << true << false;
+        QTest::newRow("reference list") << Command(&MindmapViewImpl::addBibIdeaAtPos) << int(Kind::Bib)
+                                        << QStringLiteral("Add Bibliographic Idea") << true << false;
+        QTest::newRow("reference") << Command(&MindmapViewImpl::addBibRefIdeaAtPos) << int(Kind::BibRef)
+                                   << QStringLiteral("Add Bibliographic Refence Idea") << false << false;
+        QTest::newRow("table") << Command(&MindmapViewImpl::addTableIdeaAtPos) << int(Kind::Table)
+                               << QStringLiteral("Add Table Idea") << false << false;
+        QTest::newRow("list of tables") << Command(&MindmapViewImpl::addLOTIdeaAtPos) << int(Kind::LOT)
+                                        << QStringLiteral("Add List of Tables Idea") << false << false;
+        QTest::newRow("image") << Command(&MindmapViewImpl::addImageIdeaAtPos) << int(Kind::Image)
+                               << QStringLiteral("Add Image Idea") << false << false;
+        QTest::newRow("list of images") << Command(&MindmapViewImpl::addLOIIdeaAtPos) << int(Kind::LOI)
+                                        << QStringLiteral("Add List of Images Idea") << false << false;
+        QTest::newRow("text, read-only") << Command(&MindmapViewImpl::addTextIdeaAtPos) << int(Kind::Text) << QString() << false
+                                         << true;
+        QTest::newRow("image, read-only") << Command(&MindmapViewImpl::addImageIdeaAtPos) << int(Kind::Image) << QString()
+                                          << false << true;
+    }
+    void addAtContextPoint()
+    {
+        QFETCH(Command, command);
+        QFETCH(int, kind);
+        QFETCH(QString, step);
+        QFETCH(bool, titleEditor);
+        QFETCH(bool, readOnly);
+        ViewFixture fixture;
+        MindmapViewImpl* view = fixture.view();
+        view->setReadOnly(readOnly);
+        const QPoint menuAt(320, 180);
+        view->setContextMenuPos(menuAt);
+        const QPointF scene = view->canvasView()->mapToScene(menuAt);
+        // The mouse moves on before the entry is picked: the menu's place holds.
+        QTest::mouseMove(fixture.viewport(), QPoint(10, 10));
+        (view->*command)();
+
+        const QList<IdeaNode*> ideas = ideasOf(fixture.layers());
+        if (readOnly) {
+            QVERIFY(ideas.isEmpty());
+            QVERIFY(!fixture.stack()->canUndo());
+            return;
+        }
+        QCOMPARE(ideas.size(), 1);
+        IdeaNode* idea = ideas.first();
+        QCOMPARE(idea->ideaType(), kind);
+        QVERIFY2(std::abs(idea->position(0).x - scene.x()) <= 2 && std::abs(idea->position(0).y - scene.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2 against %3,%4")
+                                .arg(idea->position(0).x)
+                                .arg(idea->position(0).y)
+                                .arg(scene.x())
+                                .arg(scene.y())));
+        QVERIFY(idea->isSelected());
+        QCOMPARE(fixture.stack()->count(), 1);
+        QCOMPARE(fixture.stack()->undoText(), step);
+        // The in-place editors come from the factory their widgets register.
+        if (Orbel::MMView::canvasTitleEditFactory())
+            QCOMPARE(fixture.canvas()->canvasItemForId(idea)->isTitleEditOpen(), titleEditor);
+    }
+
+    // Snapping holds for the context-point commands too.
+    void addAtContextPointSnaps()
+    {
+        ViewFixture fixture;
+        fixture.canvas()->setGridLineDistance(20);
+        fixture.canvas()->setSnapToGrid(true);
+        fixture.clearHistory();
+        fixture.view()->setContextMenuPos(QPoint(333, 247));
+        fixture.view()->addTextIdeaAtPos();
+        const QList<IdeaNode*> ideas = ideasOf(fixture.layers());
+        QCOMPARE(ideas.size(), 1);
+        QCOMPARE(std::fmod(ideas.first()->position(0).x, 20.0), 0.0);
+        QCOMPARE(std::fmod(ideas.first()->position(0).y, 20.0), 0.0);
+    }
+
+    // Two links from one idea take one new idea between, in one step; links
+    // from different ideas are refused and nothing changes.
+    void insertIntoLinks_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("one start idea") << true;
+        QTest::newRow("two start ideas") << false;
+    }
+    void insertIntoLinks()
+    {
+        QFETCH(bool, shared);
+        ViewFixture fixture;
+        IdeaNode* root = fixture.addIdea(QStringLiteral("Root"), Vec2D(0, 0));
+        IdeaNode* left = fixture.addIdea(QStringLiteral("Left"), Vec2D(-200, 300));
+        IdeaNode* right = fixture.addIdea(QStringLiteral("Right"), Vec2D(200, 300));
+        IdeaNode* below = fixture.addIdea(QStringLiteral("Below"), Vec2D(200, 600));
+        LinkNode* toLeft = fixture.link(root, left);
+        LinkNode* second = shared ? fixture.link(root, right) : fixture.link(right, below);
+        if (!shared)
+            fixture.link(root, right);
+        fixture.clearHistory();
+        fixture.select({ toLeft, second });
+        fixture.view()->insertIdeaIntoLinks();
+
+        const QList<IdeaNode*> ideas = ideasOf(fixture.layers());
+        if (!shared) {
+            QCOMPARE(ideas.size(), 4);
+            QVERIFY(!fixture.stack()->canUndo());
+            QCOMPARE(left->upLink(0)->fromIdea(), root);
+            return;
+        }
+        QCOMPARE(ideas.size(), 5);
+        IdeaNode* inserted = ideas.last();
+        QCOMPARE(left->upLink(0)->fromIdea(), inserted);
+        QCOMPARE(right->upLink(0)->fromIdea(), inserted);
+        QCOMPARE(inserted->upLink(0)->fromIdea(), root);
+        QVERIFY(inserted->isSelected());
+        if (Orbel::MMView::canvasTitleEditFactory())
+            QVERIFY(fixture.canvas()->canvasItemForId(inserted)->isTitleEditOpen());
+        QCOMPARE(fixture.stack()->count(), 1);
+        QCOMPARE(fixture.stack()->undoText(), QStringLiteral("insert new idea into links"));
     }
 
     // Without a document the routines change nothing and do not crash.
