@@ -104,11 +104,19 @@ void MindmapViewImpl::addLinkPoint(double x, double y)
                            [point](Document::LinkNode* link) { link->addBendPointAt(point); });
 }
 
+// The model's removals would take an end of a link without bend points.
+static bool hasBendPoint(const Document::LinkNode* link)
+{
+    return link->storedPoints().count() >= 3;
+}
+
 void MindmapViewImpl::removeLinkPoint(double x, double y)
 {
     const UIUtil::Vec2D point(x, y);
-    editSelectedLinkPoints(this, tr("remove a link point"),
-                           [point](Document::LinkNode* link) { link->removeBendPointNear(point); });
+    editSelectedLinkPoints(this, tr("remove a link point"), [point](Document::LinkNode* link) {
+        if (hasBendPoint(link))
+            link->removeBendPointNear(point);
+    });
 }
 
 void MindmapViewImpl::addLinkPoint()
@@ -119,8 +127,10 @@ void MindmapViewImpl::addLinkPoint()
 
 void MindmapViewImpl::removeLinkPoint()
 {
-    editSelectedLinkPoints(this, tr("remove a link point"),
-                           [](Document::LinkNode* link) { link->removeFlattestBendPoint(); });
+    editSelectedLinkPoints(this, tr("remove a link point"), [](Document::LinkNode* link) {
+        if (hasBendPoint(link))
+            link->removeFlattestBendPoint();
+    });
 }
 
 // Locked links count: the command names them when it skips them.
