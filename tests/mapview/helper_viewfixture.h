@@ -4,6 +4,7 @@
 
 #include "core/uiutil/vec2d.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
