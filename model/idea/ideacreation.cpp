@@ -142,8 +142,9 @@ void deleteIdea(IdeaNode* idea)
         parent->startOperation(QCoreApplication::translate("Orbel::Document::IdeaNode", "delete idea"));
     const QPointer<IdeaNode> guard(idea);
     deleteLinksOfIdea(idea);
+    // The parent's deleteChild would hand the idea back here.
     if (guard)
-        parent->deleteChild(idea);
+        parent->pushDeleteChildOp(idea);
 }
 
 IdeaNode* createIdeaUndoable(int kind, Node* parent, int layer, const UIUtil::Vec2D& position)

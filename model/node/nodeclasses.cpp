@@ -6,6 +6,7 @@
 #include "model/node/canvasnode.h"
 #include "model/node/shapenode.h"
 #include "core/global/ideanodetypes.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
@@ -45,6 +46,9 @@ void registerNodeClasses()
     Node::registerDeleteRoutine(Node::LayeredNodeType, &deleteLayeredNode);
     Node::registerNodeClass(Node::LinkNodeType, &make<LinkNode>);
     Node::registerDeleteRoutine(Node::LinkNodeType, [](Node* node) { LinkNode::deleteLink(linkNodeCast(node)); });
+    // An idea goes with its links, so that undoing its deletion brings back
+    // links that still end on it.
+    Node::registerDeleteRoutine(Node::IdeaNodeType, [](Node* node) { deleteIdea(ideaNodeCast(node)); });
     Node::registerNodeClass(Node::TextIdeaType, &makeIdea<IdeaNodeTypes::Text>);
     Node::registerNodeClass(Node::HyperlinkIdeaType, &makeIdea<IdeaNodeTypes::Hyperlink>);
     Node::registerNodeClass(Node::TOCIdeaType, &makeIdea<IdeaNodeTypes::TOC>);

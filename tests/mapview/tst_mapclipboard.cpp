@@ -293,9 +293,7 @@ private slots:
         IdeaNode* first = ideaNodeCast(fixture.layers()->childById(tree.first->id()));
         QVERIFY(first);
         QCOMPARE(first->neighbourCount(0), 1);
-        // Undoing the model's deletion of an idea brings its links back
-        // without their end on that idea (also without any view).
-        QEXPECT_FAIL("editable", "undoing an idea's deletion leaves its links without that end", Abort);
+        // The idea came back with its links, which end on it again.
         QVERIFY(parentOf(first));
         QCOMPARE(parentOf(first)->id(), id);
     }

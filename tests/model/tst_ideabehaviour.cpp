@@ -387,9 +387,17 @@ private slots:
         QCOMPARE(idea->wMatrix(), locked);
     }
 
-    // Deleting an idea takes its links along in one undo step.
+    // Deleting an idea takes its links along in one undo step, whether the
+    // idea is deleted itself or through its parent (as the map view does).
+    void deletingAnIdeaTakesItsLinks_data()
+    {
+        QTest::addColumn<bool>("throughParent");
+        QTest::newRow("deleteIdea") << false;
+        QTest::newRow("parent's deleteChild") << true;
+    }
     void deletingAnIdeaTakesItsLinks()
     {
+        QFETCH(bool, throughParent);
         IdeaNode* parent = addTreeIdea(m_layers);
         IdeaNode* child = addTreeIdea(m_layers);
         LinkNode* link = addLinkBetween(m_layers, 0, parent->id(), child->id(), Orbel::UIUtil::Vec2DList(), parent->id());
@@ -398,7 +406,10 @@ private slots:
         const QUuid linkId = link->id();
         const int steps = stack()->count();
 
-        deleteIdea(child);
+        if (throughParent)
+            m_layers->deleteChild(child);
+        else
+            deleteIdea(child);
 
         QCOMPARE(stack()->count(), steps + 1);
         QCOMPARE(stack()->undoText(), QStringLiteral("delete idea"));
@@ -411,6 +422,8 @@ private slots:
         QVERIFY(restored);
         QVERIFY(m_layers->childById(linkId));
         QCOMPARE(parent->neighbourCount(0), 1);
+        QCOMPARE(restored->neighbourCount(0), 1);
+        QCOMPARE(restored->parentIdea(0), parent);
         QVERIFY(!restored->isCentral(0));
     }
 };
