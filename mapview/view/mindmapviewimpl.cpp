@@ -21,6 +21,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 #include "widgets/anim/smoothscrollareaanimation.h"
+#include "windows/docwindow.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -280,9 +281,13 @@ void MindmapViewImpl::initConnections()
 void MindmapViewImpl::onWindowCreated()
 {
     // A new window opens with the map filling its view splitter.
-    if (!m_canvas)
-        return;
-    QMetaObject::invokeMethod(window(), "maximiseMindmapView");
+    if (auto* docWindow = qobject_cast<DocWindowMan::DocWindow*>(m_canvas ? m_canvas->docWindow() : nullptr))
+        docWindow->maximiseMindmapView();
+}
+
+void MindmapViewImpl::onWindowShown()
+{
+    showDocument();
 }
 
 void MindmapViewImpl::showDocument()

@@ -88,7 +88,10 @@ public:
 
     // --- Document view frame ---
     void initConnections() override;
+    // The window opens with the map filling its splitter.
     void onWindowCreated() override;
+    // The window of the document was brought to the front: showDocument.
+    void onWindowShown() override;
     void closeEditors() override;
     void disconnectDocument() override;
     bool acceptsInput() const override;

@@ -20,12 +20,14 @@
 #include "tests/mapview/helper_mapwindow.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +77,7 @@ private slots:
     void badDocumentIsRefused();
     void showDocumentPicksMode_data();
     void showDocumentPicksMode();
+    void newWindowShowsEmptyMapForBrainstorming();
 
     void undoAndRedoKeysReachOperationManager();
     void deleteAndCopyKeysReachView();
@@ -221,6 +224,25 @@ void TestMindmapView::showDocumentPicksMode()
     view->showDocument();
     QCOMPARE(view->canvas()->mode(), modeAfter);
     QCOMPARE(view->acceptsInput(), modeAfter != CanvasStateRoot::BrainstormMode);
+}
+
+void TestMindmapView::newWindowShowsEmptyMapForBrainstorming()
+{
+    DocumentObj* document = MapWindowFixture::newDocument();
+    DocWindow* window = MapWindowFixture::openWindow(document);
+    MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
+    // The window opened with the map taking its whole view splitter.
+    auto* splitter = qobject_cast<QSplitter*>(window->centralWidget());
+    QVERIFY(splitter);
+    const QList<int> sizes = splitter->sizes();
+    for (int i = 0; i < sizes.size(); ++i) {
+        if (splitter->widget(i) != view)
+            QCOMPARE(sizes.at(i), 0);
+    }
+    // Brought to the front for its document: an empty map brainstorms.
+    Orbel::DocWindowMan::DocWindowManagerSingleton::Instance()->showWindowForDocument(document->uuid());
+    QCOMPARE(view->canvas()->mode(), int(CanvasStateRoot::BrainstormMode));
+    QVERIFY(!view->acceptsInput());
 }
 
 void TestMindmapView::undoAndRedoKeysReachOperationManager()
