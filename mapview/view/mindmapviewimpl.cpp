@@ -498,8 +498,20 @@ void MindmapViewImpl::handleCanvasRateTimerTimeout()
 
 void MindmapViewImpl::handleDocumentSelectionChanged()
 {
+    // A command that selects many items scrolls once, at its end.
+    if (m_selectionHoldCount > 0) {
+        m_scrollToSelectionPending = true;
+        return;
+    }
     if (!m_documentNode || isReadOnly())
         return;
+    // The first selected child is nearly always the idea wanted; the walk
+    // (over a copy of the selection list) only when it is a link.
+    QPointer<Document::Node> first = m_documentNode->firstSelectedChild();
+    if (const Document::IdeaNode* idea = Document::ideaNodeCast(first.data())) {
+        ensureIdeaVisible(idea->id());
+        return;
+    }
     for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(1)) {
         if (const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode())) {
             ensureIdeaVisible(idea->id());

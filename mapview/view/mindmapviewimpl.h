@@ -374,6 +374,7 @@ private:
     QTimer m_updateRateTimer;
     int m_selectionHoldCount = 0;
     bool m_selectionChangePending = false;
+    bool m_scrollToSelectionPending = false;
     QPixmap m_icon;
     bool m_animating = false;
     QVariantAnimation* m_rotationAnimation = nullptr;
