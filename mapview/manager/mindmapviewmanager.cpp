@@ -49,6 +49,9 @@ MindmapViewManager::~MindmapViewManager()
 
 void MindmapViewManager::createActions(int pass, QMainWindow* window)
 {
+    // The container names each manager after name() before each pass; the
+    // ribbon finds this one by its class name.
+    setObjectName(QStringLiteral("MindmapViewManager"));
     OrbelBase::Container* owner = Manager::container();
     if (!owner || !owner->uiWidgetRegistry() || !owner->dockWidgetManager() || !window)
         return;

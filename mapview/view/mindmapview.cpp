@@ -15,6 +15,11 @@ MindmapView::MindmapView(OrbelBase::Container* container)
 
 MindmapView::~MindmapView() = default;
 
+OrbelBase::Container* MindmapView::mindmapContainer() const
+{
+    return m_container.data();
+}
+
 MindmapViewManager* MindmapView::mindmapViewManager() const
 {
     return m_container ? m_container->mindmapViewManager() : nullptr;

@@ -43,7 +43,7 @@ public:
     void addManagerContextPieEntries(QWidget* pie, bool readOnly);
     void addManagerContextMenuEntries(QMenu* menu, bool readOnly);
 
-    OrbelBase::Container* mindmapContainer() const { return m_container.data(); }
+    OrbelBase::Container* mindmapContainer() const;
     MindmapViewManager* mindmapViewManager() const;
 
     // Interaction modes.

@@ -21,6 +21,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 #include "widgets/anim/smoothscrollareaanimation.h"
+#include "windows/docwindow.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -280,9 +281,13 @@ void MindmapViewImpl::initConnections()
 void MindmapViewImpl::onWindowCreated()
 {
     // A new window opens with the map filling its view splitter.
-    if (!m_canvas)
-        return;
-    QMetaObject::invokeMethod(window(), "maximiseMindmapView");
+    if (auto* docWindow = qobject_cast<DocWindowMan::DocWindow*>(m_canvas ? m_canvas->docWindow() : nullptr))
+        docWindow->maximiseMindmapView();
+}
+
+void MindmapViewImpl::onWindowShown()
+{
+    showDocument();
 }
 
 void MindmapViewImpl::showDocument()
@@ -493,8 +498,20 @@ void MindmapViewImpl::handleCanvasRateTimerTimeout()
 
 void MindmapViewImpl::handleDocumentSelectionChanged()
 {
+    // A command that selects many items scrolls once, at its end.
+    if (m_selectionHoldCount > 0) {
+        m_scrollToSelectionPending = true;
+        return;
+    }
     if (!m_documentNode || isReadOnly())
         return;
+    // The first selected child is nearly always the idea wanted; the walk
+    // (over a copy of the selection list) only when it is a link.
+    QPointer<Document::Node> first = m_documentNode->firstSelectedChild();
+    if (const Document::IdeaNode* idea = Document::ideaNodeCast(first.data())) {
+        ensureIdeaVisible(idea->id());
+        return;
+    }
     for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(1)) {
         if (const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode())) {
             ensureIdeaVisible(idea->id());

@@ -88,7 +88,10 @@ public:
 
     // --- Document view frame ---
     void initConnections() override;
+    // The window opens with the map filling its splitter.
     void onWindowCreated() override;
+    // The window of the document was brought to the front: showDocument.
+    void onWindowShown() override;
     void closeEditors() override;
     void disconnectDocument() override;
     bool acceptsInput() const override;
@@ -371,6 +374,7 @@ private:
     QTimer m_updateRateTimer;
     int m_selectionHoldCount = 0;
     bool m_selectionChangePending = false;
+    bool m_scrollToSelectionPending = false;
     QPixmap m_icon;
     bool m_animating = false;
     QVariantAnimation* m_rotationAnimation = nullptr;

@@ -120,7 +120,13 @@ void MindmapViewImpl::endSelectionChange()
     if (m_selectionHoldCount > 0)
         --m_selectionHoldCount;
     m_documentNode->endChangeBatch();
-    if (m_selectionHoldCount == 0 && m_selectionChangePending) {
+    if (m_selectionHoldCount > 0)
+        return;
+    if (m_scrollToSelectionPending) {
+        m_scrollToSelectionPending = false;
+        handleDocumentSelectionChanged();
+    }
+    if (m_selectionChangePending) {
         m_selectionChangePending = false;
         emit selectionChanged();
     }

@@ -1,0 +1,200 @@
+// Arranging a map through the map view against arranging it in the model:
+// the generated "bushy" map of 5,000 ideas, top-down.
+// - Baseline: IdeaNode::autoArrange of the central idea on a map that no
+//   view shows (one operation, undoable moves).
+// - View: the same arrangement as a map command on the same kind of map
+//   shown in a MindmapViewImpl: the command frame (guard, named operation,
+//   canvas update and selection-change brackets, the canvas refit held),
+//   with the move bounce switched off. Timed to the end of the command (every
+//   idea item has its new target) and, beside it, until every item's move
+//   animation has settled on the new place; then one full paint of the view.
+// Printed: both times, the ratio against the baseline (goal <= 1.5) and the
+// paint time. ORBEL_BENCH_IDEAS scales the map down.
+#include "app/containerimpl.h"
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
+#include "core/global/enums.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::GeneratedMap;
+namespace Enums = Orbel::Global::Enums;
+
+namespace {
+
+constexpr int rounds = 5;
+
+int ideaCount(int full)
+{
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
+    return asked > 0 ? std::min(asked, full) : full;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Whether every idea item stands where its idea is now.
+bool itemsSettled(const Canvas* canvas, const GeneratedMap& map)
+{
+    for (const IdeaNode* idea : map.ideas()) {
+        const CanvasIdeaNode* item = canvas->canvasItemForId(idea);
+        if (!item)
+            return false;
+        const QPointF target = canvas->mapTo3D(QPointF(idea->position(0).x, idea->position(0).y));
+        if (std::abs(item->pos().x() - target.x()) > 0.5 || std::abs(item->pos().y() - target.y()) > 0.5)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class BenchArrange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::FeatureMan::FeatureManager::create();
+        QList<int> features;
+        for (int id = 0; id < 254; ++id) {
+            if (id != Orbel::FeatureMan::Features::IdeaMoveBounce)
+                features.append(id);
+        }
+        Orbel::FeatureMan::FeatureManager::readjust(features, { 1, 2, 4, 8, 16, 32, 64, 128, 256 });
+        Orbel::IconDB::SVGIconDatabase::create(2);
+        Orbel::IconDB::MarkerDatabaseImpl::create();
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+
+    void cleanupTestCase()
+    {
+        flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void arrangeThroughView()
+    {
+        const int count = ideaCount(5000);
+
+        // Baseline: the model alone.
+        std::vector<double> baseline;
+        {
+            GeneratedMap map(QStringLiteral("bushy"), count);
+            QVERIFY(map.isComplete());
+            map.setLayout(Enums::TopDown);
+            for (int round = 0; round < rounds; ++round) {
+                QElapsedTimer timer;
+                timer.start();
+                map.root()->autoArrange(0, -1, true, 0.0, false);
+                baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+                map.stack()->undo();
+            }
+        }
+
+        GeneratedMap map(QStringLiteral("bushy"), count);
+        QVERIFY(map.isComplete());
+        map.setLayout(Enums::TopDown);
+        // The generated map keeps its document; the view is a second holder.
+        map.document()->addUse(MindmapViewImpl::viewUseKind);
+        Orbel::OrbelApp::ContainerImpl container(nullptr);
+        auto view = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), &container,
+                                                      map.document());
+        view->resize(1920, 1080);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        Canvas* canvas = view->canvas();
+        QVERIFY(canvas);
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->isAnimating(), 30000);
+        QCOMPARE(canvas->ideaItemCount(), count);
+
+        std::vector<double> command;
+        std::vector<double> settled;
+        std::vector<double> paint;
+        QImage image(view->canvasView()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        for (int round = 0; round < rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            {
+                if (!view->commandAllowed())
+                    QFAIL("the view refuses commands");
+                MindmapViewImpl::CommandFrame frame(view.get(), QStringLiteral("Arrange Map"),
+                                                    MindmapViewImpl::CommandFrame::CanvasUpdate
+                                                        | MindmapViewImpl::CommandFrame::SelectionChange);
+                map.root()->autoArrange(0, -1, true, 0.0, false);
+            }
+            command.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
+            settled.push_back(double(timer.nsecsElapsed()) / 1e6);
+
+            QElapsedTimer painting;
+            painting.start();
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                view->canvasView()->render(&painter);
+            }
+            paint.push_back(double(painting.nsecsElapsed()) / 1e6);
+
+            map.stack()->undo();
+            QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
+        }
+        QCOMPARE(map.stack()->undoText(), QString());
+
+        const double base = median(baseline);
+        const double viewTime = median(command);
+        const double ratio = base > 0.0 ? viewTime / base : 0.0;
+        qInfo("arrange %d ideas top-down: view command %.1f ms, baseline %.1f ms, ratio %.2f (goal <= 1.5) %s", count,
+              viewTime, base, ratio, ratio <= 1.5 ? "met" : "MISSED");
+        qInfo("arrange %d ideas top-down: every item settled after %.1f ms (the items' 250 ms move animation "
+              "included)",
+              count, median(settled));
+        qInfo("arrange %d ideas top-down: next full paint of the view %.1f ms", count, median(paint));
+
+        view.reset();
+        map.document()->removeUse(MindmapViewImpl::viewUseKind);
+        flushDeferredDeletes();
+    }
+};
+
+ORBEL_TEST_MAIN(BenchArrange)
+#include "bench_arrange.moc"

@@ -1,0 +1,270 @@
+// Selecting on a map shown in the map view, with the manager's refresh of
+// its command states, against the model's selection of the same nodes:
+// 10,000 ideas of the generated "bushy" map.
+// - one idea selected by a click (an exclusive selection), then one refresh;
+// - every idea selected in one command (one selection notice), then one
+//   refresh;
+// - 1,000 selected ideas deleted in one command (the canvas refit held to
+//   the end), and the undo of that step, beside the model's deletion of the
+//   same ideas in one operation.
+// Baselines: Node::selectNodesById of the same ids; the deletion through the
+// model alone. Printed: view, baseline, ratio and goal (<= 3), beside the
+// 5 ms (click) and 50 ms (select all) figures.
+#include "app/containerimpl.h"
+#include "core/features/featuremanager.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/node/layerednodechild.h"
+#include "model/ops/documentundostack.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::GeneratedMap;
+using CommandFrame = Orbel::MMView::MindmapViewImpl::CommandFrame;
+
+namespace {
+
+constexpr int rounds = 7;
+
+int ideaCount(int full)
+{
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
+    return asked > 0 ? std::min(asked, full) : full;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the map view manager reads from the focused view when its selection
+// changed: the counts and the common values its command states show.
+int refreshCommandStates(const MindmapViewImpl* view)
+{
+    int sum = view->selectedIdeaCount() + view->selectedLinkCount() + view->selectedCentralIdeaCount();
+    sum += view->fillColor().isValid() ? 1 : 0;
+    sum += view->ideaLineColor().isValid() ? 1 : 0;
+    sum += view->lineColor().isValid() ? 1 : 0;
+    sum += view->itemLineWidth() + view->linkArrowStyle() + view->linkDirection() + view->linkLineStyle();
+    sum += view->titleLocation() + view->fitTitleOption() + view->subtreeLayout() + view->orientation();
+    sum += view->ideasLocked() + view->linksLocked() + view->canCollapseSubtreeIdeas() + view->canExpandSubtreeIdeas();
+    sum += view->canSelectSameIdeas() + view->canSelectSubtreeIdeas() + view->canSelectSubtreeLinks();
+    sum += view->canSelectConnectedIdeas() + view->isAutomaticColor() + view->isLinkSelected();
+    sum += view->useAutomaticFillColor() + view->useAutomaticLineColor() + view->useAutomaticTextColor();
+    return sum;
+}
+
+void report(const char* what, double view, double baseline, double goalRatio, const char* figure)
+{
+    const double ratio = baseline > 0.0 ? view / baseline : 0.0;
+    qInfo("%s: view %.2f ms, baseline %.2f ms, ratio %.2f (goal <= %.1f) %s; project figure %s", what, view,
+          baseline, ratio, goalRatio, ratio <= goalRatio ? "met" : "MISSED", figure);
+}
+
+} // namespace
+
+class BenchSelection : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<GeneratedMap> m_map;
+    std::unique_ptr<Orbel::OrbelApp::ContainerImpl> m_container;
+    std::unique_ptr<MindmapViewImpl> m_view;
+    int m_refreshes = 0;
+    // Keeps the refresh's answers from being optimised away.
+    qint64 m_sink = 0;
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::FeatureMan::FeatureManager::create();
+        Orbel::IconDB::SVGIconDatabase::create(2);
+        Orbel::IconDB::MarkerDatabaseImpl::create();
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+
+        const int count = ideaCount(10000);
+        m_map = std::make_unique<GeneratedMap>(QStringLiteral("bushy"), count);
+        QVERIFY(m_map->isComplete());
+        m_map->document()->addUse(MindmapViewImpl::viewUseKind);
+        m_container = std::make_unique<Orbel::OrbelApp::ContainerImpl>(nullptr);
+        m_view = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), m_container.get(),
+                                                   m_map->document());
+        m_view->resize(1920, 1080);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_view->canvas()->isAnimating(), 30000);
+        m_view->canvas()->setMode(0);
+        // The manager refreshes once per notice of the view.
+        connect(m_view.get(), &MindmapViewImpl::selectionChanged, this,
+                [this] {
+                    m_sink += refreshCommandStates(m_view.get());
+                    ++m_refreshes;
+                });
+    }
+
+    void cleanupTestCase()
+    {
+        m_view.reset();
+        m_container.reset();
+        if (m_map)
+            m_map->document()->removeUse(MindmapViewImpl::viewUseKind);
+        m_map.reset();
+        flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void clickOneIdea()
+    {
+        LayeredNode* documentNode = m_map->document()->documentNode();
+        const std::vector<IdeaNode*>& ideas = m_map->ideas();
+        std::vector<double> view;
+        std::vector<double> baseline;
+        for (int round = 0; round < rounds; ++round) {
+            IdeaNode* idea = ideas[size_t(round * 997) % ideas.size()];
+            documentNode->selectNodesById({}, true);
+            m_refreshes = 0;
+            QElapsedTimer timer;
+            timer.start();
+            idea->setSelected(true, true);
+            view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QCOMPARE(m_refreshes, 1);
+
+            documentNode->selectNodesById({}, true);
+            timer.restart();
+            documentNode->selectNodesById({ idea->id() }, true);
+            baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        report("one idea selected by a click, with the refresh", median(view), median(baseline), 3.0, "5 ms");
+    }
+
+    void selectAllIdeas()
+    {
+        LayeredNode* documentNode = m_map->document()->documentNode();
+        QList<QUuid> ids;
+        for (const IdeaNode* idea : m_map->ideas())
+            ids.append(idea->id());
+        std::vector<double> view;
+        std::vector<double> viewById;
+        std::vector<double> baseline;
+        for (int round = 0; round < rounds; ++round) {
+            documentNode->selectNodesById({}, true);
+            m_refreshes = 0;
+            QElapsedTimer timer;
+            timer.start();
+            {
+                CommandFrame frame(m_view.get(), QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
+                for (IdeaNode* idea : m_map->ideas())
+                    idea->setSelected(true, false);
+            }
+            view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QCOMPARE(m_refreshes, 1);
+            QCOMPARE(m_view->selectedIdeaCount(), int(ids.size()));
+
+            // The same command selecting through the model's one call.
+            documentNode->selectNodesById({}, true);
+            m_refreshes = 0;
+            timer.restart();
+            {
+                CommandFrame frame(m_view.get(), QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
+                documentNode->selectNodesById(ids, false);
+            }
+            viewById.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QCOMPARE(m_refreshes, 1);
+
+            documentNode->selectNodesById({}, true);
+            timer.restart();
+            documentNode->selectNodesById(ids, true);
+            baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        documentNode->selectNodesById({}, true);
+        report("every idea selected one by one in one command, with one refresh", median(view), median(baseline),
+               3.0, "50 ms");
+        report("every idea selected by ids in one command, with one refresh", median(viewById), median(baseline),
+               3.0, "50 ms");
+    }
+
+    void deleteThousandIdeas()
+    {
+        LayeredNode* documentNode = m_map->document()->documentNode();
+        DocumentUndoStack* stack = m_map->stack();
+        std::vector<IdeaNode*> victims;
+        for (IdeaNode* idea : m_map->ideas()) {
+            if (idea != m_map->root() && idea->subtreeIdeaCount(0) == 1)
+                victims.push_back(idea);
+            if (victims.size() == 1000)
+                break;
+        }
+        QList<QUuid> ids;
+        for (const IdeaNode* idea : victims)
+            ids.append(idea->id());
+
+        // Baseline: the model deletes the same ideas in one operation.
+        QElapsedTimer timer;
+        timer.start();
+        {
+            const Orbel::OrbelUtil::OperationHandle operation = documentNode->startOperation(QStringLiteral("delete"));
+            for (const QUuid& id : std::as_const(ids)) {
+                if (Node* node = documentNode->childById(id))
+                    documentNode->deleteChild(node);
+            }
+        }
+        const double baseline = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        stack->undo();
+        const double baselineUndo = double(timer.nsecsElapsed()) / 1e6;
+        flushDeferredDeletes();
+
+        // The view: the selected ideas go in one command whose frame holds
+        // the canvas refit to its end.
+        documentNode->selectNodesById(ids, true);
+        timer.restart();
+        {
+            CommandFrame frame(m_view.get(), QStringLiteral("Delete items"),
+                               CommandFrame::CanvasUpdate | CommandFrame::SelectionChange);
+            for (const QUuid& id : std::as_const(ids)) {
+                if (auto* idea = ideaNodeCast(documentNode->childById(id)))
+                    m_view->canvas()->deleteIdeaOnCurrentLayer(idea);
+            }
+        }
+        const double view = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        stack->undo();
+        const double viewUndo = double(timer.nsecsElapsed()) / 1e6;
+        flushDeferredDeletes();
+        QVERIFY(documentNode->childById(ids.first()));
+        report("1,000 selected ideas deleted in one command", view, baseline, 3.0, "none");
+        report("undo of that deletion (outside the command frame)", viewUndo, baselineUndo, 3.0, "none");
+    }
+};
+
+ORBEL_TEST_MAIN(BenchSelection)
+#include "bench_selection.moc"
