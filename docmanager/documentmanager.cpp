@@ -68,9 +68,6 @@ DocumentManager::~DocumentManager()
     destroyActions();
 }
 
-// The File commands and their actions come with the command table.
-void DocumentManager::createActions(int, QMainWindow*) {}
-
 void DocumentManager::afterDestroyActions() {}
 
 void DocumentManager::start() {}
@@ -80,19 +77,7 @@ void DocumentManager::attachWindow(QObject*) {}
 void DocumentManager::setMainWindow(QObject* window)
 {
     if (auto* docWindow = qobject_cast<DocWindow*>(window))
-        attach(docWindow);
-}
-
-void DocumentManager::destroyActions()
-{
-    if (!m_actions)
-        return;
-    delete m_actions->save.data();
-    delete m_actions->loadGettingStarted.data();
-    delete m_actions->recentFilesMenu.data();
-    for (const QPointer<QAction>& action : std::as_const(m_actions->others))
-        delete action.data();
-    m_actions->others.clear();
+        newDocWindowToRegisterWith(docWindow);
 }
 
 void DocumentManager::logStarting() {}
@@ -101,9 +86,6 @@ QString DocumentManager::name() const
 {
     return tr("DocumentManager");
 }
-
-// The enabling rules of the File commands come with the command table.
-void DocumentManager::doUpdateButtons() {}
 
 DocumentManagerSingleton* DocumentManager::singleton() const
 {
@@ -200,7 +182,12 @@ bool DocumentManager::autoSave(DocLib::Doc* doc)
 
 void DocumentManager::newDocWindowToRegisterWith(DocWindow* window)
 {
+    if (!window)
+        return;
     attach(window);
+    // Save follows the document's unsaved changes also while no document
+    // view has the focus, so that it always agrees with the title's " *".
+    connect(window, &DocWindow::documentDirty, this, &DocumentManager::updateButtons, Qt::UniqueConnection);
 }
 
 void DocumentManager::windowClosed(DocWindow* window)
@@ -432,16 +419,6 @@ void DocumentManager::toggleLoadGettingStartedDocument()
                                  buttons, QMessageBox::Yes);
 }
 
-void DocumentManager::doOpenStartupFile(const QVariant& path)
-{
-    const QString fileName = path.toString();
-    DocumentManagerSingleton* manager = singleton();
-    if (fileName.isEmpty() || !manager)
-        return;
-    manager->queueFile(fileName, true);
-    manager->startLoadNextFile();
-}
-
 // --- Menus ---
 
 void DocumentManager::addToPieMenu(bool add, UIUtil::PieMenu* menu)
@@ -456,33 +433,6 @@ void DocumentManager::addToContextMenu(bool add, QMenu* menu)
         menu->addSeparator();
         menu->addAction(m_actions->save.data());
     }
-}
-
-void DocumentManager::recentFilesMenuAboutToShow()
-{
-    QMenu* menu = m_actions->recentFilesMenu.data();
-    if (!menu || featureEnabled(FeatureMan::Features::OpenFilePreviewDialog))
-        return;
-    menu->clear();
-    m_recentFiles = OrbelBase::AppEnv::hasInstance() ? OrbelBase::AppEnv::Instance()->recentFiles() : QStringList();
-    for (int i = 0; i < m_recentFiles.size(); ++i) {
-        QAction* entry = menu->addAction(m_recentFiles.at(i));
-        entry->setData(i);
-    }
-    if (!menu->actions().isEmpty())
-        menu->addSeparator();
-    QAction* clear = menu->addAction(tr("C&lear Menu"));
-    connect(clear, &QAction::triggered, this, &DocumentManager::clearRecentFiles);
-    clear->setEnabled(!m_recentFiles.isEmpty());
-}
-
-void DocumentManager::clearRecentFiles()
-{
-    if (!OrbelBase::AppEnv::hasInstance())
-        return;
-    OrbelBase::AppEnv* env = OrbelBase::AppEnv::Instance();
-    for (const QString& path : env->recentFiles())
-        env->removeRecentFile(path);
 }
 
 // --- Registration ---

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/base/manager.h"
+#include "docmanager/documentmanageractions.h"
 #include "model/document/documentmanagerdocif.h"
 #include "windows/docwindowclient.h"
 
@@ -28,15 +29,6 @@ namespace Orbel::DocMan {
 
 class DocView;
 class DocumentManagerSingleton;
-
-// The File actions a window's manager keeps; made by the File commands.
-struct DocumentManagerActions
-{
-    QPointer<QAction> save;
-    QPointer<QMenu> recentFilesMenu;
-    QPointer<QAction> loadGettingStarted;
-    QList<QPointer<QAction>> others;
-};
 
 class DocumentManager : public OrbelBase::Manager,
                         public DocWindowMan::DocWindowClient,
@@ -84,6 +76,15 @@ public:
     void addToPieMenu(bool add, UIUtil::PieMenu* menu);
     void addToContextMenu(bool add, QMenu* menu);
 
+    // Switches the import command (or commands) of an importer type; a type
+    // without a command, or a command never made, is skipped.
+    static void setImportCommandEnabled(DocumentManagerActions& actions, int importerType, bool enabled);
+    // The folder the Open dialog starts in: the last one visited, else the
+    // user's documents folder.
+    static QString openStartFolder();
+    // Recent entries longer than this are not shown.
+    static constexpr int maxRecentFileLength = 4096;
+
 signals:
     // The lock notices of the window's document: its registry index and
     // the key.
@@ -95,6 +96,10 @@ public slots:
     void doSaveFileAndClose(const QVariant& windowId);
     void newDocWindowToRegisterWith(Orbel::DocWindowMan::DocWindow* window);
     void fileNewBlankDoc();
+    // The Open dialog over the native and mind-map types.
+    void fileOpen();
+    // The same dialog over every type the program reads.
+    void fileImport();
     void save();
     void saveAs(int saveAsType, int exporterType);
     void saveAs(int saveAsType);
@@ -108,8 +113,10 @@ public slots:
     void saveSettings();
     void doSaveFileAndClose();
     void toggleLoadGettingStartedDocument();
-    // Opens the path in a window of its own, through the open queue.
+    // Opens the path in a window of its own.
     void doOpenStartupFile(const QVariant& path);
+    // Opens the entry's file, or says that it is gone and drops it.
+    void recentFilesMenuActionTriggered(QAction* action);
     void recentFilesMenuAboutToShow();
     void clearRecentFiles();
     void onObjectFocusActivated(QObject* view) override;
@@ -119,6 +126,10 @@ private:
     void connectDocView(QObject* object);
     void disconnectDocView(QObject* object);
     QWidget* mainWidget() const;
+    // The commands by table (documentmanager_actions.cpp).
+    void createFileCommands(QWidget* parent);
+    void createSaveCommands(QWidget* parent);
+    void createTemplateCommands(QWidget* parent);
     DocumentManagerSingleton* singleton() const;
 
     QPointer<QObject> m_currentDocView;

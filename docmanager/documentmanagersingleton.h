@@ -169,6 +169,29 @@ public:
                                       bool useTemplateExtension) const;
     static bool isTemplateFileName(const QString& fileName);
 
+    // The Open dialog and opening a named file
+    // (documentmanagersingleton_opendialog.cpp).
+    // The dialog's filters for the allowed importer types (none: every
+    // type), entries joined by ";;"; only types whose importer is registered
+    // are offered. 24 in the list asks for the summary entry first.
+    QString openFileFilters(const QList<int>& allowedTypes, bool documents, bool templates) const;
+    QString readableTemplatesFilter() const;
+    QStringList openDialogSchemes() const;
+    // The id of the opened (or already open) document; null for a cancel or
+    // a failure, which is shown over the window.
+    QUuid openWithDialog(QWidget* parent, DocWindowMan::DocWindow* window, const QString& folder,
+                         const QList<int>& allowedTypes, bool asExample);
+    QUuid openWithDialogThrow(QWidget* parent, DocWindowMan::DocWindow* window, const QString& folder,
+                              const QList<int>& allowedTypes, bool asExample);
+    // Reads realName (a path or a file URL) and puts the document into the
+    // window when that holds an empty, unchanged document, else into a new
+    // window at the window's geometry. Throws, also when the file gives no
+    // document.
+    QUuid openFileIntoWindow(DocWindowMan::DocWindow* window, const QString& name, const QString& realName,
+                             const QList<int>& allowedTypes, bool asExample, bool isAutoSave, bool asTemplate);
+    // Opens a named file without a dialog; failures shown over parent.
+    QUuid openFile(QWidget* parent, DocWindowMan::DocWindow* window, const QString& fileName, bool asExample);
+
     // New documents (documentmanagersingleton_new.cpp).
     // "Document%1" with the next untitled number.
     QString nextUntitledCaption();
@@ -300,6 +323,11 @@ private:
     // The geometry of the window, else of its visible companion window;
     // empty when neither is visible.
     QRect windowGeometryFor(QWidget* window) const;
+    // Gives the document to the window when the window's own document is
+    // empty and unchanged, else shows it in a new window. Returns its id;
+    // null when no window could be made.
+    QUuid placeOpenedDocument(std::unique_ptr<Document::DocumentObj> doc, DocWindowMan::DocWindow* window,
+                              const QRect& geometry, bool maximised);
     // Closes the window when its document holds no ideas.
     void closeWindowIfEmpty(QWidget* window);
     // The help manager of the first main window's container, or none.

@@ -2,6 +2,7 @@
 
 #include "app/appregistration.h"
 #include "docmanager/documentmanager.h"
+#include "mapview/manager/mindmapviewmanager.h"
 #include "windows/docwindowmanagersingleton.h"
 
 namespace Orbel::OrbelApp {
@@ -13,6 +14,7 @@ void registerLibraries()
     registerAppLibrary();
     Orbel::DocWindowMan::registerWindowsLibrary();
     Orbel::DocMan::registerDocManagerLibrary();
+    Orbel::MMView::registerMapViewLibrary();
 }
 
 } // namespace Orbel::OrbelApp

@@ -9,6 +9,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvasideatitleedit.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/mapviewlog.h"
@@ -22,6 +23,7 @@
 #include "widgets/anim/variantanimation.h"
 #include "widgets/dialogs/messagebox.h"
 
+#include <QAccessible>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 
@@ -128,6 +130,7 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
 
 CanvasIdeaNode::~CanvasIdeaNode()
 {
+    dropTitleEditor();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
 }
@@ -555,8 +558,28 @@ void CanvasIdeaNode::createTitleEdit()
 {
     if (!ideaNode() || m_titleEditor)
         return;
-    if (const CanvasTitleEditFactory factory = canvasTitleEditFactory())
+    if (const CanvasTitleEditFactory factory = canvasTitleEditFactory()) {
         m_titleEditor = factory(this);
+        return;
+    }
+    const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+    const bool iconInBackground = options ? options->ideaIconInBackground() : true;
+    const double iconBrightness = options ? options->ideaIconBrightness() : 0.7;
+    m_titleEditor = new CanvasIdeaTitleEdit(this, iconInBackground, iconBrightness);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent created(m_titleEditor.data(), QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&created);
+    }
+}
+
+void CanvasIdeaNode::dropTitleEditor()
+{
+    // An item leaving the map takes nothing from its editor: the focus the
+    // editor loses on the way out is no commit.
+    if (CanvasTitleEdit* editor = titleEdit()) {
+        disconnect(editor, nullptr, this, nullptr);
+        editor->setVisible(false);
+    }
 }
 
 void CanvasIdeaNode::updateTitleEditState()
@@ -646,6 +669,7 @@ void CanvasIdeaNode::removeFromCanvas()
         m_titleItem->blockSignals(true);
         m_titleItem->remove();
     }
+    dropTitleEditor();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
     disconnectFromNode();

@@ -278,6 +278,8 @@ private:
     void followParentLayout(const UIUtil::Vec2D& delta);
 
     bool isLive() const;
+    // Closes the title editor without taking its text.
+    void dropTitleEditor();
     // The idea's matrix as it is shown: every axis at least 10 long.
     static QTransform shownMatrix(const QTransform& matrix);
     // Position, depth scale and stacking from the idea's stored position.

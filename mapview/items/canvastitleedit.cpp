@@ -3,6 +3,9 @@
 #include "widgets/anim/variantanimation.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QMenu>
 
 namespace Orbel::MMView {
 
@@ -50,6 +53,32 @@ void CanvasTitleEdit::setEditZoom(double factor)
     m_zoomAnimation->setEndValue(1.0 / factor);
     m_zoomAnimation->start();
     m_zoomFactor = factor;
+}
+
+QRectF CanvasTitleEdit::boundingRect() const
+{
+    return QGraphicsProxyWidget::boundingRect().adjusted(-10, -10, 10, 10);
+}
+
+void CanvasTitleEdit::wheelEvent(QGraphicsSceneWheelEvent* event)
+{
+    if (event)
+        event->ignore();
+}
+
+void CanvasTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    if (!event)
+        return;
+    QMenu* menu = createContextMenu(event->pos().toPoint());
+    if (!menu) {
+        QGraphicsProxyWidget::contextMenuEvent(event);
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->move(event->screenPos());
+    menu->show();
+    event->accept();
 }
 
 void CanvasTitleEdit::dispose()

@@ -42,8 +42,12 @@ public:
                                const QColor& selectedText, const QColor& text) = 0;
     virtual void setEditBackgroundColor(const QColor& color) = 0;
     virtual void setEditTextColor(const QColor& color) = 0;
+    virtual void setEditFrameStyle(int) {}
+    virtual void setEditLineWidth(int) {}
     virtual void setEditMinimumSize(const QSizeF& size) = 0;
     virtual void setEditMaximumSize(const QSizeF& size) = 0;
+    virtual void setEditMinimumWidth(int) {}
+    virtual void setEditMaximumWidth(int) {}
     virtual QSizeF editSize() const = 0;
     virtual void setEditGeometry(const QRectF& rect) = 0;
     virtual void setText(const QString& text) = 0;
@@ -51,6 +55,12 @@ public:
     virtual void setReadOnly(bool readOnly) = 0;
     // Whether long titles wrap; titles that must stay on one line do not.
     virtual void setWordWrap(bool wrap) = 0;
+    // The text widget's own menu for the point (widget coordinates); none
+    // without a widget. The caller owns it.
+    virtual QMenu* createContextMenu(const QPoint&) { return nullptr; }
+
+    // The widget's rectangle with a margin of 10 on every side.
+    QRectF boundingRect() const override;
 
     double zoomFactor() const { return m_zoomFactor; }
 
@@ -62,6 +72,11 @@ public:
 public slots:
     virtual void setTitleEditFocus() = 0;
     void handleZoomAnimationChanged(const QVariant& value);
+
+protected:
+    // The wheel scrolls and zooms the map under the editor.
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 signals:
     void textChanged(const QString& text);

@@ -431,6 +431,8 @@ void TestDocumentManager::saveActionInMenus()
     DocWindow* window = Orbel::Test::blankWindow(m_manager);
     QVERIFY(window);
     DocumentManager* manager = Orbel::Test::documentManagerOf(window);
+    // Without a Save command there is nothing to add.
+    delete manager->actions().save.data();
     QMenu menu;
     manager->addToContextMenu(true, &menu);
     QVERIFY(menu.actions().isEmpty());

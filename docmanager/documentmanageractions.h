@@ -1,0 +1,64 @@
+// The File commands of one document window, as its document manager made
+// them. Every pointer is guarded: it stays null while its command was never
+// made (its feature was off) and turns null when the object goes, so every
+// user tests it first.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QShortcut>
+
+namespace Orbel::DocMan {
+
+struct DocumentManagerActions
+{
+    // Save first: the pie and context menus insert it.
+    QPointer<QAction> save;
+    QPointer<QAction> fileNew;
+    QPointer<QAction> fileNewToolBarBlank;
+    QPointer<QAction> fileOpen;
+    QPointer<QAction> fileDownload;
+    QPointer<QAction> fileImport;
+    QPointer<QMenu> recentFilesMenu;
+
+    QPointer<QAction> saveSnapshot;
+    QPointer<QAction> saveQuickToolBar;
+    QPointer<QAction> saveSnapshotQuickToolBar;
+    QPointer<QAction> autoSaveQuickToolBar;
+    QPointer<QAction> saveAs;
+    QPointer<QAction> saveAsText;
+    QPointer<QAction> saveAsMap;
+    QPointer<QAction> saveActionMenu;
+    QPointer<QMenu> saveActionMenuMenu;
+    QPointer<QAction> saveToCloud;
+    // Ctrl+S: on the window, so that it acts for this window only.
+    QPointer<QShortcut> saveShortcut;
+
+    QPointer<QAction> saveAsTemplate;
+    QPointer<QAction> batchConvert;
+    QPointer<QAction> fileProperties;
+    QPointer<QAction> saveSettings;
+
+    // The import commands, switched by what the focused view accepts.
+    QPointer<QAction> importAnyFile;
+    QPointer<QAction> importIdeamapFile;
+    QPointer<QAction> importInspirationFile;
+    QPointer<QAction> importMindGeniusFile;
+    QPointer<QAction> importMindViewFile;
+    QPointer<QAction> importMindManagerFile;
+    QPointer<QAction> importHtmlFile;
+    QPointer<QAction> importCsvFile;
+    QPointer<QAction> importTextFile;
+    QPointer<QAction> importImageFile;
+    QPointer<QAction> importSvgFile;
+    QPointer<QAction> importRisFile;
+    QPointer<QAction> importPubMedXmlFile;
+    QPointer<QAction> importEnwFile;
+    QPointer<QAction> importMsXmlBibFile;
+
+    // The getting-started switch, checkable.
+    QPointer<QAction> loadGettingStarted;
+};
+
+} // namespace Orbel::DocMan

@@ -1,0 +1,386 @@
+#pragma once
+
+#include "app/opman/undoview.h"
+#include "core/ops/operationhandle.h"
+#include "mapview/canvas/canvasstate.h"
+#include "mapview/view/mindmapview.h"
+#include "model/document/doccontainer.h"
+#include "model/document/docguard.h"
+#include "widgets/edit/editview.h"
+#include "windows/docviewframe.h"
+#include "windows/ribbon/ribbonview.h"
+#include "windows/viewmanager.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <QTimer>
+
+class QVariantAnimation;
+
+namespace Orbel::Document {
+class CanvasNode;
+class DocumentObj;
+class DocumentSettings;
+class IdeaMapStyle;
+class IdeaNode;
+class LayeredNode;
+class Node;
+} // namespace Orbel::Document
+
+namespace Orbel::UIUtil {
+class SmoothScrollAreaAnimation;
+}
+
+namespace Orbel::MMView {
+
+class Canvas;
+class CanvasView;
+
+// The idea-map view of a document window: the frame that shows one
+// document's map through the canvas scene and its graphics view, answers
+// the window's managers through their small view interfaces, and runs every
+// map command as one named undo step on the selection.
+class MindmapViewImpl : public DocWindowMan::DocViewFrame,
+                        public MindmapView,
+                        public DocLib::DocContainer,
+                        public OpMan::UndoView,
+                        public EditMan::EditView,
+                        public DocLib::DocGuard,
+                        public RibbonMan::RibbonView,
+                        public CanvasState,
+                        public ViewMan::ManagedFocusView
+{
+    Q_OBJECT
+    Q_INTERFACES(Orbel::MMView::MindmapView)
+
+public:
+    // The map view's documents count as view uses (kind 1).
+    static constexpr int viewUseKind = 1;
+
+    // Without a container or a document the view has no canvas: it shows
+    // nothing and every command returns at its guard.
+    MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFlags flags, OrbelBase::Container* container,
+                    QObject* document);
+    ~MindmapViewImpl() override;
+
+    // --- Parts of the view ---
+    // Each none while missing or gone.
+    Canvas* canvas() const;
+    CanvasView* canvasView() const { return m_canvasView; }
+    Document::DocumentObj* documentObj() const;
+    Document::LayeredNode* documentNode() const;
+    Document::CanvasNode* canvasNode() const;
+    Document::Node* resourcesNode() const;
+    Document::DocumentSettings* documentSettings() const;
+    Document::IdeaMapStyle* ideaMapStyle() const;
+    // The canvas state's current layer; 0 without a canvas.
+    int currentLayer() const;
+    // Where the last context menu was asked for, in canvas view coordinates.
+    QPoint contextMenuPos() const { return m_contextMenuPos; }
+    void setContextMenuPos(const QPoint& pos) { m_contextMenuPos = pos; }
+    // A free scene point near the middle of the visible part of the map.
+    QPointF viewCentreScenePoint() const;
+    int selectionHoldCount() const { return m_selectionHoldCount; }
+
+    // --- Document view frame ---
+    void initConnections() override;
+    void onWindowCreated() override;
+    void closeEditors() override;
+    void disconnectDocument() override;
+    bool acceptsInput() const override;
+    QAbstractScrollArea* scrollArea() const override;
+    QString viewName() const override;
+    QPixmap viewPixmap() const override;
+    bool allowsSplitChange() const override;
+    double setScaleFactor(double factor) override;
+    // Zooms to fit and picks the mode for the map: plain editing when it
+    // shows ideas (unless brainstorming), brainstorming when it is empty.
+    virtual void showDocument();
+    // The command guard: true without a canvas, while the canvas is
+    // read-only, in the no-edit mode, or while the document is locked.
+    virtual bool isReadOnly() const;
+    virtual void setReadOnly(bool readOnly);
+
+    // --- Document-manager view ---
+    DocLib::Doc* importTargetDocument() const override;
+    bool insertUrl(const QUrl& url) override;
+
+    // --- Document holder ---
+    void resetView() override;
+    void onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc) override;
+
+    // --- Undo view ---
+    OrbelUtil::OperationStack* operationStack() const override;
+    void undoViewHook() override;
+    void repairDocument(bool force) override;
+    void clearUndoHistory() override;
+    // True while an in-place title editor is open; undo then only closes it.
+    bool undoesItself() const override;
+    void undoInView() override;
+
+    // --- Edit view: copy, cut, delete, select all (clipboard source) ---
+    bool canCopy() const override;
+    bool canCut() const override;
+    bool canDelete() const override;
+    bool canPaste() const override;
+    bool canPasteAtPos() const override;
+    bool canSelectAll() const override;
+    bool hasSelection() const override;
+
+    // --- Ribbon view ---
+    QStringList ribbonPages() override;
+
+    // --- Canvas state follower ---
+    void canvasStateChanged(int changes) override;
+    void canvasModeChanged() override;
+    void displayOptionsChanged(int options) override;
+
+    // --- Command interface: modes ---
+    void setCreateLinkedIdeas(bool on) override;
+    bool createLinkedIdeas() const override;
+
+    // --- Command interface: selection queries ---
+    bool isLinkSelected() const override;
+    int linkLineColorAlgorithm() const override;
+    int linkLineStyle() const override;
+    QColor linkTitleFillColor() const override;
+    QColor linkTextColor() const override;
+    int linkLineWidthStyle() const override;
+    int linkTitleLocation() const override;
+    int mainIdeaSubtreeLayout() const override;
+    QList<QColor> ideaFillColorPalette() const override;
+    QList<QColor> ideaTextColorPalette() const override;
+    QList<QColor> ideaLineColorPalette() const override;
+    QColor fillColor() const override;
+    int itemLineWidth() const override;
+    QColor lineColor() const override;
+    QColor ideaLineColor() const override;
+    Qt::PenStyle penStyle() const override;
+    bool dottedReferenceLink() const override;
+    double constantLinkWidthFactor() const override;
+    double graduatedLinkWidthFactor() const override;
+    int linkDirection() const override;
+    int linkArrowStyle() const override;
+    int titleLocation() const override;
+    int orientation() const override;
+    int subtreeLayout() const override;
+    int defaultSubtreeLayout() const override;
+    int automaticFillColorAlgorithm() const override;
+    int linkTitleFillColorAlgorithm() const override;
+    int linkTitleTextColorAlgorithm() const override;
+    int canCollapseSubtreeIdeas() const override;
+    int canExpandSubtreeIdeas() const override;
+    bool hasStyleIdeas() const override;
+    bool hasStyleLinks() const override;
+    void selectMainCentralIdea() override;
+    int fitTitleOption() const override;
+    int ideasLocked() const override;
+    int linksLocked() const override;
+    bool useAutomaticFillColor() const override;
+    bool useAutomaticLineColor() const override;
+    bool useAutomaticTextColor() const override;
+    bool isAutomaticColor() const override;
+    bool canSelectSameIdeas() const override;
+    bool canSelectSubtreeIdeas() const override;
+    bool canSelectSubtreeLinks() const override;
+    bool canSelectConnectedIdeas() const override;
+    bool canSelectAllIdeas() const override;
+    bool canSelectAllLinks() const override;
+
+    // --- Command interface: link points (linking source) ---
+    void addLinkPoint() override;
+    void addLinkPoint(double x, double y) override;
+    bool canAddLinkPoint() const override;
+    void removeLinkPoint() override;
+    void removeLinkPoint(double x, double y) override;
+    bool canRemoveLinkPoint() const override;
+
+    // --- Command interface: counts ---
+    int visibleIdeaCount() const override;
+    int visibleLinkCount() const override;
+    int selectedIdeaCount() const override;
+    int selectedLinkCount() const override;
+    int selectedCentralIdeaCount() const override;
+
+    // --- Selection helpers for the command families ---
+    // None without a selection; the first idea of the selection list.
+    Document::IdeaNode* firstSelectedIdea() const;
+    // The central idea of the current layer with the largest tree; the
+    // earlier child on a tie.
+    Document::IdeaNode* mainCentralIdea() const;
+    // Whether a link's points may be edited on the current layer.
+    bool canEditLinkPoints(const Document::Node* link) const;
+
+    // --- Command frame ---
+    // What a command that passed its checks holds while it runs: its named
+    // operation, the canvas refit hold and the brackets it asked for. The
+    // brackets close in reverse order when the frame goes; the lock report
+    // (reportLocked) closes the canvas update first so the report follows a
+    // repainted map.
+    class CommandFrame
+    {
+    public:
+        enum Bracket : int {
+            NoBracket = 0,
+            CanvasUpdate = 0x1,
+            SelectionChange = 0x2,
+        };
+        enum Family : int {
+            ItemFamily,
+            IdeaFamily,
+            LinkFamily,
+        };
+
+        // name: the translated operation name (the undo step's text).
+        CommandFrame(MindmapViewImpl* view, const QString& name, int brackets, bool waitCursor = false);
+        ~CommandFrame();
+
+        CommandFrame(const CommandFrame&) = delete;
+        CommandFrame& operator=(const CommandFrame&) = delete;
+
+        QString name() const { return m_name; }
+        // Collects the title of a locked item met on the walk.
+        void addLockedTitle(const QString& title) { m_lockedTitles.append(title); }
+        const QStringList& lockedTitles() const { return m_lockedTitles; }
+        // Closes the canvas update, then reports the collected titles.
+        void reportLocked(Family family);
+
+    private:
+        QPointer<MindmapViewImpl> m_view;
+        QString m_name;
+        int m_brackets;
+        QStringList m_lockedTitles;
+        QPointer<Document::CanvasNode> m_heldCanvasNode;
+        OrbelUtil::OperationHandle m_handle;
+    };
+
+    // The guard every command asks first: the document node (and the style
+    // or resources node when asked for) alive and the view not read-only.
+    bool commandAllowed(bool needsStyle = false, bool needsResources = false) const;
+    void beginSelectionChange();
+    void endSelectionChange();
+    void beginCanvasUpdate();
+    void endCanvasUpdate();
+    // Commits every open in-place title editor.
+    void closeTitleEdits();
+    // One status-bar notice naming the locked items a command skipped.
+    void reportLockedItems(const QString& operation, const QStringList& titles);
+    void reportLockedIdeas(const QString& operation, const QStringList& titles);
+    void reportLockedLinks(const QString& operation, const QStringList& titles);
+    // Re-arranges, once each, the trees the selected ideas belong to.
+    void autoArrangeSelectedTrees();
+    // Scrolls the idea into sight with margins of 50.
+    void ensureIdeaVisible(const QUuid& id);
+
+    // --- Adding ideas (adding source) ---
+    virtual void addTableIdeaAtPos();
+    virtual void addLOTIdeaAtPos();
+    virtual void addImageIdeaAtPos();
+    virtual void addLOIIdeaAtPos();
+
+signals:
+    void mindmapChanged();
+    void zoomChanged();
+    void imageChanged();
+    void bibliographyChanged();
+    void layerChanged();
+    void layerChanged(int layer);
+    void layerNameChanged(int layer, const QString& name);
+    void selectionChanged();
+    void textChanged();
+    void cursorPositionChanged();
+    void linkCreated();
+    void selectedIsCentralChanged();
+    void rotChanged(double rotation);
+    void tiltChanged(double tilt);
+    void zoomChanged(double zoom);
+    void threeDEnabledChanged(bool enabled);
+    void rightClicked();
+    void leftClicked();
+    void doubleClicked();
+    void escapeHit();
+    void swipeLeft();
+    void swipeRight();
+    void swipeUp();
+    void swipeDown();
+
+public slots:
+    void handleUndoKeyPressed();
+    void handleRedoKeyPressed();
+    void handleCopyPressed();
+    void handleCutPressed();
+    void handleDeletePressed();
+    void handlePastePressed();
+    void handleCanvasChanged(const QList<QRectF>& rects);
+    void handlePinched();
+    void emitSelectionChanged();
+    virtual void handleDocumentSelectionChanged();
+    virtual void handleWheelDelta(int delta, Qt::KeyboardModifiers modifiers);
+    void handleCanvasRateTimerTimeout();
+
+    // Copy, cut and delete (clipboard source).
+    void editCopy() override;
+    void editCut() override;
+    void editDelete() override;
+    void editSelectAll() override;
+    void editUnselectAll() override;
+    void editFitTitle() override;
+    void refresh(bool visible) override;
+    void reload() override;
+
+    // Linking (linking source).
+    void addVertexToSelectedLinkAtContextMenuPos();
+    void removeVertexToSelectedLinkAtContextMenuPos();
+    void startLinkingFromSelectedIdea();
+    void startAutoLinkFromSelectedIdea();
+    void stopLinking();
+
+    // Adding ideas (adding source).
+    void addTextIdeaAtPos() override;
+    void addHyperlinkIdeaAtPos() override;
+    void addTOCIdeaAtPos() override;
+    void addBibIdeaAtPos() override;
+    void addBibRefIdeaAtPos() override;
+    void insertIdeaIntoLinks();
+    void setRotationCenterAtPos();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // Copy, cut and delete (clipboard source).
+    void cutSelectedItems();
+    void commitDelete();
+    void setAllItemsSelected(bool selected);
+
+    // Registration with each window manager that exists.
+    void registerWithManagers();
+    void disconnectDocumentParts();
+    // Whether the document carries every part the view needs.
+    static bool isUsableDocument(const Document::DocumentObj* document, QString* reason);
+
+    QPointer<Canvas> m_canvas;
+    CanvasView* m_canvasView = nullptr;
+    int m_canvasChangeCount = 0;
+    int m_cameraUpdateCount = 0;
+    int m_pinchCount = 0;
+    QTimer m_updateRateTimer;
+    int m_selectionHoldCount = 0;
+    bool m_selectionChangePending = false;
+    QPixmap m_icon;
+    bool m_animating = false;
+    QVariantAnimation* m_rotationAnimation = nullptr;
+    UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
+    QPointer<Document::CanvasNode> m_canvasNode;
+    QPointer<Document::Node> m_resourcesNode;
+    QPointer<Document::LayeredNode> m_documentNode;
+    QPointer<Document::DocumentSettings> m_documentSettings;
+    QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
+    QPoint m_contextMenuPos;
+};
+
+} // namespace Orbel::MMView

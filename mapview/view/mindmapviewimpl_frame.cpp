@@ -1,0 +1,277 @@
+// The command frame every map command runs in: the guard, one named
+// operation, the canvas update and selection-change brackets, the lock
+// report, and the selection counts the commands decide by.
+#include "mapview/view/mindmapviewimpl.h"
+
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
+#include "core/ops/operationstack.h"
+#include "mapview/canvas/canvas.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
+
+namespace Orbel::MMView {
+
+namespace {
+
+// Matches every existing entry: the casts pick the kinds.
+constexpr int anyNode = 1;
+
+bool countsAsSelected(const Document::DrawableNode* node, int layer, bool lockedCount)
+{
+    return node && node->isSelected() && node->isVisible(layer) && (lockedCount || !node->isLocked());
+}
+
+bool lockedItemsCount()
+{
+    return FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::LockItems);
+}
+
+} // namespace
+
+// --- Command frame ---
+
+MindmapViewImpl::CommandFrame::CommandFrame(MindmapViewImpl* view, const QString& name, int brackets,
+                                            bool waitCursor)
+    : m_view(view)
+    , m_name(name)
+    , m_brackets(brackets)
+{
+    if (!view)
+        return;
+    if (OrbelUtil::OperationStack* stack = view->operationStack())
+        m_handle = stack->createOperationHandle(name, waitCursor);
+    // Ideas that show, hide or go meanwhile refit the canvas rectangle once,
+    // at the end, instead of once each.
+    m_heldCanvasNode = view->canvasNode();
+    if (m_heldCanvasNode)
+        m_heldCanvasNode->holdFitToIdeas();
+    if (m_brackets & CanvasUpdate)
+        view->beginCanvasUpdate();
+    if (m_brackets & SelectionChange)
+        view->beginSelectionChange();
+}
+
+MindmapViewImpl::CommandFrame::~CommandFrame()
+{
+    if (m_view) {
+        if (m_brackets & SelectionChange)
+            m_view->endSelectionChange();
+        if (m_brackets & CanvasUpdate)
+            m_view->endCanvasUpdate();
+    }
+    if (m_heldCanvasNode)
+        m_heldCanvasNode->releaseFitToIdeas();
+    // m_handle closes the operation last, when it goes.
+}
+
+void MindmapViewImpl::CommandFrame::reportLocked(Family family)
+{
+    if (m_view && (m_brackets & CanvasUpdate)) {
+        m_view->endCanvasUpdate();
+        m_brackets &= ~CanvasUpdate;
+    }
+    if (!m_view || m_lockedTitles.isEmpty())
+        return;
+    switch (family) {
+    case ItemFamily:
+        m_view->reportLockedItems(m_name, m_lockedTitles);
+        break;
+    case IdeaFamily:
+        m_view->reportLockedIdeas(m_name, m_lockedTitles);
+        break;
+    case LinkFamily:
+        m_view->reportLockedLinks(m_name, m_lockedTitles);
+        break;
+    }
+}
+
+bool MindmapViewImpl::commandAllowed(bool needsStyle, bool needsResources) const
+{
+    if (!m_documentNode)
+        return false;
+    if (needsStyle && !m_ideaMapStyle)
+        return false;
+    if (needsResources && !m_resourcesNode)
+        return false;
+    return !isReadOnly();
+}
+
+// --- Brackets ---
+
+void MindmapViewImpl::beginSelectionChange()
+{
+    if (!m_documentNode)
+        return;
+    ++m_selectionHoldCount;
+    m_documentNode->beginChangeBatch();
+}
+
+void MindmapViewImpl::endSelectionChange()
+{
+    if (!m_documentNode)
+        return;
+    if (m_selectionHoldCount > 0)
+        --m_selectionHoldCount;
+    m_documentNode->endChangeBatch();
+    if (m_selectionHoldCount == 0 && m_selectionChangePending) {
+        m_selectionChangePending = false;
+        emit selectionChanged();
+    }
+}
+
+void MindmapViewImpl::emitSelectionChanged()
+{
+    if (m_selectionHoldCount > 0) {
+        m_selectionChangePending = true;
+        return;
+    }
+    emit selectionChanged();
+}
+
+void MindmapViewImpl::beginCanvasUpdate()
+{
+    if (m_canvas)
+        m_canvas->beginUpdate();
+}
+
+void MindmapViewImpl::endCanvasUpdate()
+{
+    if (m_canvas)
+        m_canvas->endUpdate();
+}
+
+void MindmapViewImpl::closeTitleEdits()
+{
+    if (m_canvas)
+        m_canvas->closeAllTitleEdits();
+}
+
+// --- Lock report ---
+
+void MindmapViewImpl::reportLockedItems(const QString& operation, const QStringList& titles)
+{
+    if (titles.isEmpty())
+        return;
+    const QString text = titles.size() == 1 ? tr("Could not %1 for %2 because the item is locked")
+                                            : tr("Could not %1 for %2 because the items are locked");
+    emit logMessage(2048, text.arg(operation, titles.join(QLatin1Char(','))));
+}
+
+void MindmapViewImpl::reportLockedIdeas(const QString& operation, const QStringList& titles)
+{
+    if (titles.isEmpty())
+        return;
+    const QString text = titles.size() == 1 ? tr("Could not %1 for %2 because the idea is locked")
+                                            : tr("Could not %1 for %2 because the ideas are locked");
+    emit logMessage(2048, text.arg(operation, titles.join(QLatin1Char(','))));
+}
+
+void MindmapViewImpl::reportLockedLinks(const QString& operation, const QStringList& titles)
+{
+    if (titles.isEmpty())
+        return;
+    const QString text = titles.size() == 1 ? tr("Could not %1 for %2 because the link is locked")
+                                            : tr("Could not %1 for %2 because the links are locked");
+    emit logMessage(2048, text.arg(operation, titles.join(QLatin1Char(','))));
+}
+
+void MindmapViewImpl::autoArrangeSelectedTrees()
+{
+    if (!m_documentNode)
+        return;
+    const int layer = currentLayer();
+    QList<QPointer<Document::IdeaNode>> centrals;
+    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        Document::IdeaNode* central = idea ? idea->centralIdea(layer) : nullptr;
+        if (central && !centrals.contains(central))
+            centrals.append(central);
+    }
+    for (const QPointer<Document::IdeaNode>& central : centrals) {
+        if (central)
+            central->autoArrangeQuietly(layer, true, 0.0, false);
+    }
+}
+
+// --- Counts ---
+
+// The selection list holds every selected child, so the counts walk it
+// instead of all children: a click on a large map costs the selection only.
+int MindmapViewImpl::selectedIdeaCount() const
+{
+    if (!m_documentNode)
+        return 0;
+    const int layer = currentLayer();
+    const bool lockedCount = lockedItemsCount();
+    int count = 0;
+    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
+        if (countsAsSelected(Document::ideaNodeCast(it.currentNode()), layer, lockedCount))
+            ++count;
+    }
+    return count;
+}
+
+int MindmapViewImpl::selectedLinkCount() const
+{
+    if (!m_documentNode)
+        return 0;
+    const int layer = currentLayer();
+    const bool lockedCount = lockedItemsCount();
+    int count = 0;
+    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
+        if (countsAsSelected(Document::linkNodeCast(it.currentNode()), layer, lockedCount))
+            ++count;
+    }
+    return count;
+}
+
+int MindmapViewImpl::selectedCentralIdeaCount() const
+{
+    if (!m_documentNode)
+        return 0;
+    const int layer = currentLayer();
+    int count = 0;
+    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (idea && idea->isVisible(layer) && idea->isCentral(layer))
+            ++count;
+    }
+    return count;
+}
+
+int MindmapViewImpl::visibleIdeaCount() const
+{
+    if (!m_documentNode)
+        return 0;
+    const int layer = currentLayer();
+    int count = 0;
+    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (idea && idea->isVisible(layer))
+            ++count;
+    }
+    return count;
+}
+
+int MindmapViewImpl::visibleLinkCount() const
+{
+    if (!m_documentNode)
+        return 0;
+    const int layer = currentLayer();
+    int count = 0;
+    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Document::LinkNode* link = Document::linkNodeCast(it.currentNode());
+        if (link && link->isVisible(layer))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace Orbel::MMView

@@ -1,0 +1,367 @@
+// Typing titles in place: the idea editor opened by Return on a selected
+// idea, its commit and cancel keys, focus leaving it, its growth and its
+// limit, its shape background and what a paste puts into it.
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitleedit.h"
+#include "mapview/items/canvasideatitletextedit.h"
+#include "model/idea/ideanode.h"
+#include "model/ops/documentundostack.h"
+#include "shapes/shape.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+using Orbel::Document::IdeaNode;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasIdeaTitleEdit;
+using Orbel::MMView::CanvasIdeaTitleTextEdit;
+using Orbel::MMView::CanvasStateRoot;
+using Orbel::Test::InputFixture;
+using Orbel::UIUtil::Vec2D;
+
+Q_DECLARE_METATYPE(Qt::FocusReason)
+
+namespace {
+
+// Whether a text document holds a picture anywhere.
+bool holdsImage(const QTextDocument* document)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The number of different colours in the image, up to a few.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            seen.insert(image.pixel(x, y));
+            if (seen.size() > 8)
+                return int(seen.size());
+        }
+    }
+    return int(seen.size());
+}
+
+} // namespace
+
+class TestTitleEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InputFixture> m_fixture;
+    IdeaNode* m_idea = nullptr;
+
+    Canvas* canvas() const { return m_fixture->canvas(); }
+    CanvasIdeaNode* item() const { return m_fixture->itemOf(m_idea); }
+    CanvasIdeaTitleEdit* editor() const { return qobject_cast<CanvasIdeaTitleEdit*>(item()->titleEdit()); }
+    int steps() const { return m_fixture->stack()->count(); }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(m_fixture->viewport(), Qt::Key(key), modifiers);
+    }
+    void type(const QString& text) { QTest::keyClicks(m_fixture->viewport(), text); }
+
+    // Return on the selected idea opens its editor, which takes the focus.
+    bool openByReturn()
+    {
+        m_idea->setSelected(true, true);
+        key(Qt::Key_Return);
+        if (!QTest::qWaitFor([this] { return item()->isTitleEditOpen(); }, 2000))
+            return false;
+        CanvasIdeaTitleEdit* open = editor();
+        // Focused, with the cursor put at the end of the title.
+        auto ready = [&] {
+            const QTextCursor cursor = open->textEdit()->textCursor();
+            return open->hasFocus() && open->textEdit()->hasFocus()
+                && cursor.position() == open->textEdit()->document()->characterCount() - 1;
+        };
+        if (!open || !QTest::qWaitFor(ready, 2000))
+            return false;
+        // Replace the old title as a user selecting it all would.
+        key(Qt::Key_A, Qt::ControlModifier);
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_fixture = std::make_unique<InputFixture>();
+        m_fixture->view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_fixture->view()));
+        m_idea = m_fixture->addIdea(QStringLiteral("Old"), Vec2D(0, 0));
+        QVERIFY(m_idea && item());
+        m_fixture->centreOn(item()->pos());
+        m_fixture->clearHistory();
+    }
+    void cleanup()
+    {
+        m_idea = nullptr;
+        m_fixture.reset();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->close();
+        }
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // Return opens the editor over the idea at the canvas zoom: zoomed out,
+    // it is scaled back to its natural size; zoomed in, it stays at scale 1.
+    // Typing and Return commit one step; the next Return opens it again.
+    void typeTitleInPlace_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("100 %") << 1.0 << 1.0;
+        QTest::newRow("50 %") << 0.5 << 2.0;
+        QTest::newRow("200 %") << 2.0 << 1.0;
+    }
+    void typeTitleInPlace()
+    {
+        QFETCH(double, zoom);
+        QFETCH(double, scale);
+        canvas()->CanvasStateRoot::setZoom(zoom);
+        QVERIFY(openByReturn());
+        CanvasIdeaTitleEdit* open = editor();
+        QCOMPARE(open->parentItem(), item());
+        QCOMPARE(open->text(), QStringLiteral("Old"));
+        QTRY_COMPARE(open->scale(), scale);
+        // Centred over the idea.
+        const QPointF centre = open->mapToItem(item(), open->boundingRect().center());
+        QVERIFY2(std::abs(centre.x()) <= 2 && std::abs(centre.y()) <= 2,
+                 qPrintable(QStringLiteral("editor centre %1,%2").arg(centre.x()).arg(centre.y())));
+
+        const int before = steps();
+        type(QStringLiteral("New  title "));
+        QCOMPARE(m_idea->title(), QStringLiteral("Old"));
+        key(Qt::Key_Return);
+        QVERIFY(!item()->isTitleEditOpen());
+        QCOMPARE(m_idea->title(), QStringLiteral("New title"));
+        QCOMPARE(steps(), before + 1);
+        // Closed, the editor is back at its natural scale for the next time.
+        QTRY_COMPARE(open->scale(), 1.0);
+
+        m_fixture->stack()->undo();
+        QCOMPARE(m_idea->title(), QStringLiteral("Old"));
+        m_fixture->stack()->redo();
+        QCOMPARE(m_idea->title(), QStringLiteral("New title"));
+
+        // The Return that closed the editor is spent; the next one opens it.
+        QVERIFY(openByReturn());
+    }
+
+    // Escape drops what was typed and closes the editor: nothing changes.
+    void escapeCancels()
+    {
+        QVERIFY(openByReturn());
+        const int before = steps();
+        type(QStringLiteral("Typed"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!item()->isTitleEditOpen());
+        QCOMPARE(m_idea->title(), QStringLiteral("Old"));
+        QCOMPARE(steps(), before);
+    }
+
+    // Tab leaves the open editor: its title is taken as one step, and the
+    // canvas's next Return opens the editor again.
+    void tabCommits()
+    {
+        QVERIFY(openByReturn());
+        const int before = steps();
+        type(QStringLiteral("Tabbed"));
+        key(Qt::Key_Tab);
+        QVERIFY(!item()->isTitleEditOpen());
+        QCOMPARE(m_idea->title(), QStringLiteral("Tabbed"));
+        QCOMPARE(steps(), before + 1);
+        QVERIFY(!canvas()->returnClosedTitleEdit());
+        QVERIFY(openByReturn());
+        QCOMPARE(editor()->text(), QStringLiteral("Tabbed"));
+    }
+
+    // Focus leaving the open editor commits unless a click, another window
+    // or a popup took it; an editor that is already closed reports nothing.
+    void focusOutCommits_data()
+    {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("tab") << Qt::TabFocusReason << true;
+        QTest::newRow("backtab") << Qt::BacktabFocusReason << true;
+        QTest::newRow("other") << Qt::OtherFocusReason << true;
+        QTest::newRow("mouse") << Qt::MouseFocusReason << false;
+        QTest::newRow("active window") << Qt::ActiveWindowFocusReason << false;
+        QTest::newRow("popup") << Qt::PopupFocusReason << false;
+    }
+    void focusOutCommits()
+    {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(bool, commits);
+        QVERIFY(openByReturn());
+        type(QStringLiteral("Left"));
+        const int before = steps();
+        canvas()->setFocusItem(nullptr, reason);
+        QCOMPARE(item()->isTitleEditOpen(), !commits);
+        QCOMPARE(m_idea->title(), commits ? QStringLiteral("Left") : QStringLiteral("Old"));
+        QCOMPARE(steps(), commits ? before + 1 : before);
+        QVERIFY(!canvas()->returnClosedTitleEdit());
+
+        // Closed by Return, a later loss of focus changes nothing.
+        if (!commits) {
+            editor()->setFocus(Qt::OtherFocusReason);
+            key(Qt::Key_Return);
+            QVERIFY(!item()->isTitleEditOpen());
+        }
+        const int closed = steps();
+        canvas()->setFocusItem(nullptr, Qt::TabFocusReason);
+        QCOMPARE(steps(), closed);
+        QCOMPARE(m_idea->title(), QStringLiteral("Left"));
+    }
+
+    // A title that would outgrow the view makes the editor no larger than
+    // the viewport, its background no larger than 4096 device pixels a
+    // side; the rest scrolls. Below the limit it keeps the shape's ratio.
+    void growthStopsAtTheViewport()
+    {
+        QVERIFY(openByReturn());
+        CanvasIdeaTitleTextEdit* text = editor()->textEdit();
+        const QSize limit = m_fixture->viewport()->size();
+        type(QStringLiteral("A somewhat longer title"));
+        QTRY_VERIFY(text->width() > 0);
+        QApplication::processEvents();
+        const double ratio = item()->boundShape()->aspectRatio(item());
+        if (ratio > 0 && text->width() < limit.width() && text->height() < limit.height())
+            QVERIFY2(std::abs(text->width() - text->height() * ratio) <= ratio + 1
+                         || std::abs(text->height() - text->width() / ratio) <= 1,
+                     qPrintable(QStringLiteral("%1 x %2 for ratio %3")
+                                    .arg(text->width())
+                                    .arg(text->height())
+                                    .arg(ratio)));
+
+        QString longTitle;
+        for (int i = 0; i < 2000; ++i)
+            longTitle += QStringLiteral("word%1 ").arg(i);
+        editor()->setText(longTitle);
+        for (int round = 0; round < 20; ++round) {
+            text->viewport()->repaint();
+            QApplication::processEvents();
+        }
+        QVERIFY2(text->width() <= limit.width() && text->height() <= limit.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(text->width()).arg(text->height())));
+        QVERIFY(text->document()->size().height() > text->viewport()->height());
+        QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        const QBrush background = text->viewport()->palette().brush(text->viewport()->backgroundRole());
+        const QImage picture = background.textureImage();
+        QVERIFY(picture.width() <= CanvasIdeaTitleTextEdit::MaxBackgroundSide);
+        QVERIFY(picture.height() <= CanvasIdeaTitleTextEdit::MaxBackgroundSide);
+        // The whole title is still there and is taken whole.
+        QCOMPARE(editor()->text(), longTitle.simplified());
+    }
+
+    // Every fill style gives a valid background brush; the gradients lie in
+    // the editor and show more than one colour.
+    void fillStyles_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::newRow("solid") << 0;
+        QTest::newRow("pattern") << 5;
+        QTest::newRow("linear gradient") << 14;
+        QTest::newRow("radial gradient") << 15;
+        QTest::newRow("outline only") << 16;
+    }
+    void fillStyles()
+    {
+        QFETCH(int, style);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QBrush|QPainter|QImage")));
+        m_idea->setFillStyle(style);
+        QVERIFY(openByReturn());
+        CanvasIdeaTitleTextEdit* text = editor()->textEdit();
+        const QImage picture =
+            text->viewport()->palette().brush(text->viewport()->backgroundRole()).textureImage();
+        QVERIFY(!picture.isNull());
+        if (style == 14 || style == 15)
+            QVERIFY(colourCount(picture) > 2);
+        QImage shown = text->grab().toImage();
+        QVERIFY(!shown.isNull());
+    }
+
+    // Titles are text: pasted HTML enters as its plain text, a picture it
+    // names is neither loaded nor kept.
+    void pasteIsPlainText_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("html only") << QString() << QStringLiteral("<b>Bold</b> <img src=\"file:///etc/passwd\">words")
+                                   << QStringLiteral("Bold words");
+        QTest::newRow("text and html") << QStringLiteral("Plain") << QStringLiteral("<i>Rich</i>")
+                                       << QStringLiteral("Plain");
+        QTest::newRow("text only") << QStringLiteral("Just text") << QString() << QStringLiteral("Just text");
+    }
+    void pasteIsPlainText()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, html);
+        QFETCH(QString, expected);
+        QVERIFY(openByReturn());
+        CanvasIdeaTitleTextEdit* text = editor()->textEdit();
+        text->clear();
+        auto* data = new QMimeData;
+        if (!plain.isNull())
+            data->setText(plain);
+        if (!html.isNull())
+            data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(editor()->text(), expected);
+        QVERIFY(!holdsImage(text->document()));
+        QVERIFY(!text->toHtml().contains(QStringLiteral("passwd")));
+        key(Qt::Key_Return);
+        QCOMPARE(m_idea->title(), expected);
+    }
+
+    // The editor's announced names, and its margin and wheel.
+    void accessibleNamesAndBounds()
+    {
+        QVERIFY(openByReturn());
+        CanvasIdeaTitleTextEdit* text = editor()->textEdit();
+        text->clear();
+        QCOMPARE(text->accessibleTitleName(), QStringLiteral("Empty idea title editor"));
+        QCOMPARE(text->accessibleTitleDescription(), QStringLiteral("Idea title editor with no text"));
+        type(QStringLiteral("Hi"));
+        QCOMPARE(text->accessibleTitleName(), QStringLiteral("Idea title editor, Hi"));
+        QVERIFY(text->accessibleTitleState().focused);
+        const QRectF widget = editor()->QGraphicsProxyWidget::boundingRect();
+        QCOMPARE(editor()->boundingRect(), widget.adjusted(-10, -10, 10, 10));
+    }
+};
+
+ORBEL_TEST_MAIN(TestTitleEditor)
+#include "tst_titleeditor.moc"

@@ -1,0 +1,86 @@
+#include "widgets/edit/editview.h"
+
+#include <QObject>
+
+namespace Orbel::EditMan {
+
+EditView::EditView(QObject* container)
+    : m_container(container)
+{
+}
+
+EditView::~EditView() = default;
+
+bool EditView::canCopy() const { return false; }
+void EditView::editCopy() {}
+bool EditView::canPasteMimeData(const QMimeData*) const { return canPaste(); }
+bool EditView::canPaste() const { return false; }
+bool EditView::canPasteAtPos() const { return false; }
+void EditView::editPaste(const QMimeData*) {}
+void EditView::editPasteAtPos(const QMimeData*) {}
+QList<EditView::PasteOption> EditView::pasteOptions(const QMimeData*) const { return {}; }
+bool EditView::canCut() const { return false; }
+void EditView::editCut() {}
+bool EditView::canDelete() const { return false; }
+void EditView::editDelete() {}
+bool EditView::canSelectAll() const { return false; }
+void EditView::editSelectAll() {}
+void EditView::editUnselectAll() {}
+bool EditView::hasSelection() const { return false; }
+bool EditView::isImageView() const { return false; }
+bool EditView::canUseHighlighterPen() const { return false; }
+bool EditView::acceptsEdits() const { return false; }
+void EditView::editFitTitle() {}
+void EditView::editSaveImage() {}
+void EditView::editOpenImage() {}
+void EditView::editZoomImageIn() {}
+void EditView::editZoomImageOut() {}
+void EditView::editZoomImageToFit() {}
+void EditView::setImageZoom(const QString&) {}
+double EditView::imageZoomFactor() const { return 1.0; }
+bool EditView::canFormatText() const { return false; }
+std::optional<QFont> EditView::currentFont() const { return QFont(); }
+QString EditView::currentFontFamily() const { return {}; }
+int EditView::currentFontPointSize() const { return -1; }
+std::optional<QColor> EditView::currentTextColor() const { return QColor(Qt::black); }
+int EditView::boldState() const { return 0; }
+int EditView::italicState() const { return 0; }
+int EditView::underlineState() const { return 0; }
+void EditView::setTextFont(const QFont&) {}
+void EditView::setTextFontFamily(const QString&) {}
+void EditView::setTextBold(bool) {}
+void EditView::setTextItalic(bool) {}
+void EditView::setTextUnderline(bool) {}
+void EditView::setTextPointSize(int) {}
+void EditView::setTextColor(const QColor&) {}
+void EditView::setTextBackgroundColor(const QColor&) {}
+void EditView::resetTextBackgroundColor() {}
+void EditView::increaseFontSize() {}
+void EditView::decreaseFontSize() {}
+bool EditView::isWholeTextSelected() const { return false; }
+void EditView::setSubtreeTextFont(const QFont&) {}
+void EditView::setSubtreeTextFontFamily(const QString&) {}
+void EditView::setSubtreeTextPointSize(int) {}
+void EditView::resetSubtreeTextBackgroundColor() {}
+bool EditView::canSetCharVerticalAlignment() const { return false; }
+int EditView::charVerticalAlignment() const { return 0; }
+void EditView::setCharVerticalAlignment(int) {}
+bool EditView::canSetVerticalAlignment() const { return false; }
+bool EditView::canSetTextAlignment() const { return false; }
+int EditView::textAlignment() const { return 0; }
+void EditView::setTextAlignment(int) {}
+bool EditView::canSetListStyle() const { return false; }
+void EditView::setListStyle(int) {}
+void EditView::removeListStyle() {}
+int EditView::listStyle() const { return 0; }
+bool EditView::canAddNote() const { return false; }
+void EditView::editAddNote() {}
+bool EditView::hasNextNote() const { return false; }
+void EditView::editNextNote() {}
+bool EditView::hasPreviousNote() const { return false; }
+void EditView::editPreviousNote() {}
+bool EditView::canShowParagraphStructure() const { return false; }
+void EditView::setShowParagraphStructure(bool) {}
+bool EditView::showParagraphStructure() const { return false; }
+
+} // namespace Orbel::EditMan
