@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orbel::MMView {
@@ -568,20 +569,24 @@ void Canvas::resetInteraction()
 
 void Canvas::copyMapAsImage()
 {
+    // The scene's size comes from the document: one far-away idea would ask
+    // for a gigapixel picture, so the render is scaled into a bounded square.
+    constexpr double maxSide = 8192.0;
     const QRectF area = sceneRect();
-    const int width = int(area.width());
-    const int height = int(area.height());
-    if (width <= 0 || height <= 0)
-        return;
-    QPixmap pixmap(width, height);
+    QPixmap pixmap;
+    if (area.width() >= 1 && area.height() >= 1) {
+        const double scale = std::min({ 1.0, maxSide / area.width(), maxSide / area.height() });
+        pixmap = QPixmap(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
+    }
     if (pixmap.isNull()) {
-        qCWarning(lcMapView, "The map is too large to copy as a picture (%d x %d).", width, height);
+        qCWarning(lcMapView, "The map could not be copied as a picture (%g x %g).", area.width(), area.height());
+        emit logMessage(2048, tr("Failed to copy map as image"));
         return;
     }
     pixmap.fill(Qt::transparent);
     {
         QPainter painter(&pixmap);
-        render(&painter, QRectF(0, 0, width, height), area, Qt::KeepAspectRatio);
+        render(&painter, QRectF(0, 0, pixmap.width(), pixmap.height()), area, Qt::KeepAspectRatio);
     }
     if (QClipboard* clipboard = QApplication::clipboard())
         clipboard->setPixmap(pixmap);

@@ -24,6 +24,8 @@
 #include <memory>
 
 class QGraphicsLineItem;
+class QImage;
+class QUrl;
 class QMimeData;
 class QGraphicsView;
 
@@ -36,6 +38,10 @@ class IdeaNode;
 class LayeredNode;
 class Node;
 } // namespace Orbel::Document
+
+namespace Orbel::BibRefLib {
+class BibRefStruct;
+} // namespace Orbel::BibRefLib
 
 namespace Orbel::UIUtil {
 class ColorAnimation;
@@ -283,6 +289,26 @@ public:
     // Removes the empty idea the last brainstorm step made, when it is still
     // empty; true when something was removed.
     bool removeEmptyBrainstormIdea();
+
+    // --- Inserting material (canvas_insert.cpp) --------------------------------
+
+    // Each needs a document with an operation stack. One step "add
+    // references" per reference, each a central reference idea titled with
+    // its tag at a free spot near the point; the last one ends selected.
+    void insertReferencesAt(const QList<BibRefLib::BibRefStruct>& references, const QPointF& scenePoint);
+    // A central hyperlink idea in one step "add hyperlink", titled with the
+    // given title, else the address's file name, else its host and path; a
+    // picture, when given, is drawn through the placeholder shape.
+    Document::IdeaNode* insertHyperlinkAt(const QUrl& url, const QPointF& scenePoint, const QString& title,
+                                          const QImage& picture);
+    // In one step "add image": an image idea, or (clipart, asTextIdea, or as
+    // the features say) a text idea with the picture as its shape, held to
+    // the icon size. The int is not read.
+    void insertImageAt(const QImage& image, const QPointF& scenePoint, int unused, const QString& title,
+                       bool asTextIdea, bool openEditor);
+    // The same for the bytes of an animated picture, in one step "add movie".
+    void insertMovieAt(const QByteArray& data, const QPointF& scenePoint, int unused, const QString& title,
+                       bool asTextIdea);
 
     // --- Removing (canvas_remove.cpp) -----------------------------------------
 
@@ -559,6 +585,11 @@ private:
     // The new idea is selected, shown, and made ready for editing.
     void finishAddedIdea(int kind);
     void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
+    // The inserts need a document with an operation stack.
+    bool canInsert() const;
+    // The flat map point of a scene point, snapped to the grid when snapping
+    // is on.
+    UIUtil::Vec2D insertionPoint(const QPointF& scenePoint) const;
     // The scene rectangle this canvas last set was null: the scene then
     // answers sceneRect() with the bounds of every item, a walk over all of
     // them that adjustSceneRect need not make.

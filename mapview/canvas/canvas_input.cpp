@@ -562,9 +562,10 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
     }
     const ClipboardContent content(data);
     const QPointF at = event->scenePos();
-    // The inserts that make pictures, shapes, hyperlinks and text ideas from
-    // dropped data come with the map view; until they are here such a drop
-    // is refused quietly, after its data has been checked.
+    // Dropped images become ideas here; the inserts that make vector
+    // pictures, shapes, hyperlinks and text ideas from dropped data come with
+    // the map view's paste, and until then such a drop is refused quietly,
+    // after its data has been checked.
     if (content.hasPicture || data->hasFormat(QStringLiteral("image/svg"))
         || data->hasFormat(QStringLiteral("image/svgx"))) {
         if (!content.hasPicture) {
@@ -587,7 +588,9 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     if (content.hasImage && (!options || options->enableDropImages())) {
-        event->ignore();
+        // The picture has been read by the checked reader already.
+        insertImageAt(content.image, at, 1, content.title, false, false);
+        event->acceptProposedAction();
         return;
     }
     if (content.hasUrls && (!options || options->enableDropDocuments())) {
