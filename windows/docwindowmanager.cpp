@@ -93,6 +93,9 @@ void DocWindowManager::createActions(int pass, QMainWindow* window)
         if (container())
             container()->uiWidgetRegistry()->registerAction(a, group, a->objectName());
         connect(a, &QAction::triggered, this, &DocWindowManager::closeWindow);
+        // A shortcut works only on an action some widget of the window holds;
+        // no bar places Close or Quit, so the window itself holds them.
+        window->addAction(a);
 
         a = makeCommand(QStringLiteral("textview"), tr("&Text"), QStringLiteral("textview"),
                         tr("Click to show the text for the active document."), tr("Show Text", "AT"),
@@ -152,6 +155,7 @@ void DocWindowManager::createActions(int pass, QMainWindow* window)
         if (DocWindowManagerSingleton::hasInstance())
             connect(a, &QAction::triggered, DocWindowManagerSingleton::Instance(),
                     &DocWindowManagerSingleton::handleQuit);
+        window->addAction(a);
 
         if (FeatureMan::FeatureManager::hasInstance() && FeatureMan::FeatureManager::isEnabled(multipleWindowsFeature)) {
             a = makeCommand(QStringLiteral("newwindow"), tr("New &Window"), QStringLiteral("newwindow"),

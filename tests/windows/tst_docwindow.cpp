@@ -115,6 +115,7 @@ private slots:
     void tallWindowGetsVerticalSplitIcon();
     void minimiseWithoutHomePage();
     void destroyActionsLeavesNothing();
+    void closeAndQuitKeysReachTheirCommands();
 
     // Guards
     void guardFindsTheWindowsDocument();
@@ -541,6 +542,25 @@ void TestDocWindow::destroyActionsLeavesNothing()
     for (const QPointer<QObject>& object : made)
         QVERIFY(!object);
     QCOMPARE(window->container()->uiWidgetRegistry()->kindByKey(QStringLiteral("fileclosedocwindowman")), 0);
+}
+
+// No bar places Close or Quit: their keys work because the window holds them.
+void TestDocWindow::closeAndQuitKeysReachTheirCommands()
+{
+    DocWindow* window = newWindow();
+    window->show();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    DocWindowManager* commands = window->container()->docWindowManager();
+    QAction* quit = commands->command(QStringLiteral("quit"));
+    QVERIFY(quit);
+    QVERIFY(window->actions().contains(quit));
+    QCOMPARE(quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    QPointer<Orbel::OrbelBase::Container> container = window->container();
+    QVERIFY(window->actions().contains(commands->command(QStringLiteral("fileclose"))));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!container);
 }
 
 void TestDocWindow::guardFindsTheWindowsDocument()
