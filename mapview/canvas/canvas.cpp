@@ -110,6 +110,10 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
 
 Canvas::~Canvas()
 {
+    // The views let go while this is still a canvas: the scene's own
+    // destructor would detach them when they can no longer call it one.
+    for (QGraphicsView* view : views())
+        view->setScene(nullptr);
     // The transition gives the items their places back as it goes.
     delete m_layerTransition.data();
     disconnectFromDocument();

@@ -55,6 +55,23 @@ private slots:
         Orbel::Util::Singleton::destroyAll();
     }
 
+    // A canvas that goes before its view (a window closing deletes its
+    // children in order) leaves the view without a scene, and the view's
+    // scroll handling never treats the half-destroyed scene as a canvas.
+    void canvasGoingFirstLeavesTheView()
+    {
+        m_fixture->addIdea(QStringLiteral("far"), Vec2D(5000, 5000));
+        m_fixture->addIdea(QStringLiteral("near"), Vec2D(-5000, -5000));
+        canvas()->setSceneRect(-6000, -6000, 12000, 12000);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->maximum());
+        m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());
+        QVERIFY(m_view->horizontalScrollBar()->value() > 0);
+        m_fixture.reset();
+        QCOMPARE(m_view->scene(), nullptr);
+    }
+
     // Every wheel turn is reported, an eighth of the angle truncated towards
     // zero, with its modifiers; the view itself does not scroll.
     void wheelReportsTheTurn_data()
