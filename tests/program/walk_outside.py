@@ -44,33 +44,36 @@ def poll(what, predicate, timeout=TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
-def png_from_xwd(source, target):
-    """Converts the framebuffer Xvfb keeps (an XWD file) into a PNG."""
+def read_xwd(source):
+    """The framebuffer Xvfb keeps (an XWD file) as (width, height, RGB bytes)."""
     with open(source, "rb") as handle:
         data = handle.read()
     if len(data) < 100:
-        return False
+        return None
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bits_per_pixel, bytes_per_line, colours = fields[7], fields[11], fields[12], fields[19]
     start = header_size + colours * 12
     if bits_per_pixel != 32 or width == 0 or height == 0 or start + bytes_per_line * height > len(data):
-        return False
-    rows = bytearray()
+        return None
+    rgb = bytearray(3 * width * height)
     for y in range(height):
         line = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-        rows.append(0)
+        row = rgb[3 * width * y:3 * width * (y + 1)]
         if byte_order == 0:  # little end first: B, G, R, unused
-            pixels = bytearray(3 * width)
-            pixels[0::3] = line[2::4]
-            pixels[1::3] = line[1::4]
-            pixels[2::3] = line[0::4]
+            row[0::3], row[1::3], row[2::3] = line[2::4], line[1::4], line[0::4]
         else:
-            pixels = bytearray(3 * width)
-            pixels[0::3] = line[1::4]
-            pixels[1::3] = line[2::4]
-            pixels[2::3] = line[3::4]
-        rows += pixels
+            row[0::3], row[1::3], row[2::3] = line[1::4], line[2::4], line[3::4]
+        rgb[3 * width * y:3 * width * (y + 1)] = row
+    return width, height, bytes(rgb)
+
+
+def write_png(picture, target):
+    width, height, rgb = picture
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        rows += rgb[3 * width * y:3 * width * (y + 1)]
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
@@ -81,7 +84,48 @@ def png_from_xwd(source, target):
     png += chunk(b"IEND", b"")
     with open(target, "wb") as handle:
         handle.write(png)
-    return True
+
+
+def idea_shapes(picture, area, step=4, core=2):
+    """The centres of the filled idea shapes on the screen, read from what it
+    shows: regions of clear colour (idea fills; the page is white or grey) at least
+    (2 * core + 1) * step pixels across, so that link lines and text do not
+    count. area is (left, top, right, bottom) in screen pixels."""
+    width, height, rgb = picture
+    left, top, right, bottom = area
+    columns = (right - left) // step
+    rows = (bottom - top) // step
+
+    def warm(x, y):
+        i = 3 * (y * width + x)
+        r, g, b = rgb[i], rgb[i + 1], rgb[i + 2]
+        return max(r, g, b) - min(r, g, b) > 40
+
+    cells = [[warm(left + c * step, top + r * step) for c in range(columns)] for r in range(rows)]
+    inner = [[False] * columns for _ in range(rows)]
+    for r in range(core, rows - core):
+        for c in range(core, columns - core):
+            inner[r][c] = all(cells[r + dr][c + dc] for dr in range(-core, core + 1) for dc in range(-core, core + 1))
+    seen = [[False] * columns for _ in range(rows)]
+    centres = []
+    for r in range(rows):
+        for c in range(columns):
+            if not inner[r][c] or seen[r][c]:
+                continue
+            pending, members = [(r, c)], []
+            seen[r][c] = True
+            while pending:
+                pr, pc = pending.pop()
+                members.append((pr, pc))
+                for nr, nc in ((pr + 1, pc), (pr - 1, pc), (pr, pc + 1), (pr, pc - 1)):
+                    if 0 <= nr < rows and 0 <= nc < columns and inner[nr][nc] and not seen[nr][nc]:
+                        seen[nr][nc] = True
+                        pending.append((nr, nc))
+            if len(members) >= 4:
+                y = top + step * sum(m[0] for m in members) // len(members)
+                x = left + step * sum(m[1] for m in members) // len(members)
+                centres.append((x, y))
+    return sorted(centres)
 
 
 class Walk:
@@ -245,8 +289,20 @@ class Walk:
         if not os.path.exists(os.path.join(self.framebuffer, "Xvfb_screen0")):
             return
         target = os.path.join(self.artefacts, "walk-%02d-%s.png" % (self.step_number, name))
-        png_from_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"), target)
+        picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
+        if picture:
+            write_png(picture, target)
         print("step %d: %s (%s)" % (self.step_number, name, target), flush=True)
+
+    def locate(self, area):
+        """The three ideas on the screen, named by their places from left to
+        right as they were added: Alpha, Centre, Beta."""
+        def found():
+            picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
+            shapes = idea_shapes(picture, area) if picture else []
+            return shapes if len(shapes) == 3 else None
+        shapes = poll("three ideas on the screen", found, 10)
+        return {"Alpha": shapes[0], "Centre": shapes[1], "Beta": shapes[2]}
 
     # The walk.
 
@@ -277,14 +333,20 @@ class Walk:
             self.key("Escape")
             self.screenshot("added-" + title.lower())
 
-        self.click(*points["Centre"])
-        self.click(*points["Alpha"], shift=True)
+        # The view keeps the map centred while it grows, so the ideas are
+        # found again on the screen before each click.
+        canvas_area = (x + 8, y + 150, x + width - 24, y + height - 40)
+        ideas = self.locate(canvas_area)
+        self.click(*ideas["Centre"])
+        self.click(*ideas["Alpha"], shift=True)
         self.screenshot("linked-alpha")
-        self.click(*points["Centre"])
-        self.click(*points["Beta"], shift=True)
+        ideas = self.locate(canvas_area)
+        self.click(*ideas["Centre"])
+        self.click(*ideas["Beta"], shift=True)
         self.screenshot("linked-beta")
 
-        self.drag(points["Centre"], (points["Centre"][0], points["Centre"][1] + 120))
+        ideas = self.locate(canvas_area)
+        self.drag(ideas["Centre"], (ideas["Centre"][0], ideas["Centre"][1] + 120))
         self.screenshot("dragged-centre")
 
         self.key("ctrl+z")
@@ -328,6 +390,8 @@ class Walk:
         name = self.window_name(reopened)
         if "*" in name:
             raise WalkFailed("the reopened document is marked as changed: %r" % name)
+        x, y, width, height = self.geometry(reopened)
+        self.locate((x + 8, y + 150, x + width - 24, y + height - 40))
         self.screenshot("reopened")
         code = self.end_program(self.orbel)
         self.check_sanitizers()
