@@ -285,6 +285,11 @@ void MindmapViewImpl::onWindowCreated()
     QMetaObject::invokeMethod(window(), "maximiseMindmapView");
 }
 
+void MindmapViewImpl::onWindowShown()
+{
+    showDocument();
+}
+
 void MindmapViewImpl::showDocument()
 {
     if (!m_canvas)

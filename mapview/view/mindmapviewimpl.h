@@ -89,6 +89,8 @@ public:
     // --- Document view frame ---
     void initConnections() override;
     void onWindowCreated() override;
+    // The window brought forward for its document: showDocument.
+    void onWindowShown() override;
     void closeEditors() override;
     void disconnectDocument() override;
     bool acceptsInput() const override;
