@@ -573,7 +573,8 @@ void TestWalkingProgram::walk()
         const int steps = document()->undoStack()->index();
         const QPoint from = pointOf(QStringLiteral("Alpha"));
         click(emptyPoint());
-        drag(from, from + QPoint(120, 0), 10);
+        // Down, away from the other ideas: a drop onto another idea means more.
+        drag(from, from + QPoint(0, 120), 10);
         QTRY_VERIFY(!canvas()->isAnimating());
         QCOMPARE(document()->undoStack()->index(), steps + 1);
         QCOMPARE(document()->undoStack()->undoText(), QStringLiteral("Move Ideas"));
@@ -581,7 +582,7 @@ void TestWalkingProgram::walk()
         const QUuid alpha = idOf(after, QStringLiteral("Alpha"));
         const QUuid delta = idOf(after, QStringLiteral("Delta"));
         const QUuid centre = idOf(after, QStringLiteral("Centre"));
-        QVERIFY(after.ideas[alpha].at.x() > before.ideas[alpha].at.x() + 20);
+        QVERIFY(after.ideas[alpha].at.y() > before.ideas[alpha].at.y() + 20);
         const QPointF alphaMoved = after.ideas[alpha].at - before.ideas[alpha].at;
         const QPointF deltaMoved = after.ideas[delta].at - before.ideas[delta].at;
         // Delta goes along with its parent (its subtree layout may place it
