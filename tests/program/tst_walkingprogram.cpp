@@ -479,13 +479,13 @@ void TestWalkingProgram::walk()
     // The start: a new document in its window, the map in brainstorm mode.
     QVERIFY(start({}));
     QVERIFY(m_view);
-    // The new document; its first brainstorm idea already counts as a change.
-    QTRY_VERIFY2(m_window->windowTitle().startsWith(QStringLiteral("Document1 - Orbel")),
-                 qPrintable(m_window->windowTitle()));
+    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Document1 - Orbel"));
     // The new map brainstorms: its first idea's title editor is open.
     QTRY_COMPARE(canvas()->mode(), int(Orbel::MMView::CanvasStateRoot::BrainstormMode));
     QTRY_VERIFY(canvas()->focusItem());
     QCOMPARE(canvas()->ideaItemCount(), 1);
+    // Showing the new map changed nothing.
+    QVERIFY(!document()->isDirty());
     if (threeD)
         canvas()->set3DMode(true);
     canvas()->setTilt(tilt);
@@ -777,8 +777,8 @@ void TestWalkingProgram::damagedFileOnTheCommandLine()
     QCOMPARE(DocWindowManagerSingleton::Instance()->windows().size(), 1);
     snapshot(QStringLiteral("after-damaged-file"));
     QCOMPARE(fileHash(path), before);
-    // The new map's brainstorm idea counts as a change: Quit asks, and
-    // the user does not save.
+    // The untouched new map: Quit asks nothing (a question would be
+    // answered without saving).
     quit(m_window);
     QTRY_VERIFY(!m_window || !m_window->isVisible() || !shownBoxes().isEmpty());
     for (QMessageBox* box : shownBoxes()) {
