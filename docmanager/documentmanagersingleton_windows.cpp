@@ -45,6 +45,9 @@ QWidget* DocumentManagerSingleton::showInNewWindow(std::unique_ptr<Document::Doc
     // The window's document container holds the document from here on.
     (void)doc.release();
     window->show();
+    // Brought forward for its document: the views take it up (a new map
+    // starts brainstorming with its first title editor open).
+    window->notifyWindowShown();
     return window;
 }
 

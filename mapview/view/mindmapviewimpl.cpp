@@ -296,10 +296,17 @@ void MindmapViewImpl::showDocument()
         return;
     if (m_canvasView)
         m_canvasView->fitToView();
-    if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != brainstormMode)
+    if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != brainstormMode) {
         m_canvas->setMode(CanvasStateRoot::NormalMode);
-    else
-        m_canvas->setMode(brainstormMode);
+        return;
+    }
+    // Showing never changes the document: the brainstorm's first, empty idea
+    // leaves a clean document clean (its step stays undoable).
+    Document::DocumentObj* document = documentObj();
+    const bool wasClean = document && !document->isDirty();
+    m_canvas->setMode(brainstormMode);
+    if (wasClean && document->isDirty())
+        document->setClean();
 }
 
 void MindmapViewImpl::closeEditors()
