@@ -330,6 +330,10 @@ private:
                               const QRect& geometry, bool maximised);
     // Closes the window when its document holds no ideas.
     void closeWindowIfEmpty(QWidget* window);
+    // Whether a window's document gives way to a file being opened: it has
+    // no idea, or it is untitled and holds no unsaved change (a new map's
+    // brainstorm puts a first, empty idea into it without changing it).
+    static bool givesWayToOpenedFile(const DocLib::Doc* doc);
     // The help manager of the first main window's container, or none.
     QObject* helpManager() const;
     bool showHomePageWindow();

@@ -304,11 +304,11 @@ QUuid DocumentManagerSingleton::placeOpenedDocument(std::unique_ptr<DocumentObj>
     if (!doc)
         return {};
     const QUuid id = doc->uuid();
-    // Only an empty document that holds no unsaved change gives way: an
-    // untitled document whose style or layers were changed has no ideas, yet
+    // Only a document that holds no unsaved change gives way: an untitled
+    // document whose style or layers were changed has no ideas, yet
     // replacing it would lose that work.
     DocLib::Doc* current = window ? window->doc() : nullptr;
-    if (current && current->isEmpty() && !current->isDirty()) {
+    if (current && givesWayToOpenedFile(current) && !current->isDirty()) {
         window->setDoc(doc.release());
         return id;
     }

@@ -100,8 +100,15 @@ QRect DocumentManagerSingleton::windowGeometryFor(QWidget* window) const
 void DocumentManagerSingleton::closeWindowIfEmpty(QWidget* window)
 {
     auto* docWindow = qobject_cast<DocWindowMan::DocWindow*>(window);
-    if (docWindow && docWindow->doc() && docWindow->doc()->ideaCount() == 0)
+    if (docWindow && givesWayToOpenedFile(docWindow->doc()))
         docWindow->close();
+}
+
+bool DocumentManagerSingleton::givesWayToOpenedFile(const DocLib::Doc* doc)
+{
+    if (!doc)
+        return false;
+    return doc->ideaCount() == 0 || (doc->fileName().isEmpty() && !doc->isDirty());
 }
 
 QObject* DocumentManagerSingleton::helpManager() const

@@ -294,6 +294,10 @@ class Walk:
             write_png(picture, target)
         print("step %d: %s (%s)" % (self.step_number, name, target), flush=True)
 
+    def locate_any(self, area):
+        picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
+        return idea_shapes(picture, area) if picture else []
+
     def locate(self, area):
         """The three ideas on the screen, named by their places from left to
         right as they were added: Alpha, Centre, Beta."""
@@ -310,10 +314,13 @@ class Walk:
         self.start_server()
         self.start_program()
         window = self.wait_for_window("^Document1 - Orbel$", 120)
+        # Ready when the start-up window has gone (it stays as the log window).
+        poll("the start-up window to hide", lambda: not self.visible_windows("^ConfloraJx8$"), 120)
         self.focus(window)
         self.screenshot("started")
 
         x, y, width, height = self.geometry(window)
+        canvas_area = (x + 8, y + 150, x + width - 24, y + height - 40)
         # Points on the canvas, well inside the window below its ribbon.
         middle = (x + width // 2, y + height * 3 // 5)
         points = {
@@ -322,8 +329,10 @@ class Walk:
             "Beta": (middle[0] + 260, middle[1] - 60),
         }
 
-        # The new map opens brainstorming; Escape leaves it empty.
+        # The new map opens brainstorming with its first title editor open;
+        # Escape ends it and leaves the map empty.
         self.key("Escape")
+        poll("the empty map", lambda: not self.locate_any(canvas_area), 10)
         self.screenshot("empty-map")
 
         for title, point in points.items():
@@ -335,7 +344,6 @@ class Walk:
 
         # The view keeps the map centred while it grows, so the ideas are
         # found again on the screen before each click.
-        canvas_area = (x + 8, y + 150, x + width - 24, y + height - 40)
         ideas = self.locate(canvas_area)
         self.click(*ideas["Centre"])
         self.click(*ideas["Alpha"], shift=True)
