@@ -77,6 +77,10 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
     , m_layerTransition(new LayerTransitionAnimation(parent))
 {
     setBackgroundBrush(QBrush(Qt::white));
+    // Ideas and links move, animate and come and go all the time; building
+    // the scene's BSP index over a large map cost more than the first paint
+    // itself (10,000 ideas: first paint 2.6 s with it, 1.2 s without).
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     if (documentNode) {
         m_canvasNode = Document::canvasNodeCast(
             documentNode->childByTitle(QStringLiteral("canvas"), Document::Node::CanvasNodeType, false));
