@@ -11,6 +11,7 @@
 // Printed: both times, the ratio against the baseline (goal <= 1.5) and the
 // paint time. ORBEL_BENCH_IDEAS scales the map down.
 #include "app/containerimpl.h"
+#include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "core/global/enums.h"
@@ -48,26 +49,17 @@ using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 namespace Enums = Orbel::Global::Enums;
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+
 namespace {
 
 constexpr int rounds = 5;
-
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Whether every idea item stands where its idea is now.
@@ -100,10 +92,7 @@ private slots:
                 features.append(id);
         }
         Orbel::FeatureMan::FeatureManager::readjust(features, { 1, 2, 4, 8, 16, 32, 64, 128, 256 });
-        Orbel::IconDB::SVGIconDatabase::create(2);
-        Orbel::IconDB::MarkerDatabaseImpl::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Bench::makeMapServicesAfterFeatures();
     }
 
     void cleanupTestCase()

@@ -6,6 +6,7 @@
 // the same run: the model-layer walk that any mirror must make (every idea
 // and link, every position read) and the format layer's read of the same
 // file.
+#include "bench/mapview/mapbench.h"
 #include "core/uiutil/vec2d.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
@@ -37,13 +38,9 @@ using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::UIUtil::Vec2D;
 
-namespace {
+using Orbel::Bench::flushDeferredDeletes;
 
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+namespace {
 
 // The median of a few timed runs of work, each after an untimed set-up.
 template <typename SetUp, typename Work, typename TearDown>

@@ -9,6 +9,7 @@
 // each link made costs the square of the tree's size: the row that relinks
 // children runs on a small map. QTEST_FUNCTION_TIMEOUT (ms) lifts QTest's
 // five-minute limit for the full-size row.
+#include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -37,20 +38,10 @@ using namespace Orbel::Document;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+
 namespace {
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
 
 // From the end of the map: leaves, or ideas with children (never the root).
 QList<IdeaNode*> chosenIdeas(const GeneratedMap& map, int wanted, bool withChildren)
@@ -79,11 +70,7 @@ class BenchDelete : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::IconDB::SVGIconDatabase::create(2);
-        Orbel::IconDB::MarkerDatabaseImpl::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Bench::makeMapServices();
     }
     void cleanupTestCase()
     {

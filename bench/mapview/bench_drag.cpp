@@ -8,6 +8,7 @@
 // is larger), the release (goal <= 3 x baseline), and the area each step
 // repainted beside its bound (twice the union of the moved items' and their
 // links' old and new viewport rectangles).
+#include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
@@ -46,49 +47,12 @@ using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::CanvasView;
 using Orbel::Test::GeneratedMap;
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+using Orbel::Bench::PaintMeter;
+using Orbel::Bench::regionArea;
+
 namespace {
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
-
-qint64 regionArea(const QRegion& region)
-{
-    qint64 area = 0;
-    for (const QRect& rect : region)
-        area += qint64(rect.width()) * rect.height();
-    return area;
-}
-
-// Sums the area of every paint of the viewport.
-class PaintMeter : public QObject
-{
-public:
-    qint64 painted = 0;
-    bool fullViewport = false;
-    QSize viewportSize;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            const QRegion region = static_cast<QPaintEvent*>(event)->region();
-            painted += regionArea(region);
-            if (region.boundingRect().size() == viewportSize)
-                fullViewport = true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
                Qt::MouseButtons buttons)
@@ -126,11 +90,7 @@ class BenchDrag : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::IconDB::SVGIconDatabase::create(2);
-        Orbel::IconDB::MarkerDatabaseImpl::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Bench::makeMapServices();
     }
     void cleanupTestCase()
     {

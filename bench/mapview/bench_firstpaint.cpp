@@ -9,6 +9,7 @@
 // - one frame with 5,000 visible ideas and their links: one paint of the
 //   scene into a 4k image at zoom 1 and at zoom 0.25, against the same 5,000
 //   shape clients painted directly with the links' straight lines.
+#include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
@@ -47,20 +48,10 @@ using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasView;
 using Orbel::Test::GeneratedMap;
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+
 namespace {
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ORBEL_BENCH_IDEAS scales the maps down (a sanitized build is slow).
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
 
 double median(std::vector<double> times)
 {
@@ -169,11 +160,7 @@ class BenchFirstPaint : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::IconDB::SVGIconDatabase::create(2);
-        Orbel::IconDB::MarkerDatabaseImpl::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Bench::makeMapServices();
     }
     void cleanupTestCase()
     {

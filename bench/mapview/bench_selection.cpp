@@ -11,6 +11,7 @@
 // model alone. Printed: view, baseline, ratio and goal (<= 3), beside the
 // 5 ms (click) and 50 ms (select all) figures.
 #include "app/containerimpl.h"
+#include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -42,26 +43,17 @@ using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 using CommandFrame = Orbel::MMView::MindmapViewImpl::CommandFrame;
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+
 namespace {
 
 constexpr int rounds = 7;
-
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // What the map view manager reads from the focused view when its selection
@@ -105,11 +97,7 @@ private:
 private slots:
     void initTestCase()
     {
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::IconDB::SVGIconDatabase::create(2);
-        Orbel::IconDB::MarkerDatabaseImpl::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Bench::makeMapServices();
 
         const int count = ideaCount(10000);
         m_map = std::make_unique<GeneratedMap>(QStringLiteral("bushy"), count);

@@ -8,6 +8,7 @@
 // the editor's, the idea's and its links' viewport rectangles), and how many
 // idea and link items built their geometry again (only the edited idea and
 // its links may).
+#include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -45,43 +46,12 @@ using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::CanvasView;
 using Orbel::Test::GeneratedMap;
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+using Orbel::Bench::PaintMeter;
+using Orbel::Bench::regionArea;
+
 namespace {
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
-
-qint64 regionArea(const QRegion& region)
-{
-    qint64 area = 0;
-    for (const QRect& rect : region)
-        area += qint64(rect.width()) * rect.height();
-    return area;
-}
-
-// Sums the area of every paint of the watched widgets.
-class PaintMeter : public QObject
-{
-public:
-    qint64 painted = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += regionArea(static_cast<QPaintEvent*>(event)->region());
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A leaf: its title is edited.
 IdeaNode* someLeaf(const GeneratedMap& map)
@@ -103,11 +73,7 @@ class BenchTitleEdit : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::IconDB::SVGIconDatabase::create(2);
-        Orbel::IconDB::MarkerDatabaseImpl::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
+        Orbel::Bench::makeMapServices();
     }
     void cleanupTestCase()
     {

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the map view's benchmarks share: the program-wide services the map
+// needs, the clean-up of deferred deletions, the map size they run at and a
+// meter of the painted area.
+#include "core/features/featuremanager.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
+#include "model/document/docregistrysingleton.h"
+#include "shapes/shapesfactory.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QPaintEvent>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QtGlobal>
+
+#include <algorithm>
+
+namespace Orbel::Bench {
+
+// The services after the feature manager, which a benchmark may adjust
+// between the two calls.
+inline void makeMapServicesAfterFeatures()
+{
+    IconDB::SVGIconDatabase::create(2);
+    IconDB::MarkerDatabaseImpl::create();
+    DocLib::DocRegistrySingleton::create();
+    ShapeLib::ShapesFactory::create();
+}
+
+inline void makeMapServices()
+{
+    FeatureMan::FeatureManager::create();
+    makeMapServicesAfterFeatures();
+}
+
+// Deleting a node defers the deletion of its children, so repeat.
+inline void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
+inline int ideaCount(int full)
+{
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
+    return asked > 0 ? std::min(asked, full) : full;
+}
+
+inline qint64 regionArea(const QRegion& region)
+{
+    qint64 area = 0;
+    for (const QRect& rect : region)
+        area += qint64(rect.width()) * rect.height();
+    return area;
+}
+
+// Sums the area of every paint of the watched widgets, and notes a paint of
+// the whole of viewportSize.
+class PaintMeter : public QObject
+{
+public:
+    qint64 painted = 0;
+    bool fullViewport = false;
+    QSize viewportSize;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            painted += regionArea(region);
+            if (region.boundingRect().size() == viewportSize)
+                fullViewport = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace Orbel::Bench
