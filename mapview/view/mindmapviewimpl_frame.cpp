@@ -33,6 +33,22 @@ bool lockedItemsCount()
     return FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::LockItems);
 }
 
+// The selected entries of one kind (picked by the cast) that count on the
+// layer: the selection list only, never all children.
+template <typename Cast>
+int countSelected(Document::LayeredNode* documentNode, int layer, Cast cast)
+{
+    if (!documentNode)
+        return 0;
+    const bool lockedCount = lockedItemsCount();
+    int count = 0;
+    for (Document::NodeVectorIterator it = documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
+        if (countsAsSelected(cast(it.currentNode()), layer, lockedCount))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 // --- Command frame ---
@@ -212,30 +228,14 @@ void MindmapViewImpl::autoArrangeSelectedTrees()
 // instead of all children: a click on a large map costs the selection only.
 int MindmapViewImpl::selectedIdeaCount() const
 {
-    if (!m_documentNode)
-        return 0;
-    const int layer = currentLayer();
-    const bool lockedCount = lockedItemsCount();
-    int count = 0;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        if (countsAsSelected(Document::ideaNodeCast(it.currentNode()), layer, lockedCount))
-            ++count;
-    }
-    return count;
+    return countSelected(m_documentNode.data(), currentLayer(),
+                         [](Document::Node* node) { return Document::ideaNodeCast(node); });
 }
 
 int MindmapViewImpl::selectedLinkCount() const
 {
-    if (!m_documentNode)
-        return 0;
-    const int layer = currentLayer();
-    const bool lockedCount = lockedItemsCount();
-    int count = 0;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        if (countsAsSelected(Document::linkNodeCast(it.currentNode()), layer, lockedCount))
-            ++count;
-    }
-    return count;
+    return countSelected(m_documentNode.data(), currentLayer(),
+                         [](Document::Node* node) { return Document::linkNodeCast(node); });
 }
 
 int MindmapViewImpl::selectedCentralIdeaCount() const
