@@ -137,10 +137,12 @@ void TstProgram::initTestCase()
         QSKIP("xwininfo is not installed (x11-utils)");
     QVERIFY(QFileInfo(program).isExecutable());
 
+    // -noreset: otherwise the server resets when the last program of one test ends, and the
+    // next test's program, started in that moment, cannot connect.
     m_server.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-fbdir"),
                                              m_framebuffer.path(), QStringLiteral("-screen"), QStringLiteral("0"),
                                              QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp") });
+                                             QStringLiteral("tcp"), QStringLiteral("-noreset") });
     QVERIFY(m_server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running, 30000);
     const QByteArray number = m_server.readLine().trimmed();
