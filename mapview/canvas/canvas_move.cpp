@@ -295,10 +295,8 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
         if (central)
             sequencedTrees.insert(central);
     }
-    m_sceneRectRecalcEnabled = true;
-    recalculateSceneRect(false);
-    documentNode->endMacro();
-
+    // The continuous arrangement belongs to the move: one drag is one undo
+    // step, and undoing it puts every idea back where it was before.
     if (autoArrange()) {
         const QList<Document::Node*> children = documentNode->childNodes();
         for (Document::Node* child : children) {
@@ -307,6 +305,9 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
                 idea->autoArrangeQuietly(layer, true, 0.0, false);
         }
     }
+    m_sceneRectRecalcEnabled = true;
+    recalculateSceneRect(false);
+    documentNode->endMacro();
 }
 
 void Canvas::moveToFront()
