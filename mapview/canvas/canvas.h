@@ -594,6 +594,10 @@ private:
     // answers sceneRect() with the bounds of every item, a walk over all of
     // them that adjustSceneRect need not make.
     bool m_sceneRectUnset = true;
+
+    // Adding at a point: a free point is taken as it is, not rounded to the
+    // whole numbers of the free-spot search.
+    bool addIdeaAtFreeSpot(const QPointF& scenePoint, int size);
 };
 
 } // namespace Orbel::MMView

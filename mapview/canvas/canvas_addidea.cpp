@@ -40,6 +40,33 @@ int itemSpan(const CanvasIdeaNode* item)
     return product > 0 ? int(std::sqrt(product)) : 0;
 }
 
+// The operation text of the add command of a kind, or none.
+const char* addCommandText(int kind)
+{
+    switch (kind) {
+    case Text:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Text Idea");
+    case Hyperlink:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Hyperlink Idea");
+    case TOC:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Table of Contents Idea");
+    case Bib:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Bibliographic Idea");
+    case BibRef:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Bibliographic Refence Idea");
+    case Table:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Table Idea");
+    case LOT:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add List of Tables Idea");
+    case Image:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add Image Idea");
+    case LOI:
+        return QT_TRANSLATE_NOOP("Orbel::MMView::Canvas", "Add List of Images Idea");
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 int Canvas::defaultIdeaKind() const
@@ -212,6 +239,15 @@ void Canvas::addLoiIdeaAt(const QPointF& scenePoint)
 void Canvas::addIdeaOfKind(int kind, const QPointF& scenePoint)
 {
     m_lastAddedIdea = nullptr;
+    // In 3D the new idea may become the layer's rotation centre: that choice
+    // belongs to the same undo step as the idea.
+    OrbelUtil::OperationHandle operation;
+    Document::LayeredNode* documentNode = m_documentNode.data();
+    const Document::DocumentObj* document = documentNode ? documentNode->document() : nullptr;
+    if (threeDMode() && document && document->undoStack() && !isReadOnly()) {
+        if (const char* text = addCommandText(kind))
+            operation = documentNode->startOperation(tr(text));
+    }
     switch (kind) {
     case Text:
         addTextIdeaAt(scenePoint);
@@ -338,6 +374,21 @@ bool Canvas::addIdeaAtFreeSpot(int x, int y, int size)
         return false;
     addIdeaOfKind(defaultIdeaKind(), spot);
     return true;
+}
+
+bool Canvas::addIdeaAtFreeSpot(const QPointF& scenePoint, int size)
+{
+    const Document::DocumentObj* document = m_documentNode ? m_documentNode->document() : nullptr;
+    if (!document || !document->undoStack())
+        return false;
+    // The point itself when it is shown and free: the search below works in
+    // whole scene units, which the tilt and the zoom make more than half a
+    // unit of the map.
+    if (visiblePolygon().boundingRect().contains(scenePoint) && !isSpotOccupied(scenePoint)) {
+        addIdeaOfKind(defaultIdeaKind(), scenePoint);
+        return true;
+    }
+    return addIdeaAtFreeSpot(int(scenePoint.x()), int(scenePoint.y()), size);
 }
 
 bool Canvas::addIdeaNear(CanvasIdeaNode* item)

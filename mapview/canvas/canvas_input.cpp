@@ -476,7 +476,7 @@ void Canvas::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
     m_skipNextRelease = true;
     const QPointF at = event->scenePos();
     if (event->button() == Qt::LeftButton && mode() == NormalMode && !hasItemAt(at)) {
-        addIdeaAtFreeSpot(int(at.x()), int(at.y()), 0);
+        addIdeaAtFreeSpot(at, 0);
         event->accept();
     }
 }

@@ -854,7 +854,13 @@ void CanvasIdeaNode::canvasStateChanged(int changes)
         m_requiredWordCount = idea->requiredWordCount(layer);
         updateAutomaticColor();
     }
-    const int placing = CanvasStateRoot::AnglesChanged | CanvasStateRoot::CurrentLayerChanged;
+    // The rotation centre and the perspective distance (which follows the
+    // canvas rectangle) move the picture too, as soon as it is tilted or
+    // turned: an item left where the old mapping put it would show another
+    // place than its idea's.
+    const bool projected = root() && (root()->tilt() != 0.0 || root()->rotation() != 0.0);
+    const int placing = CanvasStateRoot::AnglesChanged | CanvasStateRoot::CurrentLayerChanged
+        | (projected ? int(CanvasStateRoot::CentreChanged) : 0);
     if ((changes & placing) && !m_localMoveActive) {
         QPointF at;
         double depth = 1.0;
