@@ -12,6 +12,7 @@
 #include "app/opman/operationmanager.h"
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
+#include "docmanager/documentmanagersingleton.h"
 #include "format/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
@@ -51,6 +52,8 @@
 
 #include <memory>
 #include <set>
+
+#include <unistd.h>
 
 using Orbel::DocWindowMan::DocWindow;
 using Orbel::DocWindowMan::DocWindowManagerSingleton;
@@ -205,6 +208,8 @@ private slots:
 
     void walk_data();
     void walk();
+    void saveFailureKeepsTheDocumentDirty_data();
+    void saveFailureKeepsTheDocumentDirty();
     void damagedFileOnTheCommandLine();
 
 private:
@@ -235,6 +240,9 @@ private:
     void drag(const QPoint& from, const QPoint& to, int steps);
 
     Canvas* canvas() const { return m_view ? m_view->canvas() : nullptr; }
+    // Nothing on the map moves any more: no zoom or 3D transition, and no
+    // idea on its way to where an undo or a redo put it.
+    bool settled() const;
     Orbel::Document::DocumentObj* document() const { return m_view ? m_view->documentObj() : nullptr; }
     QAction* undoAction() const;
 
@@ -447,6 +455,17 @@ void TestWalkingProgram::drag(const QPoint& from, const QPoint& to, int steps)
     mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
+bool TestWalkingProgram::settled() const
+{
+    if (canvas()->isAnimating())
+        return false;
+    for (const CanvasIdeaNode* item : canvas()->ideaItems()) {
+        if (item->isMoveAnimationRunning())
+            return false;
+    }
+    return true;
+}
+
 QAction* TestWalkingProgram::undoAction() const
 {
     Orbel::OrbelBase::Container* container = m_window ? m_window->container() : nullptr;
@@ -497,7 +516,7 @@ void TestWalkingProgram::walk()
     QList<std::pair<int, MapState>> made { { document()->undoStack()->index(), sceneState(canvas()) } };
     const auto record = [&made, this] {
         // A step's layout may still be animating.
-        if (!QTest::qWaitFor([this] { return !canvas()->isAnimating(); }, 5000))
+        if (!QTest::qWaitFor([this] { return settled(); }, 5000))
             qWarning("the map still animates");
         QCoreApplication::processEvents();
         made.append({ document()->undoStack()->index(), sceneState(canvas()) });
@@ -532,9 +551,7 @@ void TestWalkingProgram::walk()
     QCOMPARE(canvas()->ideaItemCount(), 4);
     {
         const QPointF at = canvas()->mapFrom3D(itemOf(QStringLiteral("Delta"))->pos());
-        const double tolerance = 2.0 / zoom;
-        if (threeD)
-            QEXPECT_FAIL("zoom0.5-tilt2000-3d", "a tilted map places a double-clicked idea off the clicked point", Continue);
+        const double tolerance = 0.5;
         QVERIFY2(qAbs(clicked.x() - at.x()) <= tolerance && qAbs(clicked.y() - at.y()) <= tolerance,
                  qPrintable(QStringLiteral("clicked (%1, %2), idea at (%3, %4)")
                                 .arg(clicked.x())
@@ -575,7 +592,7 @@ void TestWalkingProgram::walk()
         click(emptyPoint());
         // Down, away from the other ideas: a drop onto another idea means more.
         drag(from, from + QPoint(0, 120), 10);
-        QTRY_VERIFY(!canvas()->isAnimating());
+        QTRY_VERIFY(settled());
         QCOMPARE(document()->undoStack()->index(), steps + 1);
         QCOMPARE(document()->undoStack()->undoText(), QStringLiteral("Move Ideas"));
         const MapState after = sceneState(canvas());
@@ -635,7 +652,7 @@ void TestWalkingProgram::walk()
     while (undo->isEnabled() && undos < 100) {
         key(Qt::Key_Z, Qt::ControlModifier);
         ++undos;
-        QTRY_VERIFY(!canvas()->isAnimating());
+        QTRY_VERIFY(settled());
         if (const MapState* expected = stateAt(document()->undoStack()->index())) {
             const QString why = difference(sceneState(canvas()), *expected, tolerance);
             if (!why.isEmpty())
@@ -650,7 +667,7 @@ void TestWalkingProgram::walk()
     QVERIFY(redo);
     for (int i = 0; redo->isEnabled() && i < 100; ++i) {
         key(Qt::Key_Y, Qt::ControlModifier);
-        QTRY_VERIFY(!canvas()->isAnimating());
+        QTRY_VERIFY(settled());
         if (const MapState* expected = stateAt(document()->undoStack()->index())) {
             const QString why = difference(sceneState(canvas()), *expected, tolerance);
             if (!why.isEmpty())
@@ -659,7 +676,6 @@ void TestWalkingProgram::walk()
     }
     QCOMPARE(document()->undoStack()->index(), made.last().first);
     snapshot(QStringLiteral("redone"));
-    QEXPECT_FAIL("", "undoing the drag leaves the dragged idea's child where the drag put it", Continue);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // 7. Ctrl+S asks for a name in the save-as dialog.
@@ -685,7 +701,6 @@ void TestWalkingProgram::walk()
     const MapState savedState = documentState(document());
     {
         const QString why = difference(sceneState(canvas()), savedState, tolerance);
-        QEXPECT_FAIL("", "after undoing and redoing the drag the scene and the document disagree", Continue);
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
     const MapState& saved = savedState;
@@ -719,7 +734,7 @@ void TestWalkingProgram::walk()
         canvas()->set3DMode(true);
     canvas()->setTilt(tilt);
     canvas()->setZoom(zoom);
-    QTRY_VERIFY(!canvas()->isAnimating());
+    QTRY_VERIFY(settled());
     QCoreApplication::processEvents();
     snapshot(QStringLiteral("reopened"));
     {
@@ -749,6 +764,108 @@ void TestWalkingProgram::walk()
     quit(m_window);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
     QCOMPARE(fileHash(path), savedHash);
+}
+
+void TestWalkingProgram::saveFailureKeepsTheDocumentDirty_data()
+{
+    QTest::addColumn<QString>("blocker");
+    // Refused to every user, root included: the folder named is a file.
+    QTest::newRow("folder is a file") << QStringLiteral("file");
+    // Root writes into a read-only folder: only a user is refused there.
+    if (geteuid() != 0)
+        QTest::newRow("read-only folder") << QStringLiteral("read-only");
+}
+
+void TestWalkingProgram::saveFailureKeepsTheDocumentDirty()
+{
+    QFETCH(QString, blocker);
+    m_row = QStringLiteral("save-failure-") + blocker;
+    m_step = 0;
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    const QString blocked = m_folder->filePath(QStringLiteral("blocked"));
+    if (blocker == QLatin1String("file")) {
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("not a folder") > 0);
+    } else {
+        QVERIFY(QDir().mkpath(blocked));
+        QVERIFY(QFile::setPermissions(blocked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QString refused = blocked + QStringLiteral("/walk.vlod");
+    const QString accepted = m_folder->filePath(QStringLiteral("walk.vlod"));
+
+    QVERIFY(start({}));
+    QVERIFY(m_view);
+    QTRY_COMPARE(m_window->windowTitle(), QStringLiteral("Document1 - Orbel"));
+    QTRY_COMPARE(canvas()->mode(), int(Orbel::MMView::CanvasStateRoot::BrainstormMode));
+    QTRY_VERIFY(canvas()->focusItem());
+    QTRY_VERIFY(settled());
+    type(QStringLiteral("Centre"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(itemOf(QStringLiteral("Centre")));
+    QTRY_VERIFY(m_window->windowTitle().endsWith(QStringLiteral(" *")));
+    QVERIFY(document()->isDirty());
+
+    QStringList logged;
+    connect(Orbel::DocMan::DocumentManagerSingleton::Instance(), &Orbel::DocMan::DocumentManagerSingleton::logMessage,
+            m_window.data(), [&logged](int, const QString& text) { logged.append(text); });
+    QString answer = refused;
+    int asked = 0;
+    FileDialog::setChooser([&asked, &answer](const FileDialog::ChooserRequest& request, QString* selectedFilter) {
+        ++asked;
+        for (const QString& filter : request.filters) {
+            if (filter.contains(QStringLiteral("*.vlod"))) {
+                *selectedFilter = filter;
+                break;
+            }
+        }
+        return request.kind == FileDialog::ChooserRequest::Save ? answer : QString();
+    });
+
+    // The refused name: the save error is shown, and nothing else changes.
+    key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked, 1);
+    QTRY_COMPARE(shownBoxes().size(), 1);
+    QMessageBox* box = shownBoxes().first();
+    QVERIFY2(box->text().contains(QStringLiteral("Failed to save document")), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(refused), qPrintable(box->text()));
+    snapshot(QStringLiteral("save-error"));
+    QVERIFY(!QFile::exists(refused));
+    QVERIFY(document()->isDirty());
+    QVERIFY2(m_window->windowTitle().endsWith(QStringLiteral(" *")), qPrintable(m_window->windowTitle()));
+    QVERIFY2(!m_window->windowTitle().contains(QStringLiteral("walk")), qPrintable(m_window->windowTitle()));
+    QVERIFY(document()->fileName().isEmpty());
+    for (const QString& text : std::as_const(logged))
+        QVERIFY2(!text.contains(QStringLiteral(" saved")), qPrintable(text));
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    QVERIFY(ok || !box->buttons().isEmpty());
+    (ok ? ok : box->buttons().first())->click();
+    QTRY_VERIFY(shownBoxes().isEmpty());
+    // The box took the keyboard; the user comes back to the window.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // Another name: saved, clean, named after the file.
+    answer = accepted;
+    logged.clear();
+    key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked, 2);
+    QTRY_VERIFY(QFile::exists(accepted));
+    QTRY_VERIFY(!m_window->windowTitle().endsWith(QStringLiteral(" *")));
+    QVERIFY2(m_window->windowTitle().contains(QStringLiteral("walk")), qPrintable(m_window->windowTitle()));
+    QVERIFY(!document()->isDirty());
+    QVERIFY(shownBoxes().isEmpty());
+    const QString said = logged.join(QLatin1Char('\n'));
+    QVERIFY2(said.contains(QStringLiteral(" saved")), qPrintable(said));
+    snapshot(QStringLiteral("saved-elsewhere"));
+
+    // A read-only folder is given back its rights, so that it can go.
+    if (blocker != QLatin1String("file"))
+        QFile::setPermissions(blocked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    quit(m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
 }
 
 void TestWalkingProgram::damagedFileOnTheCommandLine()
