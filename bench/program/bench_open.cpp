@@ -19,7 +19,6 @@
 // it. ORBEL_BENCH_IDEAS scales the map down.
 #include "app/appenv.h"
 #include "app/commandline.h"
-#include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "format/xmldocimporter.h"
@@ -36,10 +35,12 @@
 #include "windows/docwindowmanagersingleton.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -83,6 +84,20 @@ struct Clock
     double processor() const { return double(std::clock() - processorStart) * 1000.0 / CLOCKS_PER_SEC; }
     double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
 };
+
+// Deleting a node defers the deletion of its children, so repeat.
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// ORBEL_BENCH_IDEAS scales the map down, as the map view's benchmarks do.
+int ideaCount(int full)
+{
+    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
+    return asked > 0 ? std::min(asked, full) : full;
+}
 
 double median(std::vector<double> values)
 {
@@ -174,7 +189,7 @@ void BenchOpen::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("ConfloraJx8"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.2.0002"));
-    m_ideas = Orbel::Bench::ideaCount(10000);
+    m_ideas = ideaCount(10000);
     m_bytes = Orbel::Bench::generatedFile(m_ideas);
     m_path = m_folder.filePath(QStringLiteral("bench%1.vlod").arg(m_ideas));
     QFile file(m_path);
@@ -199,7 +214,7 @@ void BenchOpen::cleanupTestCase()
     closeAll();
     delete m_startup;
     Orbel::Util::Singleton::destroyAll();
-    Orbel::Bench::flushDeferredDeletes();
+    flushDeferredDeletes();
     QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
               QCoreApplication::applicationName())
         .clear();
@@ -215,7 +230,7 @@ void BenchOpen::closeAll()
         window->close();
     }
     QCoreApplication::processEvents();
-    Orbel::Bench::flushDeferredDeletes();
+    flushDeferredDeletes();
 }
 
 DocWindow* BenchOpen::open(Clock& clock, OpenMoments* moments)
@@ -251,7 +266,7 @@ void BenchOpen::openLayOutAndPaint()
         importer.Import(&buffer, m_path, target, false);
         importMs.push_back(clock.processor());
         doc.reset();
-        Orbel::Bench::flushDeferredDeletes();
+        flushDeferredDeletes();
 
         clock.start();
         QDomDocument dom;
