@@ -18,8 +18,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace Orbel::DocMan {
 
@@ -57,6 +59,35 @@ bool isAddress(const QString& name)
 bool isControlCharacter(QChar c)
 {
     return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+}
+
+// Enough for the declaration, a document type and the root element's start
+// tag of any native file.
+constexpr qint64 NativeStartBytes = 64 * 1024;
+
+// Whether a regular file carries a native suffix and begins as a native
+// document: its first element is the native root with a format version.
+// Only the start is read, so a file cut or damaged further on still
+// qualifies.
+bool isNamedAndStartsAsNative(const QString& fileName)
+{
+    if (!Persistence::XMLDocImporter::allNativeExtensions().contains(Util::fileSuffix(fileName).toLower()))
+        return false;
+    // A FIFO or a device would block in open().
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(file.read(NativeStartBytes));
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.qualifiedName() != QLatin1String("Orbel"))
+            return false;
+        return Util::VersionId(reader.attributes().value(QLatin1String("version")).toString()).major() > 0;
+    }
+    return false;
 }
 
 } // namespace
@@ -117,8 +148,15 @@ QList<int> DocumentManagerSingleton::defaultImporterTypes()
 int DocumentManagerSingleton::determineImporterType(QWidget* parent, const QString& fileName,
                                                     const QList<int>& allowedTypes)
 {
-    const int type =
-        Persistence::importerTypeForFile(allowedTypes.isEmpty() ? defaultImporterTypes() : allowedTypes, fileName);
+    const QList<int> types = allowedTypes.isEmpty() ? defaultImporterTypes() : allowedTypes;
+    // The native content test parses the whole file: a native file damaged
+    // after its start would be refused as of no known type, and the user
+    // would never learn what is wrong with it. A file whose name and start
+    // say it is native goes to the native reader, which names the damage;
+    // a sound one is then parsed once instead of twice.
+    if (types.contains(DocImporter::XMLDoc) && isNamedAndStartsAsNative(fileName))
+        return DocImporter::XMLDoc;
+    const int type = Persistence::importerTypeForFile(types, fileName);
     if (type != DocImporter::TabOutline)
         return type;
     const QString text =

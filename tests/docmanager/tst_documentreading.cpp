@@ -247,10 +247,18 @@ void TestDocumentReading::readsAFileByType_data()
     QTest::newRow("native") << "plan.vlod" << native << true << false << false << "document" << false;
     QTest::newRow("native from its autosave") << "plan.vlod" << native << true << true << false << "document" << true;
     QTest::newRow("template") << "form.vlot" << native << true << false << true << "document" << false;
-    // A truncated file is no native document to the content test; one that
-    // passes it and fails in the reader throws.
-    QTest::newRow("truncated") << "cut.vlod" << native.left(native.size() / 2) << true << false << false << "null"
-                               << false;
+    // A native file cut short goes to the native reader by its name and
+    // start, and the reader's error comes out; without the native name, or
+    // without the native root and its version at the start, no importer
+    // takes it.
+    const QByteArray cut = native.left(native.size() / 2);
+    QTest::newRow("truncated") << "cut.vlod" << cut << true << false << false << "throws" << false;
+    QTest::newRow("truncated, default types") << "cut.vlod" << cut << false << false << false << "throws" << false;
+    QTest::newRow("truncated, foreign suffix") << "cut.xml" << cut << false << false << false << "null" << false;
+    QTest::newRow("truncated, no version") << "cut.vlod" << QByteArray(cut).replace("version=\"1.19\"", "")
+                                           << true << false << false << "null" << false;
+    QTest::newRow("truncated, foreign root") << "cut.vlod" << QByteArray(cut).replace("<Orbel ", "<Other ")
+                                             << true << false << false << "null" << false;
     QTest::newRow("newer format") << "new.vlod" << QByteArray(native).replace("version=\"1.19\"", "version=\"9.0\"")
                                   << true << false << false << "throws" << false;
     QTest::newRow("text, the queue's types") << "notes.txt" << QByteArray("a\n\tb\n") << true << false << false << "null"

@@ -14,12 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUuid>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::DocMan::DocumentManagerSingleton;
@@ -40,6 +42,7 @@ private slots:
     void queuedFilesOpenInOrderAndReplaceAnEmptyStartWindow_data();
     void queuedFilesOpenInOrderAndReplaceAnEmptyStartWindow();
     void openFileIsRaisedNotReadAgain();
+    void damagedQueuedFileShowsTheReadingError();
     void showMessageRaisesTheWindow_data();
     void showMessageRaisesTheWindow();
     void unnamedAutosavesRestoredIntoWindows();
@@ -152,6 +155,51 @@ void TestDocWindows::openFileIsRaisedNotReadAgain()
     QVERIFY(m_services->logHas(DocumentManagerSingleton::LogError,
                                QStringLiteral("Failed to determine the importer for '%1'").arg(missing)));
     QCOMPARE(m_manager->windowCount(), 2);
+}
+
+void TestDocWindows::damagedQueuedFileShowsTheReadingError()
+{
+    QVERIFY(!m_manager->newBlankDocument().isNull());
+    const QPointer<QWidget> startWindow = m_manager->firstMainWindow();
+    QVERIFY(startWindow);
+    // A native file cut in the middle, and a sound one behind it.
+    const QString broken = documentPath(QStringLiteral("broken.vlod"));
+    QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/broken.vlod"), broken));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QString next = documentPath(QStringLiteral("next.vlod"));
+    QVERIFY(writeFile(next, Orbel::Test::nativeBytes(1)));
+    m_manager->queueFile(broken, true);
+    m_manager->queueFile(next, true);
+    const int live = Orbel::Test::liveDocumentCount();
+
+    m_manager->loadNextFile();
+
+    // The reader's error in the fatal-error box over the start window, as
+    // a failed open from the Open dialog shows it.
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Fatal Error"));
+    QVERIFY2(box->text().contains(QStringLiteral("Failed to load file %1.").arg(broken)), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(QStringLiteral("Failed to parse file")), qPrintable(box->text()));
+    QCOMPARE(box->parentWidget(), startWindow.data());
+    const QString failed =
+        QStringLiteral("%1 Failed to load document %2 (error").arg(int(DocumentManagerSingleton::LogError)).arg(broken);
+    const QStringList log = m_services->log();
+    QVERIFY(std::any_of(log.begin(), log.end(), [&failed](const QString& line) { return line.startsWith(failed); }));
+    QVERIFY(!m_services->logHas(DocumentManagerSingleton::LogError,
+                                QStringLiteral("Failed to determine the importer for '%1'").arg(broken)));
+    // No document and no window of it; the start window stays; the chain
+    // stops, the next name waits.
+    QCOMPARE(Orbel::Test::liveDocumentCount(), live);
+    QCOMPARE(m_manager->windowCount(), 1);
+    QVERIFY(startWindow);
+    QCOMPARE(m_manager->queuedFiles(), QStringList{ next });
+    box->button(QMessageBox::Ok)->click();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestDocWindows::showMessageRaisesTheWindow_data()

@@ -111,6 +111,7 @@ private slots:
     void startsShowsItsWindowAndEndsOnSigterm();
     void oneInstancePerUser();
     void opensTheFilesItIsGiven();
+    void showsTheReadingErrorOfADamagedFile();
 
 private:
     // The output of an X client run on the test's display.
@@ -343,6 +344,36 @@ void TstProgram::opensTheFilesItIsGiven()
     QCOMPARE(file.readAll(), bytes);
     QCOMPARE(QFileInfo(first).lastModified(), written);
     endWithSigterm(*orbel);
+}
+
+void TstProgram::showsTheReadingErrorOfADamagedFile()
+{
+    UserFolder user;
+    const QString broken = user.path("home") + QStringLiteral("/broken.vlod");
+    QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/broken.vlod"), broken));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QDateTime written = QFileInfo(broken).lastModified();
+
+    std::unique_ptr<QProcess> orbel = start(user, { broken });
+    QVERIFY(orbel->waitForStarted());
+    // The reading error comes in a box of its own over the start-up
+    // document, which stays; the program goes on.
+    QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("Fatal Error")) || orbel->state() != QProcess::Running,
+                             startTimeoutMs);
+    QVERIFY2(orbel->state() == QProcess::Running, orbel->readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("Document1 - Orbel")), startTimeoutMs);
+    QVERIFY(!hasWindowTitled(QStringLiteral("broken.vlod")));
+    const QImage screen = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    QVERIFY(screen.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-damaged.png")));
+    QCOMPARE(orbel->state(), QProcess::Running);
+    endWithSigterm(*orbel);
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(QFileInfo(broken).lastModified(), written);
 }
 
 ORBEL_TEST_MAIN(TstProgram)
