@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,47 @@ void storeCounts(const QHash<int, int>& counts, QList<int>& counters)
             counters.resize(set + 1, 0);
         counters[set] = count.value();
     }
+}
+
+// The tree links met from the idea, when they form a simple tree: then no
+// path of tree links joins the two ends of any of them but the link itself,
+// and none of them closes a loop. Empty when they may form a loop (or leave
+// this layer), so that each link is asked in turn. One walk of the tree
+// instead of one walk per link.
+QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer)
+{
+    QSet<const IdeaNode*> met{ start };
+    QSet<const LinkNode*> links;
+    QList<const IdeaNode*> pending{ start };
+    while (!pending.isEmpty()) {
+        const IdeaNode* idea = pending.takeLast();
+        const QList<LinkNode*> own = idea->links(layer);
+        for (const LinkNode* link : own) {
+            if (link->isReference())
+                continue;
+            if (link->linkLayer() != layer)
+                return {};
+            const IdeaNode* from = link->constFromIdea();
+            const IdeaNode* to = link->constToIdea();
+            if (!from || !to)
+                continue;
+            if (from == to)
+                return {};
+            if (links.contains(link))
+                continue;
+            links.insert(link);
+            for (const IdeaNode* end : { from, to }) {
+                if (!met.contains(end)) {
+                    met.insert(end);
+                    pending.append(end);
+                }
+            }
+        }
+    }
+    // Joined ideas with one link fewer than ideas: a tree.
+    if (links.size() != met.size() - 1)
+        return {};
+    return links;
 }
 
 // A key that orders: a key that is no number sorts last.
@@ -386,6 +428,9 @@ bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
         int next;
     };
     bool unchanged = true;
+    // Turning links and trading places joins or parts no ideas: a link of a
+    // simple tree stays free of loops for the whole walk.
+    const QSet<const LinkNode*> freeOfLoops = linksOfSimpleTree(this, layer);
     QList<Frame> frames;
     const auto enter = [&](IdeaNode* idea) {
         if (idea->neighbourCount(layer) <= ownEntriesStart(idea, layer))
@@ -406,7 +451,7 @@ bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
             continue;
         }
         LinkNode* link = linkNodeCast(idea->neighbourAt(layer, index));
-        if (!link || link->isReference() || link->becomeReferenceIfLoop())
+        if (!link || link->isReference() || (!freeOfLoops.contains(link) && link->becomeReferenceIfLoop()))
             continue;
         if (index == 0 && !idea->isCentral(layer))
             continue;
