@@ -56,6 +56,8 @@ thread_local ReadSession* currentSession = nullptr;
 thread_local int elementReleaseDepth = 0;
 // How many NodeTreeReader::DirectCreation scopes live on this thread.
 thread_local int directCreationDepth = 0;
+// The child source installed on this thread, if any.
+thread_local NodeTreeReader::ChildSource* childSource = nullptr;
 
 // Takes the element of a node that has been read out of its parent element;
 // the element and its subtree go once nothing refers to them any more.
@@ -254,9 +256,9 @@ void readNewChild(Node* node, const QDomElement& child, const NewNodeTag& entry,
 void readChildren(Node* node, const QDomNode& element, const ReadArguments& args, ReadSession& session)
 {
     QDomElement next;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = next) {
+    for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull(); child = next) {
         // Taken first: a child read may be released from the element.
-        next = child.nextSiblingElement();
+        next = NodeTreeReader::nextSiblingElement(child);
         const QString tag = child.tagName().toLower();
         if (tag == QLatin1String("nodes")) {
             readNodeWith(node, child, args);
@@ -293,6 +295,31 @@ NodeTreeReader::DirectCreation::DirectCreation()
 NodeTreeReader::DirectCreation::~DirectCreation()
 {
     --directCreationDepth;
+}
+
+NodeTreeReader::ChildSource::ChildSource() = default;
+
+NodeTreeReader::ChildSource::~ChildSource() = default;
+
+NodeTreeReader::ChildSourceScope::ChildSourceScope(ChildSource* source)
+    : m_previous(childSource)
+{
+    childSource = source;
+}
+
+NodeTreeReader::ChildSourceScope::~ChildSourceScope()
+{
+    childSource = m_previous;
+}
+
+QDomElement NodeTreeReader::firstChildElement(const QDomNode& parent)
+{
+    return childSource ? childSource->firstChildOf(parent) : parent.firstChildElement();
+}
+
+QDomElement NodeTreeReader::nextSiblingElement(const QDomElement& element)
+{
+    return childSource ? childSource->nextSiblingOf(element) : element.nextSiblingElement();
 }
 
 void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QUuid>
 
+class QDomElement;
 class QDomNode;
 
 namespace Orbel::Document {
@@ -74,6 +75,40 @@ public:
         DirectCreation(const DirectCreation&) = delete;
         DirectCreation& operator=(const DirectCreation&) = delete;
     };
+
+    // Where the readers of a document find the child elements of an element
+    // while the text below it is still being parsed: a reader that builds
+    // the DOM as it is read hands each child out once it is whole, so that
+    // the whole tree is never held at once. While one is installed on this
+    // thread, firstChildElement() and nextSiblingElement() ask it; without
+    // one they walk the DOM as it stands.
+    class ChildSource
+    {
+    public:
+        ChildSource();
+        virtual ~ChildSource();
+        ChildSource(const ChildSource&) = delete;
+        ChildSource& operator=(const ChildSource&) = delete;
+
+        // The first child element of parent, or the element's next sibling
+        // element, each with its whole subtree; null after the last.
+        virtual QDomElement firstChildOf(const QDomNode& parent) = 0;
+        virtual QDomElement nextSiblingOf(const QDomElement& element) = 0;
+    };
+    // Installs source on this thread for the scope's life.
+    class ChildSourceScope
+    {
+    public:
+        explicit ChildSourceScope(ChildSource* source);
+        ~ChildSourceScope();
+        ChildSourceScope(const ChildSourceScope&) = delete;
+        ChildSourceScope& operator=(const ChildSourceScope&) = delete;
+
+    private:
+        ChildSource* m_previous;
+    };
+    static QDomElement firstChildElement(const QDomNode& parent);
+    static QDomElement nextSiblingElement(const QDomElement& element);
 };
 
 } // namespace Orbel::Document
