@@ -9,6 +9,8 @@
 #include <QDomText>
 #include <QXmlStreamAttributes>
 
+#include <utility>
+
 namespace Orbel::Persistence {
 
 namespace {
@@ -68,13 +70,18 @@ bool XMLStreamDomSource::isOpen(const QDomNode& node) const
     return false;
 }
 
+bool XMLStreamDomSource::handedOut(const QDomElement& element) const
+{
+    // The containers of the node tree are read as they come; everything
+    // else is read through the DOM alone and must be whole.
+    return !element.isNull() && (!isOpen(element) || element.tagName().compare(QLatin1String("node"), Qt::CaseInsensitive) == 0);
+}
+
 QDomElement XMLStreamDomSource::firstChildOf(const QDomNode& parent)
 {
     for (;;) {
         const QDomElement first = parent.firstChildElement();
-        if (!isOpen(parent))
-            return first;
-        if (!first.isNull() && !isOpen(first))
+        if (!isOpen(parent) || handedOut(first))
             return first;
         if (!advance())
             return QDomElement();
@@ -85,13 +92,30 @@ QDomElement XMLStreamDomSource::nextSiblingOf(const QDomElement& element)
 {
     for (;;) {
         const QDomElement next = element.nextSiblingElement();
-        if (!next.isNull() && !isOpen(next))
+        if (handedOut(next))
             return next;
         if (next.isNull() && !isOpen(element.parentNode()))
             return next;
         if (!advance())
             return QDomElement();
     }
+}
+
+bool XMLStreamDomSource::attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const
+{
+    for (int age = 0; age < keptElements; ++age) {
+        const Built& built = m_built[(m_newest - age + keptElements) % keptElements];
+        if (built.element.isNull())
+            return false;
+        if (built.element == element) {
+            // Only as long as the element holds what it was built with.
+            if (element.attributes().count() != built.attributes.size())
+                return false;
+            *attributes = built.attributes;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool XMLStreamDomSource::advance()
@@ -115,8 +139,17 @@ bool XMLStreamDomSource::advance()
     case QXmlStreamReader::StartElement: {
         QDomElement element = m_document.createElement(m_reader.qualifiedName().toString());
         const QXmlStreamAttributes attributes = m_reader.attributes();
-        for (const QXmlStreamAttribute& attribute : attributes)
-            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        m_newest = (m_newest + 1) % keptElements;
+        Built& built = m_built[m_newest];
+        built.element = element;
+        built.attributes.clear();
+        built.attributes.reserve(attributes.size());
+        for (const QXmlStreamAttribute& attribute : attributes) {
+            Document::DomAttribute entry{ attribute.qualifiedName().toString(), attribute.value().toString() };
+            element.setAttribute(entry.name, entry.value);
+            // A name given twice is no well-formed XML: the parse fails.
+            built.attributes.append(std::move(entry));
+        }
         current.appendChild(element);
         m_open.append(element);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/node/domattributes.h"
 #include "model/node/nodetreereader.h"
 
 #include <QByteArray>
@@ -50,17 +51,30 @@ public:
 
     QDomElement firstChildOf(const QDomNode& parent) override;
     QDomElement nextSiblingOf(const QDomElement& element) override;
+    bool attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const override;
 
 private:
     // Applies the next token to the DOM; false at the end or on a fault.
     bool advance();
     bool isOpen(const QDomNode& node) const;
+    // Whether the element may be handed to the readers as it stands.
+    bool handedOut(const QDomElement& element) const;
 
     QXmlStreamReader m_reader;
     QDomDocument m_document;
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.
     QList<QDomNode> m_open;
+    // The attributes of the elements built last, newest at m_newest: the
+    // readers ask for an element's attributes soon after it is built.
+    struct Built
+    {
+        QDomNode element;
+        QList<Document::DomAttribute> attributes;
+    };
+    static constexpr int keptElements = 16;
+    Built m_built[keptElements];
+    int m_newest = 0;
     bool m_failed = false;
     bool m_ended = false;
 };

@@ -11,6 +11,7 @@ class QDomNode;
 namespace Orbel::Document {
 
 class Node;
+struct DomAttribute;
 
 // Reads a node tree from its native XML through the DOM. Node's part of a
 // node's element is its "title" and "id" attributes and one child node for
@@ -91,9 +92,14 @@ public:
         ChildSource& operator=(const ChildSource&) = delete;
 
         // The first child element of parent, or the element's next sibling
-        // element, each with its whole subtree; null after the last.
+        // element, null after the last. Each comes with its whole subtree,
+        // except a "Node" element: its attributes are there, its children
+        // come through the source as it is read.
         virtual QDomElement firstChildOf(const QDomNode& parent) = 0;
         virtual QDomElement nextSiblingOf(const QDomElement& element) = 0;
+        // The attributes of an element the source has just built, in the
+        // order of the text, when it still knows them; false otherwise.
+        virtual bool attributesOf(const QDomNode& element, QList<DomAttribute>* attributes) const;
     };
     // Installs source on this thread for the scope's life.
     class ChildSourceScope
@@ -107,6 +113,8 @@ public:
     private:
         ChildSource* m_previous;
     };
+    // The source installed on this thread, or none.
+    static ChildSource* childSource();
     static QDomElement firstChildElement(const QDomNode& parent);
     static QDomElement nextSiblingElement(const QDomElement& element);
 };
