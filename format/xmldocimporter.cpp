@@ -6,6 +6,7 @@
 #include "core/util/exception.h"
 #include "format/xmldocversionreader.h"
 #include "format/xmlstreamdocexporter.h"
+#include "format/xmlstreamdomsource.h"
 #include "media/markup/xmltag.h"
 #include "model/document/docmetadata.h"
 #include "model/document/documentobj.h"
@@ -29,6 +30,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -112,43 +114,32 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     if (!doc)
         throw Util::Exception(tr("Failed to read '%1'<br>").arg(fileName) + tr("There is no document to read into."));
 
-    // One parse: the version comes from the parsed document, and the probe's
-    // pass over the whole text runs only for a file that fails, to report
-    // the damage as it always has.
     device->reset();
     QByteArray bytes = device->readAll();
-    QDomDocument dom;
-    QString parseError;
-    int line = 0;
-    int column = 0;
-    const bool parsed = dom.setContent(bytes, false, &parseError, &line, &column);
-    Util::VersionId fileVersion;
-    if (!parsed || XMLDocVersionReader::hasMalformedUtf8(bytes)) {
-        QBuffer copy;
-        copy.setData(bytes);
-        copy.open(QIODevice::ReadOnly);
-        XMLDocVersionReader probe;
-        try {
-            probe.read(&copy);
-        } catch (const Util::Exception& e) {
-            throw Util::Exception(e, tr("Failed to determine file version '%1'").arg(fileName));
-        }
-        fileVersion = probe.version;
-    } else {
-        fileVersion = XMLDocVersionReader::versionOf(dom);
-    }
-    // The DOM holds what is read from here on.
-    bytes = QByteArray();
-
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
-    if (fileVersion > ownVersion && fileVersion != newerVersionTolerated())
-        throw Util::Exception(
-            tr("This file has been written with a program that is newer than this one.<br>(Program document "
-               "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
-               "able to read this file.")
-                .arg(ownVersion.toString(), fileVersion.toString()));
-    if (!parsed)
-        throw Util::Exception(QStringLiteral("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    // A file of the current format is read in one pass that builds its DOM
+    // as the document takes it; older ones are upgraded over the whole DOM.
+    std::unique_ptr<XMLStreamDomSource> stream;
+    if (streamedReading && XMLStreamDomSource::streamable(bytes)) {
+        stream = std::make_unique<XMLStreamDomSource>(bytes);
+        // A file this reader refuses is refused as the whole parse refuses
+        // it: a damaged one for its damage before its version.
+        const auto readable = [&ownVersion](const Util::VersionId& version) {
+            return version == ownVersion || version == newerVersionTolerated();
+        };
+        if (!stream->start() || !readable(XMLDocVersionReader::versionOf(stream->document())))
+            stream.reset();
+    }
+    QDomDocument wholeDom;
+    Util::VersionId fileVersion;
+    if (stream) {
+        fileVersion = XMLDocVersionReader::versionOf(stream->document());
+    } else {
+        fileVersion = parseWhole(bytes, fileName, wholeDom);
+        // The DOM holds what is read from here on.
+        bytes = QByteArray();
+    }
+    QDomDocument& dom = stream ? stream->document() : wholeDom;
 
     // Opening a file is no edit: what reading does becomes no undo step,
     // and a history kept from before no longer fits the tree it made.
@@ -189,8 +180,15 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
             std::optional<Document::NodeTreeReader::DirectCreation> direct;
             if (directCreation && restoresContentVersion)
                 direct.emplace();
+            std::optional<Document::NodeTreeReader::ChildSourceScope> streamed;
+            if (stream)
+                streamed.emplace(stream.get());
             doc->readDom(dom, isTemplate, readAllLayers, flag, renewIds, &created);
         }
+        // A fault further on in the text fails the read as a fault found
+        // before reading would.
+        if (stream && !stream->finish())
+            throwParseFault(bytes, fileName, *stream);
         centreReadIdeas(created, canvasCentre);
         if (isTemplate)
             doc->clear();
@@ -203,10 +201,66 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         doc->clearUndoStack();
         doc->setClean();
     } catch (const Util::Exception& e) {
+        // What the readers met in a text cut short is the text's fault.
+        if (stream && stream->failed())
+            throwParseFault(bytes, fileName, *stream);
         throw Util::Exception(e, tr("Failed to read '%1'<br>").arg(fileName));
     }
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1 done.").arg(fileName));
     return true;
+}
+
+void XMLDocImporter::checkFileVersion(const Util::VersionId& fileVersion) const
+{
+    const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
+    if (fileVersion > ownVersion && fileVersion != newerVersionTolerated())
+        throw Util::Exception(
+            tr("This file has been written with a program that is newer than this one.<br>(Program document "
+               "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
+               "able to read this file.")
+                .arg(ownVersion.toString(), fileVersion.toString()));
+}
+
+Util::VersionId XMLDocImporter::parseWhole(const QByteArray& bytes, const QString& fileName, QDomDocument& dom) const
+{
+    // One parse: the version comes from the parsed document, and the probe's
+    // pass over the whole text runs only for a file that fails, to report
+    // the damage as it always has.
+    QString parseError;
+    int line = 0;
+    int column = 0;
+    const bool parsed = dom.setContent(bytes, false, &parseError, &line, &column);
+    Util::VersionId fileVersion;
+    if (!parsed || XMLDocVersionReader::hasMalformedUtf8(bytes)) {
+        QBuffer copy;
+        copy.setData(bytes);
+        copy.open(QIODevice::ReadOnly);
+        XMLDocVersionReader probe;
+        try {
+            probe.read(&copy);
+        } catch (const Util::Exception& e) {
+            throw Util::Exception(e, tr("Failed to determine file version '%1'").arg(fileName));
+        }
+        fileVersion = probe.version;
+    } else {
+        fileVersion = XMLDocVersionReader::versionOf(dom);
+    }
+    checkFileVersion(fileVersion);
+    if (!parsed)
+        throw Util::Exception(QStringLiteral("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    return fileVersion;
+}
+
+void XMLDocImporter::throwParseFault(const QByteArray& bytes, const QString& fileName,
+                                     const XMLStreamDomSource& stream) const
+{
+    // The message the reading of the whole tree gives for the same text.
+    QDomDocument dom;
+    parseWhole(bytes, fileName, dom);
+    throw Util::Exception(QStringLiteral("%1, line %2, column %3")
+                              .arg(stream.errorString())
+                              .arg(stream.lineNumber())
+                              .arg(stream.columnNumber()));
 }
 
 void XMLDocImporter::logConversion(const QString& fileName, const QString& fromVersion, const QString& toVersion)

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPicture>
 
+class QByteArray;
 class QDomDocument;
 class QDomElement;
 class QPointF;
@@ -31,6 +32,8 @@ class StyleBase;
 }
 
 namespace Orbel::Persistence {
+
+class XMLStreamDomSource;
 
 // Reads a native XML document into a document object: probes the format
 // version, refuses newer formats, parses the DOM, upgrades an older layout
@@ -155,8 +158,20 @@ public:
     // whenever the file's content version replaces what those would raise;
     // off, every node is made through its operation (the result is the same).
     bool directCreation = true;
+    // A file of the current format is parsed as it is read, its DOM built
+    // one node's element at a time; off, the whole DOM is built first (the
+    // result is the same).
+    bool streamedReading = true;
 
 private:
+    // Throws what a file of a version newer than this reader's gives.
+    void checkFileVersion(const Util::VersionId& fileVersion) const;
+    // Parses the whole text into dom and answers its version; throws for a
+    // text that is not well-formed or of a newer version.
+    Util::VersionId parseWhole(const QByteArray& bytes, const QString& fileName, QDomDocument& dom) const;
+    // Throws what a fault the stream met gives when the whole text is parsed.
+    [[noreturn]] void throwParseFault(const QByteArray& bytes, const QString& fileName,
+                                      const XMLStreamDomSource& stream) const;
     void centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const;
 };
 

@@ -155,6 +155,11 @@ Util::VersionId XMLDocVersionReader::versionOf(const QDomDocument& document)
     return version;
 }
 
+bool XMLDocVersionReader::declaresUtf8(const QByteArray& bytes)
+{
+    return isUtf8Input(bytes);
+}
+
 bool XMLDocVersionReader::hasMalformedUtf8(const QByteArray& bytes)
 {
     return isUtf8Input(bytes) && firstMalformedUtf8(bytes) >= 0;

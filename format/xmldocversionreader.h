@@ -35,6 +35,9 @@ public:
     // Whether the bytes are meant as UTF-8 and hold a sequence that is not
     // well-formed UTF-8, which read() refuses.
     static bool hasMalformedUtf8(const QByteArray& bytes);
+    // Whether the bytes are meant as UTF-8: no byte-order mark or zero bytes
+    // of a wider encoding, and no other encoding declared.
+    static bool declaresUtf8(const QByteArray& bytes);
 
     Util::VersionId version;
 };

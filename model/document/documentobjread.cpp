@@ -87,8 +87,8 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
             throw Util::Exception(translated("Failed to find 'root' node in existing document."));
         m_root->setState(Node::Restoring);
 
-        for (QDomElement child = element.firstChildElement(); !child.isNull();
-             child = child.nextSiblingElement()) {
+        for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull();
+             child = NodeTreeReader::nextSiblingElement(child)) {
             const QString tag = child.tagName().toLower();
             if (tag == QLatin1String("node")) {
                 const QString title = child.attribute(QStringLiteral("title"));

@@ -1,6 +1,7 @@
 #include "model/node/domattributes.h"
 
 #include "core/uiutil/valuetext.h"
+#include "model/node/nodetreereader.h"
 
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
@@ -38,6 +39,12 @@ QList<DomAttribute> readAttributes(const QDomNamedNodeMap& map)
 
 QList<DomAttribute> domAttributes(const QDomNode& element)
 {
+    // An element parsed as it is read comes with its attributes in a list.
+    if (const NodeTreeReader::ChildSource* source = NodeTreeReader::childSource()) {
+        QList<DomAttribute> given;
+        if (source->attributesOf(element, &given))
+            return given;
+    }
     const QDomNamedNodeMap map = element.attributes();
     if (reuseDepth <= 0 || !kept)
         return readAttributes(map);

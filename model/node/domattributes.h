@@ -20,7 +20,9 @@ struct DomAttribute
 // one element (the node tree reader, then each class's readDom) would each
 // pay it again. While a DomAttributeReuse lives on this thread, the list of
 // the element last asked for is kept and handed out again as long as it is
-// asked for the same element with the same number of attributes.
+// asked for the same element with the same number of attributes. An element
+// that a reader builds as it parses comes in the order of the text (see
+// NodeTreeReader::ChildSource).
 QList<DomAttribute> domAttributes(const QDomNode& element);
 
 // A stored date (UIUtil::stringToDateTime). Making a local date applies the

@@ -56,6 +56,8 @@ thread_local ReadSession* currentSession = nullptr;
 thread_local int elementReleaseDepth = 0;
 // How many NodeTreeReader::DirectCreation scopes live on this thread.
 thread_local int directCreationDepth = 0;
+// The child source installed on this thread, if any.
+thread_local NodeTreeReader::ChildSource* installedSource = nullptr;
 
 // Takes the element of a node that has been read out of its parent element;
 // the element and its subtree go once nothing refers to them any more.
@@ -254,22 +256,27 @@ void readNewChild(Node* node, const QDomElement& child, const NewNodeTag& entry,
 void readChildren(Node* node, const QDomNode& element, const ReadArguments& args, ReadSession& session)
 {
     QDomElement next;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = next) {
-        // Taken first: a child read may be released from the element.
-        next = child.nextSiblingElement();
+    for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull(); child = next) {
         const QString tag = child.tagName().toLower();
+        bool release = true;
         if (tag == QLatin1String("nodes")) {
             readNodeWith(node, child, args);
+            release = false;
         } else if (tag == QLatin1String("node")) {
             readExistingChild(node, child, args);
-            releaseElement(element, child);
         } else if (tag == QLatin1String("canvas")) {
             readCanvasChild(node, child, args, session);
-            releaseElement(element, child);
         } else if (const NewNodeTag* entry = findNewNodeTag(tag)) {
             readNewChild(node, child, *entry, args, session);
-            releaseElement(element, child);
+        } else {
+            release = false;
         }
+        // Taken after the child is read (a child source may hand out an
+        // element whose text is still being parsed) and before it is
+        // released from the element, which ends its siblings.
+        next = NodeTreeReader::nextSiblingElement(child);
+        if (release)
+            releaseElement(element, child);
     }
 }
 
@@ -293,6 +300,41 @@ NodeTreeReader::DirectCreation::DirectCreation()
 NodeTreeReader::DirectCreation::~DirectCreation()
 {
     --directCreationDepth;
+}
+
+NodeTreeReader::ChildSource::ChildSource() = default;
+
+NodeTreeReader::ChildSource::~ChildSource() = default;
+
+bool NodeTreeReader::ChildSource::attributesOf(const QDomNode&, QList<DomAttribute>*) const
+{
+    return false;
+}
+
+NodeTreeReader::ChildSource* NodeTreeReader::childSource()
+{
+    return installedSource;
+}
+
+NodeTreeReader::ChildSourceScope::ChildSourceScope(ChildSource* source)
+    : m_previous(installedSource)
+{
+    installedSource = source;
+}
+
+NodeTreeReader::ChildSourceScope::~ChildSourceScope()
+{
+    installedSource = m_previous;
+}
+
+QDomElement NodeTreeReader::firstChildElement(const QDomNode& parent)
+{
+    return installedSource ? installedSource->firstChildOf(parent) : parent.firstChildElement();
+}
+
+QDomElement NodeTreeReader::nextSiblingElement(const QDomElement& element)
+{
+    return installedSource ? installedSource->nextSiblingOf(element) : element.nextSiblingElement();
 }
 
 void NodeTreeReader::readNode(Node* node, const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate,

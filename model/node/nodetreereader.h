@@ -5,11 +5,13 @@
 #include <QMap>
 #include <QUuid>
 
+class QDomElement;
 class QDomNode;
 
 namespace Orbel::Document {
 
 class Node;
+struct DomAttribute;
 
 // Reads a node tree from its native XML through the DOM. Node's part of a
 // node's element is its "title" and "id" attributes and one child node for
@@ -74,6 +76,47 @@ public:
         DirectCreation(const DirectCreation&) = delete;
         DirectCreation& operator=(const DirectCreation&) = delete;
     };
+
+    // Where the readers of a document find the child elements of an element
+    // while the text below it is still being parsed: a reader that builds
+    // the DOM as it is read hands each child out once it is whole, so that
+    // the whole tree is never held at once. While one is installed on this
+    // thread, firstChildElement() and nextSiblingElement() ask it; without
+    // one they walk the DOM as it stands.
+    class ChildSource
+    {
+    public:
+        ChildSource();
+        virtual ~ChildSource();
+        ChildSource(const ChildSource&) = delete;
+        ChildSource& operator=(const ChildSource&) = delete;
+
+        // The first child element of parent, or the element's next sibling
+        // element, null after the last. Each comes with its whole subtree,
+        // except a "Node" element: its attributes are there, its children
+        // come through the source as it is read.
+        virtual QDomElement firstChildOf(const QDomNode& parent) = 0;
+        virtual QDomElement nextSiblingOf(const QDomElement& element) = 0;
+        // The attributes of an element the source has just built, in the
+        // order of the text, when it still knows them; false otherwise.
+        virtual bool attributesOf(const QDomNode& element, QList<DomAttribute>* attributes) const;
+    };
+    // Installs source on this thread for the scope's life.
+    class ChildSourceScope
+    {
+    public:
+        explicit ChildSourceScope(ChildSource* source);
+        ~ChildSourceScope();
+        ChildSourceScope(const ChildSourceScope&) = delete;
+        ChildSourceScope& operator=(const ChildSourceScope&) = delete;
+
+    private:
+        ChildSource* m_previous;
+    };
+    // The source installed on this thread, or none.
+    static ChildSource* childSource();
+    static QDomElement firstChildElement(const QDomNode& parent);
+    static QDomElement nextSiblingElement(const QDomElement& element);
 };
 
 } // namespace Orbel::Document

@@ -1,7 +1,9 @@
 // Opening a file makes its nodes directly, without an undoable operation per
-// node. The document must be the one the operations make: every node with the
-// same class, id, title, state and place, every value of ideas and links on
-// every layer, the same version and history, and the same saved bytes.
+// node, and builds the file's DOM as it reads it instead of parsing the whole
+// text first. The document must be the one the operations make from the whole
+// DOM: every node with the same class, id, title, state and place, every
+// value of ideas and links on every layer, the same version and history, and
+// the same saved bytes. A damaged text fails with the same message.
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/util/exception.h"
 #include "core/util/settings.h"
@@ -9,6 +11,7 @@
 #include "core/util/variabledefcatalogue.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
+#include "format/xmlstreamdomsource.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -26,6 +29,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QStringList>
@@ -36,6 +40,7 @@
 using namespace Orbel::Document;
 using Orbel::Persistence::XMLDocImporter;
 using Orbel::Persistence::XMLStreamDocExporter;
+using Orbel::Persistence::XMLStreamDomSource;
 
 namespace {
 
@@ -57,7 +62,7 @@ QByteArray save(DocumentObj* doc)
 
 // Opened as the program opens a file, the file's ids kept so that the two
 // reads can be compared byte for byte.
-std::unique_ptr<DocumentObj> open(const QByteArray& bytes, bool directCreation)
+std::unique_ptr<DocumentObj> open(const QByteArray& bytes, bool directCreation, bool streamed = false)
 {
     auto doc = std::make_unique<DocumentObj>();
     QBuffer buffer;
@@ -65,6 +70,7 @@ std::unique_ptr<DocumentObj> open(const QByteArray& bytes, bool directCreation)
     XMLDocImporter importer;
     importer.renewIds = false;
     importer.directCreation = directCreation;
+    importer.streamedReading = streamed;
     DocumentObj* target = doc.get();
     importer.Import(&buffer, QStringLiteral("opened.vlod"), target, false);
     doc->undoStack()->setActive(false);
@@ -150,6 +156,10 @@ private slots:
     void cleanupTestCase();
     void directReadIsTheSame_data();
     void directReadIsTheSame();
+    void streamedDomIsTheWholeDom_data();
+    void streamedDomIsTheWholeDom();
+    void damagedTextFailsAlike_data();
+    void damagedTextFailsAlike();
 };
 
 void TestReadEquivalence::initTestCase()
@@ -201,24 +211,106 @@ void TestReadEquivalence::directReadIsTheSame()
     QFETCH(QByteArray, bytes);
     std::unique_ptr<DocumentObj> throughOperations;
     std::unique_ptr<DocumentObj> direct;
+    std::unique_ptr<DocumentObj> streamed;
     try {
         throughOperations = open(bytes, false);
         direct = open(bytes, true);
+        streamed = open(bytes, true, true);
     } catch (const Orbel::Util::Exception& e) {
         QFAIL(qPrintable(e.message()));
     }
     const QStringList expected = description(throughOperations.get());
-    const QStringList actual = description(direct.get());
-    QVERIFY(expected.size() > 10);
-    QCOMPARE(actual.size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        QCOMPARE(actual.at(i), expected.at(i));
     const QByteArray expectedBytes = save(throughOperations.get());
-    const QByteArray actualBytes = save(direct.get());
+    QVERIFY(expected.size() > 10);
     QVERIFY(!expectedBytes.isEmpty());
-    QVERIFY(actualBytes == expectedBytes);
+    for (DocumentObj* read : { direct.get(), streamed.get() }) {
+        const QStringList actual = description(read);
+        QCOMPARE(actual.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(actual.at(i), expected.at(i));
+        QVERIFY(save(read) == expectedBytes);
+    }
+    streamed.reset();
     direct.reset();
     throughOperations.reset();
+    flushDeferredDeletes();
+}
+
+// The DOM the stream builds, once the whole text is read, is the one the
+// whole-text parse builds, as far as anything in it shows.
+void TestReadEquivalence::streamedDomIsTheWholeDom_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("declaration, comments and instructions")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<?app first?>\n"
+                      "<Orbel version=\"1.19\"><!-- inside --><Node title=\"root\"><?app second data?>"
+                      "</Node></Orbel>\n<!-- after -->\n");
+    QTest::newRow("text, whitespace and CDATA")
+        << QByteArray("<Orbel version=\"1.19\">\n  <Text>\n  <RTFText><![CDATA[  <p>body</p>  ]]></RTFText>"
+                      "<Empty><![CDATA[]]></Empty><Blank><![CDATA[   ]]></Blank>"
+                      "<Mixed>a &amp; b <b>c</b> &#x1F4A1; d</Mixed><Spaces> \t\r\n </Spaces>"
+                      "<Nbsp>\xC2\xA0</Nbsp></Text>\n</Orbel>");
+    QTest::newRow("attributes")
+        << QByteArray("<Orbel version=\"1.19\" xmlns:x=\"urn:x\"><Text id=\"a\" x:id=\"b\" title=\"&lt;&quot;&apos;&gt;\" "
+                      "tab=\"a&#9;b\" line=\"a\nb\" empty=\"\" accents=\"Gr\xC3\xBCnde \xE6\x97\xA5\"/></Orbel>");
+    QTest::newRow("without declaration") << QByteArray("<Orbel><a/><b><c/></b></Orbel>");
+    QTest::newRow("standalone") << QByteArray("<?xml version='1.0' standalone='yes'?><Orbel/>");
+}
+
+void TestReadEquivalence::streamedDomIsTheWholeDom()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(XMLStreamDomSource::streamable(text));
+    QDomDocument whole;
+    QVERIFY(whole.setContent(text, false));
+    XMLStreamDomSource source(text);
+    QVERIFY(source.start());
+    QVERIFY(source.finish());
+    QVERIFY(!source.failed());
+    QCOMPARE(source.document().toString(-1), whole.toString(-1));
+    QCOMPARE(source.document().toString(1), whole.toString(1));
+}
+
+// A fault anywhere in the text fails the read with the message of the
+// whole-text parse, also one the stream meets after nodes were made.
+void TestReadEquivalence::damagedTextFailsAlike_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray file = Orbel::Bench::generatedFile(200, 5);
+    const qsizetype middle = file.indexOf("<Text", file.size() / 2);
+    QVERIFY(middle > 0);
+    QByteArray mismatched = file;
+    mismatched.insert(middle, "<Text></Txet>");
+    QTest::newRow("mismatched tag in the middle") << mismatched;
+    QTest::newRow("cut in the middle") << file.left(middle + 20);
+    QTest::newRow("text after the root") << file + "trailing";
+    QTest::newRow("second root") << file + "<Other/>";
+    QByteArray badReference = file;
+    badReference.insert(middle, "<Text title=\"&bogus;\"/>");
+    QTest::newRow("undeclared entity") << badReference;
+    QByteArray badCharacter = file;
+    badCharacter.insert(middle, "<Text title=\"&#0;\"/>");
+    QTest::newRow("character reference to nothing") << badCharacter;
+    QByteArray newer = file;
+    newer.replace("version=\"1.19\"", "version=\"1.21\"");
+    QTest::newRow("newer version, cut") << newer.left(middle);
+}
+
+void TestReadEquivalence::damagedTextFailsAlike()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(XMLStreamDomSource::streamable(bytes));
+    const auto failure = [&bytes](bool streamed) {
+        try {
+            open(bytes, true, streamed);
+        } catch (const Orbel::Util::Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString whole = failure(false);
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(failure(true), whole);
     flushDeferredDeletes();
 }
 

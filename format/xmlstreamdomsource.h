@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/node/domattributes.h"
+#include "model/node/nodetreereader.h"
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QXmlStreamReader>
+
+namespace Orbel::Persistence {
+
+// Builds the DOM of a native file while the document reads it: one pass of
+// a stream reader, each element handed to the readers once it is whole, so
+// that a large file is never held as one whole tree (the tree reader lets
+// go of each node's element once the node is made). The DOM built is the
+// one QDomDocument::setContent() builds without namespace processing, as far
+// as the readers look: elements with their attributes, text, CDATA sections,
+// comments and processing instructions; text of nothing but white space
+// (also no-break spaces) is left out, as there.
+//
+// Only for files the stream can read alone: UTF-8 without a document type
+// declaration, with one "Orbel" element as the root (whose "version" is the
+// file's). streamable() says whether the bytes are such a file.
+class XMLStreamDomSource : public Document::NodeTreeReader::ChildSource
+{
+public:
+    explicit XMLStreamDomSource(const QByteArray& bytes);
+    ~XMLStreamDomSource() override;
+
+    // Whether the bytes can be read this way.
+    static bool streamable(const QByteArray& bytes);
+
+    // Parses up to and with the root element's start tag; false when the
+    // text is not well-formed up to there or the root is not "Orbel".
+    bool start();
+    // The document built so far; its root element carries its attributes
+    // once start() has succeeded.
+    QDomDocument& document() { return m_document; }
+    // Parses the rest of the text; false when the text is not well-formed.
+    bool finish();
+    // Whether the parse has met a fault; the readers were handed no element
+    // from the fault on.
+    bool failed() const { return m_failed; }
+    // The fault and where it is.
+    QString errorString() const { return m_reader.errorString(); }
+    qint64 lineNumber() const { return m_reader.lineNumber(); }
+    qint64 columnNumber() const { return m_reader.columnNumber(); }
+
+    QDomElement firstChildOf(const QDomNode& parent) override;
+    QDomElement nextSiblingOf(const QDomElement& element) override;
+    bool attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const override;
+
+private:
+    // Applies the next token to the DOM; false at the end or on a fault.
+    bool advance();
+    bool isOpen(const QDomNode& node) const;
+    // Whether the element may be handed to the readers as it stands.
+    bool handedOut(const QDomElement& element) const;
+
+    QXmlStreamReader m_reader;
+    QDomDocument m_document;
+    // The elements whose end tag has not been read, outermost first, behind
+    // the document itself.
+    QList<QDomNode> m_open;
+    // The attributes of the elements built last, newest at m_newest: the
+    // readers ask for an element's attributes soon after it is built.
+    struct Built
+    {
+        QDomNode element;
+        QList<Document::DomAttribute> attributes;
+    };
+    static constexpr int keptElements = 16;
+    Built m_built[keptElements];
+    int m_newest = 0;
+    bool m_failed = false;
+    bool m_ended = false;
+};
+
+} // namespace Orbel::Persistence
