@@ -11,6 +11,10 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringConverter>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QLoggingCategory>
 #include <QMultiHash>
 #include <QSet>
@@ -18,6 +22,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
@@ -67,18 +72,6 @@ QDomNode nextInDocumentOrder(const QDomNode& node, const QDomNode& root)
 {
     const QDomNode child = node.firstChild();
     return child.isNull() ? nextAfterSubtree(node, root) : child;
-}
-
-// One walk instead of QDomNodeList, which searches the whole tree again
-// after every change.
-QList<QDomElement> elementsNamed(const QDomNode& root, const QString& name)
-{
-    QList<QDomElement> found;
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = nextInDocumentOrder(node, root)) {
-        if (node.isElement() && node.nodeName() == name)
-            found.append(node.toElement());
-    }
-    return found;
 }
 
 // The elements of each of the tags below root, in document order: one walk
@@ -174,13 +167,6 @@ void setPartAttributes(QDomElement& element, const PartAttributes& attributes)
     element.setAttribute(partAttribute, attributes.documentpart);
     element.setAttribute(mimetypeAttribute, attributes.mimetype);
     element.setAttribute(encodingAttribute, attributes.encoding);
-}
-
-void removePartAttributes(QDomElement& element)
-{
-    element.removeAttribute(partAttribute);
-    element.removeAttribute(mimetypeAttribute);
-    element.removeAttribute(encodingAttribute);
 }
 
 bool hasImageSignature(const QByteArray& bytes, const QString& format)
@@ -508,22 +494,64 @@ bool Splitter::run(const QDomDocument& source, bool reuseSource, QString* error)
     return true;
 }
 
-// The merge's state: the output, the limits and the chain of parts being
-// inserted.
+// The text of a payload element's restored content.
+QString restoredPayloadText(QStringView tag, const QByteArray& payload)
+{
+    if (tag.startsWith(QLatin1String("RTF")))
+        return QString::fromUtf8(payload);
+    if (tag == QLatin1String("SVGX64"))
+        return bytesToBase64(payload);
+    if (imageTags.contains(tag)) {
+        const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("PNG") : QStringLiteral("JPEG");
+        QImage image;
+        // Converted only when a peer stored another image format; otherwise
+        // the file's bytes go back unchanged, without a second lossy
+        // compression.
+        if (!payload.isEmpty() && !hasImageSignature(payload, format) && image.loadFromData(payload))
+            return imageToCompressedBase64(&image, format);
+    }
+    return byteArrayToCompressedBase64(payload);
+}
+
+bool isPayloadTag(QStringView tag)
+{
+    return tag == QLatin1String("RTFText") || tag == QLatin1String("RTFTip") || tag == QLatin1String("SVGX64")
+        || tag == QLatin1String("BlobZ64") || imageTags.contains(tag);
+}
+
+void appendEscaped(QString* out, QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<': out->append(QLatin1String("&lt;")); break;
+        case u'>': out->append(QLatin1String("&gt;")); break;
+        case u'&': out->append(QLatin1String("&amp;")); break;
+        case u'"': out->append(QLatin1String("&quot;")); break;
+        case u'\t': out->append(QLatin1String("&#9;")); break;
+        case u'\n': out->append(QLatin1String("&#10;")); break;
+        case u'\r': out->append(QLatin1String("&#13;")); break;
+        default: out->append(c); break;
+        }
+    }
+}
+
+// The merge as one stream pass over each part: the parts' text is copied
+// as it stands, place holders are replaced by their part's content and the
+// payload elements get their data back. No document tree is built: the
+// merged text goes to the reader, which parses it once.
 class Merger
 {
 public:
-    Merger(const DocumentPartMap& parts, QDomDocument& output, QString* error)
+    Merger(const DocumentPartMap& parts, QString* error)
         : m_parts(parts)
-        , m_output(output)
         , m_error(error)
     {
     }
 
-    // The chain holds the names of the parts being inserted around root,
-    // depth their nesting.
-    bool resolvePlaceholders(const QDomNode& root, const QStringList& chain, int depth);
-    bool restorePayloads();
+    // Copies the one "Orbel" element of the main part with everything
+    // resolved into the output.
+    bool mergeMain(const QByteArray& payload);
+    const QString& text() const { return m_text; }
 
 private:
     void fail(const QString& message)
@@ -549,18 +577,135 @@ private:
         return true;
     }
 
-    bool replace(QDomElement placeholder, const QStringList& chain, int depth);
+    // Copies the reader's current start element, from copied in the source
+    // text, up to its end element.
+    bool copyElement(QXmlStreamReader& reader, const QString& source, qint64& copied, const QStringList& chain,
+                     int depth);
+    bool insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth);
 
     const DocumentPartMap& m_parts;
-    QDomDocument& m_output;
     QString* m_error;
+    QString m_text;
     qint64 m_taken = 0;
     int m_replacements = 0;
 };
 
-bool Merger::replace(QDomElement placeholder, const QStringList& chain, int depth)
+// The part's text, decoded as the XML reader would; false for bytes that
+// are not text in their encoding.
+bool decodedText(const QByteArray& payload, QString* text)
 {
-    const QString names = placeholder.attribute(partAttribute);
+    QStringDecoder decoder;
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(payload, u'<')) {
+        decoder = QStringDecoder(*marked);
+    } else {
+        static const QRegularExpression declared(QStringLiteral("^<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
+        const QRegularExpressionMatch match = declared.match(QString::fromLatin1(payload.left(200)));
+        if (match.hasMatch())
+            decoder = QStringDecoder(match.captured(1).toLatin1().constData());
+        if (!decoder.isValid())
+            decoder = QStringDecoder(QStringConverter::Utf8);
+    }
+    *text = decoder.decode(payload);
+    return !decoder.hasError();
+}
+
+bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64& copied, const QStringList& chain,
+                         int depth)
+{
+    // The source is copied lazily: the text from copied on goes in when an
+    // element that changes begins or the copy ends. (The reader's offset
+    // after a text already counts the "<" of the next tag.)
+    const auto copyUpTo = [&](qint64 end) {
+        if (end > copied)
+            m_text.append(QStringView(source).mid(copied, end - copied));
+        copied = end;
+    };
+    const auto tagStart = [&]() { return source.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1); };
+
+    struct Open
+    {
+        QString payloadText;
+        qint64 startEnd;
+    };
+    QList<Open> open;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.tokenType();
+        if (token == QXmlStreamReader::StartElement) {
+            const QStringView name = reader.name();
+            if (name == placeholderTag) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                copyUpTo(tagStart());
+                reader.skipCurrentElement();
+                if (reader.hasError())
+                    return true;
+                copied = reader.characterOffset();
+                if (!insertPart(attributes, chain, depth))
+                    return false;
+                // A part whose root is a place holder.
+                if (open.isEmpty())
+                    return true;
+            } else if (isPayloadTag(name) && reader.attributes().hasAttribute(partAttribute)) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                QByteArray data;
+                if (!payloadOf(attributes.value(partAttribute).toString(), &data))
+                    return false;
+                // The start tag again without the part's attributes (the
+                // reader leaves namespace declarations among the others),
+                // and never an empty-element tag: the data goes inside.
+                copyUpTo(tagStart());
+                m_text.append(QLatin1Char('<'));
+                m_text.append(reader.qualifiedName());
+                for (const QXmlStreamAttribute& attribute : attributes) {
+                    const QStringView attributeName = attribute.qualifiedName();
+                    if (attributeName == partAttribute || attributeName == mimetypeAttribute
+                        || attributeName == encodingAttribute)
+                        continue;
+                    m_text.append(QLatin1Char(' '));
+                    m_text.append(attributeName);
+                    m_text.append(QLatin1String("=\""));
+                    appendEscaped(&m_text, attribute.value());
+                    m_text.append(QLatin1Char('"'));
+                }
+                m_text.append(QLatin1Char('>'));
+                copied = reader.characterOffset();
+                open.append({ restoredPayloadText(name, data), copied });
+            } else {
+                open.append({ QString(), reader.characterOffset() });
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            const Open element = open.takeLast();
+            if (!element.payloadText.isNull()) {
+                // An empty-element tag ends where it began.
+                copyUpTo(reader.characterOffset() == element.startEnd ? element.startEnd : tagStart());
+                // After any content the element kept, as its last child; a
+                // "]]>" inside is split across two sections.
+                m_text.append(QLatin1String("<![CDATA["));
+                m_text.append(QString(element.payloadText).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")));
+                m_text.append(QLatin1String("]]></"));
+                m_text.append(reader.qualifiedName());
+                m_text.append(QLatin1Char('>'));
+                copied = reader.characterOffset();
+            }
+            if (open.isEmpty()) {
+                copyUpTo(reader.characterOffset());
+                return true;
+            }
+        } else if (token == QXmlStreamReader::Invalid) {
+            return true;
+        } else if (token == QXmlStreamReader::EntityReference) {
+            // An entity of the part's own document type means nothing
+            // outside it: its text goes in instead.
+            copyUpTo(source.lastIndexOf(QLatin1Char('&'), reader.characterOffset() - 1));
+            appendEscaped(&m_text, reader.text());
+            copied = source.lastIndexOf(QLatin1Char(';'), reader.characterOffset() - 1) + 1;
+        }
+        reader.readNext();
+    }
+}
+
+bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth)
+{
+    const QString names = placeholder.value(partAttribute).toString();
     const QStringList list = names.split(QLatin1Char(';'));
     for (const QString& name : list) {
         if (chain.contains(name)) {
@@ -575,93 +720,92 @@ bool Merger::replace(QDomElement placeholder, const QStringList& chain, int dept
     QByteArray payload;
     if (!payloadOf(names, &payload))
         return false;
-    QDomDocument part;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!part.setContent(payload, false, &message, &line, &column)) {
-        fail(XMLSplitMerge::tr("Failed to parse the document part '%1': %2 at line %3 column %4")
-                 .arg(names, message)
-                 .arg(line)
-                 .arg(column));
-        return false;
-    }
-    QDomNode parent = placeholder.parentNode();
-    if (parent.isNull()) {
-        fail(XMLSplitMerge::tr("The place holder for '%1' has no parent element.").arg(names));
-        return false;
-    }
+    QString source;
+    const bool decoded = decodedText(payload, &source);
+    payload.clear();
+    QXmlStreamReader reader(source);
+    reader.setNamespaceProcessing(false);
+    const qsizetype before = m_text.size();
     const QStringList inner = chain + list;
-    QList<QDomNode> inserted;
-    for (QDomNode node = part.firstChild(); !node.isNull();) {
-        const QDomNode next = node.nextSibling();
-        // Only the part's content: its declaration or document type has no
-        // place inside an element. The parsed part is dropped afterwards, so
-        // its nodes move into the output (QDom re-parents them) instead of
-        // being copied one by one, which took most of a merge.
-        if (!node.isProcessingInstruction() && !node.isDocumentType())
-            inserted.append(parent.insertBefore(node, placeholder));
-        node = next;
-    }
-    parent.removeChild(placeholder);
-    for (const QDomNode& node : std::as_const(inserted)) {
-        if (!resolvePlaceholders(node, inner, depth + 1))
-            return false;
-    }
-    return true;
-}
-
-bool Merger::resolvePlaceholders(const QDomNode& root, const QStringList& chain, int depth)
-{
-    QDomNode node = root;
-    while (!node.isNull()) {
-        if (node.isElement() && node.nodeName() == placeholderTag) {
-            const QDomNode next = nextAfterSubtree(node, root);
-            if (!replace(node.toElement(), chain, depth))
+    qint64 copied = 0;
+    while (decoded && !reader.atEnd()) {
+        reader.readNext();
+        switch (reader.tokenType()) {
+        case QXmlStreamReader::StartElement:
+            copied = source.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
+            if (!copyElement(reader, source, copied, inner, depth + 1))
                 return false;
-            node = next;
-        } else {
-            node = nextInDocumentOrder(node, root);
+            break;
+        case QXmlStreamReader::Comment: {
+            const qint64 start = source.lastIndexOf(QLatin1String("<!--"), reader.characterOffset() - 1);
+            m_text.append(QStringView(source).mid(start, reader.characterOffset() - start));
+            break;
+        }
+        default:
+            // The part's declaration, document type, processing
+            // instructions and white space have no place inside an element.
+            break;
         }
     }
+    if (!decoded || reader.hasError()) {
+        m_text.truncate(before);
+        fail(XMLSplitMerge::tr("Failed to parse the document part '%1': %2 at line %3 column %4")
+                 .arg(names, decoded ? reader.errorString() : XMLSplitMerge::tr("the text is not in its encoding"))
+                 .arg(reader.lineNumber())
+                 .arg(reader.columnNumber()));
+        return false;
+    }
     return true;
 }
 
-bool Merger::restorePayloads()
+bool Merger::mergeMain(const QByteArray& payload)
 {
-    const QStringList tags = QStringList { QStringLiteral("RTFText"), QStringLiteral("RTFTip") } + imageTags
-        + QStringList { QStringLiteral("SVGX64"), QStringLiteral("BlobZ64") };
-    const QHash<QString, QList<QDomElement>> found = elementsByTag(m_output, tags);
-    for (const QString& tag : tags) {
-        for (QDomElement element : found.value(tag)) {
-            if (!element.hasAttribute(partAttribute))
+    QString source;
+    const bool decoded = decodedText(payload, &source);
+    // A first pass checks the main part, which is small: it must be XML,
+    // with one "SplitDoc" of a known version and one "Orbel".
+    int splitDocs = 0;
+    int roots = 0;
+    Util::VersionId version;
+    {
+        QXmlStreamReader reader(source);
+        while (decoded && !reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
                 continue;
-            QByteArray payload;
-            if (!payloadOf(element.attribute(partAttribute), &payload))
-                return false;
-            QString text;
-            if (tag.startsWith(QLatin1String("RTF"))) {
-                text = QString::fromUtf8(payload);
-            } else if (tag == QLatin1String("SVGX64")) {
-                text = bytesToBase64(payload);
-            } else if (imageTags.contains(tag)) {
-                const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("PNG") : QStringLiteral("JPEG");
-                QImage image;
-                // Converted only when a peer stored another image format;
-                // otherwise the file's bytes go back unchanged, without a
-                // second lossy compression.
-                if (!payload.isEmpty() && !hasImageSignature(payload, format) && image.loadFromData(payload))
-                    text = imageToCompressedBase64(&image, format);
-                else
-                    text = byteArrayToCompressedBase64(payload);
-            } else {
-                text = byteArrayToCompressedBase64(payload);
+            if (reader.name() == QLatin1String("SplitDoc")) {
+                if (++splitDocs == 1)
+                    version = Util::VersionId(reader.attributes().value(QLatin1String("version")).toString());
+            } else if (reader.name() == QLatin1String("Orbel")) {
+                ++roots;
             }
-            element.appendChild(m_output.createCDATASection(text));
-            removePartAttributes(element);
+        }
+        if (!decoded || reader.hasError()) {
+            fail(QStringLiteral("Failed to parse the XML document"));
+            return false;
         }
     }
-    return true;
+    if (splitDocs != 1) {
+        fail(QStringLiteral("Failed to find SplitDoc node in XML"));
+        return false;
+    }
+    if (version.major() >= 3) {
+        fail(QStringLiteral("Unexpected SplitDoc version %1").arg(version.toString()));
+        return false;
+    }
+    if (roots != 1) {
+        fail(QStringLiteral("Failed to find Orbel node in XML"));
+        return false;
+    }
+
+    QXmlStreamReader reader(source);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Orbel")) {
+            qint64 copied = source.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1);
+            return copyElement(reader, source, copied, {}, 0);
+        }
+    }
+    return false;
 }
 
 // What the native reader looks for on the first line: without it a merged
@@ -794,51 +938,54 @@ QByteArray XMLSplitMerge::getDataFromDocumentParts(const DocumentPartMap& parts,
     return result;
 }
 
-int XMLSplitMerge::merge(const DocumentPartMap& parts, QDomDocument& output, QString* error)
+namespace {
+
+// The merged document's text without a declaration: 0 on failure (messages
+// appended to *error), 1 with the map's own main part, 2 with a built one.
+int mergedText(const DocumentPartMap& parts, QString* text, QString* error)
 {
     auto fail = [error](const QString& message) {
         if (error)
             *error += message;
         return 0;
     };
-    output = QDomDocument();
-
-    const QString mainName = mainDocumentPartName();
+    const QString mainName = XMLSplitMerge::mainDocumentPartName();
     QByteArray payload;
     int result = 1;
     if (parts.contains(mainName)) {
         bool ok = false;
         QString reason;
-        payload = getDataFromDocumentParts(parts, mainName, &ok, &reason);
+        payload = XMLSplitMerge::getDataFromDocumentParts(parts, mainName, &ok, &reason);
         if (!ok)
             return fail(reason);
     } else {
-        const DocumentPart built = createDefaultMainDocumentPart(mainName, parts, error);
+        const DocumentPart built = XMLSplitMerge::createDefaultMainDocumentPart(mainName, parts, error);
         if (built.data.isEmpty())
             return fail(QStringLiteral("Failed to find main document id '%1' in data\n").arg(mainName));
         payload = built.data;
         result = 2;
     }
+    Merger merger(parts, error);
+    if (!merger.mergeMain(payload))
+        return 0;
+    *text = merger.text();
+    return result;
+}
 
-    QDomDocument main;
-    if (!main.setContent(payload, false))
-        return fail(QStringLiteral("Failed to parse the XML document"));
-    const QList<QDomElement> splitDocs = elementsNamed(main, QStringLiteral("SplitDoc"));
-    if (splitDocs.size() != 1)
-        return fail(QStringLiteral("Failed to find SplitDoc node in XML"));
-    const Util::VersionId version(splitDocs.first().attribute(QStringLiteral("version")));
-    if (version.major() >= 3)
-        return fail(QStringLiteral("Unexpected SplitDoc version %1").arg(version.toString()));
-    const QList<QDomElement> roots = elementsNamed(main, QStringLiteral("Orbel"));
-    if (roots.size() != 1)
-        return fail(QStringLiteral("Failed to find Orbel node in XML"));
+} // namespace
 
-    // Moved, as the parts are below: the parsed main part is dropped.
-    output = emptyDocument();
-    output.appendChild(roots.first());
-    Merger merger(parts, output, error);
-    if (!merger.resolvePlaceholders(output.documentElement(), {}, 0) || !merger.restorePayloads()) {
+int XMLSplitMerge::merge(const DocumentPartMap& parts, QDomDocument& output, QString* error)
+{
+    output = QDomDocument();
+    QString text;
+    const int result = mergedText(parts, &text, error);
+    if (result == 0)
+        return 0;
+    QString message;
+    if (!output.setContent(text, false, &message)) {
         output = QDomDocument();
+        if (error)
+            *error += message;
         return 0;
     }
     return result;
@@ -852,10 +999,10 @@ int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QStri
             *error = QStringLiteral("Failed to find main document id '%1' in data").arg(mainName);
         return 0;
     }
-    QDomDocument document;
-    const int result = merge(parts, document, error);
+    QString text;
+    const int result = mergedText(parts, &text, error);
     if (result != 0)
-        output = xmlDeclaration + document.toByteArray(1);
+        output = xmlDeclaration + text.toUtf8();
     return result;
 }
 
@@ -864,10 +1011,10 @@ int XMLSplitMerge::merge(const QMap<QUuid, QJsonDocument>& metaData, const QMap<
 {
     Q_UNUSED(mimeTypes)
     const DocumentPartMap parts = documentPartsFromMetaData(metaData, data, error);
-    QDomDocument document;
-    const int result = merge(parts, document, error);
+    QString text;
+    const int result = mergedText(parts, &text, error);
     if (result != 0)
-        output = xmlDeclaration + document.toByteArray(1);
+        output = xmlDeclaration + text.toUtf8();
     return result;
 }
 

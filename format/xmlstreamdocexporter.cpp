@@ -71,7 +71,7 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
             QXmlStreamWriter writer(&text);
             writer.setAutoFormatting(true);
             writer.setAutoFormattingIndent(-1);
-            writeContent(&writer, doc);
+            writeContent(&writer, doc, &text);
             writer.writeEndDocument();
         }
         stream.flush();
@@ -83,24 +83,37 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
         return true;
     }
 
-    // Straight into the device: the text stream's own buffer would only
-    // copy the bytes once more.
+    // The writer fills a text that goes to the device in large UTF-8 blocks
+    // between nodes: a writer on the device itself encodes and writes every
+    // name, quote and value on its own, which took a third of a save.
     stream.flush();
-    QXmlStreamWriter writer(device);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(-1);
-    writer.writeStartDocument();
-    writeContent(&writer, doc);
-    writer.writeEndDocument();
-    // The stream writer only records a device that refused bytes; a save
-    // that lost some must not count as done.
-    if (writer.hasError())
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    bool refused = false;
+    const auto hand = [&](qsizetype atLeast) {
+        if (text.size() < atLeast || refused)
+            return;
+        const QByteArray bytes = text.toUtf8();
+        refused = device->write(bytes) != bytes.size();
+        text.resize(0);
+    };
+    constexpr qsizetype blockSize = 128 * 1024;
+    {
+        QXmlStreamWriter writer(&text);
+        writer.setAutoFormatting(true);
+        writer.setAutoFormattingIndent(-1);
+        writeContent(&writer, doc, &text, [&] { hand(blockSize); });
+        writer.writeEndDocument();
+    }
+    hand(1);
+    // A save that lost some bytes must not count as done.
+    if (refused)
         throw Util::Exception(tr("The document could not be written completely (reason: '%1').")
                                   .arg(device->errorString()));
     return true;
 }
 
-void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::DocumentObj* doc) const
+void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::DocumentObj* doc,
+                                        QString* directText, const std::function<void()>& nodeWritten) const
 {
     QXmlStreamWriter& writer = *writerPtr;
     using UIUtil::boolToString;
@@ -131,6 +144,8 @@ void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::D
     treeWriter.skipContentNodes = structureOnly;
     treeWriter.setLayer(layer);
     treeWriter.setAllLayers(layersEnabled);
+    treeWriter.nodeWritten = nodeWritten;
+    treeWriter.setDirectText(directText);
     treeWriter.writeNode(doc->rootNode());
 
     writer.writeEndElement();

@@ -2,6 +2,8 @@
 
 #include "format/docstreamexporter.h"
 
+#include <functional>
+
 class QXmlStreamWriter;
 
 namespace Orbel::Persistence {
@@ -42,7 +44,10 @@ public:
     bool trueUnicode = false;
 
 private:
-    void writeContent(QXmlStreamWriter* writer, Document::DocumentObj* doc) const;
+    // With directText, the text the writer writes into; nodeWritten is called
+    // after each node.
+    void writeContent(QXmlStreamWriter* writer, Document::DocumentObj* doc, QString* directText = nullptr,
+                      const std::function<void()>& nodeWritten = {}) const;
     void writePreviewElements(QXmlStreamWriter* writer) const;
 };
 

@@ -13,12 +13,15 @@
 #include "model/node/layerednode.h"
 
 #include <QColor>
+#include <QDate>
+#include <QDateTime>
 #include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QStringList>
+#include <QTime>
 #include <QUrl>
 #include <QUuid>
 #include <QVector3D>
@@ -42,6 +45,41 @@ QString boolText(bool value)
 {
     return value ? trueText : falseText;
 }
+
+void putDigits(char16_t* out, int value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+} // namespace
+
+// The text of QDateTime::toString(Qt::ISODate), built directly for local and
+// UTC times of the years 1 to 9999: Qt's general formatter took a third of a
+// save. Any other time goes through Qt.
+QString XMLStreamNodeAttribWriter::isoDateTimeText(const QDateTime& dateTime)
+{
+    const Qt::TimeSpec spec = dateTime.timeSpec();
+    if (spec != Qt::LocalTime && spec != Qt::UTC)
+        return UIUtil::dateTimeToString(dateTime);
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    if (!date.isValid() || !time.isValid() || date.year() < 1 || date.year() > 9999)
+        return UIUtil::dateTimeToString(dateTime);
+    // yyyy-MM-ddTHH:mm:ss and a "Z" for UTC.
+    char16_t text[20] = { 0, 0, 0, 0, u'-', 0, 0, u'-', 0, 0, u'T', 0, 0, u':', 0, 0, u':', 0, 0, u'Z' };
+    putDigits(text, date.year(), 4);
+    putDigits(text + 5, date.month(), 2);
+    putDigits(text + 8, date.day(), 2);
+    putDigits(text + 11, time.hour(), 2);
+    putDigits(text + 14, time.minute(), 2);
+    putDigits(text + 17, time.second(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), spec == Qt::UTC ? 20 : 19);
+}
+
+namespace {
 
 // The canvas's stored entries of every layer, read through the getter.
 template <typename T, typename Getter>
@@ -95,8 +133,61 @@ XMLStreamNodeAttribWriter::~XMLStreamNodeAttribWriter() = default;
 
 void XMLStreamNodeAttribWriter::writeText(const QString& name, const QString& value)
 {
+    // Most values hold only characters XML allows and go straight in.
+    if (directText && appendAttribute(directText, name, value))
+        return;
     // A character XML 1.0 forbids would make a file that no longer opens.
-    writer->writeAttribute(name, UIUtil::toXmlText(value));
+    const QString clean = UIUtil::toXmlText(value);
+    if (!directText || !appendAttribute(directText, name, clean))
+        writer->writeAttribute(name, clean);
+}
+
+bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& name, const QString& value)
+{
+    // The stream writer's own form of an attribute: the value quoted in
+    // double quotes, with these five characters and the three white space
+    // characters as references. A value with a character XML does not
+    // allow is refused.
+    const QChar* const begin = value.constData();
+    const QChar* const end = begin + value.size();
+    for (const QChar* c = begin; c != end; ++c) {
+        const char16_t u = c->unicode();
+        if (u < 0x20) {
+            if (u != u'\t' && u != u'\n' && u != u'\r')
+                return false;
+        } else if (u >= 0xd800) {
+            if (u >= 0xfffe || QChar::isLowSurrogate(u))
+                return false;
+            if (QChar::isHighSurrogate(u)) {
+                if (c + 1 == end || !c[1].isLowSurrogate())
+                    return false;
+                ++c;
+            }
+        }
+    }
+    text->append(QLatin1Char(' '));
+    text->append(name);
+    text->append(QLatin1String("=\""));
+    const QChar* run = begin;
+    for (const QChar* c = begin; c != end; ++c) {
+        QLatin1String reference;
+        switch (c->unicode()) {
+        case u'<': reference = QLatin1String("&lt;"); break;
+        case u'>': reference = QLatin1String("&gt;"); break;
+        case u'&': reference = QLatin1String("&amp;"); break;
+        case u'"': reference = QLatin1String("&quot;"); break;
+        case u'\t': reference = QLatin1String("&#9;"); break;
+        case u'\n': reference = QLatin1String("&#10;"); break;
+        case u'\r': reference = QLatin1String("&#13;"); break;
+        default: continue;
+        }
+        text->append(run, c - run);
+        text->append(reference);
+        run = c + 1;
+    }
+    text->append(run, end - run);
+    text->append(QLatin1Char('"'));
+    return true;
 }
 
 void XMLStreamNodeAttribWriter::preNode(Node* node)
@@ -197,11 +288,11 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     if (node->isLocked())
         writeText(QStringLiteral("islocked"), trueText);
     if (!node->dateAdded().isNull())
-        writeText(QStringLiteral("dateadded"), UIUtil::dateTimeToString(node->dateAdded()));
+        writeText(QStringLiteral("dateadded"), isoDateTimeText(node->dateAdded()));
     if (!node->dateModified().isNull())
-        writeText(QStringLiteral("datemodified"), UIUtil::dateTimeToString(node->dateModified()));
+        writeText(QStringLiteral("datemodified"), isoDateTimeText(node->dateModified()));
     if (!node->dateVisited().isNull())
-        writeText(QStringLiteral("datevisited"), UIUtil::dateTimeToString(node->dateVisited()));
+        writeText(QStringLiteral("datevisited"), isoDateTimeText(node->dateVisited()));
     // Always the first layer's, whatever layer is written.
     const QList<QUuid> neighbours = node->neighbourIds(0);
     if (!neighbours.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "model/node/nodeactor.h"
 
+class QDateTime;
 class QString;
 class QXmlStreamWriter;
 
@@ -31,7 +32,15 @@ public:
     void preLayered(Document::Node* node) override;
     void preNode(Document::Node* node) override;
 
+    // What QDateTime::toString(Qt::ISODate) gives, made faster for the
+    // times a document holds.
+    static QString isoDateTimeText(const QDateTime& dateTime);
+
     QXmlStreamWriter* writer;
+    // The text the writer writes into, when it writes into a QString the
+    // caller owns: attributes are then appended to it directly, in the
+    // writer's own form, which spares the writer's slow escaping.
+    QString* directText = nullptr;
     // Copies of the tree writer's options; layer is never negative here.
     int layer = 0;
     bool allLayers = false;
@@ -43,6 +52,9 @@ private:
     void writeIdeaAttributes(const Document::IdeaNode* idea);
     void writeIdeaLayerLists(const Document::IdeaNode* idea);
     void writeText(const QString& name, const QString& value);
+    // False, with nothing appended, for a value holding a character XML 1.0
+    // does not allow.
+    static bool appendAttribute(QString* text, const QString& name, const QString& value);
 };
 
 } // namespace Orbel::Persistence

@@ -41,6 +41,11 @@ void XMLStreamNodeTreeWriter::setLayer(int layer)
     m_contentWriter->layer = qMax(0, layer);
 }
 
+void XMLStreamNodeTreeWriter::setDirectText(QString* text)
+{
+    m_attribWriter->directText = text;
+}
+
 void XMLStreamNodeTreeWriter::setAllLayers(bool allLayers)
 {
     if (allLayers == m_allLayers)
@@ -81,6 +86,8 @@ void XMLStreamNodeTreeWriter::writeNode(Node* node)
     }
 
     m_writer->writeEndElement();
+    if (nodeWritten)
+        nodeWritten();
 }
 
 } // namespace Orbel::Persistence

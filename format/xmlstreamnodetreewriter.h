@@ -2,8 +2,10 @@
 
 #include "format/nodetreewriter.h"
 
+#include <functional>
 #include <memory>
 
+class QString;
 class QXmlStreamWriter;
 
 namespace Orbel::Persistence {
@@ -45,6 +47,12 @@ public:
     bool includeSettingsVariables = false;
     // Ideas, links, shape and blob nodes are left out of the walk.
     bool skipContentNodes = false;
+    // Called after each node's element is closed: where a caller that
+    // collects the text may hand it on.
+    std::function<void()> nodeWritten;
+    // The text the stream writer writes into, when it writes into a QString:
+    // the nodes' attributes then go into it directly (the same text).
+    void setDirectText(QString* text);
 
 private:
     int m_layer = 0;
