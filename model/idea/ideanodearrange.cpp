@@ -183,7 +183,7 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
         return;
     const QList<IdeaNode*> children = childIdeasOf(this, layer);
     for (IdeaNode* child : children) {
-        if (!child || child == this)
+        if (!child || child == this || CarryPassesOver::passesOver(child))
             continue;
         const QList<IdeaNode*> below = subtreeInWalkOrder(child, layer);
         for (IdeaNode* idea : below) {

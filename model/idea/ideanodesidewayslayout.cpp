@@ -176,7 +176,26 @@ void IdeaNode::applySidewaysLayout(int layer, TreeLayoutNode* node, int layout, 
 {
     if (!node || !parentNode())
         return;
+    // The ideas that get a place of their own (whichever way a boxed
+    // subtree faces); subtrees placed idea by idea later are not carried
+    // along with their ancestors' moves.
+    QSet<const IdeaNode*> placedIdeas;
     std::vector<TreeLayoutNode*> pending{ node };
+    while (!pending.empty()) {
+        TreeLayoutNode* current = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), current->children.cbegin(), current->children.cend());
+        if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
+            const Vec2D placedAt(clockwise ? current->prelim : -current->prelim, current->levelPos);
+            const Vec2D offset = current->offset;
+            if (isFiniteVector(Vec2D(origin.x + placedAt.x - offset.x, origin.y + placedAt.y - offset.y))
+                && isFiniteVector(Vec2D(origin.x + placedAt.x + offset.x, origin.y + placedAt.y + offset.y)))
+                placedIdeas.insert(idea);
+        }
+    }
+    const QSet<const IdeaNode*> settled = subtreesPlacedLater(this, layer, placedIdeas);
+    const CarryPassesOver passing(&settled);
+    pending.push_back(node);
     while (!pending.empty()) {
         TreeLayoutNode* current = pending.back();
         pending.pop_back();

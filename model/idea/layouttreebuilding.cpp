@@ -292,6 +292,73 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
     return result;
 }
 
+QSet<const IdeaNode*> subtreesPlacedLater(IdeaNode* root, int layer, const QSet<const IdeaNode*>& placed)
+{
+    QList<IdeaNode*> parents;
+    const QList<IdeaNode*> walk = arrangedSubtreeInWalkOrder(root, layer, &parents);
+    const qsizetype count = walk.size();
+    QHash<const IdeaNode*, qsizetype> indexOf;
+    indexOf.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!walk.at(i) || indexOf.contains(walk.at(i)))
+            return {};
+        indexOf.insert(walk.at(i), i);
+    }
+    // Every idea but the root listed once as a child of the idea its
+    // up-link comes from, which the walk gave before it: then the walk below
+    // any child, as a move carries it, stays inside that child's subtree.
+    std::vector<qsizetype> parentAt(static_cast<std::size_t>(count), -1);
+    qsizetype listed = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        for (const IdeaNode* child : childIdeasOf(walk.at(i), layer)) {
+            const qsizetype at = indexOf.value(child, -1);
+            if (at <= i || parents.at(at) != walk.at(i) || parentAt[std::size_t(at)] >= 0)
+                return {};
+            parentAt[std::size_t(at)] = i;
+            ++listed;
+        }
+    }
+    if (listed != count - 1)
+        return {};
+    std::vector<char> settled(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        settled[std::size_t(i)] = placed.contains(walk.at(i)) ? 1 : 0;
+    for (qsizetype i = count - 1; i > 0; --i) {
+        if (!settled[std::size_t(i)])
+            settled[std::size_t(parentAt[std::size_t(i)])] = 0;
+    }
+    QSet<const IdeaNode*> result;
+    result.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (settled[std::size_t(i)])
+            result.insert(walk.at(i));
+    }
+    return result;
+}
+
+namespace {
+
+// The ideas the innermost CarryPassesOver names (GUI thread only).
+const QSet<const IdeaNode*>* carryPassesOver = nullptr;
+
+} // namespace
+
+CarryPassesOver::CarryPassesOver(const QSet<const IdeaNode*>* settled)
+    : m_previous(carryPassesOver)
+{
+    carryPassesOver = settled;
+}
+
+CarryPassesOver::~CarryPassesOver()
+{
+    carryPassesOver = m_previous;
+}
+
+bool CarryPassesOver::passesOver(const IdeaNode* idea)
+{
+    return carryPassesOver && carryPassesOver->contains(idea);
+}
+
 UIUtil::TreeLayoutNode* addSpacerNode(UIUtil::TreeLayoutNode* parentNode, const LayoutExtents& titles)
 {
     return UIUtil::addChild(parentNode, QUuid::createUuid(), QString(), nullptr, 0, 0, titles.across, titles.along);

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 
 namespace Orbel::UIUtil {
@@ -128,6 +129,31 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
 // node: breadth across, extent along.
 UIUtil::TreeLayoutNode* addSpacerNode(UIUtil::TreeLayoutNode* parentNode, const LayoutExtents& titles);
 UIUtil::RadialLayoutNode* addSpacerNode(UIUtil::RadialLayoutNode* parentNode, const LayoutExtents& titles);
+
+// The ideas of the arranged subtree below root whose whole subtree (the
+// idea and every idea below it) the running placement puts on places of
+// their own later; placed holds the ideas that get a finite place of their
+// own, placed parents before their children. Carrying such a subtree along
+// with an ancestor's move is work the later places undo. Empty unless the
+// subtree is a plain tree: each idea a child of its up-link's idea, listed
+// once, after its parent in the walk.
+QSet<const IdeaNode*> subtreesPlacedLater(IdeaNode* root, int layer, const QSet<const IdeaNode*>& placed);
+
+// While one lives, moveLayoutPosition carries nothing into the subtrees of
+// the given ideas (the innermost scope holds).
+class CarryPassesOver
+{
+public:
+    explicit CarryPassesOver(const QSet<const IdeaNode*>* settled);
+    ~CarryPassesOver();
+    CarryPassesOver(const CarryPassesOver&) = delete;
+    CarryPassesOver& operator=(const CarryPassesOver&) = delete;
+    // Whether the carry passes over the idea's subtree.
+    static bool passesOver(const IdeaNode* idea);
+
+private:
+    const QSet<const IdeaNode*>* m_previous;
+};
 
 // Arrangements nest when child subtrees of other layouts are arranged on
 // their own. Beyond this depth a subtree is left as it stands, so that a
