@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // The layouts compare, for a node N and each sibling S to its left, every pair
@@ -91,12 +92,15 @@ struct SiblingProfile
 {
     std::vector<std::vector<Candidate>> levels;
     size_t used = 0;
+    // The farthest far edge (level plus half the extent) of the entries.
+    double far = -std::numeric_limits<double>::infinity();
 
     void reset()
     {
         for (size_t i = 0; i < used; ++i)
             levels[i].clear();
         used = 0;
+        far = -std::numeric_limits<double>::infinity();
     }
     void reserveLevels(size_t count)
     {
@@ -209,6 +213,26 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
     std::vector<std::pair<Contour, Contour>> pending;
     // The siblings' table of the parent at each depth.
     std::vector<SiblingProfile> profiles(static_cast<size_t>(walk.maxDepth) + 1);
+    // The nearest near edge (level less half the extent) of the nodes at
+    // each depth or deeper: once it lies beyond every placed sibling entry,
+    // the deeper levels of a subtree can overlap none of them, and a deep
+    // subtree beside a shallow sibling is not walked to its bottom.
+    const size_t depths = static_cast<size_t>(walk.maxDepth) + 2;
+    std::vector<double> nearFrom(depths, std::numeric_limits<double>::infinity());
+    for (const Node* node : walk.nodes) {
+        double& nearest = nearFrom[static_cast<size_t>(node->depth)];
+        nearest = std::min(nearest, geometry.level(*node) - geometry.extent(*node) / 2);
+    }
+    for (size_t d = depths - 1; d > 0; --d)
+        nearFrom[d - 1] = std::min(nearFrom[d - 1], nearFrom[d]);
+    // Whether nothing at the depth or deeper can overlap the profile's
+    // entries, with a margin far above rounding so that a level the exact
+    // test would count is never passed over.
+    const auto beyond = [&nearFrom, levelGap](const SiblingProfile& profile, size_t depth) {
+        const double near = nearFrom[std::min(depth, nearFrom.size() - 1)];
+        const double clearance = near - profile.far - levelGap;
+        return clearance > 1e-9 * (1.0 + std::abs(near) + std::abs(profile.far) + std::abs(levelGap));
+    };
 
     for (const int index : walk.postOrder()) {
         const size_t n = static_cast<size_t>(index);
@@ -266,6 +290,8 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
             const double gap = geometry.gap(*node);
             double shift = 0.0;
             for (size_t j = 0; j < left.height(); ++j) {
+                if (beyond(placed, static_cast<size_t>(node->depth) + j))
+                    break;
                 const double leftEdge = left.edge(j);
                 const Node* leftNode = walk.at(left.node(j));
                 const double leftLevel = geometry.level(*leftNode);
@@ -297,6 +323,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
             for (size_t i = 0; i < right.height(); ++i) {
                 const Node* rightNode = walk.at(right.node(i));
                 const Candidate entry{right.edge(i), geometry.level(*rightNode), geometry.extent(*rightNode)};
+                placed.far = std::max(placed.far, entry.level + entry.extent / 2);
                 std::vector<Candidate>& level = placed.levels[i];
                 const auto at = std::upper_bound(level.begin(), level.end(), entry.edge,
                                                  [](double e, const Candidate& c) { return e < c.edge; });

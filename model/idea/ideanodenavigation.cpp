@@ -385,6 +385,38 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         parents->clear();
     if (!root || root->state() == Node::Zombie)
         return ideas;
+    // A leaf is the whole walk: the layouts ask for one per leaf, and the
+    // walk's bookkeeping would cost far more than the answer. Its first down
+    // link and up-link are found as the walk below finds them.
+    {
+        const QList<QPointer<DrawableNode>>& entries = root->neighbourEntries(layer);
+        const bool central = root->isCentral(layer);
+        bool passUpLinkPlace = !central;
+        bool leaf = true;
+        LinkNode* up = nullptr;
+        for (const QPointer<DrawableNode>& entry : entries) {
+            DrawableNode* node = entry.data();
+            LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+            if (!link || link->isReference())
+                continue;
+            if (!central && !up && link->fromIdea() != root)
+                up = link;
+            if (passUpLinkPlace) {
+                passUpLinkPlace = false;
+                continue;
+            }
+            if (link->toIdea() != root) {
+                leaf = false;
+                break;
+            }
+        }
+        if (leaf) {
+            ideas.append(root);
+            if (parents)
+                parents->append(up ? up->fromIdea() : nullptr);
+            return ideas;
+        }
+    }
     struct Entries
     {
         QList<DrawableNode*> list;

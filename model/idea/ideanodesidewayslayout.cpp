@@ -179,23 +179,24 @@ void IdeaNode::applySidewaysLayout(int layer, TreeLayoutNode* node, int layout, 
     // The ideas that get a place of their own (whichever way a boxed
     // subtree faces); subtrees placed idea by idea later are not carried
     // along with their ancestors' moves.
-    QSet<const IdeaNode*> placedIdeas;
-    std::vector<TreeLayoutNode*> pending{ node };
-    while (!pending.empty()) {
-        TreeLayoutNode* current = pending.back();
-        pending.pop_back();
-        pending.insert(pending.end(), current->children.cbegin(), current->children.cend());
-        if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
-            const Vec2D placedAt(clockwise ? current->prelim : -current->prelim, current->levelPos);
-            const Vec2D offset = current->offset;
-            if (isFiniteVector(Vec2D(origin.x + placedAt.x - offset.x, origin.y + placedAt.y - offset.y))
-                && isFiniteVector(Vec2D(origin.x + placedAt.x + offset.x, origin.y + placedAt.y + offset.y)))
-                placedIdeas.insert(idea);
+    const CarryPassesOver passing(this, layer, [node, clockwise, &origin] {
+        QSet<const IdeaNode*> placed;
+        std::vector<TreeLayoutNode*> nodes{ node };
+        while (!nodes.empty()) {
+            TreeLayoutNode* current = nodes.back();
+            nodes.pop_back();
+            nodes.insert(nodes.end(), current->children.cbegin(), current->children.cend());
+            if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
+                const Vec2D at(clockwise ? current->prelim : -current->prelim, current->levelPos);
+                const Vec2D offset = current->offset;
+                if (isFiniteVector(Vec2D(origin.x + at.x - offset.x, origin.y + at.y - offset.y))
+                    && isFiniteVector(Vec2D(origin.x + at.x + offset.x, origin.y + at.y + offset.y)))
+                    placed.insert(idea);
+            }
         }
-    }
-    const QSet<const IdeaNode*> settled = subtreesPlacedLater(this, layer, placedIdeas);
-    const CarryPassesOver passing(&settled);
-    pending.push_back(node);
+        return placed;
+    });
+    std::vector<TreeLayoutNode*> pending{ node };
     while (!pending.empty()) {
         TreeLayoutNode* current = pending.back();
         pending.pop_back();

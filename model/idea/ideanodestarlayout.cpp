@@ -138,7 +138,6 @@ void IdeaNode::applyStarLayout(int layer, RadialLayoutNode* node, bool clockwise
     // Each idea's place, parents before children; the places depend on the
     // engine's results alone.
     std::vector<std::pair<IdeaNode*, Vec2D>> targets;
-    QSet<const IdeaNode*> placed;
     std::vector<RadialLayoutNode*> pending{ node };
     while (!pending.empty()) {
         RadialLayoutNode* current = pending.back();
@@ -151,16 +150,20 @@ void IdeaNode::applyStarLayout(int layer, RadialLayoutNode* node, bool clockwise
                 offset.rotate(a - Pi);
             const Vec2D target(origin.x + std::sin(a) * r - offset.x, origin.y - std::cos(a) * r - offset.y);
             targets.emplace_back(idea, target);
-            if (isFiniteVector(target))
-                placed.insert(idea);
         }
         for (auto it = current->children.crbegin(); it != current->children.crend(); ++it)
             pending.push_back(*it);
     }
     // Each idea moves with its subtree, so that ideas without a place of
     // their own follow; subtrees placed idea by idea later need not.
-    const QSet<const IdeaNode*> settled = subtreesPlacedLater(this, layer, placed);
-    const CarryPassesOver passing(&settled);
+    const CarryPassesOver passing(this, layer, [&targets] {
+        QSet<const IdeaNode*> placed;
+        for (const auto& [idea, target] : targets) {
+            if (isFiniteVector(target))
+                placed.insert(idea);
+        }
+        return placed;
+    });
     for (const auto& [idea, target] : targets)
         idea->moveLayoutPosition(layer, target, true);
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace Orbel::Document {
@@ -338,25 +339,35 @@ QSet<const IdeaNode*> subtreesPlacedLater(IdeaNode* root, int layer, const QSet<
 
 namespace {
 
-// The ideas the innermost CarryPassesOver names (GUI thread only).
-const QSet<const IdeaNode*>* carryPassesOver = nullptr;
+// The innermost CarryPassesOver (GUI thread only).
+CarryPassesOver* carryScope = nullptr;
 
 } // namespace
 
-CarryPassesOver::CarryPassesOver(const QSet<const IdeaNode*>* settled)
-    : m_previous(carryPassesOver)
+CarryPassesOver::CarryPassesOver(IdeaNode* root, int layer, std::function<QSet<const IdeaNode*>()> placed)
+    : m_root(root)
+    , m_layer(layer)
+    , m_placed(std::move(placed))
+    , m_previous(carryScope)
 {
-    carryPassesOver = settled;
+    carryScope = this;
 }
 
 CarryPassesOver::~CarryPassesOver()
 {
-    carryPassesOver = m_previous;
+    carryScope = m_previous;
 }
 
 bool CarryPassesOver::passesOver(const IdeaNode* idea)
 {
-    return carryPassesOver && carryPassesOver->contains(idea);
+    CarryPassesOver* scope = carryScope;
+    if (!scope)
+        return false;
+    if (!scope->m_known) {
+        scope->m_known = true;
+        scope->m_settled = subtreesPlacedLater(scope->m_root, scope->m_layer, scope->m_placed());
+    }
+    return scope->m_settled.contains(idea);
 }
 
 UIUtil::TreeLayoutNode* addSpacerNode(UIUtil::TreeLayoutNode* parentNode, const LayoutExtents& titles)

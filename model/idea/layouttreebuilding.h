@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QSizeF>
 
+#include <functional>
+
 namespace Orbel::UIUtil {
 class TreeLayoutNode;
 class RadialLayoutNode;
@@ -139,12 +141,14 @@ UIUtil::RadialLayoutNode* addSpacerNode(UIUtil::RadialLayoutNode* parentNode, co
 // once, after its parent in the walk.
 QSet<const IdeaNode*> subtreesPlacedLater(IdeaNode* root, int layer, const QSet<const IdeaNode*>& placed);
 
-// While one lives, moveLayoutPosition carries nothing into the subtrees of
-// the given ideas (the innermost scope holds).
+// While one lives, moveLayoutPosition carries nothing into the subtrees
+// that subtreesPlacedLater names for root and the ideas placed gives (the
+// innermost scope holds). They are found on the first carry only: most
+// placements carry nothing.
 class CarryPassesOver
 {
 public:
-    explicit CarryPassesOver(const QSet<const IdeaNode*>* settled);
+    CarryPassesOver(IdeaNode* root, int layer, std::function<QSet<const IdeaNode*>()> placed);
     ~CarryPassesOver();
     CarryPassesOver(const CarryPassesOver&) = delete;
     CarryPassesOver& operator=(const CarryPassesOver&) = delete;
@@ -152,7 +156,12 @@ public:
     static bool passesOver(const IdeaNode* idea);
 
 private:
-    const QSet<const IdeaNode*>* m_previous;
+    IdeaNode* m_root;
+    int m_layer;
+    std::function<QSet<const IdeaNode*>()> m_placed;
+    QSet<const IdeaNode*> m_settled;
+    bool m_known = false;
+    CarryPassesOver* m_previous;
 };
 
 // Arrangements nest when child subtrees of other layouts are arranged on

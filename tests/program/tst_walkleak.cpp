@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QMouseEvent>
 #include <QMutex>
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 // Qt's object hooks (the table debugging tools use): slot 3 is called as
 // each QObject is made, slot 4 as each one goes.
@@ -58,6 +60,7 @@ namespace {
 
 constexpr int startTimeoutMs = 60000;
 constexpr int mapIdeas = 1000;
+constexpr int smallMapIdeas = 200;
 
 // The objects made while a census runs and not yet gone.
 class ObjectCensus
@@ -211,11 +214,11 @@ private slots:
     void walkComesBackAndLeavesNothing();
 
 private:
-    // Opens the map through the document manager's open queue; its window.
-    DocWindow* openMap();
+    // Opens a map through the document manager's open queue; its window.
+    DocWindow* openMap(const QString& path);
     // Add, retitle, link, drag; undo to the start, redo, undo again; checks
     // the map against the start and against the end of the walk.
-    void walk(DocWindow* window);
+    void walk(int ideas);
     void closeWindow(DocWindow* window);
 
     QWidget* viewport() const { return m_view->canvasView()->viewport(); }
@@ -230,6 +233,7 @@ private:
 
     QTemporaryDir m_folder;
     QString m_path;
+    QString m_smallPath;
     MainStartup* m_startup = nullptr;
     QPointer<MindmapViewImpl> m_view;
     qint64 m_clock = 0;
@@ -239,11 +243,13 @@ void TestWalkLeak::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("ConfloraJx8"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.2.0002"));
-    m_path = m_folder.filePath(QStringLiteral("walk1000.vlod"));
-    QFile file(m_path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(Orbel::Bench::generatedFile(mapIdeas)) > 0);
-    file.close();
+    m_path = m_folder.filePath(QStringLiteral("walk%1.vlod").arg(mapIdeas));
+    m_smallPath = m_folder.filePath(QStringLiteral("walk%1.vlod").arg(smallMapIdeas));
+    for (const auto& [path, ideas] : { std::make_pair(m_path, mapIdeas), std::make_pair(m_smallPath, smallMapIdeas) }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(Orbel::Bench::generatedFile(ideas)) > 0);
+    }
 
     // The program as main starts it, with its blank start-up document.
     Orbel::OrbelApp::makeFirstServices();
@@ -277,16 +283,17 @@ void TestWalkLeak::cleanupTestCase()
         .clear();
 }
 
-DocWindow* TestWalkLeak::openMap()
+DocWindow* TestWalkLeak::openMap(const QString& path)
 {
     auto* manager = Orbel::DocMan::DocumentManagerSingleton::Instance();
-    manager->queueFile(m_path, true);
+    manager->queueFile(path, true);
     manager->startLoadNextFile();
     DocWindow* shown = nullptr;
+    const QString name = QFileInfo(path).fileName();
     const bool found = QTest::qWaitFor(
-        [&shown] {
+        [&shown, &name] {
             for (DocWindow* window : DocWindowManagerSingleton::Instance()->windows()) {
-                if (window->isVisible() && window->windowTitle().contains(QStringLiteral("walk1000.vlod")))
+                if (window->isVisible() && window->windowTitle().contains(name))
                     shown = window;
             }
             return shown != nullptr;
@@ -365,10 +372,10 @@ void TestWalkLeak::doubleClick(const QPoint& at)
     mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
 }
 
-void TestWalkLeak::walk(DocWindow* window)
+void TestWalkLeak::walk(int ideas)
 {
     QVERIFY(m_view);
-    QTRY_COMPARE(canvas()->ideaItemCount(), mapIdeas);
+    QTRY_COMPARE(canvas()->ideaItemCount(), ideas);
     QTRY_VERIFY(!canvas()->isAnimating());
     auto* undo = document()->undoStack();
     QCOMPARE(undo->count(), 0);
@@ -381,7 +388,7 @@ void TestWalkLeak::walk(DocWindow* window)
     QTRY_VERIFY(!canvas()->isAnimating());
     QCoreApplication::processEvents();
     const MapIds start = mapIds(canvas(), document());
-    QCOMPARE(int(start.ideaItems.size()), mapIdeas);
+    QCOMPARE(int(start.ideaItems.size()), ideas);
     const int startIndex = undo->index();
     const auto settle = [this] {
         if (!QTest::qWaitFor([this] { return !canvas()->isAnimating(); }, 5000))
@@ -396,7 +403,7 @@ void TestWalkLeak::walk(DocWindow* window)
     QTest::keyClicks(viewport(), QStringLiteral("Walked"));
     QTest::keyClick(viewport(), Qt::Key_Return);
     QTest::keyClick(viewport(), Qt::Key_Escape);
-    QTRY_COMPARE(canvas()->ideaItemCount(), mapIdeas + 1);
+    QTRY_COMPARE(canvas()->ideaItemCount(), ideas + 1);
     settle();
     CanvasIdeaNode* added = nullptr;
     for (CanvasIdeaNode* item : canvas()->ideaItems()) {
@@ -480,25 +487,25 @@ void TestWalkLeak::walk(DocWindow* window)
     }
     QVERIFY2(difference(mapIds(canvas(), document()), start).isEmpty(),
              qPrintable(difference(mapIds(canvas(), document()), start)));
-    QCOMPARE(canvas()->ideaItemCount(), mapIdeas);
-    Q_UNUSED(window)
+    QCOMPARE(canvas()->ideaItemCount(), ideas);
 }
 
 void TestWalkLeak::walkComesBackAndLeavesNothing()
 {
-    // A first round makes what the program keeps once made (caches,
-    // shared resources); a second round must leave nothing behind.
-    DocWindow* first = openMap();
+    // A first round, on a small map, makes what the program keeps once made
+    // (caches, shared resources); the round on the large map must leave
+    // nothing behind.
+    DocWindow* first = openMap(m_smallPath);
     QVERIFY(first);
-    walk(first);
+    walk(smallMapIdeas);
     if (QTest::currentTestFailed())
         return;
     closeWindow(first);
 
     std::unique_ptr<ObjectCensus> census = std::make_unique<ObjectCensus>();
-    DocWindow* second = openMap();
+    DocWindow* second = openMap(m_path);
     QVERIFY(second);
-    walk(second);
+    walk(mapIdeas);
     if (QTest::currentTestFailed())
         return;
     closeWindow(second);
