@@ -15,6 +15,7 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QLoggingCategory>
 #include <QMultiHash>
 #include <QSet>
@@ -609,6 +610,23 @@ bool decodedText(const QByteArray& payload, QString* text)
     return !decoder.hasError();
 }
 
+// The part's text with its document type left out and its entities
+// replaced; as it was when it does not read.
+QString withoutOwnEntities(const QString& source)
+{
+    QString text;
+    QXmlStreamReader reader(source);
+    reader.setNamespaceProcessing(false);
+    QXmlStreamWriter writer(&text);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token != QXmlStreamReader::DTD && token != QXmlStreamReader::StartDocument
+            && token != QXmlStreamReader::EndDocument && token != QXmlStreamReader::Invalid)
+            writer.writeCurrentToken(reader);
+    }
+    return reader.hasError() ? source : text;
+}
+
 bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64& copied, const QStringList& chain,
                          int depth)
 {
@@ -728,6 +746,7 @@ bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringLi
     const qsizetype before = m_text.size();
     const QStringList inner = chain + list;
     qint64 copied = 0;
+    bool rewritten = false;
     while (decoded && !reader.atEnd()) {
         reader.readNext();
         switch (reader.tokenType()) {
@@ -741,6 +760,17 @@ bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringLi
             m_text.append(QStringView(source).mid(start, reader.characterOffset() - start));
             break;
         }
+        case QXmlStreamReader::DTD:
+            // The part's own entities mean nothing outside it: such a part
+            // is written out once with them replaced, and copied from that.
+            if (!rewritten && !reader.entityDeclarations().isEmpty()) {
+                rewritten = true;
+                source = withoutOwnEntities(source);
+                reader.clear();
+                reader.addData(source);
+                m_text.truncate(before);
+            }
+            break;
         default:
             // The part's declaration, document type, processing
             // instructions and white space have no place inside an element.
