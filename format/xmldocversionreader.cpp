@@ -13,6 +13,7 @@
 #include <QtCore5Compat/QXmlParseException>
 #include <QtCore5Compat/QXmlSimpleReader>
 
+#include <cstring>
 #include <optional>
 
 namespace Orbel::Persistence {
@@ -97,6 +98,16 @@ qsizetype firstMalformedUtf8(const QByteArray& bytes)
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
+        // A file is mostly ASCII: eight bytes at a time while no high bit is set.
+        while (size - i >= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         const unsigned char lead = data[i];
         if (lead < 0x80) {
             ++i;

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QPair>
+#include <QSet>
 
 namespace Orbel::Document {
 
@@ -622,14 +623,30 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
         keeper = receiverNode;
     if (keeper && keeper->m_connections.contains(record))
         return;
-    const int signalIndex = memberIndex(sender->metaObject(), record.signal);
-    const int methodIndex = memberIndex(receiver->metaObject(), record.method);
-    const bool connected
-        = signalIndex >= 0 && methodIndex >= 0 && record.signal.at(0) == '2'
-              ? bool(QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
-                                      receiver->metaObject()->method(methodIndex), Qt::UniqueConnection))
-              // The string form says what is wrong with a member it cannot find.
-              : bool(QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection));
+    const QMetaObject* senderMeta = sender->metaObject();
+    const QMetaObject* receiverMeta = receiver->metaObject();
+    const int signalIndex = memberIndex(senderMeta, record.signal);
+    const int methodIndex = memberIndex(receiverMeta, record.method);
+    bool connected = false;
+    if (signalIndex >= 0 && methodIndex >= 0 && record.signal.at(0) == '2') {
+        // The checked connection compares the members' signatures, the
+        // costliest part of joining a node; a pair of members that passed
+        // once passes again. Nodes do not watch connectNotify.
+        using Member = QPair<const QMetaObject*, int>;
+        thread_local QSet<QPair<Member, Member>> checked;
+        const QPair<Member, Member> pair(Member(senderMeta, signalIndex), Member(receiverMeta, methodIndex));
+        if (senderNode && checked.contains(pair)) {
+            connected = bool(QMetaObject::connect(sender, signalIndex, receiver, methodIndex, Qt::UniqueConnection));
+        } else {
+            connected = bool(QObject::connect(sender, senderMeta->method(signalIndex), receiver,
+                                              receiverMeta->method(methodIndex), Qt::UniqueConnection));
+            if (connected && checked.size() < 4096)
+                checked.insert(pair);
+        }
+    } else {
+        // The string form says what is wrong with a member it cannot find.
+        connected = bool(QObject::connect(sender, signal, receiver, method, Qt::UniqueConnection));
+    }
     if (!connected)
         return;
     if (senderNode)

@@ -276,8 +276,11 @@ void TestReadEquivalence::streamedDomIsTheWholeDom()
 void TestReadEquivalence::damagedTextFailsAlike_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray file = Orbel::Bench::generatedFile(200, 5);
-    const qsizetype middle = file.indexOf("<Text", file.size() / 2);
+    const QByteArray file = Orbel::Bench::generatedFile(60, 5);
+    // The thirtieth idea: ideas are read before and after the damage.
+    qsizetype middle = -1;
+    for (int idea = 0; idea < 30; ++idea)
+        middle = file.indexOf("<Text", middle + 1);
     QVERIFY(middle > 0);
     QByteArray mismatched = file;
     mismatched.insert(middle, "<Text></Txet>");

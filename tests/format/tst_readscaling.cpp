@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include <sys/resource.h>
@@ -73,16 +72,15 @@ private slots:
         const QByteArray large = Orbel::Bench::generatedFile(20000);
         qsizetype smallNodes = 0;
         qsizetype largeNodes = 0;
-        // The first open also loads what every later one shares. The small
-        // file's time is the middle one of three, so that neither a slow nor
-        // an unusually quick run decides; the large file is opened once, as
-        // it costs as much as all the small opens together.
+        // The first open also loads what every later one shares. Each size
+        // counts its quickest open: a loaded machine only ever adds time,
+        // so the quickest run is the one nearest the work itself, for the
+        // small and the large file alike.
         timedOpen(small, &smallNodes);
-        double smallTimes[] = { timedOpen(small, &smallNodes), timedOpen(small, &smallNodes),
-                                timedOpen(small, &smallNodes) };
-        std::sort(std::begin(smallTimes), std::end(smallTimes));
-        const double smallTime = smallTimes[1];
-        const double largeTime = timedOpen(large, &largeNodes);
+        double smallTime = timedOpen(small, &smallNodes);
+        for (int run = 0; run < 2; ++run)
+            smallTime = std::min(smallTime, timedOpen(small, &smallNodes));
+        const double largeTime = std::min(timedOpen(large, &largeNodes), timedOpen(large, &largeNodes));
         // Ideas and links of both layers' trees, and the canvas.
         QVERIFY(smallNodes > 2000);
         QVERIFY(largeNodes > 20000);

@@ -132,6 +132,16 @@ void TestVersionProbe::failsAtTheDamage_data()
     QTest::newRow("overlong UTF-8") << head + "\t<node title=\"\xC0\xAF\"/>\n</Orbel>\n" << 4 << 15;
     QTest::newRow("damaged end") << head + "</Orbel>\n<tail" << 5 << 2;
     QTest::newRow("tag mismatch") << head + "</Orbal>\n" << 4 << 8;
+    // ASCII is passed over in words of eight bytes: damage at each place in
+    // and after such a word, and behind a valid sequence, is still found.
+    for (const int run : { 7, 8, 9, 15, 16, 17 }) {
+        QTest::addRow("bad byte after %d ASCII bytes", run)
+            << head + "\t<node title=\"" + QByteArray(run, 'x') + "\x80\"/>\n</Orbel>\n" << 4 << 15 + run;
+    }
+    QTest::addRow("bad byte behind a valid sequence")
+        << head + "\t<node title=\"" + QByteArray(16, 'x') + "\xC3\xA9" + QByteArray(16, 'y') + "\xE9\"/>\n</Orbel>\n"
+        << 4 << 48;
+    QTest::addRow("sequence cut at the end") << head + "</Orbel>\n<!--" + QByteArray(20, 'z') + "\xE6\x97" << 5 << 25;
 }
 
 // The document reader refuses such a file before it builds a DOM, so the
