@@ -336,8 +336,10 @@ void Canvas::endUpdate()
 {
     if (m_updateBatchCount > 0)
         --m_updateBatchCount;
-    if (m_updateBatchCount == 0)
+    if (m_updateBatchCount == 0) {
+        runPendingSceneRect();
         refreshScene();
+    }
 }
 
 void Canvas::refreshScene()

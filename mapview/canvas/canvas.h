@@ -206,6 +206,9 @@ public:
     void closeAllTitleEditors();
     void closeAllTitleEdits();
     void setItemSelected(CanvasItem* item, bool selected);
+    // An item whose node was deleted: the next selection notice takes it
+    // out unless the document takes the node back first.
+    void noteStaleItem(CanvasItem* item);
     void toggleItemSelected(CanvasItem* item);
     CanvasIdeaNode* focusIdeaItem() const;
     void setFocusIdeaItem(CanvasIdeaNode* item);
@@ -336,6 +339,9 @@ public:
     // margin, rounded to multiples of 200 about its centre; with growOnly a
     // larger stored rectangle stays.
     void recalculateSceneRect(bool growOnly);
+    // The same, asked for by one item's change: inside an update batch it
+    // runs once, when the outermost batch ends.
+    void requestSceneRectRecalculation(bool growOnly);
     // Width and height rounded up to multiples of 200, the centre kept.
     static QRectF roundedSceneRect(const QRectF& rect);
     QRectF projectedMapBounds(int tilt) const;
@@ -504,6 +510,8 @@ private:
     ExtentMapping currentExtentMapping() const;
     void clearMovedItems();
     void handleDocumentNodeChanged(int flags);
+    // Runs what the closed update batch owes the scene rectangle.
+    void runPendingSceneRect();
     // The ending of an in-place title edit.
     void titleEditEnded(CanvasItem* item, bool byReturn, bool byCtrlReturn);
     // The shown message boxes of the linking rules.
@@ -594,6 +602,16 @@ private:
     // answers sceneRect() with the bounds of every item, a walk over all of
     // them that adjustSceneRect need not make.
     bool m_sceneRectUnset = true;
+    // Items whose nodes turned zombie since the last selection notice.
+    QList<QPointer<CanvasItem>> m_staleItems;
+    // What the open update batch owes the scene rectangle: nothing, a
+    // grow-only or a full recalculation.
+    enum PendingSceneRect { NoSceneRect, GrowSceneRect, FullSceneRect };
+    PendingSceneRect m_pendingSceneRect = NoSceneRect;
+    // Items moved outside a batch since the last full recalculation, and
+    // whether the event loop has been asked to run it.
+    bool m_sceneRectStale = false;
+    bool m_sceneRectQueued = false;
 
     // Adding at a point: a free point is taken as it is, not rounded to the
     // whole numbers of the free-spot search.

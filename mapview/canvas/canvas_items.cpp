@@ -47,7 +47,7 @@ void Canvas::postIdea(Document::IdeaNode* idea)
     connect(item, &CanvasIdeaNode::movedTo, this, &Canvas::handleCanvasIdeaNodeMovedTo, Qt::UniqueConnection);
     m_extentValid = false;
     attachWaitingLinks(idea->id());
-    recalculateSceneRect(false);
+    requestSceneRectRecalculation(false);
     announceCreated(item);
     emit ideaCreated();
 }

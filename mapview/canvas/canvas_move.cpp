@@ -357,18 +357,42 @@ void Canvas::moveSelectedInZ(bool toFront)
 void Canvas::handleCanvasIdeaNodeLocalMovedTo(const QUuid&, int, const QPointF&, bool shown)
 {
     if (shown)
-        recalculateSceneRect(true);
+        requestSceneRectRecalculation(true);
 }
 
 void Canvas::handleCanvasIdeaNodeMovedTo(const QUuid&, int, const QPointF&, bool shown)
 {
-    if (shown)
-        recalculateSceneRect(false);
+    if (!shown || !m_sceneRectRecalcEnabled)
+        return;
+    const auto* item = qobject_cast<const CanvasIdeaNode*>(sender());
+    if (m_updateBatchCount > 0 || !item || !item->isMoveAnimationRunning()) {
+        requestSceneRectRecalculation(false);
+        return;
+    }
+    // Each frame of the move animations moves every moving item, one at a
+    // time: a full measurement per item made that quadratic. The rectangle
+    // grows at once where the last measurement still holds (then only the
+    // moved items are looked at), and is measured in full once, from the
+    // event loop, when this frame's moves are through.
+    if (m_extentValid && currentExtentMapping() == m_extentMapping)
+        recalculateSceneRect(true);
+    m_sceneRectStale = true;
+    if (m_sceneRectQueued)
+        return;
+    m_sceneRectQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sceneRectQueued = false;
+            if (m_sceneRectStale)
+                requestSceneRectRecalculation(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void Canvas::handleCanvasItemVisibilityChanged(const QUuid&, int, bool)
 {
-    recalculateSceneRect(false);
+    requestSceneRectRecalculation(false);
 }
 
 void Canvas::handleCanvasItemCollapsedChanged(const QUuid&, int, bool)

@@ -209,6 +209,12 @@ void Canvas::recalculateSceneRect(bool growOnly)
     m_extent = area;
     m_extentMapping = mapping;
     m_extentValid = true;
+    if (!growOnly) {
+        m_pendingSceneRect = NoSceneRect;
+        m_sceneRectStale = false;
+    } else if (m_pendingSceneRect == GrowSceneRect) {
+        m_pendingSceneRect = NoSceneRect;
+    }
 
     area.adjust(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin);
     area = roundedSceneRect(area);
@@ -219,6 +225,26 @@ void Canvas::recalculateSceneRect(bool growOnly)
     setCanvasRect(area);
     if (m_grid)
         m_grid->handleRectChanged(QUuid(), layer, area);
+}
+
+void Canvas::requestSceneRectRecalculation(bool growOnly)
+{
+    if (!m_sceneRectRecalcEnabled)
+        return;
+    if (m_updateBatchCount > 0) {
+        m_pendingSceneRect = std::max(m_pendingSceneRect, growOnly ? GrowSceneRect : FullSceneRect);
+        return;
+    }
+    recalculateSceneRect(growOnly);
+}
+
+void Canvas::runPendingSceneRect()
+{
+    if (m_pendingSceneRect == NoSceneRect || m_updateBatchCount > 0 || recalculatingSceneRect > 0)
+        return;
+    const bool growOnly = m_pendingSceneRect == GrowSceneRect;
+    m_pendingSceneRect = NoSceneRect;
+    recalculateSceneRect(growOnly);
 }
 
 QRectF Canvas::projectedMapBounds(int tilt) const

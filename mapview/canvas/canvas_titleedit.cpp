@@ -194,12 +194,25 @@ void Canvas::handleSelectedIsCentralChanged()
     emit selectedIsCentralChanged();
 }
 
+void Canvas::noteStaleItem(CanvasItem* item)
+{
+    if (item && !m_staleItems.contains(item))
+        m_staleItems.append(item);
+}
+
 void Canvas::handleSelectionChanged()
 {
     auto stale = [](const CanvasItem* item) {
         const Document::DrawableNode* node = item->node();
         return !node || node->state() == Document::Node::Zombie;
     };
+    // Selecting item by item sends a notice per item: the walk below runs
+    // only while an item of a deleted node is still on the canvas.
+    m_staleItems.removeIf([this, &stale](const QPointer<CanvasItem>& item) {
+        return !item || item->scene() != this || !stale(item.data());
+    });
+    if (m_staleItems.isEmpty())
+        return;
     for (qsizetype i = 0; i < m_ideaItems.size(); ++i) {
         CanvasIdeaNode* item = m_ideaItems.at(i).data();
         if (!item || !stale(item))

@@ -124,13 +124,15 @@ void CanvasGrid::clearLines()
 
 void CanvasGrid::rebuildLines()
 {
-    clearLines();
     const int distance = m_lineDistance;
-    if (!m_scene || distance <= 0 || m_rect.width() <= 0 || m_rect.height() <= 0)
+    if (!m_scene || distance <= 0 || m_rect.width() <= 0 || m_rect.height() <= 0) {
+        clearLines();
         return;
+    }
     const QRectF& r = m_rect;
     if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || std::abs(r.left()) > MaxCoordinate
         || std::abs(r.top()) > MaxCoordinate || r.width() > MaxCoordinate || r.height() > MaxCoordinate) {
+        clearLines();
         qCWarning(lcMapView, "No grid for a canvas rectangle beyond the map's extent.");
         return;
     }
@@ -140,6 +142,7 @@ void CanvasGrid::rebuildLines()
     const int spanX = (width + distance - 1) - ((width + distance - 1) % distance);
     const int spanY = (height + distance - 1) - ((height + distance - 1) % distance);
     if (spanX / distance >= MaxLinesPerDirection || spanY / distance >= MaxLinesPerDirection) {
+        clearLines();
         qCWarning(lcMapView, "No grid: a line distance of %d gives too many lines for the canvas.", distance);
         return;
     }
@@ -147,23 +150,35 @@ void CanvasGrid::rebuildLines()
     // toward zero.
     const int x0 = int(r.left()) - (int(r.left()) % distance);
     const int y0 = int(r.top()) - (int(r.top()) % distance);
-    auto addLine = [this, visible](int x1, int y1, int x2, int y2) {
-        auto* line = new CanvasGridLine();
+    // The line items stay and take their new places: taking an item out of a
+    // scene of thousands of ideas is a walk over all of them.
+    qsizetype used = 0;
+    auto placeLine = [this, visible, &used](int x1, int y1, int x2, int y2) {
+        CanvasGridLine* line = nullptr;
+        if (used < m_lines.size()) {
+            line = m_lines.at(used);
+        } else {
+            line = new CanvasGridLine();
+            line->setFlag(QGraphicsItem::ItemIsSelectable, false);
+            line->setZValue(BackgroundZ);
+            m_scene->addItem(line);
+            m_lines.append(line);
+        }
+        ++used;
         line->x1 = x1;
         line->y1 = y1;
         line->x2 = x2;
         line->y2 = y2;
         line->inUse = true;
-        line->setFlag(QGraphicsItem::ItemIsSelectable, false);
         line->setVisible(visible);
-        line->setZValue(BackgroundZ);
-        m_scene->addItem(line);
-        m_lines.append(line);
     };
     for (int k = 0; k <= spanY; k += distance)
-        addLine(x0, y0 + k, x0 + spanX, y0 + k);
+        placeLine(x0, y0 + k, x0 + spanX, y0 + k);
     for (int k = 0; k <= spanX; k += distance)
-        addLine(x0 + k, y0, x0 + k, y0 + spanY);
+        placeLine(x0 + k, y0, x0 + k, y0 + spanY);
+    // Lines beyond the new count go (few, unless the rectangle shrank far).
+    while (m_lines.size() > used)
+        delete m_lines.takeLast();
     canvasStateChanged(AllStateChanges);
 }
 

@@ -678,7 +678,7 @@ void CanvasIdeaNode::removeFromCanvas()
     connectToNode();
     deleteLater();
     if (Canvas* owner = canvas())
-        owner->recalculateSceneRect(false);
+        owner->requestSceneRectRecalculation(false);
 }
 
 void CanvasIdeaNode::refreshGeometry()
@@ -777,7 +777,9 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
         emit movedTo(idea->id(), layer, target, isShownOnLayer(layer));
         return;
     }
-    if (!m_moveAnimation) {
+    const bool bounce = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaMoveBounce);
+    const bool made = !m_moveAnimation;
+    if (made) {
         m_moveAnimation = std::make_unique<UIUtil::VariantAnimation>();
         connect(m_moveAnimation.get(), &QVariantAnimation::valueChanged, this,
                 &CanvasIdeaNode::handleMoveAnimationValueChanged);
@@ -786,14 +788,18 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
                     &Canvas::ideaMoveAnimationFinished);
     }
     m_moveAnimation->stop();
-    if (FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaMoveBounce)) {
-        QEasingCurve bounce(QEasingCurve::OutBounce);
-        bounce.setAmplitude(0.2);
-        m_moveAnimation->setEasingCurve(bounce);
-        m_moveAnimation->setDuration(1000);
-    } else {
-        m_moveAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-        m_moveAnimation->setDuration(250);
+    // A command moves thousands of ideas: the curve is set when it changes.
+    if (made || bounce != m_moveAnimationBounces) {
+        m_moveAnimationBounces = bounce;
+        if (bounce) {
+            QEasingCurve curve(QEasingCurve::OutBounce);
+            curve.setAmplitude(0.2);
+            m_moveAnimation->setEasingCurve(curve);
+            m_moveAnimation->setDuration(1000);
+        } else {
+            m_moveAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+            m_moveAnimation->setDuration(250);
+        }
     }
     m_moveAnimation->setStartValue(from);
     m_moveAnimation->setEndValue(target);
@@ -806,7 +812,9 @@ void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant& value)
     if (!isLive() || m_localMoveActive || !isMoveAnimationRunning() || !value.canConvert<QPointF>())
         return;
     const QPointF at = value.toPointF();
-    if (!finite(at))
+    // The first value of every run is where the item stands.
+    const QPointF now = pos();
+    if (!finite(at) || (at.x() == now.x() && at.y() == now.y()))
         return;
     setPos(at);
     const int layer = currentLayer();

@@ -312,6 +312,8 @@ private:
     QColor m_animatedTextColor;
     QColor m_backgroundColor = Qt::white;
     std::unique_ptr<UIUtil::VariantAnimation> m_moveAnimation;
+    // Whether the move animation is set up to bounce.
+    bool m_moveAnimationBounces = false;
     QPointer<Document::IdeaNode> m_ideaNode;
     bool m_isCentral = true;
     int m_ideaType = 1;

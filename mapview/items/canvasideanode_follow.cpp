@@ -389,7 +389,7 @@ void CanvasIdeaNode::handleSubtreeCollapsedChanged(const QUuid&, int layer, bool
 {
     if (!isLive() || layer != currentLayer())
         return;
-    m_canvas->recalculateSceneRect(false);
+    m_canvas->requestSceneRectRecalculation(false);
     update();
 }
 

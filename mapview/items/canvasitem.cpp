@@ -494,6 +494,10 @@ void CanvasItem::onIdChanged(const QUuid& oldId, const QUuid& newId)
 void CanvasItem::handleNodeStateChanged(int state)
 {
     Document::DrawableNode* drawable = node();
+    if (state == Document::Node::Zombie) {
+        if (Canvas* owner = canvas())
+            owner->noteStaleItem(this);
+    }
     if (layerTransitionRunning() || !drawable || state != Document::Node::Active)
         return;
     m_id = drawable->id();

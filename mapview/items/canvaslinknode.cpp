@@ -239,7 +239,7 @@ void CanvasLinkNode::removeFromCanvas()
     m_linkNode = nullptr;
     deleteLater();
     if (Canvas* owner = canvas())
-        owner->recalculateSceneRect(false);
+        owner->requestSceneRectRecalculation(false);
 }
 
 void CanvasLinkNode::refreshGeometry()
