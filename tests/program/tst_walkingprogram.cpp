@@ -877,17 +877,27 @@ void TestWalkingProgram::damagedFileOnTheCommandLine()
     QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/broken.vlod"), path));
     const QByteArray before = fileHash(path);
 
-    // The reading error goes to the log window at error level, naming the
-    // file; no document is made of it.
+    // The reading error is shown in a box naming the file; no document is
+    // made of it.
     QVERIFY(start({ path }));
-    const auto errorNamesFile = [this, &path] {
-        for (const auto& [level, text] : m_log) {
-            if ((level & Orbel::UIUtil::LogClient::LevelMask) >= Orbel::UIUtil::LogClient::Error && text.contains(path))
-                return true;
+    const auto errorBox = [] () -> QMessageBox* {
+        for (QMessageBox* box : shownBoxes()) {
+            if (box->windowTitle() == QLatin1String("Fatal Error"))
+                return box;
         }
-        return false;
+        return nullptr;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(errorNamesFile(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(errorBox(), 10000);
+    QVERIFY2(errorBox()->text().contains(path), qPrintable(errorBox()->text()));
+    snapshot(QStringLiteral("damaged-file-error"));
+    QAbstractButton* ok = errorBox()->button(QMessageBox::Ok);
+    QVERIFY(ok);
+    ok->click();
+    QTRY_VERIFY(!errorBox());
+    // The box had the keyboard; the user goes back to the window.
+    QTRY_VERIFY(m_window);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     // Still running, with its start-up document.
     QTRY_VERIFY(m_window && m_window->isVisible());
     QTRY_VERIFY(m_window->windowTitle().startsWith(QStringLiteral("Document1 - Orbel")));
