@@ -458,6 +458,20 @@ private slots:
         QCOMPARE(modalFormat, QString("rich"));
         QCOMPARE(driver.handledCount(), 2);
     }
+
+    void fatalErrorBreaksTheLineOfAContextOnce()
+    {
+        // A reading error's context ends in a line-break tag before the
+        // chain's line end: one break, no tag shown; a tag elsewhere is text.
+        const Orbel::Util::Exception cause(QStringLiteral("Failed to parse file. <br> stays"));
+        const Orbel::Util::Exception error(cause, QStringLiteral("Failed to load file a<b>.vlod.<br>"));
+        MessageBox::fatalError(nullptr, error);
+        MessageBox* box = openBox();
+        QVERIFY(box);
+        QCOMPARE(labelText(box),
+                 QString("Failed to load file a&lt;b&gt;.vlod.<br>Failed to parse file. &lt;br&gt; stays"));
+        box->close();
+    }
 };
 
 ORBEL_TEST_MAIN(TestMessageBox)

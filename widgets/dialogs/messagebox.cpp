@@ -30,7 +30,11 @@ QString withLineBreaks(const QString& text)
 // as text, never as markup or a link.
 QString escapedMessage(const Util::Exception& error)
 {
-    return error.message().toHtmlEscaped();
+    // A context written with a line-break tag before the chain's own line
+    // end means that line end; the rest is text.
+    QString message = error.message();
+    message.replace(QLatin1String("<br>\n"), QLatin1String("\n"));
+    return message.toHtmlEscaped();
 }
 
 // Every message text is rich text, also where Qt would guess plain text (an
