@@ -6,6 +6,8 @@
 // scene's items, their flat positions, the links and the window title.
 // Under a real X server (QT_QPA_PLATFORM=xcb) every step leaves a picture of
 // the window beside the test executable, for a person to look at.
+#include "helper_mapinput.h"
+
 #include "app/appenv.h"
 #include "app/base/container.h"
 #include "app/commandline.h"
@@ -63,6 +65,7 @@ using Orbel::MMView::MindmapViewImpl;
 using Orbel::OrbelApp::MainStartup;
 using Orbel::OrbelBase::AppEnv;
 using Orbel::UIUtil::FileDialog;
+using Orbel::Test::mapViewOf;
 
 namespace {
 
@@ -221,7 +224,6 @@ private:
     void quit(DocWindow* window);
     void tearDown();
 
-    static MindmapViewImpl* mapViewOf(const DocWindow* window);
     // The viewport point of an idea by title.
     QPoint pointOf(const QString& title) const;
     CanvasIdeaNode* itemOf(const QString& title) const;
@@ -233,11 +235,6 @@ private:
     QWidget* viewport() const;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString& text);
-    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void click(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void doubleClick(const QPoint& at);
-    void drag(const QPoint& from, const QPoint& to, int steps);
 
     Canvas* canvas() const { return m_view ? m_view->canvas() : nullptr; }
     // Nothing on the map moves any more: no zoom or 3D transition, and no
@@ -252,7 +249,7 @@ private:
     QPointer<MindmapViewImpl> m_view;
     QString m_row;
     int m_step = 0;
-    qint64 m_clock = 0;
+    Orbel::Test::ViewportMouse m_mouse{ [this] { return viewport(); } };
     // What the log window was told: level and text.
     QList<std::pair<int, QString>> m_log;
 };
@@ -342,17 +339,6 @@ void TestWalkingProgram::tearDown()
         .clear();
 }
 
-MindmapViewImpl* TestWalkingProgram::mapViewOf(const DocWindow* window)
-{
-    if (!window)
-        return nullptr;
-    for (Orbel::DocWindowMan::DocViewFrame* frame : window->viewFrames()) {
-        if (auto* view = qobject_cast<MindmapViewImpl*>(frame))
-            return view;
-    }
-    return nullptr;
-}
-
 CanvasIdeaNode* TestWalkingProgram::itemOf(const QString& title) const
 {
     for (CanvasIdeaNode* item : canvas()->ideaItems()) {
@@ -418,41 +404,6 @@ void TestWalkingProgram::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 void TestWalkingProgram::type(const QString& text)
 {
     QTest::keyClicks(viewport(), text);
-}
-
-void TestWalkingProgram::mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-                               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
-{
-    // A clock of our own, far enough apart that separate clicks never make
-    // a double click unless asked for.
-    m_clock += type == QEvent::MouseButtonPress ? 10000 : 10;
-    QMouseEvent event(type, QPointF(at), QPointF(viewport()->mapToGlobal(at)), button, buttons, modifiers,
-                      QPointingDevice::primaryPointingDevice());
-    event.setTimestamp(quint64(m_clock));
-    QApplication::sendEvent(viewport(), &event);
-}
-
-void TestWalkingProgram::click(const QPoint& at, Qt::KeyboardModifiers modifiers)
-{
-    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-}
-
-void TestWalkingProgram::doubleClick(const QPoint& at)
-{
-    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    m_clock -= 9990;
-    mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
-void TestWalkingProgram::drag(const QPoint& from, const QPoint& to, int steps)
-{
-    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= steps; ++i)
-        mouse(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
 bool TestWalkingProgram::settled() const
@@ -542,7 +493,7 @@ void TestWalkingProgram::walk()
     // Where the user clicks, on the flat map; the view moves once the map
     // grows.
     const QPointF clicked = canvas()->mapFrom3D(m_view->canvasView()->mapToScene(empty));
-    doubleClick(empty);
+    m_mouse.doubleClick(empty);
     QTRY_COMPARE(canvas()->ideaItemCount(), 4);
     type(QStringLiteral("Delta"));
     key(Qt::Key_Return);
@@ -569,8 +520,8 @@ void TestWalkingProgram::walk()
     for (const auto& [from, to] : pairs) {
         const int steps = document()->undoStack()->index();
         const int links = canvas()->linkItemCount();
-        click(pointOf(QString::fromLatin1(from)));
-        click(pointOf(QString::fromLatin1(to)), Qt::ShiftModifier);
+        m_mouse.click(pointOf(QString::fromLatin1(from)));
+        m_mouse.click(pointOf(QString::fromLatin1(to)), Qt::ShiftModifier);
         QTRY_COMPARE(canvas()->linkItemCount(), links + 1);
         QVERIFY(canvas()->hasLinkBetween(itemOf(QString::fromLatin1(from)), itemOf(QString::fromLatin1(to))));
         QCOMPARE(document()->undoStack()->index(), steps + 1);
@@ -589,9 +540,9 @@ void TestWalkingProgram::walk()
         const MapState before = sceneState(canvas());
         const int steps = document()->undoStack()->index();
         const QPoint from = pointOf(QStringLiteral("Alpha"));
-        click(emptyPoint());
+        m_mouse.click(emptyPoint());
         // Down, away from the other ideas: a drop onto another idea means more.
-        drag(from, from + QPoint(0, 120), 10);
+        m_mouse.drag(from, from + QPoint(0, 120), 10);
         QTRY_VERIFY(settled());
         QCOMPARE(document()->undoStack()->index(), steps + 1);
         QCOMPARE(document()->undoStack()->undoText(), QStringLiteral("Move Ideas"));
@@ -619,7 +570,7 @@ void TestWalkingProgram::walk()
     // 5. Return on a selected idea edits its title in place; one step.
     {
         const int steps = document()->undoStack()->index();
-        click(pointOf(QStringLiteral("Beta")));
+        m_mouse.click(pointOf(QStringLiteral("Beta")));
         key(Qt::Key_Return);
         key(Qt::Key_A, Qt::ControlModifier);
         type(QStringLiteral("Gamma"));

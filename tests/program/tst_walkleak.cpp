@@ -3,6 +3,8 @@
 // the start, redo, undo again. The scene and the document must come back to
 // what they were, item for item and node for node, and a window closed must
 // leave no object of its map behind.
+#include "helper_mapinput.h"
+
 #include "app/appenv.h"
 #include "app/commandline.h"
 #include "core/uiutil/vec2d.h"
@@ -55,6 +57,7 @@ using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::OrbelApp::MainStartup;
 using Orbel::OrbelBase::AppEnv;
+using Orbel::Test::mapViewOf;
 
 namespace {
 
@@ -191,17 +194,6 @@ QString difference(const MapIds& actual, const MapIds& expected)
     return document.isEmpty() ? samePlaces(actual.positions, expected.positions, "in the scene") : document;
 }
 
-MindmapViewImpl* mapViewOf(const DocWindow* window)
-{
-    if (!window)
-        return nullptr;
-    for (Orbel::DocWindowMan::DocViewFrame* frame : window->viewFrames()) {
-        if (auto* view = qobject_cast<MindmapViewImpl*>(frame))
-            return view;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestWalkLeak : public QObject
@@ -226,17 +218,13 @@ private:
     Orbel::Document::DocumentObj* document() const { return m_view->documentObj(); }
     QPoint pointOf(const CanvasIdeaNode* item) const;
     QPoint emptyPointNear(const QPoint& from) const;
-    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void click(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    void doubleClick(const QPoint& at);
 
     QTemporaryDir m_folder;
     QString m_path;
     QString m_smallPath;
     MainStartup* m_startup = nullptr;
     QPointer<MindmapViewImpl> m_view;
-    qint64 m_clock = 0;
+    Orbel::Test::ViewportMouse m_mouse{ [this] { return viewport(); } };
 };
 
 void TestWalkLeak::initTestCase()
@@ -345,33 +333,6 @@ QPoint TestWalkLeak::emptyPointNear(const QPoint& from) const
     return {};
 }
 
-void TestWalkLeak::mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
-                         Qt::KeyboardModifiers modifiers)
-{
-    // Clicks far apart on our own clock never make a double click unless
-    // asked for.
-    m_clock += type == QEvent::MouseButtonPress ? 10000 : 10;
-    QMouseEvent event(type, QPointF(at), QPointF(viewport()->mapToGlobal(at)), button, buttons, modifiers,
-                      QPointingDevice::primaryPointingDevice());
-    event.setTimestamp(quint64(m_clock));
-    QApplication::sendEvent(viewport(), &event);
-}
-
-void TestWalkLeak::click(const QPoint& at, Qt::KeyboardModifiers modifiers)
-{
-    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-}
-
-void TestWalkLeak::doubleClick(const QPoint& at)
-{
-    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    m_clock -= 9990;
-    mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-}
-
 void TestWalkLeak::walk(int ideas)
 {
     QVERIFY(m_view);
@@ -399,7 +360,7 @@ void TestWalkLeak::walk(int ideas)
     // Add: a double click on an empty point, a title, Return, Escape.
     const QPoint free = emptyPointNear(pointOf(centre));
     QVERIFY2(!free.isNull(), "no empty point beside the central idea");
-    doubleClick(free);
+    m_mouse.doubleClick(free);
     QTest::keyClicks(viewport(), QStringLiteral("Walked"));
     QTest::keyClick(viewport(), Qt::Key_Return);
     QTest::keyClick(viewport(), Qt::Key_Escape);
@@ -435,7 +396,7 @@ void TestWalkLeak::walk(int ideas)
 
     // Retitle the neighbour in place: a click selects it (or, when it was
     // selected, opens its title), Return opens the title.
-    click(pointOf(neighbour));
+    m_mouse.click(pointOf(neighbour));
     if (!canvas()->focusItem())
         QTest::keyClick(viewport(), Qt::Key_Return);
     QTRY_VERIFY(canvas()->focusItem());
@@ -447,18 +408,15 @@ void TestWalkLeak::walk(int ideas)
 
     // Link the new idea to it.
     const int links = int(canvas()->linkItems().size());
-    click(pointOf(added));
-    click(pointOf(neighbour), Qt::ShiftModifier);
+    m_mouse.click(pointOf(added));
+    m_mouse.click(pointOf(neighbour), Qt::ShiftModifier);
     QTRY_COMPARE(int(canvas()->linkItems().size()), links + 1);
     settle();
 
     // Drag the new idea by 120 px.
     const QPoint from = pointOf(added);
     const QPointF before = added->pos();
-    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    for (int i = 1; i <= 10; ++i)
-        mouse(QEvent::MouseMove, from + QPoint(12 * i, 0), Qt::NoButton, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, from + QPoint(120, 0), Qt::LeftButton, Qt::NoButton);
+    m_mouse.drag(from, from + QPoint(120, 0), 10);
     settle();
     QVERIFY2(added->pos() != before, "the drag moved nothing");
     const MapIds walked = mapIds(canvas(), document());

@@ -1,0 +1,67 @@
+#include "helper_mapinput.h"
+
+#include "mapview/view/mindmapviewimpl.h"
+#include "windows/docviewframe.h"
+#include "windows/docwindow.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QWidget>
+
+#include <utility>
+
+namespace Orbel::Test {
+
+MMView::MindmapViewImpl* mapViewOf(const DocWindowMan::DocWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (DocWindowMan::DocViewFrame* frame : window->viewFrames()) {
+        if (auto* view = qobject_cast<MMView::MindmapViewImpl*>(frame))
+            return view;
+    }
+    return nullptr;
+}
+
+ViewportMouse::ViewportMouse(std::function<QWidget*()> target)
+    : m_target(std::move(target))
+{
+}
+
+void ViewportMouse::send(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
+                         Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = m_target();
+    m_clock += type == QEvent::MouseButtonPress ? 10000 : 10;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers,
+                      QPointingDevice::primaryPointingDevice());
+    event.setTimestamp(quint64(m_clock));
+    QApplication::sendEvent(target, &event);
+}
+
+void ViewportMouse::click(const QPoint& at, Qt::KeyboardModifiers modifiers)
+{
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void ViewportMouse::doubleClick(const QPoint& at)
+{
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    // The second press follows the first release closely.
+    m_clock -= 9990;
+    send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void ViewportMouse::drag(const QPoint& from, const QPoint& to, int steps)
+{
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+} // namespace Orbel::Test
