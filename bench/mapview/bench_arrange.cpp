@@ -51,16 +51,11 @@ namespace Enums = Orbel::Global::Enums;
 
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
+using Orbel::Bench::median;
 
 namespace {
 
 constexpr int rounds = 5;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 // Whether every idea item stands where its idea is now.
 bool itemsSettled(const Canvas* canvas, const GeneratedMap& map)

@@ -39,29 +39,8 @@ using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 
 using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::elapsedMs;
 using Orbel::Bench::ideaCount;
-
-namespace {
-
-// From the end of the map: leaves, or ideas with children (never the root).
-QList<IdeaNode*> chosenIdeas(const GeneratedMap& map, int wanted, bool withChildren)
-{
-    QList<IdeaNode*> chosen;
-    const auto& ideas = map.ideas();
-    for (int index = int(ideas.size()) - 1; index > 0 && chosen.size() < wanted; --index) {
-        IdeaNode* idea = ideas.at(size_t(index));
-        if (idea != map.root() && (idea->subtreeIdeaCount(0) > 1) == withChildren)
-            chosen.append(idea);
-    }
-    return chosen;
-}
-
-double elapsedMs(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-} // namespace
 
 class BenchDelete : public QObject
 {
@@ -104,7 +83,7 @@ private slots:
         {
             GeneratedMap map(QStringLiteral("bushy"), count);
             QVERIFY(map.isComplete());
-            const QList<IdeaNode*> chosen = chosenIdeas(map, wanted, withChildren);
+            const QList<IdeaNode*> chosen = map.ideasFromTheEnd(wanted, withChildren);
             LayeredNode* layers = map.document()->documentNode();
             QElapsedTimer timer;
             timer.start();
@@ -123,7 +102,7 @@ private slots:
         // The view: the same map shown, the same ideas selected.
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
-        const QList<IdeaNode*> chosen = chosenIdeas(map, wanted, withChildren);
+        const QList<IdeaNode*> chosen = map.ideasFromTheEnd(wanted, withChildren);
         // The map keeps the document; the view's use of it must not end it.
         map.document()->addUse(MindmapViewImpl::viewUseKind);
         Orbel::Test::RibbonTestContainer container;

@@ -50,14 +50,9 @@ using Orbel::Test::GeneratedMap;
 
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
+using Orbel::Bench::median;
 
 namespace {
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0.0 : times[times.size() / 2];
-}
 
 // The zoom at which the flat rectangle fits the image, as the view fits.
 double fitZoom(const QRectF& map, const QSize& image)

@@ -1,13 +1,13 @@
 #pragma once
 
-// What the map view's benchmarks share: the program-wide services the map
-// needs, the clean-up of deferred deletions, the map size they run at and a
-// meter of the painted area.
+// What the map view's benchmarks share beside the common bench support: the
+// program-wide services the map needs and a meter of the painted area.
 #include "core/features/featuremanager.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/benchsupport.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,20 +36,6 @@ inline void makeMapServices()
 {
     FeatureMan::FeatureManager::create();
     makeMapServicesAfterFeatures();
-}
-
-// Deleting a node defers the deletion of its children, so repeat.
-inline void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ORBEL_BENCH_IDEAS scales the map down (a sanitized build is slow).
-inline int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
 }
 
 inline qint64 regionArea(const QRegion& region)

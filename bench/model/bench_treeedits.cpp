@@ -16,6 +16,7 @@
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
@@ -29,50 +30,12 @@
 #include <vector>
 
 using namespace Orbel::Document;
+using Orbel::Bench::elapsedMs;
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+using Orbel::Bench::median;
 using Orbel::Test::GeneratedMap;
 using Orbel::UIUtil::Vec2D;
-
-namespace {
-
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
-
-double elapsedMs(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// From the end of the map: leaves, or ideas with children (never the root).
-QList<IdeaNode*> chosenIdeas(const GeneratedMap& map, int wanted, bool withChildren)
-{
-    QList<IdeaNode*> chosen;
-    const auto& ideas = map.ideas();
-    for (int index = int(ideas.size()) - 1; index > 0 && chosen.size() < wanted; --index) {
-        IdeaNode* idea = ideas.at(size_t(index));
-        if ((idea->subtreeIdeaCount(0) > 1) == withChildren)
-            chosen.append(idea);
-    }
-    return chosen;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 class BenchTreeEdits : public QObject
 {
@@ -106,7 +69,7 @@ private slots:
         const int count = ideaCount(mapSize);
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
-        const QList<IdeaNode*> chosen = chosenIdeas(map, std::min(selected, count / 5), withChildren);
+        const QList<IdeaNode*> chosen = map.ideasFromTheEnd(std::min(selected, count / 5), withChildren);
         LayeredNode* layers = map.document()->documentNode();
         QElapsedTimer timer;
         timer.start();
@@ -138,7 +101,7 @@ private slots:
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
         LayeredNode* layers = map.document()->documentNode();
-        const QList<IdeaNode*> leaves = chosenIdeas(map, 50, false);
+        const QList<IdeaNode*> leaves = map.ideasFromTheEnd(50, false);
         std::vector<double> times;
         for (IdeaNode* leaf : leaves) {
             LinkNode* up = leaf->upLink(0);
@@ -168,7 +131,7 @@ private slots:
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
         LayeredNode* layers = map.document()->documentNode();
-        const QList<IdeaNode*> moved = chosenIdeas(map, 20, withChildren);
+        const QList<IdeaNode*> moved = map.ideasFromTheEnd(20, withChildren);
         std::vector<double> times;
         for (IdeaNode* idea : moved) {
             const Vec2D start = idea->position(0);

@@ -29,6 +29,7 @@
 #include "model/document/documentobj.h"
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
@@ -55,6 +56,9 @@
 #include <memory>
 #include <vector>
 
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+using Orbel::Bench::median;
 using Orbel::DocMan::DocumentManagerSingleton;
 using Orbel::DocWindowMan::DocWindow;
 using Orbel::DocWindowMan::DocWindowManagerSingleton;
@@ -84,26 +88,6 @@ struct Clock
     double processor() const { return double(std::clock() - processorStart) * 1000.0 / CLOCKS_PER_SEC; }
     double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
 };
-
-// Deleting a node defers the deletion of its children, so repeat.
-void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ORBEL_BENCH_IDEAS scales the map down, as the map view's benchmarks do.
-int ideaCount(int full)
-{
-    const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDEAS");
-    return asked > 0 ? std::min(asked, full) : full;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
 
 MindmapViewImpl* mapViewOf(const DocWindow* window)
 {

@@ -139,4 +139,15 @@ void GeneratedMap::link(IdeaNode* from, IdeaNode* to)
     to->setPriority_p(0, ++m_children[from]);
 }
 
+QList<Orbel::Document::IdeaNode*> GeneratedMap::ideasFromTheEnd(int wanted, bool withChildren) const
+{
+    QList<Orbel::Document::IdeaNode*> chosen;
+    for (int index = int(m_ideas.size()) - 1; index > 0 && chosen.size() < wanted; --index) {
+        Orbel::Document::IdeaNode* idea = m_ideas.at(size_t(index));
+        if (idea != m_root && (idea->subtreeIdeaCount(0) > 1) == withChildren)
+            chosen.append(idea);
+    }
+    return chosen;
+}
+
 } // namespace Orbel::Test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -39,6 +40,9 @@ public:
     Orbel::Document::IdeaNode* root() const { return m_root; }
     const std::vector<Orbel::Document::IdeaNode*>& ideas() const { return m_ideas; }
     Orbel::Document::DocumentUndoStack* stack() const;
+    // Up to `wanted` ideas from the end of the map: leaves, or ideas with
+    // children (never the root).
+    QList<Orbel::Document::IdeaNode*> ideasFromTheEnd(int wanted, bool withChildren) const;
 
     void setLayout(int layout);
 
