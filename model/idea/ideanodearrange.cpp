@@ -13,12 +13,16 @@
 #include "model/modellog.h"
 #include "model/ops/ideanodexyop.h"
 
+#include <QHash>
 #include <QPair>
 #include <QPointer>
 #include <QSet>
 
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -75,6 +79,104 @@ struct SeededWalk
 };
 QList<SeededWalk> seededWalks;
 
+// The walk of the outermost running arrangement, indexed on the first look-up
+// of an idea below its root: each idea's place and its parent's, and where
+// its subtree ends. When the walk is a plain pre-order walk (every idea once,
+// after its parent, each subtree contiguous), the walk from any of its ideas
+// is a slice of it, and nested arrangements and the layouts take their
+// subtrees from it instead of walking them again at every level.
+struct OutermostWalk
+{
+    const IdeaNode* root = nullptr;
+    int layer = 0;
+    quint64 runs = 0;
+    QList<IdeaNode*> ideas;
+    QList<IdeaNode*> parents;
+    bool indexed = false;
+    bool sound = false;
+    QHash<const IdeaNode*, qsizetype> indexOf;
+    std::vector<qsizetype> parentAt;
+    std::vector<qsizetype> ends;
+    // What each idea of the walk stored when the arrangement started.
+    std::vector<IdeaLayerPosition> positionsAtStart;
+};
+OutermostWalk outermost;
+
+void indexOutermostWalk()
+{
+    OutermostWalk& walk = outermost;
+    walk.indexed = true;
+    walk.sound = false;
+    const qsizetype count = walk.ideas.size();
+    if (walk.parents.size() != count)
+        return;
+    walk.indexOf.reserve(count);
+    walk.parentAt.assign(std::size_t(count), -1);
+    walk.ends.assign(std::size_t(count), count);
+    std::vector<qsizetype> open;
+    for (qsizetype i = 0; i < count; ++i) {
+        const IdeaNode* idea = walk.ideas.at(i);
+        if (!idea || walk.indexOf.contains(idea))
+            return;
+        walk.indexOf.insert(idea, i);
+        if (i == 0) {
+            open.push_back(0);
+            continue;
+        }
+        const auto parent = walk.indexOf.constFind(walk.parents.at(i));
+        if (parent == walk.indexOf.constEnd())
+            return;
+        // The subtrees that do not hold the parent end here.
+        while (!open.empty() && open.back() != *parent) {
+            walk.ends[std::size_t(open.back())] = i;
+            open.pop_back();
+        }
+        if (open.empty())
+            return;
+        walk.parentAt[std::size_t(i)] = *parent;
+        open.push_back(i);
+    }
+    walk.sound = true;
+}
+
+// Null unless the walk of the outermost arrangement is whole and sound and
+// holds the idea; begin and end give the idea's subtree.
+const OutermostWalk* outermostSlice(const IdeaNode* idea, int layer, qsizetype& begin, qsizetype& end)
+{
+    OutermostWalk& walk = outermost;
+    if (!walk.root || walk.layer != layer || walk.runs != neighbourSequenceRuns())
+        return nullptr;
+    if (!walk.indexed)
+        indexOutermostWalk();
+    if (!walk.sound)
+        return nullptr;
+    const auto found = walk.indexOf.constFind(idea);
+    if (found == walk.indexOf.constEnd())
+        return nullptr;
+    begin = *found;
+    end = walk.ends[std::size_t(begin)];
+    return &walk;
+}
+
+// Set by the outermost arrangement for its duration.
+class OutermostWalkScope
+{
+public:
+    OutermostWalkScope(const IdeaNode* root, int layer, quint64 runs, const QList<IdeaNode*>& ideas,
+                       const QList<IdeaNode*>& parents, std::vector<IdeaLayerPosition> positionsAtStart)
+    {
+        outermost.root = root;
+        outermost.layer = layer;
+        outermost.runs = runs;
+        outermost.ideas = ideas;
+        outermost.parents = parents;
+        outermost.positionsAtStart = std::move(positionsAtStart);
+    }
+    ~OutermostWalkScope() { outermost = OutermostWalk(); }
+    OutermostWalkScope(const OutermostWalkScope&) = delete;
+    OutermostWalkScope& operator=(const OutermostWalkScope&) = delete;
+};
+
 class SeededWalkScope
 {
 public:
@@ -83,6 +185,14 @@ public:
     SeededWalkScope(const SeededWalkScope&) = delete;
     SeededWalkScope& operator=(const SeededWalkScope&) = delete;
 };
+
+// Whether two stored positions hold the same bits in x and y (a position
+// that is no number equals itself here).
+bool sameBits(const IdeaLayerPosition& a, const IdeaLayerPosition& b)
+{
+    return std::bit_cast<quint32>(a.x) == std::bit_cast<quint32>(b.x)
+           && std::bit_cast<quint32>(a.y) == std::bit_cast<quint32>(b.y);
+}
 
 bool isTreeLayout(int layout)
 {
@@ -124,7 +234,44 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
             *parents = it->parents;
         return it->ideas;
     }
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    if (const OutermostWalk* walk = outermostSlice(root, layer, begin, end)) {
+        if (parents)
+            *parents = walk->parents.mid(begin, end - begin);
+        return walk->ideas.mid(begin, end - begin);
+    }
     return subtreeInWalkOrder(root, layer, parents);
+}
+
+bool arrangedWalkHolds(const QList<IdeaNode*>& subtree, const IdeaNode* root, int layer)
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    return !subtree.isEmpty() && subtree.constFirst() == root && outermostSlice(root, layer, begin, end)
+           && end - begin == subtree.size();
+}
+
+void setArrangedCircleCentre(IdeaNode* idea, int layer, const UIUtil::Vec2D& centre, bool inWalk)
+{
+    // Inside an arrangement whose walk holds the idea, the centre is stored
+    // as it stands; the outermost arrangement sets the last one undoably.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    if (inWalk || outermostSlice(idea, layer, begin, end))
+        idea->setCircleCentre_p(layer, centre);
+    else
+        idea->setCircleCentre(layer, centre);
+}
+
+std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    const OutermostWalk* walk = outermostSlice(root, layer, begin, end);
+    if (!walk)
+        return std::nullopt;
+    return ArrangedSlice{ &walk->ideas, &walk->parentAt, begin, end };
 }
 
 bool IdeaNode::holdSequenceUpdate(IdeaNode* idea, int layer)
@@ -182,12 +329,13 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
     if (!carry || !isFiniteVector(shift) || !std::isfinite(turn) || (turn == 0.0 && shift.x == 0.0 && shift.y == 0.0))
         return;
     const QList<IdeaNode*> children = childIdeasOf(this, layer);
+    const FixedTurn fixedTurn(turn);
     for (IdeaNode* child : children) {
         if (!child || child == this || CarryPassesOver::passesOver(child))
             continue;
-        const QList<IdeaNode*> below = subtreeInWalkOrder(child, layer);
+        const QList<IdeaNode*> below = arrangedSubtreeInWalkOrder(child, layer);
         for (IdeaNode* idea : below) {
-            const UIUtil::Vec2D at = turnedAbout(idea->m_layoutPosition, pivot, turn);
+            const UIUtil::Vec2D at = fixedTurn.turnedAbout(idea->m_layoutPosition, pivot);
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + shift.x, at.y + shift.y), false);
         }
     }
@@ -210,13 +358,31 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     QList<QPointer<IdeaNode>> seeded;
     const quint64 seededUnder = neighbourSequenceRuns();
     QList<IdeaNode*> parents;
-    const QList<IdeaNode*> subtree = subtreeInWalkOrder(this, layer, &parents);
+    const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
     const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents });
+    // The outermost arrangement keeps the stored positions it started from:
+    // the nested ones write theirs straight into the ideas (the levels above
+    // read them back exactly as stored), and it alone writes the undoable
+    // moves, once per idea, from where each idea started.
+    const bool outermostArrangement = seededWalks.size() == 1;
+    std::vector<IdeaLayerPosition> storedAtStart;
+    QList<UIUtil::Vec2D> centresAtStart;
+    if (outermostArrangement) {
+        storedAtStart.reserve(std::size_t(subtree.size()));
+        centresAtStart.reserve(subtree.size());
+    }
     seeded.reserve(subtree.size());
     for (IdeaNode* idea : subtree) {
         idea->m_layoutPosition = idea->position(layer);
         seeded.append(idea);
+        if (outermostArrangement) {
+            storedAtStart.push_back(idea->xyz(layer));
+            centresAtStart.append(idea->circleCentre(layer));
+        }
     }
+    std::optional<OutermostWalkScope> outermostWalk;
+    if (outermostArrangement)
+        outermostWalk.emplace(this, layer, seededUnder, subtree, parents, storedAtStart);
 
     using namespace Global::Enums;
     try {
@@ -254,17 +420,96 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         qCWarning(lcModel, "autoArrange aborted: %s", qUtf8Printable(error.message()));
     }
 
-    const IdeaNodeXYOp::MenuTextScope moveTexts;
-    ++heldUpdates.writing;
     // The moves change no links while the renumbering is held, so the walk
     // can be collected before the first of them; unless a nested
     // arrangement renumbered the tree, it is the one seeded above.
-    const QList<IdeaNode*> written =
-        neighbourSequenceRuns() == seededUnder ? subtree : subtreeInWalkOrder(this, layer);
+    const bool walkHolds = neighbourSequenceRuns() == seededUnder;
+    const QList<IdeaNode*> written = walkHolds ? subtree : subtreeInWalkOrder(this, layer);
+
+    // Nested inside an arrangement whose walk holds this subtree: the places
+    // go straight into the stored positions, as the moves would store them;
+    // the outermost arrangement writes them undoably.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    if (!outermostArrangement && walkHolds && outermostSlice(this, layer, begin, end)
+        && written.size() == end - begin && written.constFirst() == this) {
+        if (isStorableLayer(layer)) {
+            for (qsizetype i = 0; i < written.size(); ++i) {
+                IdeaNode* idea = written.at(i);
+                const UIUtil::Vec2D target = idea->m_layoutPosition;
+                idea->m_layoutPosition = UIUtil::Vec2D();
+                const UIUtil::Vec2D stored = idea->position(layer);
+                if (!isFiniteVector(target) || (stored.x == target.x && stored.y == target.y))
+                    continue;
+                // The lists grow on an idea's first move, as a move grows them.
+                if (layer >= idea->m_positions.size()
+                    || sameBits(idea->m_positions.at(layer), outermost.positionsAtStart[std::size_t(begin + i)]))
+                    idea->ensureLayerCount(layer + 1);
+                idea->m_positions[layer].x = float(target.x);
+                idea->m_positions[layer].y = float(target.y);
+            }
+        }
+        for (const QPointer<IdeaNode>& idea : seeded) {
+            if (idea)
+                idea->m_layoutPosition = UIUtil::Vec2D();
+        }
+        return;
+    }
+
+    // What nested arrangements stored goes back to where it started, to be
+    // moved undoably from there.
+    QHash<const IdeaNode*, UIUtil::Vec2D> placedByNested;
+    if (outermostArrangement && isStorableLayer(layer)) {
+        for (qsizetype i = 0; i < seeded.size(); ++i) {
+            IdeaNode* idea = seeded.at(i);
+            if (!idea || layer >= idea->m_positions.size())
+                continue;
+            IdeaLayerPosition& stored = idea->m_positions[layer];
+            const IdeaLayerPosition& start = storedAtStart[std::size_t(i)];
+            if (stored.x == start.x && stored.y == start.y)
+                continue;
+            placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
+            stored.x = start.x;
+            stored.y = start.y;
+        }
+    }
+
+    // The same for the circle centres the layouts set.
+    QList<QPair<QPointer<IdeaNode>, UIUtil::Vec2D>> centresSet;
+    if (outermostArrangement && isStorableLayer(layer)) {
+        for (qsizetype i = 0; i < seeded.size(); ++i) {
+            IdeaNode* idea = seeded.at(i);
+            if (!idea || layer >= idea->m_circleCentres.size())
+                continue;
+            UIUtil::Vec2D& centre = idea->m_circleCentres[layer];
+            const UIUtil::Vec2D& start = centresAtStart.at(i);
+            if (centre.x == start.x && centre.y == start.y)
+                continue;
+            centresSet.append({ idea, centre });
+            centre = start;
+        }
+    }
+    for (const auto& [idea, centre] : std::as_const(centresSet)) {
+        if (idea)
+            idea->setCircleCentre(layer, centre);
+    }
+
+    const IdeaNodeXYOp::MenuTextScope moveTexts;
+    ++heldUpdates.writing;
     for (IdeaNode* idea : written) {
-        if (isFiniteVector(idea->m_layoutPosition))
+        if (isFiniteVector(idea->m_layoutPosition)) {
             idea->moveTo(layer, idea->m_layoutPosition, false, quiet, false);
+            placedByNested.remove(idea);
+        }
         idea->m_layoutPosition = UIUtil::Vec2D();
+    }
+    if (!placedByNested.isEmpty()) {
+        // Places a nested arrangement gave that nothing above moved again.
+        for (const QPointer<IdeaNode>& idea : seeded) {
+            const auto placed = idea ? placedByNested.constFind(idea.data()) : placedByNested.constEnd();
+            if (placed != placedByNested.constEnd())
+                idea->moveTo(layer, *placed, false, false, false);
+        }
     }
     if (--heldUpdates.writing == 0)
         runHeldSequenceUpdates();

@@ -6,6 +6,7 @@
 #include "core/uiutil/treeplacement.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 
 #include <QHash>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -66,7 +68,7 @@ RadialLayoutNode* IdeaNode::buildCircleTree(int layer, IdeaNode* idea, bool skip
                 const Vec2D at = child->position(layer);
                 const Vec2D towards(target.x - at.x, target.y - at.y);
                 if (isFiniteVector(towards))
-                    child->setCircleCentre(layer, towards);
+                    setArrangedCircleCentre(child, layer, towards);
             }
         }
         addRadialBoxNode(layer, child, root, skipCollapsed, angle);
@@ -82,7 +84,9 @@ void IdeaNode::arrangeCircularChain(int layer, int layout, bool skipCollapsed, d
     UIUtil::layoutRadialTree(root.get(), gaps.sibling, levelGap, TwoPi);
 
     Vec2D origin = position(layer);
-    const QList<IdeaNode*> children = subtreeIdeas(layer, true);
+    QList<IdeaNode*> children = arrangedSubtreeInWalkOrder(this, layer);
+    const int childLevel = level(layer) + 1;
+    children.removeIf([layer, childLevel](const IdeaNode* idea) { return idea->level(layer) != childLevel; });
     QPolygonF ring;
     for (const IdeaNode* child : children) {
         if (child)
@@ -148,13 +152,34 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
             }
         }
         if (isFiniteVector(v))
-            child->setCircleCentre(layer, Vec2D(-v.x, -v.y));
+            setArrangedCircleCentre(child, layer, Vec2D(-v.x, -v.y));
         child->moveLayoutPosition(layer, Vec2D(centre.x + v.x, centre.y + v.y), true, centre);
         // The subtree comes parents first: each idea's answer extends its
         // parent's instead of walking up to the child again.
-        QHash<const IdeaNode*, bool> outside;
         const int childLevel = child->level(layer);
-        for (IdeaNode* m : child->subtreeIdeas(layer, false)) {
+        const QList<IdeaNode*> members = arrangedSubtreeInWalkOrder(child, layer);
+        const std::optional<ArrangedSlice> slice = arrangedSlice(child, layer);
+        if (slice && slice->end - slice->begin == members.size() && members.constFirst() == child) {
+            // A slice of the arrangement's walk knows each idea's parent.
+            std::vector<char> counted(std::size_t(members.size()), 1);
+            for (qsizetype k = 0; k < members.size(); ++k) {
+                IdeaNode* m = members.at(k);
+                moved << m;
+                bool counts = true;
+                if (Global::Enums::isListOrChainLayout(m->subtreeLayout(layer))) {
+                    counts = false;
+                } else if (k > 0 && m->level(layer) > childLevel) {
+                    const qsizetype parent = (*slice->parentAt)[std::size_t(slice->begin + k)] - slice->begin;
+                    counts = parent < 0 || counted[std::size_t(parent)] != 0;
+                }
+                counted[std::size_t(k)] = counts ? 1 : 0;
+                if (k == 0 || counts)
+                    bounds |= m->layoutRect(layer, false);
+            }
+            continue;
+        }
+        QHash<const IdeaNode*, bool> outside;
+        for (IdeaNode* m : members) {
             if (!m)
                 continue;
             moved << m;

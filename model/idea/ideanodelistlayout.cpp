@@ -6,6 +6,7 @@
 #include "core/global/enums.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 
 #include <QFontMetricsF>
 
@@ -101,7 +102,7 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
         child->autoArrangeQuietly(layer, skipCollapsed, -turn, false);
 
         const bool ownLine = Global::Enums::isListOrChainLayout(child->subtreeLayout(layer));
-        const QList<IdeaNode*> subtree = child->subtreeIdeas(layer, false);
+        const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(child, layer);
         const bool boxedLine = subtree.size() > 1 && ownLine;
         QRectF box = child->rect(layer, false);
         if (!boxedLine)
@@ -110,6 +111,8 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
             box = QRectF();
         const UIUtil::Vec2D pivot = child->position(layer);
         const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
+        const FixedTurn childTurn(turn);
+        const bool inWalk = arrangedWalkHolds(subtree, child, layer);
         for (qsizetype k = 0; k < subtree.size(); ++k) {
             IdeaNode* member = subtree.at(k);
             if (!member)
@@ -118,13 +121,13 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
             UIUtil::Vec2D centre = member->circleCentre(layer);
             QRectF rect = member->rect(layer, false);
             if (!ownLine) {
-                position = turnedAbout(position, pivot, turn);
-                centre = turned(centre, turn);
+                position = childTurn.turnedAbout(position, pivot);
+                centre = childTurn.turned(centre);
                 rect = alongAcross(rect, u, chain);
             }
             member->moveLayoutPosition(layer, position, false);
             if (isFiniteVector(centre))
-                member->setCircleCentre(layer, centre);
+                setArrangedCircleCentre(member, layer, centre, inWalk);
             // Passed-over ideas stay with their subtree but take no room.
             if ((skipCollapsed && member->isCollapsed(layer)) || !counted.at(k))
                 continue;

@@ -6,6 +6,7 @@
 #include "core/uiutil/treelayoutnode.h"
 #include "core/uiutil/treeplacement.h"
 #include "model/idea/layouttreebuilding.h"
+#include "model/idea/treewalkcache.h"
 
 #include <QList>
 #include <QRectF>
@@ -216,12 +217,12 @@ void IdeaNode::applySidewaysLayout(int layer, TreeLayoutNode* node, int layout, 
             if (d.x * placed.x + d.y * placed.y > 0) {
                 offset = Vec2D(-offset.x, -offset.y);
                 const Vec2D pivot = idea->layoutPosition();
-                for (IdeaNode* m : idea->subtreeIdeas(layer, false)) {
+                for (IdeaNode* m : arrangedSubtreeInWalkOrder(idea, layer)) {
                     if (!m || m == idea)
                         continue;
                     const Vec2D centre = turned(m->circleCentre(layer), Pi);
                     if (isFiniteVector(centre))
-                        m->setCircleCentre(layer, centre);
+                        setArrangedCircleCentre(m, layer, centre);
                     const Vec2D from = m->layoutPosition();
                     m->moveLayoutPosition(layer, Vec2D(2 * pivot.x - from.x, 2 * pivot.y - from.y), false);
                 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,13 @@ UIUtil::Vec2D turnedAbout(const UIUtil::Vec2D& point, const UIUtil::Vec2D& pivot
         return point;
     const UIUtil::Vec2D relative = turned(UIUtil::Vec2D(point.x - pivot.x, point.y - pivot.y), angle);
     return UIUtil::Vec2D(pivot.x + relative.x, pivot.y + relative.y);
+}
+
+FixedTurn::FixedTurn(double angle)
+    : m_angle(angle)
+    , m_cos(std::cos(angle))
+    , m_sin(std::sin(angle))
+{
 }
 
 LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& towardsParent)
@@ -222,11 +230,25 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
 
 QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* child, int layer)
 {
+    QList<bool> counted;
+    counted.reserve(subtree.size());
+    // Inside an arrangement the subtree is a slice of its walk, which knows
+    // every idea's parent.
+    if (const std::optional<ArrangedSlice> slice = arrangedSlice(child, layer);
+        slice && slice->end - slice->begin == subtree.size() && subtree.constFirst() == child) {
+        std::vector<char> blocks(std::size_t(subtree.size()), 0);
+        for (qsizetype i = 0; i < subtree.size(); ++i) {
+            const IdeaNode* idea = subtree.at(i);
+            const qsizetype parent = (*slice->parentAt)[std::size_t(slice->begin + i)] - slice->begin;
+            const bool blocked = i > 0 && parent >= 0 && blocks[std::size_t(parent)];
+            counted.append(!blocked);
+            blocks[std::size_t(i)] = blocked || Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer));
+        }
+        return counted;
+    }
     // Whether the ideas below an idea lie under a list or chain layout,
     // filled in pre-order so that a parent is known before its children.
     QHash<const IdeaNode*, bool> blocksBelow;
-    QList<bool> counted;
-    counted.reserve(subtree.size());
     for (const IdeaNode* idea : subtree) {
         if (!idea) {
             counted.append(false);
@@ -251,8 +273,11 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
     if (!isFiniteRect(box))
         box = QRectF();
     const UIUtil::Vec2D pivot = child->position(layer);
-    const QList<IdeaNode*> subtree = child->subtreeIdeas(layer, false);
+    const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(child, layer);
     const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
+    const FixedTurn positionTurn(turn.positionTurn);
+    const FixedTurn centreTurn(turn.centreTurn);
+    const bool inWalk = arrangedWalkHolds(subtree, child, layer);
     for (qsizetype i = 0; i < subtree.size(); ++i) {
         IdeaNode* idea = subtree.at(i);
         if (!idea)
@@ -261,12 +286,12 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
         UIUtil::Vec2D position = idea->position(layer);
         UIUtil::Vec2D centre = idea->circleCentre(layer);
         if (turns) {
-            position = turnedAbout(position, pivot, turn.positionTurn);
-            centre = turned(centre, turn.centreTurn);
+            position = positionTurn.turnedAbout(position, pivot);
+            centre = centreTurn.turned(centre);
         }
         idea->moveLayoutPosition(layer, position, false);
         if (isFiniteVector(centre))
-            idea->setCircleCentre(layer, centre);
+            setArrangedCircleCentre(idea, layer, centre, inWalk);
         // Passed-over ideas keep their place in the subtree but take no room.
         if (skipCollapsed && idea->isCollapsed(layer))
             continue;

@@ -52,6 +52,32 @@ bool isFiniteRect(const QRectF& rect);
 UIUtil::Vec2D turnedAbout(const UIUtil::Vec2D& point, const UIUtil::Vec2D& pivot, double angle);
 UIUtil::Vec2D turned(UIUtil::Vec2D vector, double angle);
 
+// A turn by one angle whose cosine and sine are found once: it turns each of
+// many vectors exactly as turned and turnedAbout would.
+class FixedTurn
+{
+public:
+    explicit FixedTurn(double angle);
+    UIUtil::Vec2D turned(const UIUtil::Vec2D& vector) const
+    {
+        if (m_angle == 0.0)
+            return vector;
+        return UIUtil::Vec2D(vector.x * m_cos - vector.y * m_sin, vector.y * m_cos + vector.x * m_sin);
+    }
+    UIUtil::Vec2D turnedAbout(const UIUtil::Vec2D& point, const UIUtil::Vec2D& pivot) const
+    {
+        if (m_angle == 0.0)
+            return point;
+        const UIUtil::Vec2D relative = turned(UIUtil::Vec2D(point.x - pivot.x, point.y - pivot.y));
+        return UIUtil::Vec2D(pivot.x + relative.x, pivot.y + relative.y);
+    }
+
+private:
+    double m_angle;
+    double m_cos;
+    double m_sin;
+};
+
 // A box of the size measured along and across the direction d.
 LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& direction);
 // The idea's title shape size measured along and across its direction to
@@ -126,6 +152,14 @@ struct LayoutBox
 // their turned positions too, so that they stay with their subtree, but take
 // no room in the box.
 LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const LayoutBoxTurn& turn);
+
+// Sets the idea's circle centre for a running arrangement: stored at once,
+// made undoable once, by the outermost arrangement, at its end. inWalk
+// tells that arrangedWalkHolds answered yes for a subtree holding the idea.
+void setArrangedCircleCentre(IdeaNode* idea, int layer, const UIUtil::Vec2D& centre, bool inWalk = false);
+// Whether the subtree from root is a slice of the running arrangement's walk
+// (as arrangedSubtreeInWalkOrder gives it there).
+bool arrangedWalkHolds(const QList<IdeaNode*>& subtree, const IdeaNode* root, int layer);
 
 // A spacer node (no idea, a fresh key) of the title extents under the parent
 // node: breadth across, extent along.

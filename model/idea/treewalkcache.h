@@ -7,6 +7,9 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <optional>
+#include <vector>
+
 namespace Orbel::Document {
 
 class IdeaNode;
@@ -27,6 +30,21 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
 // since, else a new one. The layouts place the same subtree that autoArrange
 // seeded, so they need not walk it again.
 QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
+
+// A subtree as a slice of the walk of the outermost running arrangement:
+// ideas begin to end (excluded) of walk, in the order of subtreeInWalkOrder
+// from the first of them; parentAt gives the place in walk of each idea's
+// parent (-1 for the walk's root).
+struct ArrangedSlice
+{
+    const QList<IdeaNode*>* walk = nullptr;
+    const std::vector<qsizetype>* parentAt = nullptr;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+// None outside an arrangement, for an idea its walk does not hold, or when
+// that walk is not a plain tree walk or the tree was renumbered since.
+std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer);
 
 // The ideas childIdeaIterator gives, in its order, from one copy of the
 // parent's neighbour list (the iterator copies it at every step).
