@@ -1,9 +1,16 @@
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "model/document/docregistrysingleton.h"
 #include "model/idea/ideanode.h"
+#include "model/ops/documentundostack.h"
 #include "tests/model/helper_layoutfixture.h"
+#include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QList>
 #include <QTest>
 
@@ -41,6 +48,93 @@ struct DeepMap
             boxIdeas << child << fixture->childOf(child, Vec2D(12000 + 100 * i, 500), Enums::TopDown);
         }
     }
+};
+
+// Every position and circle centre of the map, as one short number.
+QByteArray fingerprint(const Orbel::Test::GeneratedMap& map)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const IdeaNode* idea : map.ideas()) {
+        const Vec2D at = idea->position(0);
+        const Vec2D centre = idea->circleCentre(0);
+        for (const double value : { at.x, at.y, centre.x, centre.y })
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    return hash.result().toHex().left(16);
+}
+
+// What each layout made of the generated maps of the benchmarks before
+// arrangements were made linear in time: the places must stay the same to
+// the last bit.
+struct Arranged
+{
+    const char* shape;
+    int count;
+    int layout;
+    const char* fingerprint;
+};
+
+const Arranged arrangedMaps[] = {
+        { "bushy", 1000, Enums::Star, "b89befc776744bb4" },
+        { "bushy", 1000, Enums::TopDown, "2cea41d10701d76e" },
+        { "bushy", 1000, Enums::BottomUp, "a7b56a38ecc51aae" },
+        { "bushy", 1000, Enums::LeftToRight, "dd11850472cd960e" },
+        { "bushy", 1000, Enums::RightToLeft, "b760a56dfaca832d" },
+        { "bushy", 1000, Enums::SimpleListRight, "6e0dc6403f9b4188" },
+        { "bushy", 1000, Enums::ChainRight, "1eccf9b0e33e30ac" },
+        { "bushy", 1000, Enums::CircularChainClockwise, "f8103d750d769e13" },
+        { "bushy", 1000, Enums::Sideways, "c048ff08c407ca6a" },
+        { "bushy", 1000, Enums::Sandwich, "dc7f942585268eb4" },
+        { "wide", 1000, Enums::Star, "77ff25329cf2da87" },
+        { "wide", 1000, Enums::TopDown, "f63b490b67b03fe1" },
+        { "wide", 1000, Enums::BottomUp, "0a874a5a79f8b549" },
+        { "wide", 1000, Enums::LeftToRight, "4d9bf609efefd298" },
+        { "wide", 1000, Enums::RightToLeft, "aff658c5169a4bba" },
+        { "wide", 1000, Enums::SimpleListRight, "e1081722e7097d11" },
+        { "wide", 1000, Enums::ChainRight, "6ec7dc7298c3532a" },
+        { "wide", 1000, Enums::CircularChainClockwise, "6c2bb577a0980f35" },
+        { "wide", 1000, Enums::Sideways, "25101d2fc42838e6" },
+        { "wide", 1000, Enums::Sandwich, "f364d749927c19a4" },
+        { "comb", 1000, Enums::Star, "02abbddba25694c8" },
+        { "comb", 1000, Enums::TopDown, "7ffa87f80579db8e" },
+        { "comb", 1000, Enums::BottomUp, "fa876496b94821f8" },
+        { "comb", 1000, Enums::LeftToRight, "6e908bc20091e28a" },
+        { "comb", 1000, Enums::RightToLeft, "5c2fb389df7436a8" },
+        { "comb", 1000, Enums::SimpleListRight, "3da6e6271c8762bb" },
+        { "comb", 1000, Enums::ChainRight, "925d6f0bc3db02f4" },
+        { "comb", 1000, Enums::CircularChainClockwise, "a14716171e5601e2" },
+        { "comb", 1000, Enums::Sideways, "51664b964bcd019e" },
+        { "comb", 1000, Enums::Sandwich, "c0fcd34a2def71cc" },
+        { "bushy", 5000, Enums::Star, "682a0a66871c5585" },
+        { "bushy", 5000, Enums::TopDown, "a7cf2e438bfd912c" },
+        { "bushy", 5000, Enums::BottomUp, "ea7de1ad86b33739" },
+        { "bushy", 5000, Enums::LeftToRight, "d9ae4a4c3112e64e" },
+        { "bushy", 5000, Enums::RightToLeft, "0cf3aca36412d3ca" },
+        { "bushy", 5000, Enums::SimpleListRight, "a23174ce1a7dd396" },
+        { "bushy", 5000, Enums::ChainRight, "4fc2c8a079c1d50f" },
+        { "bushy", 5000, Enums::CircularChainClockwise, "931771a0f326015f" },
+        { "bushy", 5000, Enums::Sideways, "9db92782fc22b0c9" },
+        { "bushy", 5000, Enums::Sandwich, "0adf6aa35c44913b" },
+        { "wide", 5000, Enums::Star, "415451f8b9351783" },
+        { "wide", 5000, Enums::TopDown, "915aeba46a4f10ec" },
+        { "wide", 5000, Enums::BottomUp, "4b63e7db08b9a771" },
+        { "wide", 5000, Enums::LeftToRight, "6c4b0dfac50c42d6" },
+        { "wide", 5000, Enums::RightToLeft, "efeffbb1091757f1" },
+        { "wide", 5000, Enums::SimpleListRight, "9cea34cf84e490af" },
+        { "wide", 5000, Enums::ChainRight, "834123061a600756" },
+        { "wide", 5000, Enums::CircularChainClockwise, "29eaf4351049b34a" },
+        { "wide", 5000, Enums::Sideways, "96bc77f5138f08cc" },
+        { "wide", 5000, Enums::Sandwich, "9fe4834f44543528" },
+        { "comb", 5000, Enums::Star, "00ff355c5c5a3698" },
+        { "comb", 5000, Enums::TopDown, "f2e804fe2cb61484" },
+        { "comb", 5000, Enums::BottomUp, "02895bff951754b3" },
+        { "comb", 5000, Enums::LeftToRight, "eb0a2a6bf9fd3bc6" },
+        { "comb", 5000, Enums::RightToLeft, "cad14fa829dfa6e5" },
+        { "comb", 5000, Enums::SimpleListRight, "29671d03460355f2" },
+        { "comb", 5000, Enums::ChainRight, "e93804943f24141c" },
+        { "comb", 5000, Enums::CircularChainClockwise, "0116ac5649a7ea96" },
+        { "comb", 5000, Enums::Sideways, "7a06d2027d42f93d" },
+        { "comb", 5000, Enums::Sandwich, "7ebfaf9a504f0f99" },
 };
 
 } // namespace
@@ -87,6 +181,59 @@ private slots:
                                     .arg(reaches.at(i))));
         }
     }
+
+    // Every layout on bushy, wide and comb maps of 1,000 and 5,000 ideas
+    // places every idea and circle centre exactly where it did; undo brings
+    // back the generated places and redo the arranged ones.
+    void generatedMapsArrangeAsBefore_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QByteArray>("expected");
+        for (const Arranged& row : arrangedMaps) {
+            QTest::addRow("%s %d layout %d", row.shape, row.count, row.layout)
+                << QString::fromLatin1(row.shape) << row.count << row.layout << QByteArray(row.fingerprint);
+        }
+    }
+
+    void generatedMapsArrangeAsBefore()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, count);
+        QFETCH(int, layout);
+        QFETCH(QByteArray, expected);
+        if (!Orbel::DocLib::DocRegistrySingleton::hasInstance())
+            Orbel::DocLib::DocRegistrySingleton::create();
+        // Rows of one map follow each other: building a map costs more than
+        // arranging it.
+        if (!m_map || !m_map->is(shape, count)) {
+            m_map.reset();
+            m_map = std::make_unique<Orbel::Test::GeneratedMap>(shape, count);
+        }
+        QVERIFY(m_map->isComplete());
+        m_map->setLayout(layout);
+        const QByteArray generated = fingerprint(*m_map);
+        const int steps = m_map->stack()->index();
+
+        m_map->root()->autoArrange(0, -1, false, 0.0, false);
+        QCOMPARE(fingerprint(*m_map), expected);
+        QCOMPARE(m_map->stack()->index(), steps + 1);
+        m_map->stack()->undo();
+        QCOMPARE(fingerprint(*m_map), generated);
+        m_map->stack()->redo();
+        QCOMPARE(fingerprint(*m_map), expected);
+        m_map->stack()->undo();
+    }
+
+    void cleanupTestCase()
+    {
+        m_map.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+private:
+    std::unique_ptr<Orbel::Test::GeneratedMap> m_map;
 };
 
 ORBEL_TEST_MAIN(TestDeepLayouts)
