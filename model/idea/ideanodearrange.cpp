@@ -76,6 +76,8 @@ struct SeededWalk
     quint64 runs = 0;
     QList<IdeaNode*> ideas;
     QList<IdeaNode*> parents;
+    // The walk is a slice of the outermost one, which holds it.
+    bool sliced = false;
 };
 QList<SeededWalk> seededWalks;
 
@@ -99,6 +101,12 @@ struct OutermostWalk
     std::vector<qsizetype> ends;
     // What each idea of the walk stored when the arrangement started.
     std::vector<IdeaLayerPosition> positionsAtStart;
+    // What the layouts ask of every idea at every level and an arrangement
+    // does not change, read once: its subtree layout, its level and its
+    // up-link when that has a title.
+    std::vector<int> layouts;
+    std::vector<int> levels;
+    std::vector<const LinkNode*> titledUpLinks;
 };
 OutermostWalk outermost;
 
@@ -135,6 +143,15 @@ void indexOutermostWalk()
             return;
         walk.parentAt[std::size_t(i)] = *parent;
         open.push_back(i);
+    }
+    walk.layouts.reserve(std::size_t(count));
+    walk.levels.reserve(std::size_t(count));
+    walk.titledUpLinks.reserve(std::size_t(count));
+    for (const IdeaNode* idea : std::as_const(walk.ideas)) {
+        walk.layouts.push_back(idea->subtreeLayout(walk.layer));
+        walk.levels.push_back(idea->level(walk.layer));
+        const LinkNode* up = treeUpLink(idea, walk.layer);
+        walk.titledUpLinks.push_back(up && !up->title().isEmpty() ? up : nullptr);
     }
     walk.sound = true;
 }
@@ -228,7 +245,7 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
     for (auto it = seededWalks.crbegin(); it != seededWalks.crend(); ++it) {
         if (it->root != root || it->layer != layer)
             continue;
-        if (it->runs != neighbourSequenceRuns())
+        if (it->runs != neighbourSequenceRuns() || it->sliced)
             break;
         if (parents)
             *parents = it->parents;
@@ -271,7 +288,8 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     const OutermostWalk* walk = outermostSlice(root, layer, begin, end);
     if (!walk)
         return std::nullopt;
-    return ArrangedSlice{ &walk->ideas, &walk->parentAt, begin, end };
+    return ArrangedSlice{ &walk->ideas, &walk->parentAt, &walk->layouts, &walk->levels, &walk->titledUpLinks, begin,
+                          end };
 }
 
 bool IdeaNode::holdSequenceUpdate(IdeaNode* idea, int layer)
@@ -333,11 +351,20 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
     for (IdeaNode* child : children) {
         if (!child || child == this || CarryPassesOver::passesOver(child))
             continue;
-        const QList<IdeaNode*> below = arrangedSubtreeInWalkOrder(child, layer);
-        for (IdeaNode* idea : below) {
+        const auto carryIdea = [&](IdeaNode* idea) {
             const UIUtil::Vec2D at = fixedTurn.turnedAbout(idea->m_layoutPosition, pivot);
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + shift.x, at.y + shift.y), false);
+        };
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        if (const OutermostWalk* walk = outermostSlice(child, layer, begin, end)) {
+            for (qsizetype i = begin; i < end; ++i)
+                carryIdea(walk->ideas.at(i));
+            continue;
         }
+        const QList<IdeaNode*> below = arrangedSubtreeInWalkOrder(child, layer);
+        for (IdeaNode* idea : below)
+            carryIdea(idea);
     }
 }
 
@@ -349,6 +376,14 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         return;
     }
     const NestingGuard nesting;
+    // position() read in place: nested arrangements read every idea below
+    // them at every level.
+    const auto storedPosition = [](const IdeaNode* idea, int at) {
+        if (at < 0 || at >= idea->m_positions.size())
+            return UIUtil::Vec2D();
+        const IdeaLayerPosition& stored = idea->m_positions.at(at);
+        return UIUtil::Vec2D(double(stored.x), double(stored.y));
+    };
     if (layout == -1)
         layout = subtreeLayout(layer);
     const OrbelUtil::OperationHandle operation = startOperation(tr("auto arrange"));
@@ -357,29 +392,52 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
 
     QList<QPointer<IdeaNode>> seeded;
     const quint64 seededUnder = neighbourSequenceRuns();
-    QList<IdeaNode*> parents;
-    const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
-    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents });
     // The outermost arrangement keeps the stored positions it started from:
     // the nested ones write theirs straight into the ideas (the levels above
     // read them back exactly as stored), and it alone writes the undoable
     // moves, once per idea, from where each idea started.
-    const bool outermostArrangement = seededWalks.size() == 1;
+    const bool outermostArrangement = seededWalks.isEmpty();
+    // A nested arrangement of a slice of the outermost walk takes its ideas
+    // from there and keeps no guards of its own: the outermost one holds them
+    // for every idea of the walk.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    QList<IdeaNode*> parents;
+    const QList<IdeaNode*> subtree =
+        sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
+    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced });
+    const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.ideas.at(begin + i) : subtree.at(i); };
+    const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
     QList<UIUtil::Vec2D> centresAtStart;
     if (outermostArrangement) {
         storedAtStart.reserve(std::size_t(subtree.size()));
         centresAtStart.reserve(subtree.size());
     }
-    seeded.reserve(subtree.size());
-    for (IdeaNode* idea : subtree) {
-        idea->m_layoutPosition = idea->position(layer);
-        seeded.append(idea);
+    if (!sliced)
+        seeded.reserve(subtree.size());
+    for (qsizetype i = 0; i < ideaCount; ++i) {
+        IdeaNode* idea = ideaAt(i);
+        idea->m_layoutPosition = storedPosition(idea, layer);
+        if (!sliced)
+            seeded.append(idea);
         if (outermostArrangement) {
             storedAtStart.push_back(idea->xyz(layer));
             centresAtStart.append(idea->circleCentre(layer));
         }
     }
+    const auto forgetLayoutPositions = [&] {
+        if (sliced) {
+            for (qsizetype i = 0; i < ideaCount; ++i)
+                ideaAt(i)->m_layoutPosition = UIUtil::Vec2D();
+            return;
+        }
+        for (const QPointer<IdeaNode>& idea : std::as_const(seeded)) {
+            if (idea)
+                idea->m_layoutPosition = UIUtil::Vec2D();
+        }
+    };
     std::optional<OutermostWalkScope> outermostWalk;
     if (outermostArrangement)
         outermostWalk.emplace(this, layer, seededUnder, subtree, parents, storedAtStart);
@@ -424,22 +482,19 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // can be collected before the first of them; unless a nested
     // arrangement renumbered the tree, it is the one seeded above.
     const bool walkHolds = neighbourSequenceRuns() == seededUnder;
-    const QList<IdeaNode*> written = walkHolds ? subtree : subtreeInWalkOrder(this, layer);
 
     // Nested inside an arrangement whose walk holds this subtree: the places
     // go straight into the stored positions, as the moves would store them;
     // the outermost arrangement writes them undoably.
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    if (!outermostArrangement && walkHolds && outermostSlice(this, layer, begin, end)
-        && written.size() == end - begin && written.constFirst() == this) {
+    if (sliced && walkHolds && outermostSlice(this, layer, begin, end)) {
         if (isStorableLayer(layer)) {
-            for (qsizetype i = 0; i < written.size(); ++i) {
-                IdeaNode* idea = written.at(i);
+            for (qsizetype i = 0; i < ideaCount; ++i) {
+                IdeaNode* idea = ideaAt(i);
                 const UIUtil::Vec2D target = idea->m_layoutPosition;
                 idea->m_layoutPosition = UIUtil::Vec2D();
-                const UIUtil::Vec2D stored = idea->position(layer);
-                if (!isFiniteVector(target) || (stored.x == target.x && stored.y == target.y))
+                const UIUtil::Vec2D stored = storedPosition(idea, layer);
+                if (!std::isfinite(target.x) || !std::isfinite(target.y)
+                    || (stored.x == target.x && stored.y == target.y))
                     continue;
                 // The lists grow on an idea's first move, as a move grows them.
                 if (layer >= idea->m_positions.size()
@@ -449,12 +504,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 idea->m_positions[layer].y = float(target.y);
             }
         }
-        for (const QPointer<IdeaNode>& idea : seeded) {
-            if (idea)
-                idea->m_layoutPosition = UIUtil::Vec2D();
-        }
+        forgetLayoutPositions();
         return;
     }
+    const QList<IdeaNode*> written = walkHolds && !sliced ? subtree : subtreeInWalkOrder(this, layer);
 
     // What nested arrangements stored goes back to where it started, to be
     // moved undoably from there.
@@ -513,10 +566,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     }
     if (--heldUpdates.writing == 0)
         runHeldSequenceUpdates();
-    for (const QPointer<IdeaNode>& idea : seeded) {
-        if (idea)
-            idea->m_layoutPosition = UIUtil::Vec2D();
-    }
+    forgetLayoutPositions();
 }
 
 void IdeaNode::autoArrangeQuietly(int layer, bool skipCollapsed, double angle, bool quiet)

@@ -164,12 +164,13 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
             std::vector<char> counted(std::size_t(members.size()), 1);
             for (qsizetype k = 0; k < members.size(); ++k) {
                 IdeaNode* m = members.at(k);
+                const std::size_t at = std::size_t(slice->begin + k);
                 moved << m;
                 bool counts = true;
-                if (Global::Enums::isListOrChainLayout(m->subtreeLayout(layer))) {
+                if (Global::Enums::isListOrChainLayout((*slice->layouts)[at])) {
                     counts = false;
-                } else if (k > 0 && m->level(layer) > childLevel) {
-                    const qsizetype parent = (*slice->parentAt)[std::size_t(slice->begin + k)] - slice->begin;
+                } else if (k > 0 && (*slice->levels)[at] > childLevel) {
+                    const qsizetype parent = (*slice->parentAt)[at] - slice->begin;
                     counts = parent < 0 || counted[std::size_t(parent)] != 0;
                 }
                 counted[std::size_t(k)] = counts ? 1 : 0;

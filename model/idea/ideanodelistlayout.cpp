@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Orbel::Document {
 
@@ -113,6 +114,7 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
         const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
         const FixedTurn childTurn(turn);
         const bool inWalk = arrangedWalkHolds(subtree, child, layer);
+        const std::optional<ArrangedSlice> slice = inWalk ? arrangedSlice(child, layer) : std::nullopt;
         for (qsizetype k = 0; k < subtree.size(); ++k) {
             IdeaNode* member = subtree.at(k);
             if (!member)
@@ -133,7 +135,9 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
                 continue;
             if (isFiniteRect(rect))
                 box |= rect;
-            const LinkNode* up = member == child ? nullptr : member->upLink(layer);
+            const LinkNode* up = member == child ? nullptr
+                                 : slice           ? (*slice->titledUpLinks)[std::size_t(slice->begin + k)]
+                                                   : member->upLink(layer);
             if (list && up && !up->title().isEmpty()) {
                 const QRectF title = linkTitleRect(up);
                 if (!title.isNull() && isFiniteRect(title))

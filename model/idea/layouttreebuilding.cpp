@@ -238,11 +238,11 @@ QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* 
         slice && slice->end - slice->begin == subtree.size() && subtree.constFirst() == child) {
         std::vector<char> blocks(std::size_t(subtree.size()), 0);
         for (qsizetype i = 0; i < subtree.size(); ++i) {
-            const IdeaNode* idea = subtree.at(i);
             const qsizetype parent = (*slice->parentAt)[std::size_t(slice->begin + i)] - slice->begin;
             const bool blocked = i > 0 && parent >= 0 && blocks[std::size_t(parent)];
             counted.append(!blocked);
-            blocks[std::size_t(i)] = blocked || Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer));
+            blocks[std::size_t(i)] =
+                blocked || Global::Enums::isListOrChainLayout((*slice->layouts)[std::size_t(slice->begin + i)]);
         }
         return counted;
     }
@@ -278,6 +278,7 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
     const FixedTurn positionTurn(turn.positionTurn);
     const FixedTurn centreTurn(turn.centreTurn);
     const bool inWalk = arrangedWalkHolds(subtree, child, layer);
+    const std::optional<ArrangedSlice> slice = inWalk ? arrangedSlice(child, layer) : std::nullopt;
     for (qsizetype i = 0; i < subtree.size(); ++i) {
         IdeaNode* idea = subtree.at(i);
         if (!idea)
@@ -302,7 +303,8 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
             box |= rect;
         if (idea == child)
             continue;
-        const LinkNode* up = treeUpLink(idea, layer);
+        const LinkNode* up =
+            slice ? (*slice->titledUpLinks)[std::size_t(slice->begin + i)] : treeUpLink(idea, layer);
         if (up && !up->title().isEmpty()) {
             const QRectF title = linkTitleRect(up);
             if (!title.isNull() && isFiniteRect(title))

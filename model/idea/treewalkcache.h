@@ -13,6 +13,7 @@
 namespace Orbel::Document {
 
 class IdeaNode;
+class LinkNode;
 
 // The ideas IdeaNodeSubtreeIterator gives from the root, in its order,
 // collected in one pass: each idea's links are looked at once. Nothing may
@@ -34,11 +35,16 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
 // A subtree as a slice of the walk of the outermost running arrangement:
 // ideas begin to end (excluded) of walk, in the order of subtreeInWalkOrder
 // from the first of them; parentAt gives the place in walk of each idea's
-// parent (-1 for the walk's root).
+// parent (-1 for the walk's root). Beside the walk, for each of its ideas on
+// the arrangement's layer: the subtree layout, the level, and the up-link
+// when it has a title (else null).
 struct ArrangedSlice
 {
     const QList<IdeaNode*>* walk = nullptr;
     const std::vector<qsizetype>* parentAt = nullptr;
+    const std::vector<int>* layouts = nullptr;
+    const std::vector<int>* levels = nullptr;
+    const std::vector<const LinkNode*>* titledUpLinks = nullptr;
     qsizetype begin = 0;
     qsizetype end = 0;
 };
