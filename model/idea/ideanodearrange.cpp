@@ -386,12 +386,6 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     };
     if (layout == -1)
         layout = subtreeLayout(layer);
-    const OrbelUtil::OperationHandle operation = startOperation(tr("auto arrange"));
-    // The sorts by heading number climb each chain once per arrangement.
-    const HeadingClimbCache climbs;
-
-    QList<QPointer<IdeaNode>> seeded;
-    const quint64 seededUnder = neighbourSequenceRuns();
     // The outermost arrangement keeps the stored positions it started from:
     // the nested ones write theirs straight into the ideas (the levels above
     // read them back exactly as stored), and it alone writes the undoable
@@ -399,10 +393,18 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     const bool outermostArrangement = seededWalks.isEmpty();
     // A nested arrangement of a slice of the outermost walk takes its ideas
     // from there and keeps no guards of its own: the outermost one holds them
-    // for every idea of the walk.
+    // for every idea of the walk. It records nothing to undo either, so it
+    // needs no operation of its own.
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    const OrbelUtil::OperationHandle operation =
+        sliced ? OrbelUtil::OperationHandle() : startOperation(tr("auto arrange"));
+    // The sorts by heading number climb each chain once per arrangement.
+    const HeadingClimbCache climbs;
+
+    QList<QPointer<IdeaNode>> seeded;
+    const quint64 seededUnder = neighbourSequenceRuns();
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree =
         sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);

@@ -128,7 +128,8 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
                 rect = alongAcross(rect, u, chain);
             }
             member->moveLayoutPosition(layer, position, false);
-            if (isFiniteVector(centre))
+            // An unturned centre is the one the idea holds already.
+            if (!ownLine && isFiniteVector(centre))
                 setArrangedCircleCentre(member, layer, centre, inWalk);
             // Passed-over ideas stay with their subtree but take no room.
             if ((skipCollapsed && member->isCollapsed(layer)) || !counted.at(k))

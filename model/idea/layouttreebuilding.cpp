@@ -291,7 +291,8 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
             centre = centreTurn.turned(centre);
         }
         idea->moveLayoutPosition(layer, position, false);
-        if (isFiniteVector(centre))
+        // An unturned centre is the one the idea holds already.
+        if ((turns && turn.centreTurn != 0.0) && isFiniteVector(centre))
             setArrangedCircleCentre(idea, layer, centre, inWalk);
         // Passed-over ideas keep their place in the subtree but take no room.
         if (skipCollapsed && idea->isCollapsed(layer))
