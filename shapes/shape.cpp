@@ -12,11 +12,13 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -41,6 +43,44 @@ int truncToInt(double value)
     if (value <= double(INT_MIN))
         return INT_MIN;
     return int(value);
+}
+
+bool samePath(const QPainterPath& a, const QPainterPath& b)
+{
+    if (a.fillRule() != b.fillRule() || a.elementCount() != b.elementCount())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element x = a.elementAt(i);
+        const QPainterPath::Element y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
+// Flattening the curves of a title area costs more than the rest of
+// measuring a short title, and ideas drawn with one shape at one size ask
+// for the same area one after the other: the last few are kept. Per thread,
+// as previews are made off the GUI thread too.
+QPolygonF fillPolygonOf(const QPainterPath& area)
+{
+    struct Flattened
+    {
+        QPainterPath path;
+        QPolygonF polygon;
+    };
+    constexpr size_t kept = 4;
+    thread_local std::array<Flattened, kept> recent;
+    thread_local size_t next = 0;
+    for (const Flattened& each : recent) {
+        if (!each.path.isEmpty() && samePath(each.path, area))
+            return each.polygon;
+    }
+    Flattened& slot = recent[next];
+    next = (next + 1) % kept;
+    slot.path = area;
+    slot.polygon = area.toFillPolygon();
+    return slot.polygon;
 }
 
 bool isFiniteSize(const QSizeF& size)
@@ -182,16 +222,6 @@ bool Shape::titleFits(double scale, const ShapeDrawData* data) const
     return layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
 }
 
-bool Shape::isBelowMinimumSize(double scale, const ShapeDrawData* data) const
-{
-    QSizeF itemSize;
-    QPointF offset;
-    QSizeF shapeSize;
-    layoutTitle(scale, data, &itemSize, &offset, &shapeSize);
-    const QSize minimum = minimumSize();
-    return itemSize.height() < minimum.height() || itemSize.width() < minimum.width();
-}
-
 namespace {
 
 // The sizes of layoutTitle without asking whether the title fits: laying the
@@ -235,6 +265,17 @@ bool titleLayoutSizes(const Shape& shape, double scale, const ShapeDrawData& dat
 }
 
 } // namespace
+
+bool Shape::isBelowMinimumSize(double scale, const ShapeDrawData* data) const
+{
+    // The sizes alone: laying the title's words out would not change them
+    // (an unusable size stays invalid, below any minimum).
+    QSizeF itemSize;
+    if (data)
+        titleLayoutSizes(*this, scale, *data, &itemSize, nullptr, nullptr);
+    const QSize minimum = minimumSize();
+    return itemSize.height() < minimum.height() || itemSize.width() < minimum.width();
+}
 
 bool Shape::layoutTitle(double scale, const ShapeDrawData* data, QSizeF* itemSizeOut,
                         QPointF* shapeOffsetOut, QSizeF* shapeSizeOut) const
@@ -597,7 +638,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     }
 
     const double lh = QFontMetricsF(font).height();
-    const QPolygonF polygon = area.toFillPolygon();
+    const QPolygonF polygon = fillPolygonOf(area);
     double crossSum = 0.0;
     double ySum = 0.0;
     for (int i = 0; i + 1 < polygon.size(); ++i) {
@@ -717,6 +758,12 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         if (shorten && budget >= 0) {
             // Cut the text at the last full line and end it with an ellipsis.
             complete = false;
+            // A shortened title does not fit: asked only that, the answer
+            // is known without laying the shortened text out.
+            if (!painter && !boundingRect) {
+                layout.endLayout();
+                return false;
+            }
             const int k = std::min(std::max(count, 2) - 2, layout.lineCount() - 1);
             const QTextLine last = layout.lineAt(k);
             const int from = last.textStart();

@@ -285,16 +285,9 @@ void CanvasIdeaNode::updateTitleItem()
 {
     if (!isLive() || !boundShape())
         return;
-    if (!m_titleItem) {
+    // The title hands its pointer input to this item by direct calls.
+    if (!m_titleItem)
         m_titleItem = new CanvasIdeaTitle(this);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverEntered, this, &CanvasIdeaNode::handleHoverEnteredOnTitle);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverMoved, this, &CanvasIdeaNode::handleHoverMovedOnTitle);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::hoverLeft, this, &CanvasIdeaNode::handleHoverLeftOnTitle);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::mousePressed, this, &CanvasIdeaNode::handleMousePressedOnTitle);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::mouseMoved, this, &CanvasIdeaNode::handleMouseMovedOnTitle);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::mouseReleased, this, &CanvasIdeaNode::handleMouseReleasedOnTitle);
-        connect(m_titleItem.data(), &CanvasIdeaTitle::selectedChanged, this, &CanvasIdeaNode::handleTitleSelectedChanged);
-    }
     CanvasIdeaTitle* title = m_titleItem.data();
     title->setTitleLocation(ShapeDrawData::titleLocation());
     title->setTextColor(ShapeDrawData::textColor());
@@ -937,47 +930,68 @@ QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant& v
 
 void CanvasIdeaNode::connectToNode()
 {
-    CanvasItem::connectToNode();
     Document::IdeaNode* idea = ideaNode();
-    if (!isLive())
+    if (!isLive()) {
+        CanvasItem::connectToNode();
         return;
+    }
     using Document::IdeaNode;
-    const auto unique = Qt::UniqueConnection;
-    connect(idea, &IdeaNode::typeConverted, this, &CanvasIdeaNode::handleTypeConverted, unique);
-    connect(idea, &IdeaNode::movedTo, this, &CanvasIdeaNode::handleXYChanged, unique);
-    connect(idea, &IdeaNode::shapeIdChanged, this, &CanvasIdeaNode::handleShapeIDChanged, unique);
-    connect(idea, &IdeaNode::useAutomaticFillColorChanged, this,
-            &CanvasIdeaNode::handleUseAutomaticFillColorChanged, unique);
-    connect(idea, &IdeaNode::useAutomaticTextColorChanged, this,
-            &CanvasIdeaNode::handleUseAutomaticTextColorChanged, unique);
-    connect(idea, &IdeaNode::useAutomaticLineColorChanged, this,
-            &CanvasIdeaNode::handleUseAutomaticLineColorChanged, unique);
-    connect(idea, &IdeaNode::titleLocationChanged, this, &CanvasIdeaNode::handleTitleLocationChanged, unique);
-    connect(idea, &IdeaNode::levelChanged, this, &CanvasIdeaNode::handleLevelChanged, unique);
-    connect(idea, &IdeaNode::priorityChanged, this, &CanvasIdeaNode::handlePriorityChanged, unique);
-    connect(idea, &IdeaNode::examPointsChanged, this, &CanvasIdeaNode::handleExamPointsChanged, unique);
-    connect(idea, &IdeaNode::wordCountChanged, this, &CanvasIdeaNode::handleWordCountChanged, unique);
-    connect(idea, &IdeaNode::subtreeWordCountChanged, this, &CanvasIdeaNode::handleSubtreeWordCountChanged, unique);
-    connect(idea, &IdeaNode::requiredWordCountChanged, this, &CanvasIdeaNode::handleRequiredWordCountChanged,
-            unique);
-    connect(idea, &IdeaNode::isCentralChanged, this, &CanvasIdeaNode::handleisCentralChanged, unique);
-    connect(idea, &IdeaNode::showInTOCChanged, this, &CanvasIdeaNode::handleShowInTOCChanged, unique);
-    connect(idea, &IdeaNode::showTitleInTextViewChanged, this, &CanvasIdeaNode::handleShowTitleInTextViewChanged,
-            unique);
-    connect(idea, &IdeaNode::taskDoneChanged, this, &CanvasIdeaNode::handleTaskDoneChanged, unique);
-    connect(idea, &IdeaNode::statusChanged, this, &CanvasIdeaNode::handleStatusChanged, unique);
-    connect(idea, &IdeaNode::orientationChanged, this, &CanvasIdeaNode::handleOrientationChanged, unique);
-    connect(idea, &IdeaNode::wMatrixChanged, this, &CanvasIdeaNode::handleWMatrixChanged, unique);
-    connect(idea, &IdeaNode::imageChanged, this, &CanvasIdeaNode::handleImageChanged, unique);
-    // The idea's own overload: the drawable node's is never emitted.
-    connect(idea, qOverload<const QUuid&, int, bool>(&IdeaNode::subtreeCollapsedChanged), this,
-            &CanvasIdeaNode::handleSubtreeCollapsedChanged, unique);
-    connect(idea, &IdeaNode::doActionSignal, this, &CanvasIdeaNode::handleDoAction, unique);
-    connect(idea, &IdeaNode::editActionSignal, this, &CanvasIdeaNode::handleEditAction, unique);
-    connect(idea, &IdeaNode::closeActionSignal, this, &CanvasIdeaNode::handleCloseAction, unique);
-    connect(idea, &IdeaNode::headingIdChanged, this, &CanvasIdeaNode::handleHeadingIdChanged, unique);
-    connect(idea, &IdeaNode::fitTitleChanged, this, &CanvasIdeaNode::handleFitTitleChanged, unique);
-    connect(idea, &IdeaNode::linkComplete, this, &CanvasIdeaNode::handleLinkedToNode, unique);
+    // The idea's own signals come after the base's: connected first, the
+    // sender's signal list is made once at its full length.
+    static const std::vector<ResolvedRoute> routes = resolveRoutes(
+        staticMetaObject,
+        { route<&IdeaNode::typeConverted, &CanvasIdeaNode::handleTypeConverted>("handleTypeConverted()"),
+          route<&IdeaNode::movedTo, &CanvasIdeaNode::handleXYChanged>(
+              "handleXYChanged(QUuid,int,Orbel::UIUtil::Vec2D)"),
+          route<&IdeaNode::shapeIdChanged, &CanvasIdeaNode::handleShapeIDChanged>(
+              "handleShapeIDChanged(QUuid,QUuid)"),
+          route<&IdeaNode::useAutomaticFillColorChanged, &CanvasIdeaNode::handleUseAutomaticFillColorChanged>(
+              "handleUseAutomaticFillColorChanged(QUuid,bool)"),
+          route<&IdeaNode::useAutomaticTextColorChanged, &CanvasIdeaNode::handleUseAutomaticTextColorChanged>(
+              "handleUseAutomaticTextColorChanged(QUuid,bool)"),
+          route<&IdeaNode::useAutomaticLineColorChanged, &CanvasIdeaNode::handleUseAutomaticLineColorChanged>(
+              "handleUseAutomaticLineColorChanged(QUuid,bool)"),
+          route<&IdeaNode::titleLocationChanged, &CanvasIdeaNode::handleTitleLocationChanged>(
+              "handleTitleLocationChanged(QUuid,int)"),
+          route<&IdeaNode::levelChanged, &CanvasIdeaNode::handleLevelChanged>("handleLevelChanged(QUuid,int,int)"),
+          route<&IdeaNode::priorityChanged, &CanvasIdeaNode::handlePriorityChanged>(
+              "handlePriorityChanged(QUuid,int,int)"),
+          route<&IdeaNode::examPointsChanged, &CanvasIdeaNode::handleExamPointsChanged>(
+              "handleExamPointsChanged(QUuid,int)"),
+          route<&IdeaNode::wordCountChanged, &CanvasIdeaNode::handleWordCountChanged>(
+              "handleWordCountChanged(QUuid,int)"),
+          route<&IdeaNode::subtreeWordCountChanged, &CanvasIdeaNode::handleSubtreeWordCountChanged>(
+              "handleSubtreeWordCountChanged(QUuid,int,int)"),
+          route<&IdeaNode::requiredWordCountChanged, &CanvasIdeaNode::handleRequiredWordCountChanged>(
+              "handleRequiredWordCountChanged(QUuid,int,int)"),
+          route<&IdeaNode::isCentralChanged, &CanvasIdeaNode::handleisCentralChanged>(
+              "handleisCentralChanged(QUuid,int,bool)"),
+          route<&IdeaNode::showInTOCChanged, &CanvasIdeaNode::handleShowInTOCChanged>(
+              "handleShowInTOCChanged(QUuid,bool)"),
+          route<&IdeaNode::showTitleInTextViewChanged, &CanvasIdeaNode::handleShowTitleInTextViewChanged>(
+              "handleShowTitleInTextViewChanged(QUuid,int,bool)"),
+          route<&IdeaNode::taskDoneChanged, &CanvasIdeaNode::handleTaskDoneChanged>(
+              "handleTaskDoneChanged(QUuid,bool)"),
+          route<&IdeaNode::statusChanged, &CanvasIdeaNode::handleStatusChanged>("handleStatusChanged(QUuid,int)"),
+          route<&IdeaNode::orientationChanged, &CanvasIdeaNode::handleOrientationChanged>(
+              "handleOrientationChanged(QUuid,int,int)"),
+          route<&IdeaNode::wMatrixChanged, &CanvasIdeaNode::handleWMatrixChanged>(
+              "handleWMatrixChanged(QUuid,QTransform)"),
+          route<&IdeaNode::imageChanged, &CanvasIdeaNode::handleImageChanged>("handleImageChanged(QUuid,QImage)"),
+          route<qOverload<const QUuid&, int, bool>(&IdeaNode::subtreeCollapsedChanged),
+              &CanvasIdeaNode::handleSubtreeCollapsedChanged>(
+              "handleSubtreeCollapsedChanged(QUuid,int,bool)"),
+          route<&IdeaNode::doActionSignal, &CanvasIdeaNode::handleDoAction>("handleDoAction(QUuid,int,QUuid)"),
+          route<&IdeaNode::editActionSignal, &CanvasIdeaNode::handleEditAction>("handleEditAction(QUuid,int,QUuid)"),
+          route<&IdeaNode::closeActionSignal, &CanvasIdeaNode::handleCloseAction>(
+              "handleCloseAction(QUuid,int,QUuid)"),
+          route<&IdeaNode::headingIdChanged, &CanvasIdeaNode::handleHeadingIdChanged>(
+              "handleHeadingIdChanged(QUuid,int,QString)"),
+          route<&IdeaNode::fitTitleChanged, &CanvasIdeaNode::handleFitTitleChanged>(
+              "handleFitTitleChanged(QUuid,Orbel::Global::Enums::FitTitleOption)"),
+          route<&IdeaNode::linkComplete, &CanvasIdeaNode::handleLinkedToNode>("handleLinkedToNode(QUuid,int)") });
+    connectRoutes(idea, routes);
+    CanvasItem::connectToNode();
 }
 
 void CanvasIdeaNode::connectToStyle(Document::IdeaMapStyle* style)

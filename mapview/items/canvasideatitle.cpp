@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -42,6 +43,77 @@ QRectF centreHalf(const QRectF& rect)
 
 } // namespace
 
+// The drop-shadow options reach every title through one connection of each
+// signal: a map of many ideas would otherwise add three connections per
+// title to the one signaller. It lives as long as its signaller.
+class TitleOptionsRelay : public QObject
+{
+public:
+    explicit TitleOptionsRelay(MMViewOptionsUI::MMViewOptionsSignaller* signaller)
+        : QObject(signaller)
+    {
+        using Signaller = MMViewOptionsUI::MMViewOptionsSignaller;
+        // Through the shadow rule: an invisible title or one too large for
+        // the shadow's picture keeps its shadow off.
+        connect(signaller, &Signaller::useDropShadowEffectChanged, this,
+                [this] { forEach([](CanvasIdeaTitle* title) { title->applyShadowRule(); }); });
+        connect(signaller, &Signaller::dropShadowBlurRadiusChanged, this, [this](double radius) {
+            forEach([radius](CanvasIdeaTitle* title) { title->setBlurRadius(radius); });
+        });
+        connect(signaller, &Signaller::dropShadowOffsetChanged, this, [this](const QPointF& offset) {
+            forEach([&offset](CanvasIdeaTitle* title) { title->setOffset(offset); });
+        });
+    }
+    ~TitleOptionsRelay() override
+    {
+        for (CanvasIdeaTitle* title : m_titles)
+            title->m_optionsRelay = nullptr;
+        if (s_current == this)
+            s_current = nullptr;
+    }
+
+    // The relay of the signaller, made on first use.
+    static TitleOptionsRelay* of(MMViewOptionsUI::MMViewOptionsSignaller* signaller)
+    {
+        if (!signaller)
+            return nullptr;
+        if (!s_current || s_current->parent() != signaller)
+            s_current = new TitleOptionsRelay(signaller);
+        return s_current;
+    }
+
+    void add(CanvasIdeaTitle* title)
+    {
+        title->m_optionsRelay = this;
+        title->m_optionsRelayIndex = m_titles.size();
+        m_titles.push_back(title);
+    }
+    void remove(CanvasIdeaTitle* title)
+    {
+        const size_t at = title->m_optionsRelayIndex;
+        if (at >= m_titles.size() || m_titles[at] != title)
+            return;
+        m_titles[at] = m_titles.back();
+        m_titles[at]->m_optionsRelayIndex = at;
+        m_titles.pop_back();
+        title->m_optionsRelay = nullptr;
+    }
+
+private:
+    template<typename Apply>
+    void forEach(Apply apply)
+    {
+        // By index: a title may leave while the others are told.
+        for (size_t i = 0; i < m_titles.size(); ++i)
+            apply(m_titles[i]);
+    }
+
+    std::vector<CanvasIdeaTitle*> m_titles;
+    static TitleOptionsRelay* s_current;
+};
+
+TitleOptionsRelay* TitleOptionsRelay::s_current = nullptr;
+
 CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
     : QGraphicsTextItem(ideaItem)
     , m_ideaItem(ideaItem)
@@ -61,22 +133,24 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
     m_blurRadius = options ? options->dropShadowBlurRadius() : 5.0;
     m_shadowOffset = options ? options->dropShadowOffset() : QPointF(1.0, 1.0);
     applyShadowRule();
-    if (MMViewOptionsUI::MMViewOptionsSignaller* signaller = options ? const_cast<MMViewOptionsUI::MMViewOptionsContainer*>(options)->signaller() : nullptr) {
-        // Through the shadow rule: an invisible title or one too large for
-        // the shadow's picture keeps its shadow off.
-        connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::useDropShadowEffectChanged, this,
-                &CanvasIdeaTitle::applyShadowRule);
-        connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::dropShadowBlurRadiusChanged, this,
-                &CanvasIdeaTitle::setBlurRadius);
-        connect(signaller, &MMViewOptionsUI::MMViewOptionsSignaller::dropShadowOffsetChanged, this,
-                &CanvasIdeaTitle::setOffset);
-    }
+    MMViewOptionsUI::MMViewOptionsSignaller* signaller =
+        options ? const_cast<MMViewOptionsUI::MMViewOptionsContainer*>(options)->signaller() : nullptr;
+    if (TitleOptionsRelay* relay = TitleOptionsRelay::of(signaller))
+        relay->add(this);
 }
 
 CanvasIdeaTitle::~CanvasIdeaTitle()
 {
+    if (m_optionsRelay)
+        m_optionsRelay->remove(this);
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
+}
+
+CanvasIdeaNode* CanvasIdeaTitle::ideaToTell() const
+{
+    // A title being removed tells its idea nothing more.
+    return signalsBlocked() ? nullptr : m_ideaItem.data();
 }
 
 QColor CanvasIdeaTitle::shadowColor() const
@@ -382,6 +456,8 @@ void CanvasIdeaTitle::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
     if (!event || !isVisible())
         return;
     m_hovered = true;
+    if (CanvasIdeaNode* idea = ideaToTell())
+        idea->handleHoverEnteredOnTitle(event);
     emit hoverEntered(event);
     QGraphicsItem::hoverEnterEvent(event);
 }
@@ -391,6 +467,8 @@ void CanvasIdeaTitle::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     if (!event || !isVisible())
         return;
     setCursor(Qt::IBeamCursor);
+    if (CanvasIdeaNode* idea = ideaToTell())
+        idea->handleHoverMovedOnTitle(event);
     emit hoverMoved(event);
     QGraphicsItem::hoverMoveEvent(event);
 }
@@ -400,6 +478,8 @@ void CanvasIdeaTitle::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
     if (!event || !isVisible())
         return;
     m_hovered = false;
+    if (CanvasIdeaNode* idea = ideaToTell())
+        idea->handleHoverLeftOnTitle(event);
     emit hoverLeft(event);
     QGraphicsItem::hoverLeaveEvent(event);
 }
@@ -410,6 +490,8 @@ void CanvasIdeaTitle::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     // A Shift+left press is the start of a Shift-click link: it is reported
     // as a press, and the release alone completes it.
+    if (CanvasIdeaNode* idea = ideaToTell())
+        idea->handleMousePressedOnTitle(event);
     emit mousePressed(event);
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier) {
         event->accept();
@@ -423,6 +505,8 @@ void CanvasIdeaTitle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (!event || !isVisible())
         return;
     QGraphicsItem::mouseMoveEvent(event);
+    if (CanvasIdeaNode* idea = ideaToTell())
+        idea->handleMouseMovedOnTitle(event);
     emit mouseMoved(event);
 }
 
@@ -431,18 +515,25 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     if (!event || !isVisible())
         return;
     if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier) {
+        if (CanvasIdeaNode* idea = ideaToTell())
+            idea->handleMouseReleasedOnTitle(event);
         emit mouseReleased(event);
         event->accept();
         return;
     }
     QGraphicsItem::mouseReleaseEvent(event);
+    if (CanvasIdeaNode* idea = ideaToTell())
+        idea->handleMouseReleasedOnTitle(event);
     emit mouseReleased(event);
 }
 
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemSelectedChange && value.canConvert<bool>())
+    if (change == ItemSelectedChange && value.canConvert<bool>()) {
+        if (CanvasIdeaNode* idea = ideaToTell())
+            idea->handleTitleSelectedChanged(value.toBool());
         emit selectedChanged(value.toBool());
+    }
     return QGraphicsItem::itemChange(change, value);
 }
 

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <cstddef>
+
 namespace Orbel::ShapeLib {
 class Shape;
 }
@@ -15,6 +17,7 @@ class Shape;
 namespace Orbel::MMView {
 
 class CanvasIdeaNode;
+class TitleOptionsRelay;
 
 // The title of an idea on the canvas: a child item of the idea item that
 // paints the title itself, fitted inside the shape's outline or aligned in
@@ -140,6 +143,12 @@ private:
     QString m_shadowKey;
     int m_layoutCount = 0;
     QPointer<CanvasIdeaNode> m_ideaItem;
+    // The idea item that hears of the title's pointer input, none while
+    // the title's signals are blocked.
+    CanvasIdeaNode* ideaToTell() const;
+    friend class TitleOptionsRelay;
+    TitleOptionsRelay* m_optionsRelay = nullptr;
+    size_t m_optionsRelayIndex = 0;
 };
 
 } // namespace Orbel::MMView

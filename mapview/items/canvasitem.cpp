@@ -6,6 +6,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvastitleedit.h"
+#include "mapview/mapviewlog.h"
 #include "media/markup/activehtml.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace Orbel::MMView {
 
@@ -66,8 +69,6 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
     , CanvasState(canvas)
     , m_canvas(canvas)
     , m_node(drawable)
-    , m_showCurve(QEasingCurve::Linear)
-    , m_hideCurve(QEasingCurve::Linear)
 {
     if (drawable) {
         const int layer = currentLayer();
@@ -166,7 +167,7 @@ UIUtil::VariantAnimation* CanvasItem::showAnimation()
         m_showAnimation = std::make_unique<UIUtil::VariantAnimation>();
         m_showAnimation->setStartValue(0.0);
         m_showAnimation->setEndValue(1.0);
-        m_showAnimation->setEasingCurve(m_showCurve);
+        m_showAnimation->setEasingCurve(m_showCurve ? *m_showCurve : QEasingCurve(m_showCurveType));
         m_showAnimation->setDuration(m_showDuration);
         connect(m_showAnimation.get(), &QVariantAnimation::valueChanged, this,
                 &CanvasItem::handleOpacityAnimationValueChanged);
@@ -182,7 +183,7 @@ UIUtil::VariantAnimation* CanvasItem::hideAnimation()
         m_hideAnimation = std::make_unique<UIUtil::VariantAnimation>();
         m_hideAnimation->setStartValue(1.0);
         m_hideAnimation->setEndValue(0.0);
-        m_hideAnimation->setEasingCurve(m_hideCurve);
+        m_hideAnimation->setEasingCurve(m_hideCurve ? *m_hideCurve : QEasingCurve(m_hideCurveType));
         m_hideAnimation->setDuration(m_hideDuration);
         connect(m_hideAnimation.get(), &QVariantAnimation::valueChanged, this,
                 &CanvasItem::handleOpacityAnimationValueChanged);
@@ -192,9 +193,32 @@ UIUtil::VariantAnimation* CanvasItem::hideAnimation()
     return m_hideAnimation.get();
 }
 
+void CanvasItem::setShowAnimation(QEasingCurve::Type curve, int milliseconds)
+{
+    m_showCurveType = curve;
+    m_showCurve.reset();
+    m_showDuration = milliseconds;
+    if (m_showAnimation) {
+        m_showAnimation->setEasingCurve(curve);
+        m_showAnimation->setDuration(milliseconds);
+    }
+}
+
+void CanvasItem::setHideAnimation(QEasingCurve::Type curve, int milliseconds)
+{
+    m_hideCurveType = curve;
+    m_hideCurve.reset();
+    m_hideDuration = milliseconds;
+    if (m_hideAnimation) {
+        m_hideAnimation->setEasingCurve(curve);
+        m_hideAnimation->setDuration(milliseconds);
+    }
+}
+
 void CanvasItem::setShowAnimation(const QEasingCurve& curve, int milliseconds)
 {
-    m_showCurve = curve;
+    m_showCurveType = curve.type();
+    m_showCurve = std::make_unique<QEasingCurve>(curve);
     m_showDuration = milliseconds;
     if (m_showAnimation) {
         m_showAnimation->setEasingCurve(curve);
@@ -204,7 +228,8 @@ void CanvasItem::setShowAnimation(const QEasingCurve& curve, int milliseconds)
 
 void CanvasItem::setHideAnimation(const QEasingCurve& curve, int milliseconds)
 {
-    m_hideCurve = curve;
+    m_hideCurveType = curve.type();
+    m_hideCurve = std::make_unique<QEasingCurve>(curve);
     m_hideDuration = milliseconds;
     if (m_hideAnimation) {
         m_hideAnimation->setEasingCurve(curve);
@@ -694,39 +719,43 @@ void CanvasItem::connectToNode()
         return;
     using Document::DrawableNode;
     using Document::Node;
-    connect(drawable, &Node::stateChanged, this, &CanvasItem::handleNodeStateChanged, Qt::UniqueConnection);
-    connect(drawable, &Node::titleChanged, this, &CanvasItem::handleTitleChanged, Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::visibilityChanged, this, &CanvasItem::handleVisibilityChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::collapsedChanged, this, &CanvasItem::handleCollapsedChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::fontChanged, this, &CanvasItem::handleFontChanged, Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::fillColorChanged, this, &CanvasItem::handleFillColorChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::textColorChanged, this, &CanvasItem::handleTextColorChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::lineColorChanged, this, &CanvasItem::handleLineColorChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::lineWidthChanged, this, &CanvasItem::handleLineWidthChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::fillStyleChanged, this, &CanvasItem::handleFillStyleChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::penStyleChanged, this, &CanvasItem::handlePenStyleChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &Node::isSelectedChanged, this, &CanvasItem::handleIsSelectedChanged, Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::isLockedChanged, this, &CanvasItem::handleIsLockedChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::isStyleChanged, this, &CanvasItem::handleIsStyleChanged, Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::dateModifiedChanged, this, &CanvasItem::handleDateModifiedChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::titleTipChanged, this, &CanvasItem::handleTitleTipChanged,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::tipChanged, this, &CanvasItem::handleTitleTipChanged, Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::titleEditActionSignal, this, &CanvasItem::onTitleEditAction,
-            Qt::UniqueConnection);
-    connect(drawable, &DrawableNode::titleEditCloseActionSignal, this, &CanvasItem::onTitleEditCloseAction,
-            Qt::UniqueConnection);
-    connect(drawable, &Node::idChanged, this, &CanvasItem::onIdChanged, Qt::UniqueConnection);
+    static const std::vector<ResolvedRoute> routes = resolveRoutes(
+        staticMetaObject,
+        { route<&Node::stateChanged, &CanvasItem::handleNodeStateChanged>("handleNodeStateChanged(int)"),
+          route<&Node::titleChanged, &CanvasItem::handleTitleChanged>("handleTitleChanged(QUuid,QString)"),
+          route<&DrawableNode::visibilityChanged, &CanvasItem::handleVisibilityChanged>(
+              "handleVisibilityChanged(QUuid,int,bool)"),
+          route<&DrawableNode::collapsedChanged, &CanvasItem::handleCollapsedChanged>(
+              "handleCollapsedChanged(QUuid,int,bool)"),
+          route<&DrawableNode::fontChanged, &CanvasItem::handleFontChanged>("handleFontChanged(QUuid,QFont)"),
+          route<&DrawableNode::fillColorChanged, &CanvasItem::handleFillColorChanged>(
+              "handleFillColorChanged(QUuid,QColor)"),
+          route<&DrawableNode::textColorChanged, &CanvasItem::handleTextColorChanged>(
+              "handleTextColorChanged(QUuid,QColor)"),
+          route<&DrawableNode::lineColorChanged, &CanvasItem::handleLineColorChanged>(
+              "handleLineColorChanged(QUuid,QColor)"),
+          route<&DrawableNode::lineWidthChanged, &CanvasItem::handleLineWidthChanged>(
+              "handleLineWidthChanged(QUuid,int)"),
+          route<&DrawableNode::fillStyleChanged, &CanvasItem::handleFillStyleChanged>(
+              "handleFillStyleChanged(QUuid,int)"),
+          route<&DrawableNode::penStyleChanged, &CanvasItem::handlePenStyleChanged>(
+              "handlePenStyleChanged(QUuid,Qt::PenStyle)"),
+          route<&Node::isSelectedChanged, &CanvasItem::handleIsSelectedChanged>(
+              "handleIsSelectedChanged(QUuid,bool)"),
+          route<&DrawableNode::isLockedChanged, &CanvasItem::handleIsLockedChanged>(
+              "handleIsLockedChanged(QUuid,bool)"),
+          route<&DrawableNode::isStyleChanged, &CanvasItem::handleIsStyleChanged>("handleIsStyleChanged(QUuid,bool)"),
+          route<&DrawableNode::dateModifiedChanged, &CanvasItem::handleDateModifiedChanged>(
+              "handleDateModifiedChanged(QUuid,QDateTime)"),
+          route<&DrawableNode::titleTipChanged, &CanvasItem::handleTitleTipChanged>(
+              "handleTitleTipChanged(QUuid,QString)"),
+          route<&DrawableNode::tipChanged, &CanvasItem::handleTitleTipChanged>("handleTitleTipChanged(QUuid,QString)"),
+          route<&DrawableNode::titleEditActionSignal, &CanvasItem::onTitleEditAction>(
+              "onTitleEditAction(QUuid,int,QUuid)"),
+          route<&DrawableNode::titleEditCloseActionSignal, &CanvasItem::onTitleEditCloseAction>(
+              "onTitleEditCloseAction(QUuid)"),
+          route<&Node::idChanged, &CanvasItem::onIdChanged>("onIdChanged(QUuid,QUuid)") });
+    connectRoutes(drawable, routes);
 
     const Document::DocumentSettings* settings = drawable->documentSettings();
     if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
@@ -739,6 +768,39 @@ void CanvasItem::connectToNode()
             m_connectedStyle = style;
             connectToStyle(style);
         }
+    }
+}
+
+std::vector<CanvasItem::ResolvedRoute> CanvasItem::resolveRoutes(const QMetaObject& receiverClass,
+                                                                 std::initializer_list<SignalRoute> routes)
+{
+    std::vector<ResolvedRoute> out;
+    out.reserve(routes.size());
+    for (const SignalRoute& each : routes) {
+        ResolvedRoute resolved;
+        resolved.connectByPointers = each.connectByPointers;
+        const int slot = receiverClass.indexOfSlot(QMetaObject::normalizedSignature(each.slot).constData());
+        if (each.signal.isValid() && slot >= 0
+            && QMetaObject::checkConnectArgs(each.signal, receiverClass.method(slot))) {
+            resolved.signal = each.signal.methodIndex();
+            resolved.slot = slot;
+        } else {
+            qCWarning(lcMapView, "Slot %s of %s connects by member pointers", each.slot, receiverClass.className());
+        }
+        out.push_back(resolved);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ResolvedRoute& a, const ResolvedRoute& b) { return a.signal > b.signal; });
+    return out;
+}
+
+void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes)
+{
+    for (const ResolvedRoute& each : routes) {
+        if (each.slot >= 0)
+            QMetaObject::connect(sender, each.signal, this, each.slot, Qt::UniqueConnection);
+        else
+            each.connectByPointers(sender, this);
     }
 }
 

@@ -7,12 +7,15 @@
 #include <QEasingCurve>
 #include <QFont>
 #include <QGraphicsObject>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QTimer;
 class QVariantAnimation;
@@ -107,9 +110,12 @@ public:
     QColor ageColorJustNow() const { return m_ageColors[1]; }
     int ageNoOfMins() const { return m_ageNoOfMins; }
 
-    // Fades.
+    // Fades. A plain curve type is kept as its type: an easing curve object
+    // allocates, and a map of many ideas runs few fades.
     void setShowAnimation(const QEasingCurve& curve, int milliseconds);
     void setHideAnimation(const QEasingCurve& curve, int milliseconds);
+    void setShowAnimation(QEasingCurve::Type curve, int milliseconds);
+    void setHideAnimation(QEasingCurve::Type curve, int milliseconds);
     bool isFading() const;
 
     // Selection pulse: 1.0 while it does not run.
@@ -217,6 +223,29 @@ protected:
     bool isInactive() const { return !isVisible() || m_collapsed; }
     void fade(bool show);
 
+    // A signal of the node and the slot of this item it reaches. A map of
+    // many ideas makes tens of connections per item: they are made by
+    // method indices looked up once per table, highest signal first so
+    // that the sender's signal list grows once. Should a slot's signature
+    // not resolve, the pair connects as member pointers instead.
+    struct SignalRoute
+    {
+        QMetaMethod signal;
+        const char* slot = nullptr;
+        void (*connectByPointers)(QObject* sender, CanvasItem* receiver) = nullptr;
+    };
+    template<auto Signal, auto Slot>
+    static SignalRoute route(const char* slotSignature);
+    struct ResolvedRoute
+    {
+        int signal = -1;
+        int slot = -1;
+        void (*connectByPointers)(QObject* sender, CanvasItem* receiver) = nullptr;
+    };
+    static std::vector<ResolvedRoute> resolveRoutes(const QMetaObject& receiverClass,
+                                                    std::initializer_list<SignalRoute> routes);
+    void connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes);
+
     QUuid m_id;
     int m_geometryChangeDepth = 0;
     std::unique_ptr<UIUtil::VariantAnimation> m_showAnimation;
@@ -252,10 +281,23 @@ private:
     QVariantAnimation* selectionAnimation();
     QTimer* editCloseTimer();
     QPointer<Document::IdeaMapStyle> m_connectedStyle;
-    QEasingCurve m_showCurve;
+    QEasingCurve::Type m_showCurveType = QEasingCurve::Linear;
+    std::unique_ptr<QEasingCurve> m_showCurve;
     int m_showDuration = 250;
-    QEasingCurve m_hideCurve;
+    QEasingCurve::Type m_hideCurveType = QEasingCurve::Linear;
+    std::unique_ptr<QEasingCurve> m_hideCurve;
     int m_hideDuration = 250;
 };
+
+template<auto Signal, auto Slot>
+CanvasItem::SignalRoute CanvasItem::route(const char* slotSignature)
+{
+    using Sender = typename QtPrivate::FunctionPointer<decltype(Signal)>::Object;
+    using Receiver = typename QtPrivate::FunctionPointer<decltype(Slot)>::Object;
+    return { QMetaMethod::fromSignal(Signal), slotSignature, [](QObject* sender, CanvasItem* receiver) {
+                QObject::connect(static_cast<Sender*>(sender), Signal, static_cast<Receiver*>(receiver), Slot,
+                                 Qt::UniqueConnection);
+            } };
+}
 
 } // namespace Orbel::MMView

@@ -27,10 +27,13 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -187,6 +190,8 @@ private:
 private slots:
     void init()
     {
+        // Every node signal reaches its item by the indices of its slot.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("connects by member pointers")));
         Orbel::Test::makeCanvasServices();
         Orbel::MMView::setCanvasTitleEditFactory(&makeTestTitleEdit);
         m_fixture = std::make_unique<CanvasFixture>();
@@ -465,6 +470,21 @@ private slots:
         options.setUseDropShadowEffect(true);
         QVERIFY(title->shadowShown());
         QCOMPARE(differingPixels(renderIdeas(canvas(), area), on, on.rect()), 0);
+
+        // Later changes reach the titles that stay; one that left the map
+        // hears nothing more.
+        CanvasIdeaNode* leaving = item(m_right);
+        const QPointer<CanvasIdeaTitle> gone = leaving->titleItem();
+        QVERIFY(gone);
+        leaving->removeFromCanvas();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!gone);
+        options.setDropShadowBlurRadius(6.0);
+        options.setDropShadowOffset(QPointF(3.0, 1.0));
+        QCOMPARE(title->blurRadius(), 6.0);
+        QCOMPARE(title->shadowOffset(), QPointF(3.0, 1.0));
+        options.setUseDropShadowEffect(false);
+        QVERIFY(!title->shadowShown());
     }
 
     // A title is laid out once and then drawn as laid out; a changed title,

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace Orbel::ShapeLib;
@@ -89,6 +90,8 @@ private slots:
     void layoutPlacesLinesInsideTheArea();
     void appliedLayoutIsTheMeasuredOne_data();
     void appliedLayoutIsTheMeasuredOne();
+    void quickAnswersMatchTheFullLayout_data();
+    void quickAnswersMatchTheFullLayout();
 };
 
 void TestTitleLayout::initTestCase()
@@ -335,4 +338,72 @@ void TestTitleLayout::appliedLayoutIsTheMeasuredOne()
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestTitleLayout)
+// Fitting asks two questions at each step of its search: whether the item
+// is below the shape's minimum size, and whether the title fits. Both are
+// answered without the work that only drawing needs; the answers must be
+// those of the full layout, at every scale the search visits.
+void TestTitleLayout::quickAnswersMatchTheFullLayout_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<QString>("title");
+
+    const QStringList shapes = {"ellipse", "rectangle", "star", "hollow"};
+    const QList<int> locations = {0, 1, 2};
+    const QList<QPair<const char*, QString>> titles = {
+        {"one word", QStringLiteral("plan")},
+        {"sentence", QStringLiteral("Plan the summer field trip with the class")},
+        {"long word", QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaen")},
+        {"paragraph", QStringLiteral("river budget idea market garden theory green question north summary "
+                                     "test draft chapter review light plan river budget idea market")},
+    };
+    for (const QString& shape : shapes) {
+        for (int location : locations) {
+            for (const auto& [name, title] : titles) {
+                QTest::addRow("%s %s %s", qPrintable(shape), locationName(location), name)
+                    << shape << location << title;
+            }
+        }
+    }
+}
+
+void TestTitleLayout::quickAnswersMatchTheFullLayout()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(int, location);
+    QFETCH(QString, title);
+
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    ShapeDrawData data(QTransform::fromScale(150.0, 100.0), title, Orbel::Test::pinnedTitleFont(), location);
+    const QSize minimum = shape->minimumSize();
+    int fitting = 0;
+    int shortened = 0;
+    // Up and down the search's ladder of factors 1.1.
+    for (int step = -40; step <= 30; ++step) {
+        const double scale = std::pow(1.1, step);
+        QSizeF item(-1, -1);
+        QPointF offset;
+        QSizeF shapeSize;
+        const bool measured = shape->layoutTitle(scale, &data, &item, &offset, &shapeSize);
+        const bool below = item.height() < minimum.height() || item.width() < minimum.width();
+        QCOMPARE(shape->isBelowMinimumSize(scale, &data), below);
+
+        if (location != 0 || !shapeSize.isValid())
+            continue;
+        // The laid-out answer, with the placed lines measured.
+        QRectF placed;
+        const bool full = shape->layoutTitleText(title, QRectF(QPointF(0, 0), shapeSize), &data,
+                                                 data.titleAlignment(), data.baseFont(), nullptr, &placed);
+        QCOMPARE(shape->titleFits(scale, &data), full);
+        QCOMPARE(measured, full);
+        fitting += full ? 1 : 0;
+        shortened += full ? 0 : 1;
+    }
+    if (location == 0 && shapeName != QLatin1String("hollow")) {
+        // The ladder crosses from titles that do not fit to titles that do.
+        QVERIFY(fitting > 0);
+        QVERIFY(shortened > 0);
+    }
+}
+
 #include "tst_titlelayout.moc"
