@@ -1,0 +1,163 @@
+// The bytes of the split parts: the same text always gives the same parts,
+// in any process (attributes keep the order the text gives them), and each
+// XML part reads as the text the DOM writes for it.
+#include "format/xmlsplitmerge.h"
+#include "tests/support/generatednativefile.h"
+#include "tests/support/testenvironment.h"
+
+#include <QCryptographicHash>
+#include <QDomDocument>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+
+using Orbel::UIUtil::XMLSplitMerge;
+using DocumentPartMap = XMLSplitMerge::DocumentPartMap;
+
+namespace {
+
+QByteArray everyPartFixture()
+{
+    QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/format/split/every-part.vlod"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every start tag with its attributes in name order: what the text says
+// whatever order its writer chose.
+QByteArray sortedAttributes(const QByteArray& xml)
+{
+    static const QRegularExpression tag(QStringLiteral("<([^\\s/>!?]+)((?:\\s+[^\\s=/>]+=\"[^\"]*\")+)(\\s*/?>)"));
+    static const QRegularExpression attribute(QStringLiteral("\\s+([^\\s=/>]+=\"[^\"]*\")"));
+    const QString text = QString::fromUtf8(xml);
+    QString out;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator tags = tag.globalMatch(text); tags.hasNext();) {
+        const QRegularExpressionMatch match = tags.next();
+        out += QStringView(text).mid(copied, match.capturedStart() - copied);
+        QStringList attributes;
+        for (QRegularExpressionMatchIterator it = attribute.globalMatch(match.captured(2)); it.hasNext();)
+            attributes.append(it.next().captured(1));
+        std::sort(attributes.begin(), attributes.end());
+        out += QLatin1Char('<') + match.captured(1) + QLatin1Char(' ') + attributes.join(QLatin1Char(' '))
+            + match.captured(3);
+        copied = match.capturedEnd();
+    }
+    out += QStringView(text).mid(copied);
+    return out.toUtf8();
+}
+
+// Texts, comments, instructions and escapes beside and between elements.
+QByteArray mixedContent()
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel a=\"x&#9;y&#10;z&#13;w &lt;&gt;&amp;&quot;'\">"
+                      "<!-- top -->\n<DocumentSettings k=\"v\">text &lt; ]]&gt; &amp; \" &#13; end<Inner/>"
+                      "<![CDATA[ raw <b> ]]><!--c--><?pi some data?><After/>tail</DocumentSettings>\n"
+                      "<Node id=\"r\" title=\"root\">\t<Node title=\"document\" id=\"d\"><Text id=\"t1\">"
+                      "<RTFText><![CDATA[<p>x</p>]]></RTFText><RTFTip>no cdata</RTFTip><Empty></Empty>"
+                      "<Spaced>  \u00a0  </Spaced><Both>a<B/>b<C/><!--x--><D/></Both>"
+                      "<C><![CDATA[  ]]></C></Text></Node><Node title=\"resources\" id=\"s\"><!--end-->"
+                      "</Node></Node></Orbel>\n");
+}
+
+bool isXmlPart(const XMLSplitMerge::DocumentPart& part)
+{
+    return part.mimetype == QLatin1String("application/xml");
+}
+
+// One hash over every part's name, type, encoding and data.
+QByteArray hashOf(const DocumentPartMap& parts, bool sorted)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const XMLSplitMerge::DocumentPart& part : parts) {
+        hash.addData((part.name + QLatin1Char('\n') + part.mimetype + QLatin1Char('\n') + part.encoding
+                      + QLatin1Char('\n'))
+                         .toUtf8());
+        hash.addData(sorted && isXmlPart(part) ? sortedAttributes(part.data) : part.data);
+    }
+    return hash.result().toHex();
+}
+
+} // namespace
+
+class TestSplitBytes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void partsAreReproducible_data();
+    void partsAreReproducible();
+    void xmlPartsAreWhatTheDomWrites_data();
+    void xmlPartsAreWhatTheDomWrites();
+};
+
+void TestSplitBytes::partsAreReproducible_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("compress");
+    // The parts as the split made them when it wrote attributes in the
+    // order of a hash table, attributes aside (chunked and compressed parts
+    // of those cannot be compared so).
+    QTest::addColumn<QByteArray>("sortedHash");
+    // The parts' very bytes, the same in every process.
+    QTest::addColumn<QByteArray>("exactHash");
+
+    QTest::newRow("every part") << everyPartFixture() << -1 << false << QByteArray("91f306891fddb16592a8d7022854ab46ec877d3e3dfb003df66ade1f5eacecc6") << QByteArray("57693f5e10145abf13a996a7490589b3bb3ceb73b736d4ad331ccc39c9c93809");
+    QTest::newRow("every part, limit 1000, compressed")
+        << everyPartFixture() << 1000 << true << QByteArray() << QByteArray("47fd51eccc58f9bcb070b757b84e7be684dca96f71ec904f225fa079bdc86349");
+    QTest::newRow("mixed content") << mixedContent() << -1 << false << QByteArray("c5d9d3b2ac4be44288b1c38dde37e2560864e4cb80655a2bdbe5c3931a55cd1f")
+                                   << QByteArray("05490c8e276522c01d555458884cb9521713da0feefd4303def95df8e3de4978");
+    QTest::newRow("generated 300, seed 1") << Orbel::Bench::generatedFile(300, 1) << -1 << false
+                                           << QByteArray("fcf849ded891d7c5151ec6b7eb287cfb32b98d094520fe3c07dfd0342c86c23d") << QByteArray("246c5fbfb669c55c55acb027c585a8ecea25cc25ace2abd6912c9a2c8aa25429");
+    QTest::newRow("generated 500, seed 3") << Orbel::Bench::generatedFile(500, 3) << -1 << false
+                                           << QByteArray("f9a6dd42bd2b2db52dd5a4f6a5390791f2ba12f1116666dae6a806893f462f8f") << QByteArray("b12851c7db7e728b98dd436ca0decdca4f0e1721be56be044b44d37175ce907a");
+    QTest::newRow("generated 300, seed 2, limit 4000")
+        << Orbel::Bench::generatedFile(300, 2) << 4000 << false << QByteArray() << QByteArray("1497bbe859e4c36bbf026f408ee3656d2f35312727d3014a609e389c34af3c98");
+}
+
+void TestSplitBytes::partsAreReproducible()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, limit);
+    QFETCH(bool, compress);
+    QFETCH(QByteArray, sortedHash);
+    QFETCH(QByteArray, exactHash);
+    QVERIFY(!text.isEmpty());
+    DocumentPartMap parts;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(text, parts, limit, compress, &error), qPrintable(error));
+    if (!sortedHash.isEmpty())
+        QCOMPARE(hashOf(parts, true), sortedHash);
+    QCOMPARE(hashOf(parts, false), exactHash);
+}
+
+void TestSplitBytes::xmlPartsAreWhatTheDomWrites_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("every part") << everyPartFixture();
+    QTest::newRow("generated 200") << Orbel::Bench::generatedFile(200, 7);
+    QTest::newRow("mixed content") << mixedContent();
+}
+
+void TestSplitBytes::xmlPartsAreWhatTheDomWrites()
+{
+    QFETCH(QByteArray, text);
+    DocumentPartMap parts;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(text, parts, -1, false, &error), qPrintable(error));
+    for (const XMLSplitMerge::DocumentPart& part : std::as_const(parts)) {
+        if (!isXmlPart(part))
+            continue;
+        QDomDocument document;
+        QVERIFY2(document.setContent(part.data, false), qPrintable(part.name));
+        QCOMPARE(sortedAttributes(part.data), sortedAttributes(document.toByteArray(1)));
+    }
+}
+
+ORBEL_TEST_GUILESS_MAIN(TestSplitBytes)
+
+#include "tst_splitbytes.moc"
