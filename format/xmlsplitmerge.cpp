@@ -1380,18 +1380,29 @@ XMLSplitMerge::DocumentPart XMLSplitMerge::createDefaultMainDocumentPart(const Q
     return { name, xmlMimeType, utf8Encoding, lines.join(QLatin1Char('\n')).toUtf8() };
 }
 
+QByteArray XMLSplitMerge::contentsText(const DocumentPartMap& parts)
+{
+    // The form the DOM writer gives the manifest, attributes in a fixed order.
+    if (parts.isEmpty())
+        return QByteArrayLiteral("<!DOCTYPE contents>\n<contents/>\n");
+    QString text = QStringLiteral("<!DOCTYPE contents>\n<contents>\n");
+    for (const DocumentPart& part : parts) {
+        text.append(QLatin1String(" <entry name=\""));
+        appendDomEscaped(&text, part.name, true);
+        text.append(QLatin1String("\" mimetype=\""));
+        appendDomEscaped(&text, part.mimetype, true);
+        text.append(QLatin1String("\" encoding=\""));
+        appendDomEscaped(&text, part.encoding, true);
+        text.append(QLatin1String("\"/>\n"));
+    }
+    text.append(QLatin1String("</contents>\n"));
+    return text.toUtf8();
+}
+
 QDomDocument XMLSplitMerge::createContentsDocument(const DocumentPartMap& parts)
 {
-    QDomDocument document(QStringLiteral("contents"));
-    QDomElement contents = document.createElement(QStringLiteral("contents"));
-    document.appendChild(contents);
-    for (const DocumentPart& part : parts) {
-        QDomElement entry = document.createElement(QStringLiteral("entry"));
-        entry.setAttribute(QStringLiteral("name"), part.name);
-        entry.setAttribute(mimetypeAttribute, part.mimetype);
-        entry.setAttribute(encodingAttribute, part.encoding);
-        contents.appendChild(entry);
-    }
+    QDomDocument document;
+    document.setContent(contentsText(parts), false);
     return document;
 }
 

@@ -78,6 +78,9 @@ QByteArray hashOf(const DocumentPartMap& parts, bool sorted)
                          .toUtf8());
         hash.addData(sorted && isXmlPart(part) ? sortedAttributes(part.data) : part.data);
     }
+    // The exact bytes also of the manifest that lists them.
+    if (!sorted)
+        hash.addData(XMLSplitMerge::contentsText(parts));
     return hash.result().toHex();
 }
 
@@ -106,17 +109,17 @@ void TestSplitBytes::partsAreReproducible_data()
     // The parts' very bytes, the same in every process.
     QTest::addColumn<QByteArray>("exactHash");
 
-    QTest::newRow("every part") << everyPartFixture() << -1 << false << QByteArray("91f306891fddb16592a8d7022854ab46ec877d3e3dfb003df66ade1f5eacecc6") << QByteArray("57693f5e10145abf13a996a7490589b3bb3ceb73b736d4ad331ccc39c9c93809");
+    QTest::newRow("every part") << everyPartFixture() << -1 << false << QByteArray("91f306891fddb16592a8d7022854ab46ec877d3e3dfb003df66ade1f5eacecc6") << QByteArray("4b74ba5f8e570b1a8c20c3e0d4c1e179ea7989df1265ff2338e2b94750ce8537");
     QTest::newRow("every part, limit 1000, compressed")
-        << everyPartFixture() << 1000 << true << QByteArray() << QByteArray("47fd51eccc58f9bcb070b757b84e7be684dca96f71ec904f225fa079bdc86349");
+        << everyPartFixture() << 1000 << true << QByteArray() << QByteArray("0db6cbc2e5bebf790876d9f7c17143841130f14f8fa9477c6299202347a36883");
     QTest::newRow("mixed content") << mixedContent() << -1 << false << QByteArray("c5d9d3b2ac4be44288b1c38dde37e2560864e4cb80655a2bdbe5c3931a55cd1f")
-                                   << QByteArray("05490c8e276522c01d555458884cb9521713da0feefd4303def95df8e3de4978");
+                                   << QByteArray("1c86952d8ff753a0074c4158e80fe431de1dc5a7d34bbf60ae7968845e12ccbf");
     QTest::newRow("generated 300, seed 1") << Orbel::Bench::generatedFile(300, 1) << -1 << false
-                                           << QByteArray("fcf849ded891d7c5151ec6b7eb287cfb32b98d094520fe3c07dfd0342c86c23d") << QByteArray("246c5fbfb669c55c55acb027c585a8ecea25cc25ace2abd6912c9a2c8aa25429");
+                                           << QByteArray("fcf849ded891d7c5151ec6b7eb287cfb32b98d094520fe3c07dfd0342c86c23d") << QByteArray("bed634ec80ebb86280e988398308adc7b7a2dd5afdfdc41eeb82f3b7aa4b584e");
     QTest::newRow("generated 500, seed 3") << Orbel::Bench::generatedFile(500, 3) << -1 << false
-                                           << QByteArray("f9a6dd42bd2b2db52dd5a4f6a5390791f2ba12f1116666dae6a806893f462f8f") << QByteArray("b12851c7db7e728b98dd436ca0decdca4f0e1721be56be044b44d37175ce907a");
+                                           << QByteArray("f9a6dd42bd2b2db52dd5a4f6a5390791f2ba12f1116666dae6a806893f462f8f") << QByteArray("bb80f7888e5f7df13d6777d1fe2ef8546f301fb131f978afbd8ca839e6be2ecf");
     QTest::newRow("generated 300, seed 2, limit 4000")
-        << Orbel::Bench::generatedFile(300, 2) << 4000 << false << QByteArray() << QByteArray("1497bbe859e4c36bbf026f408ee3656d2f35312727d3014a609e389c34af3c98");
+        << Orbel::Bench::generatedFile(300, 2) << 4000 << false << QByteArray() << QByteArray("6e51503810e9ad3b356fa77ce7eaad1778806e6292c1ceb738575d89710481b2");
 }
 
 void TestSplitBytes::partsAreReproducible()
@@ -156,6 +159,9 @@ void TestSplitBytes::xmlPartsAreWhatTheDomWrites()
         QVERIFY2(document.setContent(part.data, false), qPrintable(part.name));
         QCOMPARE(sortedAttributes(part.data), sortedAttributes(document.toByteArray(1)));
     }
+    const QByteArray manifest = XMLSplitMerge::contentsText(parts);
+    QCOMPARE(sortedAttributes(manifest), sortedAttributes(XMLSplitMerge::createContentsDocument(parts).toByteArray(1)));
+    QVERIFY(manifest.contains("<entry name=\"document.xml\" mimetype=\"application/xml\" encoding=\"utf-8\"/>"));
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestSplitBytes)
