@@ -224,15 +224,28 @@ public:
     {
     }
 
+    // Reads the text quickly when it is of the common form; false, with
+    // nothing kept, otherwise.
+    bool scan(const QByteArray& xml);
     // False with the reader's message and place when the text is not XML.
     bool read(const QByteArray& xml, QString* error);
     bool run(QString* error);
+    // Forgets what a reading recorded.
+    void clear()
+    {
+        m_source.clear();
+        m_strings.clear();
+        m_items.clear();
+        m_attributes.clear();
+    }
 
 private:
+    // Text in the kept strings, or in the decoded source of a quick reading.
     struct Span
     {
         qsizetype offset = 0;
         qsizetype size = 0;
+        bool source = false;
     };
     enum Kind : quint8 { ElementKind, TextKind, CDataKind, CommentKind, InstructionKind, EntityKind };
     struct Item
@@ -266,7 +279,10 @@ private:
         m_strings.append(text);
         return span;
     }
-    QStringView view(const Span& span) const { return QStringView(m_strings).mid(span.offset, span.size); }
+    QStringView view(const Span& span) const
+    {
+        return QStringView(span.source ? m_source : m_strings).mid(span.offset, span.size);
+    }
     QStringView nameOf(qint32 item) const { return view(m_items.at(item).name); }
     bool isElement(qint32 item) const { return m_items.at(item).kind == ElementKind; }
     bool isText(qint32 item) const
@@ -370,6 +386,7 @@ private:
     void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, QString* out) const;
 
     PartStore m_store;
+    QString m_source;
     QString m_strings;
     std::vector<Item> m_items;
     std::vector<Attribute> m_attributes;
@@ -387,6 +404,271 @@ const QStringList splitTags = QStringList { QStringLiteral("DocumentSettings"), 
                                             QStringLiteral("SVGX64"),           QStringLiteral("BlobZ64"),
                                             QStringLiteral("Node") }
     + imageTags;
+
+bool isNameStart(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool isNameChar(char16_t c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+bool isSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// Characters the quick reading leaves to the XML reader: controls (and the
+// carriage return, which line-end handling changes), and the two
+// non-characters.
+bool isPlainChar(char16_t c)
+{
+    return c >= 0x20 ? c < 0xfffe : (c == u'\t' || c == u'\n');
+}
+
+// The quick reading of the common case, a UTF-8 text as the native writer
+// writes it: ASCII names, the predefined entities and character references,
+// CDATA sections, no document type, comments or instructions. It records
+// what the XML reader would and gives up on anything else (or on any fault),
+// and the XML reader then reads the text instead.
+bool Splitter::scan(const QByteArray& xml)
+{
+    static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                                               QByteArrayLiteral("<?xml version=\"1.0\"?>") };
+    qsizetype start = 0;
+    for (const QByteArray& declaration : declarations) {
+        if (xml.startsWith(declaration)) {
+            start = declaration.size();
+            break;
+        }
+    }
+    if (start == 0 && xml.startsWith("<?"))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    m_source = decoder.decode(QByteArrayView(xml).sliced(start));
+    if (decoder.hasError())
+        return false;
+    const QChar* const data = m_source.constData();
+    const qsizetype size = m_source.size();
+    qsizetype at = 0;
+    std::vector<qint32> open;
+    bool rootSeen = false;
+
+    const auto sourceSpan = [](qsizetype from, qsizetype to) { return Span { from, to - from, true }; };
+    const auto skipSpace = [&] {
+        while (at < size && isSpace(data[at].unicode()))
+            ++at;
+    };
+    const auto name = [&](Span* span) {
+        const qsizetype from = at;
+        if (at >= size || !isNameStart(data[at].unicode()))
+            return false;
+        while (at < size && isNameChar(data[at].unicode()))
+            ++at;
+        *span = sourceSpan(from, at);
+        return true;
+    };
+    // An entity or character reference at "&": its character appended.
+    const auto reference = [&](QString* out) {
+        const qsizetype semicolon = m_source.indexOf(QLatin1Char(';'), at);
+        if (semicolon < 0 || semicolon - at > 12)
+            return false;
+        const QStringView ref = QStringView(m_source).mid(at + 1, semicolon - at - 1);
+        at = semicolon + 1;
+        if (ref == u"lt")
+            out->append(QLatin1Char('<'));
+        else if (ref == u"gt")
+            out->append(QLatin1Char('>'));
+        else if (ref == u"amp")
+            out->append(QLatin1Char('&'));
+        else if (ref == u"quot")
+            out->append(QLatin1Char('"'));
+        else if (ref == u"apos")
+            out->append(QLatin1Char('\''));
+        else if (ref.startsWith(u'#')) {
+            bool ok = false;
+            const uint code = ref.startsWith(u"#x") ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
+            // Plain characters of the basic plane, and tab, line feed and
+            // carriage return, which references keep as they are.
+            if (!ok || ref.mid(1).startsWith(u'+') || ref.mid(1).startsWith(u'-') || code >= 0xd800
+                || (code < 0x20 && code != 0x9 && code != 0xa && code != 0xd))
+                return false;
+            out->append(QChar(char16_t(code)));
+        } else {
+            return false;
+        }
+        return true;
+    };
+
+    skipSpace();
+    while (at < size) {
+        if (open.empty()) {
+            // Only white space after the root.
+            if (rootSeen)
+                return false;
+            if (data[at] != u'<')
+                return false;
+        }
+        if (data[at] == u'<') {
+            if (at + 1 >= size)
+                return false;
+            const char16_t next = data[at + 1].unicode();
+            if (next == u'/') {
+                at += 2;
+                Span endName;
+                if (open.empty() || !name(&endName) || view(endName) != view(m_items[open.back()].name))
+                    return false;
+                skipSpace();
+                if (at >= size || data[at] != u'>')
+                    return false;
+                ++at;
+                m_items[open.back()].end = qint32(m_items.size());
+                open.pop_back();
+                if (open.empty())
+                    skipSpace();
+                continue;
+            }
+            if (next == u'!') {
+                if (open.empty() || !QStringView(m_source).mid(at, 9).startsWith(u"<![CDATA["))
+                    return false;
+                const qsizetype from = at + 9;
+                const qsizetype to = m_source.indexOf(QLatin1String("]]>"), from);
+                if (to < 0)
+                    return false;
+                for (qsizetype i = from; i < to; ++i) {
+                    if (!isPlainChar(data[i].unicode()))
+                        return false;
+                }
+                Item item { CDataKind, {}, sourceSpan(from, to) };
+                item.parent = open.back();
+                m_items.push_back(item);
+                at = to + 3;
+                continue;
+            }
+            // A start tag.
+            ++at;
+            Item item { ElementKind, {}, {} };
+            if (!name(&item.name))
+                return false;
+            item.parent = open.empty() ? -1 : open.back();
+            item.firstAttribute = qint32(m_attributes.size());
+            bool empty = false;
+            for (;;) {
+                const qsizetype before = at;
+                skipSpace();
+                if (at >= size)
+                    return false;
+                if (data[at] == u'>') {
+                    ++at;
+                    break;
+                }
+                if (data[at] == u'/') {
+                    if (at + 1 >= size || data[at + 1] != u'>')
+                        return false;
+                    at += 2;
+                    empty = true;
+                    break;
+                }
+                Attribute attribute;
+                if (at == before || !name(&attribute.name))
+                    return false;
+                skipSpace();
+                if (at >= size || data[at] != u'=')
+                    return false;
+                ++at;
+                skipSpace();
+                if (at >= size || (data[at] != u'"' && data[at] != u'\''))
+                    return false;
+                const QChar quote = data[at++];
+                const qsizetype from = at;
+                QString decoded;
+                bool changed = false;
+                qsizetype copied = from;
+                while (at < size && data[at] != quote) {
+                    const char16_t c = data[at].unicode();
+                    if (c == u'&' || c == u'\t' || c == u'\n') {
+                        decoded.append(QStringView(m_source).mid(copied, at - copied));
+                        changed = true;
+                        if (c == u'&') {
+                            if (!reference(&decoded))
+                                return false;
+                        } else {
+                            // Attribute values read white space as spaces.
+                            decoded.append(QLatin1Char(' '));
+                            ++at;
+                        }
+                        copied = at;
+                        continue;
+                    }
+                    if (c == u'<' || !isPlainChar(c))
+                        return false;
+                    ++at;
+                }
+                if (at >= size)
+                    return false;
+                if (changed) {
+                    decoded.append(QStringView(m_source).mid(copied, at - copied));
+                    attribute.value = keep(decoded);
+                } else {
+                    attribute.value = sourceSpan(from, at);
+                }
+                ++at;
+                for (qint32 a = item.firstAttribute; a < qint32(m_attributes.size()); ++a) {
+                    if (view(m_attributes[a].name) == view(attribute.name))
+                        return false;
+                }
+                m_attributes.push_back(attribute);
+            }
+            item.attributeCount = qint32(m_attributes.size()) - item.firstAttribute;
+            const qint32 index = qint32(m_items.size());
+            if (empty)
+                item.end = index + 1;
+            m_items.push_back(item);
+            rootSeen = true;
+            if (!empty)
+                open.push_back(index);
+            else if (open.empty())
+                skipSpace();
+            continue;
+        }
+        // Text up to the next tag.
+        const qsizetype from = at;
+        QString decoded;
+        bool changed = false;
+        qsizetype copied = from;
+        while (at < size && data[at] != u'<') {
+            const char16_t c = data[at].unicode();
+            if (c == u'&') {
+                decoded.append(QStringView(m_source).mid(copied, at - copied));
+                changed = true;
+                if (!reference(&decoded))
+                    return false;
+                copied = at;
+                continue;
+            }
+            if (!isPlainChar(c) || (c == u'>' && at >= from + 2 && data[at - 1] == u']' && data[at - 2] == u']'))
+                return false;
+            ++at;
+        }
+        QStringView text = QStringView(m_source).mid(from, at - from);
+        if (changed) {
+            decoded.append(QStringView(m_source).mid(copied, at - copied));
+            // A reference that made white space: the reader's own rule for
+            // such text is left to it.
+            if (decoded.trimmed().isEmpty())
+                return false;
+            text = decoded;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        Item item { TextKind, {}, changed ? keep(text) : sourceSpan(from, at) };
+        item.parent = open.back();
+        m_items.push_back(item);
+    }
+    return rootSeen && open.empty();
+}
 
 bool Splitter::read(const QByteArray& xml, QString* error)
 {
@@ -1124,7 +1406,12 @@ bool splitText(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, b
     // A failed split leaves the caller's map as it was.
     DocumentPartMap working = parts;
     Splitter splitter(working, maxPartSize, compress);
-    if (!splitter.read(xml, error) || !splitter.run(error))
+    if (!splitter.scan(xml)) {
+        splitter.clear();
+        if (!splitter.read(xml, error))
+            return false;
+    }
+    if (!splitter.run(error))
         return false;
     parts = std::move(working);
     return true;

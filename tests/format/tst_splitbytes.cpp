@@ -93,6 +93,8 @@ class TestSplitBytes : public QObject
 private slots:
     void partsAreReproducible_data();
     void partsAreReproducible();
+    void quickReadingAgreesWithTheReader_data();
+    void quickReadingAgreesWithTheReader();
     void xmlPartsAreWhatTheDomWrites_data();
     void xmlPartsAreWhatTheDomWrites();
 };
@@ -136,6 +138,43 @@ void TestSplitBytes::partsAreReproducible()
     if (!sortedHash.isEmpty())
         QCOMPARE(hashOf(parts, true), sortedHash);
     QCOMPARE(hashOf(parts, false), exactHash);
+}
+
+void TestSplitBytes::quickReadingAgreesWithTheReader_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("every part") << everyPartFixture().replace("<!-- outside the root: not part of the document -->", "");
+    QTest::newRow("generated 200") << Orbel::Bench::generatedFile(200, 11);
+    // What the quick reading takes itself: references, white space and
+    // quotes of every kind, text of spaces that are not XML's.
+    QTest::newRow("references and white space")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel a='x\ty\nz &#10;&#x9;&#13; &apos;\"'"
+                      " b = \"&lt;&gt;&amp;&quot;]]>\" >\n<Node id=\"r\" title=\"root\"><Node title=\"document\" id=\"d\">"
+                      "<Text id=\"t\">a &amp; b &#233;&#x4E2D; \u00e4\U0001F4A1<Empty></Empty><Sp>\u00a0\u2003</Sp>"
+                      "<C><![CDATA[ ]]></C><C><![CDATA[]]></C><RTFText><![CDATA[<p>&amp;</p>]]>"
+                      "<![CDATA[]]]]><![CDATA[>]]></RTFText></Text></Node >\n\t<Node title=\"resources\" id=\"s\"/>"
+                      "</Node></Orbel >\n\n");
+    QTest::newRow("no declaration, other names")
+        << QByteArray("<Orbel><Node id=\"r\"><Node title=\"document\"><a.b-c_d x=\"1\"/></Node><Node title=\"resources\"/>"
+                      "</Node></Orbel>");
+}
+
+void TestSplitBytes::quickReadingAgreesWithTheReader()
+{
+    // A comment before the root is nothing the split keeps, but the quick
+    // reading leaves such a text to the XML reader.
+    QFETCH(QByteArray, text);
+    QByteArray full = text;
+    const qsizetype declarationEnd = text.startsWith("<?xml") ? text.indexOf("?>") + 2 : 0;
+    full.insert(declarationEnd, "<!-- read by the XML reader -->");
+    DocumentPartMap quick;
+    DocumentPartMap reader;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(text, quick, -1, false, &error), qPrintable(error));
+    QVERIFY2(XMLSplitMerge::split(full, reader, -1, false, &error), qPrintable(error));
+    QCOMPARE(quick.keys(), reader.keys());
+    for (auto it = quick.cbegin(); it != quick.cend(); ++it)
+        QCOMPARE(*it, reader.value(it.key()));
 }
 
 void TestSplitBytes::xmlPartsAreWhatTheDomWrites_data()
