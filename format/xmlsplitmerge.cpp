@@ -209,37 +209,13 @@ void appendDomEscaped(QString* out, QStringView text, bool attribute)
     out->append(text.mid(copied));
 }
 
-// The split proper: one pass of the XML reader over the text records its
-// nodes in a flat list (element names, attributes and texts in one string,
-// in the text's order); the cuts are made on that list and each part is
-// written in the DOM writer's form. Attributes keep the text's order, so
-// the same text always gives the same bytes.
-class Splitter
+// The nodes of an XML text as a flat list in document order: element
+// names, attributes and texts as spans of one string (or of the decoded text
+// itself), each element with its parent and the end of its subtree. The
+// DOM reader's view: white space alone is no text, CDATA always is.
+class XmlNodes
 {
 public:
-    Splitter(DocumentPartMap& parts, int maxPartSize, bool compress)
-        : m_store(parts)
-        , m_maxPartSize(maxPartSize)
-        , m_compress(compress)
-    {
-    }
-
-    // Reads the text quickly when it is of the common form; false, with
-    // nothing kept, otherwise.
-    bool scan(const QByteArray& xml);
-    // False with the reader's message and place when the text is not XML.
-    bool read(const QByteArray& xml, QString* error);
-    bool run(QString* error);
-    // Forgets what a reading recorded.
-    void clear()
-    {
-        m_source.clear();
-        m_strings.clear();
-        m_items.clear();
-        m_attributes.clear();
-    }
-
-private:
     // Text in the kept strings, or in the decoded source of a quick reading.
     struct Span
     {
@@ -258,20 +234,33 @@ private:
         qint32 end = 0;
         qint32 firstAttribute = 0;
         qint32 attributeCount = 0;
+        // Elements of a quick reading: where the start tag begins and ends,
+        // where the end tag begins (the end of the start tag for an
+        // empty-element tag) and where the element ends, in the source.
+        qsizetype tagStart = 0;
+        qsizetype tagEnd = 0;
+        qsizetype closeStart = 0;
+        qsizetype closeEnd = 0;
     };
     struct Attribute
     {
         Span name;
         Span value;
     };
-    // What a cut or a stored payload changed on an element.
-    struct Change
+
+    // Reads the text quickly when it is a UTF-8 text of the common form;
+    // false, with nothing kept, otherwise.
+    bool scan(const QByteArray& xml);
+    // False with the reader's message and place when the text is not XML.
+    bool read(const QByteArray& xml, QString* error);
+    // Forgets what a reading recorded.
+    void clear()
     {
-        bool placeholder = false;
-        QString nameAttribute;
-        QString nameValue;
-        PartAttributes part;
-    };
+        m_source.clear();
+        m_strings.clear();
+        m_items.clear();
+        m_attributes.clear();
+    }
 
     Span keep(QStringView text)
     {
@@ -283,27 +272,80 @@ private:
     {
         return QStringView(span.source ? m_source : m_strings).mid(span.offset, span.size);
     }
-    QStringView nameOf(qint32 item) const { return view(m_items.at(item).name); }
-    bool isElement(qint32 item) const { return m_items.at(item).kind == ElementKind; }
+    QStringView attribute(const Item& element, QStringView name, bool* found = nullptr) const
+    {
+        for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
+            if (view(m_attributes.at(a).name) == name) {
+                if (found)
+                    *found = true;
+                return view(m_attributes.at(a).value);
+            }
+        }
+        if (found)
+            *found = false;
+        return {};
+    }
+
+    QString m_source;
+    QString m_strings;
+    std::vector<Item> m_items;
+    std::vector<Attribute> m_attributes;
+};
+
+// The split proper: one pass of the XML reader over the text records its
+// nodes in a flat list (element names, attributes and texts in one string,
+// in the text's order); the cuts are made on that list and each part is
+// written in the DOM writer's form. Attributes keep the text's order, so
+// the same text always gives the same bytes.
+class Splitter
+{
+public:
+    Splitter(DocumentPartMap& parts, int maxPartSize, bool compress)
+        : m_store(parts)
+        , m_maxPartSize(maxPartSize)
+        , m_compress(compress)
+    {
+    }
+
+    XmlNodes& nodes() { return m_nodes; }
+    bool run(QString* error);
+
+private:
+    using Span = XmlNodes::Span;
+    using Item = XmlNodes::Item;
+    using Attribute = XmlNodes::Attribute;
+    using enum XmlNodes::Kind;
+    // What a cut or a stored payload changed on an element.
+    struct Change
+    {
+        bool placeholder = false;
+        QString nameAttribute;
+        QString nameValue;
+        PartAttributes part;
+    };
+
+    QStringView view(const Span& span) const { return m_nodes.view(span); }
+    QStringView nameOf(qint32 item) const { return view(m_nodes.m_items.at(item).name); }
+    bool isElement(qint32 item) const { return m_nodes.m_items.at(item).kind == ElementKind; }
     bool isText(qint32 item) const
     {
-        return m_items.at(item).kind == TextKind || m_items.at(item).kind == CDataKind;
+        return m_nodes.m_items.at(item).kind == TextKind || m_nodes.m_items.at(item).kind == CDataKind;
     }
-    qint32 after(qint32 item) const { return isElement(item) ? m_items.at(item).end : item + 1; }
+    qint32 after(qint32 item) const { return isElement(item) ? m_nodes.m_items.at(item).end : item + 1; }
     QStringView attribute(qint32 element, QStringView name) const
     {
-        const Item& item = m_items.at(element);
+        const Item& item = m_nodes.m_items.at(element);
         for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-            if (view(m_attributes.at(a).name) == name)
-                return view(m_attributes.at(a).value);
+            if (view(m_nodes.m_attributes.at(a).name) == name)
+                return view(m_nodes.m_attributes.at(a).value);
         }
         return {};
     }
     bool hasAttribute(qint32 element, QStringView name) const
     {
-        const Item& item = m_items.at(element);
+        const Item& item = m_nodes.m_items.at(element);
         for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-            if (view(m_attributes.at(a).name) == name)
+            if (view(m_nodes.m_attributes.at(a).name) == name)
                 return true;
         }
         return false;
@@ -311,7 +353,7 @@ private:
     // The first child after the changes; -1 when none.
     qint32 firstChild(qint32 element) const
     {
-        const qint32 end = m_items.at(element).end;
+        const qint32 end = m_nodes.m_items.at(element).end;
         qint32 child = element + 1;
         const auto change = m_changes.constFind(element);
         if (change != m_changes.cend() && !change->placeholder && child < end)
@@ -321,13 +363,13 @@ private:
     bool firstChildIsCData(qint32 element) const
     {
         const qint32 child = firstChild(element);
-        return child >= 0 && m_items.at(child).kind == CDataKind;
+        return child >= 0 && m_nodes.m_items.at(child).kind == CDataKind;
     }
     // Whether the element is still in the document: neither it nor an
     // ancestor was cut out.
     bool inDocument(qint32 element) const
     {
-        for (qint32 e = element; e >= 0; e = m_items.at(e).parent) {
+        for (qint32 e = element; e >= 0; e = m_nodes.m_items.at(e).parent) {
             const auto change = m_changes.constFind(e);
             if (change != m_changes.cend() && change->placeholder)
                 return false;
@@ -366,10 +408,10 @@ private:
     }
     qint32 ownerOf(qint32 element) const
     {
-        const qint32 parent = m_items.at(element).parent;
+        const qint32 parent = m_nodes.m_items.at(element).parent;
         if (parent >= 0 && hasAttribute(parent, u"id"))
             return parent;
-        return parent >= 0 ? m_items.at(parent).parent : -1;
+        return parent >= 0 ? m_nodes.m_items.at(parent).parent : -1;
     }
 
     void topLevelPass();
@@ -386,10 +428,7 @@ private:
     void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, QString* out) const;
 
     PartStore m_store;
-    QString m_source;
-    QString m_strings;
-    std::vector<Item> m_items;
-    std::vector<Attribute> m_attributes;
+    XmlNodes m_nodes;
     QHash<qint32, Change> m_changes;
     QHash<QString, QList<qint32>> m_elements;
     qint32 m_root = -1;
@@ -433,7 +472,7 @@ bool isPlainChar(char16_t c)
 // CDATA sections, no document type, comments or instructions. It records
 // what the XML reader would and gives up on anything else (or on any fault),
 // and the XML reader then reads the text instead.
-bool Splitter::scan(const QByteArray& xml)
+bool XmlNodes::scan(const QByteArray& xml)
 {
     static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
                                                QByteArrayLiteral("<?xml version=\"1.0\"?>") };
@@ -516,6 +555,7 @@ bool Splitter::scan(const QByteArray& xml)
                 return false;
             const char16_t next = data[at + 1].unicode();
             if (next == u'/') {
+                const qsizetype closeStart = at;
                 at += 2;
                 Span endName;
                 if (open.empty() || !name(&endName) || view(endName) != view(m_items[open.back()].name))
@@ -524,7 +564,10 @@ bool Splitter::scan(const QByteArray& xml)
                 if (at >= size || data[at] != u'>')
                     return false;
                 ++at;
-                m_items[open.back()].end = qint32(m_items.size());
+                Item& closed = m_items[open.back()];
+                closed.end = qint32(m_items.size());
+                closed.closeStart = closeStart;
+                closed.closeEnd = at;
                 open.pop_back();
                 if (open.empty())
                     skipSpace();
@@ -548,8 +591,9 @@ bool Splitter::scan(const QByteArray& xml)
                 continue;
             }
             // A start tag.
-            ++at;
             Item item { ElementKind, {}, {} };
+            item.tagStart = at;
+            ++at;
             if (!name(&item.name))
                 return false;
             item.parent = open.empty() ? -1 : open.back();
@@ -622,9 +666,13 @@ bool Splitter::scan(const QByteArray& xml)
                 m_attributes.push_back(attribute);
             }
             item.attributeCount = qint32(m_attributes.size()) - item.firstAttribute;
+            item.tagEnd = at;
             const qint32 index = qint32(m_items.size());
-            if (empty)
+            if (empty) {
                 item.end = index + 1;
+                item.closeStart = at;
+                item.closeEnd = at;
+            }
             m_items.push_back(item);
             rootSeen = true;
             if (!empty)
@@ -670,7 +718,7 @@ bool Splitter::scan(const QByteArray& xml)
     return rootSeen && open.empty();
 }
 
-bool Splitter::read(const QByteArray& xml, QString* error)
+bool XmlNodes::read(const QByteArray& xml, QString* error)
 {
     QXmlStreamReader reader(xml);
     reader.setNamespaceProcessing(false);
@@ -764,14 +812,14 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
         endLine();
         return false;
     }
-    const Item& item = m_items.at(element);
+    const Item& item = m_nodes.m_items.at(element);
     out->append(QLatin1Char('<'));
     out->append(view(item.name));
     const PartAttributes* part = change != m_changes.cend() ? &change->part : nullptr;
     bool partWritten[3] = { false, false, false };
     for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-        const QStringView name = view(m_attributes.at(a).name);
-        QStringView value = view(m_attributes.at(a).value);
+        const QStringView name = view(m_nodes.m_attributes.at(a).name);
+        QStringView value = view(m_nodes.m_attributes.at(a).value);
         // A stored payload's attributes take the place of any the element had.
         if (part) {
             if (name == partAttribute) {
@@ -809,7 +857,7 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
 
 void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, QString* out) const
 {
-    const Item& item = m_items.at(index);
+    const Item& item = m_nodes.m_items.at(index);
     switch (item.kind) {
     case TextKind:
         appendDomEscaped(out, view(item.text), false);
@@ -875,7 +923,7 @@ void Splitter::writeElement(qint32 element, int depth, QString* out) const
             continue;
         }
         const qint32 child = top.next;
-        const qint32 end = m_items.at(top.element).end;
+        const qint32 end = m_nodes.m_items.at(top.element).end;
         const qint32 following = after(child) < end ? after(child) : -1;
         const bool previousIsText = top.lastWasText;
         const bool nextIsText = following >= 0 && isText(following);
@@ -905,12 +953,12 @@ void Splitter::richTextPass()
 {
     for (const QString& tag : { QStringLiteral("RTFText"), QStringLiteral("RTFTip") }) {
         for (const qint32 element : elements(tag)) {
-            const qint32 parent = m_items.at(element).parent;
+            const qint32 parent = m_nodes.m_items.at(element).parent;
             if (parent < 0 || !hasAttribute(parent, u"id") || !firstChildIsCData(element))
                 continue;
             const QString id = safeNameText(attribute(parent, u"id").toString());
             const PartAttributes attributes =
-                store(view(m_items.at(firstChild(element)).text).toUtf8(),
+                store(view(m_nodes.m_items.at(firstChild(element)).text).toUtf8(),
                       tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"), QStringLiteral("text/html"),
                       utf8Encoding);
             setPayloadPart(element, attributes);
@@ -925,7 +973,7 @@ void Splitter::tablePass()
         // A table inside a table left with its outer one.
         if (!inDocument(element))
             continue;
-        const qint32 parent = m_items.at(element).parent;
+        const qint32 parent = m_nodes.m_items.at(element).parent;
         if (parent < 0 || !hasAttribute(parent, u"id"))
             continue;
         const QString id = safeNameText(attribute(parent, u"id").toString());
@@ -942,7 +990,7 @@ bool Splitter::payloadPass(const QString& tag, QString* error)
         if (owner < 0 || !hasAttribute(owner, u"id") || !firstChildIsCData(element))
             continue;
         const QString id = attribute(owner, u"id").toString();
-        const QStringView text = view(m_items.at(firstChild(element)).text);
+        const QStringView text = view(m_nodes.m_items.at(firstChild(element)).text);
         QByteArray payload;
         QString suffix;
         QString mimetype;
@@ -1005,7 +1053,7 @@ bool Splitter::run(QString* error)
 {
     // Only what lies inside the one "Orbel" element goes into the parts.
     const QString rootTag = QStringLiteral("Orbel");
-    for (qint32 index = 0; index < qint32(m_items.size()); ++index) {
+    for (qint32 index = 0; index < qint32(m_nodes.m_items.size()); ++index) {
         if (isElement(index) && nameOf(index) == rootTag) {
             if (++m_roots == 1)
                 m_root = index;
@@ -1018,7 +1066,7 @@ bool Splitter::run(QString* error)
     }
     for (const QString& tag : splitTags)
         m_elements.insert(tag, {});
-    for (qint32 index = m_root + 1; index < m_items.at(m_root).end; ++index) {
+    for (qint32 index = m_root + 1; index < m_nodes.m_items.at(m_root).end; ++index) {
         if (!isElement(index))
             continue;
         const QStringView name = nameOf(index);
@@ -1142,6 +1190,12 @@ private:
     bool copyElement(QXmlStreamReader& reader, const QString& source, qint64& copied, const QStringList& chain,
                      int depth);
     bool insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth);
+    // Copies the one element of a part read quickly, as copyElement does.
+    bool copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth);
+    // The start tag of a payload element without the part's attributes, and
+    // never an empty-element tag: the data goes inside.
+    template <typename Attributes>
+    void appendPayloadStartTag(QStringView name, const Attributes& attributes);
 
     const DocumentPartMap& m_parts;
     QString* m_error;
@@ -1230,20 +1284,10 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
                 // reader leaves namespace declarations among the others),
                 // and never an empty-element tag: the data goes inside.
                 copyUpTo(tagStart());
-                m_text.append(QLatin1Char('<'));
-                m_text.append(reader.qualifiedName());
-                for (const QXmlStreamAttribute& attribute : attributes) {
-                    const QStringView attributeName = attribute.qualifiedName();
-                    if (attributeName == partAttribute || attributeName == mimetypeAttribute
-                        || attributeName == encodingAttribute)
-                        continue;
-                    m_text.append(QLatin1Char(' '));
-                    m_text.append(attributeName);
-                    m_text.append(QLatin1String("=\""));
-                    appendEscaped(&m_text, attribute.value());
-                    m_text.append(QLatin1Char('"'));
-                }
-                m_text.append(QLatin1Char('>'));
+                QList<std::pair<QStringView, QStringView>> pairs;
+                for (const QXmlStreamAttribute& attribute : attributes)
+                    pairs.append({ attribute.qualifiedName(), attribute.value() });
+                appendPayloadStartTag(reader.qualifiedName(), pairs);
                 copied = reader.characterOffset();
                 open.append({ restoredPayloadText(name, data), copied });
             } else {
@@ -1280,6 +1324,96 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
     }
 }
 
+template <typename Attributes>
+void Merger::appendPayloadStartTag(QStringView name, const Attributes& attributes)
+{
+    m_text.append(QLatin1Char('<'));
+    m_text.append(name);
+    for (const auto& [attributeName, value] : attributes) {
+        if (attributeName == partAttribute || attributeName == mimetypeAttribute || attributeName == encodingAttribute)
+            continue;
+        m_text.append(QLatin1Char(' '));
+        m_text.append(attributeName);
+        m_text.append(QLatin1String("=\""));
+        appendEscaped(&m_text, value);
+        m_text.append(QLatin1Char('"'));
+    }
+    m_text.append(QLatin1Char('>'));
+}
+
+bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth)
+{
+    const std::vector<XmlNodes::Item>& items = nodes.m_items;
+    const QStringView source = nodes.m_source;
+    qsizetype copied = items.front().tagStart;
+    const auto copyUpTo = [&](qsizetype end) {
+        if (end > copied)
+            m_text.append(source.mid(copied, end - copied));
+        copied = end;
+    };
+    struct Open
+    {
+        qint32 end;
+        qint32 element;
+        QString payloadText;
+    };
+    QList<Open> open;
+    // Closes the payload elements that end before the item.
+    const auto closeUpTo = [&](qint32 item) {
+        while (!open.isEmpty() && open.last().end <= item) {
+            const Open element = open.takeLast();
+            const XmlNodes::Item& closing = items.at(element.element);
+            copyUpTo(closing.closeStart);
+            // After any content the element kept, as its last child; a
+            // "]]>" inside is split across two sections.
+            m_text.append(QLatin1String("<![CDATA["));
+            m_text.append(QString(element.payloadText).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")));
+            m_text.append(QLatin1String("]]></"));
+            m_text.append(nodes.view(closing.name));
+            m_text.append(QLatin1Char('>'));
+            copied = closing.closeEnd;
+        }
+    };
+    qint32 index = 0;
+    while (index < qint32(items.size())) {
+        closeUpTo(index);
+        const XmlNodes::Item& item = items.at(index);
+        if (item.kind != XmlNodes::ElementKind) {
+            ++index;
+            continue;
+        }
+        const QStringView name = nodes.view(item.name);
+        bool hasPart = false;
+        const QStringView names = nodes.attribute(item, partAttribute, &hasPart);
+        if (name == placeholderTag) {
+            copyUpTo(item.tagStart);
+            QXmlStreamAttributes placeholder;
+            placeholder.append(partAttribute, names.toString());
+            if (!insertPart(placeholder, chain, depth))
+                return false;
+            copied = item.closeEnd;
+            index = item.end;
+            continue;
+        }
+        if (hasPart && isPayloadTag(name)) {
+            QByteArray data;
+            if (!payloadOf(names.toString(), &data))
+                return false;
+            copyUpTo(item.tagStart);
+            QList<std::pair<QStringView, QStringView>> pairs;
+            for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a)
+                pairs.append({ nodes.view(nodes.m_attributes.at(a).name), nodes.view(nodes.m_attributes.at(a).value) });
+            appendPayloadStartTag(name, pairs);
+            copied = item.tagEnd;
+            open.append({ item.end, index, restoredPayloadText(name, data) });
+        }
+        ++index;
+    }
+    closeUpTo(qint32(items.size()));
+    copyUpTo(items.front().closeEnd);
+    return true;
+}
+
 bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth)
 {
     const QString names = placeholder.value(partAttribute).toString();
@@ -1297,13 +1431,20 @@ bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringLi
     QByteArray payload;
     if (!payloadOf(names, &payload))
         return false;
+    const QStringList inner = chain + list;
+    {
+        // A part of the common form is read quickly; any other, or one with
+        // a fault, goes through the XML reader, which names the fault.
+        XmlNodes nodes;
+        if (nodes.scan(payload))
+            return copyNodes(nodes, inner, depth + 1);
+    }
     QString source;
     const bool decoded = decodedText(payload, &source);
     payload.clear();
     QXmlStreamReader reader(source);
     reader.setNamespaceProcessing(false);
     const qsizetype before = m_text.size();
-    const QStringList inner = chain + list;
     qint64 copied = 0;
     bool rewritten = false;
     while (decoded && !reader.atEnd()) {
@@ -1406,9 +1547,9 @@ bool splitText(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, b
     // A failed split leaves the caller's map as it was.
     DocumentPartMap working = parts;
     Splitter splitter(working, maxPartSize, compress);
-    if (!splitter.scan(xml)) {
-        splitter.clear();
-        if (!splitter.read(xml, error))
+    if (!splitter.nodes().scan(xml)) {
+        splitter.nodes().clear();
+        if (!splitter.nodes().read(xml, error))
             return false;
     }
     if (!splitter.run(error))

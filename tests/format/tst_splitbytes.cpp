@@ -97,6 +97,8 @@ private slots:
     void quickReadingAgreesWithTheReader();
     void xmlPartsAreWhatTheDomWrites_data();
     void xmlPartsAreWhatTheDomWrites();
+    void quickMergeAgreesWithTheReader_data();
+    void quickMergeAgreesWithTheReader();
 };
 
 void TestSplitBytes::partsAreReproducible_data()
@@ -201,6 +203,32 @@ void TestSplitBytes::xmlPartsAreWhatTheDomWrites()
     const QByteArray manifest = XMLSplitMerge::contentsText(parts);
     QCOMPARE(sortedAttributes(manifest), sortedAttributes(XMLSplitMerge::createContentsDocument(parts).toByteArray(1)));
     QVERIFY(manifest.contains("<entry name=\"document.xml\" mimetype=\"application/xml\" encoding=\"utf-8\"/>"));
+}
+
+void TestSplitBytes::quickMergeAgreesWithTheReader_data()
+{
+    quickReadingAgreesWithTheReader_data();
+}
+
+void TestSplitBytes::quickMergeAgreesWithTheReader()
+{
+    // An instruction before a part's element is dropped by the merge, but
+    // the quick reading leaves such a part to the XML reader.
+    QFETCH(QByteArray, text);
+    DocumentPartMap parts;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(text, parts, -1, false, &error), qPrintable(error));
+    DocumentPartMap slow = parts;
+    for (XMLSplitMerge::DocumentPart& part : slow) {
+        if (isXmlPart(part) && part.name != XMLSplitMerge::mainDocumentPartName())
+            part.data.prepend("<?read by the XML reader?>");
+    }
+    QByteArray quick;
+    QByteArray reader;
+    QCOMPARE(XMLSplitMerge::merge(parts, quick, &error), 1);
+    QCOMPARE(XMLSplitMerge::merge(slow, reader, &error), 1);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(quick, reader);
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestSplitBytes)
