@@ -511,9 +511,11 @@ bool XmlNodes::scan(const QByteArray& xml)
     };
     // An entity or character reference at "&": its character appended.
     const auto reference = [&](QString* out) {
-        const qsizetype semicolon = m_source.indexOf(QLatin1Char(';'), at);
-        if (semicolon < 0 || semicolon - at > 12)
+        // Looked for nearby only: a text of many "&" must not cost the square.
+        const qsizetype found = QStringView(m_source).mid(at, 12).indexOf(QLatin1Char(';'));
+        if (found < 0)
             return false;
+        const qsizetype semicolon = at + found;
         const QStringView ref = QStringView(m_source).mid(at + 1, semicolon - at - 1);
         at = semicolon + 1;
         if (ref == u"lt")
@@ -527,12 +529,24 @@ bool XmlNodes::scan(const QByteArray& xml)
         else if (ref == u"apos")
             out->append(QLatin1Char('\''));
         else if (ref.startsWith(u'#')) {
-            bool ok = false;
-            const uint code = ref.startsWith(u"#x") ? ref.mid(2).toUInt(&ok, 16) : ref.mid(1).toUInt(&ok, 10);
+            const bool hex = ref.startsWith(u"#x");
+            const QStringView digits = ref.mid(hex ? 2 : 1);
+            uint code = 0;
+            for (const QChar digit : digits) {
+                const char16_t d = digit.unicode();
+                if (d >= u'0' && d <= u'9')
+                    code = code * (hex ? 16 : 10) + (d - u'0');
+                else if (hex && d >= u'a' && d <= u'f')
+                    code = code * 16 + (d - u'a' + 10);
+                else if (hex && d >= u'A' && d <= u'F')
+                    code = code * 16 + (d - u'A' + 10);
+                else
+                    return false;
+            }
             // Plain characters of the basic plane, and tab, line feed and
-            // carriage return, which references keep as they are.
-            if (!ok || ref.mid(1).startsWith(u'+') || ref.mid(1).startsWith(u'-') || code >= 0xd800
-                || (code < 0x20 && code != 0x9 && code != 0xa && code != 0xd))
+            // carriage return, which references keep as they are (at most
+            // ten digits reach here, so the sum stays in range).
+            if (digits.isEmpty() || code >= 0xd800 || (code < 0x20 && code != 0x9 && code != 0xa && code != 0xd))
                 return false;
             out->append(QChar(char16_t(code)));
         } else {
@@ -659,6 +673,10 @@ bool XmlNodes::scan(const QByteArray& xml)
                     attribute.value = sourceSpan(from, at);
                 }
                 ++at;
+                // Each attribute is compared with the others: many are left
+                // to the reader.
+                if (qint32(m_attributes.size()) - item.firstAttribute > 64)
+                    return false;
                 for (qint32 a = item.firstAttribute; a < qint32(m_attributes.size()); ++a) {
                     if (view(m_attributes[a].name) == view(attribute.name))
                         return false;

@@ -99,6 +99,8 @@ private slots:
     void xmlPartsAreWhatTheDomWrites();
     void quickMergeAgreesWithTheReader_data();
     void quickMergeAgreesWithTheReader();
+    void faultsAreReportedAsTheDomReaderReportsThem_data();
+    void faultsAreReportedAsTheDomReaderReportsThem();
 };
 
 void TestSplitBytes::partsAreReproducible_data()
@@ -229,6 +231,39 @@ void TestSplitBytes::quickMergeAgreesWithTheReader()
     QCOMPARE(XMLSplitMerge::merge(slow, reader, &error), 1);
     QVERIFY(error.isEmpty());
     QCOMPARE(quick, reader);
+}
+
+void TestSplitBytes::faultsAreReportedAsTheDomReaderReportsThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node id=\"r\">";
+    QTest::newRow("end tag of another element") << head + "<Node></Text></Node></Orbel>";
+    QTest::newRow("attribute twice") << head + "<Text id=\"a\" id=\"b\"/></Node></Orbel>";
+    QTest::newRow("unknown entity") << head + "<Text>&nbsp;</Text></Node></Orbel>";
+    QTest::newRow("reference with a space") << head + "<Text>&#x 41;</Text></Node></Orbel>";
+    QTest::newRow("reference to no character") << head + "<Text>&#0;</Text></Node></Orbel>";
+    QTest::newRow("less-than in a value") << head + "<Text title=\"a<b\"/></Node></Orbel>";
+    QTest::newRow("end of CDATA in text") << head + "<Text>a ]]> b</Text></Node></Orbel>";
+    QTest::newRow("control character") << head + "<Text>a\x01b</Text></Node></Orbel>";
+    QTest::newRow("not UTF-8") << head + "<Text>\xff\xfe</Text></Node></Orbel>";
+    QTest::newRow("cut short") << head + "<Text id=\"a";
+    QTest::newRow("text after the root") << head + "</Node></Orbel>tail";
+    QTest::newRow("second root") << head + "</Node></Orbel><Orbel/>";
+}
+
+void TestSplitBytes::faultsAreReportedAsTheDomReaderReportsThem()
+{
+    QFETCH(QByteArray, text);
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    QVERIFY(!document.setContent(text, false, &message, &line, &column));
+    DocumentPartMap parts;
+    QString error;
+    QVERIFY(!XMLSplitMerge::split(text, parts, -1, false, &error));
+    QCOMPARE(error, QStringLiteral("DOM error '%1' at line '%2' column '%3'").arg(message).arg(line).arg(column));
+    QVERIFY(parts.isEmpty());
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestSplitBytes)
