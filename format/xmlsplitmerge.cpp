@@ -5,8 +5,6 @@
 #include "core/util/versionid.h"
 
 #include <QDomDocument>
-#include <QDomElement>
-#include <QDomNode>
 #include <QHash>
 #include <QImage>
 #include <QJsonDocument>
