@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <random>
 
 using Orbel::UIUtil::XMLSplitMerge;
 using DocumentPartMap = XMLSplitMerge::DocumentPartMap;
@@ -101,6 +102,7 @@ private slots:
     void quickMergeAgreesWithTheReader();
     void faultsAreReportedAsTheDomReaderReportsThem_data();
     void faultsAreReportedAsTheDomReaderReportsThem();
+    void damagedTextsReadAlikeBothWays();
 };
 
 void TestSplitBytes::partsAreReproducible_data()
@@ -264,6 +266,56 @@ void TestSplitBytes::faultsAreReportedAsTheDomReaderReportsThem()
     QVERIFY(!XMLSplitMerge::split(text, parts, -1, false, &error));
     QCOMPARE(error, QStringLiteral("DOM error '%1' at line '%2' column '%3'").arg(message).arg(line).arg(column));
     QVERIFY(parts.isEmpty());
+}
+
+void TestSplitBytes::damagedTextsReadAlikeBothWays()
+{
+    // Texts damaged at random places (a fixed seed): the quick reading
+    // either gives up or reads what the XML reader reads, for the split and
+    // for the merge of each part.
+    const QByteArray text = Orbel::Bench::generatedFile(12, 5);
+    DocumentPartMap sound;
+    QVERIFY(XMLSplitMerge::split(text, sound, -1, false, nullptr));
+    const QByteArray documentPart = sound.value(QStringLiteral("node_document_0.xml")).data;
+    QVERIFY(!documentPart.isEmpty());
+    const QByteArray marks = "<>&;#x\"'/=![]\t\n\r\x01\xc3\xff ";
+    std::mt19937 random(42);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = round % 2 ? text : documentPart;
+        const int changes = 1 + int(random() % 3);
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = qsizetype(random() % quint32(damaged.size()));
+            if (random() % 2)
+                damaged[at] = marks.at(qsizetype(random() % quint32(marks.size())));
+            else
+                damaged.remove(at, 1 + qsizetype(random() % 8));
+        }
+        if (round % 2) {
+            QByteArray full = damaged;
+            full.insert(damaged.startsWith("<?xml") ? damaged.indexOf("?>") + 2 : 0, "<!-- reader -->");
+            DocumentPartMap quick;
+            DocumentPartMap reader;
+            const bool quickSplit = XMLSplitMerge::split(damaged, quick, -1, false, nullptr);
+            const bool readerSplit = XMLSplitMerge::split(full, reader, -1, false, nullptr);
+            if (!damaged.startsWith("<?xml") || damaged.indexOf("?>") > 0) {
+                QCOMPARE(quickSplit, readerSplit);
+                QCOMPARE(quick, reader);
+            }
+        } else {
+            DocumentPartMap parts = sound;
+            parts[QStringLiteral("node_document_0.xml")].data = damaged;
+            DocumentPartMap slow = parts;
+            slow[QStringLiteral("node_document_0.xml")].data.prepend("<?reader?>");
+            QByteArray quick;
+            QByteArray reader;
+            QString quickError;
+            QString readerError;
+            const int quickResult = XMLSplitMerge::merge(parts, quick, &quickError);
+            const int readerResult = XMLSplitMerge::merge(slow, reader, &readerError);
+            QCOMPARE(quickResult, readerResult);
+            QCOMPARE(quick, reader);
+        }
+    }
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestSplitBytes)
