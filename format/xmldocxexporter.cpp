@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDomDocument>
 
 namespace Orbel::Persistence {
 
@@ -65,7 +64,7 @@ bool XMLDocXExporter::exportToDevice(QIODevice* device, const QString& suffix, D
     if (!zip.open(QIODevice::WriteOnly))
         throw Util::Exception(tr("Failed to create zip file") + reason(zip));
 
-    const QByteArray manifest = XMLSplitMerge::createContentsDocument(parts).toByteArray(1);
+    const QByteArray manifest = XMLSplitMerge::contentsText(parts);
     for (const XMLSplitMerge::DocumentPart& part : std::as_const(parts)) {
         if (!zip.writeFile(part.name, part.data))
             throw Util::Exception(tr("Failed to write '%1' to zip file").arg(part.name) + reason(zip));

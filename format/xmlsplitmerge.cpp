@@ -5,8 +5,6 @@
 #include "core/util/versionid.h"
 
 #include <QDomDocument>
-#include <QDomElement>
-#include <QDomNode>
 #include <QHash>
 #include <QImage>
 #include <QJsonDocument>
@@ -25,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
 
@@ -57,69 +56,6 @@ constexpr int maxPlaceholderReplacements = 100000;
 // more than once).
 constexpr qint64 maxMergedSize = qint64(512) * 1024 * 1024;
 
-// Document order within root, without descending into node's children.
-QDomNode nextAfterSubtree(QDomNode node, const QDomNode& root)
-{
-    while (!node.isNull() && node != root) {
-        const QDomNode sibling = node.nextSibling();
-        if (!sibling.isNull())
-            return sibling;
-        node = node.parentNode();
-    }
-    return {};
-}
-
-QDomNode nextInDocumentOrder(const QDomNode& node, const QDomNode& root)
-{
-    const QDomNode child = node.firstChild();
-    return child.isNull() ? nextAfterSubtree(node, root) : child;
-}
-
-// The elements of each of the tags below root, in document order: one walk
-// for all the tags a pass looks for, instead of one walk per tag.
-QHash<QString, QList<QDomElement>> elementsByTag(const QDomNode& root, const QStringList& tags)
-{
-    QHash<QString, QList<QDomElement>> found;
-    for (const QString& tag : tags)
-        found.insert(tag, {});
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = nextInDocumentOrder(node, root)) {
-        if (!node.isElement())
-            continue;
-        const auto list = found.find(node.nodeName());
-        if (list != found.end())
-            list->append(node.toElement());
-    }
-    return found;
-}
-
-// Whether the element still belongs to the document (it is not inside a
-// subtree that an earlier step cut out).
-bool isInDocument(const QDomNode& element, const QDomDocument& document)
-{
-    QDomNode top = element;
-    while (!top.parentNode().isNull())
-        top = top.parentNode();
-    return top == document;
-}
-
-QList<QDomElement> stillInDocument(const QList<QDomElement>& elements, const QDomDocument& document)
-{
-    QList<QDomElement> kept;
-    kept.reserve(elements.size());
-    for (const QDomElement& element : elements) {
-        if (isInDocument(element, document))
-            kept.append(element);
-    }
-    return kept;
-}
-
-// A document that takes children (a default-constructed one is null); the
-// empty document type name writes no DOCTYPE line.
-QDomDocument emptyDocument()
-{
-    return QDomDocument(QString());
-}
-
 // Part names become zip entry names and cloud file names; an id from the
 // file must not make one that climbs out of a folder or means anything else
 // to another tool.
@@ -150,24 +86,6 @@ QString uniqueName(const QString& name, const DocumentPartMap& parts)
 bool sameContent(const DocumentPart& a, const DocumentPart& b)
 {
     return a.data == b.data && a.mimetype == b.mimetype && a.encoding == b.encoding;
-}
-
-QString cdataText(const QDomElement& element)
-{
-    const QDomNode first = element.firstChild();
-    return first.isCDATASection() ? first.toCDATASection().data() : QString();
-}
-
-bool firstChildIsCData(const QDomElement& element)
-{
-    return element.firstChild().isCDATASection();
-}
-
-void setPartAttributes(QDomElement& element, const PartAttributes& attributes)
-{
-    element.setAttribute(partAttribute, attributes.documentpart);
-    element.setAttribute(mimetypeAttribute, attributes.mimetype);
-    element.setAttribute(encodingAttribute, attributes.encoding);
 }
 
 bool hasImageSignature(const QByteArray& bytes, const QString& format)
@@ -250,7 +168,133 @@ PartAttributes storePayload(const QByteArray& payload, int maxPartSize, bool com
     return { chunkNames.join(QLatin1Char(';')), rawEncoding, chunkType };
 }
 
-// The split proper, on a working copy of the document.
+// Text as the DOM writer escapes it: in attribute values also quotes and
+// the white space that attribute reading would turn into spaces.
+void appendDomEscaped(QString* out, QStringView text, bool attribute)
+{
+    qsizetype copied = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        QLatin1String replacement;
+        switch (text[i].unicode()) {
+        case u'<': replacement = QLatin1String("&lt;"); break;
+        case u'&': replacement = QLatin1String("&amp;"); break;
+        case u'"':
+            if (attribute)
+                replacement = QLatin1String("&quot;");
+            break;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                replacement = QLatin1String("&gt;");
+            break;
+        case u'\r': replacement = QLatin1String("&#xd;"); break;
+        case u'\n':
+            if (attribute)
+                replacement = QLatin1String("&#xa;");
+            break;
+        case u'\t':
+            if (attribute)
+                replacement = QLatin1String("&#x9;");
+            break;
+        default: break;
+        }
+        if (replacement.size() == 0)
+            continue;
+        out->append(text.mid(copied, i - copied));
+        out->append(replacement);
+        copied = i + 1;
+    }
+    out->append(text.mid(copied));
+}
+
+// The nodes of an XML text as a flat list in document order: element
+// names, attributes and texts as spans of one string (or of the decoded text
+// itself), each element with its parent and the end of its subtree. The
+// DOM reader's view: white space alone is no text, CDATA always is.
+class XmlNodes
+{
+public:
+    // Text in the kept strings, or in the decoded source of a quick reading.
+    struct Span
+    {
+        qsizetype offset = 0;
+        qsizetype size = 0;
+        bool source = false;
+    };
+    enum Kind : quint8 { ElementKind, TextKind, CDataKind, CommentKind, InstructionKind, EntityKind };
+    struct Item
+    {
+        Kind kind;
+        Span name;
+        Span text;
+        qint32 parent = -1;
+        // Elements: one past their last descendant.
+        qint32 end = 0;
+        qint32 firstAttribute = 0;
+        qint32 attributeCount = 0;
+        // Elements of a quick reading: where the start tag begins and ends,
+        // where the end tag begins (the end of the start tag for an
+        // empty-element tag) and where the element ends, in the source.
+        qsizetype tagStart = 0;
+        qsizetype tagEnd = 0;
+        qsizetype closeStart = 0;
+        qsizetype closeEnd = 0;
+    };
+    struct Attribute
+    {
+        Span name;
+        Span value;
+    };
+
+    // Reads the text quickly when it is a UTF-8 text of the common form;
+    // false, with nothing kept, otherwise.
+    bool scan(const QByteArray& xml);
+    // False with the reader's message and place when the text is not XML.
+    bool read(const QByteArray& xml, QString* error);
+    // Forgets what a reading recorded.
+    void clear()
+    {
+        m_source.clear();
+        m_strings.clear();
+        m_items.clear();
+        m_attributes.clear();
+    }
+
+    Span keep(QStringView text)
+    {
+        const Span span { m_strings.size(), text.size() };
+        m_strings.append(text);
+        return span;
+    }
+    QStringView view(const Span& span) const
+    {
+        return QStringView(span.source ? m_source : m_strings).mid(span.offset, span.size);
+    }
+    QStringView attribute(const Item& element, QStringView name, bool* found = nullptr) const
+    {
+        for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
+            if (view(m_attributes.at(a).name) == name) {
+                if (found)
+                    *found = true;
+                return view(m_attributes.at(a).value);
+            }
+        }
+        if (found)
+            *found = false;
+        return {};
+    }
+
+    QString m_source;
+    QString m_strings;
+    std::vector<Item> m_items;
+    std::vector<Attribute> m_attributes;
+};
+
+// The split proper: one pass of the XML reader over the text records its
+// nodes in a flat list (element names, attributes and texts in one string,
+// in the text's order); the cuts are made on that list and each part is
+// written in the DOM writer's form. Attributes keep the text's order, so
+// the same text always gives the same bytes.
 class Splitter
 {
 public:
@@ -261,11 +305,85 @@ public:
     {
     }
 
-    // With reuseSource the source is the splitter's own to change: its root
-    // moves into the working document instead of being copied.
-    bool run(const QDomDocument& source, bool reuseSource, QString* error);
+    XmlNodes& nodes() { return m_nodes; }
+    bool run(QString* error);
 
 private:
+    using Span = XmlNodes::Span;
+    using Item = XmlNodes::Item;
+    using Attribute = XmlNodes::Attribute;
+    using enum XmlNodes::Kind;
+    // What a cut or a stored payload changed on an element.
+    struct Change
+    {
+        bool placeholder = false;
+        QString nameAttribute;
+        QString nameValue;
+        PartAttributes part;
+    };
+
+    QStringView view(const Span& span) const { return m_nodes.view(span); }
+    QStringView nameOf(qint32 item) const { return view(m_nodes.m_items.at(item).name); }
+    bool isElement(qint32 item) const { return m_nodes.m_items.at(item).kind == ElementKind; }
+    bool isText(qint32 item) const
+    {
+        return m_nodes.m_items.at(item).kind == TextKind || m_nodes.m_items.at(item).kind == CDataKind;
+    }
+    qint32 after(qint32 item) const { return isElement(item) ? m_nodes.m_items.at(item).end : item + 1; }
+    QStringView attribute(qint32 element, QStringView name) const
+    {
+        const Item& item = m_nodes.m_items.at(element);
+        for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
+            if (view(m_nodes.m_attributes.at(a).name) == name)
+                return view(m_nodes.m_attributes.at(a).value);
+        }
+        return {};
+    }
+    bool hasAttribute(qint32 element, QStringView name) const
+    {
+        const Item& item = m_nodes.m_items.at(element);
+        for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
+            if (view(m_nodes.m_attributes.at(a).name) == name)
+                return true;
+        }
+        return false;
+    }
+    // The first child after the changes; -1 when none.
+    qint32 firstChild(qint32 element) const
+    {
+        const qint32 end = m_nodes.m_items.at(element).end;
+        qint32 child = element + 1;
+        const auto change = m_changes.constFind(element);
+        if (change != m_changes.cend() && !change->placeholder && child < end)
+            child = after(child);
+        return child < end ? child : -1;
+    }
+    bool firstChildIsCData(qint32 element) const
+    {
+        const qint32 child = firstChild(element);
+        return child >= 0 && m_nodes.m_items.at(child).kind == CDataKind;
+    }
+    // Whether the element is still in the document: neither it nor an
+    // ancestor was cut out.
+    bool inDocument(qint32 element) const
+    {
+        for (qint32 e = element; e >= 0; e = m_nodes.m_items.at(e).parent) {
+            const auto change = m_changes.constFind(e);
+            if (change != m_changes.cend() && change->placeholder)
+                return false;
+        }
+        return true;
+    }
+    QList<qint32> elements(const QString& tag) const
+    {
+        QList<qint32> kept;
+        for (const qint32 element : m_elements.value(tag)) {
+            if (inDocument(element))
+                kept.append(element);
+        }
+        return kept;
+    }
+
     PartAttributes store(const QByteArray& payload, const QString& pattern, const QString& mimetype,
                          const QString& encoding)
     {
@@ -275,29 +393,23 @@ private:
             [this](const DocumentPart& part) { return m_store.insert(part); });
     }
 
-    // Replaces the element by a place holder and stores its text, written
-    // as the only element of a document, as an XML part.
-    void cutIntoPart(QDomElement& element, const QString& nameAttribute, const QString& nameValue,
-                     const QString& pattern)
+    void cutIntoPart(qint32 element, const QString& nameAttribute, const QString& nameValue, const QString& pattern)
     {
-        QDomElement placeholder = m_working.createElement(placeholderTag);
-        placeholder.setAttribute(nameAttribute, nameValue);
-        element.parentNode().replaceChild(placeholder, element);
-        // The element moves into a document of its own (QDom re-parents it)
-        // instead of being copied into one: a document node is most of the
-        // document. That document stays its owner until the split ends.
-        QDomDocument alone = emptyDocument();
-        alone.appendChild(element);
-        m_cutOut.append(alone);
-        setPartAttributes(placeholder, store(alone.toByteArray(1), pattern, xmlMimeType, utf8Encoding));
+        QString text;
+        writeElement(element, 0, &text);
+        const PartAttributes part = store(text.toUtf8(), pattern, xmlMimeType, utf8Encoding);
+        m_changes.insert(element, Change { true, nameAttribute, nameValue, part });
     }
-
-    static QDomElement ownerOf(const QDomElement& element)
+    void setPayloadPart(qint32 element, const PartAttributes& part)
     {
-        const QDomElement parent = element.parentNode().toElement();
-        if (parent.hasAttribute(QStringLiteral("id")))
+        m_changes.insert(element, Change { false, {}, {}, part });
+    }
+    qint32 ownerOf(qint32 element) const
+    {
+        const qint32 parent = m_nodes.m_items.at(element).parent;
+        if (parent >= 0 && hasAttribute(parent, u"id"))
             return parent;
-        return parent.parentNode().toElement();
+        return parent >= 0 ? m_nodes.m_items.at(parent).parent : -1;
     }
 
     void topLevelPass();
@@ -306,48 +418,566 @@ private:
     bool payloadPass(const QString& tag, QString* error);
     bool nodePass(QString* error);
 
-    // The elements of the tags the passes cut, found once; a pass skips
-    // those an earlier pass cut out with their ancestor.
-    QList<QDomElement> elements(const QString& tag) const
-    {
-        return stillInDocument(m_elements.value(tag), m_working);
-    }
+    // The element and its subtree as the DOM writes them with an indent of
+    // one, at the given depth, alone among its siblings.
+    void writeElement(qint32 element, int depth, QString* out) const;
+    // Writes the start tag; true when children follow.
+    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, QString* out) const;
+    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, QString* out) const;
 
     PartStore m_store;
-    QDomDocument m_working;
-    // Declared before the element lists, so that the cut elements' handles
-    // go before the documents that own them.
-    QList<QDomDocument> m_cutOut;
-    QHash<QString, QList<QDomElement>> m_elements;
+    XmlNodes m_nodes;
+    QHash<qint32, Change> m_changes;
+    QHash<QString, QList<qint32>> m_elements;
+    qint32 m_root = -1;
+    int m_roots = 0;
     int m_maxPartSize;
     bool m_compress;
 };
+
+const QStringList splitTags = QStringList { QStringLiteral("DocumentSettings"), QStringLiteral("UndoStack"),
+                                            QStringLiteral("Preview"),          QStringLiteral("RTFText"),
+                                            QStringLiteral("RTFTip"),           QStringLiteral("SpreadSheet"),
+                                            QStringLiteral("SVGX64"),           QStringLiteral("BlobZ64"),
+                                            QStringLiteral("Node") }
+    + imageTags;
+
+bool isNameStart(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+}
+
+bool isNameChar(char16_t c)
+{
+    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+}
+
+bool isSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+// Characters the quick reading leaves to the XML reader: controls (and the
+// carriage return, which line-end handling changes), and the two
+// non-characters.
+bool isPlainChar(char16_t c)
+{
+    return c >= 0x20 ? c < 0xfffe : (c == u'\t' || c == u'\n');
+}
+
+// The quick reading of the common case, a UTF-8 text as the native writer
+// writes it: ASCII names, the predefined entities and character references,
+// CDATA sections, no document type, comments or instructions. It records
+// what the XML reader would and gives up on anything else (or on any fault),
+// and the XML reader then reads the text instead.
+bool XmlNodes::scan(const QByteArray& xml)
+{
+    static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                                               QByteArrayLiteral("<?xml version=\"1.0\"?>") };
+    qsizetype start = 0;
+    for (const QByteArray& declaration : declarations) {
+        if (xml.startsWith(declaration)) {
+            start = declaration.size();
+            break;
+        }
+    }
+    if (start == 0 && xml.startsWith("<?"))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    m_source = decoder.decode(QByteArrayView(xml).sliced(start));
+    if (decoder.hasError())
+        return false;
+    const QChar* const data = m_source.constData();
+    const qsizetype size = m_source.size();
+    qsizetype at = 0;
+    std::vector<qint32> open;
+    bool rootSeen = false;
+
+    const auto sourceSpan = [](qsizetype from, qsizetype to) { return Span { from, to - from, true }; };
+    const auto skipSpace = [&] {
+        while (at < size && isSpace(data[at].unicode()))
+            ++at;
+    };
+    const auto name = [&](Span* span) {
+        const qsizetype from = at;
+        if (at >= size || !isNameStart(data[at].unicode()))
+            return false;
+        while (at < size && isNameChar(data[at].unicode()))
+            ++at;
+        *span = sourceSpan(from, at);
+        return true;
+    };
+    // An entity or character reference at "&": its character appended.
+    const auto reference = [&](QString* out) {
+        // Looked for nearby only: a text of many "&" must not cost the square.
+        const qsizetype found = QStringView(m_source).mid(at, 12).indexOf(QLatin1Char(';'));
+        if (found < 0)
+            return false;
+        const qsizetype semicolon = at + found;
+        const QStringView ref = QStringView(m_source).mid(at + 1, semicolon - at - 1);
+        at = semicolon + 1;
+        if (ref == u"lt")
+            out->append(QLatin1Char('<'));
+        else if (ref == u"gt")
+            out->append(QLatin1Char('>'));
+        else if (ref == u"amp")
+            out->append(QLatin1Char('&'));
+        else if (ref == u"quot")
+            out->append(QLatin1Char('"'));
+        else if (ref == u"apos")
+            out->append(QLatin1Char('\''));
+        else if (ref.startsWith(u'#')) {
+            const bool hex = ref.startsWith(u"#x");
+            const QStringView digits = ref.mid(hex ? 2 : 1);
+            uint code = 0;
+            for (const QChar digit : digits) {
+                const char16_t d = digit.unicode();
+                if (d >= u'0' && d <= u'9')
+                    code = code * (hex ? 16 : 10) + (d - u'0');
+                else if (hex && d >= u'a' && d <= u'f')
+                    code = code * 16 + (d - u'a' + 10);
+                else if (hex && d >= u'A' && d <= u'F')
+                    code = code * 16 + (d - u'A' + 10);
+                else
+                    return false;
+            }
+            // Plain characters of the basic plane, and tab, line feed and
+            // carriage return, which references keep as they are (at most
+            // ten digits reach here, so the sum stays in range).
+            if (digits.isEmpty() || code >= 0xd800 || (code < 0x20 && code != 0x9 && code != 0xa && code != 0xd))
+                return false;
+            out->append(QChar(char16_t(code)));
+        } else {
+            return false;
+        }
+        return true;
+    };
+
+    skipSpace();
+    while (at < size) {
+        if (open.empty()) {
+            // Only white space after the root.
+            if (rootSeen)
+                return false;
+            if (data[at] != u'<')
+                return false;
+        }
+        if (data[at] == u'<') {
+            if (at + 1 >= size)
+                return false;
+            const char16_t next = data[at + 1].unicode();
+            if (next == u'/') {
+                const qsizetype closeStart = at;
+                at += 2;
+                Span endName;
+                if (open.empty() || !name(&endName) || view(endName) != view(m_items[open.back()].name))
+                    return false;
+                skipSpace();
+                if (at >= size || data[at] != u'>')
+                    return false;
+                ++at;
+                Item& closed = m_items[open.back()];
+                closed.end = qint32(m_items.size());
+                closed.closeStart = closeStart;
+                closed.closeEnd = at;
+                open.pop_back();
+                if (open.empty())
+                    skipSpace();
+                continue;
+            }
+            if (next == u'!') {
+                if (open.empty() || !QStringView(m_source).mid(at, 9).startsWith(u"<![CDATA["))
+                    return false;
+                const qsizetype from = at + 9;
+                const qsizetype to = m_source.indexOf(QLatin1String("]]>"), from);
+                if (to < 0)
+                    return false;
+                for (qsizetype i = from; i < to; ++i) {
+                    if (!isPlainChar(data[i].unicode()))
+                        return false;
+                }
+                Item item { CDataKind, {}, sourceSpan(from, to) };
+                item.parent = open.back();
+                m_items.push_back(item);
+                at = to + 3;
+                continue;
+            }
+            // A start tag.
+            Item item { ElementKind, {}, {} };
+            item.tagStart = at;
+            ++at;
+            if (!name(&item.name))
+                return false;
+            item.parent = open.empty() ? -1 : open.back();
+            item.firstAttribute = qint32(m_attributes.size());
+            bool empty = false;
+            for (;;) {
+                const qsizetype before = at;
+                skipSpace();
+                if (at >= size)
+                    return false;
+                if (data[at] == u'>') {
+                    ++at;
+                    break;
+                }
+                if (data[at] == u'/') {
+                    if (at + 1 >= size || data[at + 1] != u'>')
+                        return false;
+                    at += 2;
+                    empty = true;
+                    break;
+                }
+                Attribute attribute;
+                if (at == before || !name(&attribute.name))
+                    return false;
+                skipSpace();
+                if (at >= size || data[at] != u'=')
+                    return false;
+                ++at;
+                skipSpace();
+                if (at >= size || (data[at] != u'"' && data[at] != u'\''))
+                    return false;
+                const QChar quote = data[at++];
+                const qsizetype from = at;
+                QString decoded;
+                bool changed = false;
+                qsizetype copied = from;
+                while (at < size && data[at] != quote) {
+                    const char16_t c = data[at].unicode();
+                    if (c == u'&' || c == u'\t' || c == u'\n') {
+                        decoded.append(QStringView(m_source).mid(copied, at - copied));
+                        changed = true;
+                        if (c == u'&') {
+                            if (!reference(&decoded))
+                                return false;
+                        } else {
+                            // Attribute values read white space as spaces.
+                            decoded.append(QLatin1Char(' '));
+                            ++at;
+                        }
+                        copied = at;
+                        continue;
+                    }
+                    if (c == u'<' || !isPlainChar(c))
+                        return false;
+                    ++at;
+                }
+                if (at >= size)
+                    return false;
+                if (changed) {
+                    decoded.append(QStringView(m_source).mid(copied, at - copied));
+                    attribute.value = keep(decoded);
+                } else {
+                    attribute.value = sourceSpan(from, at);
+                }
+                ++at;
+                // Each attribute is compared with the others: many are left
+                // to the reader.
+                if (qint32(m_attributes.size()) - item.firstAttribute > 64)
+                    return false;
+                for (qint32 a = item.firstAttribute; a < qint32(m_attributes.size()); ++a) {
+                    if (view(m_attributes[a].name) == view(attribute.name))
+                        return false;
+                }
+                m_attributes.push_back(attribute);
+            }
+            item.attributeCount = qint32(m_attributes.size()) - item.firstAttribute;
+            item.tagEnd = at;
+            const qint32 index = qint32(m_items.size());
+            if (empty) {
+                item.end = index + 1;
+                item.closeStart = at;
+                item.closeEnd = at;
+            }
+            m_items.push_back(item);
+            rootSeen = true;
+            if (!empty)
+                open.push_back(index);
+            else if (open.empty())
+                skipSpace();
+            continue;
+        }
+        // Text up to the next tag.
+        const qsizetype from = at;
+        QString decoded;
+        bool changed = false;
+        qsizetype copied = from;
+        while (at < size && data[at] != u'<') {
+            const char16_t c = data[at].unicode();
+            if (c == u'&') {
+                decoded.append(QStringView(m_source).mid(copied, at - copied));
+                changed = true;
+                if (!reference(&decoded))
+                    return false;
+                copied = at;
+                continue;
+            }
+            if (!isPlainChar(c) || (c == u'>' && at >= from + 2 && data[at - 1] == u']' && data[at - 2] == u']'))
+                return false;
+            ++at;
+        }
+        QStringView text = QStringView(m_source).mid(from, at - from);
+        if (changed) {
+            decoded.append(QStringView(m_source).mid(copied, at - copied));
+            // A reference that made white space: the reader's own rule for
+            // such text is left to it.
+            if (decoded.trimmed().isEmpty())
+                return false;
+            text = decoded;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        Item item { TextKind, {}, changed ? keep(text) : sourceSpan(from, at) };
+        item.parent = open.back();
+        m_items.push_back(item);
+    }
+    return rootSeen && open.empty();
+}
+
+bool XmlNodes::read(const QByteArray& xml, QString* error)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    m_strings.reserve(xml.size());
+    std::vector<qint32> open;
+    const auto add = [&](Kind kind, Span name, Span text) {
+        Item item { kind, name, text };
+        item.parent = open.empty() ? -1 : open.back();
+        m_items.push_back(item);
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            Item item { ElementKind, keep(reader.qualifiedName()), {} };
+            item.parent = open.empty() ? -1 : open.back();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            item.firstAttribute = qint32(m_attributes.size());
+            item.attributeCount = qint32(attributes.size());
+            for (const QXmlStreamAttribute& attribute : attributes)
+                m_attributes.push_back({ keep(attribute.qualifiedName()), keep(attribute.value()) });
+            open.push_back(qint32(m_items.size()));
+            m_items.push_back(item);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            m_items[open.back()].end = qint32(m_items.size());
+            open.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            // The DOM reader keeps no text of white space alone (in Unicode's
+            // sense, not only XML's), but every CDATA section.
+            if (open.empty())
+                break;
+            if (reader.isCDATA())
+                add(CDataKind, {}, keep(reader.text()));
+            else if (!reader.isWhitespace() && !reader.text().trimmed().isEmpty())
+                add(TextKind, {}, keep(reader.text()));
+            break;
+        case QXmlStreamReader::Comment:
+            if (!open.empty())
+                add(CommentKind, {}, keep(reader.text()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!open.empty())
+                add(InstructionKind, keep(reader.processingInstructionTarget()),
+                    keep(reader.processingInstructionData()));
+            break;
+        case QXmlStreamReader::EntityReference:
+            if (!open.empty())
+                add(EntityKind, keep(reader.name()), {});
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        if (error)
+            *error = QStringLiteral("DOM error '%1' at line '%2' column '%3'")
+                         .arg(reader.errorString())
+                         .arg(reader.lineNumber())
+                         .arg(reader.columnNumber());
+        return false;
+    }
+    return true;
+}
+
+bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, QString* out) const
+{
+    if (!previousIsText)
+        out->append(QString(depth, QLatin1Char(' ')));
+    const auto change = m_changes.constFind(element);
+    const auto writeAttribute = [out](QStringView name, QStringView value) {
+        out->append(QLatin1Char(' '));
+        out->append(name);
+        out->append(QLatin1String("=\""));
+        appendDomEscaped(out, value, true);
+        out->append(QLatin1Char('"'));
+    };
+    const auto endLine = [&] {
+        if (!nextIsText)
+            out->append(QLatin1Char('\n'));
+    };
+    if (change != m_changes.cend() && change->placeholder) {
+        out->append(QLatin1Char('<'));
+        out->append(placeholderTag);
+        writeAttribute(change->nameAttribute, change->nameValue);
+        writeAttribute(partAttribute, change->part.documentpart);
+        writeAttribute(mimetypeAttribute, change->part.mimetype);
+        writeAttribute(encodingAttribute, change->part.encoding);
+        out->append(QLatin1String("/>"));
+        endLine();
+        return false;
+    }
+    const Item& item = m_nodes.m_items.at(element);
+    out->append(QLatin1Char('<'));
+    out->append(view(item.name));
+    const PartAttributes* part = change != m_changes.cend() ? &change->part : nullptr;
+    bool partWritten[3] = { false, false, false };
+    for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
+        const QStringView name = view(m_nodes.m_attributes.at(a).name);
+        QStringView value = view(m_nodes.m_attributes.at(a).value);
+        // A stored payload's attributes take the place of any the element had.
+        if (part) {
+            if (name == partAttribute) {
+                value = part->documentpart;
+                partWritten[0] = true;
+            } else if (name == mimetypeAttribute) {
+                value = part->mimetype;
+                partWritten[1] = true;
+            } else if (name == encodingAttribute) {
+                value = part->encoding;
+                partWritten[2] = true;
+            }
+        }
+        writeAttribute(name, value);
+    }
+    if (part) {
+        if (!partWritten[0])
+            writeAttribute(partAttribute, part->documentpart);
+        if (!partWritten[1])
+            writeAttribute(mimetypeAttribute, part->mimetype);
+        if (!partWritten[2])
+            writeAttribute(encodingAttribute, part->encoding);
+    }
+    const qint32 first = firstChild(element);
+    if (first < 0) {
+        out->append(QLatin1String("/>"));
+        endLine();
+        return false;
+    }
+    out->append(QLatin1Char('>'));
+    if (!isText(first))
+        out->append(QLatin1Char('\n'));
+    return true;
+}
+
+void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, QString* out) const
+{
+    const Item& item = m_nodes.m_items.at(index);
+    switch (item.kind) {
+    case TextKind:
+        appendDomEscaped(out, view(item.text), false);
+        break;
+    case CDataKind:
+        out->append(QLatin1String("<![CDATA["));
+        out->append(view(item.text));
+        out->append(QLatin1String("]]>"));
+        break;
+    case CommentKind:
+        if (!previousIsText)
+            out->append(QString(depth, QLatin1Char(' ')));
+        out->append(QLatin1String("<!--"));
+        out->append(view(item.text));
+        if (view(item.text).endsWith(QLatin1Char('-')))
+            out->append(QLatin1Char(' '));
+        out->append(QLatin1String("-->"));
+        if (!nextIsText)
+            out->append(QLatin1Char('\n'));
+        break;
+    case InstructionKind:
+        out->append(QLatin1String("<?"));
+        out->append(view(item.name));
+        out->append(QLatin1Char(' '));
+        out->append(view(item.text));
+        out->append(QLatin1String("?>\n"));
+        break;
+    case EntityKind:
+        out->append(QLatin1Char('&'));
+        out->append(view(item.name));
+        out->append(QLatin1Char(';'));
+        break;
+    case ElementKind:
+        break;
+    }
+}
+
+void Splitter::writeElement(qint32 element, int depth, QString* out) const
+{
+    // Without recursion: a chain of ideas nests as deep as it is long.
+    struct Open
+    {
+        qint32 element;
+        qint32 next;
+        int depth;
+        bool nextIsText;
+        bool lastWasText;
+    };
+    std::vector<Open> open;
+    if (writeStartTag(element, depth, false, false, out))
+        open.push_back({ element, firstChild(element), depth + 1, false, false });
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next < 0) {
+            if (!top.lastWasText)
+                out->append(QString(top.depth - 1, QLatin1Char(' ')));
+            out->append(QLatin1String("</"));
+            out->append(nameOf(top.element));
+            out->append(QLatin1Char('>'));
+            if (!top.nextIsText)
+                out->append(QLatin1Char('\n'));
+            open.pop_back();
+            continue;
+        }
+        const qint32 child = top.next;
+        const qint32 end = m_nodes.m_items.at(top.element).end;
+        const qint32 following = after(child) < end ? after(child) : -1;
+        const bool previousIsText = top.lastWasText;
+        const bool nextIsText = following >= 0 && isText(following);
+        const int childDepth = top.depth;
+        top.next = following;
+        top.lastWasText = isText(child);
+        if (!isElement(child)) {
+            writeLeaf(child, childDepth, previousIsText, nextIsText, out);
+        } else if (writeStartTag(child, childDepth, previousIsText, nextIsText, out)) {
+            open.push_back({ child, firstChild(child), childDepth + 1, nextIsText, false });
+        }
+    }
+}
 
 void Splitter::topLevelPass()
 {
     for (const QString& tag :
          { QStringLiteral("DocumentSettings"), QStringLiteral("UndoStack"), QStringLiteral("Preview") }) {
-        const QList<QDomElement> found = elements(tag);
+        const QList<qint32> found = elements(tag);
         if (found.size() != 1)
             continue;
-        QDomElement element = found.first();
-        cutIntoPart(element, QStringLiteral("tag"), tag, tag.toLower() + QStringLiteral("_%1.xml"));
+        cutIntoPart(found.first(), QStringLiteral("tag"), tag, tag.toLower() + QStringLiteral("_%1.xml"));
     }
 }
 
 void Splitter::richTextPass()
 {
     for (const QString& tag : { QStringLiteral("RTFText"), QStringLiteral("RTFTip") }) {
-        for (QDomElement element : elements(tag)) {
-            const QDomElement parent = element.parentNode().toElement();
-            if (!parent.hasAttribute(QStringLiteral("id")) || !firstChildIsCData(element))
+        for (const qint32 element : elements(tag)) {
+            const qint32 parent = m_nodes.m_items.at(element).parent;
+            if (parent < 0 || !hasAttribute(parent, u"id") || !firstChildIsCData(element))
                 continue;
-            const QString id = safeNameText(parent.attribute(QStringLiteral("id")));
-            const PartAttributes attributes = store(cdataText(element).toUtf8(),
-                                                    tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"),
-                                                    QStringLiteral("text/html"), utf8Encoding);
-            setPartAttributes(element, attributes);
-            element.removeChild(element.firstChild());
+            const QString id = safeNameText(attribute(parent, u"id").toString());
+            const PartAttributes attributes =
+                store(view(m_nodes.m_items.at(firstChild(element)).text).toUtf8(),
+                      tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"), QStringLiteral("text/html"),
+                      utf8Encoding);
+            setPayloadPart(element, attributes);
         }
     }
 }
@@ -355,14 +985,14 @@ void Splitter::richTextPass()
 void Splitter::tablePass()
 {
     const QString tag = QStringLiteral("SpreadSheet");
-    for (QDomElement element : m_elements.value(tag)) {
+    for (const qint32 element : m_elements.value(tag)) {
         // A table inside a table left with its outer one.
-        if (!isInDocument(element, m_working))
+        if (!inDocument(element))
             continue;
-        const QDomElement parent = element.parentNode().toElement();
-        if (!parent.hasAttribute(QStringLiteral("id")))
+        const qint32 parent = m_nodes.m_items.at(element).parent;
+        if (parent < 0 || !hasAttribute(parent, u"id"))
             continue;
-        const QString id = safeNameText(parent.attribute(QStringLiteral("id")));
+        const QString id = safeNameText(attribute(parent, u"id").toString());
         cutIntoPart(element, QStringLiteral("tag"), tag, tag + QLatin1Char('_') + id + QStringLiteral("_%1.xml"));
     }
 }
@@ -371,24 +1001,24 @@ bool Splitter::payloadPass(const QString& tag, QString* error)
 {
     const bool image = imageTags.contains(tag);
     const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("png") : QStringLiteral("jpeg");
-    for (QDomElement element : elements(tag)) {
-        const QDomElement owner = ownerOf(element);
-        if (!owner.hasAttribute(QStringLiteral("id")) || !firstChildIsCData(element))
+    for (const qint32 element : elements(tag)) {
+        const qint32 owner = ownerOf(element);
+        if (owner < 0 || !hasAttribute(owner, u"id") || !firstChildIsCData(element))
             continue;
-        const QString id = owner.attribute(QStringLiteral("id"));
-        const QString text = cdataText(element);
+        const QString id = attribute(owner, u"id").toString();
+        const QStringView text = view(m_nodes.m_items.at(firstChild(element)).text);
         QByteArray payload;
         QString suffix;
         QString mimetype;
         if (tag == QLatin1String("SVGX64")) {
-            payload = base64ToBytes(text);
+            payload = base64ToBytes(text.toString());
             suffix = QStringLiteral("svgx");
             mimetype = QStringLiteral("image/svgx");
         } else {
             // An image's z64 payload already is its PNG or JPEG file: kept
             // byte for byte rather than decoded and encoded again.
             bool ok = false;
-            payload = uncompressPayload(base64ToBytes(text), maxPayloadSize, &ok);
+            payload = uncompressPayload(base64ToBytes(text.toString()), maxPayloadSize, &ok);
             if (!ok) {
                 if (error)
                     *error = XMLSplitMerge::tr("The data of the element '%1' of '%2' is damaged and cannot be "
@@ -402,24 +1032,23 @@ bool Splitter::payloadPass(const QString& tag, QString* error)
         const PartAttributes attributes =
             store(payload, tag + QLatin1Char('_') + safeNameText(id) + QStringLiteral("_%1.") + suffix, mimetype,
                   rawEncoding);
-        setPartAttributes(element, attributes);
-        element.removeChild(element.firstChild());
+        setPayloadPart(element, attributes);
     }
     return true;
 }
 
 bool Splitter::nodePass(QString* error)
 {
-    const QList<QDomElement> nodes = elements(QStringLiteral("Node"));
+    const QList<qint32> nodes = elements(QStringLiteral("Node"));
     QStringList examined;
     int cut = 0;
     // The first node is the root node, which stays.
     for (qsizetype index = 1; index < nodes.size() && cut < 2; ++index) {
-        QDomElement node = nodes.at(index);
-        if (!isInDocument(node, m_working))
+        const qint32 node = nodes.at(index);
+        if (!inDocument(node))
             continue;
-        examined.append(node.tagName());
-        const QString title = node.attribute(QStringLiteral("title"));
+        examined.append(nameOf(node).toString());
+        const QString title = attribute(node, u"title").toString();
         if (title != QLatin1String("document") && title != QLatin1String("resources"))
             continue;
         cutIntoPart(node, QStringLiteral("title"), title,
@@ -436,43 +1065,34 @@ bool Splitter::nodePass(QString* error)
     return false;
 }
 
-bool Splitter::run(const QDomDocument& source, bool reuseSource, QString* error)
+bool Splitter::run(QString* error)
 {
+    // Only what lies inside the one "Orbel" element goes into the parts.
     const QString rootTag = QStringLiteral("Orbel");
-    const QStringList tags = QStringList { rootTag, QStringLiteral("DocumentSettings"), QStringLiteral("UndoStack"),
-                                           QStringLiteral("Preview"), QStringLiteral("RTFText"),
-                                           QStringLiteral("RTFTip"), QStringLiteral("SpreadSheet"),
-                                           QStringLiteral("SVGX64"), QStringLiteral("BlobZ64"),
-                                           QStringLiteral("Node") }
-        + imageTags;
-    m_elements = elementsByTag(source, tags);
-    const QList<QDomElement> roots = m_elements.take(rootTag);
-    if (roots.size() != 1) {
+    for (qint32 index = 0; index < qint32(m_nodes.m_items.size()); ++index) {
+        if (isElement(index) && nameOf(index) == rootTag) {
+            if (++m_roots == 1)
+                m_root = index;
+        }
+    }
+    if (m_roots != 1) {
         if (error)
-            *error = XMLSplitMerge::tr("The document has %1 root elements \"Orbel\" instead of one.").arg(roots.size());
+            *error = XMLSplitMerge::tr("The document has %1 root elements \"Orbel\" instead of one.").arg(m_roots);
         return false;
     }
-    QDomElement root = roots.first();
-    // A document type would be written before "SplitDoc"; such a source is
-    // copied, as one the caller keeps.
-    if (reuseSource && source.doctype().name().isEmpty()) {
-        // Only the root goes into the main part, without the declaration or
-        // anything else beside it.
-        m_working = source;
-        for (QDomNode top = m_working.firstChild(); !top.isNull();) {
-            const QDomNode next = top.nextSibling();
-            m_working.removeChild(top);
-            top = next;
+    for (const QString& tag : splitTags)
+        m_elements.insert(tag, {});
+    for (qint32 index = m_root + 1; index < m_nodes.m_items.at(m_root).end; ++index) {
+        if (!isElement(index))
+            continue;
+        const QStringView name = nameOf(index);
+        for (const QString& tag : splitTags) {
+            if (name == tag) {
+                m_elements[tag].append(index);
+                break;
+            }
         }
-    } else {
-        root = m_working.importNode(root, true).toElement();
-        m_elements = elementsByTag(root, tags);
-        m_elements.remove(rootTag);
     }
-    QDomElement splitDoc = m_working.createElement(QStringLiteral("SplitDoc"));
-    m_working.appendChild(splitDoc);
-    splitDoc.appendChild(root);
-    splitDoc.setAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
 
     topLevelPass();
     richTextPass();
@@ -484,7 +1104,10 @@ bool Splitter::run(const QDomDocument& source, bool reuseSource, QString* error)
     if (!nodePass(error))
         return false;
 
-    QByteArray main = m_working.toByteArray(1);
+    QString text = QStringLiteral("<SplitDoc version=\"2.0\">\n");
+    writeElement(m_root, 1, &text);
+    text.append(QLatin1String("</SplitDoc>\n"));
+    QByteArray main = text.toUtf8();
     QString mimetype = xmlMimeType;
     if (m_compress) {
         main = qCompress(main, -1);
@@ -583,6 +1206,12 @@ private:
     bool copyElement(QXmlStreamReader& reader, const QString& source, qint64& copied, const QStringList& chain,
                      int depth);
     bool insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth);
+    // Copies the one element of a part read quickly, as copyElement does.
+    bool copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth);
+    // The start tag of a payload element without the part's attributes, and
+    // never an empty-element tag: the data goes inside.
+    template <typename Attributes>
+    void appendPayloadStartTag(QStringView name, const Attributes& attributes);
 
     const DocumentPartMap& m_parts;
     QString* m_error;
@@ -671,20 +1300,10 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
                 // reader leaves namespace declarations among the others),
                 // and never an empty-element tag: the data goes inside.
                 copyUpTo(tagStart());
-                m_text.append(QLatin1Char('<'));
-                m_text.append(reader.qualifiedName());
-                for (const QXmlStreamAttribute& attribute : attributes) {
-                    const QStringView attributeName = attribute.qualifiedName();
-                    if (attributeName == partAttribute || attributeName == mimetypeAttribute
-                        || attributeName == encodingAttribute)
-                        continue;
-                    m_text.append(QLatin1Char(' '));
-                    m_text.append(attributeName);
-                    m_text.append(QLatin1String("=\""));
-                    appendEscaped(&m_text, attribute.value());
-                    m_text.append(QLatin1Char('"'));
-                }
-                m_text.append(QLatin1Char('>'));
+                QList<std::pair<QStringView, QStringView>> pairs;
+                for (const QXmlStreamAttribute& attribute : attributes)
+                    pairs.append({ attribute.qualifiedName(), attribute.value() });
+                appendPayloadStartTag(reader.qualifiedName(), pairs);
                 copied = reader.characterOffset();
                 open.append({ restoredPayloadText(name, data), copied });
             } else {
@@ -721,6 +1340,96 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
     }
 }
 
+template <typename Attributes>
+void Merger::appendPayloadStartTag(QStringView name, const Attributes& attributes)
+{
+    m_text.append(QLatin1Char('<'));
+    m_text.append(name);
+    for (const auto& [attributeName, value] : attributes) {
+        if (attributeName == partAttribute || attributeName == mimetypeAttribute || attributeName == encodingAttribute)
+            continue;
+        m_text.append(QLatin1Char(' '));
+        m_text.append(attributeName);
+        m_text.append(QLatin1String("=\""));
+        appendEscaped(&m_text, value);
+        m_text.append(QLatin1Char('"'));
+    }
+    m_text.append(QLatin1Char('>'));
+}
+
+bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth)
+{
+    const std::vector<XmlNodes::Item>& items = nodes.m_items;
+    const QStringView source = nodes.m_source;
+    qsizetype copied = items.front().tagStart;
+    const auto copyUpTo = [&](qsizetype end) {
+        if (end > copied)
+            m_text.append(source.mid(copied, end - copied));
+        copied = end;
+    };
+    struct Open
+    {
+        qint32 end;
+        qint32 element;
+        QString payloadText;
+    };
+    QList<Open> open;
+    // Closes the payload elements that end before the item.
+    const auto closeUpTo = [&](qint32 item) {
+        while (!open.isEmpty() && open.last().end <= item) {
+            const Open element = open.takeLast();
+            const XmlNodes::Item& closing = items.at(element.element);
+            copyUpTo(closing.closeStart);
+            // After any content the element kept, as its last child; a
+            // "]]>" inside is split across two sections.
+            m_text.append(QLatin1String("<![CDATA["));
+            m_text.append(QString(element.payloadText).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")));
+            m_text.append(QLatin1String("]]></"));
+            m_text.append(nodes.view(closing.name));
+            m_text.append(QLatin1Char('>'));
+            copied = closing.closeEnd;
+        }
+    };
+    qint32 index = 0;
+    while (index < qint32(items.size())) {
+        closeUpTo(index);
+        const XmlNodes::Item& item = items.at(index);
+        if (item.kind != XmlNodes::ElementKind) {
+            ++index;
+            continue;
+        }
+        const QStringView name = nodes.view(item.name);
+        bool hasPart = false;
+        const QStringView names = nodes.attribute(item, partAttribute, &hasPart);
+        if (name == placeholderTag) {
+            copyUpTo(item.tagStart);
+            QXmlStreamAttributes placeholder;
+            placeholder.append(partAttribute, names.toString());
+            if (!insertPart(placeholder, chain, depth))
+                return false;
+            copied = item.closeEnd;
+            index = item.end;
+            continue;
+        }
+        if (hasPart && isPayloadTag(name)) {
+            QByteArray data;
+            if (!payloadOf(names.toString(), &data))
+                return false;
+            copyUpTo(item.tagStart);
+            QList<std::pair<QStringView, QStringView>> pairs;
+            for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a)
+                pairs.append({ nodes.view(nodes.m_attributes.at(a).name), nodes.view(nodes.m_attributes.at(a).value) });
+            appendPayloadStartTag(name, pairs);
+            copied = item.tagEnd;
+            open.append({ item.end, index, restoredPayloadText(name, data) });
+        }
+        ++index;
+    }
+    closeUpTo(qint32(items.size()));
+    copyUpTo(items.front().closeEnd);
+    return true;
+}
+
 bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth)
 {
     const QString names = placeholder.value(partAttribute).toString();
@@ -738,13 +1447,20 @@ bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringLi
     QByteArray payload;
     if (!payloadOf(names, &payload))
         return false;
+    const QStringList inner = chain + list;
+    {
+        // A part of the common form is read quickly; any other, or one with
+        // a fault, goes through the XML reader, which names the fault.
+        XmlNodes nodes;
+        if (nodes.scan(payload))
+            return copyNodes(nodes, inner, depth + 1);
+    }
     QString source;
     const bool decoded = decodedText(payload, &source);
     payload.clear();
     QXmlStreamReader reader(source);
     reader.setNamespaceProcessing(false);
     const qsizetype before = m_text.size();
-    const QStringList inner = chain + list;
     qint64 copied = 0;
     bool rewritten = false;
     while (decoded && !reader.atEnd()) {
@@ -842,13 +1558,17 @@ bool Merger::mergeMain(const QByteArray& payload)
 // document would read as one without an encoding.
 const QByteArray xmlDeclaration = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 
-bool splitDocument(const QDomDocument& document, bool reuseDocument, DocumentPartMap& parts, int maxPartSize,
-                   bool compress, QString* error)
+bool splitText(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, bool compress, QString* error)
 {
     // A failed split leaves the caller's map as it was.
     DocumentPartMap working = parts;
     Splitter splitter(working, maxPartSize, compress);
-    if (!splitter.run(document, reuseDocument, error))
+    if (!splitter.nodes().scan(xml)) {
+        splitter.nodes().clear();
+        if (!splitter.nodes().read(xml, error))
+            return false;
+    }
+    if (!splitter.run(error))
         return false;
     parts = std::move(working);
     return true;
@@ -866,17 +1586,7 @@ bool XMLSplitMerge::split(const QByteArray& xml, DocumentPartMap& parts, int max
             *error = QStringLiteral("Empty Document");
         return false;
     }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(xml, false, &message, &line, &column)) {
-        if (error)
-            *error = QStringLiteral("DOM error '%1' at line '%2' column '%3'").arg(message).arg(line).arg(column);
-        return false;
-    }
-    // The parsed document is ours alone: the split may take it apart.
-    return splitDocument(document, true, parts, maxPartSize, compress, error);
+    return splitText(xml, parts, maxPartSize, compress, error);
 }
 
 bool XMLSplitMerge::split(const QDomDocument& document, DocumentPartMap& parts, int maxPartSize, bool compress,
@@ -884,7 +1594,13 @@ bool XMLSplitMerge::split(const QDomDocument& document, DocumentPartMap& parts, 
 {
     if (error)
         error->clear();
-    return splitDocument(document, false, parts, maxPartSize, compress, error);
+    if (document.documentElement().isNull()) {
+        if (error)
+            *error = tr("The document has %1 root elements \"Orbel\" instead of one.").arg(0);
+        return false;
+    }
+    // The document's own text, read as any other: one split for both.
+    return splitText(document.toByteArray(-1), parts, maxPartSize, compress, error);
 }
 
 XMLSplitMerge::PartAttributes XMLSplitMerge::addDocumentPart(const QByteArray& payload, int maxPartSize,
@@ -1108,18 +1824,29 @@ XMLSplitMerge::DocumentPart XMLSplitMerge::createDefaultMainDocumentPart(const Q
     return { name, xmlMimeType, utf8Encoding, lines.join(QLatin1Char('\n')).toUtf8() };
 }
 
+QByteArray XMLSplitMerge::contentsText(const DocumentPartMap& parts)
+{
+    // The form the DOM writer gives the manifest, attributes in a fixed order.
+    if (parts.isEmpty())
+        return QByteArrayLiteral("<!DOCTYPE contents>\n<contents/>\n");
+    QString text = QStringLiteral("<!DOCTYPE contents>\n<contents>\n");
+    for (const DocumentPart& part : parts) {
+        text.append(QLatin1String(" <entry name=\""));
+        appendDomEscaped(&text, part.name, true);
+        text.append(QLatin1String("\" mimetype=\""));
+        appendDomEscaped(&text, part.mimetype, true);
+        text.append(QLatin1String("\" encoding=\""));
+        appendDomEscaped(&text, part.encoding, true);
+        text.append(QLatin1String("\"/>\n"));
+    }
+    text.append(QLatin1String("</contents>\n"));
+    return text.toUtf8();
+}
+
 QDomDocument XMLSplitMerge::createContentsDocument(const DocumentPartMap& parts)
 {
-    QDomDocument document(QStringLiteral("contents"));
-    QDomElement contents = document.createElement(QStringLiteral("contents"));
-    document.appendChild(contents);
-    for (const DocumentPart& part : parts) {
-        QDomElement entry = document.createElement(QStringLiteral("entry"));
-        entry.setAttribute(QStringLiteral("name"), part.name);
-        entry.setAttribute(mimetypeAttribute, part.mimetype);
-        entry.setAttribute(encodingAttribute, part.encoding);
-        contents.appendChild(entry);
-    }
+    QDomDocument document;
+    document.setContent(contentsText(parts), false);
     return document;
 }
 

@@ -95,7 +95,11 @@ public:
     static DocumentPart createDefaultMainDocumentPart(const QString& name, const DocumentPartMap& parts,
                                                       QString* error = nullptr);
 
-    // The manifest of the zipped form: one "entry" per part, in map order.
+    // The manifest of the zipped form: one "entry" per part, in map order,
+    // with its "name", "mimetype" and "encoding" in that order (the same
+    // parts always give the same bytes).
+    static QByteArray contentsText(const DocumentPartMap& parts);
+    // The manifest read as a document.
     static QDomDocument createContentsDocument(const DocumentPartMap& parts);
 };
 
