@@ -4,7 +4,7 @@
 // title. Baseline, in the same run: the same title set through the model
 // alone (IdeaNode::setTitle), without a canvas.
 // Printed: each keystroke with its repaint (goal <= 4 ms), the commit beside
-// the baseline, the area each keystroke repainted beside its bound (twice
+// the baseline and the repaint that follows it, the area each keystroke repainted beside its bound (twice
 // the editor's, the idea's and its links' viewport rectangles), and how many
 // idea and link items built their geometry again (only the edited idea and
 // its links may).
@@ -164,7 +164,9 @@ private slots:
         timer.restart();
         QTest::keyClick(view->viewport(), Qt::Key_Return);
         const double commit = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
         QCoreApplication::processEvents();
+        const double commitRepaint = double(timer.nsecsElapsed()) / 1e6;
         view->viewport()->removeEventFilter(&meter);
         QCOMPARE(edited->title(), QString(oldTitle + typed).simplified());
 
@@ -175,6 +177,7 @@ private slots:
               strokes[strokes.size() / 2], worst, worst <= 4.0 ? "met" : "MISSED");
         qInfo("commit: %.2f ms; baseline (model setTitle) %.2f ms; ratio %.2f", commit, baseline,
               baseline > 0 ? commit / baseline : 0.0);
+        qInfo("repaint after the commit (the idea, its links and what lies under them): %.2f ms", commitRepaint);
         qInfo("painted area per keystroke: worst %lld px, bound %lld px %s", qlonglong(worstArea),
               qlonglong(worstBound), worstArea <= worstBound ? "within" : "EXCEEDED");
         qInfo("link geometry rebuilt while typing, other than the edited idea's links: %lld %s",

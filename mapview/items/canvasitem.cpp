@@ -304,7 +304,9 @@ bool CanvasItem::isSelectionAnimationRunning() const
 
 void CanvasItem::startSelectionAnimation()
 {
-    if (!m_selectionAnimationEnabled || isSelectionAnimationRunning())
+    // An open title editor covers the item: the pulse rests meanwhile, so
+    // that no repaint of the map beneath it runs while a title is typed.
+    if (!m_selectionAnimationEnabled || isSelectionAnimationRunning() || isTitleEditOpen())
         return;
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
     if (options && !options->animateOpacityOfSelectedItems())
@@ -403,6 +405,10 @@ void CanvasItem::showTitleEdit()
     updateTitleEditState();
     editor->setText(m_title);
     editor->showEdit();
+    if (isSelectionAnimationRunning()) {
+        m_selectionAnimation->stop();
+        update();
+    }
     emit titleEditOpenChanged(true);
     ensureVisible(QRectF(editor->pos(), QSizeF(itemWidth(), itemHeight())), 50, 50);
     QTimer::singleShot(100, editor, &CanvasTitleEdit::setTitleEditFocus);
@@ -458,6 +464,8 @@ void CanvasItem::hideTitleEdit(bool returnHit, bool drillDown)
     }
     disconnect(editor, nullptr, this, nullptr);
     editor->hideEdit();
+    if (isSelected())
+        startSelectionAnimation();
     emit titleEditOpenChanged(false);
     if (returnHit && drillDown)
         emit titleEditClosedByCtrlReturn(this);

@@ -5,7 +5,15 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneWheelEvent>
+#include <QGraphicsView>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -13,7 +21,116 @@ namespace {
 
 CanvasTitleEditFactory titleEditFactory = nullptr;
 
+// On a viewport: how many open editors watch it, and whether it painted
+// opaquely on its own before the first of them came.
+constexpr char WatchCountProperty[] = "_orbel_titleEditWatchers";
+constexpr char OpaqueBeforeProperty[] = "_orbel_opaqueBeforeTitleEdit";
+
+// The view's repaint walks and draws every item under the dirty area; a
+// dirty area is widened by this many pixels on each side beyond the pixels
+// an item touches (two for antialiasing, one for rounding outwards).
+constexpr int ViewMargin = 3;
+
+bool paintsOpaqueBackground(const QGraphicsView* view)
+{
+    const QBrush& own = view->backgroundBrush();
+    if (own.style() != Qt::NoBrush)
+        return own.isOpaque();
+    return view->scene() && view->scene()->backgroundBrush().isOpaque();
+}
+
 } // namespace
+
+// Sees the paint events of the viewports of the scene's views while the
+// editor is open. A viewport watched here paints without first filling its
+// background (the map's background is opaque and drawn over every exposed
+// pixel anyway), so that pixels the editor leaves alone keep what they show.
+class CanvasTitleEdit::ViewWatcher : public QObject
+{
+public:
+    explicit ViewWatcher(CanvasTitleEdit* edit)
+        : m_edit(edit)
+    {
+    }
+    ~ViewWatcher() override { unwatchAll(); }
+
+    void watch(QGraphicsView* view)
+    {
+        QWidget* viewport = view ? view->viewport() : nullptr;
+        if (!viewport)
+            return;
+        for (const QPointer<QWidget>& watched : std::as_const(m_viewports)) {
+            if (watched == viewport)
+                return;
+        }
+        m_viewports.emplace_back(viewport);
+        const int count = viewport->property(WatchCountProperty).toInt();
+        if (count == 0) {
+            viewport->setProperty(OpaqueBeforeProperty, viewport->testAttribute(Qt::WA_OpaquePaintEvent));
+            if (paintsOpaqueBackground(view))
+                viewport->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        }
+        viewport->setProperty(WatchCountProperty, count + 1);
+        viewport->installEventFilter(this);
+    }
+
+    void watchSelection(QGraphicsScene* scene)
+    {
+        m_scene = scene;
+        if (scene)
+            connect(scene, &QGraphicsScene::selectionChanged, this, [this] { m_edit->m_areaChecked = false; });
+    }
+
+    void unwatchAll()
+    {
+        if (m_scene)
+            disconnect(m_scene, nullptr, this, nullptr);
+        m_scene = nullptr;
+        for (const QPointer<QWidget>& viewport : std::as_const(m_viewports)) {
+            if (!viewport)
+                continue;
+            viewport->removeEventFilter(this);
+            const int count = viewport->property(WatchCountProperty).toInt() - 1;
+            if (count <= 0) {
+                viewport->setAttribute(Qt::WA_OpaquePaintEvent, viewport->property(OpaqueBeforeProperty).toBool());
+                viewport->setProperty(WatchCountProperty, QVariant());
+                viewport->setProperty(OpaqueBeforeProperty, QVariant());
+            } else {
+                viewport->setProperty(WatchCountProperty, count);
+            }
+        }
+        m_viewports.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !m_edit)
+            return false;
+        auto* viewport = static_cast<QWidget*>(watched);
+        auto* view = qobject_cast<QGraphicsView*>(viewport->parentWidget());
+        if (!view || view->viewport() != viewport)
+            return false;
+        if (viewport->testAttribute(Qt::WA_OpaquePaintEvent) && !paintsOpaqueBackground(view)) {
+            // The map's background became see-through: the viewport fills
+            // its background again, from the next paint on, which is now.
+            viewport->setAttribute(Qt::WA_OpaquePaintEvent, viewport->property(OpaqueBeforeProperty).toBool());
+            viewport->update();
+            return false;
+        }
+        if (m_edit->paintAlone(view, static_cast<QPaintEvent*>(event)->region()))
+            return true;
+        // Something else changed on the map: what lies above the editor is
+        // looked up again before its next repaint alone.
+        m_edit->m_areaChecked = false;
+        return false;
+    }
+
+private:
+    CanvasTitleEdit* m_edit;
+    std::vector<QPointer<QWidget>> m_viewports;
+    QPointer<QGraphicsScene> m_scene;
+};
 
 void setCanvasTitleEditFactory(CanvasTitleEditFactory factory)
 {
@@ -40,8 +157,100 @@ CanvasTitleEdit::CanvasTitleEdit(CanvasStateRoot* root, QGraphicsItem* parent)
 
 CanvasTitleEdit::~CanvasTitleEdit()
 {
+    m_viewWatcher.reset();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
+}
+
+QVariant CanvasTitleEdit::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemVisibleHasChanged || change == ItemSceneHasChanged)
+        watchViews(isVisible() && scene());
+    return QGraphicsProxyWidget::itemChange(change, value);
+}
+
+void CanvasTitleEdit::watchViews(bool watch)
+{
+    m_areaChecked = false;
+    if (m_viewWatcher)
+        m_viewWatcher->unwatchAll();
+    if (!watch)
+        return;
+    if (!m_viewWatcher)
+        m_viewWatcher = std::make_unique<ViewWatcher>(this);
+    m_viewWatcher->watchSelection(scene());
+    const QList<QGraphicsView*> views = scene()->views();
+    for (QGraphicsView* view : views)
+        m_viewWatcher->watch(view);
+}
+
+bool CanvasTitleEdit::coveredFromAbove(const QRectF& sceneArea) const
+{
+    // Front to back: whatever comes before the editor is stacked above it.
+    const QList<QGraphicsItem*> found = scene()->items(sceneArea, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    for (const QGraphicsItem* item : found) {
+        if (item == this || isAncestorOf(item))
+            return false;
+        if (item->isVisible())
+            return true;
+    }
+    return false;
+}
+
+bool CanvasTitleEdit::coveredFromAboveKept(const QRectF& sceneArea)
+{
+    if (!m_areaChecked || m_checkedArea != sceneArea) {
+        m_areaCovered = coveredFromAbove(sceneArea);
+        m_checkedArea = sceneArea;
+        m_areaChecked = true;
+    }
+    return m_areaCovered;
+}
+
+bool CanvasTitleEdit::paintAlone(QGraphicsView* view, const QRegion& region)
+{
+    QWidget* viewport = view->viewport();
+    const QWidget* content = widget();
+    if (!viewport->testAttribute(Qt::WA_OpaquePaintEvent) || !isVisible() || !scene() || view->scene() != scene()
+        || !content || region.isEmpty() || !view->rubberBandRect().isNull())
+        return false;
+    // The widget fills its whole rectangle with its background first.
+    if (!content->palette().brush(content->backgroundRole()).isOpaque() || effectiveOpacity() < 1.0)
+        return false;
+    for (const QGraphicsItem* item = this; item; item = item->parentItem()) {
+        if (item->graphicsEffect() || (item != this && (item->flags() & ItemClipsChildrenToShape)))
+            return false;
+    }
+    const QTransform transform = deviceTransform(view->viewportTransform());
+    if (transform.type() > QTransform::TxScale || !transform.isInvertible())
+        return false;
+    // The pixels the widget covers whole.
+    const QRectF area = transform.mapRect(rect());
+    const QRect inner(QPoint(int(std::ceil(area.left())), int(std::ceil(area.top()))),
+                      QPoint(int(std::floor(area.right())) - 1, int(std::floor(area.bottom())) - 1));
+    if (inner.isEmpty())
+        return false;
+    const QRect allowed = inner.adjusted(-ViewMargin, -ViewMargin, ViewMargin, ViewMargin);
+    if (!region.subtracted(QRegion(allowed)).isEmpty())
+        return false;
+    const QTransform toItem = transform.inverted();
+    const QRegion painted = region.intersected(inner);
+    if (painted.isEmpty())
+        return false;
+    if (coveredFromAboveKept(mapRectToScene(toItem.mapRect(QRectF(inner)))))
+        return false;
+
+    QPainter painter(viewport);
+    painter.setRenderHints(view->renderHints());
+    painter.setClipRegion(painted);
+    painter.setWorldTransform(transform);
+    QStyleOptionGraphicsItem option;
+    option.state = isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
+    option.rect = boundingRect().toAlignedRect();
+    option.exposedRect = toItem.mapRect(QRectF(painted.boundingRect())) & boundingRect();
+    option.palette = viewport->palette();
+    paint(&painter, &option, viewport);
+    return true;
 }
 
 void CanvasTitleEdit::setEditZoom(double factor)

@@ -6,8 +6,12 @@
 #include <QPointer>
 #include <QSizeF>
 
+#include <memory>
+
 class QFont;
+class QGraphicsView;
 class QMenu;
+class QRegion;
 
 namespace Orbel::UIUtil {
 class VariantAnimation;
@@ -74,6 +78,10 @@ public slots:
     void handleZoomAnimationChanged(const QVariant& value);
 
 protected:
+    // While open, the editor watches the views of its scene: a repaint that
+    // lies within its opaque widget is drawn from the editor alone (see
+    // paintAlone), so typing does not repaint the map beneath it.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     // The wheel scrolls and zooms the map under the editor.
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
@@ -85,7 +93,30 @@ signals:
     void ctrlReturnPressed();
 
 private:
+    class ViewWatcher;
+    friend class ViewWatcher;
+
+    void watchViews(bool watch);
+    // Paints the region of the view's viewport from this editor alone, and
+    // says whether it did. It does so only when the region lies within the
+    // pixels the editor's opaque widget covers (allowing the view's margin
+    // of a few pixels, whose old pixels stay), when nothing in the scene is
+    // stacked above the editor there and when the editor is drawn plainly
+    // (opaque, no effect, no rotation): then what lies beneath is hidden
+    // and need not be painted.
+    bool paintAlone(QGraphicsView* view, const QRegion& region);
+    bool coveredFromAbove(const QRectF& sceneArea) const;
+    // The answer of coveredFromAbove for the area, kept until the area or
+    // the scene's selection (which raises items on a map) changes, the view
+    // repaints anything else or the editor closes: the look-up walks the
+    // whole scene.
+    bool coveredFromAboveKept(const QRectF& sceneArea);
+
     UIUtil::VariantAnimation* m_zoomAnimation = nullptr;
+    std::unique_ptr<ViewWatcher> m_viewWatcher;
+    QRectF m_checkedArea;
+    bool m_areaChecked = false;
+    bool m_areaCovered = true;
     double m_zoomFactor = 1.0;
 };
 

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMimeData>
@@ -75,6 +76,34 @@ int colourCount(const QImage& image)
     }
     return int(seen.size());
 }
+
+// A plain item that counts how often it is drawn.
+class PaintCounter : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    int paints = 0;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        ++paints;
+        QGraphicsRectItem::paint(painter, option, widget);
+    }
+};
+
+// Counts the paint events of the watched widget.
+class PaintEvents : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // A view state of its own, so that a mode is set without the canvas
 // acting on it.
@@ -266,6 +295,108 @@ private slots:
         canvas()->setFocusItem(nullptr, Qt::TabFocusReason);
         QCOMPARE(steps(), closed);
         QCOMPARE(m_idea->title(), QStringLiteral("Left"));
+    }
+
+    // A keystroke repaints the open editor alone: the map beneath it is not
+    // drawn again, yet the view shows there exactly what a full repaint
+    // shows, also after the editor grew with its text; an item stacked
+    // above the editor is still drawn over it.
+    void typingRepaintsTheEditorAlone_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("100 %") << 1.0;
+        QTest::newRow("50 %") << 0.5;
+    }
+    void typingRepaintsTheEditorAlone()
+    {
+        QFETCH(double, zoom);
+        canvas()->CanvasStateRoot::setZoom(zoom);
+        const QRectF idea = item()->sceneBoundingRect();
+        auto* below = new PaintCounter(idea.adjusted(-40, -40, 40, 40));
+        below->setBrush(Qt::yellow);
+        below->setZValue(-CanvasIdeaNode::MaxZ);
+        canvas()->addItem(below);
+        // Away from the idea at first.
+        auto* above = new PaintCounter(QRectF(0, 0, 6, 6));
+        above->setBrush(Qt::red);
+        above->setZValue(2 * CanvasIdeaNode::MaxZ);
+        above->setPos(idea.bottomRight() + QPointF(300, 300));
+        canvas()->addItem(above);
+        QVERIFY(openByReturn());
+        CanvasIdeaTitleEdit* open = editor();
+        QTRY_COMPARE(open->scale(), zoom < 1 ? 1 / zoom : 1.0);
+        QWidget* viewport = m_fixture->viewport();
+        PaintEvents events;
+        viewport->installEventFilter(&events);
+
+        const QSize first = open->textEdit()->size();
+        // Types the text and a space (which hangs at the line's end, so it
+        // makes the editor no larger); the space repaints the editor alone,
+        // and the viewport rendered over the editor's middle alone shows
+        // what the whole viewport rendered shows there.
+        const auto typeAndCompare = [&](const QString& text, bool alone) {
+            type(text);
+            for (int round = 0; round < 5; ++round)
+                QApplication::processEvents();
+            below->paints = 0;
+            above->paints = 0;
+            events.count = 0;
+            key(Qt::Key_Space);
+            QTRY_VERIFY(events.count > 0);
+            QApplication::processEvents();
+            QCOMPARE(below->paints == 0, alone);
+            const QTransform toView = open->deviceTransform(m_fixture->view()->viewportTransform());
+            const QRect inner = toView.mapRect(QRectF(open->rect())).toRect().adjusted(2, 2, -2, -2);
+            QImage part(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+            part.fill(Qt::magenta);
+            below->paints = 0;
+            viewport->render(&part, inner.topLeft(), QRegion(inner));
+            QCOMPARE(below->paints == 0, alone);
+            const QImage full = viewport->grab().toImage().convertToFormat(part.format());
+            QVERIFY(below->paints > 0);
+            QVERIFY(part.copy(inner) == full.copy(inner));
+        };
+        typeAndCompare(QStringLiteral("Typed"), true);
+        // Over the editor, an item stacked above it keeps the map drawn.
+        above->setPos(open->mapToScene(open->rect().topLeft()) + QPointF(20, 20));
+        typeAndCompare(QStringLiteral(" more"), false);
+        QVERIFY(above->paints > 0);
+        above->setPos(idea.bottomRight() + QPointF(300, 300));
+        // Long enough to make the editor grow while it repaints alone.
+        const QString longer = QStringLiteral(" and a great many more words than the idea holds, typed one key at a time"
+                                              " until the editor has to grow to show them all");
+        typeAndCompare(longer, true);
+        const QSize grown = open->textEdit()->size();
+        QVERIFY2(grown.width() > first.width() || grown.height() > first.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
+        viewport->removeEventFilter(&events);
+
+        // Committed, the idea fits its new title; the view paints as before.
+        const QSizeF size = item()->boundingRect().size();
+        key(Qt::Key_Return);
+        QVERIFY(!item()->isTitleEditOpen());
+        QCOMPARE(m_idea->title(), QString(QStringLiteral("Typed more") + longer).simplified());
+        QTRY_VERIFY(item()->boundingRect().size() != size);
+        QCOMPARE(viewport->testAttribute(Qt::WA_OpaquePaintEvent), false);
+    }
+
+    // The selection pulse rests while the idea's editor is open (the editor
+    // covers the idea) and goes on when it closes.
+    void pulseRestsWhileEditing()
+    {
+        m_idea->setSelected(true, true);
+        if (!item()->selectionAnimationEnabled())
+            QSKIP("the selection pulse is off in this build");
+        QTRY_VERIFY(item()->isSelectionAnimationRunning());
+        QVERIFY(openByReturn());
+        QVERIFY(!item()->isSelectionAnimationRunning());
+        QCOMPARE(item()->selectionAnimationValue(), 1.0);
+        type(QStringLiteral("Pulse"));
+        QVERIFY(!item()->isSelectionAnimationRunning());
+        key(Qt::Key_Return);
+        QVERIFY(!item()->isTitleEditOpen());
+        QVERIFY(item()->isSelected());
+        QVERIFY(item()->isSelectionAnimationRunning());
     }
 
     // A title that would outgrow the view makes the editor no larger than
