@@ -6,8 +6,10 @@
 // alone, in one operation, without a canvas.
 // Printed: the time of each step (goal <= 4 ms, or the baseline where that
 // is larger), the release (goal <= 3 x baseline), and the area each step
-// repainted beside its bound (twice the union of the moved items' and their
-// links' old and new viewport rectangles).
+// repainted beside its bound (twice the union of the old and new viewport
+// rectangles of the moved items, titles and selection frames included, and
+// of the links that moved with them), and the time of the paint that
+// follows a step.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
@@ -148,22 +150,45 @@ private slots:
         meter.viewportSize = viewport->size();
         viewport->installEventFilter(&meter);
 
-        // The items that move and the links that follow them.
+        // The items that move, and every link: a link follows an idea it
+        // is drawn from or to, which may be a sibling's (lists and chains
+        // draw later children from the first).
         QList<const QGraphicsItem*> moving;
         for (const IdeaNode* idea : subtree) {
             if (const CanvasIdeaNode* movingItem = canvas->canvasItemForId(idea))
                 moving.append(movingItem);
         }
         const int movingIdeas = int(moving.size());
-        for (const CanvasLinkNode* link : canvas->linkItems()) {
-            const LinkNode* node = link->linkNode();
-            if (node && (subtree.contains(node->fromIdea()) || subtree.contains(node->toIdea())))
-                moving.append(link);
-        }
-        const auto viewportRegion = [&]() {
+        const QList<CanvasLinkNode*> links = canvas->linkItems();
+        // Each item with what it carries: an idea's title and the handles
+        // of its selection frame are its children.
+        const auto sceneArea = [](const QGraphicsItem* shown) {
+            return shown->sceneBoundingRect() | shown->mapRectToScene(shown->childrenBoundingRect());
+        };
+        const auto onViewport = [&](const QRectF& area) {
+            return view->mapFromScene(area).boundingRect().adjusted(-4, -4, 4, 4);
+        };
+        std::vector<QRectF> linkAreas;
+        linkAreas.reserve(size_t(links.size()));
+        for (const CanvasLinkNode* link : links)
+            linkAreas.push_back(sceneArea(link));
+        const auto movingRegion = [&]() {
             QRegion region;
             for (const QGraphicsItem* movingItem : std::as_const(moving))
-                region += view->mapFromScene(movingItem->sceneBoundingRect()).boundingRect().adjusted(-4, -4, 4, 4);
+                region += onViewport(sceneArea(movingItem));
+            return region;
+        };
+        // The links whose place changed since the last call, old and new.
+        const auto movedLinksRegion = [&]() {
+            QRegion region;
+            for (qsizetype k = 0; k < links.size(); ++k) {
+                const QRectF now = sceneArea(links.at(k));
+                if (now != linkAreas[size_t(k)]) {
+                    region += onViewport(linkAreas[size_t(k)]);
+                    region += onViewport(now);
+                    linkAreas[size_t(k)] = now;
+                }
+            }
             return region;
         };
 
@@ -171,20 +196,24 @@ private slots:
         const QPoint to = from + QPoint(150, 90);
         sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         QCoreApplication::processEvents();
+        movedLinksRegion(); // the press selects: the steps start from here
         std::vector<double> steps;
+        std::vector<double> paints;
         qint64 worstArea = 0;
         qint64 worstBound = 0;
         bool overBound = false;
         for (int i = 1; i <= 30; ++i) {
-            const QRegion before = viewportRegion();
+            const QRegion before = movingRegion();
             meter.painted = 0;
             QElapsedTimer step;
             step.start();
             sendMouse(viewport, QEvent::MouseMove, from + (to - from) * i / 30, Qt::NoButton, Qt::LeftButton);
             steps.push_back(double(step.nsecsElapsed()) / 1e6);
-            // Paint outside the timing.
+            // Paint outside the step's timing, timed on its own.
+            step.restart();
             QCoreApplication::processEvents();
-            const qint64 bound = 2 * regionArea(before + viewportRegion());
+            paints.push_back(double(step.nsecsElapsed()) / 1e6);
+            const qint64 bound = 2 * regionArea(before + movingRegion() + movedLinksRegion());
             worstArea = std::max(worstArea, meter.painted);
             worstBound = std::max(worstBound, bound);
             overBound = overBound || meter.painted > bound;
@@ -202,6 +231,8 @@ private slots:
         qInfo("%d moving ideas and their links; baseline (model move) %.2f ms", movingIdeas, baseline);
         qInfo("step: median %.2f ms, worst %.2f ms (goal <= %.2f ms) %s", steps[steps.size() / 2], worstStep,
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
+        std::sort(paints.begin(), paints.end());
+        qInfo("paint after a step: median %.2f ms, worst %.2f ms", paints[paints.size() / 2], paints.back());
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s", release, baseline > 0 ? release / baseline : 0.0,
               release <= 3.0 * baseline ? "met" : "MISSED");
         qInfo("painted area per step: worst %lld px, bound %lld px %s; whole viewport repainted: %s",

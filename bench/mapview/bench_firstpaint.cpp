@@ -243,6 +243,12 @@ private slots:
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         const double scale = std::min(zoom, fitZoom(area, size));
 
+        // The shape each idea shows: the canvas binds it when it posts the
+        // idea; without it a client draws only its placeholder.
+        for (IdeaNode* idea : map.ideas()) {
+            if (!idea->shape())
+                idea->RestoreShapePtr();
+        }
         auto clients = clientsFor(map, count);
         const std::vector<QLineF> lines = linkLines(map, count);
         std::vector<double> baseline;

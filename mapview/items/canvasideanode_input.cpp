@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
 #include <QGraphicsSceneHoverEvent>
@@ -48,6 +49,26 @@ bool editingMode(int mode)
 double area(const QRectF& rect)
 {
     return rect.width() * rect.height();
+}
+
+// The items whose shape meets the item's, topmost first, as
+// QGraphicsItem::collidingItems gives them. A shape lies within its bounds,
+// so the scene's cheap bounds query comes first: the scene keeps no index,
+// and asking every item of a large map for its shape on each mouse move
+// cost the drag most of its time.
+QList<QGraphicsItem*> itemsTouching(const QGraphicsItem* item)
+{
+    QList<QGraphicsItem*> touching;
+    const QGraphicsScene* scene = item->scene();
+    if (!scene)
+        return touching;
+    const QList<QGraphicsItem*> near =
+        scene->items(item->sceneBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+    for (QGraphicsItem* other : near) {
+        if (other != item && item->collidesWithItem(other, Qt::IntersectsItemShape))
+            touching.append(other);
+    }
+    return touching;
 }
 
 } // namespace
@@ -489,7 +510,7 @@ void CanvasIdeaNode::detectHoverToLink()
     if (!owner || !idea || !editingMode(mode) || owner->selectedNodeCount() < 1)
         return;
     const int layer = currentLayer();
-    const QList<QGraphicsItem*> colliding = collidingItems(Qt::IntersectsItemShape);
+    const QList<QGraphicsItem*> colliding = itemsTouching(this);
     const QList<CanvasIdeaNode*> ideas = owner->canvasIdeasOf(colliding);
     QList<CanvasItem*> ideaItemsBelow;
     for (CanvasIdeaNode* item : ideas)
@@ -547,7 +568,7 @@ bool CanvasIdeaNode::isHoverToLinkValid() const
     const Canvas* owner = m_canvas.data();
     if (!owner || !ideaNode())
         return false;
-    const QList<QGraphicsItem*> colliding = collidingItems(Qt::IntersectsItemShape);
+    const QList<QGraphicsItem*> colliding = itemsTouching(this);
     const bool rested = QLineF(pos(), m_hoverArmedAt).length() < 10.0;
     if (m_hoveredIdea) {
         const QList<CanvasIdeaNode*> ideas = owner->canvasIdeasOf(colliding);

@@ -266,6 +266,15 @@ private:
     int m_geometryBuilds = 0;
     BuildInputs m_builtInputs;
     bool m_built = false;
+    // The stroked hit area and the centre line and width it was made from.
+    struct HitArea
+    {
+        QPolygonF line;
+        int width = 0;
+        bool valid = false;
+        QPainterPath path;
+    };
+    mutable HitArea m_hitArea;
 };
 
 } // namespace Orbel::MMView

@@ -122,20 +122,29 @@ void CanvasLinkNode::updateBounds()
 
 QPainterPath CanvasLinkNode::shape() const
 {
-    QPainterPath path;
     if (!m_linkNode || m_centreLine.size() < 2 || !hasEndItems())
-        return path;
+        return {};
+    // Stroking is the costly part of a hit test, and collision queries ask
+    // every link on every mouse move: the stroke is kept until the centre
+    // line or the width changes.
+    const int width = int(2.0 * effectiveLineWidth());
+    if (m_hitArea.valid && m_hitArea.width == width && m_hitArea.line == m_centreLine)
+        return m_hitArea.path;
     // The centre line with half the hit width on either side.
+    QPainterPath path;
     path.moveTo(m_centreLine.first());
     for (qsizetype i = 1; i < m_centreLine.size(); ++i)
         path.lineTo(m_centreLine.at(i));
     QPainterPathStroker stroker;
-    const int width = int(2.0 * effectiveLineWidth());
     stroker.setWidth(width > 0 ? width : 0.00000001);
     stroker.setCapStyle(Qt::SquareCap);
     stroker.setJoinStyle(Qt::BevelJoin);
     stroker.setMiterLimit(2.0);
-    return stroker.createStroke(path);
+    m_hitArea.path = stroker.createStroke(path);
+    m_hitArea.line = m_centreLine;
+    m_hitArea.width = width;
+    m_hitArea.valid = true;
+    return m_hitArea.path;
 }
 
 bool CanvasLinkNode::contains(const QPointF& point) const

@@ -109,6 +109,37 @@ private slots:
         QCOMPARE(link->isSelected(), hit);
     }
 
+    // The hit area kept between queries is the one of the link as it stands:
+    // after an end moves, and after the line width changes.
+    void hitAreaFollowsTheLink()
+    {
+        CanvasFixture fixture(false);
+        IdeaNode* a = fixture.addIdea(QStringLiteral("A"), Vec2D(0, 0));
+        IdeaNode* b = fixture.addIdea(QStringLiteral("B"), Vec2D(600, 0));
+        LinkNode* link = fixture.link(a, b);
+        link->setLineWidth(1);
+        fixture.attach();
+        CanvasLinkNode* item = fixture.itemOf(link);
+        const auto hits = [item](const QPointF& scenePoint) {
+            return item->shape().contains(item->mapFromScene(scenePoint));
+        };
+        QVERIFY(hits(QPointF(300, 0)));
+        QVERIFY(!hits(QPointF(300, 150)));
+
+        // B goes down: the middle of the line now runs through (300, 150).
+        QVERIFY(fixture.itemOf(b)->localMoveBy(Vec2D(0, 300), false, false));
+        QVERIFY(hits(QPointF(300, 150)));
+        QVERIFY(!hits(QPointF(300, 0)));
+        QCOMPARE(item->shape(), item->shape());
+
+        // Wider: a point 7 beside the line is inside now, not before.
+        const QPointF beside = QPointF(300, 150) + QPointF(-7 / std::sqrt(5.0), 14 / std::sqrt(5.0));
+        QVERIFY(!hits(beside));
+        link->setLineWidth(4);
+        QCOMPARE(item->effectiveLineWidth(), 8.0);
+        QVERIFY(hits(beside));
+    }
+
     // A link made before its ideas shows nothing and is not hit; once its
     // ends arrive it has its path and shows.
     void endsArrivingLate()
