@@ -29,14 +29,80 @@ bool isSpace(char c)
     return c == ' ' || c == '\n' || c == '\t';
 }
 
+// Bytes the scanner must look at: in the whole text, control characters and
+// the lead byte of U+FFFE and U+FFFF; in an attribute's value, what ends it
+// or is normalised in it.
+struct ByteClasses
+{
+    bool checked[256] = {};
+    bool inValue[256] = {};
+    // Names are ASCII here: letters, digits, '_', '-' and '.'.
+    bool nameStart[256] = {};
+    bool name[256] = {};
+
+    constexpr ByteClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            nameStart[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            name[c] = nameStart[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
+        for (int c = 0; c < 0x20; ++c)
+            checked[c] = c != '\n' && c != '\t';
+        for (int c = 0x80; c < 256; ++c)
+            checked[c] = true;
+        inValue[int('<')] = true;
+        inValue[int('&')] = true;
+        inValue[int('\n')] = true;
+        inValue[int('\t')] = true;
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
 bool isNameStart(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return byteClasses.nameStart[static_cast<unsigned char>(c)];
 }
 
 bool isNameChar(char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return byteClasses.name[static_cast<unsigned char>(c)];
+}
+
+// The length of the well-formed UTF-8 sequence at data, one of U+FFFE and
+// U+FFFF excepted; 0 for any other.
+qsizetype utf8SequenceLength(const unsigned char* data, qsizetype available)
+{
+    const unsigned char lead = data[0];
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (available < length || data[1] < low || data[1] > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (data[i] < 0x80 || data[i] > 0xBF)
+            return 0;
+    }
+    if (lead == 0xEF && data[1] == 0xBF && data[2] >= 0xBE)
+        return 0;
+    return length;
 }
 
 // Appends a code point as UTF-8.
@@ -118,8 +184,11 @@ public:
         std::string_view value; // as written, references unresolved
     };
 
-    explicit Scanner(const QByteArray& bytes)
+    // checked: the text is known to be acceptable(), so what only finds
+    // faults is skipped.
+    explicit Scanner(const QByteArray& bytes, bool checked = false)
         : m_text(bytes.constData(), std::size_t(bytes.size()))
+        , m_checked(checked)
     {
     }
 
@@ -128,15 +197,21 @@ public:
     static bool acceptable(const QByteArray& bytes)
     {
         // Line ends would be normalised, and characters XML forbids are
-        // faults: both go to Qt's reader. So do U+FFFE and U+FFFF.
+        // faults: both go to Qt's reader. So does UTF-8 that is not well
+        // formed (overlong forms, surrogates, beyond U+10FFFF), and U+FFFE
+        // and U+FFFF.
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
         const qsizetype size = bytes.size();
         for (qsizetype i = 0; i < size; ++i) {
             const unsigned char c = data[i];
-            if (c < 0x20 && c != '\n' && c != '\t')
+            if (!byteClasses.checked[c])
+                continue;
+            if (c < 0x80)
                 return false;
-            if (c == 0xEF && i + 2 < size && data[i + 1] == 0xBF && data[i + 2] >= 0xBE)
+            const qsizetype length = utf8SequenceLength(data + i, size - i);
+            if (length == 0)
                 return false;
+            i += length - 1;
         }
         Scanner scanner(bytes);
         if (!scanner.readDeclaration())
@@ -162,6 +237,9 @@ public:
             return false;
         m_version = reader.documentVersion().toString();
         m_encoding = reader.documentEncoding().toString();
+        // Another encoding's name, even one Qt reads as UTF-8, is left to it.
+        if (!m_encoding.isEmpty() && m_encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+            return false;
         m_standalone = reader.isStandaloneDocument();
         m_pos = end + 2;
         return true;
@@ -195,7 +273,7 @@ public:
                     }
                     continue;
                 }
-                if (!acceptableReferences(run) || run.find("]]>") != std::string_view::npos)
+                if (!m_checked && (!acceptableReferences(run) || run.find("]]>") != std::string_view::npos))
                     return false;
                 m_kind = Kind::Characters;
                 m_value = run;
@@ -310,11 +388,13 @@ private:
             if (valueEnd == std::string_view::npos)
                 return false;
             const std::string_view value = m_text.substr(valueStart, valueEnd - valueStart);
-            if (!acceptableValue(value))
-                return false;
-            for (const Attribute& earlier : m_attributes) {
-                if (earlier.name == name)
+            if (!m_checked) {
+                if (!acceptableValue(value))
                     return false;
+                for (const Attribute& earlier : m_attributes) {
+                    if (earlier.name == name)
+                        return false;
+                }
             }
             m_attributes.push_back({ name, value });
             m_pos = valueEnd + 1;
@@ -335,8 +415,19 @@ private:
 
     static bool acceptableValue(std::string_view value)
     {
-        // A line feed or tab in a value is normalised to a space.
-        return value.find_first_of("<\n\t") == std::string_view::npos && acceptableReferences(value);
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            const auto c = static_cast<unsigned char>(value[i]);
+            if (!byteClasses.inValue[c])
+                continue;
+            // A line feed or tab in a value is normalised to a space.
+            if (c != '&')
+                return false;
+            const std::size_t length = reference(value.substr(i)).second;
+            if (length == 0)
+                return false;
+            i += length - 1;
+        }
+        return true;
     }
 
     static bool acceptableReferences(std::string_view text)
@@ -370,6 +461,7 @@ private:
     }
 
     std::string_view m_text;
+    const bool m_checked;
     std::size_t m_pos = 0;
     Kind m_kind = Kind::EndDocument;
     std::string_view m_name;
@@ -393,9 +485,9 @@ XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
     // and "xmlns" declarations stay part of the names.
     m_reader.setNamespaceProcessing(false);
     m_open.append(m_document);
-    if (ownScanner && streamable(bytes) && Scanner::acceptable(bytes)) {
+    if (ownScanner && Scanner::acceptable(bytes)) {
         m_bytes = bytes;
-        m_scanner = std::make_unique<Scanner>(m_bytes);
+        m_scanner = std::make_unique<Scanner>(m_bytes, true);
         m_scanner->readDeclaration();
         appendDeclaration(m_scanner->version(), m_scanner->encoding(), m_scanner->standalone());
     }
