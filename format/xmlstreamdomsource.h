@@ -10,6 +10,10 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
 namespace Orbel::Persistence {
 
 // Builds the DOM of a native file while the document reads it: one pass of
@@ -24,10 +28,19 @@ namespace Orbel::Persistence {
 // Only for files the stream can read alone: UTF-8 without a document type
 // declaration, with one "Orbel" element as the root (whose "version" is the
 // file's). streamable() says whether the bytes are such a file.
+//
+// Qt's stream reader decodes the text a character at a time. A file as the
+// writer writes it (no line feed in an attribute, no entity in a text, ASCII
+// names, no processing instruction but the declaration) is tokenised by a
+// scanner of its own instead, which checks the whole text before the first
+// element is handed out: any text it is not sure of (a fault among them) goes
+// to Qt's reader, which then builds, or fails, as always. Both give the same
+// DOM.
 class XMLStreamDomSource : public Document::NodeTreeReader::ChildSource
 {
 public:
-    explicit XMLStreamDomSource(const QByteArray& bytes);
+    // With ownScanner false Qt's reader tokenises every text.
+    explicit XMLStreamDomSource(const QByteArray& bytes, bool ownScanner = true);
     ~XMLStreamDomSource() override;
 
     // Whether the bytes can be read this way.
@@ -44,6 +57,8 @@ public:
     // Whether the parse has met a fault; the readers were handed no element
     // from the fault on.
     bool failed() const { return m_failed; }
+    // Whether the text is tokenised by the scanner of its own.
+    bool usesOwnScanner() const { return m_scanner != nullptr; }
     // The fault and where it is.
     QString errorString() const { return m_reader.errorString(); }
     qint64 lineNumber() const { return m_reader.lineNumber(); }
@@ -54,13 +69,26 @@ public:
     bool attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const override;
 
 private:
+    class Scanner;
+
     // Applies the next token to the DOM; false at the end or on a fault.
     bool advance();
+    bool advanceScanner();
+    // What either tokeniser found, applied to the DOM.
+    void appendDeclaration(const QString& version, const QString& encoding, bool standalone);
+    void appendElement(const QString& name, QList<Document::DomAttribute>&& attributes);
+    void appendCharacters(const QString& text, bool cdata);
     bool isOpen(const QDomNode& node) const;
     // Whether the element may be handed to the readers as it stands.
     bool handedOut(const QDomElement& element) const;
 
     QXmlStreamReader m_reader;
+    // The text the scanner's views point into.
+    QByteArray m_bytes;
+    std::unique_ptr<Scanner> m_scanner;
+    // One string per element or attribute name the scanner met, shared by
+    // every element that carries it.
+    std::unordered_map<std::string_view, QString> m_names;
     QDomDocument m_document;
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.

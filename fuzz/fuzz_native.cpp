@@ -4,6 +4,7 @@
 // readers of the previews and the file test. A document already open must
 // come out of every failed or successful read as it was.
 #include "format/xmldocimporter.h"
+#include "format/xmlstreamdomsource.h"
 #include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
 
@@ -11,8 +12,31 @@
 #include <QImage>
 #include <QPicture>
 
+#include <cstdlib>
+
 using namespace Orbel;
 using Orbel::Persistence::XMLDocImporter;
+using Orbel::Persistence::XMLStreamDomSource;
+
+namespace {
+
+// A text the stream's own scanner takes must build what Qt's reader builds
+// from it: the scanner may leave more to Qt's reader, never accept more.
+void checkScannerAgreesWithQt(const QByteArray& bytes)
+{
+    if (!XMLStreamDomSource::streamable(bytes))
+        return;
+    XMLStreamDomSource own(bytes);
+    if (!own.usesOwnScanner())
+        return;
+    XMLStreamDomSource qt(bytes, false);
+    const bool ownRead = own.start() && own.finish();
+    const bool qtRead = qt.start() && qt.finish();
+    if (ownRead != qtRead || own.document().toString(-1) != qt.document().toString(-1))
+        std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -24,6 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = Fuzz::bytesOf(data, size);
+    checkScannerAgreesWithQt(bytes);
     {
         QBuffer buffer;
         buffer.setData(bytes);

@@ -118,8 +118,9 @@ private slots:
             const double processor = processorMilliseconds() - processorAtStart;
             const auto [now, peak] = residentKilobytes();
             reportRow("open (read and activation)", ideas, processor, linearGoal(openGoal, ideas));
-            qInfo("%d ideas open: %ld kB more resident (goal %.0f kB; peak of the process %ld kB)", ideas,
-                  now - before, linearGoal(openMemoryGoal, ideas), peak);
+            qInfo("%d ideas open: %ld kB more resident, %.0f kB per 1,000 ideas (goal %.0f kB; peak of the process "
+                  "%ld kB)",
+                  ideas, now - before, double(now - before) * 1000.0 / ideas, linearGoal(openMemoryGoal, ideas), peak);
             doc.reset();
             flushDeferredDeletes();
         }

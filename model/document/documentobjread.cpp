@@ -114,8 +114,10 @@ void DocumentObj::readDom(const QDomDocument& document, bool asTemplate, bool al
     LayeredNode* layers = documentNode();
     if (!layers)
         return;
-    if (readIds)
+    if (readIds) {
+        const NodeTreeReader::IdMapIndex index(idMap);
         layers->resolveIdsAfterLoad(idMap);
+    }
     // Ideas find their shapes when their children are initialised: only then
     // do their measured sizes hold, so the measuring comes after.
     layers->initChildren();

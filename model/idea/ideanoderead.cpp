@@ -13,6 +13,7 @@
 #include "model/modellog.h"
 #include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
+#include "model/node/nodetreereader.h"
 #include "model/ops/storedvaluetext.h"
 #include "model/tableinterface.h"
 
@@ -415,9 +416,8 @@ void IdeaNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
     if (idMap.isEmpty())
         return;
     if (!m_shapeNodeId.isNull()) {
-        const auto entry = idMap.constFind(m_shapeNodeId);
-        if (entry != idMap.constEnd())
-            setShapeNodeId_p(entry.value(), true);
+        if (const QUuid* mapped = NodeTreeReader::mappedId(idMap, m_shapeNodeId))
+            setShapeNodeId_p(*mapped, true);
     }
     // One pass over the body and one over the fragment, whatever the size
     // of the map: a large paste stays linear.

@@ -12,6 +12,7 @@
 #include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
+#include "model/node/nodetreereader.h"
 #include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/drawablenodecollapsedop.h"
@@ -176,9 +177,8 @@ void DrawableNode::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
 {
     for (QList<QUuid>& ids : m_pendingNeighbourIds) {
         for (QUuid& id : ids) {
-            const auto entry = idMap.constFind(id);
-            if (entry != idMap.constEnd())
-                id = entry.value();
+            if (const QUuid* mapped = NodeTreeReader::mappedId(idMap, id))
+                id = *mapped;
         }
     }
 }

@@ -58,6 +58,8 @@ thread_local int elementReleaseDepth = 0;
 thread_local int directCreationDepth = 0;
 // The child source installed on this thread, if any.
 thread_local NodeTreeReader::ChildSource* installedSource = nullptr;
+// The id map index made last on this thread, if any.
+thread_local NodeTreeReader::IdMapIndex* installedIndex = nullptr;
 
 // Takes the element of a node that has been read out of its parent element;
 // the element and its subtree go once nothing refers to them any more.
@@ -309,6 +311,31 @@ NodeTreeReader::ChildSource::~ChildSource() = default;
 bool NodeTreeReader::ChildSource::attributesOf(const QDomNode&, QList<DomAttribute>*) const
 {
     return false;
+}
+
+NodeTreeReader::IdMapIndex::IdMapIndex(const QMap<QUuid, QUuid>& idMap)
+    : m_map(&idMap)
+    , m_previous(installedIndex)
+{
+    m_index.reserve(idMap.size());
+    for (auto entry = idMap.constBegin(); entry != idMap.constEnd(); ++entry)
+        m_index.insert(entry.key(), entry.value());
+    installedIndex = this;
+}
+
+NodeTreeReader::IdMapIndex::~IdMapIndex()
+{
+    installedIndex = m_previous;
+}
+
+const QUuid* NodeTreeReader::mappedId(const QMap<QUuid, QUuid>& idMap, const QUuid& id)
+{
+    if (installedIndex && installedIndex->m_map == &idMap && installedIndex->m_index.size() == idMap.size()) {
+        const auto entry = installedIndex->m_index.constFind(id);
+        return entry != installedIndex->m_index.constEnd() ? &entry.value() : nullptr;
+    }
+    const auto entry = idMap.constFind(id);
+    return entry != idMap.constEnd() ? &entry.value() : nullptr;
 }
 
 NodeTreeReader::ChildSource* NodeTreeReader::childSource()

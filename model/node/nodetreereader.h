@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QUuid>
@@ -76,6 +77,27 @@ public:
         DirectCreation(const DirectCreation&) = delete;
         DirectCreation& operator=(const DirectCreation&) = delete;
     };
+
+    // While one lives on this thread, mappedId() answers for the id map it
+    // was made with from a hash instead of the map's tree, whose look-ups
+    // chase a pointer per level through a large document's whole map. The
+    // map must not change while it lives.
+    class IdMapIndex
+    {
+    public:
+        explicit IdMapIndex(const QMap<QUuid, QUuid>& idMap);
+        ~IdMapIndex();
+        IdMapIndex(const IdMapIndex&) = delete;
+        IdMapIndex& operator=(const IdMapIndex&) = delete;
+
+    private:
+        friend class NodeTreeReader;
+        const QMap<QUuid, QUuid>* m_map;
+        QHash<QUuid, QUuid> m_index;
+        IdMapIndex* m_previous;
+    };
+    // What idMap maps id to, or nullptr when it holds no entry for it.
+    static const QUuid* mappedId(const QMap<QUuid, QUuid>& idMap, const QUuid& id);
 
     // Where the readers of a document find the child elements of an element
     // while the text below it is still being parsed: a reader that builds

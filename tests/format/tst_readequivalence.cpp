@@ -209,6 +209,8 @@ void TestReadEquivalence::directReadIsTheSame_data()
 void TestReadEquivalence::directReadIsTheSame()
 {
     QFETCH(QByteArray, bytes);
+    // What the writer writes is tokenised by the stream's own scanner.
+    QVERIFY(XMLStreamDomSource(bytes).usesOwnScanner());
     std::unique_ptr<DocumentObj> throughOperations;
     std::unique_ptr<DocumentObj> direct;
     std::unique_ptr<DocumentObj> streamed;
@@ -241,34 +243,64 @@ void TestReadEquivalence::directReadIsTheSame()
 void TestReadEquivalence::streamedDomIsTheWholeDom_data()
 {
     QTest::addColumn<QByteArray>("text");
+    // Whether the text is plain enough for the scanner of its own; the rest
+    // goes to Qt's reader.
+    QTest::addColumn<bool>("scanned");
     QTest::newRow("declaration, comments and instructions")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before -->\n<?app first?>\n"
                       "<Orbel version=\"1.19\"><!-- inside --><Node title=\"root\"><?app second data?>"
-                      "</Node></Orbel>\n<!-- after -->\n");
+                      "</Node></Orbel>\n<!-- after -->\n")
+        << false;
     QTest::newRow("text, whitespace and CDATA")
-        << QByteArray("<Orbel version=\"1.19\">\n  <Text>\n  <RTFText><![CDATA[  <p>body</p>  ]]></RTFText>"
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel version=\"1.19\">\n  <Text>\n  "
+                      "<RTFText><![CDATA[  <p>body</p>  ]]></RTFText>"
                       "<Empty><![CDATA[]]></Empty><Blank><![CDATA[   ]]></Blank>"
-                      "<Mixed>a &amp; b <b>c</b> &#x1F4A1; d</Mixed><Spaces> \t\r\n </Spaces>"
-                      "<Nbsp>\xC2\xA0</Nbsp></Text>\n</Orbel>");
+                      "<Mixed>a &amp; b <b>c</b> &#x1F4A1; d</Mixed><Spaces> \t\n </Spaces>"
+                      "<Nbsp>\xC2\xA0</Nbsp></Text>\n</Orbel>")
+        << true;
     QTest::newRow("attributes")
         << QByteArray("<Orbel version=\"1.19\" xmlns:x=\"urn:x\"><Text id=\"a\" x:id=\"b\" title=\"&lt;&quot;&apos;&gt;\" "
-                      "tab=\"a&#9;b\" line=\"a\nb\" empty=\"\" accents=\"Gr\xC3\xBCnde \xE6\x97\xA5\"/></Orbel>");
-    QTest::newRow("without declaration") << QByteArray("<Orbel><a/><b><c/></b></Orbel>");
-    QTest::newRow("standalone") << QByteArray("<?xml version='1.0' standalone='yes'?><Orbel/>");
+                      "tab=\"a&#9;b\" line=\"a\nb\" empty=\"\" accents=\"Gr\xC3\xBCnde \xE6\x97\xA5\"/></Orbel>")
+        << false;
+    QTest::newRow("without declaration") << QByteArray("<Orbel><a/><b><c/></b></Orbel>") << false;
+    QTest::newRow("standalone") << QByteArray("<?xml version='1.0' standalone='yes'?><Orbel/>") << true;
+    QTest::newRow("references in attributes")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel version=\"1.19\">"
+                      "<Text title=\"a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;\" "
+                      "notes=\"one&#10;two&#9;three&#13;&#xA0;&#x1F4A1;&#65;\" single='it&apos;s \"quoted\" &gt;'\n"
+                      "\tspaced = \"x\" /><Node title=\"&#x10FFFF;&#xD7FF;\"\t></Node \n></Orbel>\n")
+        << true;
+    QTest::newRow("texts, comments and CDATA")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- before - no -->\n<Orbel version=\"1.19\">\n"
+                      "<Text><!----><RTFText><![CDATA[<p>&amp; ]] ]]></RTFText>\n <Blank><![CDATA[ ]]></Blank>"
+                      "<Word>one > two \xE6\x97\xA5 &amp; &#x1F4A1;&#10;&lt;</Word><Ref>&#32;</Ref><Nbsp>\xC2\xA0</Nbsp><Space> \t\n</Space>"
+                      "<Long>" + QByteArray(100000, 'x') + "</Long><Two>a<!-- c -->b</Two></Text>\n</Orbel>\n<!-- after -->")
+        << true;
+    QTest::newRow("generated file") << Orbel::Bench::generatedFile(40, 3) << true;
+    QTest::newRow("carriage returns")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orbel version=\"1.19\">\r\n<a>x\r\ny</a></Orbel>")
+        << false;
+    QTest::newRow("unusual reference")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" title=\"&#x00041;\"/>")
+        << true;
 }
 
 void TestReadEquivalence::streamedDomIsTheWholeDom()
 {
     QFETCH(QByteArray, text);
+    QFETCH(bool, scanned);
     QVERIFY(XMLStreamDomSource::streamable(text));
     QDomDocument whole;
     QVERIFY(whole.setContent(text, false));
-    XMLStreamDomSource source(text);
-    QVERIFY(source.start());
-    QVERIFY(source.finish());
-    QVERIFY(!source.failed());
-    QCOMPARE(source.document().toString(-1), whole.toString(-1));
-    QCOMPARE(source.document().toString(1), whole.toString(1));
+    for (const bool ownScanner : { true, false }) {
+        XMLStreamDomSource source(text, ownScanner);
+        QCOMPARE(source.usesOwnScanner(), ownScanner && scanned);
+        QVERIFY(source.start());
+        QVERIFY(source.finish());
+        QVERIFY(!source.failed());
+        QCOMPARE(source.document().toString(-1), whole.toString(-1));
+        QCOMPARE(source.document().toString(1), whole.toString(1));
+    }
 }
 
 // A fault anywhere in the text fails the read with the message of the
@@ -294,6 +326,20 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
     QByteArray badCharacter = file;
     badCharacter.insert(middle, "<Text title=\"&#0;\"/>");
     QTest::newRow("character reference to nothing") << badCharacter;
+    // Faults of the kind a hand-written scanner misses.
+    const std::pair<const char*, const char*> inserted[] = {
+        { "attribute given twice", "<Text title=\"a\" title=\"b\"/>" },
+        { "attributes run together", "<Text title=\"a\"id=\"b\"/>" },
+        { "angle bracket in a value", "<Text title=\"a<b\"/>" },
+        { "end of a CDATA section in a text", "<Text>a ]]> b</Text>" },
+        { "double dash in a comment", "<!-- a -- b -->" },
+        { "character outside XML", "<Text title=\"\x01\"/>" },
+    };
+    for (const auto& [name, text] : inserted) {
+        QByteArray damaged = file;
+        damaged.insert(middle, text);
+        QTest::newRow(name) << damaged;
+    }
     QByteArray newer = file;
     newer.replace("version=\"1.19\"", "version=\"1.21\"");
     QTest::newRow("newer version, cut") << newer.left(middle);
