@@ -281,20 +281,14 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
             idea->moveTo(layer, UIUtil::Vec2D(pp.x + d.x * r, pp.y + d.y * r), true, false, false);
     }
 
-    // Re-sequencing an idea renumbers the whole tree from its central idea,
-    // after every position is written: once per tree gives the same order.
-    QSet<const Document::IdeaNode*> sequencedTrees;
+    // After every position is written: the ideas that moved, each with its
+    // subtree, change the order below their parents only.
+    QList<Document::IdeaNode*> sequenced;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(moved)) {
-        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
-        if (!idea)
-            continue;
-        const Document::IdeaNode* central = idea->centralIdea(layer);
-        if (central && sequencedTrees.contains(central))
-            continue;
-        idea->updateNeighbourSequence(layer, false, false);
-        if (central)
-            sequencedTrees.insert(central);
+        if (Document::IdeaNode* idea = item ? item->ideaNode() : nullptr)
+            sequenced.append(idea);
     }
+    Document::IdeaNode::updateNeighbourSequenceAfterMoves(sequenced, layer);
     // The continuous arrangement belongs to the move: one drag is one undo
     // step, and undoing it puts every idea back where it was before.
     if (autoArrange()) {

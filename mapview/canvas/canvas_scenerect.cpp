@@ -7,10 +7,12 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/mapviewlog.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/node.h"
+#include "model/ops/documentundostack.h"
 #include "model/style/ideamapstyle.h"
 #include "widgets/anim/coloranimation.h"
 
@@ -227,12 +229,34 @@ void Canvas::recalculateSceneRect(bool growOnly)
         m_grid->handleRectChanged(QUuid(), layer, area);
 }
 
+namespace {
+
+// An undo or redo replays its steps outside any update batch of the view:
+// taking back a large deletion brings every idea back one by one.
+bool replayingHistory(const Document::Node* documentNode)
+{
+    const Document::DocumentObj* document = documentNode ? documentNode->document() : nullptr;
+    const Document::DocumentUndoStack* stack = document ? document->undoStack() : nullptr;
+    return stack && (stack->isUndoing() || stack->isRedoing());
+}
+
+} // namespace
+
 void Canvas::requestSceneRectRecalculation(bool growOnly)
 {
     if (!m_sceneRectRecalcEnabled)
         return;
     if (m_updateBatchCount > 0) {
         m_pendingSceneRect = std::max(m_pendingSceneRect, growOnly ? GrowSceneRect : FullSceneRect);
+        return;
+    }
+    if (replayingHistory(m_documentNode.data())) {
+        // Measured once, from the event loop, when the replay is through;
+        // one measurement per brought-back idea made the undo quadratic.
+        const bool queued = m_pendingSceneRect != NoSceneRect;
+        m_pendingSceneRect = std::max(m_pendingSceneRect, growOnly ? GrowSceneRect : FullSceneRect);
+        if (!queued)
+            QMetaObject::invokeMethod(this, [this] { runPendingSceneRect(); }, Qt::QueuedConnection);
         return;
     }
     recalculateSceneRect(growOnly);

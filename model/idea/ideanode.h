@@ -651,6 +651,18 @@ public:
     // With flag 1, every idea below this one gets its heading number marked
     // stale and the bibliography ideas among them refresh their lists.
     void markTreeHeadingIdsStale(int layer, int flags);
+    // The renumbering of the ideas below this one only, for a change that
+    // reaches no further (a move of a child's subtree, a child's link
+    // gone): the rest of the tree is taken to be in order. Gives what
+    // updateNeighbourSequence(layer, false, false) gives then; a central
+    // idea, or image or table ideas below, renumber the whole tree.
+    int updateNeighbourSequenceBelow(int layer);
+    // Whether this idea or one below it carries an image or table number,
+    // which run across the whole tree.
+    bool subtreeHoldsNumberedIdeas(int layer) const;
+    // After the ideas moved (each with its subtree): the parent of each
+    // renumbers below it, outermost first, nested ones once.
+    static void updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, int layer);
 
     // Heading numbers and text-view headings (ideanodeheadings.cpp). The
     // written numbers use the document's text view numbering (headingIdStyle).

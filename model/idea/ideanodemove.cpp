@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orbel::Document {
@@ -127,9 +128,64 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
         IdeaNode* parent = parentIdea(layer);
         IdeaNode* tree = parent ? parent : this;
         // During an arrangement's write-back the renumbering waits for its
-        // end, once per tree, instead of once per moved idea.
+        // end, once per tree, instead of once per moved idea. Otherwise the
+        // move changed the order of no idea outside the parent's subtree.
         if (!holdSequenceUpdate(tree, layer))
-            tree->updateNeighbourSequence(layer, false, false);
+            tree->updateNeighbourSequenceBelow(layer);
+    }
+}
+
+void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, int layer)
+{
+    // A moved idea changes the keys of its siblings and of the links below
+    // it: its parent's subtree holds them all, a central idea's the tree.
+    struct Root
+    {
+        IdeaNode* idea;
+        int depth;
+    };
+    const auto climb = [layer](const IdeaNode* idea, const auto& visit) {
+        QSet<const IdeaNode*> met;
+        for (const IdeaNode* current = idea; current && !met.contains(current);
+             current = current->isCentral(layer) ? nullptr : current->constParentIdea(layer)) {
+            met.insert(current);
+            if (visit(current))
+                return;
+        }
+    };
+    QList<Root> roots;
+    QSet<const IdeaNode*> listed;
+    for (IdeaNode* idea : moved) {
+        if (!idea)
+            continue;
+        IdeaNode* parent = idea->isCentral(layer) ? nullptr : idea->parentIdea(layer);
+        IdeaNode* root = parent ? parent : idea;
+        if (listed.contains(root))
+            continue;
+        listed.insert(root);
+        int depth = 0;
+        climb(root, [&depth](const IdeaNode*) {
+            ++depth;
+            return false;
+        });
+        roots.append({ root, depth });
+    }
+    // Outermost first: a parent's order is settled before the subtrees
+    // below it are renumbered, as the walk from the central idea does.
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.depth < b.depth; });
+    QSet<const IdeaNode*> done;
+    for (const Root& root : std::as_const(roots)) {
+        bool inside = false;
+        climb(root.idea, [&done, &inside](const IdeaNode* current) {
+            inside = done.contains(current);
+            return inside;
+        });
+        if (inside)
+            continue;
+        const QPointer<IdeaNode> idea = root.idea;
+        root.idea->updateNeighbourSequenceBelow(layer);
+        if (idea)
+            done.insert(idea);
     }
 }
 

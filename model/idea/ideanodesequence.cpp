@@ -134,6 +134,32 @@ quint64 neighbourSequenceRuns()
     return sequenceRuns;
 }
 
+namespace {
+
+// The tables of images and of tables list the numbered ideas in tree order.
+void refreshListTables(const Node* document, int layer)
+{
+    for (const int typeCode : { ListOfImagesTypeCode, ListOfTablesTypeCode }) {
+        const QList<Node*> lists = document ? document->childNodesOfType(typeCode) : QList<Node*>();
+        for (Node* node : lists) {
+            IdeaNode* list = ideaNodeCast(node);
+            if (!list || list->state() == Node::Zombie)
+                continue;
+            if (typeCode == ListOfImagesTypeCode)
+                list->updateCachedListOfImagesTable(layer);
+            else
+                list->updateCachedListOfTablesTable(layer);
+        }
+    }
+}
+
+void warnCorrupt(const Util::Exception& error)
+{
+    qCWarning(lcModel, "Document corrupt. updateNeighbourSequenceRecursive aborted. %s", qPrintable(error.message()));
+}
+
+} // namespace
+
 int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
 {
     // The document switches this off around a multiple deletion and catches
@@ -149,8 +175,7 @@ int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
         QList<IdeaNode*> path;
         result = updateNeighbourSequenceRecursive(layer, path, keyFlag);
     } catch (const Util::Exception& error) {
-        qCWarning(lcModel, "Document corrupt. updateNeighbourSequenceRecursive aborted. %s",
-                  qPrintable(error.message()));
+        warnCorrupt(error);
         return 0;
     }
     if (force)
@@ -159,21 +184,90 @@ int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
         if (IdeaNode* central = centralIdea(layer))
             central->markTreeHeadingIdsStale(layer, result);
     }
-    if ((result & OrderChanged) != 0) {
-        const Node* document = documentNode();
-        for (const int typeCode : { ListOfImagesTypeCode, ListOfTablesTypeCode }) {
-            const QList<Node*> lists = document ? document->childNodesOfType(typeCode) : QList<Node*>();
-            for (Node* node : lists) {
-                IdeaNode* list = ideaNodeCast(node);
-                if (!list || list->state() == Zombie)
-                    continue;
-                if (typeCode == ListOfImagesTypeCode)
-                    list->updateCachedListOfImagesTable(layer);
-                else
-                    list->updateCachedListOfTablesTable(layer);
-            }
+    if ((result & OrderChanged) != 0)
+        refreshListTables(documentNode(), layer);
+    return result;
+}
+
+bool IdeaNode::subtreeHoldsNumberedIdeas(int layer) const
+{
+    // The ideas the renumbering meets below this one, each once.
+    QSet<const IdeaNode*> met;
+    QList<const IdeaNode*> pending{ this };
+    while (!pending.isEmpty()) {
+        const IdeaNode* idea = pending.takeLast();
+        if (met.contains(idea))
+            continue;
+        met.insert(idea);
+        if (idea->ideaType() == IdeaNodeTypes::Image || idea->ideaType() == IdeaNodeTypes::Table)
+            return true;
+        const LinkNode* up = idea->constUpLink(layer);
+        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
+            const LinkNode* link = it.currentLink();
+            const IdeaNode* child = link && link != up ? link->constToIdea() : nullptr;
+            if (child && child != idea)
+                pending.append(child);
         }
     }
+    return false;
+}
+
+int IdeaNode::updateNeighbourSequenceBelow(int layer)
+{
+    if (const DocumentObj* owner = document(); owner && !owner->neighbourSequenceUpdatesEnabled())
+        return 0;
+    // The climb the whole renumbering takes: a tree without a central idea
+    // is left as it is, a loop is the whole renumbering's to report.
+    IdeaNode* central = nullptr;
+    {
+        QSet<const IdeaNode*> met;
+        IdeaNode* current = this;
+        while (current && !current->isCentral(layer)) {
+            if (met.contains(current))
+                return updateNeighbourSequence(layer, false, false);
+            met.insert(current);
+            const LinkNode* climb = current->upLink(layer);
+            if (!climb)
+                return 0;
+            IdeaNode* next = climb->fromIdea();
+            current = next == current ? climb->toIdea() : next;
+        }
+        central = current;
+    }
+    LinkNode* up = upLink(layer);
+    // Image and table numbers count through the whole tree.
+    if (!central || central == this || !up || subtreeHoldsNumberedIdeas(layer))
+        return updateNeighbourSequence(layer, false, false);
+
+    int result = 0;
+    ++sequenceRuns;
+    forgetHeadingClimbs();
+    const auto forgetAfter = qScopeGuard([] { forgetHeadingClimbs(); });
+    try {
+        QList<int> imageCounters;
+        QList<int> tableCounters;
+        // This idea keeps its level and place; the walk from the central
+        // idea would reach it by its up-link.
+        result = normalizeLinkEnds(layer, up);
+        result |= renumberChildrenRecursive(layer, imageCounters, tableCounters, false, -1, up);
+    } catch (const Util::Exception& error) {
+        warnCorrupt(error);
+        return 0;
+    }
+    if ((result & OrderChanged) == 0)
+        return result;
+    markTreeHeadingIdsStale(layer, result);
+    // A bibliography lists the references its tree's text ideas cite, in
+    // tree order, wherever in the tree it stands.
+    const Node* document = documentNode();
+    const QList<Node*> bibliographies =
+        document ? document->childNodesOfType(IdeaNodeTypes::nodeTypeOfIdeaType(IdeaNodeTypes::Bib)) : QList<Node*>();
+    for (Node* node : bibliographies) {
+        IdeaNode* bibliography = ideaNodeCast(node);
+        if (bibliography && bibliography->state() != Zombie && bibliography->centralIdea(layer) == central)
+            bibliography->updateCachedConnectedBibRefIds(layer);
+    }
+    refreshListTables(document, layer);
     return result;
 }
 

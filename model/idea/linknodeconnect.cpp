@@ -167,6 +167,10 @@ void LinkNode::deleteLink_p(LinkNode* link)
     const QPointer<IdeaNode> from = link->fromIdea();
     const QPointer<IdeaNode> to = link->toIdea();
     const bool treeLink = !link->isReference();
+    // The ideas that stay behind change their order only below the link's
+    // parent end, unless the ideas leaving carry image or table numbers,
+    // which count through the whole tree.
+    const bool numberedLeaving = treeLink && to && to != from && to->subtreeHoldsNumberedIdeas(layer);
     // The link goes even when its ends cannot be put right; the failure is
     // kept in the log.
     try {
@@ -176,7 +180,10 @@ void LinkNode::deleteLink_p(LinkNode* link)
             link->unlinkFrom(layer, to);
         if (from) {
             link->unlinkFrom(layer, from);
-            from->updateNeighbourSequence(layer, false, false);
+            if (numberedLeaving)
+                from->updateNeighbourSequence(layer, false, false);
+            else
+                from->updateNeighbourSequenceBelow(layer);
         }
         if (treeLink && to) {
             to->setCentral(layer, true);

@@ -1,0 +1,279 @@
+// Renumbering only below the idea a change reaches (a move, a deleted link)
+// leaves every idea and link as renumbering the whole tree would: random
+// series of moves, deletions, links made and taken away, undo and redo on
+// generated maps, each step compared with the whole tree renumbered.
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
+#include "core/util/singleton.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "shapes/shapesfactory.h"
+#include "tests/model/helper_modelfixture.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Orbel::Document;
+using Orbel::Test::GeneratedMap;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+// The map's ideas by the index they were made at, found again by id: an
+// undo may bring an idea back as a new node under its old id.
+struct Ideas
+{
+    LayeredNode* layers = nullptr;
+    QList<QUuid> ids;
+    QHash<QUuid, int> indexOf;
+
+    explicit Ideas(const GeneratedMap& map)
+        : layers(map.document()->documentNode())
+    {
+        for (const IdeaNode* idea : map.ideas()) {
+            indexOf.insert(idea->id(), int(ids.size()));
+            ids << idea->id();
+        }
+    }
+    IdeaNode* at(qsizetype index) const
+    {
+        IdeaNode* idea = ideaNodeCast(layers->childById(ids.at(index)));
+        return idea && idea->state() != Node::Zombie ? idea : nullptr;
+    }
+    int index(const DrawableNode* node) const { return node ? indexOf.value(node->id(), -1) : -1; }
+    QList<IdeaNode*> living() const
+    {
+        QList<IdeaNode*> ideas;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (IdeaNode* idea = at(i))
+                ideas << idea;
+        }
+        return ideas;
+    }
+
+    // Every idea's numbers and its neighbour list: each link by the idea at
+    // its other end, whether it leads away and whether it only refers.
+    QStringList snapshot() const
+    {
+        QStringList lines;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const IdeaNode* idea = at(i);
+            if (!idea) {
+                lines << QStringLiteral("%1 gone").arg(i);
+                continue;
+            }
+            QString line = QStringLiteral("%1 central %2 level %3 priority %4 image %5 table %6 heading %7 |")
+                               .arg(i)
+                               .arg(idea->isCentral(0))
+                               .arg(idea->level(0))
+                               .arg(idea->priority(0))
+                               .arg(idea->imageNo(0))
+                               .arg(idea->tableNo(0))
+                               .arg(idea->headingId(0).toString());
+            for (int n = 0; n < idea->neighbourCount(0); ++n) {
+                const LinkNode* link = linkNodeCast(idea->neighbourAt(0, n));
+                if (!link) {
+                    line += QStringLiteral(" ?");
+                    continue;
+                }
+                const IdeaNode* from = link->constFromIdea();
+                const IdeaNode* to = link->constToIdea();
+                line += QStringLiteral(" %1%2%3")
+                            .arg(index(from == idea ? to : from))
+                            .arg(from == idea ? QLatin1Char('>') : QLatin1Char('<'))
+                            .arg(link->isReference() ? QStringLiteral("r") : QString());
+            }
+            lines << line;
+        }
+        return lines;
+    }
+};
+
+// The whole tree of every central idea renumbered.
+void renumberEveryTree(const Ideas& ideas)
+{
+    for (IdeaNode* idea : ideas.living()) {
+        if (idea->isCentral(0))
+            idea->updateNeighbourSequence(0, false, false);
+    }
+}
+
+IdeaNode* pick(QRandomGenerator& random, const QList<IdeaNode*>& ideas)
+{
+    return ideas.isEmpty() ? nullptr : ideas.at(int(random.bounded(int(ideas.size()))));
+}
+
+QList<LinkNode*> linksOf(const QList<IdeaNode*>& ideas)
+{
+    QList<LinkNode*> links;
+    for (const IdeaNode* idea : ideas) {
+        for (int n = 0; n < idea->neighbourCount(0); ++n) {
+            LinkNode* link = linkNodeCast(idea->neighbourAt(0, n));
+            if (link && link->constFromIdea() == idea)
+                links << link;
+        }
+    }
+    return links;
+}
+
+// One random edit, as the map view makes it; false when none applied.
+QString randomStep(QRandomGenerator& random, const Ideas& ideas, DocumentUndoStack* stack)
+{
+    const QList<IdeaNode*> living = ideas.living();
+    IdeaNode* idea = pick(random, living);
+    if (!idea)
+        return {};
+    const Vec2D at = idea->position(0);
+    const Vec2D offset(random.bounded(600) - 300.0, random.bounded(600) - 300.0);
+    switch (random.bounded(9)) {
+    case 0:
+    case 1:
+        idea->moveTo(0, Vec2D(at.x + offset.x, at.y + offset.y), true, false, false);
+        return QStringLiteral("move %1 with its subtree").arg(ideas.index(idea));
+    case 2: {
+        // A drag's release: the positions of an idea and a sibling written
+        // one by one, each with its subtree, then the renumbering once.
+        QList<IdeaNode*> moved{ idea };
+        if (IdeaNode* parent = idea->parentIdea(0)) {
+            for (IdeaNode* sibling : parent->subtreeIdeas(0, false)) {
+                if (sibling != parent && sibling != idea && sibling->parentIdea(0) == parent) {
+                    moved << sibling;
+                    break;
+                }
+            }
+        }
+        const auto operation = ideas.layers->startOperation(QStringLiteral("Move Ideas"));
+        for (IdeaNode* one : std::as_const(moved)) {
+            for (IdeaNode* below : one->subtreeIdeas(0, true)) {
+                const Vec2D p = below->position(0);
+                below->moveTo(0, Vec2D(p.x + offset.x, p.y - offset.y), false, false, false);
+            }
+        }
+        IdeaNode::updateNeighbourSequenceAfterMoves(moved, 0);
+        return QStringLiteral("drag %1 and %2 more").arg(ideas.index(idea)).arg(moved.size() - 1);
+    }
+    case 3:
+        ideas.layers->deleteChild(idea);
+        return QStringLiteral("delete %1").arg(ideas.index(idea));
+    case 4: {
+        const QList<LinkNode*> links = linksOf(living);
+        if (links.isEmpty())
+            return {};
+        LinkNode* link = links.at(int(random.bounded(int(links.size()))));
+        const QString text = QStringLiteral("unlink %1 %2").arg(ideas.index(link->constFromIdea()))
+                                 .arg(ideas.index(link->constToIdea()));
+        LinkNode::deleteLink(link);
+        return text;
+    }
+    case 5: {
+        IdeaNode* other = pick(random, living);
+        if (!other || other == idea)
+            return {};
+        if (!addLinkBetween(ideas.layers, 0, idea->id(), other->id(), Orbel::UIUtil::Vec2DList(), QUuid()))
+            return {};
+        return QStringLiteral("link %1 %2").arg(ideas.index(idea)).arg(ideas.index(other));
+    }
+    case 6:
+    case 7:
+        if (!stack->canUndo())
+            return {};
+        // As the operation manager does: the document repairs its tree.
+        stack->undo();
+        stack->afterUndoRedo();
+        return QStringLiteral("undo");
+    default:
+        if (!stack->canRedo())
+            return {};
+        stack->redo();
+        stack->afterUndoRedo();
+        return QStringLiteral("redo");
+    }
+}
+
+} // namespace
+
+class TestRenumberBelow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+    void cleanup()
+    {
+        Orbel::Test::flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void randomEditsMatchTheWholeRenumbering_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("numbered");
+        QTest::addColumn<quint32>("firstSeed");
+        using namespace Orbel::Global::Enums;
+        QTest::newRow("bushy, star") << QStringLiteral("bushy") << 120 << int(Star) << 0 << 1u;
+        QTest::newRow("bushy, top-down") << QStringLiteral("bushy") << 120 << int(TopDown) << 0 << 101u;
+        QTest::newRow("comb, left to right") << QStringLiteral("comb") << 60 << int(LeftToRight) << 0 << 201u;
+        QTest::newRow("bushy, sideways") << QStringLiteral("bushy") << 120 << int(Sideways) << 0 << 301u;
+        QTest::newRow("bushy with images and tables")
+            << QStringLiteral("bushy") << 120 << int(Star) << 1 << 401u;
+    }
+    void randomEditsMatchTheWholeRenumbering()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, count);
+        QFETCH(int, layout);
+        QFETCH(int, numbered);
+        QFETCH(quint32, firstSeed);
+        for (quint32 seed = firstSeed; seed < firstSeed + 4; ++seed) {
+            GeneratedMap map(shape, count);
+            QVERIFY(map.isComplete());
+            map.setLayout(layout);
+            if (numbered != 0) {
+                for (std::size_t i = 3; i < map.ideas().size(); i += 7)
+                    map.ideas().at(i)->setIdeaType_p(i % 2 ? IdeaNodeTypes::Image : IdeaNodeTypes::Table);
+            }
+            const Ideas ideas(map);
+            // Start from a map in order: what is read from a file is.
+            map.root()->updateNeighbourSequence(0, true, false);
+            map.document()->clearUndoStack();
+            const QStringList start = ideas.snapshot();
+            renumberEveryTree(ideas);
+            QCOMPARE(ideas.snapshot(), start);
+
+            QRandomGenerator random(seed);
+            QStringList steps;
+            for (int step = 0; step < 60; ++step) {
+                const QString done = randomStep(random, ideas, map.stack());
+                if (done.isEmpty())
+                    continue;
+                steps << done;
+                const QStringList made = ideas.snapshot();
+                renumberEveryTree(ideas);
+                const QStringList whole = ideas.snapshot();
+                if (whole != made)
+                    qWarning("seed %u, after: %s", seed, qPrintable(steps.join(QStringLiteral(", "))));
+                QCOMPARE(made, whole);
+            }
+        }
+    }
+};
+
+ORBEL_TEST_MAIN(TestRenumberBelow)
+
+#include "tst_renumberbelow.moc"
