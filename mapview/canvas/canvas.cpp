@@ -124,7 +124,7 @@ Canvas::~Canvas()
     // The start idea's item goes with the scene; its signals must not reach
     // this half-destroyed canvas.
     if (m_linkStartItem)
-        disconnect(m_linkStartItem.data(), nullptr, this, nullptr);
+        stopHearingLinkStart();
     clearLinkPreviewLines();
     m_rotateTimer.stop();
     delete m_grid.data();

@@ -54,6 +54,7 @@ class CanvasGrid;
 class CanvasIdeaNode;
 class CanvasItem;
 class CanvasLinkNode;
+class CanvasStyleRelay;
 class LayerTransitionAnimation;
 class ThreeDTransitionAnimation;
 
@@ -368,6 +369,8 @@ public:
     void noteItemMoved(CanvasItem* item);
     // The next recalculation measures every item again.
     void invalidateExtent() { m_extentValid = false; }
+    // Hands the map style's signals on to the idea items; made on first use.
+    CanvasStyleRelay* styleRelay();
 
 public slots:
     void handleNodeAdded(const QUuid& id);
@@ -616,6 +619,11 @@ private:
     // Adding at a point: a free point is taken as it is, not rounded to the
     // whole numbers of the free-spot search.
     bool addIdeaAtFreeSpot(const QPointF& scenePoint, int size);
+    // A child object: it outlives the items the scene deletes.
+    CanvasStyleRelay* m_styleRelay = nullptr;
+    // Drops the link start item's connections to this canvas and its
+    // notices to it.
+    void stopHearingLinkStart();
 };
 
 } // namespace Orbel::MMView

@@ -41,10 +41,14 @@ void Canvas::postIdea(Document::IdeaNode* idea)
     addItem(item);
     m_ideaItems.append(item);
     m_ideaIndex.insert(idea->id(), item);
-    connectItemSignals(item);
-    connect(item, &CanvasIdeaNode::localMovedTo, this, &Canvas::handleCanvasIdeaNodeLocalMovedTo,
+    // The item calls this canvas's handlers itself, before its signals reach
+    // anyone else: a map of many ideas makes few connections to the canvas.
+    item->setTellsCanvas(true);
+    connect(item, &CanvasItem::titleEditClosed, this, &Canvas::handleTitleEditClosed, Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
             Qt::UniqueConnection);
-    connect(item, &CanvasIdeaNode::movedTo, this, &Canvas::handleCanvasIdeaNodeMovedTo, Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByCtrlReturn, this, &Canvas::handleTitleEditClosedByCtrlReturn,
+            Qt::UniqueConnection);
     m_extentValid = false;
     attachWaitingLinks(idea->id());
     requestSceneRectRecalculation(false);
@@ -142,6 +146,13 @@ void Canvas::attachWaitingLinks(const QUuid& ideaId)
         else
             m_waitingLinks.insert(ideaId, item);
     }
+}
+
+CanvasStyleRelay* Canvas::styleRelay()
+{
+    if (!m_styleRelay)
+        m_styleRelay = new CanvasStyleRelay(this);
+    return m_styleRelay;
 }
 
 void Canvas::connectItemSignals(CanvasItem* item)

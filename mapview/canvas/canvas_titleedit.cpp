@@ -318,7 +318,7 @@ void Canvas::startLinkTracking(CanvasIdeaNode* item)
     }
     m_linkPoints.clear();
     if (m_linkStartItem)
-        disconnect(m_linkStartItem.data(), nullptr, this, nullptr);
+        stopHearingLinkStart();
     m_linkStartItem = item;
     connect(item, &QObject::destroyed, this, &Canvas::handleLinkStartNodeDeleted);
     connect(item, &CanvasIdeaNode::movedTo, this,
@@ -354,9 +354,19 @@ void Canvas::stopLinkTracking()
     clearLinkPreviewLines();
     refreshScene();
     if (m_linkStartItem)
-        disconnect(m_linkStartItem.data(), nullptr, this, nullptr);
+        stopHearingLinkStart();
     m_linkStartItem = nullptr;
     m_linkPoints.clear();
+}
+
+void Canvas::stopHearingLinkStart()
+{
+    CanvasIdeaNode* item = m_linkStartItem.data();
+    disconnect(item, nullptr, this, nullptr);
+    // The item's own notices to this canvas stop with the link tracking's
+    // connections, as they always have.
+    if (item->canvas() == this)
+        item->setTellsCanvas(false);
 }
 
 void Canvas::handleLinkStartNodeDeleted()

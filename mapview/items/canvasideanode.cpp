@@ -767,7 +767,9 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
         m_jumpToNextPosition = false;
         setPos(target);
         const int layer = currentLayer();
-        emit movedTo(idea->id(), layer, target, isShownOnLayer(layer));
+        const bool shown = isShownOnLayer(layer);
+        if (tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeMovedTo(idea->id(), layer, target, shown); }))
+            emit movedTo(idea->id(), layer, target, shown);
         return;
     }
     const bool bounce = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaMoveBounce);
@@ -811,7 +813,10 @@ void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant& value)
         return;
     setPos(at);
     const int layer = currentLayer();
-    emit movedTo(idea->id(), layer, at, isShownOnLayer(layer));
+    const bool shown = isShownOnLayer(layer);
+    if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeMovedTo(idea->id(), layer, at, shown); }))
+        return;
+    emit movedTo(idea->id(), layer, at, shown);
     if (CanvasTitleEdit* editor = titleEdit(); editor && editor->isVisible())
         ensureVisible(QRectF(editor->pos(), QSizeF(100, 100)), 50, 50);
 }
@@ -996,6 +1001,8 @@ void CanvasIdeaNode::connectToNode()
 
 void CanvasIdeaNode::connectToStyle(Document::IdeaMapStyle* style)
 {
+    if (joinStyleRelay(style))
+        return;
     CanvasItem::connectToStyle(style);
     using Document::IdeaMapStyle;
     connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this, &CanvasIdeaNode::handleIdeaColorAlgorithmChanged);

@@ -122,7 +122,10 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
     m_localMoveActive = true;
     const QPointF flat(target.x, target.y);
     setPos(root() ? root()->mapTo3D(flat) : flat);
-    emit localMovedTo(idea->id(), layer, flat, isShownOnLayer(layer));
+    const bool shown = isShownOnLayer(layer);
+    if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeLocalMovedTo(idea->id(), layer, flat, shown); }))
+        return;
+    emit localMovedTo(idea->id(), layer, flat, shown);
     if (!withSubtree)
         return;
 

@@ -99,7 +99,11 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
     m_ready = true;
 }
 
-CanvasItem::~CanvasItem() = default;
+CanvasItem::~CanvasItem()
+{
+    if (m_styleRelay)
+        m_styleRelay->remove(this);
+}
 
 Canvas* CanvasItem::canvas() const
 {
@@ -467,12 +471,26 @@ void CanvasItem::hideTitleEdit(bool returnHit, bool drillDown)
     if (isSelected())
         startSelectionAnimation();
     emit titleEditOpenChanged(false);
+    tellTitleEditClosed(returnHit, drillDown);
+}
+
+void CanvasItem::tellTitleEditClosed(bool returnHit, bool drillDown)
+{
+    // These stay signals the canvas is connected to: others close editors
+    // on the item's behalf by emitting them.
     if (returnHit && drillDown)
         emit titleEditClosedByCtrlReturn(this);
     else if (returnHit)
         emit titleEditClosedByReturn(this);
     else
         emit titleEditClosed(this);
+}
+
+void CanvasItem::tellCollapsedChanged(const QUuid& id, int layer, bool collapsed)
+{
+    if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasItemCollapsedChanged(id, layer, collapsed); }))
+        return;
+    emit collapsedChanged(id, layer, collapsed);
 }
 
 void CanvasItem::handleTitleEditChanged(const QString& text)
@@ -717,7 +735,7 @@ void CanvasItem::setCollapsed(bool collapsed)
         return;
     m_collapsed = collapsed;
     if (const Document::DrawableNode* drawable = node())
-        emit collapsedChanged(drawable->id(), currentLayer(), collapsed);
+        tellCollapsedChanged(drawable->id(), currentLayer(), collapsed);
 }
 
 void CanvasItem::connectToNode()
@@ -771,8 +789,7 @@ void CanvasItem::connectToNode()
         setModifiedAgeColors(colors.first, colors.second);
         setModifiedAgeNoMins(style->ageNoOfMins());
         if (style != m_connectedStyle) {
-            if (m_connectedStyle)
-                disconnect(m_connectedStyle.data(), nullptr, this, nullptr);
+            leaveStyle();
             m_connectedStyle = style;
             connectToStyle(style);
         }
@@ -826,10 +843,96 @@ void CanvasItem::disconnectFromNode()
         if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
             disconnect(style, nullptr, this, nullptr);
     }
+    leaveStyle();
+}
+
+void CanvasItem::leaveStyle()
+{
     if (m_connectedStyle)
         disconnect(m_connectedStyle.data(), nullptr, this, nullptr);
+    if (m_styleRelay)
+        m_styleRelay->remove(this);
     m_connectedStyle = nullptr;
 }
+
+bool CanvasItem::joinStyleRelay(Document::IdeaMapStyle* style)
+{
+    Canvas* owner = canvas();
+    CanvasIdeaNode* idea = asIdea();
+    if (!owner || !idea || !style)
+        return false;
+    owner->styleRelay()->add(idea, style);
+    return true;
+}
+
+// --- Style relay -------------------------------------------------------------------
+
+CanvasStyleRelay::CanvasStyleRelay(QObject* parent)
+    : QObject(parent)
+{
+}
+
+// Items that join while a signal is handed on hear the next one only, and
+// items that leave or go hear no more: as with connections of their own.
+template<typename Call>
+void CanvasStyleRelay::forward(const Document::IdeaMapStyle* style, Call call)
+{
+    if (m_items.empty())
+        return;
+    const quint64 last = m_items.rbegin()->first;
+    const QPointer<CanvasStyleRelay> alive(this);
+    auto it = m_items.begin();
+    while (it != m_items.end() && it->first <= last) {
+        const quint64 key = it->first;
+        CanvasIdeaNode* item = it->second;
+        if (item->m_connectedStyle.data() == style)
+            call(item);
+        if (!alive)
+            return;
+        it = m_items.upper_bound(key);
+    }
+}
+
+void CanvasStyleRelay::add(CanvasIdeaNode* item, Document::IdeaMapStyle* style)
+{
+    if (!item || !style)
+        return;
+    remove(item);
+    m_styles.removeAll(nullptr);
+    if (!m_styles.contains(style)) {
+        m_styles.append(style);
+        using Document::IdeaMapStyle;
+        connect(style, &IdeaMapStyle::ageColorsChanged, this, [this, style](const QColor& longAgo, const QColor& justNow) {
+            forward(style, [&](CanvasIdeaNode* each) { each->setModifiedAgeColors(longAgo, justNow); });
+        });
+        connect(style, &IdeaMapStyle::ageNoOfMinsChanged, this, [this, style](int minutes) {
+            forward(style, [&](CanvasIdeaNode* each) { each->setModifiedAgeNoMins(minutes); });
+        });
+        connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this, [this, style](int algorithm) {
+            forward(style, [&](CanvasIdeaNode* each) { each->handleIdeaColorAlgorithmChanged(algorithm); });
+        });
+        const auto palette = [this, style]() {
+            forward(style, [](CanvasIdeaNode* each) { each->updateAutomaticColor(); });
+        };
+        connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this, palette);
+        connect(style, qOverload<>(&IdeaMapStyle::ideaLineColorPaletteChanged), this, palette);
+        connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this, palette);
+    }
+    const quint64 key = m_nextKey++;
+    m_items.emplace_hint(m_items.end(), key, item);
+    item->m_styleRelay = this;
+    item->m_styleRelayKey = key;
+}
+
+void CanvasStyleRelay::remove(CanvasItem* item)
+{
+    if (!item || item->m_styleRelay != this)
+        return;
+    m_items.erase(item->m_styleRelayKey);
+    item->m_styleRelay = nullptr;
+    item->m_styleRelayKey = 0;
+}
+
 
 // --- Events ------------------------------------------------------------------------
 
@@ -873,6 +976,8 @@ void CanvasItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
         owner->closeAllTitleEdits();
         setSelected(true);
     }
+    if (!tellCanvas([&](Canvas* canvas) { emit canvas->showSelectionContextMenu(event->screenPos()); }))
+        return;
     emit showSelectionContextMenu(event->screenPos());
     event->accept();
 }

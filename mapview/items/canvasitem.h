@@ -7,6 +7,7 @@
 #include <QEasingCurve>
 #include <QFont>
 #include <QGraphicsObject>
+#include <QList>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QSizeF>
@@ -14,6 +15,7 @@
 #include <QUuid>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@ namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
+class CanvasStyleRelay;
 class CanvasTitleEdit;
 
 // Base of the graphics items that show a document's ideas and links on the
@@ -142,6 +145,12 @@ public:
     void endGeometryChange();
     int geometryChangeDepth() const { return m_geometryChangeDepth; }
 
+    // Whether the item tells its canvas of collapse, context menus and
+    // moves by calling it: set by the canvas that posts
+    // the item, cleared when that canvas stops listening to it.
+    bool tellsCanvas() const { return m_tellsCanvas; }
+    void setTellsCanvas(bool tells) { m_tellsCanvas = tells; }
+
     // CanvasState.
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override {}
@@ -245,6 +254,16 @@ protected:
     static std::vector<ResolvedRoute> resolveRoutes(const QMetaObject& receiverClass,
                                                     std::initializer_list<SignalRoute> routes);
     void connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes);
+    // Hears the style through the canvas's relay rather than by connections
+    // of its own; false without a canvas, where connectToStyle connects.
+    bool joinStyleRelay(Document::IdeaMapStyle* style);
+    // Calls the canvas with call(canvas) when the item tells it; false when
+    // the call deleted the item.
+    template<typename Call>
+    bool tellCanvas(Call call);
+    void tellTitleEditClosed(bool returnHit, bool drillDown);
+    // The canvas hears it first, as the first receiver it always was.
+    void tellCollapsedChanged(const QUuid& id, int layer, bool collapsed);
 
     QUuid m_id;
     int m_geometryChangeDepth = 0;
@@ -276,6 +295,9 @@ protected:
     bool m_passingSelection = false;
 
 private:
+    friend class CanvasStyleRelay;
+    // Stops hearing the style it follows, by connection or through a relay.
+    void leaveStyle();
     UIUtil::VariantAnimation* showAnimation();
     UIUtil::VariantAnimation* hideAnimation();
     QVariantAnimation* selectionAnimation();
@@ -287,7 +309,44 @@ private:
     QEasingCurve::Type m_hideCurveType = QEasingCurve::Linear;
     std::unique_ptr<QEasingCurve> m_hideCurve;
     int m_hideDuration = 250;
+    QPointer<CanvasStyleRelay> m_styleRelay;
+    quint64 m_styleRelayKey = 0;
+    bool m_tellsCanvas = false;
 };
+
+// One per canvas: connects once to each map style its idea items follow and
+// hands every signal on to those items in the order they joined, as their
+// own connections did. A map of many ideas so makes a handful of
+// connections to the style instead of six per idea.
+class CanvasStyleRelay : public QObject
+{
+public:
+    explicit CanvasStyleRelay(QObject* parent);
+
+    // The item hears the style from now on, after every item already here.
+    void add(CanvasIdeaNode* item, Document::IdeaMapStyle* style);
+    void remove(CanvasItem* item);
+    int listenerCount() const { return int(m_items.size()); }
+
+private:
+    template<typename Call>
+    void forward(const Document::IdeaMapStyle* style, Call call);
+
+    std::map<quint64, CanvasIdeaNode*> m_items;
+    QList<QPointer<Document::IdeaMapStyle>> m_styles;
+    quint64 m_nextKey = 1;
+};
+
+template<typename Call>
+bool CanvasItem::tellCanvas(Call call)
+{
+    Canvas* owner = m_tellsCanvas ? canvas() : nullptr;
+    if (!owner)
+        return true;
+    const QPointer<CanvasItem> self(this);
+    call(owner);
+    return !self.isNull();
+}
 
 template<auto Signal, auto Slot>
 CanvasItem::SignalRoute CanvasItem::route(const char* slotSignature)

@@ -540,6 +540,64 @@ private slots:
         }
     }
 
+    // A change of the map style reaches every idea item of every canvas
+    // showing the document; an item taken off its canvas, and the items of
+    // a canvas that is gone, hear nothing more.
+    void styleReachesEveryCanvasButNotRemovedItems()
+    {
+        makeThreeIdeas();
+        Orbel::Document::IdeaMapStyle* style = m_centre->documentSettings()->ideaMapStyle();
+        QVERIFY(style);
+        auto second = std::make_unique<Canvas>(nullptr, m_fixture->document()->documentNode(), nullptr,
+                                               QUuid::createUuid());
+        second->setDocumentNode(m_fixture->layers());
+        const auto itemsOf = [&](const IdeaNode* idea) {
+            return QList<CanvasIdeaNode*>{ item(idea), second->findCanvasIdea(idea->id()) };
+        };
+        for (IdeaNode* idea : { m_centre, m_left, m_right }) {
+            for (CanvasIdeaNode* each : itemsOf(idea))
+                QVERIFY(each && each->canvas());
+        }
+
+        const QColor longAgo(10, 20, 30);
+        const QColor justNow(200, 100, 50);
+        const QColor fill(201, 17, 99);
+        style->setAgeColors({ longAgo, justNow });
+        style->setAgeNoOfMins(77);
+        style->setIdeaFillColorPalette(QList<QColor>(12, fill));
+        for (IdeaNode* idea : { m_centre, m_left, m_right }) {
+            for (CanvasIdeaNode* each : itemsOf(idea)) {
+                QCOMPARE(each->ageColorLongAgo(), longAgo);
+                QCOMPARE(each->ageColorJustNow(), justNow);
+                QCOMPARE(each->ageNoOfMins(), 77);
+                QCOMPARE(each->Orbel::ShapeLib::ShapeDrawData::fillColor(), fill);
+            }
+        }
+
+        // Taken off the first canvas, the left item waits for its deletion.
+        QPointer<CanvasIdeaNode> removed = item(m_left);
+        removed->removeFromCanvas();
+        QVERIFY(removed);
+        const QColor later(1, 2, 3);
+        style->setAgeColors({ later, justNow });
+        style->setAgeNoOfMins(5);
+        QCOMPARE(removed->ageColorLongAgo(), longAgo);
+        QCOMPARE(removed->ageNoOfMins(), 77);
+        QCOMPARE(second->findCanvasIdea(m_left->id())->ageColorLongAgo(), later);
+        for (CanvasIdeaNode* each : itemsOf(m_centre) + itemsOf(m_right)) {
+            QCOMPARE(each->ageColorLongAgo(), later);
+            QCOMPARE(each->ageNoOfMins(), 5);
+        }
+
+        // With the second canvas gone, the first still hears the style.
+        second.reset();
+        Orbel::Test::flushDeletes();
+        QVERIFY(!removed);
+        style->setAgeNoOfMins(9);
+        QCOMPARE(item(m_centre)->ageNoOfMins(), 9);
+        QCOMPARE(item(m_right)->ageNoOfMins(), 9);
+    }
+
     // Each badge appears in its corner when its display option is on, and
     // not when it is off.
     void badges_data()
