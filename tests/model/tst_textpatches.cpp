@@ -405,6 +405,89 @@ private slots:
         QCOMPARE(edited->plainText(), QStringLiteral("See old here."));
     }
 
+    // However a sibling's body came to link to an idea, and even when it is
+    // the only body among the siblings, retitling the idea rewrites the
+    // link, and undo and redo of the title follow.
+    void retitlingFindsTheOnlyBody_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stored") << "stored";
+        QTest::newRow("typed") << "typed";
+        QTest::newRow("set, cleared, set again") << "set, cleared, set again";
+        QTest::newRow("clearing undone") << "clearing undone";
+        QTest::newRow("setting redone") << "setting redone";
+        QTest::newRow("typed, cleared, typed again") << "typed, cleared, typed again";
+        QTest::newRow("deletion undone") << "deletion undone";
+    }
+    void retitlingFindsTheOnlyBody()
+    {
+        QFETCH(QString, how);
+        LayeredNode* parent = m_fixture->document()->documentNode();
+        m_idea->setText_p(QString());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(addIdea());
+        IdeaNode* target = addIdea();
+        IdeaNode* holder = addIdea();
+        QVERIFY(target && holder);
+        target->setTitle_p(QStringLiteral("old"));
+        const QString body = bodyLinkingTo(target->id(), QStringLiteral("old"));
+        const auto type = [&holder, &body] {
+            QTextCursor cursor(holder->textDocument());
+            cursor.insertHtml(body);
+        };
+        const auto clear = [&holder] {
+            QTextCursor cursor(holder->textDocument());
+            cursor.select(QTextCursor::Document);
+            cursor.removeSelectedText();
+        };
+
+        if (how == QLatin1String("stored")) {
+            holder->setText_p(body);
+        } else if (how == QLatin1String("typed")) {
+            type();
+        } else if (how == QLatin1String("set, cleared, set again")) {
+            holder->setText(body);
+            holder->setText(QString());
+            QCOMPARE(holder->plainText(), QString());
+            holder->setText(body);
+        } else if (how == QLatin1String("clearing undone")) {
+            holder->setText(body);
+            holder->setText(QString());
+            stack()->undo();
+        } else if (how == QLatin1String("setting redone")) {
+            holder->setText(body);
+            stack()->undo();
+            QCOMPARE(holder->plainText(), QString());
+            stack()->redo();
+        } else if (how == QLatin1String("typed, cleared, typed again")) {
+            type();
+            g_now = g_now.addSecs(10);
+            clear();
+            QVERIFY(holder->textDocument()->isEmpty());
+            g_now = g_now.addSecs(10);
+            type();
+        } else if (how == QLatin1String("deletion undone")) {
+            holder->setText(body);
+            const QUuid holderId = holder->id();
+            parent->deleteChild(holder);
+            Orbel::Test::flushDeferredDeletes();
+            stack()->undo();
+            holder = ideaNodeCast(parent->childById(holderId));
+            QVERIFY(holder);
+        }
+        QCOMPARE(holder->plainText(), QStringLiteral("See old here."));
+
+        target->setTitle(QStringLiteral("new"));
+        QCOMPARE(holder->plainText(), QStringLiteral("See new here."));
+        stack()->undo();
+        QCOMPARE(holder->plainText(), QStringLiteral("See old here."));
+        stack()->redo();
+        QCOMPARE(holder->plainText(), QStringLiteral("See new here."));
+        // Retitled again after the redo, it still finds the link.
+        target->setTitle(QStringLiteral("newer"));
+        QCOMPARE(holder->plainText(), QStringLiteral("See newer here."));
+    }
+
     // The ideas a body links to, in text order: "#" and "://#" links name
     // ideas, a web address does not.
     void referencedIdeas()
