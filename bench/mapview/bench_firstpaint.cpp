@@ -71,6 +71,16 @@ QRectF mapRect(const GeneratedMap& map)
     return area;
 }
 
+// The shape each idea shows: the canvas binds it when it posts the idea;
+// without it the baseline's clients would draw only their placeholder.
+void bindShapes(const GeneratedMap& map)
+{
+    for (IdeaNode* idea : map.ideas()) {
+        if (!idea->shape())
+            idea->RestoreShapePtr();
+    }
+}
+
 // The baseline's clients: one per idea, as the item makes its own.
 std::vector<std::unique_ptr<Orbel::ShapeLib::ShapeClient>> clientsFor(const GeneratedMap& map, int count)
 {
@@ -176,6 +186,7 @@ private slots:
         const double zoom = fitZoom(area, size);
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
 
+        bindShapes(map);
         std::vector<double> baseline;
         for (int run = 0; run < 3; ++run) {
             image.fill(Qt::white);
@@ -243,12 +254,7 @@ private slots:
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         const double scale = std::min(zoom, fitZoom(area, size));
 
-        // The shape each idea shows: the canvas binds it when it posts the
-        // idea; without it a client draws only its placeholder.
-        for (IdeaNode* idea : map.ideas()) {
-            if (!idea->shape())
-                idea->RestoreShapePtr();
-        }
+        bindShapes(map);
         auto clients = clientsFor(map, count);
         const std::vector<QLineF> lines = linkLines(map, count);
         std::vector<double> baseline;
