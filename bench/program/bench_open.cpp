@@ -31,6 +31,7 @@
 #include "program/runprogram.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
+#include "tests/support/mapviewof.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
@@ -66,6 +67,7 @@ using Orbel::MMView::CanvasView;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::OrbelApp::MainStartup;
 using Orbel::OrbelBase::AppEnv;
+using Orbel::Test::mapViewOf;
 
 namespace {
 
@@ -88,17 +90,6 @@ struct Clock
     double processor() const { return double(std::clock() - processorStart) * 1000.0 / CLOCKS_PER_SEC; }
     double wallMs() const { return double(wall.nsecsElapsed()) / 1e6; }
 };
-
-MindmapViewImpl* mapViewOf(const DocWindow* window)
-{
-    if (!window)
-        return nullptr;
-    for (Orbel::DocWindowMan::DocViewFrame* frame : window->viewFrames()) {
-        if (auto* view = qobject_cast<MindmapViewImpl*>(frame))
-            return view;
-    }
-    return nullptr;
-}
 
 // The moments of one open: the manager's reading lines, the window's Show
 // and the first Paint of a map view's viewport.

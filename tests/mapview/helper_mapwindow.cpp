@@ -16,6 +16,7 @@
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/mapviewof.h"
 #include "tests/support/programoptionsfixture.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 #include "windows/docwindow.h"
@@ -76,13 +77,7 @@ DocWindowMan::DocWindow* MapWindowFixture::openWindow(Document::DocumentObj* doc
 
 MMView::MindmapViewImpl* MapWindowFixture::mapViewOf(const DocWindowMan::DocWindow* window)
 {
-    if (!window)
-        return nullptr;
-    for (DocWindowMan::DocViewFrame* frame : window->viewFrames()) {
-        if (auto* view = qobject_cast<MMView::MindmapViewImpl*>(frame))
-            return view;
-    }
-    return nullptr;
+    return Test::mapViewOf(window);
 }
 
 Document::IdeaNode* MapWindowFixture::addIdea(Document::DocumentObj* document, const QString& title, double x,
