@@ -44,7 +44,9 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using Orbel::DocMan::DocumentManagerSingleton;
@@ -88,18 +90,18 @@ double residentMB()
     return fields.size() > 1 ? fields.at(1).toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
-template <typename Run>
-double medianOfRuns(Run run, int runs)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+double elapsedMs(const std::function<void()>& run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 template <typename Open>
@@ -281,32 +283,45 @@ private slots:
         (void)opened.release();
         window->show();
         auto* manager = DocumentManagerSingleton::Instance();
-        const int runs = ideas >= 10000 ? 5 : 9;
+        // The three run in turn, round after round, so that a change in the
+        // machine's load falls on all of them alike; the overheads are the
+        // medians of each round's own ratios.
+        const int rounds = ideas >= 10000 ? 9 : 21;
 
         const QString aloneTarget = m_dir.filePath(QStringLiteral("alone%1.vlod").arg(ideas));
-        const double alone = medianOfRuns(
-            [&] {
-                Orbel::Persistence::XMLStreamDocExporter writer;
-                writer.layersEnabled = true;
-                if (!writer.exportToFile(aloneTarget, doc))
-                    qFatal("the writer failed");
-            },
-            runs);
-        const double saved = medianOfRuns(
-            [&] {
-                if (!manager->saveWindowDocument(window))
-                    qFatal("the save failed");
-            },
-            runs);
-        const double autoSaved = medianOfRuns(
-            [&] {
-                if (!manager->autoSave(doc))
-                    qFatal("the autosave failed");
-            },
-            runs);
-        qInfo("%d ideas: exportToFile alone %.1f ms, saveWindowDocument %.1f ms (%+.1f %%), autoSave %.1f ms "
-              "(%+.1f %%), file %.1f MB",
-              ideas, alone, saved, (saved - alone) * 100.0 / alone, autoSaved, (autoSaved - alone) * 100.0 / alone,
+        const std::function<void()> writeAlone = [&] {
+            Orbel::Persistence::XMLStreamDocExporter writer;
+            writer.layersEnabled = true;
+            if (!writer.exportToFile(aloneTarget, doc))
+                qFatal("the writer failed");
+        };
+        const std::function<void()> save = [&] {
+            if (!manager->saveWindowDocument(window))
+                qFatal("the save failed");
+        };
+        const std::function<void()> autoSave = [&] {
+            if (!manager->autoSave(doc))
+                qFatal("the autosave failed");
+        };
+        std::vector<double> alone, saved, autoSaved, saveRatio, autoSaveRatio;
+        for (int round = 0; round < rounds; ++round) {
+            alone.push_back(elapsedMs(writeAlone));
+            saved.push_back(elapsedMs(save));
+            autoSaved.push_back(elapsedMs(autoSave));
+            saveRatio.push_back(saved.back() / alone.back());
+            autoSaveRatio.push_back(autoSaved.back() / alone.back());
+        }
+        const auto spread = [](std::vector<double> ratios) {
+            std::sort(ratios.begin(), ratios.end());
+            return std::make_pair((ratios.at(ratios.size() / 4) - 1) * 100.0,
+                                  (ratios.at(ratios.size() * 3 / 4) - 1) * 100.0);
+        };
+        const auto [saveLow, saveHigh] = spread(saveRatio);
+        const auto [autoLow, autoHigh] = spread(autoSaveRatio);
+        qInfo("%d ideas, %d rounds: exportToFile alone %.1f ms, saveWindowDocument %.1f ms (%+.1f %%, quartiles "
+              "%+.1f..%+.1f), autoSave %.1f ms (%+.1f %%, quartiles %+.1f..%+.1f), file %.1f MB",
+              ideas, rounds, median(alone), median(saved), (median(saveRatio) - 1) * 100.0, saveLow, saveHigh,
+              median(autoSaved), (median(autoSaveRatio) - 1) * 100.0, autoLow, autoHigh,
               QFileInfo(named).size() / (1024.0 * 1024.0));
         delete window;
         flushDeferredDeletes();
