@@ -1,8 +1,5 @@
 #include "helper_mapinput.h"
 
-#include "mapview/view/mindmapviewimpl.h"
-#include "windows/docviewframe.h"
-#include "windows/docwindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -12,17 +9,6 @@
 #include <utility>
 
 namespace Orbel::Test {
-
-MMView::MindmapViewImpl* mapViewOf(const DocWindowMan::DocWindow* window)
-{
-    if (!window)
-        return nullptr;
-    for (DocWindowMan::DocViewFrame* frame : window->viewFrames()) {
-        if (auto* view = qobject_cast<MMView::MindmapViewImpl*>(frame))
-            return view;
-    }
-    return nullptr;
-}
 
 ViewportMouse::ViewportMouse(std::function<QWidget*()> target)
     : m_target(std::move(target))

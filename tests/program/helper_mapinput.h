@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/mapviewof.h"
+
 #include <QEvent>
 #include <QPoint>
 
@@ -7,17 +9,7 @@
 
 class QWidget;
 
-namespace Orbel::DocWindowMan {
-class DocWindow;
-}
-namespace Orbel::MMView {
-class MindmapViewImpl;
-}
-
 namespace Orbel::Test {
-
-// The map view a document window shows; null without one.
-MMView::MindmapViewImpl* mapViewOf(const DocWindowMan::DocWindow* window);
 
 // Mouse input on a widget (the map's viewport) as a user gives it. The
 // events carry a clock of their own, far enough apart that separate clicks
