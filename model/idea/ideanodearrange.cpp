@@ -453,6 +453,14 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    if (sliced && end - begin == 1 && outermost.ideas.at(begin) == this
+        && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
+        // A list, chain or circular chain without children places nothing:
+        // its walk would seed the idea's place from where it is stored and
+        // write back the same place. Every child of a wide map is one.
+        m_layoutPosition = UIUtil::Vec2D();
+        return;
+    }
     const OrbelUtil::OperationHandle operation =
         sliced ? OrbelUtil::OperationHandle() : startOperation(tr("auto arrange"));
     // The sorts by heading number climb each chain once per arrangement.
