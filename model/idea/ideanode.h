@@ -875,7 +875,15 @@ public:
     // The layout menu: sets the layout and re-arranges from the top of the
     // run of ancestors that share it, turned away from the parent.
     void changeSubtreeLayout(int layer, int newLayout, bool skipCollapsed);
-    UIUtil::Vec2D layoutPosition() const { return m_layoutPosition; }
+    const UIUtil::Vec2D& layoutPosition() const { return m_layoutPosition; }
+    // The layouts' inner loops visit every idea of a subtree at each level
+    // of a deep tree: they read the stored place in place (null without
+    // one) and write the scratch layout position directly.
+    const IdeaLayerPosition* storedPlace(int layer) const
+    {
+        return layer >= 0 && layer < m_positions.size() ? &m_positions.at(layer) : nullptr;
+    }
+    UIUtil::Vec2D& layoutPlace() { return m_layoutPosition; }
     // With withSubtree the ideas below follow: turned about the parent
     // under a star parent or about circleCentre under a circular chain,
     // else translated. A target that is no number changes nothing.

@@ -107,6 +107,13 @@ struct OutermostWalk
     std::vector<int> layouts;
     std::vector<int> levels;
     std::vector<const LinkNode*> titledUpLinks;
+    std::vector<char> linesUp;
+    // The title shape sizes, found when first asked for.
+    std::vector<QSizeF> shapeSizes;
+    std::vector<char> shapeSized;
+    // The ideas whose lists a nested arrangement grew (ensureLayerCount
+    // grows them once; later calls change nothing).
+    std::vector<char> grown;
 };
 OutermostWalk outermost;
 
@@ -147,12 +154,17 @@ void indexOutermostWalk()
     walk.layouts.reserve(std::size_t(count));
     walk.levels.reserve(std::size_t(count));
     walk.titledUpLinks.reserve(std::size_t(count));
+    walk.linesUp.reserve(std::size_t(count));
     for (const IdeaNode* idea : std::as_const(walk.ideas)) {
         walk.layouts.push_back(idea->subtreeLayout(walk.layer));
         walk.levels.push_back(idea->level(walk.layer));
         const LinkNode* up = treeUpLink(idea, walk.layer);
         walk.titledUpLinks.push_back(up && !up->title().isEmpty() ? up : nullptr);
+        walk.linesUp.push_back(Global::Enums::isListOrChainLayout(walk.layouts.back()) ? 1 : 0);
     }
+    walk.shapeSizes.resize(std::size_t(count));
+    walk.shapeSized.assign(std::size_t(count), 0);
+    walk.grown.assign(std::size_t(count), 0);
     walk.sound = true;
 }
 
@@ -240,16 +252,30 @@ int linkLineStyleForLayout(int layout)
     return LinePolygon;
 }
 
-QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+namespace {
+
+// The walk of a running arrangement of root itself, which
+// arrangedSubtreeInWalkOrder answers with before the outermost walk.
+const SeededWalk* ownSeededWalk(const IdeaNode* root, int layer)
 {
     for (auto it = seededWalks.crbegin(); it != seededWalks.crend(); ++it) {
         if (it->root != root || it->layer != layer)
             continue;
         if (it->runs != neighbourSequenceRuns() || it->sliced)
-            break;
+            return nullptr;
+        return &*it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+{
+    if (const SeededWalk* own = ownSeededWalk(root, layer)) {
         if (parents)
-            *parents = it->parents;
-        return it->ideas;
+            *parents = own->parents;
+        return own->ideas;
     }
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -288,8 +314,34 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     const OutermostWalk* walk = outermostSlice(root, layer, begin, end);
     if (!walk)
         return std::nullopt;
-    return ArrangedSlice{ &walk->ideas, &walk->parentAt, &walk->layouts, &walk->levels, &walk->titledUpLinks, begin,
-                          end };
+    ArrangedSlice slice;
+    slice.walk = &walk->ideas;
+    slice.parentAt = &walk->parentAt;
+    slice.layouts = &walk->layouts;
+    slice.levels = &walk->levels;
+    slice.titledUpLinks = &walk->titledUpLinks;
+    slice.begin = begin;
+    slice.end = end;
+    slice.linesUp = &walk->linesUp;
+    // The sizes are filled in as the layouts ask for them.
+    slice.shapeSizes = &outermost.shapeSizes;
+    slice.shapeSized = &outermost.shapeSized;
+    return slice;
+}
+
+QSizeF ArrangedSlice::firstShapeSize(qsizetype at) const
+{
+    const std::size_t i = std::size_t(at);
+    (*shapeSizes)[i] = walk->at(at)->titleShapeSize(outermost.layer, false);
+    (*shapeSized)[i] = 1;
+    return (*shapeSizes)[i];
+}
+
+std::optional<ArrangedSlice> arrangedSubtreeSlice(const IdeaNode* root, int layer)
+{
+    if (ownSeededWalk(root, layer))
+        return std::nullopt;
+    return arrangedSlice(root, layer);
 }
 
 bool IdeaNode::holdSequenceUpdate(IdeaNode* idea, int layer)
@@ -348,18 +400,27 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
         return;
     const QList<IdeaNode*> children = childIdeasOf(this, layer);
     const FixedTurn fixedTurn(turn);
+    const double shiftX = shift.x;
+    const double shiftY = shift.y;
+    const double pivotX = pivot.x;
+    const double pivotY = pivot.y;
+    // Each idea below goes where moveLayoutPosition without its subtree
+    // would take it.
+    const auto carryIdea = [&](IdeaNode* idea) {
+        double x = idea->m_layoutPosition.x;
+        double y = idea->m_layoutPosition.y;
+        fixedTurn.turnAbout(x, y, pivotX, pivotY);
+        placeLayoutPosition(idea, x + shiftX, y + shiftY);
+    };
     for (IdeaNode* child : children) {
         if (!child || child == this || CarryPassesOver::passesOver(child))
             continue;
-        const auto carryIdea = [&](IdeaNode* idea) {
-            const UIUtil::Vec2D at = fixedTurn.turnedAbout(idea->m_layoutPosition, pivot);
-            idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + shift.x, at.y + shift.y), false);
-        };
         qsizetype begin = 0;
         qsizetype end = 0;
         if (const OutermostWalk* walk = outermostSlice(child, layer, begin, end)) {
+            IdeaNode* const* ideas = walk->ideas.constData();
             for (qsizetype i = begin; i < end; ++i)
-                carryIdea(walk->ideas.at(i));
+                carryIdea(ideas[i]);
             continue;
         }
         const QList<IdeaNode*> below = arrangedSubtreeInWalkOrder(child, layer);
@@ -376,14 +437,8 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         return;
     }
     const NestingGuard nesting;
-    // position() read in place: nested arrangements read every idea below
-    // them at every level.
-    const auto storedPosition = [](const IdeaNode* idea, int at) {
-        if (at < 0 || at >= idea->m_positions.size())
-            return UIUtil::Vec2D();
-        const IdeaLayerPosition& stored = idea->m_positions.at(at);
-        return UIUtil::Vec2D(double(stored.x), double(stored.y));
-    };
+    // Stored positions are read in place (storedXY): nested arrangements
+    // read every idea below them at every level.
     if (layout == -1)
         layout = subtreeLayout(layer);
     // The outermost arrangement keeps the stored positions it started from:
@@ -398,6 +453,14 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    if (sliced && end - begin == 1 && outermost.ideas.at(begin) == this
+        && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
+        // A list, chain or circular chain without children places nothing:
+        // its walk would seed the idea's place from where it is stored and
+        // write back the same place. Every child of a wide map is one.
+        m_layoutPosition = UIUtil::Vec2D();
+        return;
+    }
     const OrbelUtil::OperationHandle operation =
         sliced ? OrbelUtil::OperationHandle() : startOperation(tr("auto arrange"));
     // The sorts by heading number climb each chain once per arrangement.
@@ -421,7 +484,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         seeded.reserve(subtree.size());
     for (qsizetype i = 0; i < ideaCount; ++i) {
         IdeaNode* idea = ideaAt(i);
-        idea->m_layoutPosition = storedPosition(idea, layer);
+        storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
         if (!sliced)
             seeded.append(idea);
         if (outermostArrangement) {
@@ -490,23 +553,33 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // the outermost arrangement writes them undoably.
     if (sliced && walkHolds && outermostSlice(this, layer, begin, end)) {
         if (isStorableLayer(layer)) {
+            IdeaNode* const* ideas = outermost.ideas.constData() + begin;
+            const IdeaLayerPosition* starts = outermost.positionsAtStart.data() + begin;
+            char* grown = outermost.grown.data() + begin;
             for (qsizetype i = 0; i < ideaCount; ++i) {
-                IdeaNode* idea = ideaAt(i);
-                const UIUtil::Vec2D target = idea->m_layoutPosition;
-                idea->m_layoutPosition = UIUtil::Vec2D();
-                const UIUtil::Vec2D stored = storedPosition(idea, layer);
-                if (!std::isfinite(target.x) || !std::isfinite(target.y)
-                    || (stored.x == target.x && stored.y == target.y))
+                IdeaNode* idea = ideas[i];
+                const double targetX = idea->m_layoutPosition.x;
+                const double targetY = idea->m_layoutPosition.y;
+                idea->m_layoutPosition.x = 0.0;
+                idea->m_layoutPosition.y = 0.0;
+                double storedX = 0.0;
+                double storedY = 0.0;
+                storedXY(idea, layer, storedX, storedY);
+                if (!std::isfinite(targetX) || !std::isfinite(targetY) || (storedX == targetX && storedY == targetY))
                     continue;
                 // The lists grow on an idea's first move, as a move grows them.
-                if (layer >= idea->m_positions.size()
-                    || sameBits(idea->m_positions.at(layer), outermost.positionsAtStart[std::size_t(begin + i)]))
+                if (!grown[i]
+                    && (layer >= idea->m_positions.size() || sameBits(idea->m_positions.at(layer), starts[i]))) {
                     idea->ensureLayerCount(layer + 1);
-                idea->m_positions[layer].x = float(target.x);
-                idea->m_positions[layer].y = float(target.y);
+                    grown[i] = 1;
+                }
+                IdeaLayerPosition& stored = idea->m_positions[layer];
+                stored.x = float(targetX);
+                stored.y = float(targetY);
             }
+        } else {
+            forgetLayoutPositions();
         }
-        forgetLayoutPositions();
         return;
     }
     const QList<IdeaNode*> written = walkHolds && !sliced ? subtree : subtreeInWalkOrder(this, layer);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Orbel::Document {
@@ -84,9 +85,18 @@ void IdeaNode::arrangeCircularChain(int layer, int layout, bool skipCollapsed, d
     UIUtil::layoutRadialTree(root.get(), gaps.sibling, levelGap, TwoPi);
 
     Vec2D origin = position(layer);
-    QList<IdeaNode*> children = arrangedSubtreeInWalkOrder(this, layer);
     const int childLevel = level(layer) + 1;
-    children.removeIf([layer, childLevel](const IdeaNode* idea) { return idea->level(layer) != childLevel; });
+    QList<IdeaNode*> children;
+    if (const std::optional<ArrangedSlice> walked = arrangedSubtreeSlice(this, layer)) {
+        // The levels of the arrangement's walk, read once.
+        for (qsizetype i = walked->begin; i < walked->end; ++i) {
+            if ((*walked->levels)[std::size_t(i)] == childLevel)
+                children.append(walked->walk->at(i));
+        }
+    } else {
+        children = arrangedSubtreeInWalkOrder(this, layer);
+        children.removeIf([layer, childLevel](const IdeaNode* idea) { return idea->level(layer) != childLevel; });
+    }
     QPolygonF ring;
     for (const IdeaNode* child : children) {
         if (child)
@@ -134,6 +144,9 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
 
     Vec2D centre = origin;
     QList<IdeaNode*> moved;
+    // Subtrees that are slices of the arrangement's walk, moved in place.
+    std::vector<std::pair<qsizetype, qsizetype>> movedSlices;
+    const QList<IdeaNode*>* movedWalk = nullptr;
     QRectF bounds;
     int passed = 0;
     for (const RadialLayoutNode* node : root->children) {
@@ -157,28 +170,34 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
         // The subtree comes parents first: each idea's answer extends its
         // parent's instead of walking up to the child again.
         const int childLevel = child->level(layer);
-        const QList<IdeaNode*> members = arrangedSubtreeInWalkOrder(child, layer);
-        const std::optional<ArrangedSlice> slice = arrangedSlice(child, layer);
-        if (slice && slice->end - slice->begin == members.size() && members.constFirst() == child) {
+        if (const std::optional<ArrangedSlice> slice = arrangedSubtreeSlice(child, layer)) {
             // A slice of the arrangement's walk knows each idea's parent.
-            std::vector<char> counted(std::size_t(members.size()), 1);
-            for (qsizetype k = 0; k < members.size(); ++k) {
-                IdeaNode* m = members.at(k);
-                const std::size_t at = std::size_t(slice->begin + k);
-                moved << m;
+            const qsizetype count = slice->end - slice->begin;
+            IdeaNode* const* members = slice->walk->constData() + slice->begin;
+            const qsizetype* parentAt = slice->parentAt->data() + slice->begin;
+            const char* linesUp = slice->linesUp->data() + slice->begin;
+            const int* levels = slice->levels->data() + slice->begin;
+            movedSlices.push_back({ slice->begin, slice->end });
+            std::vector<char> counted(std::size_t(count), 1);
+            for (qsizetype k = 0; k < count; ++k) {
                 bool counts = true;
-                if (Global::Enums::isListOrChainLayout((*slice->layouts)[at])) {
+                if (linesUp[k]) {
                     counts = false;
-                } else if (k > 0 && (*slice->levels)[at] > childLevel) {
-                    const qsizetype parent = (*slice->parentAt)[at] - slice->begin;
+                } else if (k > 0 && levels[k] > childLevel) {
+                    const qsizetype parent = parentAt[k] - slice->begin;
                     counts = parent < 0 || counted[std::size_t(parent)] != 0;
                 }
                 counted[std::size_t(k)] = counts ? 1 : 0;
-                if (k == 0 || counts)
-                    bounds |= m->layoutRect(layer, false);
+                if (k == 0 || counts) {
+                    const IdeaNode* m = members[k];
+                    const Vec2D& at = m->layoutPosition();
+                    bounds |= centredRect(at.x, at.y, slice->shapeSize(slice->begin + k));
+                }
             }
+            movedWalk = slice->walk;
             continue;
         }
+        const QList<IdeaNode*> members = arrangedSubtreeInWalkOrder(child, layer);
         QHash<const IdeaNode*, bool> outside;
         for (IdeaNode* m : members) {
             if (!m)
@@ -202,8 +221,19 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
     const Vec2D shift = inside ? Vec2D(origin.x - centre.x, origin.y - centre.y)
                                : Vec2D(origin.x - bounds.center().x(),
                                        origin.y + bounds.height() / 2 - bounds.center().y());
+    // Every move adds the same shift, so the order of the moves does not
+    // matter.
+    const auto shiftIdea = [&shift](IdeaNode* m) {
+        const Vec2D& at = m->layoutPosition();
+        placeLayoutPosition(m, at.x + shift.x, at.y + shift.y);
+    };
+    for (const auto& [begin, end] : movedSlices) {
+        IdeaNode* const* ideas = movedWalk->constData();
+        for (qsizetype i = begin; i < end; ++i)
+            shiftIdea(ideas[i]);
+    }
     for (IdeaNode* m : moved)
-        m->moveLayoutPosition(layer, Vec2D(m->layoutPosition().x + shift.x, m->layoutPosition().y + shift.y), false);
+        shiftIdea(m);
 }
 
 } // namespace Orbel::Document

@@ -64,6 +64,68 @@ int sideOf(int layout, int index)
     }
 }
 
+struct LineMembers
+{
+    // The child's own layout lines up its children: its subtree keeps its
+    // frame.
+    bool ownLine = false;
+    bool list = false;
+    bool chain = false;
+    bool skipCollapsed = false;
+};
+
+// The member loop of placeLine over a child's subtree held as a slice of
+// the arrangement's walk: each idea takes its stored place (turned into the
+// line's frame unless the child lines up its own children) and widens the
+// box with its rectangle and its titled up-link, as the loop over a copied
+// subtree does.
+void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child, const LineMembers& how,
+                    const UIUtil::Vec2D& u, const FixedTurn& childTurn, const UIUtil::Vec2D& pivot, QRectF& box)
+{
+    const qsizetype count = slice.end - slice.begin;
+    IdeaNode* const* ideas = slice.walk->constData() + slice.begin;
+    const qsizetype* parentAt = slice.parentAt->data() + slice.begin;
+    const char* linesUp = slice.linesUp->data() + slice.begin;
+    const LinkNode* const* titledUpLinks = slice.titledUpLinks->data() + slice.begin;
+    // Ideas below an idea that lines up its own children draw in that
+    // idea's box, not in this one.
+    std::vector<char> blocks(std::size_t(count), 0);
+    for (qsizetype k = 0; k < count; ++k) {
+        IdeaNode* member = ideas[k];
+        const qsizetype parent = parentAt[k] - slice.begin;
+        const bool blocked = k > 0 && parent >= 0 && blocks[std::size_t(parent)];
+        blocks[std::size_t(k)] = blocked || linesUp[k];
+        double x = 0.0;
+        double y = 0.0;
+        storedXY(member, layer, x, y);
+        QRectF rect = centredRect(x, y, slice.shapeSize(slice.begin + k));
+        if (!how.ownLine) {
+            childTurn.turnAbout(x, y, pivot.x, pivot.y);
+            const UIUtil::Vec2D stored = member->circleCentre(layer);
+            double centreX = stored.x;
+            double centreY = stored.y;
+            childTurn.turn(centreX, centreY);
+            rect = alongAcross(rect, u, how.chain);
+            placeLayoutPosition(member, x, y);
+            if (std::isfinite(centreX) && std::isfinite(centreY))
+                member->setCircleCentre_p(layer, UIUtil::Vec2D(centreX, centreY));
+        } else {
+            placeLayoutPosition(member, x, y);
+        }
+        // Passed-over ideas stay with their subtree but take no room.
+        if (blocked || (how.skipCollapsed && member->isCollapsed(layer)))
+            continue;
+        if (isFiniteRect(rect))
+            box |= rect;
+        const LinkNode* up = member == child ? nullptr : titledUpLinks[k];
+        if (how.list && up && !up->title().isEmpty()) {
+            const QRectF title = linkTitleRect(up);
+            if (!title.isNull() && isFiniteRect(title))
+                box |= title;
+        }
+    }
+}
+
 // The line placement for a given layout: placeListOrChain uses the idea's
 // own, an arrangement the layout it was asked for.
 void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis, bool skipCollapsed,
@@ -103,17 +165,23 @@ void placeLine(IdeaNode* idea, int layer, int layout, const UIUtil::Vec2D& axis,
         child->autoArrangeQuietly(layer, skipCollapsed, -turn, false);
 
         const bool ownLine = Global::Enums::isListOrChainLayout(child->subtreeLayout(layer));
-        const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(child, layer);
-        const bool boxedLine = subtree.size() > 1 && ownLine;
+        // Inside an arrangement the subtree is a slice of its walk, walked in
+        // place: the child's subtree is visited again at every level above.
+        const std::optional<ArrangedSlice> walked = arrangedSubtreeSlice(child, layer);
+        const QList<IdeaNode*> subtree = walked ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(child, layer);
+        const qsizetype subtreeSize = walked ? walked->end - walked->begin : subtree.size();
+        const bool boxedLine = subtreeSize > 1 && ownLine;
         QRectF box = child->rect(layer, false);
         if (!boxedLine)
             box = alongAcross(box, u, chain);
         if (!isFiniteRect(box))
             box = QRectF();
         const UIUtil::Vec2D pivot = child->position(layer);
-        const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
         const FixedTurn childTurn(turn);
-        const bool inWalk = arrangedWalkHolds(subtree, child, layer);
+        if (walked)
+            uniteLineSlice(*walked, layer, child, { ownLine, list, chain, skipCollapsed }, u, childTurn, pivot, box);
+        const QList<bool> counted = walked ? QList<bool>() : countedInLayoutBox(subtree, child, layer);
+        const bool inWalk = !walked && arrangedWalkHolds(subtree, child, layer);
         const std::optional<ArrangedSlice> slice = inWalk ? arrangedSlice(child, layer) : std::nullopt;
         for (qsizetype k = 0; k < subtree.size(); ++k) {
             IdeaNode* member = subtree.at(k);

@@ -266,6 +266,21 @@ QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* 
     return counted;
 }
 
+namespace {
+
+LayoutBox finishedLayoutBox(const QRectF& box, const IdeaNode* child)
+{
+    LayoutBox result;
+    result.rect = box;
+    const UIUtil::Vec2D at = child->layoutPosition();
+    result.offset = UIUtil::Vec2D(box.center().x() - at.x, box.center().y() - at.y);
+    if (!isFiniteVector(result.offset))
+        result.offset = UIUtil::Vec2D();
+    return result;
+}
+
+} // namespace
+
 LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const LayoutBoxTurn& turn)
 {
     child->autoArrangeQuietly(layer, skipCollapsed, turn.arrangeAngle, false);
@@ -273,10 +288,62 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
     if (!isFiniteRect(box))
         box = QRectF();
     const UIUtil::Vec2D pivot = child->position(layer);
-    const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(child, layer);
-    const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
     const FixedTurn positionTurn(turn.positionTurn);
     const FixedTurn centreTurn(turn.centreTurn);
+    // Inside an arrangement the subtree is a slice of its walk, walked in
+    // place: the child's subtree is visited again at every level above.
+    if (const std::optional<ArrangedSlice> walked = arrangedSubtreeSlice(child, layer)) {
+        const qsizetype count = walked->end - walked->begin;
+        IdeaNode* const* ideas = walked->walk->constData() + walked->begin;
+        const qsizetype* parentAt = walked->parentAt->data() + walked->begin;
+        const char* linesUp = walked->linesUp->data() + walked->begin;
+        const LinkNode* const* titledUpLinks = walked->titledUpLinks->data() + walked->begin;
+        const bool turnsCentres = turn.centreTurn != 0.0;
+        std::vector<char> blocks(std::size_t(count), 0);
+        for (qsizetype i = 0; i < count; ++i) {
+            IdeaNode* idea = ideas[i];
+            const qsizetype parent = parentAt[i] - walked->begin;
+            const bool blocked = i > 0 && parent >= 0 && blocks[std::size_t(parent)];
+            blocks[std::size_t(i)] = blocked || linesUp[i];
+            const bool turns = i > 0 || turn.turnChild;
+            double x = 0.0;
+            double y = 0.0;
+            storedXY(idea, layer, x, y);
+            const double storedX = x;
+            const double storedY = y;
+            if (turns)
+                positionTurn.turnAbout(x, y, pivot.x, pivot.y);
+            placeLayoutPosition(idea, x, y);
+            if (turns && turnsCentres) {
+                const UIUtil::Vec2D centre = idea->circleCentre(layer);
+                double centreX = centre.x;
+                double centreY = centre.y;
+                centreTurn.turn(centreX, centreY);
+                if (std::isfinite(centreX) && std::isfinite(centreY))
+                    idea->setCircleCentre_p(layer, UIUtil::Vec2D(centreX, centreY));
+            }
+            // Passed-over ideas keep their place in the subtree but take no
+            // room.
+            if (blocked || (skipCollapsed && idea->isCollapsed(layer)))
+                continue;
+            const UIUtil::Vec2D& place = idea->layoutPosition();
+            const QSizeF size = walked->shapeSize(walked->begin + i);
+            const QRectF rect =
+                turn.storedRects ? centredRect(storedX, storedY, size) : centredRect(place.x, place.y, size);
+            if (isFiniteRect(rect))
+                box |= rect;
+            if (i == 0)
+                continue;
+            if (const LinkNode* up = titledUpLinks[i]; up && !up->title().isEmpty()) {
+                const QRectF title = linkTitleRect(up);
+                if (!title.isNull() && isFiniteRect(title))
+                    box |= title;
+            }
+        }
+        return finishedLayoutBox(box, child);
+    }
+    const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(child, layer);
+    const QList<bool> counted = countedInLayoutBox(subtree, child, layer);
     const bool inWalk = arrangedWalkHolds(subtree, child, layer);
     const std::optional<ArrangedSlice> slice = inWalk ? arrangedSlice(child, layer) : std::nullopt;
     for (qsizetype i = 0; i < subtree.size(); ++i) {
@@ -312,13 +379,7 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
                 box |= title;
         }
     }
-    LayoutBox result;
-    result.rect = box;
-    const UIUtil::Vec2D at = child->layoutPosition();
-    result.offset = UIUtil::Vec2D(box.center().x() - at.x, box.center().y() - at.y);
-    if (!isFiniteVector(result.offset))
-        result.offset = UIUtil::Vec2D();
-    return result;
+    return finishedLayoutBox(box, child);
 }
 
 QSet<const IdeaNode*> subtreesPlacedLater(IdeaNode* root, int layer, const QSet<const IdeaNode*>& placed)

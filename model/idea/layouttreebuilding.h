@@ -8,12 +8,14 @@
 
 #include "core/uiutil/vec2d.h"
 #include "core/util/headingid.h"
+#include "model/idea/ideanode.h"
 
 #include <QList>
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
 
+#include <cmath>
 #include <functional>
 
 namespace Orbel::UIUtil {
@@ -71,12 +73,58 @@ public:
         const UIUtil::Vec2D relative = turned(UIUtil::Vec2D(point.x - pivot.x, point.y - pivot.y));
         return UIUtil::Vec2D(pivot.x + relative.x, pivot.y + relative.y);
     }
+    // The same two turns on a point held as two numbers, for loops over
+    // every idea of a subtree.
+    bool turns() const { return m_angle != 0.0; }
+    void turn(double& x, double& y) const
+    {
+        if (m_angle == 0.0)
+            return;
+        const double turnedX = x * m_cos - y * m_sin;
+        const double turnedY = y * m_cos + x * m_sin;
+        x = turnedX;
+        y = turnedY;
+    }
+    void turnAbout(double& x, double& y, double pivotX, double pivotY) const
+    {
+        if (m_angle == 0.0)
+            return;
+        double relativeX = x - pivotX;
+        double relativeY = y - pivotY;
+        turn(relativeX, relativeY);
+        x = pivotX + relativeX;
+        y = pivotY + relativeY;
+    }
 
 private:
     double m_angle;
     double m_cos;
     double m_sin;
 };
+
+// What the layouts read and write of every idea of a subtree at each level
+// of a deep tree, without a call or a vector per idea: the stored position
+// as position gives it, the rectangle of a size centred on a point, and the
+// scratch layout position set as moveLayoutPosition without a subtree sets
+// it (a place that is no number is ignored).
+inline void storedXY(const IdeaNode* idea, int layer, double& x, double& y)
+{
+    const IdeaLayerPosition* stored = idea->storedPlace(layer);
+    x = stored ? double(stored->x) : 0.0;
+    y = stored ? double(stored->y) : 0.0;
+}
+inline QRectF centredRect(double x, double y, const QSizeF& size)
+{
+    return QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
+}
+inline void placeLayoutPosition(IdeaNode* idea, double x, double y)
+{
+    if (std::isfinite(x) && std::isfinite(y)) {
+        UIUtil::Vec2D& place = idea->layoutPlace();
+        place.x = x;
+        place.y = y;
+    }
+}
 
 // A box of the size measured along and across the direction d.
 LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& direction);

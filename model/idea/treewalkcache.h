@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QtGlobal>
 
 #include <optional>
@@ -47,10 +48,27 @@ struct ArrangedSlice
     const std::vector<const LinkNode*>* titledUpLinks = nullptr;
     qsizetype begin = 0;
     qsizetype end = 0;
+    // For each idea of the walk: whether its layout lines up its children
+    // (a list or chain), and its title shape size once asked for.
+    const std::vector<char>* linesUp = nullptr;
+    std::vector<QSizeF>* shapeSizes = nullptr;
+    std::vector<char>* shapeSized = nullptr;
+    // titleShapeSize(layer, false) of the idea at the place in walk, asked
+    // of the idea once per arrangement.
+    QSizeF shapeSize(qsizetype at) const
+    {
+        return (*shapeSized)[std::size_t(at)] ? (*shapeSizes)[std::size_t(at)] : firstShapeSize(at);
+    }
+
+private:
+    QSizeF firstShapeSize(qsizetype at) const;
 };
 // None outside an arrangement, for an idea its walk does not hold, or when
 // that walk is not a plain tree walk or the tree was renumbered since.
 std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer);
+// The slice only where arrangedSubtreeInWalkOrder would answer with those
+// very ideas: the layouts then walk it in place instead of copying it.
+std::optional<ArrangedSlice> arrangedSubtreeSlice(const IdeaNode* root, int layer);
 
 // The ideas childIdeaIterator gives, in its order, from one copy of the
 // parent's neighbour list (the iterator copies it at every step).
