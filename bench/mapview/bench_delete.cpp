@@ -66,6 +66,9 @@ private slots:
         QTest::addColumn<int>("mapSize");
         QTest::addColumn<int>("selected");
         QTest::addColumn<bool>("withChildren");
+        // A tenth of the map at two sizes: the view's share must grow as
+        // the model's does.
+        QTest::newRow("100 leaves of 1000") << 1000 << 100 << false;
         QTest::newRow("1000 leaves of 10000") << 10000 << 1000 << false;
         QTest::newRow("30 ideas with children of 300") << 300 << 30 << true;
     }
@@ -129,12 +132,17 @@ private slots:
         map.stack()->undo();
         QCoreApplication::processEvents();
         const double viewUndo = elapsedMs(timer);
+        timer.restart();
+        map.stack()->redo();
+        QCoreApplication::processEvents();
+        const double viewRedo = elapsedMs(timer);
 
         qInfo("%lld ideas selected of %d", qlonglong(chosen.size()), count);
         qInfo("delete: view %.1f ms, model %.1f ms, ratio %.2f (no goal set; reported)", viewDelete, modelDelete,
               modelDelete > 0 ? viewDelete / modelDelete : 0.0);
         qInfo("undo:   view %.1f ms, model %.1f ms, ratio %.2f (no goal set; reported)", viewUndo, modelUndo,
               modelUndo > 0 ? viewUndo / modelUndo : 0.0);
+        qInfo("redo:   view %.1f ms", viewRedo);
 
         if (view->canvasView())
             view->canvasView()->setScene(nullptr);

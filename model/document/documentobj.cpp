@@ -19,7 +19,6 @@
 #include "model/settings/documentsettingswatcher.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 #include <QUndoCommand>
 
 #include <functional>
@@ -232,13 +231,7 @@ void DocumentObj::onStateChanged(int, int newState)
         // collapsed state on each layer, and the canvas would fit its rect
         // over all ideas for each announcement: ideas squared times layers.
         // It fits once, after the last.
-        const QPointer<CanvasNode> canvas = canvasNode();
-        if (canvas)
-            canvas->holdFitToIdeas();
-        const auto release = qScopeGuard([&canvas] {
-            if (canvas)
-                canvas->releaseFitToIdeas();
-        });
+        const CanvasFitHold hold(canvasNode());
         m_root->setStateRecursive(Node::Active);
     }
     for (const QPointer<IdeaRefTableModel>& model : std::as_const(m_refTableModels)) {

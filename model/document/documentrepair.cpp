@@ -16,8 +16,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -370,13 +368,7 @@ void DocumentObj::repairNodeTree(bool force)
     if (m_state == Node::Active) {
         // Each idea that becomes active shows itself: the canvas fits its
         // rect once after all of them.
-        const QPointer<CanvasNode> heldCanvas = canvasNode();
-        if (heldCanvas)
-            heldCanvas->holdFitToIdeas();
-        const auto release = qScopeGuard([&heldCanvas] {
-            if (heldCanvas)
-                heldCanvas->releaseFitToIdeas();
-        });
+        const CanvasFitHold hold(canvasNode());
         const QList<Node*> children = livingChildren(layers);
         for (Node* child : children) {
             if (drawableNodeCast(child) && child->state() != Node::Active)

@@ -501,6 +501,10 @@ bool CanvasNode::changeValue(QList<T>& list, int layer, const T& value, const T&
 
 void CanvasNode::setCanvasRect_p(int layer, const QRectF& rect)
 {
+    // A rect set while the fit is held is the last word on the layer, as it
+    // was when every request fitted at once: the held fit must not replace
+    // it at the release.
+    m_pendingFitLayers.removeAll(layer);
     // QRectF compares fuzzily; the rect reports no change flag of its own.
     if (changeValue(m_rects, layer, rect, canvasRect(layer)) && state() == Active)
         emitRectChanged(layer);
@@ -566,6 +570,7 @@ void CanvasNode::setRotationCenterIdeaId_p(int layer, const QUuid& ideaId)
 
 void CanvasNode::setCanvasRects(const QList<QRectF>& rects)
 {
+    m_pendingFitLayers.clear();
     m_rects = rects.mid(0, LayeredNode::MaxLayerCount);
     ensureLayerCount(layerCount());
 }

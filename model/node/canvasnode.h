@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRectF>
 #include <QSizeF>
@@ -229,6 +230,20 @@ private:
     qint64 m_searchSeed = -1;
     int m_fitHolds = 0;
     QList<int> m_pendingFitLayers;
+};
+
+// Holds the canvas node's fit to its ideas for its lifetime (see
+// CanvasNode::holdFitToIdeas); a canvas gone meanwhile is let be.
+class CanvasFitHold
+{
+public:
+    explicit CanvasFitHold(CanvasNode* canvas);
+    ~CanvasFitHold();
+    CanvasFitHold(const CanvasFitHold&) = delete;
+    CanvasFitHold& operator=(const CanvasFitHold&) = delete;
+
+private:
+    QPointer<CanvasNode> m_canvas;
 };
 
 // The node as a canvas node when its type holds every canvas bit, or none.

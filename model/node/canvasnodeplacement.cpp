@@ -107,6 +107,19 @@ void CanvasNode::releaseFitToIdeas()
         fitCanvasRectToIdeas(layer);
 }
 
+CanvasFitHold::CanvasFitHold(CanvasNode* canvas)
+    : m_canvas(canvas)
+{
+    if (canvas)
+        canvas->holdFitToIdeas();
+}
+
+CanvasFitHold::~CanvasFitHold()
+{
+    if (m_canvas)
+        m_canvas->releaseFitToIdeas();
+}
+
 void CanvasNode::requestFitToIdeas(int layer)
 {
     if (m_fitHolds <= 0)

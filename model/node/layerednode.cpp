@@ -99,6 +99,11 @@ int LayeredNode::type() const
 LayeredNode* LayeredNode::masterLayeredNode() const
 {
     const LayeredNode* node = this;
+    // Nearly every node is its own master, and every layer count asks: no
+    // chain, so no set to guard it against loops.
+    const LayeredNode* first = m_master.data();
+    if (!first || first == node || first->state() == Zombie)
+        return const_cast<LayeredNode*>(node);
     QSet<const LayeredNode*> seen{ node };
     for (;;) {
         const LayeredNode* master = node->m_master.data();

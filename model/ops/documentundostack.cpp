@@ -2,6 +2,7 @@
 
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/node/canvasnode.h"
 #include "model/node/drawablenode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/nodenopop.h"
@@ -31,6 +32,7 @@ void DocumentUndoStack::redo()
     const DepthRaise raise(m_redoDepth);
     if (!canRedo())
         return;
+    const CanvasFitHold hold(heldCanvas());
     baseRedo();
     if (canRedo() && isMarker(command(index())))
         baseRedo();
@@ -42,11 +44,19 @@ void DocumentUndoStack::undo()
     const DepthRaise raise(m_undoDepth);
     if (!canUndo())
         return;
+    const CanvasFitHold hold(heldCanvas());
     if (index() > 1 && isMarker(command(index() - 1)))
         baseUndo();
     if (canUndo())
         baseUndo();
     resolvePendingNeighbours();
+}
+
+CanvasNode* DocumentUndoStack::heldCanvas() const
+{
+    // Every idea a step brings back, hides or removes would have the canvas
+    // refit its rect over all ideas; it refits once, after the step.
+    return m_document ? m_document->canvasNode() : nullptr;
 }
 
 void DocumentUndoStack::resolvePendingNeighbours()

@@ -6,6 +6,7 @@ class QDomNode;
 
 namespace Orbel::Document {
 
+class CanvasNode;
 class DocumentObj;
 
 // The undo stack of one document. Undo and redo step over NodeNopOp
@@ -39,6 +40,8 @@ public:
 
 private:
     bool readRecursive(const QDomNode& node);
+    // The document's canvas node, whose fit to the ideas a step holds.
+    CanvasNode* heldCanvas() const;
     // Turns the neighbour ids that a step restored into live neighbours.
     void resolvePendingNeighbours();
 

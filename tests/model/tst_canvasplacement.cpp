@@ -9,6 +9,7 @@
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/ops/nodesetallcoordsop.h"
 #include "model/settings/documentoptionscontainer.h"
 #include "shapes/shapesquare.h"
 #include "tests/model/helper_modelfixture.h"
@@ -140,6 +141,70 @@ private slots:
         m_canvas->releaseFitToIdeas();
         second->setVisible_p(0, true);
         QCOMPARE(m_canvas->canvasRect(0), both);
+    }
+
+    // An undo or redo step refits the rect once, after the step, to what the
+    // step leaves: the rect before the change after an undo, the rect after
+    // it after a redo, each announced at most once; a rect that the step
+    // itself sets is kept, as when every idea fitted at once.
+    void undoAndRedoFitOnceToWhatTheStepLeaves_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("setsRect");
+        QTest::newRow("deleting ideas") << QStringLiteral("delete") << false;
+        QTest::newRow("hiding ideas") << QStringLiteral("hide") << false;
+        QTest::newRow("collapsing ideas") << QStringLiteral("collapse") << false;
+        QTest::newRow("hiding, then setting the rect") << QStringLiteral("hide") << true;
+    }
+    void undoAndRedoFitOnceToWhatTheStepLeaves()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, setsRect);
+        // A ring of ideas: each one changed takes an edge of the rect with
+        // it, so one fit per idea would announce a new rect each time.
+        QList<IdeaNode*> ideas;
+        for (int i = 0; i < 8; ++i)
+            ideas.append(addIdea(40 + 10 * i, 30, Vec2D(300 * std::cos(i * 0.785), 200 * std::sin(i * 0.785))));
+        m_canvas->fitCanvasRectToIdeas(0);
+        const QRectF before = m_canvas->canvasRect(0);
+        const QRectF stated(-1000, -1000, 2000, 2000);
+        {
+            const Orbel::OrbelUtil::OperationHandle operation = m_layers->startOperation(QStringLiteral("step"));
+            for (int i = 0; i < 8; i += 2) {
+                if (change == QLatin1String("delete"))
+                    m_layers->deleteChild(ideas.at(i));
+                else if (change == QLatin1String("hide"))
+                    ideas.at(i)->setVisible(0, false);
+                else
+                    ideas.at(i)->setCollapsed(0, true);
+            }
+            if (setsRect)
+                m_layers->pushOp(new NodeSetAllCoordsOp(m_layers, 0, {}, stated), true);
+        }
+        const QRectF after = m_canvas->canvasRect(0);
+        QVERIFY(after != before);
+        QRectF shown;
+        for (int i = 1; i < 8; i += 2)
+            shown |= ideas.at(i)->rect(0, false);
+        QCOMPARE(after, setsRect ? stated : shown.adjusted(-100, -100, 100, 100));
+
+        // Undoing a stated rect may announce the earlier one before the fit.
+        const int undoAnnouncements = setsRect ? 2 : 1;
+        QSignalSpy rects(m_canvas, &CanvasNode::rectChanged);
+        for (int round = 0; round < 2; ++round) {
+            m_fixture->stack()->undo();
+            QCOMPARE(m_canvas->canvasRect(0), before);
+            QVERIFY(rects.count() >= 1 && rects.count() <= undoAnnouncements);
+            QCOMPARE(rects.last().at(2).toRectF(), before);
+            rects.clear();
+            m_fixture->stack()->redo();
+            QCOMPARE(m_canvas->canvasRect(0), after);
+            QCOMPARE(rects.count(), 1);
+            QCOMPARE(rects.takeFirst().at(2).toRectF(), after);
+        }
+        // Nothing stays held: a change fits at once again.
+        ideas.at(7)->setVisible_p(0, false);
+        QVERIFY(m_canvas->canvasRect(0) != after);
     }
 
     // Made active, every idea announces its visibility and collapsed state
