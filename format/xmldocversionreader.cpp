@@ -1,6 +1,7 @@
 #include "format/xmldocversionreader.h"
 
 #include "core/util/exception.h"
+#include "format/xmltokeniser.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -113,34 +114,9 @@ qsizetype firstMalformedUtf8(const QByteArray& bytes)
             ++i;
             continue;
         }
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
+        const qsizetype length = XMLTokeniser::utf8SequenceLength(data + i, size - i);
+        if (length == 0)
             return i;
-        }
-        if (i + length > size)
-            return i;
-        if (data[i + 1] < low || data[i + 1] > high)
-            return i;
-        for (int k = 2; k < length; ++k) {
-            if (data[i + k] < 0x80 || data[i + k] > 0xBF)
-                return i;
-        }
         i += length;
     }
     return -1;

@@ -3,6 +3,7 @@
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/inflate.h"
 #include "core/util/versionid.h"
+#include "format/xmltokeniser.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -20,8 +21,12 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +45,11 @@ const QString placeholderTag = QStringLiteral("PlaceHolder");
 const QString partAttribute = QStringLiteral("documentpart");
 const QString mimetypeAttribute = QStringLiteral("mimetype");
 const QString encodingAttribute = QStringLiteral("encoding");
+// The same in the UTF-8 texts the split writes and the merge copies.
+constexpr QByteArrayView placeholderTagUtf8("PlaceHolder");
+constexpr QByteArrayView partAttributeUtf8("documentpart");
+constexpr QByteArrayView mimetypeAttributeUtf8("mimetype");
+constexpr QByteArrayView encodingAttributeUtf8("encoding");
 const QString xmlMimeType = QStringLiteral("application/xml");
 const QString utf8Encoding = QStringLiteral("utf-8");
 const QString rawEncoding = QStringLiteral("raw");
@@ -110,8 +120,8 @@ public:
     QString identical(const DocumentPart& candidate) const
     {
         QString best;
-        for (auto it = m_index.constFind(qHash(candidate.data)); it != m_index.cend() && it.key() == qHash(candidate.data);
-             ++it) {
+        const size_t hash = hashOf(candidate.data);
+        for (auto it = m_index.constFind(hash); it != m_index.cend() && it.key() == hash; ++it) {
             const auto part = m_parts.constFind(it.value());
             if (part != m_parts.cend() && sameContent(*part, candidate) && (best.isNull() || it.value() < best))
                 best = it.value();
@@ -123,7 +133,7 @@ public:
     QString insert(DocumentPart part)
     {
         part.name = uniqueName(part.name, m_parts);
-        m_index.insert(qHash(part.data), part.name);
+        m_index.insert(hashOf(part.data), part.name);
         m_parts.insert(part.name, part);
         return part.name;
     }
@@ -131,8 +141,21 @@ public:
     DocumentPartMap& parts() { return m_parts; }
 
 private:
+    // A payload is looked up and then stored: hashed once.
+    size_t hashOf(const QByteArray& data) const
+    {
+        if (data.constData() != m_hashed.constData() || data.size() != m_hashed.size()) {
+            m_hashed = data;
+            m_hash = qHash(data);
+        }
+        return m_hash;
+    }
+
     DocumentPartMap& m_parts;
     QMultiHash<size_t, QString> m_index;
+    // The data hashed last, kept so that its bytes stay where they are.
+    mutable QByteArray m_hashed;
+    mutable size_t m_hash = 0;
 };
 
 PartAttributes storePayload(const QByteArray& payload, int maxPartSize, bool compress, const QString& pattern,
@@ -169,52 +192,71 @@ PartAttributes storePayload(const QByteArray& payload, int maxPartSize, bool com
 }
 
 // Text as the DOM writer escapes it: in attribute values also quotes and
-// the white space that attribute reading would turn into spaces.
-void appendDomEscaped(QString* out, QStringView text, bool attribute)
+// the white space that attribute reading would turn into spaces. Over UTF-8:
+// no byte of a longer sequence is ASCII.
+template <typename Out>
+void appendDomEscaped(Out* out, QByteArrayView text, bool attribute)
 {
     qsizetype copied = 0;
     const qsizetype size = text.size();
+    const char* const data = text.data();
+    // The bytes that may be replaced.
+    static constexpr auto special = [] {
+        std::array<bool, 256> bytes {};
+        for (const char c : { '<', '&', '"', '>', '\r', '\n', '\t' })
+            bytes[static_cast<unsigned char>(c)] = true;
+        return bytes;
+    }();
     for (qsizetype i = 0; i < size; ++i) {
-        QLatin1String replacement;
-        switch (text[i].unicode()) {
-        case u'<': replacement = QLatin1String("&lt;"); break;
-        case u'&': replacement = QLatin1String("&amp;"); break;
-        case u'"':
+        if (!special[static_cast<unsigned char>(data[i])])
+            continue;
+        QByteArrayView replacement;
+        switch (data[i]) {
+        case '<': replacement = "&lt;"; break;
+        case '&': replacement = "&amp;"; break;
+        case '"':
             if (attribute)
-                replacement = QLatin1String("&quot;");
+                replacement = "&quot;";
             break;
-        case u'>':
-            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
-                replacement = QLatin1String("&gt;");
+        case '>':
+            if (i >= 2 && data[i - 1] == ']' && data[i - 2] == ']')
+                replacement = "&gt;";
             break;
-        case u'\r': replacement = QLatin1String("&#xd;"); break;
-        case u'\n':
+        case '\r': replacement = "&#xd;"; break;
+        case '\n':
             if (attribute)
-                replacement = QLatin1String("&#xa;");
+                replacement = "&#xa;";
             break;
-        case u'\t':
+        case '\t':
             if (attribute)
-                replacement = QLatin1String("&#x9;");
+                replacement = "&#x9;";
             break;
         default: break;
         }
-        if (replacement.size() == 0)
+        if (replacement.isEmpty())
             continue;
-        out->append(text.mid(copied, i - copied));
-        out->append(replacement);
+        out->append(data + copied, i - copied);
+        out->append(replacement.data(), replacement.size());
         copied = i + 1;
     }
-    out->append(text.mid(copied));
+    out->append(data + copied, size - copied);
+}
+
+// The split writes its parts into a standard string, which grows more
+// cheaply by small pieces than a QByteArray.
+void append(std::string* out, QByteArrayView text)
+{
+    out->append(text.data(), std::size_t(text.size()));
 }
 
 // The nodes of an XML text as a flat list in document order: element
-// names, attributes and texts as spans of one string (or of the decoded text
+// names, attributes and texts as UTF-8 spans of one string (or of the text
 // itself), each element with its parent and the end of its subtree. The
 // DOM reader's view: white space alone is no text, CDATA always is.
 class XmlNodes
 {
 public:
-    // Text in the kept strings, or in the decoded source of a quick reading.
+    // Text in the kept strings, or in the source of a quick reading.
     struct Span
     {
         qsizetype offset = 0;
@@ -260,17 +302,18 @@ public:
         m_attributes.clear();
     }
 
-    Span keep(QStringView text)
+    Span keep(QByteArrayView text)
     {
         const Span span { m_strings.size(), text.size() };
         m_strings.append(text);
         return span;
     }
-    QStringView view(const Span& span) const
+    Span keep(QStringView text) { return keep(QByteArrayView(text.toUtf8())); }
+    QByteArrayView view(const Span& span) const
     {
-        return QStringView(span.source ? m_source : m_strings).mid(span.offset, span.size);
+        return QByteArrayView(span.source ? m_source : m_strings).sliced(span.offset, span.size);
     }
-    QStringView attribute(const Item& element, QStringView name, bool* found = nullptr) const
+    QByteArrayView attribute(const Item& element, QByteArrayView name, bool* found = nullptr) const
     {
         for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
             if (view(m_attributes.at(a).name) == name) {
@@ -284,8 +327,8 @@ public:
         return {};
     }
 
-    QString m_source;
-    QString m_strings;
+    QByteArray m_source;
+    QByteArray m_strings;
     std::vector<Item> m_items;
     std::vector<Attribute> m_attributes;
 };
@@ -322,15 +365,15 @@ private:
         PartAttributes part;
     };
 
-    QStringView view(const Span& span) const { return m_nodes.view(span); }
-    QStringView nameOf(qint32 item) const { return view(m_nodes.m_items.at(item).name); }
+    QByteArrayView view(const Span& span) const { return m_nodes.view(span); }
+    QByteArrayView nameOf(qint32 item) const { return view(m_nodes.m_items.at(item).name); }
     bool isElement(qint32 item) const { return m_nodes.m_items.at(item).kind == ElementKind; }
     bool isText(qint32 item) const
     {
         return m_nodes.m_items.at(item).kind == TextKind || m_nodes.m_items.at(item).kind == CDataKind;
     }
     qint32 after(qint32 item) const { return isElement(item) ? m_nodes.m_items.at(item).end : item + 1; }
-    QStringView attribute(qint32 element, QStringView name) const
+    QByteArrayView attribute(qint32 element, QByteArrayView name) const
     {
         const Item& item = m_nodes.m_items.at(element);
         for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
@@ -339,7 +382,7 @@ private:
         }
         return {};
     }
-    bool hasAttribute(qint32 element, QStringView name) const
+    bool hasAttribute(qint32 element, QByteArrayView name) const
     {
         const Item& item = m_nodes.m_items.at(element);
         for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
@@ -395,9 +438,11 @@ private:
 
     void cutIntoPart(qint32 element, const QString& nameAttribute, const QString& nameValue, const QString& pattern)
     {
-        QString text;
+        std::string text;
+        text.reserve(std::size_t(m_nodes.m_items.at(element).closeEnd - m_nodes.m_items.at(element).tagStart));
         writeElement(element, 0, &text);
-        const PartAttributes part = store(text.toUtf8(), pattern, xmlMimeType, utf8Encoding);
+        const PartAttributes part =
+            store(QByteArray(text.data(), qsizetype(text.size())), pattern, xmlMimeType, utf8Encoding);
         m_changes.insert(element, Change { true, nameAttribute, nameValue, part });
     }
     void setPayloadPart(qint32 element, const PartAttributes& part)
@@ -407,7 +452,7 @@ private:
     qint32 ownerOf(qint32 element) const
     {
         const qint32 parent = m_nodes.m_items.at(element).parent;
-        if (parent >= 0 && hasAttribute(parent, u"id"))
+        if (parent >= 0 && hasAttribute(parent, "id"))
             return parent;
         return parent >= 0 ? m_nodes.m_items.at(parent).parent : -1;
     }
@@ -420,10 +465,10 @@ private:
 
     // The element and its subtree as the DOM writes them with an indent of
     // one, at the given depth, alone among its siblings.
-    void writeElement(qint32 element, int depth, QString* out) const;
+    void writeElement(qint32 element, int depth, std::string* out) const;
     // Writes the start tag; true when children follow.
-    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, QString* out) const;
-    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, QString* out) const;
+    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
 
     PartStore m_store;
     XmlNodes m_nodes;
@@ -442,34 +487,27 @@ const QStringList splitTags = QStringList { QStringLiteral("DocumentSettings"), 
                                             QStringLiteral("Node") }
     + imageTags;
 
-bool isNameStart(char16_t c)
+// Whether a text is white space alone in Unicode's sense, as the DOM reader
+// sees it (no-break spaces too).
+bool isBlank(QByteArrayView text)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-
-bool isNameChar(char16_t c)
-{
-    return isNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
-}
-
-bool isSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
-
-// Characters the quick reading leaves to the XML reader: controls (and the
-// carriage return, which line-end handling changes), and the two
-// non-characters.
-bool isPlainChar(char16_t c)
-{
-    return c >= 0x20 ? c < 0xfffe : (c == u'\t' || c == u'\n');
+    bool wide = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80)
+            wide = true;
+        else if (byte != ' ' && (byte < '\t' || byte > '\r'))
+            return false;
+    }
+    return !wide || QString::fromUtf8(text).trimmed().isEmpty();
 }
 
 // The quick reading of the common case, a UTF-8 text as the native writer
-// writes it: ASCII names, the predefined entities and character references,
-// CDATA sections, no document type, comments or instructions. It records
-// what the XML reader would and gives up on anything else (or on any fault),
-// and the XML reader then reads the text instead.
+// writes it: ASCII names, the predefined entities and character references
+// of the basic plane, CDATA sections; no document type, comments or
+// instructions. It records what the XML reader would and gives up on
+// anything else (or on any fault), and the XML reader then reads the text
+// instead.
 bool XmlNodes::scan(const QByteArray& xml)
 {
     static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
@@ -481,257 +519,97 @@ bool XmlNodes::scan(const QByteArray& xml)
             break;
         }
     }
-    if (start == 0 && xml.startsWith("<?"))
+    if (start == 0) {
+        if (xml.startsWith("<?"))
+            return false;
+        // A byte-order mark leads a text without a declaration only: after
+        // one it would be text outside the root, a fault.
+        if (xml.startsWith("\xEF\xBB\xBF"))
+            start = 3;
+    }
+    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
+    if (!Persistence::XMLTokeniser::plainCharacters(text))
         return false;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    m_source = decoder.decode(QByteArrayView(xml).sliced(start));
-    if (decoder.hasError())
-        return false;
-    const QChar* const data = m_source.constData();
-    const qsizetype size = m_source.size();
-    qsizetype at = 0;
+    Persistence::XMLTokeniser::Rules rules;
+    rules.comments = false;
+    rules.valueWhiteSpace = true;
+    rules.reservedNames = true;
+    rules.maxAttributes = 65;
+    rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
+    Persistence::XMLTokeniser tokeniser(text, rules);
+    m_source = xml;
+    const char* const base = xml.constData();
+    const auto sourceSpan = [base](std::string_view part) {
+        return Span { qsizetype(part.data() - base), qsizetype(part.size()), true };
+    };
+    const auto sourceOffset = [start](std::size_t position) { return start + qsizetype(position); };
+    // A text or value with references or (in a value) white space to
+    // normalise is kept resolved; any other is a span of the source.
+    const auto resolvedSpan = [&](std::string_view written, bool value) {
+        const bool plain = value ? std::none_of(written.begin(), written.end(),
+                                                [](char c) { return c == '&' || c == '\t' || c == '\n'; })
+                                 : written.find('&') == std::string_view::npos;
+        if (plain)
+            return sourceSpan(written);
+        const Span span { m_strings.size(), 0 };
+        Persistence::XMLTokeniser::appendResolved(written, value, &m_strings);
+        return Span { span.offset, m_strings.size() - span.offset };
+    };
     std::vector<qint32> open;
-    bool rootSeen = false;
-
-    const auto sourceSpan = [](qsizetype from, qsizetype to) { return Span { from, to - from, true }; };
-    const auto skipSpace = [&] {
-        while (at < size && isSpace(data[at].unicode()))
-            ++at;
-    };
-    const auto name = [&](Span* span) {
-        const qsizetype from = at;
-        if (at >= size || !isNameStart(data[at].unicode()))
+    for (;;) {
+        if (!tokeniser.next())
             return false;
-        while (at < size && isNameChar(data[at].unicode()))
-            ++at;
-        *span = sourceSpan(from, at);
-        return true;
-    };
-    // An entity or character reference at "&": its character appended.
-    const auto reference = [&](QString* out) {
-        // Looked for nearby only: a text of many "&" must not cost the square.
-        const qsizetype found = QStringView(m_source).mid(at, 12).indexOf(QLatin1Char(';'));
-        if (found < 0)
-            return false;
-        const qsizetype semicolon = at + found;
-        const QStringView ref = QStringView(m_source).mid(at + 1, semicolon - at - 1);
-        at = semicolon + 1;
-        if (ref == u"lt")
-            out->append(QLatin1Char('<'));
-        else if (ref == u"gt")
-            out->append(QLatin1Char('>'));
-        else if (ref == u"amp")
-            out->append(QLatin1Char('&'));
-        else if (ref == u"quot")
-            out->append(QLatin1Char('"'));
-        else if (ref == u"apos")
-            out->append(QLatin1Char('\''));
-        else if (ref.startsWith(u'#')) {
-            const bool hex = ref.startsWith(u"#x");
-            const QStringView digits = ref.mid(hex ? 2 : 1);
-            uint code = 0;
-            for (const QChar digit : digits) {
-                const char16_t d = digit.unicode();
-                if (d >= u'0' && d <= u'9')
-                    code = code * (hex ? 16 : 10) + (d - u'0');
-                else if (hex && d >= u'a' && d <= u'f')
-                    code = code * 16 + (d - u'a' + 10);
-                else if (hex && d >= u'A' && d <= u'F')
-                    code = code * 16 + (d - u'A' + 10);
-                else
-                    return false;
-            }
-            // Plain characters of the basic plane, and tab, line feed and
-            // carriage return, which references keep as they are (at most
-            // ten digits reach here, so the sum stays in range).
-            if (digits.isEmpty() || code >= 0xd800 || (code < 0x20 && code != 0x9 && code != 0xa && code != 0xd))
-                return false;
-            out->append(QChar(char16_t(code)));
-        } else {
-            return false;
-        }
-        return true;
-    };
-
-    skipSpace();
-    while (at < size) {
-        if (open.empty()) {
-            // Only white space after the root.
-            if (rootSeen)
-                return false;
-            if (data[at] != u'<')
-                return false;
-        }
-        if (data[at] == u'<') {
-            if (at + 1 >= size)
-                return false;
-            const char16_t next = data[at + 1].unicode();
-            if (next == u'/') {
-                const qsizetype closeStart = at;
-                at += 2;
-                Span endName;
-                if (open.empty() || !name(&endName) || view(endName) != view(m_items[open.back()].name))
-                    return false;
-                skipSpace();
-                if (at >= size || data[at] != u'>')
-                    return false;
-                ++at;
-                Item& closed = m_items[open.back()];
-                closed.end = qint32(m_items.size());
-                closed.closeStart = closeStart;
-                closed.closeEnd = at;
-                open.pop_back();
-                if (open.empty())
-                    skipSpace();
-                continue;
-            }
-            if (next == u'!') {
-                if (open.empty() || !QStringView(m_source).mid(at, 9).startsWith(u"<![CDATA["))
-                    return false;
-                const qsizetype from = at + 9;
-                const qsizetype to = m_source.indexOf(QLatin1String("]]>"), from);
-                if (to < 0)
-                    return false;
-                for (qsizetype i = from; i < to; ++i) {
-                    if (!isPlainChar(data[i].unicode()))
-                        return false;
-                }
-                Item item { CDataKind, {}, sourceSpan(from, to) };
-                item.parent = open.back();
-                m_items.push_back(item);
-                at = to + 3;
-                continue;
-            }
-            // A start tag.
-            Item item { ElementKind, {}, {} };
-            item.tagStart = at;
-            ++at;
-            if (!name(&item.name))
-                return false;
+        switch (tokeniser.kind()) {
+        case Persistence::XMLTokeniser::Kind::StartElement: {
+            Item item { ElementKind, sourceSpan(tokeniser.name()), {} };
+            item.tagStart = sourceOffset(tokeniser.tokenStart());
+            item.tagEnd = sourceOffset(tokeniser.tokenEnd());
             item.parent = open.empty() ? -1 : open.back();
             item.firstAttribute = qint32(m_attributes.size());
-            bool empty = false;
-            for (;;) {
-                const qsizetype before = at;
-                skipSpace();
-                if (at >= size)
-                    return false;
-                if (data[at] == u'>') {
-                    ++at;
-                    break;
-                }
-                if (data[at] == u'/') {
-                    if (at + 1 >= size || data[at + 1] != u'>')
-                        return false;
-                    at += 2;
-                    empty = true;
-                    break;
-                }
-                Attribute attribute;
-                if (at == before || !name(&attribute.name))
-                    return false;
-                skipSpace();
-                if (at >= size || data[at] != u'=')
-                    return false;
-                ++at;
-                skipSpace();
-                if (at >= size || (data[at] != u'"' && data[at] != u'\''))
-                    return false;
-                const QChar quote = data[at++];
-                const qsizetype from = at;
-                QString decoded;
-                bool changed = false;
-                qsizetype copied = from;
-                while (at < size && data[at] != quote) {
-                    const char16_t c = data[at].unicode();
-                    if (c == u'&' || c == u'\t' || c == u'\n') {
-                        decoded.append(QStringView(m_source).mid(copied, at - copied));
-                        changed = true;
-                        if (c == u'&') {
-                            if (!reference(&decoded))
-                                return false;
-                        } else {
-                            // Attribute values read white space as spaces.
-                            decoded.append(QLatin1Char(' '));
-                            ++at;
-                        }
-                        copied = at;
-                        continue;
-                    }
-                    if (c == u'<' || !isPlainChar(c))
-                        return false;
-                    ++at;
-                }
-                if (at >= size)
-                    return false;
-                if (changed) {
-                    decoded.append(QStringView(m_source).mid(copied, at - copied));
-                    attribute.value = keep(decoded);
-                } else {
-                    attribute.value = sourceSpan(from, at);
-                }
-                ++at;
-                // Each attribute is compared with the others: many are left
-                // to the reader.
-                if (qint32(m_attributes.size()) - item.firstAttribute > 64)
-                    return false;
-                for (qint32 a = item.firstAttribute; a < qint32(m_attributes.size()); ++a) {
-                    if (view(m_attributes[a].name) == view(attribute.name))
-                        return false;
-                }
-                m_attributes.push_back(attribute);
-            }
-            item.attributeCount = qint32(m_attributes.size()) - item.firstAttribute;
-            item.tagEnd = at;
-            const qint32 index = qint32(m_items.size());
-            if (empty) {
-                item.end = index + 1;
-                item.closeStart = at;
-                item.closeEnd = at;
-            }
+            item.attributeCount = qint32(tokeniser.attributes().size());
+            for (const Persistence::XMLTokeniser::Attribute& attribute : tokeniser.attributes())
+                m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
+            open.push_back(qint32(m_items.size()));
             m_items.push_back(item);
-            rootSeen = true;
-            if (!empty)
-                open.push_back(index);
-            else if (open.empty())
-                skipSpace();
-            continue;
+            break;
         }
-        // Text up to the next tag.
-        const qsizetype from = at;
-        QString decoded;
-        bool changed = false;
-        qsizetype copied = from;
-        while (at < size && data[at] != u'<') {
-            const char16_t c = data[at].unicode();
-            if (c == u'&') {
-                decoded.append(QStringView(m_source).mid(copied, at - copied));
-                changed = true;
-                if (!reference(&decoded))
+        case Persistence::XMLTokeniser::Kind::EndElement: {
+            Item& closed = m_items[open.back()];
+            closed.end = qint32(m_items.size());
+            closed.closeStart = sourceOffset(tokeniser.tokenStart());
+            closed.closeEnd = sourceOffset(tokeniser.tokenEnd());
+            open.pop_back();
+            break;
+        }
+        case Persistence::XMLTokeniser::Kind::Characters: {
+            const std::string_view written = tokeniser.value();
+            const bool references = written.find('&') != std::string_view::npos;
+            const Span span = references ? resolvedSpan(written, false) : sourceSpan(written);
+            if (isBlank(view(span))) {
+                // A reference that made white space: the reader's own rule
+                // for such text is left to it.
+                if (references)
                     return false;
-                copied = at;
-                continue;
+                break;
             }
-            if (!isPlainChar(c) || (c == u'>' && at >= from + 2 && data[at - 1] == u']' && data[at - 2] == u']'))
-                return false;
-            ++at;
+            Item item { TextKind, {}, span };
+            item.parent = open.back();
+            m_items.push_back(item);
+            break;
         }
-        QStringView text = QStringView(m_source).mid(from, at - from);
-        if (changed) {
-            decoded.append(QStringView(m_source).mid(copied, at - copied));
-            // A reference that made white space: the reader's own rule for
-            // such text is left to it.
-            if (decoded.trimmed().isEmpty())
-                return false;
-            text = decoded;
+        case Persistence::XMLTokeniser::Kind::CData: {
+            Item item { CDataKind, {}, sourceSpan(tokeniser.value()) };
+            item.parent = open.back();
+            m_items.push_back(item);
+            break;
         }
-        if (text.trimmed().isEmpty())
-            continue;
-        Item item { TextKind, {}, changed ? keep(text) : sourceSpan(from, at) };
-        item.parent = open.back();
-        m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::Comment:
+            // Not taken by the rules.
+            return false;
+        case Persistence::XMLTokeniser::Kind::EndDocument:
+            return true;
+        }
     }
-    return rootSeen && open.empty();
 }
 
 bool XmlNodes::read(const QByteArray& xml, QString* error)
@@ -801,51 +679,57 @@ bool XmlNodes::read(const QByteArray& xml, QString* error)
     return true;
 }
 
-bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, QString* out) const
+bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const
 {
     if (!previousIsText)
-        out->append(QString(depth, QLatin1Char(' ')));
+        out->append(depth, ' ');
     const auto change = m_changes.constFind(element);
-    const auto writeAttribute = [out](QStringView name, QStringView value) {
-        out->append(QLatin1Char(' '));
-        out->append(name);
-        out->append(QLatin1String("=\""));
+    const auto writeAttribute = [out](QByteArrayView name, QByteArrayView value) {
+        *out += ' ';
+        append(out, name);
+        out->append("=\"");
         appendDomEscaped(out, value, true);
-        out->append(QLatin1Char('"'));
+        *out += '"';
     };
     const auto endLine = [&] {
         if (!nextIsText)
-            out->append(QLatin1Char('\n'));
+            *out += '\n';
     };
     if (change != m_changes.cend() && change->placeholder) {
-        out->append(QLatin1Char('<'));
-        out->append(placeholderTag);
-        writeAttribute(change->nameAttribute, change->nameValue);
-        writeAttribute(partAttribute, change->part.documentpart);
-        writeAttribute(mimetypeAttribute, change->part.mimetype);
-        writeAttribute(encodingAttribute, change->part.encoding);
-        out->append(QLatin1String("/>"));
+        *out += '<';
+        append(out, placeholderTagUtf8);
+        writeAttribute(change->nameAttribute.toUtf8(), change->nameValue.toUtf8());
+        writeAttribute(partAttributeUtf8, change->part.documentpart.toUtf8());
+        writeAttribute(mimetypeAttributeUtf8, change->part.mimetype.toUtf8());
+        writeAttribute(encodingAttributeUtf8, change->part.encoding.toUtf8());
+        out->append("/>");
         endLine();
         return false;
     }
     const Item& item = m_nodes.m_items.at(element);
-    out->append(QLatin1Char('<'));
-    out->append(view(item.name));
+    *out += '<';
+    append(out, view(item.name));
     const PartAttributes* part = change != m_changes.cend() ? &change->part : nullptr;
+    QByteArray partValues[3];
+    if (part) {
+        partValues[0] = part->documentpart.toUtf8();
+        partValues[1] = part->mimetype.toUtf8();
+        partValues[2] = part->encoding.toUtf8();
+    }
     bool partWritten[3] = { false, false, false };
     for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-        const QStringView name = view(m_nodes.m_attributes.at(a).name);
-        QStringView value = view(m_nodes.m_attributes.at(a).value);
+        const QByteArrayView name = view(m_nodes.m_attributes.at(a).name);
+        QByteArrayView value = view(m_nodes.m_attributes.at(a).value);
         // A stored payload's attributes take the place of any the element had.
         if (part) {
-            if (name == partAttribute) {
-                value = part->documentpart;
+            if (name == partAttributeUtf8) {
+                value = partValues[0];
                 partWritten[0] = true;
-            } else if (name == mimetypeAttribute) {
-                value = part->mimetype;
+            } else if (name == mimetypeAttributeUtf8) {
+                value = partValues[1];
                 partWritten[1] = true;
-            } else if (name == encodingAttribute) {
-                value = part->encoding;
+            } else if (name == encodingAttributeUtf8) {
+                value = partValues[2];
                 partWritten[2] = true;
             }
         }
@@ -853,25 +737,25 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
     }
     if (part) {
         if (!partWritten[0])
-            writeAttribute(partAttribute, part->documentpart);
+            writeAttribute(partAttributeUtf8, partValues[0]);
         if (!partWritten[1])
-            writeAttribute(mimetypeAttribute, part->mimetype);
+            writeAttribute(mimetypeAttributeUtf8, partValues[1]);
         if (!partWritten[2])
-            writeAttribute(encodingAttribute, part->encoding);
+            writeAttribute(encodingAttributeUtf8, partValues[2]);
     }
     const qint32 first = firstChild(element);
     if (first < 0) {
-        out->append(QLatin1String("/>"));
+        out->append("/>");
         endLine();
         return false;
     }
-    out->append(QLatin1Char('>'));
+    *out += '>';
     if (!isText(first))
-        out->append(QLatin1Char('\n'));
+        *out += '\n';
     return true;
 }
 
-void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, QString* out) const
+void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, std::string* out) const
 {
     const Item& item = m_nodes.m_items.at(index);
     switch (item.kind) {
@@ -879,39 +763,39 @@ void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool next
         appendDomEscaped(out, view(item.text), false);
         break;
     case CDataKind:
-        out->append(QLatin1String("<![CDATA["));
-        out->append(view(item.text));
-        out->append(QLatin1String("]]>"));
+        out->append("<![CDATA[");
+        append(out, view(item.text));
+        out->append("]]>");
         break;
     case CommentKind:
         if (!previousIsText)
-            out->append(QString(depth, QLatin1Char(' ')));
-        out->append(QLatin1String("<!--"));
-        out->append(view(item.text));
-        if (view(item.text).endsWith(QLatin1Char('-')))
-            out->append(QLatin1Char(' '));
-        out->append(QLatin1String("-->"));
+            out->append(depth, ' ');
+        out->append("<!--");
+        append(out, view(item.text));
+        if (view(item.text).endsWith('-'))
+            *out += ' ';
+        out->append("-->");
         if (!nextIsText)
-            out->append(QLatin1Char('\n'));
+            *out += '\n';
         break;
     case InstructionKind:
-        out->append(QLatin1String("<?"));
-        out->append(view(item.name));
-        out->append(QLatin1Char(' '));
-        out->append(view(item.text));
-        out->append(QLatin1String("?>\n"));
+        out->append("<?");
+        append(out, view(item.name));
+        *out += ' ';
+        append(out, view(item.text));
+        out->append("?>\n");
         break;
     case EntityKind:
-        out->append(QLatin1Char('&'));
-        out->append(view(item.name));
-        out->append(QLatin1Char(';'));
+        *out += '&';
+        append(out, view(item.name));
+        *out += ';';
         break;
     case ElementKind:
         break;
     }
 }
 
-void Splitter::writeElement(qint32 element, int depth, QString* out) const
+void Splitter::writeElement(qint32 element, int depth, std::string* out) const
 {
     // Without recursion: a chain of ideas nests as deep as it is long.
     struct Open
@@ -929,12 +813,12 @@ void Splitter::writeElement(qint32 element, int depth, QString* out) const
         Open& top = open.back();
         if (top.next < 0) {
             if (!top.lastWasText)
-                out->append(QString(top.depth - 1, QLatin1Char(' ')));
-            out->append(QLatin1String("</"));
-            out->append(nameOf(top.element));
-            out->append(QLatin1Char('>'));
+                out->append(top.depth - 1, ' ');
+            out->append("</");
+            append(out, nameOf(top.element));
+            *out += '>';
             if (!top.nextIsText)
-                out->append(QLatin1Char('\n'));
+                *out += '\n';
             open.pop_back();
             continue;
         }
@@ -970,11 +854,11 @@ void Splitter::richTextPass()
     for (const QString& tag : { QStringLiteral("RTFText"), QStringLiteral("RTFTip") }) {
         for (const qint32 element : elements(tag)) {
             const qint32 parent = m_nodes.m_items.at(element).parent;
-            if (parent < 0 || !hasAttribute(parent, u"id") || !firstChildIsCData(element))
+            if (parent < 0 || !hasAttribute(parent, "id") || !firstChildIsCData(element))
                 continue;
-            const QString id = safeNameText(attribute(parent, u"id").toString());
+            const QString id = safeNameText(QString::fromUtf8(attribute(parent, "id")));
             const PartAttributes attributes =
-                store(view(m_nodes.m_items.at(firstChild(element)).text).toUtf8(),
+                store(view(m_nodes.m_items.at(firstChild(element)).text).toByteArray(),
                       tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"), QStringLiteral("text/html"),
                       utf8Encoding);
             setPayloadPart(element, attributes);
@@ -990,9 +874,9 @@ void Splitter::tablePass()
         if (!inDocument(element))
             continue;
         const qint32 parent = m_nodes.m_items.at(element).parent;
-        if (parent < 0 || !hasAttribute(parent, u"id"))
+        if (parent < 0 || !hasAttribute(parent, "id"))
             continue;
-        const QString id = safeNameText(attribute(parent, u"id").toString());
+        const QString id = safeNameText(QString::fromUtf8(attribute(parent, "id")));
         cutIntoPart(element, QStringLiteral("tag"), tag, tag + QLatin1Char('_') + id + QStringLiteral("_%1.xml"));
     }
 }
@@ -1003,22 +887,22 @@ bool Splitter::payloadPass(const QString& tag, QString* error)
     const QString format = tag.contains(QLatin1String("PNG")) ? QStringLiteral("png") : QStringLiteral("jpeg");
     for (const qint32 element : elements(tag)) {
         const qint32 owner = ownerOf(element);
-        if (owner < 0 || !hasAttribute(owner, u"id") || !firstChildIsCData(element))
+        if (owner < 0 || !hasAttribute(owner, "id") || !firstChildIsCData(element))
             continue;
-        const QString id = attribute(owner, u"id").toString();
-        const QStringView text = view(m_nodes.m_items.at(firstChild(element)).text);
+        const QString id = QString::fromUtf8(attribute(owner, "id"));
+        const QString text = QString::fromUtf8(view(m_nodes.m_items.at(firstChild(element)).text));
         QByteArray payload;
         QString suffix;
         QString mimetype;
         if (tag == QLatin1String("SVGX64")) {
-            payload = base64ToBytes(text.toString());
+            payload = base64ToBytes(text);
             suffix = QStringLiteral("svgx");
             mimetype = QStringLiteral("image/svgx");
         } else {
             // An image's z64 payload already is its PNG or JPEG file: kept
             // byte for byte rather than decoded and encoded again.
             bool ok = false;
-            payload = uncompressPayload(base64ToBytes(text.toString()), maxPayloadSize, &ok);
+            payload = uncompressPayload(base64ToBytes(text), maxPayloadSize, &ok);
             if (!ok) {
                 if (error)
                     *error = XMLSplitMerge::tr("The data of the element '%1' of '%2' is damaged and cannot be "
@@ -1047,8 +931,8 @@ bool Splitter::nodePass(QString* error)
         const qint32 node = nodes.at(index);
         if (!inDocument(node))
             continue;
-        examined.append(nameOf(node).toString());
-        const QString title = attribute(node, u"title").toString();
+        examined.append(QString::fromUtf8(nameOf(node)));
+        const QString title = QString::fromUtf8(attribute(node, "title"));
         if (title != QLatin1String("document") && title != QLatin1String("resources"))
             continue;
         cutIntoPart(node, QStringLiteral("title"), title,
@@ -1068,9 +952,8 @@ bool Splitter::nodePass(QString* error)
 bool Splitter::run(QString* error)
 {
     // Only what lies inside the one "Orbel" element goes into the parts.
-    const QString rootTag = QStringLiteral("Orbel");
     for (qint32 index = 0; index < qint32(m_nodes.m_items.size()); ++index) {
-        if (isElement(index) && nameOf(index) == rootTag) {
+        if (isElement(index) && nameOf(index) == QByteArrayView("Orbel")) {
             if (++m_roots == 1)
                 m_root = index;
         }
@@ -1082,13 +965,17 @@ bool Splitter::run(QString* error)
     }
     for (const QString& tag : splitTags)
         m_elements.insert(tag, {});
+    // Taken once all are in: an insertion may move the others.
+    std::vector<std::pair<QByteArray, QList<qint32>*>> tags;
+    for (const QString& tag : splitTags)
+        tags.emplace_back(tag.toUtf8(), &m_elements[tag]);
     for (qint32 index = m_root + 1; index < m_nodes.m_items.at(m_root).end; ++index) {
         if (!isElement(index))
             continue;
-        const QStringView name = nameOf(index);
-        for (const QString& tag : splitTags) {
+        const QByteArrayView name = nameOf(index);
+        for (const auto& [tag, found] : tags) {
             if (name == tag) {
-                m_elements[tag].append(index);
+                found->append(index);
                 break;
             }
         }
@@ -1104,10 +991,10 @@ bool Splitter::run(QString* error)
     if (!nodePass(error))
         return false;
 
-    QString text = QStringLiteral("<SplitDoc version=\"2.0\">\n");
+    std::string text = "<SplitDoc version=\"2.0\">\n";
     writeElement(m_root, 1, &text);
-    text.append(QLatin1String("</SplitDoc>\n"));
-    QByteArray main = text.toUtf8();
+    text.append("</SplitDoc>\n");
+    QByteArray main(text.data(), qsizetype(text.size()));
     QString mimetype = xmlMimeType;
     if (m_compress) {
         main = qCompress(main, -1);
@@ -1143,20 +1030,52 @@ bool isPayloadTag(QStringView tag)
         || tag == QLatin1String("BlobZ64") || imageTags.contains(tag);
 }
 
-void appendEscaped(QString* out, QStringView text)
+bool isPayloadTag(QByteArrayView tag)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'<': out->append(QLatin1String("&lt;")); break;
-        case u'>': out->append(QLatin1String("&gt;")); break;
-        case u'&': out->append(QLatin1String("&amp;")); break;
-        case u'"': out->append(QLatin1String("&quot;")); break;
-        case u'\t': out->append(QLatin1String("&#9;")); break;
-        case u'\n': out->append(QLatin1String("&#10;")); break;
-        case u'\r': out->append(QLatin1String("&#13;")); break;
+    return isPayloadTag(QString::fromUtf8(tag));
+}
+
+// Over UTF-8: no byte of a longer sequence is ASCII.
+void appendEscaped(QByteArray* out, QByteArrayView text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '<': out->append("&lt;"); break;
+        case '>': out->append("&gt;"); break;
+        case '&': out->append("&amp;"); break;
+        case '"': out->append("&quot;"); break;
+        case '\t': out->append("&#9;"); break;
+        case '\n': out->append("&#10;"); break;
+        case '\r': out->append("&#13;"); break;
         default: out->append(c); break;
         }
     }
+}
+
+void appendEscaped(QByteArray* out, QStringView text)
+{
+    appendEscaped(out, QByteArrayView(text.toUtf8()));
+}
+
+// Text of the XML reader's source or of a quick reading's, as UTF-8.
+void appendText(QByteArray* out, QStringView text)
+{
+    out->append(text.toUtf8());
+}
+
+void appendText(QByteArray* out, QByteArrayView text)
+{
+    out->append(text);
+}
+
+bool isPartAttribute(QStringView name)
+{
+    return name == partAttribute || name == mimetypeAttribute || name == encodingAttribute;
+}
+
+bool isPartAttribute(QByteArrayView name)
+{
+    return name == partAttributeUtf8 || name == mimetypeAttributeUtf8 || name == encodingAttributeUtf8;
 }
 
 // The merge as one stream pass over each part: the parts' text is copied
@@ -1175,7 +1094,8 @@ public:
     // Copies the one "Orbel" element of the main part with everything
     // resolved into the output.
     bool mergeMain(const QByteArray& payload);
-    const QString& text() const { return m_text; }
+    // In UTF-8.
+    const QByteArray& text() const { return m_text; }
 
 private:
     void fail(const QString& message)
@@ -1210,12 +1130,15 @@ private:
     bool copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth);
     // The start tag of a payload element without the part's attributes, and
     // never an empty-element tag: the data goes inside.
-    template <typename Attributes>
-    void appendPayloadStartTag(QStringView name, const Attributes& attributes);
+    template <typename Name, typename Attributes>
+    void appendPayloadStartTag(Name name, const Attributes& attributes);
+    // The payload's text as the element's last child, and its end tag.
+    template <typename Name>
+    void appendPayloadEnd(const QString& payloadText, Name name);
 
     const DocumentPartMap& m_parts;
     QString* m_error;
-    QString m_text;
+    QByteArray m_text;
     qint64 m_taken = 0;
     int m_replacements = 0;
 };
@@ -1264,7 +1187,7 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
     // after a text already counts the "<" of the next tag.)
     const auto copyUpTo = [&](qint64 end) {
         if (end > copied)
-            m_text.append(QStringView(source).mid(copied, end - copied));
+            appendText(&m_text, QStringView(source).mid(copied, end - copied));
         copied = end;
     };
     const auto tagStart = [&]() { return source.lastIndexOf(QLatin1Char('<'), reader.characterOffset() - 1); };
@@ -1314,13 +1237,7 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
             if (!element.payloadText.isNull()) {
                 // An empty-element tag ends where it began.
                 copyUpTo(reader.characterOffset() == element.startEnd ? element.startEnd : tagStart());
-                // After any content the element kept, as its last child; a
-                // "]]>" inside is split across two sections.
-                m_text.append(QLatin1String("<![CDATA["));
-                m_text.append(QString(element.payloadText).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")));
-                m_text.append(QLatin1String("]]></"));
-                m_text.append(reader.qualifiedName());
-                m_text.append(QLatin1Char('>'));
+                appendPayloadEnd(element.payloadText, reader.qualifiedName());
                 copied = reader.characterOffset();
             }
             if (open.isEmpty()) {
@@ -1340,31 +1257,43 @@ bool Merger::copyElement(QXmlStreamReader& reader, const QString& source, qint64
     }
 }
 
-template <typename Attributes>
-void Merger::appendPayloadStartTag(QStringView name, const Attributes& attributes)
+template <typename Name, typename Attributes>
+void Merger::appendPayloadStartTag(Name name, const Attributes& attributes)
 {
-    m_text.append(QLatin1Char('<'));
-    m_text.append(name);
+    m_text.append('<');
+    appendText(&m_text, name);
     for (const auto& [attributeName, value] : attributes) {
-        if (attributeName == partAttribute || attributeName == mimetypeAttribute || attributeName == encodingAttribute)
+        if (isPartAttribute(attributeName))
             continue;
-        m_text.append(QLatin1Char(' '));
-        m_text.append(attributeName);
-        m_text.append(QLatin1String("=\""));
+        m_text.append(' ');
+        appendText(&m_text, attributeName);
+        m_text.append("=\"");
         appendEscaped(&m_text, value);
-        m_text.append(QLatin1Char('"'));
+        m_text.append('"');
     }
-    m_text.append(QLatin1Char('>'));
+    m_text.append('>');
+}
+
+template <typename Name>
+void Merger::appendPayloadEnd(const QString& payloadText, Name name)
+{
+    // After any content the element kept, as its last child; a "]]>" inside
+    // is split across two sections.
+    m_text.append("<![CDATA[");
+    m_text.append(payloadText.toUtf8().replace("]]>", "]]]]><![CDATA[>"));
+    m_text.append("]]></");
+    appendText(&m_text, name);
+    m_text.append('>');
 }
 
 bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth)
 {
     const std::vector<XmlNodes::Item>& items = nodes.m_items;
-    const QStringView source = nodes.m_source;
+    const QByteArrayView source = nodes.m_source;
     qsizetype copied = items.front().tagStart;
     const auto copyUpTo = [&](qsizetype end) {
         if (end > copied)
-            m_text.append(source.mid(copied, end - copied));
+            m_text.append(source.sliced(copied, end - copied));
         copied = end;
     };
     struct Open
@@ -1380,13 +1309,7 @@ bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int dept
             const Open element = open.takeLast();
             const XmlNodes::Item& closing = items.at(element.element);
             copyUpTo(closing.closeStart);
-            // After any content the element kept, as its last child; a
-            // "]]>" inside is split across two sections.
-            m_text.append(QLatin1String("<![CDATA["));
-            m_text.append(QString(element.payloadText).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>")));
-            m_text.append(QLatin1String("]]></"));
-            m_text.append(nodes.view(closing.name));
-            m_text.append(QLatin1Char('>'));
+            appendPayloadEnd(element.payloadText, nodes.view(closing.name));
             copied = closing.closeEnd;
         }
     };
@@ -1398,13 +1321,13 @@ bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int dept
             ++index;
             continue;
         }
-        const QStringView name = nodes.view(item.name);
+        const QByteArrayView name = nodes.view(item.name);
         bool hasPart = false;
-        const QStringView names = nodes.attribute(item, partAttribute, &hasPart);
-        if (name == placeholderTag) {
+        const QByteArrayView names = nodes.attribute(item, partAttributeUtf8, &hasPart);
+        if (name == placeholderTagUtf8) {
             copyUpTo(item.tagStart);
             QXmlStreamAttributes placeholder;
-            placeholder.append(partAttribute, names.toString());
+            placeholder.append(partAttribute, QString::fromUtf8(names));
             if (!insertPart(placeholder, chain, depth))
                 return false;
             copied = item.closeEnd;
@@ -1413,15 +1336,15 @@ bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int dept
         }
         if (hasPart && isPayloadTag(name)) {
             QByteArray data;
-            if (!payloadOf(names.toString(), &data))
+            if (!payloadOf(QString::fromUtf8(names), &data))
                 return false;
             copyUpTo(item.tagStart);
-            QList<std::pair<QStringView, QStringView>> pairs;
+            QList<std::pair<QByteArrayView, QByteArrayView>> pairs;
             for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a)
                 pairs.append({ nodes.view(nodes.m_attributes.at(a).name), nodes.view(nodes.m_attributes.at(a).value) });
             appendPayloadStartTag(name, pairs);
             copied = item.tagEnd;
-            open.append({ item.end, index, restoredPayloadText(name, data) });
+            open.append({ item.end, index, restoredPayloadText(QString::fromUtf8(name), data) });
         }
         ++index;
     }
@@ -1473,7 +1396,7 @@ bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringLi
             break;
         case QXmlStreamReader::Comment: {
             const qint64 start = source.lastIndexOf(QLatin1String("<!--"), reader.characterOffset() - 1);
-            m_text.append(QStringView(source).mid(start, reader.characterOffset() - start));
+            appendText(&m_text, QStringView(source).mid(start, reader.characterOffset() - start));
             break;
         }
         case QXmlStreamReader::DTD:
@@ -1688,7 +1611,7 @@ namespace {
 
 // The merged document's text without a declaration: 0 on failure (messages
 // appended to *error), 1 with the map's own main part, 2 with a built one.
-int mergedText(const DocumentPartMap& parts, QString* text, QString* error)
+int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error)
 {
     auto fail = [error](const QString& message) {
         if (error)
@@ -1723,12 +1646,12 @@ int mergedText(const DocumentPartMap& parts, QString* text, QString* error)
 int XMLSplitMerge::merge(const DocumentPartMap& parts, QDomDocument& output, QString* error)
 {
     output = QDomDocument();
-    QString text;
+    QByteArray text;
     const int result = mergedText(parts, &text, error);
     if (result == 0)
         return 0;
     QString message;
-    if (!output.setContent(text, false, &message)) {
+    if (!output.setContent(QString::fromUtf8(text), false, &message)) {
         output = QDomDocument();
         if (error)
             *error += message;
@@ -1745,10 +1668,10 @@ int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QStri
             *error = QStringLiteral("Failed to find main document id '%1' in data").arg(mainName);
         return 0;
     }
-    QString text;
+    QByteArray text;
     const int result = mergedText(parts, &text, error);
     if (result != 0)
-        output = xmlDeclaration + text.toUtf8();
+        output = xmlDeclaration + text;
     return result;
 }
 
@@ -1757,10 +1680,10 @@ int XMLSplitMerge::merge(const QMap<QUuid, QJsonDocument>& metaData, const QMap<
 {
     Q_UNUSED(mimeTypes)
     const DocumentPartMap parts = documentPartsFromMetaData(metaData, data, error);
-    QString text;
+    QByteArray text;
     const int result = mergedText(parts, &text, error);
     if (result != 0)
-        output = xmlDeclaration + text.toUtf8();
+        output = xmlDeclaration + text;
     return result;
 }
 
@@ -1829,18 +1752,18 @@ QByteArray XMLSplitMerge::contentsText(const DocumentPartMap& parts)
     // The form the DOM writer gives the manifest, attributes in a fixed order.
     if (parts.isEmpty())
         return QByteArrayLiteral("<!DOCTYPE contents>\n<contents/>\n");
-    QString text = QStringLiteral("<!DOCTYPE contents>\n<contents>\n");
+    QByteArray text = QByteArrayLiteral("<!DOCTYPE contents>\n<contents>\n");
     for (const DocumentPart& part : parts) {
-        text.append(QLatin1String(" <entry name=\""));
-        appendDomEscaped(&text, part.name, true);
-        text.append(QLatin1String("\" mimetype=\""));
-        appendDomEscaped(&text, part.mimetype, true);
-        text.append(QLatin1String("\" encoding=\""));
-        appendDomEscaped(&text, part.encoding, true);
-        text.append(QLatin1String("\"/>\n"));
+        text.append(" <entry name=\"");
+        appendDomEscaped(&text, part.name.toUtf8(), true);
+        text.append("\" mimetype=\"");
+        appendDomEscaped(&text, part.mimetype.toUtf8(), true);
+        text.append("\" encoding=\"");
+        appendDomEscaped(&text, part.encoding.toUtf8(), true);
+        text.append("\"/>\n");
     }
-    text.append(QLatin1String("</contents>\n"));
-    return text.toUtf8();
+    text.append("</contents>\n");
+    return text;
 }
 
 QDomDocument XMLSplitMerge::createContentsDocument(const DocumentPartMap& parts)

@@ -16,6 +16,8 @@
 
 namespace Orbel::Persistence {
 
+class XMLTokeniser;
+
 // Builds the DOM of a native file while the document reads it: one pass of
 // a stream reader, each element handed to the readers once it is whole, so
 // that a large file is never held as one whole tree (the tree reader lets
@@ -31,10 +33,10 @@ namespace Orbel::Persistence {
 //
 // Qt's stream reader decodes the text a character at a time. A file as the
 // writer writes it (no line feed in an attribute, no entity in a text, ASCII
-// names, no processing instruction but the declaration) is tokenised by a
-// scanner of its own instead, which checks the whole text before the first
-// element is handed out: any text it is not sure of (a fault among them) goes
-// to Qt's reader, which then builds, or fails, as always. Both give the same
+// names, no processing instruction but the declaration) is tokenised by
+// XMLTokeniser instead, which checks the whole text before the first element
+// is handed out: any text it is not sure of (a fault among them) goes to
+// Qt's reader, which then builds, or fails, as always. Both give the same
 // DOM.
 class XMLStreamDomSource : public Document::NodeTreeReader::ChildSource
 {
@@ -57,8 +59,8 @@ public:
     // Whether the parse has met a fault; the readers were handed no element
     // from the fault on.
     bool failed() const { return m_failed; }
-    // Whether the text is tokenised by the scanner of its own.
-    bool usesOwnScanner() const { return m_scanner != nullptr; }
+    // Whether the text is tokenised by XMLTokeniser rather than Qt's reader.
+    bool usesOwnScanner() const { return m_tokeniser != nullptr; }
     // The fault and where it is.
     QString errorString() const { return m_reader.errorString(); }
     qint64 lineNumber() const { return m_reader.lineNumber(); }
@@ -69,11 +71,9 @@ public:
     bool attributesOf(const QDomNode& element, QList<Document::DomAttribute>* attributes) const override;
 
 private:
-    class Scanner;
-
     // Applies the next token to the DOM; false at the end or on a fault.
     bool advance();
-    bool advanceScanner();
+    bool advanceTokeniser();
     // What either tokeniser found, applied to the DOM.
     void appendDeclaration(const QString& version, const QString& encoding, bool standalone);
     void appendElement(const QString& name, QList<Document::DomAttribute>&& attributes);
@@ -83,10 +83,10 @@ private:
     bool handedOut(const QDomElement& element) const;
 
     QXmlStreamReader m_reader;
-    // The text the scanner's views point into.
+    // The text the tokeniser's views point into.
     QByteArray m_bytes;
-    std::unique_ptr<Scanner> m_scanner;
-    // One string per element or attribute name the scanner met, shared by
+    std::unique_ptr<XMLTokeniser> m_tokeniser;
+    // One string per element or attribute name the tokeniser met, shared by
     // every element that carries it.
     std::unordered_map<std::string_view, QString> m_names;
     QDomDocument m_document;

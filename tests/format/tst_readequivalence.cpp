@@ -283,6 +283,15 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
     QTest::newRow("unusual reference")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" title=\"&#x00041;\"/>")
         << true;
+    // References at the edges of what the tokeniser takes (six digits, the
+    // last character), and bytes next to the controls it leaves to Qt.
+    QTest::newRow("references at the limits")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&#000065;&#x10FFFF;&#xFFFD;\">"
+                      "<T>&#00065;&amp;x\x7Fy</T><U>\x7F~ \xEF\xBF\xBD&#xE000;&#57344;</U></Orbel>")
+        << true;
+    QTest::newRow("reference of seven digits")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\"><T>&#0000065;</T></Orbel>")
+        << false;
 }
 
 void TestReadEquivalence::streamedDomIsTheWholeDom()

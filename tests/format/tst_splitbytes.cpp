@@ -160,6 +160,12 @@ void TestSplitBytes::quickReadingAgreesWithTheReader_data()
                       "<C><![CDATA[ ]]></C><C><![CDATA[]]></C><RTFText><![CDATA[<p>&amp;</p>]]>"
                       "<![CDATA[]]]]><![CDATA[>]]></RTFText></Text></Node >\n\t<Node title=\"resources\" id=\"s\"/>"
                       "</Node></Orbel >\n\n");
+    // References as long as the quick reading takes them, and characters
+    // beside the controls it leaves to the reader.
+    QTest::newRow("references at the limits")
+        << QByteArray("<?xml version=\"1.0\"?>\n<Orbel a=\"&#x0000041;&#000000065;&#xD7FF;\x7F\">"
+                      "<Node id=\"r\"><Node title=\"document\" id=\"d\"><Text id=\"t\">&#xd;x&#13;\x7F~"
+                      "&#x0000041;</Text></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>");
     QTest::newRow("no declaration, other names")
         << QByteArray("<Orbel><Node id=\"r\"><Node title=\"document\"><a.b-c_d x=\"1\"/></Node><Node title=\"resources\"/>"
                       "</Node></Orbel>");
@@ -251,6 +257,8 @@ void TestSplitBytes::faultsAreReportedAsTheDomReaderReportsThem_data()
     QTest::newRow("cut short") << head + "<Text id=\"a";
     QTest::newRow("text after the root") << head + "</Node></Orbel>tail";
     QTest::newRow("second root") << head + "</Node></Orbel><Orbel/>";
+    QTest::newRow("byte-order mark after the declaration")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xEF\xBB\xBF<Orbel><Node id=\"r\"/></Orbel>");
 }
 
 void TestSplitBytes::faultsAreReportedAsTheDomReaderReportsThem()

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <utility>
+
 using Orbel::Persistence::XMLDocVersionReader;
 using Orbel::Util::Exception;
 using Orbel::Util::VersionId;
@@ -103,6 +105,11 @@ void TestVersionProbe::readsVersion_data()
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + declaration + "<Orbel version=\"1.19\"/>" << "1.19.0";
     QTest::newRow("non-ASCII text")
         << declaration + "<Orbel version=\"1.19\" title=\"Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80\"/>" << "1.19.0";
+    // The last well-formed sequence below each edge of the second byte's
+    // ranges: before the surrogates, U+FFFD, U+10FFFF, the first of four bytes.
+    QTest::newRow("sequences at the edges")
+        << declaration + "<Orbel version=\"1.19\" title=\"\xED\x9F\xBF \xEF\xBF\xBD \xF4\x8F\xBF\xBF \xF0\x90\x80\x80 \xE0\xA0\x80\"/>"
+        << "1.19.0";
     // A byte that is not UTF-8 is fine in a file that declares Latin-1.
     QTest::newRow("Latin-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                                            "<Orbel version=\"1.17\" title=\"caf\xE9\"/>")
@@ -141,6 +148,15 @@ void TestVersionProbe::failsAtTheDamage_data()
     QTest::addRow("bad byte behind a valid sequence")
         << head + "\t<node title=\"" + QByteArray(16, 'x') + "\xC3\xA9" + QByteArray(16, 'y') + "\xE9\"/>\n</Orbel>\n"
         << 4 << 48;
+    // Each edge of the second byte's ranges, just past it: overlong forms of
+    // three and four bytes, a surrogate, beyond U+10FFFF, a lead beyond F4.
+    const std::pair<const char*, QByteArray> pastTheEdge[] = {
+        { "overlong of three bytes", "\xE0\x9F\xBF" }, { "overlong of four bytes", "\xF0\x8F\xBF\xBF" },
+        { "surrogate", "\xED\xA0\x80" },               { "beyond U+10FFFF", "\xF4\x90\x80\x80" },
+        { "lead beyond F4", "\xF5\x80\x80\x80" },
+    };
+    for (const auto& [name, sequence] : pastTheEdge)
+        QTest::addRow("%s", name) << head + "\t<node title=\"" + sequence + "\"/>\n</Orbel>\n" << 4 << 15;
     QTest::addRow("sequence cut at the end") << head + "</Orbel>\n<!--" + QByteArray(20, 'z') + "\xE6\x97" << 5 << 25;
 }
 

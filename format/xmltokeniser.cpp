@@ -1,0 +1,496 @@
+#include "format/xmltokeniser.h"
+
+#include <QByteArrayView>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace Orbel::Persistence {
+
+namespace {
+
+bool isSpace(char c)
+{
+    // A carriage return is no plain character (see plainCharacters()).
+    return c == ' ' || c == '\n' || c == '\t';
+}
+
+struct ByteClasses
+{
+    // Names are ASCII here: letters, digits, '_', '-' and '.'.
+    bool nameStart[256] = {};
+    bool name[256] = {};
+    // What ends an attribute's value or is resolved or normalised in it.
+    bool inValue[256] = {};
+
+    constexpr ByteClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            nameStart[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            name[c] = nameStart[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
+        inValue[int('<')] = true;
+        inValue[int('&')] = true;
+        inValue[int('\n')] = true;
+        inValue[int('\t')] = true;
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+bool isNameStart(char c)
+{
+    return byteClasses.nameStart[static_cast<unsigned char>(c)];
+}
+
+bool isNameChar(char c)
+{
+    return byteClasses.name[static_cast<unsigned char>(c)];
+}
+
+void appendUtf8(QByteArray* out, char32_t c)
+{
+    if (c < 0x80) {
+        out->append(char(c));
+    } else if (c < 0x800) {
+        const char bytes[] = { char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)) };
+        out->append(bytes, 2);
+    } else if (c < 0x10000) {
+        const char bytes[] = { char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)) };
+        out->append(bytes, 3);
+    } else {
+        const char bytes[] = { char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)),
+                               char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F)) };
+        out->append(bytes, 4);
+    }
+}
+
+// The character a predefined entity's name stands for; 0 for another name.
+char32_t predefined(std::string_view name)
+{
+    if (name == "amp")
+        return U'&';
+    if (name == "lt")
+        return U'<';
+    if (name == "gt")
+        return U'>';
+    if (name == "quot")
+        return U'"';
+    if (name == "apos")
+        return U'\'';
+    return 0;
+}
+
+// The value of a character reference's digits (after "#" or "#x"); false
+// for a character that is no digit.
+bool referenceValue(std::string_view digits, bool hex, char32_t* value)
+{
+    char32_t sum = 0;
+    for (const char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return false;
+        sum = sum * (hex ? 16 : 10) + char32_t(digit);
+    }
+    *value = sum;
+    return true;
+}
+
+// The character of a reference already taken, from its name between "&"
+// and ";".
+char32_t referencedCharacter(std::string_view name)
+{
+    if (name.front() != '#')
+        return predefined(name);
+    const bool hex = name.size() > 1 && name[1] == 'x';
+    char32_t value = 0;
+    referenceValue(name.substr(hex ? 2 : 1), hex, &value);
+    return value;
+}
+
+} // namespace
+
+XMLTokeniser::XMLTokeniser(std::string_view text, const Rules& rules, bool checked)
+    : m_text(text)
+    , m_rules(rules)
+    , m_checked(checked)
+{
+}
+
+qsizetype XMLTokeniser::utf8SequenceLength(const unsigned char* data, qsizetype available)
+{
+    const unsigned char lead = data[0];
+    if (lead < 0xC2 || lead > 0xF4)
+        return 0;
+    const qsizetype length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    // The second byte's range excludes overlong forms (after E0 and F0),
+    // surrogates (after ED) and what lies beyond U+10FFFF (after F4).
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (available < length || data[1] < low || data[1] > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (data[i] < 0x80 || data[i] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+bool XMLTokeniser::plainCharacters(std::string_view text)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+    const auto size = qsizetype(text.size());
+    qsizetype i = 0;
+    while (i < size) {
+        // Mostly ASCII without controls: eight bytes at a time while every
+        // byte lies in 0x20..0x7F (no high bit, and no byte below 0x20).
+        while (size - i >= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            constexpr quint64 ones = 0x0101010101010101ULL;
+            constexpr quint64 highs = 0x8080808080808080ULL;
+            // A byte below 0x20 or with its high bit set marks the word.
+            if (((word - ones * 0x20) | word) & highs)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+        const unsigned char c = data[i];
+        if (c >= 0x20 && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c < 0x20) {
+            if (c != '\n' && c != '\t')
+                return false;
+            ++i;
+            continue;
+        }
+        const qsizetype length = utf8SequenceLength(data + i, size - i);
+        // U+FFFE and U+FFFF are no characters.
+        if (length == 0 || (c == 0xEF && data[i + 1] == 0xBF && data[i + 2] >= 0xBE))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool XMLTokeniser::readDeclaration(QString* version, QString* encoding, bool* standalone)
+{
+    const std::string_view opening = m_text.substr(0, 6);
+    if (opening != "<?xml " && opening != "<?xml\t" && opening != "<?xml\n")
+        return false;
+    const std::size_t end = m_text.find("?>");
+    if (end == std::string_view::npos)
+        return false;
+    QXmlStreamReader reader(QByteArray(m_text.data(), qsizetype(end + 2)));
+    if (reader.readNext() != QXmlStreamReader::StartDocument || reader.hasError())
+        return false;
+    *version = reader.documentVersion().toString();
+    *encoding = reader.documentEncoding().toString();
+    // Another encoding's name, even one Qt reads as UTF-8, is left to it.
+    if (!encoding->isEmpty() && encoding->compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+        return false;
+    *standalone = reader.isStandaloneDocument();
+    m_pos = end + 2;
+    return true;
+}
+
+inline std::size_t XMLTokeniser::nameEnd(std::size_t from) const
+{
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
+    std::size_t end = from;
+    while (end < size && isNameChar(data[end]))
+        ++end;
+    return end;
+}
+
+inline void XMLTokeniser::skipSpace()
+{
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
+    while (m_pos < size && isSpace(data[m_pos]))
+        ++m_pos;
+}
+
+bool XMLTokeniser::next()
+{
+    if (m_pendingEnd) {
+        m_pendingEnd = false;
+        m_tokenStart = m_pos;
+        return closeElement();
+    }
+    for (;;) {
+        m_tokenStart = m_pos;
+        if (m_pos >= m_text.size()) {
+            if (!m_rootClosed)
+                return false;
+            m_kind = Kind::EndDocument;
+            return true;
+        }
+        if (m_text[m_pos] != '<') {
+            const std::size_t end = std::min(m_text.find('<', m_pos), m_text.size());
+            const std::string_view run = m_text.substr(m_pos, end - m_pos);
+            m_pos = end;
+            if (m_open.empty()) {
+                // Outside the root only white space.
+                if (!std::all_of(run.begin(), run.end(), isSpace))
+                    return false;
+                continue;
+            }
+            if (!m_checked && !acceptableText(run))
+                return false;
+            m_kind = Kind::Characters;
+            m_value = run;
+            return true;
+        }
+        const std::string_view rest = m_text.substr(m_pos);
+        if (rest.substr(0, 4) == "<!--") {
+            if (!m_rules.comments)
+                return false;
+            const std::size_t end = rest.find("--", 4);
+            if (end == std::string_view::npos || rest.substr(end, 3) != "-->")
+                return false;
+            m_kind = Kind::Comment;
+            m_value = rest.substr(4, end - 4);
+            m_pos += end + 3;
+            return true;
+        }
+        if (rest.substr(0, 9) == "<![CDATA[") {
+            const std::size_t end = rest.find("]]>", 9);
+            if (m_open.empty() || end == std::string_view::npos)
+                return false;
+            m_kind = Kind::CData;
+            m_value = rest.substr(9, end - 9);
+            m_pos += end + 3;
+            return true;
+        }
+        if (rest.substr(0, 2) == "</")
+            return readEndTag();
+        if (rest.size() < 2 || !isNameStart(rest[1]))
+            return false;
+        return readStartTag();
+    }
+}
+
+bool XMLTokeniser::readStartTag()
+{
+    // A second root is a fault.
+    if (m_open.empty() && m_rootSeen)
+        return false;
+    const std::size_t nameStart = m_pos + 1;
+    m_pos = nameEnd(nameStart);
+    m_name = m_text.substr(nameStart, m_pos - nameStart);
+    m_attributes.clear();
+    for (;;) {
+        const std::size_t before = m_pos;
+        skipSpace();
+        if (m_pos >= m_text.size())
+            return false;
+        const char c = m_text[m_pos];
+        if (c == '>' || c == '/')
+            break;
+        // Attributes are set apart by white space.
+        if (m_pos == before || !isNameStart(c))
+            return false;
+        const std::size_t attributeStart = m_pos;
+        m_pos = nameEnd(attributeStart);
+        const std::string_view name = m_text.substr(attributeStart, m_pos - attributeStart);
+        if (!m_rules.reservedNames && name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm'
+            && (name[2] | 0x20) == 'l')
+            return false;
+        skipSpace();
+        if (m_pos >= m_text.size() || m_text[m_pos] != '=')
+            return false;
+        ++m_pos;
+        skipSpace();
+        if (m_pos >= m_text.size() || (m_text[m_pos] != '"' && m_text[m_pos] != '\''))
+            return false;
+        const char quote = m_text[m_pos];
+        const std::size_t valueStart = m_pos + 1;
+        const std::size_t valueEnd = m_text.find(quote, valueStart);
+        if (valueEnd == std::string_view::npos)
+            return false;
+        const std::string_view value = m_text.substr(valueStart, valueEnd - valueStart);
+        // Each attribute is compared with the others: a tag of very many
+        // is left to Qt's reader where the rules say so.
+        if (m_rules.maxAttributes > 0 && m_attributes.size() >= std::size_t(m_rules.maxAttributes))
+            return false;
+        if (!m_checked) {
+            if (!acceptableValue(value))
+                return false;
+            for (const Attribute& earlier : m_attributes) {
+                if (earlier.name == name)
+                    return false;
+            }
+        }
+        m_attributes.push_back({ name, value });
+        m_pos = valueEnd + 1;
+    }
+    if (m_text[m_pos] == '/') {
+        if (m_text.substr(m_pos, 2) != "/>")
+            return false;
+        m_pos += 2;
+        m_pendingEnd = true;
+    } else {
+        ++m_pos;
+    }
+    m_open.push_back(m_name);
+    m_rootSeen = true;
+    m_kind = Kind::StartElement;
+    return true;
+}
+
+bool XMLTokeniser::readEndTag()
+{
+    const std::size_t nameStart = m_pos + 2;
+    m_pos = nameEnd(nameStart);
+    const std::string_view name = m_text.substr(nameStart, m_pos - nameStart);
+    skipSpace();
+    if (m_open.empty() || m_pos >= m_text.size() || m_text[m_pos] != '>' || name != m_open.back())
+        return false;
+    ++m_pos;
+    return closeElement();
+}
+
+bool XMLTokeniser::closeElement()
+{
+    m_name = m_open.back();
+    m_open.pop_back();
+    m_rootClosed = m_open.empty();
+    m_kind = Kind::EndElement;
+    return true;
+}
+
+std::size_t XMLTokeniser::referenceLength(std::string_view text) const
+{
+    if (m_rules.references == References::AnyCharacter) {
+        const std::size_t end = text.substr(0, 13).find(';');
+        if (end == std::string_view::npos || end < 2)
+            return 0;
+        const std::string_view name = text.substr(1, end - 1);
+        if (predefined(name) != 0)
+            return end + 1;
+        if (name.front() != '#' || name.size() < 2)
+            return 0;
+        const bool hex = name[1] == 'x';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        char32_t value = 0;
+        if (digits.empty() || digits.size() > 6 || !referenceValue(digits, hex, &value))
+            return 0;
+        // The characters XML allows.
+        const bool allowed = value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF)
+            || (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
+        return allowed ? end + 1 : 0;
+    }
+    // Looked for nearby only: a text of many "&" must not cost the square.
+    const std::size_t end = text.substr(0, 12).find(';');
+    if (end == std::string_view::npos)
+        return 0;
+    const std::string_view name = text.substr(1, end - 1);
+    if (predefined(name) != 0)
+        return end + 1;
+    if (name.empty() || name.front() != '#')
+        return 0;
+    const bool hex = name.size() > 1 && name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    // At most ten digits fit between "&" and ";": the value stays in range.
+    char32_t value = 0;
+    if (digits.empty() || !referenceValue(digits, hex, &value) || value >= 0xD800
+        || (value < 0x20 && value != 0x9 && value != 0xA && value != 0xD))
+        return 0;
+    return end + 1;
+}
+
+bool XMLTokeniser::acceptableValue(std::string_view value) const
+{
+    const char* const data = value.data();
+    const std::size_t size = value.size();
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasByte = [](quint64 word, char c) {
+        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
+        return (v - ones) & ~v & highs;
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        // Eight bytes at a time while none of them needs a look.
+        if (size - i >= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, data + i, sizeof word);
+            if (!(hasByte(word, '<') | hasByte(word, '&') | hasByte(word, '\n') | hasByte(word, '\t'))) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const std::size_t stop = std::min(size, i + 8); i < stop; ++i) {
+            const char c = data[i];
+            if (!byteClasses.inValue[static_cast<unsigned char>(c)])
+                continue;
+            if (c == '<')
+                return false;
+            if (c == '\n' || c == '\t') {
+                if (!m_rules.valueWhiteSpace)
+                    return false;
+            } else {
+                const std::size_t length = referenceLength(value.substr(i));
+                if (length == 0)
+                    return false;
+                i += length - 1;
+            }
+        }
+    }
+    return true;
+}
+
+bool XMLTokeniser::acceptableText(std::string_view text) const
+{
+    for (std::size_t i = text.find('&'); i != std::string_view::npos; i = text.find('&', i + 1)) {
+        if (referenceLength(text.substr(i)) == 0)
+            return false;
+    }
+    return text.find("]]>") == std::string_view::npos;
+}
+
+void XMLTokeniser::appendResolved(std::string_view written, bool value, QByteArray* out)
+{
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c != '&' && !(value && (c == '\n' || c == '\t')))
+            continue;
+        out->append(written.data() + copied, qsizetype(i - copied));
+        if (c == '&') {
+            const std::size_t end = written.find(';', i);
+            appendUtf8(out, referencedCharacter(written.substr(i + 1, end - i - 1)));
+            i = end;
+        } else {
+            out->append(' ');
+        }
+        copied = i + 1;
+    }
+    out->append(written.data() + copied, qsizetype(written.size() - copied));
+}
+
+QString XMLTokeniser::resolved(std::string_view written, bool value)
+{
+    if (written.find('&') == std::string_view::npos
+        && (!value || written.find_first_of("\n\t") == std::string_view::npos))
+        return QString::fromUtf8(written.data(), qsizetype(written.size()));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(written.size()));
+    appendResolved(written, value, &bytes);
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace Orbel::Persistence
