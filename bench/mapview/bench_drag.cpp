@@ -1,6 +1,7 @@
 // Dragging one idea of a 10,000-idea map (one generated "bushy" map, a link
-// per idea) at fit zoom in a 1920 x 1080 view: 30 mouse moves on the
-// viewport, then the release that writes the move back as one "Move Ideas".
+// per idea) at fit zoom in a 1920 x 1080 view: mouse moves on the viewport
+// (10 over the whole way; ORBEL_BENCH_DRAG_STEPS asks for another count,
+// e.g. 30), then the release that writes the move back as one "Move Ideas".
 // Once for a leaf and once for an idea with about 100 ideas below it.
 // Baseline, in the same run: the same final move written through the model
 // alone, in one operation, without a canvas.
@@ -9,7 +10,8 @@
 // repainted beside its bound (twice the union of the old and new viewport
 // rectangles of the moved items, titles and selection frames included, and
 // of the links that moved with them), and the time of the paint that
-// follows a step.
+// follows a step. Under callgrind (--instr-atstart=no) the steps with their
+// paints are one dump and the release another.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
@@ -197,30 +199,38 @@ private slots:
         sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         movedLinksRegion(); // the press selects: the steps start from here
+        const int asked = std::max(1, qEnvironmentVariableIntValue("ORBEL_BENCH_DRAG_STEPS"));
+        const int stepCount = qEnvironmentVariableIsSet("ORBEL_BENCH_DRAG_STEPS") ? asked : 10;
         std::vector<double> steps;
         std::vector<double> paints;
         qint64 worstArea = 0;
         qint64 worstBound = 0;
         bool overBound = false;
-        for (int i = 1; i <= 30; ++i) {
+        for (int i = 1; i <= stepCount; ++i) {
             const QRegion before = movingRegion();
             meter.painted = 0;
             QElapsedTimer step;
+            ORBEL_CALLGRIND_START();
             step.start();
-            sendMouse(viewport, QEvent::MouseMove, from + (to - from) * i / 30, Qt::NoButton, Qt::LeftButton);
+            sendMouse(viewport, QEvent::MouseMove, from + (to - from) * i / stepCount, Qt::NoButton, Qt::LeftButton);
             steps.push_back(double(step.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("step");
             // Paint outside the step's timing, timed on its own.
+            ORBEL_CALLGRIND_START();
             step.restart();
             QCoreApplication::processEvents();
             paints.push_back(double(step.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("paint");
             const qint64 bound = 2 * regionArea(before + movingRegion() + movedLinksRegion());
             worstArea = std::max(worstArea, meter.painted);
             worstBound = std::max(worstBound, bound);
             overBound = overBound || meter.painted > bound;
         }
+        ORBEL_CALLGRIND_START();
         timer.restart();
         sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         const double release = double(timer.nsecsElapsed()) / 1e6;
+        ORBEL_CALLGRIND_STOP("release");
         QCoreApplication::processEvents();
         viewport->removeEventFilter(&meter);
 
@@ -228,7 +238,8 @@ private slots:
         std::sort(steps.begin(), steps.end());
         const double worstStep = steps.back();
         const double stepGoal = std::max(4.0, baseline);
-        qInfo("%d moving ideas and their links; baseline (model move) %.2f ms", movingIdeas, baseline);
+        qInfo("%d moving ideas and their links, %d steps; baseline (model move) %.2f ms", movingIdeas,
+              stepCount, baseline);
         qInfo("step: median %.2f ms, worst %.2f ms (goal <= %.2f ms) %s", steps[steps.size() / 2], worstStep,
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
         std::sort(paints.begin(), paints.end());

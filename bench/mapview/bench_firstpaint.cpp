@@ -191,6 +191,7 @@ private slots:
         for (int run = 0; run < 3; ++run) {
             image.fill(Qt::white);
             QElapsedTimer timer;
+            ORBEL_CALLGRIND_START();
             timer.start();
             auto clients = clientsFor(map, count);
             const std::vector<QLineF> lines = linkLines(map, count);
@@ -198,12 +199,14 @@ private slots:
             paintClients(painter, map, clients, lines, area, zoom);
             painter.end();
             baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("first paint baseline");
         }
 
         std::vector<double> view;
         for (int run = 0; run < 3; ++run) {
             image.fill(Qt::white);
             QElapsedTimer timer;
+            ORBEL_CALLGRIND_START();
             timer.start();
             auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
             CanvasView canvasView(canvas, nullptr);
@@ -215,6 +218,7 @@ private slots:
             canvasView.render(&painter);
             painter.end();
             view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("first paint view");
             if (run == 0) {
                 // Every link drawn between its two ideas, its path built
                 // once when it got its ends.
@@ -261,11 +265,13 @@ private slots:
         for (int run = 0; run < 5; ++run) {
             image.fill(Qt::white);
             QElapsedTimer timer;
+            ORBEL_CALLGRIND_START();
             timer.start();
             QPainter painter(&image);
             paintClients(painter, map, clients, lines, area, scale);
             painter.end();
             baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("frame baseline");
         }
 
         auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
@@ -274,11 +280,13 @@ private slots:
         for (int run = 0; run < 5; ++run) {
             image.fill(Qt::white);
             QElapsedTimer timer;
+            ORBEL_CALLGRIND_START();
             timer.start();
             QPainter painter(&image);
             canvas->render(&painter, QRectF(QPointF(0, 0), QSizeF(area.size() * scale)), area);
             painter.end();
             view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("frame view");
         }
         delete canvas;
         flushDeferredDeletes();

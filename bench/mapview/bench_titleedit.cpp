@@ -7,7 +7,8 @@
 // the baseline and the repaint that follows it, the area each keystroke repainted beside its bound (twice
 // the editor's, the idea's and its links' viewport rectangles), and how many
 // idea and link items built their geometry again (only the edited idea and
-// its links may).
+// its links may). Under callgrind (--instr-atstart=no) each keystroke, the
+// commit and the repaint after it are dumps of their own.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
@@ -152,21 +153,27 @@ private slots:
         for (const QChar c : typed) {
             meter.painted = 0;
             QElapsedTimer stroke;
+            ORBEL_CALLGRIND_START();
             stroke.start();
             QTest::keyClick(view->viewport(), c.toLatin1());
             QCoreApplication::processEvents();
             strokes.push_back(double(stroke.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("keystroke");
             worstArea = std::max(worstArea, meter.painted);
             worstBound = std::max(worstBound, bound());
         }
         const qint64 othersRebuilt = buildCounts() - othersBefore;
 
+        ORBEL_CALLGRIND_START();
         timer.restart();
         QTest::keyClick(view->viewport(), Qt::Key_Return);
         const double commit = double(timer.nsecsElapsed()) / 1e6;
+        ORBEL_CALLGRIND_STOP("commit");
+        ORBEL_CALLGRIND_START();
         timer.restart();
         QCoreApplication::processEvents();
         const double commitRepaint = double(timer.nsecsElapsed()) / 1e6;
+        ORBEL_CALLGRIND_STOP("repaint after the commit");
         view->viewport()->removeEventFilter(&meter);
         QCOMPARE(edited->title(), QString(oldTitle + typed).simplified());
 

@@ -8,6 +8,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
@@ -23,26 +24,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-// Under valgrind --tool=callgrind --instr-atstart=no only the arrangements
-// are measured (building a map costs far more), one dump per row; elsewhere
-// the requests do nothing.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define ORBEL_CALLGRIND_START()                                                                                      \
-    do {                                                                                                               \
-        CALLGRIND_START_INSTRUMENTATION;                                                                               \
-        CALLGRIND_ZERO_STATS;                                                                                          \
-    } while (false)
-#define ORBEL_CALLGRIND_STOP(name)                                                                                     \
-    do {                                                                                                               \
-        CALLGRIND_DUMP_STATS_AT(name);                                                                                 \
-        CALLGRIND_STOP_INSTRUMENTATION;                                                                                \
-    } while (false)
-#else
-#define ORBEL_CALLGRIND_START() ((void)0)
-#define ORBEL_CALLGRIND_STOP(name) ((void)(name))
-#endif
 
 using namespace Orbel::Document;
 using Orbel::Test::GeneratedMap;

@@ -64,6 +64,9 @@ QMainWindow* enclosingWindow(const QGraphicsView* view, const char* className)
     return nullptr;
 }
 
+// Levels of the scene's index: 64 cells over the scene.
+constexpr int SceneIndexDepth = 6;
+
 } // namespace
 
 Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::Container* container,
@@ -77,10 +80,13 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
     , m_layerTransition(new LayerTransitionAnimation(parent))
 {
     setBackgroundBrush(QBrush(Qt::white));
-    // Ideas and links move, animate and come and go all the time; building
-    // the scene's BSP index over a large map cost more than the first paint
-    // itself (10,000 ideas: first paint 2.6 s with it, 1.2 s without).
-    setItemIndexMethod(QGraphicsScene::NoIndex);
+    // The scene's index keeps its searches (painting a region, hit tests,
+    // the drag's hover search) to the items near. Links are long and sit in
+    // every cell they cross: at the depth the scene would choose (15 levels
+    // on a 10,000-idea map) filing and moving them cost more than walking
+    // every item, and doubled the first paint; a shallow tree does not.
+    setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    setBspTreeDepth(SceneIndexDepth);
     if (documentNode) {
         m_canvasNode = Document::canvasNodeCast(
             documentNode->childByTitle(QStringLiteral("canvas"), Document::Node::CanvasNodeType, false));

@@ -51,24 +51,38 @@ double area(const QRectF& rect)
     return rect.width() * rect.height();
 }
 
-// The items whose shape meets the item's, topmost first, as
-// QGraphicsItem::collidingItems gives them. A shape lies within its bounds,
-// so the scene's cheap bounds query comes first: the scene keeps no index,
-// and asking every item of a large map for its shape on each mouse move
-// cost the drag most of its time.
-QList<QGraphicsItem*> itemsTouching(const QGraphicsItem* item)
+// The items whose bounds meet the item's, topmost first, as
+// QGraphicsItem::collidingItems orders them: a shape lies within its bounds,
+// so the scene's bounds query narrows the shape tests down to these.
+QList<QGraphicsItem*> itemsNear(const QGraphicsItem* item)
 {
-    QList<QGraphicsItem*> touching;
     const QGraphicsScene* scene = item->scene();
     if (!scene)
-        return touching;
-    const QList<QGraphicsItem*> near =
-        scene->items(item->sceneBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
-    for (QGraphicsItem* other : near) {
-        if (other != item && item->collidesWithItem(other, Qt::IntersectsItemShape))
-            touching.append(other);
+        return {};
+    return scene->items(item->sceneBoundingRect(), Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
+}
+
+// Those of the candidates whose shape meets the item's, in their order.
+template <typename List>
+List touchingOf(const QGraphicsItem* item, const List& candidates)
+{
+    List found;
+    for (auto* other : candidates) {
+        if (static_cast<const QGraphicsItem*>(other) != item && item->collidesWithItem(other, Qt::IntersectsItemShape))
+            found.append(other);
     }
-    return touching;
+    return found;
+}
+
+// The items of one type among those near, in their order.
+QList<QGraphicsItem*> ofType(const QList<QGraphicsItem*>& near, int type)
+{
+    QList<QGraphicsItem*> found;
+    for (QGraphicsItem* other : near) {
+        if (other->type() == type)
+            found.append(other);
+    }
+    return found;
 }
 
 } // namespace
@@ -510,8 +524,11 @@ void CanvasIdeaNode::detectHoverToLink()
     if (!owner || !idea || !editingMode(mode) || owner->selectedNodeCount() < 1)
         return;
     const int layer = currentLayer();
-    const QList<QGraphicsItem*> colliding = itemsTouching(this);
-    const QList<CanvasIdeaNode*> ideas = owner->canvasIdeasOf(colliding);
+    // Shapes are tested only for the ideas and links near, which are all
+    // this looks at; a link's shape (the costly test) only once no idea
+    // decides. The results are those of collidingItems, in its order.
+    const QList<QGraphicsItem*> near = itemsNear(this);
+    const QList<CanvasIdeaNode*> ideas = touchingOf(this, owner->canvasIdeasOf(ofType(near, CanvasIdeaNode::Type)));
     QList<CanvasItem*> ideaItemsBelow;
     for (CanvasIdeaNode* item : ideas)
         ideaItemsBelow.append(item);
@@ -533,13 +550,32 @@ void CanvasIdeaNode::detectHoverToLink()
         cancelHoverToLink();
         return;
     }
-    const QList<CanvasLinkNode*> links = owner->canvasLinksOf(colliding);
-    QList<CanvasItem*> linkItemsBelow;
-    for (CanvasLinkNode* item : links)
-        linkItemsBelow.append(item);
-    if (links.isEmpty() || containsLockedItem(linkItemsBelow) || !links.first())
+    const QList<CanvasLinkNode*> candidates = owner->canvasLinksOf(ofType(near, CanvasLinkNode::Type));
+    QList<CanvasItem*> lockable;
+    for (CanvasLinkNode* item : candidates)
+        lockable.append(item);
+    // A locked link touching this stops the hover; while none near is
+    // locked, the topmost touching link is all that counts.
+    CanvasLinkNode* topmost = nullptr;
+    if (containsLockedItem(lockable)) {
+        const QList<CanvasLinkNode*> links = touchingOf(this, candidates);
+        QList<CanvasItem*> linkItemsBelow;
+        for (CanvasLinkNode* item : links)
+            linkItemsBelow.append(item);
+        if (links.isEmpty() || containsLockedItem(linkItemsBelow))
+            return;
+        topmost = links.first();
+    } else {
+        for (CanvasLinkNode* other : candidates) {
+            if (collidesWithItem(other, Qt::IntersectsItemShape)) {
+                topmost = other;
+                break;
+            }
+        }
+    }
+    if (!topmost)
         return;
-    CanvasLinkNode* first = links.first();
+    CanvasLinkNode* first = topmost;
     bool known = false;
     for (const QPointer<CanvasLinkNode>& hovered : std::as_const(m_hoveredLinks))
         known = known || hovered == first;
@@ -568,16 +604,16 @@ bool CanvasIdeaNode::isHoverToLinkValid() const
     const Canvas* owner = m_canvas.data();
     if (!owner || !ideaNode())
         return false;
-    const QList<QGraphicsItem*> colliding = itemsTouching(this);
+    const QList<QGraphicsItem*> near = itemsNear(this);
     const bool rested = QLineF(pos(), m_hoverArmedAt).length() < 10.0;
     if (m_hoveredIdea) {
-        const QList<CanvasIdeaNode*> ideas = owner->canvasIdeasOf(colliding);
+        const QList<CanvasIdeaNode*> ideas = touchingOf(this, owner->canvasIdeasOf(ofType(near, CanvasIdeaNode::Type)));
         return ideas.size() == 1 && ideas.first() == m_hoveredIdea && rested
             && overlapsMoreThan(m_hoveredIdea.data(), 0.25);
     }
     if (m_hoveredLinks.isEmpty())
         return false;
-    const QList<CanvasLinkNode*> links = owner->canvasLinksOf(colliding);
+    const QList<CanvasLinkNode*> links = touchingOf(this, owner->canvasLinksOf(ofType(near, CanvasLinkNode::Type)));
     if (links.size() != 1 || !rested)
         return false;
     bool known = false;

@@ -10,6 +10,26 @@
 #include <algorithm>
 #include <vector>
 
+// Under valgrind --tool=callgrind --instr-atstart=no only what lies between
+// the marks is measured (building a map costs far more), one dump per stop,
+// named; elsewhere the marks do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ORBEL_CALLGRIND_START()                                                                                      \
+    do {                                                                                                               \
+        CALLGRIND_START_INSTRUMENTATION;                                                                               \
+        CALLGRIND_ZERO_STATS;                                                                                          \
+    } while (false)
+#define ORBEL_CALLGRIND_STOP(name)                                                                                     \
+    do {                                                                                                               \
+        CALLGRIND_DUMP_STATS_AT(name);                                                                                 \
+        CALLGRIND_STOP_INSTRUMENTATION;                                                                                \
+    } while (false)
+#else
+#define ORBEL_CALLGRIND_START() ((void)0)
+#define ORBEL_CALLGRIND_STOP(name) ((void)(name))
+#endif
+
 namespace Orbel::Bench {
 
 // Deleting a node defers the deletion of its children, so repeat.
