@@ -239,31 +239,7 @@ void CanvasIdeaTitleEdit::keyPressEvent(QKeyEvent* event)
     QGraphicsProxyWidget::keyPressEvent(event);
 }
 
-bool CanvasIdeaTitleEdit::focusNextPrevChild(bool next)
-{
-    // The editor holds one text: Tab leaves it, which takes the title (see
-    // focusOutEvent), and the view moves the focus on as usual.
-    if (QGraphicsScene* owner = scene(); owner && hasFocus())
-        owner->setFocusItem(nullptr, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return false;
-}
 
-void CanvasIdeaTitleEdit::focusOutEvent(QFocusEvent* event)
-{
-    QGraphicsProxyWidget::focusOutEvent(event);
-    const Qt::FocusReason reason = event ? event->reason() : Qt::OtherFocusReason;
-    auto* canvas = qobject_cast<Canvas*>(scene());
-    if (!canvas || !isEditVisible() || reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason
-        || reason == Qt::PopupFocusReason)
-        return;
-    // Focus leaving an open editor takes its title once; an editor that is
-    // already closed reports nothing.
-    const QPointer<Canvas> guarded(canvas);
-    emit returnPressed(false);
-    // No Return closed it: the canvas's next Return opens an editor again.
-    if (guarded)
-        guarded->setReturnClosedTitleEdit(false);
-}
 
 void CanvasIdeaTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {

@@ -58,8 +58,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,10 +1,13 @@
 // The link item: construction, its ends, the node's wiring and the pointer.
 #include "mapview/items/canvaslinknode.h"
 
+#include "core/features/featuremanager.h"
 #include "core/global/enums.h"
 #include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinktitle.h"
+#include "mapview/items/canvaslinktitleedit.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/programoptions.h"
@@ -21,6 +24,9 @@ namespace Orbel::MMView {
 using Global::Enums::isCircularLayout;
 using Global::Enums::isListOrChainLayout;
 
+bool CanvasLinkNode::s_editLinkTitles = true;
+bool CanvasLinkNode::s_showLinkTitles = true;
+
 CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     : CanvasItem(canvas, link)
     , m_linkNode(link)
@@ -30,6 +36,8 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
         m_backgroundColor = canvas->backgroundColor();
     setShowAnimation(QEasingCurve(QEasingCurve::InOutQuad), 500);
     setHideAnimation(QEasingCurve(QEasingCurve::InOutQuad), 100);
+    s_editLinkTitles = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::EditLinkTitles);
+    s_showLinkTitles = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowLinkTitles);
     if (link) {
         m_direction = link->direction();
         m_arrowStyle = link->arrowStyle();
@@ -51,6 +59,10 @@ CanvasLinkNode::~CanvasLinkNode()
 {
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
+    // The title stands in the scene on its own; a scene being cleared may
+    // delete it first.
+    if (m_titleItem)
+        m_titleItem->deleteLater();
 }
 
 Document::DrawableNode* CanvasLinkNode::node() const
@@ -226,6 +238,8 @@ void CanvasLinkNode::setBackgroundColor(const QColor& color)
         return;
     m_backgroundColor = color;
     updateLinkPointsVisibility();
+    if (m_titleItem)
+        m_titleItem->setCanvasBackgroundColor(color);
 }
 
 void CanvasLinkNode::removeFromCanvas()
@@ -234,6 +248,16 @@ void CanvasLinkNode::removeFromCanvas()
         owner->removeItem(this);
     disconnectEndItem(m_fromItem.data());
     disconnectEndItem(m_toItem.data());
+    if (m_titleEdit) {
+        // Leaving the map takes nothing from the editor.
+        disconnect(m_titleEdit.data(), nullptr, this, nullptr);
+        m_titleEdit->setVisible(false);
+        m_titleEdit->deleteLater();
+    }
+    if (m_titleItem) {
+        m_titleItem->hide();
+        m_titleItem->deleteLater();
+    }
     disconnectFromNode();
     setNode(nullptr);
     m_linkNode = nullptr;
@@ -312,29 +336,39 @@ QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant& v
     return result;
 }
 
+bool CanvasLinkNode::takesPointer(QGraphicsSceneMouseEvent* event)
+{
+    if (isLive() && contains(event->pos()))
+        return true;
+    // Off the link the event goes on to the items beneath.
+    event->ignore();
+    return false;
+}
+
+bool CanvasLinkNode::isPlainLeft(const QGraphicsSceneMouseEvent* event)
+{
+    return event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+}
+
+bool CanvasLinkNode::inEditingMode() const
+{
+    const int mode = root() ? root()->mode() : 0;
+    return mode == CanvasStateRoot::NormalMode || mode == CanvasStateRoot::BrainstormMode
+        || mode == CanvasStateRoot::LinkedBrainstormMode;
+}
+
 void CanvasLinkNode::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!event)
+    if (!event || !takesPointer(event))
         return;
-    if (!isLive() || !contains(event->pos())) {
-        event->ignore();
-        return;
-    }
     CanvasItem::mousePressEvent(event);
 }
 
 void CanvasLinkNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (!event)
+    if (!event || !takesPointer(event))
         return;
-    if (!isLive() || !contains(event->pos())) {
-        event->ignore();
-        return;
-    }
-    const int mode = root() ? root()->mode() : 0;
-    const bool editing = mode == CanvasStateRoot::NormalMode || mode == CanvasStateRoot::BrainstormMode
-        || mode == CanvasStateRoot::LinkedBrainstormMode;
-    if (editing && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier) {
+    if (inEditingMode() && isPlainLeft(event)) {
         if (QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length() < 5.0) {
             // A click on the link: the press selected it, nothing further.
             event->accept();
@@ -342,6 +376,18 @@ void CanvasLinkNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         }
     }
     CanvasItem::mouseReleaseEvent(event);
+}
+
+void CanvasLinkNode::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (!event || !takesPointer(event))
+        return;
+    if (inEditingMode() && isPlainLeft(event) && !isLocked() && titleEditable()) {
+        openTitleEdit();
+        event->accept();
+        return;
+    }
+    CanvasItem::mouseDoubleClickEvent(event);
 }
 
 void CanvasLinkNode::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
@@ -20,6 +21,9 @@ class LinkNode;
 } // namespace Orbel::Document
 
 namespace Orbel::MMView {
+
+class CanvasLinkTitle;
+class CanvasLinkTitleEdit;
 
 // The canvas item of one link, drawn between the items of its two end ideas
 // once the canvas has handed them over.
@@ -134,6 +138,28 @@ public:
     // The width factor at a distance along the centre line.
     double widthAtDistance(double distance);
 
+    // --- Title (canvaslinknode_title.cpp) ----------------------------------
+    // The title item, made on first need: only links with a title to show
+    // have one.
+    CanvasLinkTitle* titleItem() const;
+    CanvasTitleEdit* titleEdit() const override;
+    // The title's rectangle, or 100 by 25 about the title point; the size
+    // is not used.
+    QRectF centredRect(const QSizeF& size) const override;
+    void updateTitleEditState() override;
+    // Where the title is centred; (0, 0) without a path.
+    QPoint titlePoint() const;
+    void placeTitle();
+    // Makes the title item when needed and fills it.
+    void updateTitle();
+    void showTitle();
+    void hideTitle();
+    // Whether the title is to be seen: a title, both ends shown, the link
+    // live and shown on the layer, its location not hidden, no editor open.
+    bool titleShown() const;
+    // Shows or hides the title as titleShown says.
+    void updateTitleVisibility();
+
     void canvasStateChanged(int changes) override;
 
 public slots:
@@ -165,8 +191,17 @@ public slots:
     void handleDottedReferenceLinkChanged(bool dotted);
     void handleConstantLinkWidthFactorChanged(double factor);
     void handleGraduatedLinkWidthFactorChanged(double factor);
+    // The title item asks for the editor: unless locked, the link is
+    // selected and its title opened for typing.
+    void handleOpenTitleEdit();
 
     void handleNodeStateChanged(int state) override;
+    void handleTitleChanged(const QUuid& id, const QString& title) override;
+    void handleFontChanged(const QUuid& id, const QFont& font) override;
+    void handleFillColorChanged(const QUuid& id, const QColor& color) override;
+    void handleTextColorChanged(const QUuid& id, const QColor& color) override;
+    void handleVisibilityChanged(const QUuid& id, int layer, bool visible) override;
+    void handleCollapsedChanged(const QUuid& id, int layer, bool collapsed) override;
     void handleLineColorChanged(const QUuid& id, const QColor& color) override;
     void handlePenStyleChanged(const QUuid& id, Qt::PenStyle style) override;
     void handleLineWidthChanged(const QUuid& id, int width) override;
@@ -180,8 +215,22 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void createTitleEdit() override;
 
 private:
+    // Normal work or brainstorming: clicks select and edit.
+    bool inEditingMode() const;
+    // A pointer event on the link's outline; any other is ignored.
+    bool takesPointer(QGraphicsSceneMouseEvent* event);
+    static bool isPlainLeft(const QGraphicsSceneMouseEvent* event);
+    // Opens the editor over the title, which hides meanwhile.
+    void openTitleEdit();
+    // Whether the link's title may be typed: not under a chain unless a
+    // reference link.
+    bool titleEditable() const;
+    // The point at a fraction of the centre line's length.
+    QPointF pointAlongCentreLine(double fraction) const;
     // The link is alive and the item on a canvas.
     bool isLive() const;
     // Flat map point of a view point and back, through the view state.
@@ -275,6 +324,12 @@ private:
         QPainterPath path;
     };
     mutable HitArea m_hitArea;
+    QPointer<CanvasLinkTitleEdit> m_titleEdit;
+    QPointer<CanvasLinkTitle> m_titleItem;
+    // Whether link titles are typed in place and shown at all; read again
+    // by every new link item.
+    static bool s_editLinkTitles;
+    static bool s_showLinkTitles;
 };
 
 } // namespace Orbel::MMView

@@ -7,6 +7,7 @@
 #include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinktitle.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
@@ -240,8 +241,12 @@ void CanvasLinkNode::handleToLocalMovedTo(const QUuid& id, int layer, const QPoi
 
 void CanvasLinkNode::handleIdeaVisibilityChanged()
 {
-    if (isLive())
-        updateLinkPointsVisibility();
+    if (!isLive())
+        return;
+    updateLinkPointsVisibility();
+    // An end shown late brings a title that was never made yet.
+    if (m_titleItem || !m_title.isEmpty())
+        updateTitleVisibility();
 }
 
 void CanvasLinkNode::handleIdeaAddedToChain(const QUuid&, int layer)

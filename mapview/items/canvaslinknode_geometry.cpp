@@ -4,6 +4,7 @@
 #include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinktitle.h"
 #include "mapview/items/linkpath.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -163,6 +164,7 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
     }
     m_builtInputs = currentInputs();
     m_built = hasEndItems();
+    updateTitleVisibility();
     endGeometryChange();
     if (Canvas* owner = canvas())
         owner->noteItemMoved(this);
@@ -451,9 +453,12 @@ void CanvasLinkNode::updateCentreLine()
         m_centreLine = LinkPath::curveLine(controls, true);
     else
         m_centreLine = controls;
+    if (m_titleItem)
+        m_titleItem->setCentreLine(m_centreLine);
     updateOutline();
     updateDashHoles();
     updateWidthsAndEnds();
+    placeTitle();
     endGeometryChange();
 }
 

@@ -1,9 +1,12 @@
 #include "mapview/items/canvaslinktitleedit.h"
 
+#include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvaslinktitletextedit.h"
 
+#include <QFocusEvent>
+#include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
@@ -23,6 +26,8 @@ CanvasLinkTitleEdit::CanvasLinkTitleEdit(CanvasLinkNode* link)
     m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textEdit->setAcceptRichText(false);
+    // Tab leaves the title (and so takes it) rather than typing into it.
+    m_textEdit->setTabChangesFocus(true);
     m_textEdit->setFrameStyle(QFrame::Box);
     m_textEdit->setMinimumHeight(20);
     m_textEdit->setMinimumWidth(100);
@@ -64,10 +69,14 @@ void CanvasLinkTitleEdit::hideEdit()
 {
     hide();
     setEditZoom(1.0);
-    if (m_linkItem)
+    if (m_linkItem) {
         m_linkItem->setZValue(m_savedLinkZValue);
-    if (QGraphicsTextItem* title = m_textEdit ? m_textEdit->titleItem() : nullptr)
+        // The title comes back only where the link shows one: an emptied
+        // title stays away.
+        m_linkItem->updateTitleVisibility();
+    } else if (QGraphicsTextItem* title = m_textEdit ? m_textEdit->titleItem() : nullptr) {
         title->show();
+    }
 }
 
 bool CanvasLinkTitleEdit::isEditVisible() const
@@ -196,8 +205,18 @@ void CanvasLinkTitleEdit::keyPressEvent(QKeyEvent* event)
         emit returnPressed(false);
         return;
     }
+    if (event->key() == Qt::Key_Escape) {
+        // Escape drops what was typed; the canvas then closes the editor,
+        // which takes the title back unchanged.
+        if (m_linkItem)
+            setText(m_linkItem->title());
+        event->ignore();
+        return;
+    }
     QGraphicsProxyWidget::keyPressEvent(event);
 }
+
+
 
 void CanvasLinkTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
 {

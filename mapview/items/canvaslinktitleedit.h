@@ -12,7 +12,8 @@ class CanvasLinkTitleTextEdit;
 
 // The in-place title editor of a link: a child of the link item, which it
 // raises in front of everything while open and puts back when closed.
-// Return always commits; link titles are kept exactly as typed.
+// Return always commits, and so does the focus leaving the open editor;
+// Escape drops what was typed. Link titles are kept exactly as typed.
 class CanvasLinkTitleEdit : public CanvasTitleEdit
 {
     Q_OBJECT

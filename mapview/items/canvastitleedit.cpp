@@ -1,7 +1,9 @@
 #include "mapview/items/canvastitleedit.h"
 
+#include "mapview/canvas/canvas.h"
 #include "widgets/anim/variantanimation.h"
 
+#include <QFocusEvent>
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneWheelEvent>
@@ -157,6 +159,8 @@ CanvasTitleEdit::CanvasTitleEdit(CanvasStateRoot* root, QGraphicsItem* parent)
 
 CanvasTitleEdit::~CanvasTitleEdit()
 {
+    // Leaving the scene takes the focus: that is no commit.
+    m_destroying = true;
     m_viewWatcher.reset();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
@@ -273,6 +277,28 @@ void CanvasTitleEdit::wheelEvent(QGraphicsSceneWheelEvent* event)
 {
     if (event)
         event->ignore();
+}
+
+void CanvasTitleEdit::focusOutEvent(QFocusEvent* event)
+{
+    QGraphicsProxyWidget::focusOutEvent(event);
+    const Qt::FocusReason reason = event ? event->reason() : Qt::OtherFocusReason;
+    auto* canvas = qobject_cast<Canvas*>(scene());
+    if (m_destroying || !canvas || !isEditVisible() || reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason
+        || reason == Qt::PopupFocusReason)
+        return;
+    const QPointer<Canvas> guarded(canvas);
+    emit returnPressed(false);
+    // No Return closed it: the canvas's next Return opens an editor again.
+    if (guarded)
+        guarded->setReturnClosedTitleEdit(false);
+}
+
+bool CanvasTitleEdit::focusNextPrevChild(bool next)
+{
+    if (QGraphicsScene* owner = scene(); owner && hasFocus())
+        owner->setFocusItem(nullptr, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return false;
 }
 
 void CanvasTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)

@@ -84,6 +84,13 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     // The wheel scrolls and zooms the map under the editor.
     void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+    // Focus leaving the open editor (by the keyboard or the program, not a
+    // click, a window switch or a popup) takes its title once, as Return
+    // would; a closed editor reports nothing.
+    void focusOutEvent(QFocusEvent* event) override;
+    // The editor holds one text: Tab leaves it, which takes the title, and
+    // the view moves the focus on as usual.
+    bool focusNextPrevChild(bool next) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 signals:
@@ -118,6 +125,7 @@ private:
     bool m_areaChecked = false;
     bool m_areaCovered = true;
     double m_zoomFactor = 1.0;
+    bool m_destroying = false;
 };
 
 // Makes the title editor of an item; the editors of ideas and links plug
