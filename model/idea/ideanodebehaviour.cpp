@@ -154,26 +154,10 @@ void IdeaNode::connectToSiblings()
     if (!settings)
         return;
     // Made once, when the idea is attached: a unique connection would scan
-    // every idea's connections to the shared style.
-    if (const IdeaMapStyle* style = settings->ideaMapStyle()) {
-        connect(style, &IdeaMapStyle::defaultIdeaFillColorChanged, this,
-                &IdeaNode::handleDefaultIdeaFillColorChanged);
-        connect(style, &IdeaMapStyle::defaultIdeaTextColorChanged, this,
-                &IdeaNode::handleDefaultIdeaTextColorChanged);
-        connect(style, &IdeaMapStyle::defaultIdeaFontChanged, this, &IdeaNode::handleDefaultIdeaFontChanged);
-        connect(style, &IdeaMapStyle::defaultIdeaShapeUuidChanged, this,
-                &IdeaNode::handleDefaultIdeaShapeUuidChanged);
-        connect(style, &IdeaMapStyle::defaultIdeaShapeNameChanged, this,
-                &IdeaNode::handleDefaultIdeaShapeNameChanged);
-        connect(style, &IdeaMapStyle::defaultIdeaTitleAlignmentChanged, this,
-                &IdeaNode::handleDefaultIdeaTitleAlignmentChanged);
-        connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this, &IdeaNode::handleIdeaColorAlgorithmChanged);
-        connect(style, &IdeaMapStyle::ideaStatusMarkerChanged, this, &IdeaNode::handleIdeaStatusMarkerChanged);
-        connect(style, &IdeaMapStyle::ideaStatusMarkerTextChanged, this,
-                &IdeaNode::handleIdeaStatusMarkerTextChanged);
-        connect(style, &IdeaMapStyle::ideaStatusMarkerFileNameChanged, this,
-                &IdeaNode::handleIdeaStatusMarkerFileNameChanged);
-    }
+    // every idea's connections to the shared style. The map style's own
+    // signals change nothing in an idea (their handlers are empty), so only
+    // the text view's numbering is heard: ten idle connections per idea
+    // cost a large map time and memory.
     if (const TextViewStyle* style = settings->textViewStyle()) {
         connect(style, &TextViewStyle::includeLabelNumbersInTextChanged, this,
                 &IdeaNode::handleIncludeLabelNumbersInTextChanged);

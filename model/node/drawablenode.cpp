@@ -95,6 +95,15 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
                            QList<Node*>*)
 {
     const QList<DomAttribute> attributes = domAttributes(element);
+    // Opening a file keeps no history: the operation would store the same
+    // ids and only raise the version that the reader sets back.
+    const bool direct = NodeTreeReader::createsDirectly();
+    const auto readNeighbourIds = [this, direct](int layer, const QList<QUuid>& ids) {
+        if (direct)
+            setNeighbourIds_p(layer, ids);
+        else
+            setNeighbourIds(layer, ids);
+    };
     bool perLayerForms = false;
     if (allLayers) {
         for (const DomAttribute& attribute : attributes) {
@@ -109,7 +118,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             } else if (name == QLatin1String("neighboursv")) {
                 const QList<QList<QUuid>> lists = capped(UIUtil::stringToUuidListList(value));
                 for (int layer = 0; layer < lists.size(); ++layer)
-                    setNeighbourIds(layer, lists.at(layer));
+                    readNeighbourIds(layer, lists.at(layer));
             } else {
                 continue;
             }
@@ -162,7 +171,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         } else if (name == QLatin1String("showtext")) {
             setShowInTextView_p(0, UIUtil::stringToBool(value));
         } else if (name == QLatin1String("neighbours")) {
-            setNeighbourIds(0, UIUtil::stringToUuidList(value));
+            readNeighbourIds(0, UIUtil::stringToUuidList(value));
         }
     }
     // The tip is shared by ideas and links, so it is read here; an idea

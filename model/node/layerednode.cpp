@@ -98,6 +98,11 @@ int LayeredNode::type() const
 
 LayeredNode* LayeredNode::masterLayeredNode() const
 {
+    // Nearly every layered node is its own master, and layerCount() asks
+    // this for every idea and link read: no set for the cycle check then.
+    const LayeredNode* first = m_master.data();
+    if (!first || first == this || first->state() == Zombie)
+        return const_cast<LayeredNode*>(this);
     const LayeredNode* node = this;
     // Nearly every node is its own master, and every layer count asks: no
     // chain, so no set to guard it against loops.

@@ -17,10 +17,13 @@
 #include "model/ops/nodenameop.h"
 #include "model/ops/nodestateop.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QMetaMethod>
 #include <QPair>
 #include <QSet>
+
+#include <array>
 
 namespace Orbel::Document {
 
@@ -81,6 +84,51 @@ int memberIndex(const QMetaObject* meta, const QByteArray& signature)
     if (index >= 0 && cache.size() < 4096)
         cache.insert(key, index);
     return index;
+}
+
+// What connect_p works out for one call site: the normalised texts and the
+// member indices of the signal and method texts on the two classes. Callers
+// pass the same SIGNAL()/SLOT() literals for every node, so the cache is
+// found by their addresses and the classes, and the texts are compared too:
+// an address may come back holding other text.
+struct PreparedConnection
+{
+    const char* signalText = nullptr;
+    const char* methodText = nullptr;
+    const QMetaObject* senderMeta = nullptr;
+    const QMetaObject* receiverMeta = nullptr;
+    QByteArray rawSignal;
+    QByteArray rawMethod;
+    QByteArray signal;
+    QByteArray method;
+    int signalIndex = -1;
+    int methodIndex = -1;
+};
+
+const PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
+                                             const QMetaObject* receiverMeta, const char* method)
+{
+    constexpr size_t cacheSize = 64;
+    thread_local std::array<PreparedConnection, cacheSize> cache;
+    const size_t slot = (qHash(quintptr(signal)) ^ qHash(quintptr(method)) ^ qHash(quintptr(senderMeta))
+                         ^ qHash(quintptr(receiverMeta)))
+        % cacheSize;
+    PreparedConnection& entry = cache[slot];
+    if (entry.signalText == signal && entry.methodText == method && entry.senderMeta == senderMeta
+        && entry.receiverMeta == receiverMeta && qstrcmp(entry.rawSignal.constData(), signal) == 0
+        && qstrcmp(entry.rawMethod.constData(), method) == 0)
+        return entry;
+    entry.signalText = signal;
+    entry.methodText = method;
+    entry.senderMeta = senderMeta;
+    entry.receiverMeta = receiverMeta;
+    entry.rawSignal = QByteArray(signal);
+    entry.rawMethod = QByteArray(method);
+    entry.signal = ConnectionRecord::normalized(signal);
+    entry.method = ConnectionRecord::normalized(method);
+    entry.signalIndex = memberIndex(senderMeta, entry.signal);
+    entry.methodIndex = memberIndex(receiverMeta, entry.method);
+    return entry;
 }
 
 bool holds(int type, int mask)
@@ -613,7 +661,13 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
 {
     if (!sender || !signal || !receiver || !method)
         return;
-    const ConnectionRecord record(sender, signal, receiver, method);
+    const QMetaObject* senderMeta = sender->metaObject();
+    const QMetaObject* receiverMeta = receiver->metaObject();
+    const PreparedConnection& prepared = preparedConnection(senderMeta, signal, receiverMeta, method);
+    // The texts come normalised with the indices.
+    ConnectionRecord record(sender, nullptr, receiver, nullptr);
+    record.signal = prepared.signal;
+    record.method = prepared.method;
     auto* senderNode = qobject_cast<Node*>(sender);
     auto* receiverNode = qobject_cast<Node*>(receiver);
     // Both ends that are nodes keep every record, so the shorter list
@@ -623,12 +677,10 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
         keeper = receiverNode;
     if (keeper && keeper->m_connections.contains(record))
         return;
-    const QMetaObject* senderMeta = sender->metaObject();
-    const QMetaObject* receiverMeta = receiver->metaObject();
-    const int signalIndex = memberIndex(senderMeta, record.signal);
-    const int methodIndex = memberIndex(receiverMeta, record.method);
+    const int signalIndex = prepared.signalIndex;
+    const int methodIndex = prepared.methodIndex;
     bool connected = false;
-    if (signalIndex >= 0 && methodIndex >= 0 && record.signal.at(0) == '2') {
+    if (signalIndex >= 0 && methodIndex >= 0 && prepared.signal.at(0) == '2') {
         // The checked connection compares the members' signatures, the
         // costliest part of joining a node; a pair of members that passed
         // once passes again. Nodes do not watch connectNotify.

@@ -304,6 +304,11 @@ NodeTreeReader::DirectCreation::~DirectCreation()
     --directCreationDepth;
 }
 
+bool NodeTreeReader::createsDirectly()
+{
+    return directCreationDepth > 0;
+}
+
 NodeTreeReader::ChildSource::ChildSource() = default;
 
 NodeTreeReader::ChildSource::~ChildSource() = default;

@@ -77,6 +77,9 @@ public:
         DirectCreation(const DirectCreation&) = delete;
         DirectCreation& operator=(const DirectCreation&) = delete;
     };
+    // Whether a DirectCreation scope lives on this thread: the class readers
+    // then store what would only go through an operation without one too.
+    static bool createsDirectly();
 
     // While one lives on this thread, mappedId() answers for the id map it
     // was made with from a hash instead of the map's tree, whose look-ups
