@@ -98,17 +98,13 @@ int LayeredNode::type() const
 
 LayeredNode* LayeredNode::masterLayeredNode() const
 {
-    // Nearly every layered node is its own master, and layerCount() asks
-    // this for every idea and link read: no set for the cycle check then.
+    // Nearly every layered node is its own master, and every layer count
+    // asks (each idea and link read, each neighbour resolved): no chain, so
+    // no set to guard it against loops.
     const LayeredNode* first = m_master.data();
     if (!first || first == this || first->state() == Zombie)
         return const_cast<LayeredNode*>(this);
     const LayeredNode* node = this;
-    // Nearly every node is its own master, and every layer count asks: no
-    // chain, so no set to guard it against loops.
-    const LayeredNode* first = m_master.data();
-    if (!first || first == node || first->state() == Zombie)
-        return const_cast<LayeredNode*>(node);
     QSet<const LayeredNode*> seen{ node };
     for (;;) {
         const LayeredNode* master = node->m_master.data();
