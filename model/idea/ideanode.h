@@ -379,6 +379,9 @@ public:
     int emitTextChanged();
     int emitPhrasePathChanged();
     QString plainText() const;
+    // Whether there is a body: the live document is not empty, or without
+    // one the stored text is not.
+    bool hasBody() const;
     // The words of the body: the live document's count, else those of the
     // stored body.
     int countBodyWords() const;
