@@ -462,8 +462,10 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             if (!link || link == step.upLink || !child || child == idea)
                 continue;
             ++place;
+            // Undoable, as the level is: an undo gives back the places
+            // the children had.
             if (child->priority(layer) != place) {
-                child->setPriority_p(layer, place);
+                child->setPriority(layer, place);
                 result |= OrderChanged;
             }
             children.append({ child, target + 1, link, {}, false });
