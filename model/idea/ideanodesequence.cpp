@@ -14,6 +14,7 @@
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
+#include "model/ops/documentundostack.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -151,6 +152,16 @@ void refreshListTables(const Node* document, int layer)
                 list->updateCachedListOfTablesTable(layer);
         }
     }
+}
+
+// Whether an operation of the idea's document is open and recording: while
+// a macro is composed its stack offers neither undo nor redo.
+bool insideOperation(const IdeaNode* idea)
+{
+    const DocumentObj* owner = idea->document();
+    const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
+    return stack && stack->isActive() && stack->isRecording() && stack->count() > 0 && !stack->canUndo()
+        && !stack->canRedo();
 }
 
 void warnCorrupt(const Util::Exception& error)
@@ -385,6 +396,10 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         if (child->state() == Active)
             emit child->headingIdChanged(child->id(), layer, computed.toString());
     };
+    // Inside an operation each new place is a step of it, so that its undo
+    // gives the places back; outside one (a lone move, the repair after an
+    // undo) places are set as the derived values they are, making no steps.
+    const bool recordPlaces = insideOperation(this);
     int result = 0;
     QSet<const IdeaNode*> met;
     const LinkNode* ownUp = constUpLink(layer);
@@ -462,10 +477,11 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             if (!link || link == step.upLink || !child || child == idea)
                 continue;
             ++place;
-            // Undoable, as the level is: an undo gives back the places
-            // the children had.
             if (child->priority(layer) != place) {
-                child->setPriority(layer, place);
+                if (recordPlaces)
+                    child->setPriority(layer, place);
+                else
+                    child->setPriority_p(layer, place);
                 result |= OrderChanged;
             }
             children.append({ child, target + 1, link, {}, false });
