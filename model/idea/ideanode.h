@@ -379,6 +379,9 @@ public:
     int emitTextChanged();
     int emitPhrasePathChanged();
     QString plainText() const;
+    // Whether there is a body: the live document is not empty, or without
+    // one the stored text is not.
+    bool hasBody() const;
     // The words of the body: the live document's count, else those of the
     // stored body.
     int countBodyWords() const;
@@ -652,11 +655,16 @@ public:
     // stale and the bibliography ideas among them refresh their lists.
     void markTreeHeadingIdsStale(int layer, int flags);
     // The renumbering of the ideas below this one only, for a change that
-    // reaches no further (a move of a child's subtree, a child's link
-    // gone): the rest of the tree is taken to be in order. Gives what
-    // updateNeighbourSequence(layer, false, false) gives then; a central
+    // reaches no further (a move of a child's subtree, a child's link gone
+    // or made): the rest of the tree is taken to be in order. Gives what
+    // updateNeighbourSequence(layer, false, keyFlag) gives then; a central
     // idea, or image or table ideas below, renumber the whole tree.
-    int updateNeighbourSequenceBelow(int layer);
+    int updateNeighbourSequenceBelow(int layer, bool keyFlag = false);
+    // orientTreeLinks for the ideas below this one only, after a link was
+    // made to a child: 0 nothing changed, 1 something changed, -1 when it
+    // cannot tell (this idea is central, its up-link is not its first
+    // entry, or the tree links may form a loop), and nothing was done.
+    int orientTreeLinksBelow(int layer);
     // Whether this idea or one below it carries an image or table number,
     // which run across the whole tree.
     bool subtreeHoldsNumberedIdeas(int layer) const;

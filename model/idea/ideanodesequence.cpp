@@ -14,6 +14,7 @@
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
+#include "model/ops/documentundostack.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -153,6 +154,16 @@ void refreshListTables(const Node* document, int layer)
     }
 }
 
+// Whether an operation of the idea's document is open and recording: while
+// a macro is composed its stack offers neither undo nor redo.
+bool insideOperation(const IdeaNode* idea)
+{
+    const DocumentObj* owner = idea->document();
+    const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
+    return stack && stack->isActive() && stack->isRecording() && stack->count() > 0 && !stack->canUndo()
+        && !stack->canRedo();
+}
+
 void warnCorrupt(const Util::Exception& error)
 {
     qCWarning(lcModel, "Document corrupt. updateNeighbourSequenceRecursive aborted. %s", qPrintable(error.message()));
@@ -212,7 +223,7 @@ bool IdeaNode::subtreeHoldsNumberedIdeas(int layer) const
     return false;
 }
 
-int IdeaNode::updateNeighbourSequenceBelow(int layer)
+int IdeaNode::updateNeighbourSequenceBelow(int layer, bool keyFlag)
 {
     if (const DocumentObj* owner = document(); owner && !owner->neighbourSequenceUpdatesEnabled())
         return 0;
@@ -224,7 +235,7 @@ int IdeaNode::updateNeighbourSequenceBelow(int layer)
         IdeaNode* current = this;
         while (current && !current->isCentral(layer)) {
             if (met.contains(current))
-                return updateNeighbourSequence(layer, false, false);
+                return updateNeighbourSequence(layer, false, keyFlag);
             met.insert(current);
             const LinkNode* climb = current->upLink(layer);
             if (!climb)
@@ -237,7 +248,7 @@ int IdeaNode::updateNeighbourSequenceBelow(int layer)
     LinkNode* up = upLink(layer);
     // Image and table numbers count through the whole tree.
     if (!central || central == this || !up || subtreeHoldsNumberedIdeas(layer))
-        return updateNeighbourSequence(layer, false, false);
+        return updateNeighbourSequence(layer, false, keyFlag);
 
     int result = 0;
     ++sequenceRuns;
@@ -249,7 +260,7 @@ int IdeaNode::updateNeighbourSequenceBelow(int layer)
         // This idea keeps its level and place; the walk from the central
         // idea would reach it by its up-link.
         result = normalizeLinkEnds(layer, up);
-        result |= renumberChildrenRecursive(layer, imageCounters, tableCounters, false, -1, up);
+        result |= renumberChildrenRecursive(layer, imageCounters, tableCounters, keyFlag, -1, up);
     } catch (const Util::Exception& error) {
         warnCorrupt(error);
         return 0;
@@ -385,6 +396,10 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         if (child->state() == Active)
             emit child->headingIdChanged(child->id(), layer, computed.toString());
     };
+    // Inside an operation each new place is a step of it, so that its undo
+    // gives the places back; outside one (a lone move, the repair after an
+    // undo) places are set as the derived values they are, making no steps.
+    const bool recordPlaces = insideOperation(this);
     int result = 0;
     QSet<const IdeaNode*> met;
     const LinkNode* ownUp = constUpLink(layer);
@@ -463,7 +478,10 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
                 continue;
             ++place;
             if (child->priority(layer) != place) {
-                child->setPriority_p(layer, place);
+                if (recordPlaces)
+                    child->setPriority(layer, place);
+                else
+                    child->setPriority_p(layer, place);
                 result |= OrderChanged;
             }
             children.append({ child, target + 1, link, {}, false });
@@ -503,16 +521,10 @@ void IdeaNode::markTreeHeadingIdsStale(int layer, int flags)
 
 // Tree links -------------------------------------------------------------
 
-void IdeaNode::orientTreeLinks(int layer)
-{
-    if (!isCentral(layer))
-        return;
-    QSet<QUuid> visited;
-    if (!orientTreeLinksRecursive(layer, visited))
-        updateNeighbourSequence(layer, true, false);
-}
+namespace {
 
-bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
+// orientTreeLinksRecursive from start, with the links known to close no loop.
+bool orientFrom(IdeaNode* start, int layer, QSet<QUuid>& visited, const QSet<const LinkNode*>& freeOfLoops)
 {
     // Each frame stands on the next neighbour entry of its idea to look at,
     // so the ideas are handled in the order a recursive walk would take.
@@ -522,9 +534,6 @@ bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
         int next;
     };
     bool unchanged = true;
-    // Turning links and trading places joins or parts no ideas: a link of a
-    // simple tree stays free of loops for the whole walk.
-    const QSet<const LinkNode*> freeOfLoops = linksOfSimpleTree(this, layer);
     QList<Frame> frames;
     const auto enter = [&](IdeaNode* idea) {
         if (idea->neighbourCount(layer) <= ownEntriesStart(idea, layer))
@@ -536,7 +545,7 @@ bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
         visited.insert(idea->id());
         frames.append({ idea, 0 });
     };
-    enter(this);
+    enter(start);
     while (!frames.isEmpty()) {
         IdeaNode* idea = frames.last().idea;
         const int index = frames.last().next++;
@@ -560,6 +569,37 @@ bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
         enter(child);
     }
     return unchanged;
+}
+
+} // namespace
+
+void IdeaNode::orientTreeLinks(int layer)
+{
+    if (!isCentral(layer))
+        return;
+    QSet<QUuid> visited;
+    if (!orientTreeLinksRecursive(layer, visited))
+        updateNeighbourSequence(layer, true, false);
+}
+
+bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
+{
+    // Turning links and trading places joins or parts no ideas: a link of a
+    // simple tree stays free of loops for the whole walk.
+    return orientFrom(this, layer, visited, linksOfSimpleTree(this, layer));
+}
+
+int IdeaNode::orientTreeLinksBelow(int layer)
+{
+    const LinkNode* up = upLink(layer);
+    if (isCentral(layer) || !up || neighbourAt(layer, 0) != up)
+        return -1;
+    // Only the whole walk asks every link of a tree that may hold a loop.
+    const QSet<const LinkNode*> freeOfLoops = linksOfSimpleTree(this, layer);
+    if (freeOfLoops.isEmpty())
+        return -1;
+    QSet<QUuid> visited;
+    return orientFrom(this, layer, visited, freeOfLoops) ? 0 : 1;
 }
 
 void IdeaNode::orientTreeLinksAfterLoad(int layer)

@@ -22,12 +22,8 @@
 #include "model/style/textviewstyle.h"
 
 #include <QBrush>
-#include <QHash>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPair>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -71,95 +67,14 @@ bool sameAnchors(const QList<UIUtil::UuidAnchorTag>& a, const QList<UIUtil::Uuid
     return true;
 }
 
-// Whether an idea has a body, its live document or else its stored text.
-bool hasBody(const QTextDocument* live, const QString& stored)
-{
-    return live ? !live->isEmpty() : !stored.isEmpty();
-}
-
-// Which nodes have idea children with a body, and how many. A title change
-// rewrites the links to the idea in its siblings' bodies; a parent of
-// thousands of ideas without a body then skips walking them on every change.
-// Every idea with a body is counted in the parent it had when its body last
-// changed: ideas get their parent before their body and keep it (a deleted
-// one leaves it and stays counted until it is destroyed), so a count may run
-// high for a while, never low.
-class BodyCensus
-{
-public:
-    static BodyCensus& instance()
-    {
-        // Never destroyed: ideas may still go after static objects have.
-        static BodyCensus* census = new BodyCensus;
-        return *census;
-    }
-
-    void note(IdeaNode* idea, bool withBody)
-    {
-        Node* parent = withBody ? idea->parentNode() : nullptr;
-        const QMutexLocker lock(&m_mutex);
-        auto entry = m_countedIn.find(idea);
-        if (entry == m_countedIn.end()) {
-            if (!parent)
-                return;
-            entry = m_countedIn.insert(idea, QPointer<Node>());
-            // The entry lives as long as the idea; the pointer is only a key.
-            QObject::connect(idea, &QObject::destroyed, [idea] { instance().forget(idea); });
-        }
-        if (entry->data() == parent)
-            return;
-        release(entry->data());
-        *entry = parent;
-        if (parent) {
-            auto count = m_perParent.find(parent);
-            if (count == m_perParent.end()) {
-                count = m_perParent.insert(parent, 0);
-                QObject::connect(parent, &QObject::destroyed, [parent] { instance().forgetParent(parent); });
-            }
-            ++*count;
-        }
-    }
-
-    bool anyBodyBelow(const Node* parent) const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_perParent.value(parent, 0) > 0;
-    }
-
-private:
-    void release(const Node* parent)
-    {
-        if (!parent)
-            return;
-        auto count = m_perParent.find(parent);
-        if (count != m_perParent.end() && *count > 0)
-            --*count;
-    }
-
-    void forget(const IdeaNode* idea)
-    {
-        const QMutexLocker lock(&m_mutex);
-        const auto entry = m_countedIn.constFind(idea);
-        if (entry == m_countedIn.cend())
-            return;
-        release(entry->data());
-        m_countedIn.erase(entry);
-    }
-
-    void forgetParent(const Node* parent)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_perParent.remove(parent);
-    }
-
-    mutable QMutex m_mutex;
-    QHash<const IdeaNode*, QPointer<Node>> m_countedIn;
-    QHash<const Node*, int> m_perParent;
-};
-
 } // namespace
 
 // The body -----------------------------------------------------------------
+
+bool IdeaNode::hasBody() const
+{
+    return m_textDocument ? !m_textDocument->isEmpty() : !m_text.isEmpty();
+}
 
 QString IdeaNode::text() const
 {
@@ -188,7 +103,7 @@ void IdeaNode::setText_p(const QString& html)
         const QScopedValueRollback<bool> setting(m_settingText, true);
         m_textDocument->setHtml(html);
     }
-    BodyCensus::instance().note(this, hasBody(m_textDocument.data(), m_text));
+    countInParent(hasBody());
     // After the live document took the text: the ids are read from text().
     updateAllReferencedNodeIds();
     if (state() != Active)
@@ -217,7 +132,7 @@ UIUtil::SharedTextDocument* IdeaNode::textDocument()
     m_textDocument = live;
     m_lastDocumentHtml = live->toHtml();
     m_bodyAnchors = UIUtil::findUuidAnchorTags(m_lastDocumentHtml);
-    BodyCensus::instance().note(this, hasBody(m_textDocument.data(), m_text));
+    countInParent(hasBody());
     connect(live, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
             Qt::UniqueConnection);
     connect(live, &UIUtil::SharedTextDocument::cursorChanged, this, &IdeaNode::handleTextCursorChanged,
@@ -228,7 +143,7 @@ UIUtil::SharedTextDocument* IdeaNode::textDocument()
 void IdeaNode::handleTextDocumentChanged()
 {
     // Counted in any state: the body is what siblings look at.
-    BodyCensus::instance().note(this, hasBody(m_textDocument.data(), m_text));
+    countInParent(hasBody());
     if (state() != Active || !m_textDocument)
         return;
     const QString html = m_textDocument->toHtml();
@@ -376,7 +291,7 @@ void IdeaNode::replaceInTitle(const QString& before, const QString& after)
 void IdeaNode::updateReferencesToTitle()
 {
     Node* parent = parentNode();
-    if (!parent || !BodyCensus::instance().anyBodyBelow(parent))
+    if (!parent || parent->childrenWithBody() == 0)
         return;
     const QString title = this->title();
     const QString idText = id().toString(QUuid::WithoutBraces);
@@ -388,7 +303,7 @@ void IdeaNode::updateReferencesToTitle()
         // Most ideas have no body: skip them before writing a body out as
         // HTML, which for every idea of a large map made each title change
         // cost as much as saving the map.
-        if (!hasBody(idea->m_textDocument.data(), idea->m_text))
+        if (!idea->hasBody())
             continue;
         const QString body = idea->text();
         // Most bodies name no idea at all.

@@ -138,7 +138,9 @@ bool LinkNode::connectLink_p(LinkNode* link, int layer, IdeaNode* ideaA, IdeaNod
             parent->setFirstItemLink(layer, firstMarked);
     }
     link->setVisible(layer, true);
-    parent->updateNeighbourSequence(layer, false, false);
+    // The child's tree joined below the parent: the rest of the tree keeps
+    // its order.
+    parent->updateNeighbourSequenceBelow(layer);
     if (Global::Enums::isChainLayout(layout))
         emit link->ideaAddedToChain(link->id(), layer);
     emit parent->linkComplete(parent->id(), layer);

@@ -64,6 +64,31 @@ void makeActive(LinkNode* link)
         link->pushOp(new NodeStateOp(link, Node::Active), true);
 }
 
+// After a tree link joined its child end's tree below its parent end, only
+// the parent end's subtree changed: what turning the whole tree's links and
+// renumbering it would do happens there alone, the rest of the tree being
+// in order. False, with nothing done, where that cannot be told: a reference
+// link, a central parent end, ends in two trees, or a tree that may hold a
+// loop; the whole tree is then turned and renumbered.
+bool settleBelowParentEnd(const Node* parent, LinkNode* link, int layer)
+{
+    IdeaNode* parentEnd = link->isReference() ? nullptr : link->fromIdea();
+    IdeaNode* childEnd = link->toIdea();
+    IdeaNode* central = parentEnd ? parentEnd->centralIdea(layer) : nullptr;
+    if (!central || central == parentEnd || !childEnd || childEnd->centralIdea(layer) != central)
+        return false;
+    const int turned = parentEnd->orientTreeLinksBelow(layer);
+    if (turned < 0)
+        return false;
+    if (turned > 0)
+        central->updateNeighbourSequence(layer, true, false);
+    if (parent->state() == Node::Active) {
+        parentEnd->updateNeighbourSequenceBelow(layer, true);
+        central->recalculateTreeWordCount(layer);
+    }
+    return true;
+}
+
 } // namespace
 
 LinkNode* createAndConnectLink(Node* parent, int layer, const QUuid& fromId, const QUuid& toId,
@@ -85,6 +110,8 @@ LinkNode* createAndConnectLink(Node* parent, int layer, const QUuid& fromId, con
     if (from->centralIdea(layer) == to->centralIdea(layer))
         link->setReference(true);
     LinkNode::connectLink_p(link, layer, from, to, preferred);
+    if (settleBelowParentEnd(parent, link, layer))
+        return link;
     // The joined tree points away from its root again.
     QList<IdeaNode*> centrals;
     for (IdeaNode* end : { from, to }) {

@@ -176,6 +176,7 @@ Node::~Node()
             child->deleteLater();
         }
     }
+    uncountInParent();
     if (Node* parent = m_parent.data())
         parent->removeFromSelection(this);
 }
@@ -332,6 +333,8 @@ void Node::setParentNode(Node* parent)
 {
     if (parent == this)
         return;
+    // The new parent counts the body once the child is listed there (countInParent).
+    uncountInParent();
     if (Node* old = m_parent.data()) {
         disconnect(this, &Node::idChanged, nullptr, nullptr);
         old->removeFromSelection(this);
@@ -456,12 +459,38 @@ void Node::removeChild_p(Node* child)
         if (entry.data() == child)
             entry.clear();
     }
+    if (child->m_parent == this)
+        child->uncountInParent();
     child->setParent(nullptr);
     auto mapEntry = m_childIdMap.find(child->id());
     if (mapEntry != m_childIdMap.end() && (mapEntry->isNull() || mapEntry->data() == child))
         m_childIdMap.erase(mapEntry);
     if (m_state == Active)
         notifyNodeChanged(ChangeChildRemoved);
+}
+
+void Node::countInParent(bool withBody)
+{
+    Node* parent = m_parent.data();
+    // Only a child its parent lists: one taken out of the lists keeps its
+    // parent pointer.
+    const bool counted = withBody && parent && parent->m_childIdMap.value(id()).data() == this;
+    if (!counted) {
+        uncountInParent();
+    } else if (!m_countedWithBody) {
+        m_countedWithBody = true;
+        ++parent->m_childrenWithBody;
+    }
+}
+
+void Node::uncountInParent()
+{
+    if (!m_countedWithBody)
+        return;
+    m_countedWithBody = false;
+    // A parent already destroyed took its count with it.
+    if (Node* parent = m_parent.data())
+        --parent->m_childrenWithBody;
 }
 
 void Node::connectToSiblings()

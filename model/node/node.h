@@ -147,6 +147,10 @@ public:
     void deleteChild_p(Node* child);
     // Takes the child out of the lists without deleting it.
     void removeChild_p(Node* child);
+    // How many of the listed children have a body (an idea's text). A title
+    // change rewrites links in its siblings' bodies and skips the walk when
+    // there are none.
+    int childrenWithBody() const { return m_childrenWithBody; }
     // Introduces a new child to its siblings: onSibling runs for every pair
     // of the child and a sibling that watches its siblings (both ways).
     virtual void connectToSiblings();
@@ -283,7 +287,13 @@ signals:
     void selectionChanged();
     void stateChanged(int state);
 
+protected:
+    // A child calls this whenever its body or its parent may have changed;
+    // the parent's childrenWithBody follows.
+    void countInParent(bool withBody);
+
 private:
+    void uncountInParent();
     // Undo stack of the document when it can take an operation now.
     DocumentUndoStack* usableUndoStack() const;
     bool hasLivingChild(const Node* child) const;
@@ -305,6 +315,9 @@ private:
     // looked up by title (the "resources" node) from every idea, and a
     // parent of thousands of ideas has none.
     bool m_mayHavePlainChild = false;
+    // Whether the parent counts this node in its childrenWithBody.
+    bool m_countedWithBody = false;
+    int m_childrenWithBody = 0;
     QList<QPointer<Node>> m_children;
     QHash<QUuid, QPointer<Node>> m_childIdMap;
     QPointer<Node> m_parent;

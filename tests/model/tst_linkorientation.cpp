@@ -209,6 +209,46 @@ void buildRandomGraph(Map& map, quint32 seed, bool withLoops)
     }
 }
 
+// Twenty loose ideas, each a central idea of its own, and no undo step.
+void addLooseIdeas(Map& map)
+{
+    for (int i = 0; i < 20; ++i) {
+        IdeaNode* idea = addTreeIdea(map.layers, IdeaNodeTypes::Text);
+        idea->moveTo_p(0, Vec2D(i * 37 % 500, i * 91 % 700), false, false, false);
+        idea->setCentral_p(0, true, false);
+        map.ideas << idea;
+    }
+    map.fixture->stack()->clear();
+}
+
+// One edit as a user makes it, alike in every map: one of the links deleted
+// (one time in four, when deletions are wanted) or a link added between two
+// of the twenty ideas. The number of maps it changed.
+int randomLinkStep(QRandomGenerator& random, const QList<Map*>& maps, bool withDeletions = true)
+{
+    const Map& first = *maps.first();
+    const bool remove = withDeletions && !first.linkIds.isEmpty() && random.bounded(4) == 0;
+    const int a = int(random.bounded(20));
+    const int b = int(random.bounded(20));
+    const int which = first.linkIds.isEmpty() ? 0 : int(random.bounded(int(first.linkIds.size())));
+    int changed = 0;
+    for (Map* map : maps) {
+        if (remove) {
+            if (LinkNode* link = map->link(which)) {
+                LinkNode::deleteLink(link);
+                ++changed;
+            }
+        } else if (LinkNode* link = addLinkBetween(map->layers, 0, map->ideas.at(a)->id(), map->ideas.at(b)->id(),
+                                                   Orbel::UIUtil::Vec2DList(), QUuid())) {
+            map->addLink(link);
+            ++changed;
+        } else {
+            map->addLink(nullptr);
+        }
+    }
+    return changed;
+}
+
 void undoAll(DocumentUndoStack* stack)
 {
     while (stack->canUndo())
@@ -299,36 +339,12 @@ private slots:
             QRandomGenerator random(seed);
             Map fast;
             Map slow;
-            for (Map* map : { &fast, &slow }) {
-                for (int i = 0; i < 20; ++i) {
-                    IdeaNode* idea = addTreeIdea(map->layers, IdeaNodeTypes::Text);
-                    idea->moveTo_p(0, Vec2D(i * 37 % 500, i * 91 % 700), false, false, false);
-                    idea->setCentral_p(0, true, false);
-                    map->ideas << idea;
-                }
-                map->fixture->stack()->clear();
-            }
+            for (Map* map : { &fast, &slow })
+                addLooseIdeas(*map);
             const QStringList loose = fast.snapshot();
             int steps = 0;
             for (int step = 0; step < 40; ++step) {
-                const bool remove = !fast.linkIds.isEmpty() && random.bounded(4) == 0;
-                const int a = int(random.bounded(20));
-                const int b = int(random.bounded(20));
-                const int which = fast.linkIds.isEmpty() ? 0 : int(random.bounded(int(fast.linkIds.size())));
-                for (Map* map : { &fast, &slow }) {
-                    if (remove) {
-                        if (LinkNode* link = map->link(which)) {
-                            LinkNode::deleteLink(link);
-                            ++steps;
-                        }
-                    } else if (LinkNode* link = addLinkBetween(map->layers, 0, map->ideas.at(a)->id(),
-                                                               map->ideas.at(b)->id(), Orbel::UIUtil::Vec2DList(), QUuid())) {
-                        map->addLink(link);
-                        ++steps;
-                    } else {
-                        map->addLink(nullptr);
-                    }
-                }
+                steps += randomLinkStep(random, { &fast, &slow });
                 const QStringList made = fast.snapshot();
                 QCOMPARE(slow.snapshot(), made);
                 for (IdeaNode* central : slow.centralIdeas())
@@ -346,6 +362,51 @@ private slots:
             for (Map* map : { &fast, &slow })
                 redoAll(map->fixture->stack());
             QCOMPARE(fast.snapshot(), slow.snapshot());
+        }
+    }
+
+    // Links added at random (joining trees, or only referring within one),
+    // undone one step at a time and redone: every undo gives back each
+    // idea's central flag, level and priority as they were before the step,
+    // and every redo as the step made them.
+    void undoAndRedoGiveBackTheNumbers_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 7; seed < 15; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void undoAndRedoGiveBackTheNumbers()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        Map map;
+        addLooseIdeas(map);
+        DocumentUndoStack* stack = map.fixture->stack();
+        const auto numbers = [&map] {
+            QStringList lines;
+            for (const IdeaNode* idea : std::as_const(map.ideas)) {
+                lines << QStringLiteral("idea %1 central %2 level %3 priority %4")
+                             .arg(map.ideaIndex(idea))
+                             .arg(idea->isCentral(0))
+                             .arg(idea->level(0))
+                             .arg(idea->priority(0));
+            }
+            return lines;
+        };
+        QList<QStringList> states{ numbers() };
+        for (int step = 0; step < 40; ++step) {
+            if (randomLinkStep(random, { &map }, false) == 0)
+                continue;
+            states << numbers();
+            QCOMPARE(stack->index(), int(states.size()) - 1);
+        }
+        for (qsizetype at = states.size() - 2; at >= 0; --at) {
+            stack->undo();
+            QCOMPARE(numbers(), states.at(at));
+        }
+        for (qsizetype at = 1; at < states.size(); ++at) {
+            stack->redo();
+            QCOMPARE(numbers(), states.at(at));
         }
     }
 };

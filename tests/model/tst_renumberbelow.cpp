@@ -127,7 +127,9 @@ QList<LinkNode*> linksOf(const QList<IdeaNode*>& ideas)
 }
 
 // One random edit, as the map view makes it; false when none applied.
-QString randomStep(QRandomGenerator& random, const Ideas& ideas, DocumentUndoStack* stack)
+// With joins, a tree of its own is also linked below an idea of another
+// tree, and where there is none a subtree is cut off to make one.
+QString randomStep(QRandomGenerator& random, const Ideas& ideas, DocumentUndoStack* stack, bool withJoins)
 {
     const QList<IdeaNode*> living = ideas.living();
     IdeaNode* idea = pick(random, living);
@@ -135,7 +137,7 @@ QString randomStep(QRandomGenerator& random, const Ideas& ideas, DocumentUndoSta
         return {};
     const Vec2D at = idea->position(0);
     const Vec2D offset(random.bounded(600) - 300.0, random.bounded(600) - 300.0);
-    switch (random.bounded(9)) {
+    switch (random.bounded(withJoins ? 11 : 9)) {
     case 0:
     case 1:
         idea->moveTo(0, Vec2D(at.x + offset.x, at.y + offset.y), true, false, false);
@@ -183,6 +185,26 @@ QString randomStep(QRandomGenerator& random, const Ideas& ideas, DocumentUndoSta
             return {};
         return QStringLiteral("link %1 %2").arg(ideas.index(idea)).arg(ideas.index(other));
     }
+    case 9:
+    case 10: {
+        IdeaNode* central = idea->centralIdea(0);
+        QList<IdeaNode*> others;
+        for (IdeaNode* one : living) {
+            if (central && one->centralIdea(0) != central)
+                others << one;
+        }
+        IdeaNode* other = pick(random, others);
+        if (!other) {
+            LinkNode* up = idea->upLink(0);
+            if (!up)
+                return {};
+            LinkNode::deleteLink(up);
+            return QStringLiteral("cut above %1").arg(ideas.index(idea));
+        }
+        if (!addLinkBetween(ideas.layers, 0, idea->id(), other->id(), Orbel::UIUtil::Vec2DList(), idea->id()))
+            return {};
+        return QStringLiteral("join %1 below %2").arg(ideas.index(other)).arg(ideas.index(idea));
+    }
     case 6:
     case 7:
         if (!stack->canUndo())
@@ -225,13 +247,20 @@ private slots:
         QTest::addColumn<int>("layout");
         QTest::addColumn<int>("numbered");
         QTest::addColumn<quint32>("firstSeed");
+        QTest::addColumn<bool>("withJoins");
         using namespace Orbel::Global::Enums;
-        QTest::newRow("bushy, star") << QStringLiteral("bushy") << 120 << int(Star) << 0 << 1u;
-        QTest::newRow("bushy, top-down") << QStringLiteral("bushy") << 120 << int(TopDown) << 0 << 101u;
-        QTest::newRow("comb, left to right") << QStringLiteral("comb") << 60 << int(LeftToRight) << 0 << 201u;
-        QTest::newRow("bushy, sideways") << QStringLiteral("bushy") << 120 << int(Sideways) << 0 << 301u;
+        QTest::newRow("bushy, star") << QStringLiteral("bushy") << 120 << int(Star) << 0 << 1u << false;
+        QTest::newRow("bushy, top-down") << QStringLiteral("bushy") << 120 << int(TopDown) << 0 << 101u << false;
+        QTest::newRow("comb, left to right") << QStringLiteral("comb") << 60 << int(LeftToRight) << 0 << 201u << false;
+        QTest::newRow("bushy, sideways") << QStringLiteral("bushy") << 120 << int(Sideways) << 0 << 301u << false;
         QTest::newRow("bushy with images and tables")
-            << QStringLiteral("bushy") << 120 << int(Star) << 1 << 401u;
+            << QStringLiteral("bushy") << 120 << int(Star) << 1 << 401u << false;
+        // Trees joined below an idea of another tree, as a link made by hand does.
+        QTest::newRow("joins, bushy, top-down") << QStringLiteral("bushy") << 120 << int(TopDown) << 0 << 501u << true;
+        QTest::newRow("joins, comb, star") << QStringLiteral("comb") << 60 << int(Star) << 0 << 601u << true;
+        QTest::newRow("joins, bushy, sideways") << QStringLiteral("bushy") << 120 << int(Sideways) << 0 << 701u << true;
+        QTest::newRow("joins, bushy with images and tables")
+            << QStringLiteral("bushy") << 120 << int(TopDown) << 1 << 901u << true;
     }
     void randomEditsMatchTheWholeRenumbering()
     {
@@ -240,6 +269,7 @@ private slots:
         QFETCH(int, layout);
         QFETCH(int, numbered);
         QFETCH(quint32, firstSeed);
+        QFETCH(bool, withJoins);
         for (quint32 seed = firstSeed; seed < firstSeed + 4; ++seed) {
             GeneratedMap map(shape, count);
             QVERIFY(map.isComplete());
@@ -259,7 +289,7 @@ private slots:
             QRandomGenerator random(seed);
             QStringList steps;
             for (int step = 0; step < 60; ++step) {
-                const QString done = randomStep(random, ideas, map.stack());
+                const QString done = randomStep(random, ideas, map.stack(), withJoins);
                 if (done.isEmpty())
                     continue;
                 steps << done;

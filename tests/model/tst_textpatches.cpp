@@ -18,6 +18,7 @@
 
 #include <QByteArrayView>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -486,6 +487,99 @@ private slots:
         // Retitled again after the redo, it still finds the link.
         target->setTitle(QStringLiteral("newer"));
         QCOMPARE(holder->plainText(), QStringLiteral("See newer here."));
+    }
+
+    // The parent's count of children with a body stays what counting them
+    // afresh gives, through random additions, deletions, bodies set,
+    // typed and cleared, undo, redo and deleted ideas destroyed.
+    void bodyCountStaysExact_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 6; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void bodyCountStaysExact()
+    {
+        QFETCH(quint32, seed);
+        LayeredNode* parent = m_fixture->document()->documentNode();
+        const auto freshCount = [parent] {
+            int count = 0;
+            for (Node* child : parent->childNodesOfType(Node::IdeaNodeType)) {
+                const IdeaNode* idea = ideaNodeCast(child);
+                if (idea && idea->hasBody())
+                    ++count;
+            }
+            return count;
+        };
+        QRandomGenerator random(seed);
+        QStringList steps;
+        for (int step = 0; step < 150; ++step) {
+            const QList<Node*> children = parent->childNodesOfType(Node::IdeaNodeType);
+            IdeaNode* idea = children.isEmpty()
+                ? nullptr
+                : ideaNodeCast(children.at(int(random.bounded(int(children.size())))));
+            switch (random.bounded(idea ? 9 : 1)) {
+            case 0: {
+                const QUuid id = QUuid::createUuid();
+                parent->createChild(Node::TextIdeaType, id);
+                steps << QStringLiteral("add");
+                break;
+            }
+            case 1:
+                parent->deleteChild(idea);
+                steps << QStringLiteral("delete");
+                break;
+            case 2:
+                idea->setText(QStringLiteral("<p>body %1</p>").arg(step));
+                steps << QStringLiteral("set");
+                break;
+            case 3:
+                idea->setText(QString());
+                steps << QStringLiteral("clear");
+                break;
+            case 4: {
+                QTextCursor cursor(idea->textDocument());
+                cursor.movePosition(QTextCursor::End);
+                cursor.insertText(QStringLiteral("typed"));
+                g_now = g_now.addSecs(10);
+                steps << QStringLiteral("type");
+                break;
+            }
+            case 5: {
+                QTextCursor cursor(idea->textDocument());
+                cursor.select(QTextCursor::Document);
+                cursor.removeSelectedText();
+                g_now = g_now.addSecs(10);
+                steps << QStringLiteral("erase");
+                break;
+            }
+            case 6:
+                stack()->undo();
+                steps << QStringLiteral("undo");
+                break;
+            case 7:
+                stack()->redo();
+                steps << QStringLiteral("redo");
+                break;
+            default:
+                Orbel::Test::flushDeferredDeletes();
+                steps << QStringLiteral("destroy the deleted");
+                break;
+            }
+            if (parent->childrenWithBody() != freshCount())
+                qWarning("after %s", qPrintable(steps.join(QStringLiteral(", "))));
+            QCOMPARE(parent->childrenWithBody(), freshCount());
+        }
+        // Taken out of the lists, a child with a body is no longer counted.
+        IdeaNode* kept = addIdea();
+        kept->setText_p(QStringLiteral("<p>kept</p>"));
+        const int before = parent->childrenWithBody();
+        parent->removeChild_p(kept);
+        QCOMPARE(parent->childrenWithBody(), before - 1);
+        kept->setText_p(QStringLiteral("<p>still kept</p>"));
+        QCOMPARE(parent->childrenWithBody(), before - 1);
+        delete kept;
+        QCOMPARE(parent->childrenWithBody(), freshCount());
     }
 
     // The ideas a body links to, in text order: "#" and "://#" links name
