@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -81,6 +82,115 @@ QPolygonF fillPolygonOf(const QPainterPath& area)
     slot.path = area;
     slot.polygon = area.toFillPolygon();
     return slot.polygon;
+}
+
+// What one shaping of a title tells about every area it might be laid out
+// in. Lines break only between pieces (runs of non-blanks, cut where a line
+// may break), so a line is never narrower than its widest piece, and the
+// lines together are as wide as the pieces at least; each line is
+// lineHeight high.
+struct TitleExtent
+{
+    QString text;
+    QFont font;
+    bool known = false; // false: text these bounds cannot speak for
+    double widest = 0.0;
+    double total = 0.0;
+    double lineHeight = 0.0;
+};
+
+// Text whose lines all come out of the font's own glyphs, left to right,
+// broken only between pieces and starting with a piece: every line is then
+// as high as any other and holds its pieces' advances unchanged.
+bool extentApplies(const QString& text, const QFont& font)
+{
+    if (text.isEmpty() || text.front().isSpace())
+        return false;
+    const QFontMetricsF metrics(font);
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            break;
+        default:
+            return false;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+            || !metrics.inFontUcs4(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+TitleExtent measureExtent(const QString& text, const QFont& font)
+{
+    TitleExtent extent;
+    extent.text = text;
+    extent.font = font;
+    if (!extentApplies(text, font))
+        return extent;
+    // Shaped as layoutTitleText shapes it, on one line.
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return extent;
+    }
+    line.setLineWidth(1.0e7);
+    layout.endLayout();
+    if (layout.lineCount() != 1 || line.textLength() != text.size() || !(line.height() > 1.0))
+        return extent;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const int length = int(text.size());
+    int at = 0;
+    while (at < length) {
+        if (text.at(at).isSpace()) {
+            ++at;
+            continue;
+        }
+        breaks.setPosition(at);
+        const int next = int(breaks.toNextBoundary());
+        int end = at + 1;
+        while (end < length && (next < 0 || end < next) && !text.at(end).isSpace())
+            ++end;
+        const double width = line.cursorToX(end) - line.cursorToX(at);
+        extent.widest = std::max(extent.widest, width);
+        extent.total += width;
+        at = end;
+    }
+    extent.lineHeight = line.height();
+    extent.known = true;
+    return extent;
+}
+
+// Fitting asks about one title at many sizes in a row: the last few
+// extents are kept, per thread like the title areas.
+const TitleExtent& titleExtentOf(const QString& text, const QFont& font)
+{
+    constexpr size_t kept = 4;
+    thread_local std::array<TitleExtent, kept> recent;
+    thread_local size_t next = 0;
+    for (const TitleExtent& each : recent) {
+        if (!each.text.isNull() && each.text == text && each.font == font)
+            return each;
+    }
+    TitleExtent& slot = recent[next];
+    next = (next + 1) % kept;
+    slot = measureExtent(text, font);
+    return slot;
 }
 
 bool isFiniteSize(const QSizeF& size)
@@ -656,6 +766,24 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return false;
     }
     const double cy = ySum / (3.0 * crossSum);
+
+    if (!painter && !boundingRect) {
+        // Asked only whether the text fits: an area too narrow for its widest
+        // piece, or too small for all of its pieces, is known without laying
+        // the text out. A line spans at most the outline's width less the
+        // margins; its top lies at most one line above the outline and
+        // every line but the last ends above the limit; one line needs
+        // no room below it. A pixel of slack
+        // covers rounding.
+        const TitleExtent& extent = titleExtentOf(text, font);
+        if (extent.known) {
+            const QRectF reach = polygon.boundingRect();
+            const double widest = reach.width() - 6 + 1;
+            const double lines = 1 + std::floor((limit + lh - reach.top() + 1) / (extent.lineHeight - 0.01));
+            if (extent.widest > widest || extent.total > std::max(1.0, lines) * widest)
+                return false;
+        }
+    }
 
     QString s = text;
     QTextLayout layout(s, font);
