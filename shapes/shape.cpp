@@ -87,16 +87,17 @@ QPolygonF fillPolygonOf(const QPainterPath& area)
 // What one shaping of a title tells about every area it might be laid out
 // in. Lines break only between pieces (runs of non-blanks, cut where a line
 // may break), so a line is never narrower than its widest piece, and the
-// lines together are as wide as the pieces at least; each line is
-// lineHeight high.
+// widths of the lines are spans of whole pieces; each line is lineHeight
+// high.
 struct TitleExtent
 {
     QString text;
     QFont font;
     bool known = false; // false: text these bounds cannot speak for
     double widest = 0.0;
-    double total = 0.0;
     double lineHeight = 0.0;
+    // Where each piece starts and ends on the one line.
+    QList<QPair<double, double>> pieces;
 };
 
 // Text whose lines all come out of the font's own glyphs, left to right,
@@ -168,12 +169,27 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
             ++end;
         const double width = line.cursorToX(end) - line.cursorToX(at);
         extent.widest = std::max(extent.widest, width);
-        extent.total += width;
+        extent.pieces.append({line.cursorToX(at), line.cursorToX(end)});
         at = end;
     }
     extent.lineHeight = line.height();
     extent.known = true;
     return extent;
+}
+
+// The fewest lines no wider than width that hold all pieces: filling each
+// line before starting the next needs no more lines than any other way.
+int fewestLines(const TitleExtent& extent, double width)
+{
+    int lines = 1;
+    double lineStart = extent.pieces.isEmpty() ? 0.0 : extent.pieces.front().first;
+    for (const auto& [start, end] : extent.pieces) {
+        if (end - lineStart > width) {
+            ++lines;
+            lineStart = start;
+        }
+    }
+    return lines;
 }
 
 // Fitting asks about one title at many sizes in a row: the last few
@@ -769,18 +785,17 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
 
     if (!painter && !boundingRect) {
         // Asked only whether the text fits: an area too narrow for its widest
-        // piece, or too small for all of its pieces, is known without laying
-        // the text out. A line spans at most the outline's width less the
-        // margins; its top lies at most one line above the outline and
-        // every line but the last ends above the limit; one line needs
-        // no room below it. A pixel of slack
-        // covers rounding.
+        // piece, or too low for the lines its pieces need, is known without
+        // laying the text out. A line spans at most the outline's width less
+        // the margins. Lines start no higher than the first line's place or
+        // the top, whichever is higher up, and every line but the last ends
+        // above the limit. A pixel of slack covers rounding.
         const TitleExtent& extent = titleExtentOf(text, font);
         if (extent.known) {
-            const QRectF reach = polygon.boundingRect();
-            const double widest = reach.width() - 6 + 1;
-            const double lines = 1 + std::floor((limit + lh - reach.top() + 1) / (extent.lineHeight - 0.01));
-            if (extent.widest > widest || extent.total > std::max(1.0, lines) * widest)
+            const double widest = polygon.boundingRect().width() - 6 + 1;
+            const double highest = std::min(cy - lh / 2, top);
+            const double room = std::floor((limit - highest + 1) / (extent.lineHeight - 0.01));
+            if (extent.widest > widest || fewestLines(extent, widest) > 1 + std::max(0.0, room))
                 return false;
         }
     }
