@@ -764,6 +764,14 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     }
 
     const double lh = QFontMetricsF(font).height();
+    // An area narrower than the title's widest piece is known before its
+    // outline is flattened: the flattened points lie on the outline, within
+    // its bounds (a pixel of slack covers rounding).
+    if (!painter && !boundingRect) {
+        const TitleExtent& extent = titleExtentOf(text, font);
+        if (extent.known && extent.widest > area.boundingRect().width() - 6 + 1)
+            return false;
+    }
     const QPolygonF polygon = fillPolygonOf(area);
     double crossSum = 0.0;
     double ySum = 0.0;
