@@ -28,6 +28,7 @@
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
@@ -109,7 +110,9 @@ private slots:
             for (int round = 0; round < rounds; ++round) {
                 QElapsedTimer timer;
                 timer.start();
+                ORBEL_CALLGRIND_START();
                 map.root()->autoArrange(0, -1, true, 0.0, false);
+                ORBEL_CALLGRIND_STOP("baseline");
                 baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
                 map.stack()->undo();
             }
@@ -144,8 +147,10 @@ private slots:
                 MindmapViewImpl::CommandFrame frame(view.get(), QStringLiteral("Arrange Map"),
                                                     MindmapViewImpl::CommandFrame::CanvasUpdate
                                                         | MindmapViewImpl::CommandFrame::SelectionChange);
+                ORBEL_CALLGRIND_START();
                 map.root()->autoArrange(0, -1, true, 0.0, false);
             }
+            ORBEL_CALLGRIND_STOP("command");
             command.push_back(double(timer.nsecsElapsed()) / 1e6);
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
             settled.push_back(double(timer.nsecsElapsed()) / 1e6);

@@ -15,6 +15,7 @@
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -25,6 +26,7 @@
 #include "model/node/layerednodechild.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
@@ -49,6 +51,8 @@ using Orbel::Bench::ideaCount;
 namespace {
 
 constexpr int rounds = 7;
+// A click is short: many more runs for a steady median.
+constexpr int clickRounds = 101;
 
 double median(std::vector<double> values)
 {
@@ -76,7 +80,7 @@ int refreshCommandStates(const MindmapViewImpl* view)
 void report(const char* what, double view, double baseline, double goalRatio, const char* figure)
 {
     const double ratio = baseline > 0.0 ? view / baseline : 0.0;
-    qInfo("%s: view %.2f ms, baseline %.2f ms, ratio %.2f (goal <= %.1f) %s; project figure %s", what, view,
+    qInfo("%s: view %.3f ms, baseline %.3f ms, ratio %.2f (goal <= %.1f) %s; project figure %s", what, view,
           baseline, ratio, goalRatio, ratio <= goalRatio ? "met" : "MISSED", figure);
 }
 
@@ -133,25 +137,69 @@ private slots:
     void clickOneIdea()
     {
         LayeredNode* documentNode = m_map->document()->documentNode();
+        Canvas* canvas = m_view->canvas();
         const std::vector<IdeaNode*>& ideas = m_map->ideas();
+        // The same map that no view shows: the model's own work, with no
+        // canvas item or refresh answering its notices.
+        GeneratedMap alone(QStringLiteral("bushy"), int(ideas.size()));
+        QVERIFY(alone.isComplete());
+        LayeredNode* aloneNode = alone.document()->documentNode();
+
         std::vector<double> view;
+        std::vector<double> exclusive;
+        std::vector<double> attached;
         std::vector<double> baseline;
-        for (int round = 0; round < rounds; ++round) {
-            IdeaNode* idea = ideas[size_t(round * 997) % ideas.size()];
+        for (int round = 0; round < clickRounds; ++round) {
+            const size_t index = size_t(round * 997) % ideas.size();
+            IdeaNode* idea = ideas[index];
+            Orbel::MMView::CanvasIdeaNode* item = canvas->canvasItemForId(idea);
+            QVERIFY(item);
+
+            // A press on an idea that is not selected: the scene clears its
+            // selection and selects the item, which selects the idea.
             documentNode->selectNodesById({}, true);
             m_refreshes = 0;
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
+            canvas->clearSelection();
+            item->setSelected(true);
+            ORBEL_CALLGRIND_STOP("click");
+            view.push_back(Orbel::Bench::elapsedMs(timer));
+            QCOMPARE(m_refreshes, 1);
+            QCOMPARE(documentNode->selectionCount(), 1);
+            QVERIFY(idea->isSelected());
+
+            // The model's exclusive selection walks every sibling; no click
+            // runs it, shown for comparison only.
+            documentNode->selectNodesById({}, true);
+            m_refreshes = 0;
+            timer.restart();
             idea->setSelected(true, true);
-            view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            exclusive.push_back(Orbel::Bench::elapsedMs(timer));
             QCOMPARE(m_refreshes, 1);
 
+            // The model's selection on the shown map: the view answers its
+            // notices too.
             documentNode->selectNodesById({}, true);
             timer.restart();
             documentNode->selectNodesById({ idea->id() }, true);
-            baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+            attached.push_back(Orbel::Bench::elapsedMs(timer));
+
+            IdeaNode* twin = alone.ideas()[index];
+            aloneNode->selectNodesById({}, true);
+            timer.restart();
+            ORBEL_CALLGRIND_START();
+            aloneNode->selectNodesById({ twin->id() }, true);
+            ORBEL_CALLGRIND_STOP("baseline");
+            baseline.push_back(Orbel::Bench::elapsedMs(timer));
+            QVERIFY(twin->isSelected());
         }
+        documentNode->selectNodesById({}, true);
         report("one idea selected by a click, with the refresh", median(view), median(baseline), 3.0, "5 ms");
+        qInfo("  beside it: the model's exclusive selection on the shown map %.3f ms, the model's selection on "
+              "the shown map (view answering) %.3f ms",
+              median(exclusive), median(attached));
     }
 
     void selectAllIdeas()

@@ -354,11 +354,14 @@ void Canvas::handleCanvasIdeaNodeLocalMovedTo(const QUuid&, int, const QPointF&,
         requestSceneRectRecalculation(true);
 }
 
-void Canvas::handleCanvasIdeaNodeMovedTo(const QUuid&, int, const QPointF&, bool shown)
+void Canvas::handleCanvasIdeaNodeMovedTo(const QUuid& id, int, const QPointF&, bool shown)
 {
     if (!shown || !m_sceneRectRecalcEnabled)
         return;
-    const auto* item = qobject_cast<const CanvasIdeaNode*>(sender());
+    // The items call this directly, not through a signal: the item comes from
+    // its id (without it every animation frame measured the whole map once
+    // per moving item).
+    const CanvasIdeaNode* item = findCanvasIdea(id);
     if (m_updateBatchCount > 0 || !item || !item->isMoveAnimationRunning()) {
         requestSceneRectRecalculation(false);
         return;

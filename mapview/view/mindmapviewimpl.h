@@ -365,6 +365,14 @@ private:
     void disconnectDocumentParts();
     // Whether the document carries every part the view needs.
     static bool isUsableDocument(const Document::DocumentObj* document, QString* reason);
+    // The counts above with the walk stopped at limit, for the states that
+    // only ask whether there is one (or exactly one).
+    int selectedIdeaCountUpTo(int limit) const;
+    int selectedLinkCountUpTo(int limit) const;
+    int visibleIdeaCountUpTo(int limit) const;
+    int visibleLinkCountUpTo(int limit) const;
+    bool anySelectedIdea() const { return selectedIdeaCountUpTo(1) > 0; }
+    bool anySelectedLink() const { return selectedLinkCountUpTo(1) > 0; }
 
     QPointer<Canvas> m_canvas;
     CanvasView* m_canvasView = nullptr;

@@ -7,6 +7,7 @@
 #include "core/features/features.h"
 #include "core/ops/operationstack.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/view/selectionwalk.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -16,6 +17,8 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 
+#include <limits>
+
 namespace Orbel::MMView {
 
 namespace {
@@ -23,30 +26,43 @@ namespace {
 // Matches every existing entry: the casts pick the kinds.
 constexpr int anyNode = 1;
 
-bool countsAsSelected(const Document::DrawableNode* node, int layer, bool lockedCount)
-{
-    return node && node->isSelected() && node->isVisible(layer) && (lockedCount || !node->isLocked());
-}
-
 bool lockedItemsCount()
 {
     return FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::LockItems);
 }
 
 // The selected entries of one kind (picked by the cast) that count on the
-// layer: the selection list only, never all children.
+// layer, up to limit: the selection list only, never all children. Locked
+// entries count only while the lock feature is on; the feature is asked
+// once, and only when a locked entry is met.
 template <typename Cast>
-int countSelected(Document::LayeredNode* documentNode, int layer, Cast cast)
+int countSelected(Document::LayeredNode* documentNode, int layer, Cast cast, int limit)
 {
-    if (!documentNode)
-        return 0;
-    const bool lockedCount = lockedItemsCount();
     int count = 0;
-    for (Document::NodeVectorIterator it = documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        if (countsAsSelected(cast(it.currentNode()), layer, lockedCount))
-            ++count;
-    }
+    int lockedCount = -1;
+    forEachSelected(documentNode, [&](Document::Node* entry) {
+        const Document::DrawableNode* node = cast(entry);
+        if (!node || !node->isSelected() || !node->isVisible(layer))
+            return true;
+        if (node->isLocked()) {
+            if (lockedCount < 0)
+                lockedCount = lockedItemsCount() ? 1 : 0;
+            if (lockedCount == 0)
+                return true;
+        }
+        return ++count < limit;
+    });
     return count;
+}
+
+Document::DrawableNode* asIdea(Document::Node* node)
+{
+    return Document::ideaNodeCast(node);
+}
+
+Document::DrawableNode* asLink(Document::Node* node)
+{
+    return Document::linkNodeCast(node);
 }
 
 } // namespace
@@ -210,12 +226,13 @@ void MindmapViewImpl::autoArrangeSelectedTrees()
         return;
     const int layer = currentLayer();
     QList<QPointer<Document::IdeaNode>> centrals;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(node);
         Document::IdeaNode* central = idea ? idea->centralIdea(layer) : nullptr;
         if (central && !centrals.contains(central))
             centrals.append(central);
-    }
+        return true;
+    });
     for (const QPointer<Document::IdeaNode>& central : centrals) {
         if (central)
             central->autoArrangeQuietly(layer, true, 0.0, false);
@@ -228,14 +245,22 @@ void MindmapViewImpl::autoArrangeSelectedTrees()
 // instead of all children: a click on a large map costs the selection only.
 int MindmapViewImpl::selectedIdeaCount() const
 {
-    return countSelected(m_documentNode.data(), currentLayer(),
-                         [](Document::Node* node) { return Document::ideaNodeCast(node); });
+    return selectedIdeaCountUpTo(std::numeric_limits<int>::max());
 }
 
 int MindmapViewImpl::selectedLinkCount() const
 {
-    return countSelected(m_documentNode.data(), currentLayer(),
-                         [](Document::Node* node) { return Document::linkNodeCast(node); });
+    return selectedLinkCountUpTo(std::numeric_limits<int>::max());
+}
+
+int MindmapViewImpl::selectedIdeaCountUpTo(int limit) const
+{
+    return countSelected(m_documentNode.data(), currentLayer(), asIdea, limit);
+}
+
+int MindmapViewImpl::selectedLinkCountUpTo(int limit) const
+{
+    return countSelected(m_documentNode.data(), currentLayer(), asLink, limit);
 }
 
 int MindmapViewImpl::selectedCentralIdeaCount() const
@@ -244,21 +269,33 @@ int MindmapViewImpl::selectedCentralIdeaCount() const
         return 0;
     const int layer = currentLayer();
     int count = 0;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
         if (idea && idea->isVisible(layer) && idea->isCentral(layer))
             ++count;
-    }
+        return true;
+    });
     return count;
 }
 
 int MindmapViewImpl::visibleIdeaCount() const
 {
+    return visibleIdeaCountUpTo(std::numeric_limits<int>::max());
+}
+
+int MindmapViewImpl::visibleLinkCount() const
+{
+    return visibleLinkCountUpTo(std::numeric_limits<int>::max());
+}
+
+int MindmapViewImpl::visibleIdeaCountUpTo(int limit) const
+{
     if (!m_documentNode)
         return 0;
     const int layer = currentLayer();
     int count = 0;
-    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
+    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd() && count < limit;
+         it.next(anyNode)) {
         const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
         if (idea && idea->isVisible(layer))
             ++count;
@@ -266,13 +303,14 @@ int MindmapViewImpl::visibleIdeaCount() const
     return count;
 }
 
-int MindmapViewImpl::visibleLinkCount() const
+int MindmapViewImpl::visibleLinkCountUpTo(int limit) const
 {
     if (!m_documentNode)
         return 0;
     const int layer = currentLayer();
     int count = 0;
-    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
+    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd() && count < limit;
+         it.next(anyNode)) {
         const Document::LinkNode* link = Document::linkNodeCast(it.currentNode());
         if (link && link->isVisible(layer))
             ++count;

@@ -3,6 +3,7 @@
 #include "mapview/view/mindmapviewimpl.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
@@ -47,20 +48,19 @@ template <typename Value, typename Read>
 Common<Value> commonValue(const Document::LayeredNode* documentNode, Kinds kinds, Read read)
 {
     Common<Value> common;
-    for (Document::NodeVectorIterator it = documentNode->selectionIterator(); !it.atEnd() && !common.mixed;
-         it.next(anyNode)) {
-        Document::Node* node = it.currentNode();
+    forEachSelected(documentNode, [&](Document::Node* node) {
         Document::DrawableNode* drawable = nullptr;
         if (kinds != Kinds::Links)
             drawable = Document::ideaNodeCast(node);
         if (!drawable && kinds != Kinds::Ideas)
             drawable = Document::linkNodeCast(node);
         if (!drawable)
-            continue;
+            return true;
         Value value{};
         if (read(drawable, value))
             common.take(value);
-    }
+        return !common.mixed;
+    });
     return common;
 }
 
@@ -108,7 +108,7 @@ int MindmapViewImpl::linkLineColorAlgorithm() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkLineColorAlgorithm();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineColorAlgorithm(); }, -1,
                           fallback, false);
@@ -119,7 +119,7 @@ int MindmapViewImpl::linkLineStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkLineStyle();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineStyle(); }, -1, fallback,
                           false);
@@ -130,7 +130,7 @@ QColor MindmapViewImpl::linkTitleFillColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::magenta);
     const QColor fallback = m_ideaMapStyle->defaultLinkFillColor();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<QColor>(this, [](const Document::LinkNode* link) { return link->fillColor(); }, QColor(),
                              fallback, false);
@@ -141,7 +141,7 @@ QColor MindmapViewImpl::linkTextColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::black);
     const QColor fallback = m_ideaMapStyle->defaultLinkTextColor();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<QColor>(this, [](const Document::LinkNode* link) { return link->textColor(); }, QColor(),
                              fallback, false);
@@ -152,7 +152,7 @@ int MindmapViewImpl::linkLineWidthStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkLineWidthStyle();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineWidthStyle(); }, -1, fallback,
                           false);
@@ -163,7 +163,7 @@ int MindmapViewImpl::linkTitleLocation() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkTitleLocation();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleLocation(); }, -1, fallback,
                           false);
@@ -174,7 +174,7 @@ int MindmapViewImpl::linkTitleFillColorAlgorithm() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkTitleFillColorAlgorithm();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleFillColorAlgorithm(); }, -1,
                           fallback, false);
@@ -185,7 +185,7 @@ int MindmapViewImpl::linkTitleTextColorAlgorithm() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkTitleTextColorAlgorithm();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleTextColorAlgorithm(); }, -1,
                           fallback, false);
@@ -196,7 +196,7 @@ int MindmapViewImpl::linkDirection() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkDirection();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->direction(); }, -1, fallback,
                           true);
@@ -207,7 +207,7 @@ int MindmapViewImpl::linkArrowStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkArrowStyle();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->arrowStyle(); }, -1, fallback,
                           true);
@@ -218,7 +218,7 @@ Qt::PenStyle MindmapViewImpl::penStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return Qt::NoPen;
     const Qt::PenStyle fallback = m_ideaMapStyle->defaultLinkLinePenStyle();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     // A link without a pen gives no value of its own.
     const Common<Qt::PenStyle> common = commonValue<Qt::PenStyle>(
@@ -234,7 +234,7 @@ int MindmapViewImpl::itemLineWidth() const
     if (!m_documentNode || !m_ideaMapStyle)
         return 1;
     const int fallback = m_ideaMapStyle->defaultLinkLineWidth();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     const Common<int> common = commonValue<int>(m_documentNode.data(), Kinds::IdeasAndLinks,
                                                 [](Document::DrawableNode* node, int& out) {
@@ -249,7 +249,7 @@ QColor MindmapViewImpl::lineColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::black);
     const QColor fallback = m_ideaMapStyle->defaultLinkLineColor();
-    if (selectedLinkCount() < 1)
+    if (!anySelectedLink())
         return fallback;
     const Common<QColor> common = commonValue<QColor>(m_documentNode.data(), Kinds::IdeasAndLinks,
                                                       [](Document::DrawableNode* node, QColor& out) {
@@ -266,7 +266,7 @@ QColor MindmapViewImpl::fillColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::magenta);
     const QColor fallback = m_ideaMapStyle->ideaFillColorForLevel(0);
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return fallback;
     const int layer = currentLayer();
     const Common<QColor> common = commonValue<QColor>(m_documentNode.data(), Kinds::IdeasAndLinks,
@@ -282,7 +282,7 @@ QColor MindmapViewImpl::ideaLineColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::transparent);
     const QColor fallback = m_ideaMapStyle->ideaLineColorForLevel(0);
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return fallback;
     const int layer = currentLayer();
     const Common<QColor> common = commonValue<QColor>(m_documentNode.data(), Kinds::IdeasAndLinks,
@@ -298,7 +298,7 @@ int MindmapViewImpl::titleLocation() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultIdeaTitleAlignment();
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return fallback;
     return ideaValue<int>(this, [](const Document::IdeaNode* idea) { return idea->titleLocation(); }, -1, fallback,
                           true);
@@ -309,7 +309,7 @@ int MindmapViewImpl::fitTitleOption() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultIdeaFitTitleOption();
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return fallback;
     return ideaValue<int>(this, [](const Document::IdeaNode* idea) { return idea->fitTitle(); }, -1, fallback,
                           false);
@@ -317,7 +317,7 @@ int MindmapViewImpl::fitTitleOption() const
 
 int MindmapViewImpl::subtreeLayout() const
 {
-    if (!m_documentNode || !m_ideaMapStyle || selectedIdeaCount() < 1)
+    if (!m_documentNode || !m_ideaMapStyle || !anySelectedIdea())
         return -1;
     const int layer = currentLayer();
     return ideaValue<int>(this, [layer](const Document::IdeaNode* idea) { return idea->subtreeLayout(layer); }, -1,
@@ -328,7 +328,7 @@ int MindmapViewImpl::orientation() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return 0;
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return 1;
     const int layer = currentLayer();
     return ideaValue<int>(this, [layer](const Document::IdeaNode* idea) { return idea->orientation(layer); }, 0, 0,
@@ -392,13 +392,12 @@ int MindmapViewImpl::mainIdeaSubtreeLayout() const
 
 bool MindmapViewImpl::isLinkSelected() const
 {
-    if (!m_documentNode)
-        return false;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        if (Document::linkNodeCast(it.currentNode()))
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachSelected(m_documentNode.data(), [&found](Document::Node* node) {
+        found = Document::linkNodeCast(node) != nullptr;
+        return !found;
+    });
+    return found;
 }
 
 bool MindmapViewImpl::hasStyleIdeas() const
@@ -468,11 +467,15 @@ namespace {
 
 bool firstSelectedIdeaFlag(const Document::LayeredNode* documentNode, bool (Document::IdeaNode::*flag)() const)
 {
-    for (Document::NodeVectorIterator it = documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        if (const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode()))
-            return (idea->*flag)();
-    }
-    return false;
+    bool answer = false;
+    forEachSelected(documentNode, [&](Document::Node* node) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
+        if (!idea)
+            return true;
+        answer = (idea->*flag)();
+        return false;
+    });
+    return answer;
 }
 
 } // namespace
@@ -481,7 +484,7 @@ bool MindmapViewImpl::useAutomaticFillColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return m_ideaMapStyle->defaultIdeaUseAutomaticFillColor();
     return firstSelectedIdeaFlag(m_documentNode.data(), &Document::IdeaNode::useAutomaticFillColor);
 }
@@ -490,7 +493,7 @@ bool MindmapViewImpl::useAutomaticLineColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return m_ideaMapStyle->defaultIdeaUseAutomaticLineColor();
     return firstSelectedIdeaFlag(m_documentNode.data(), &Document::IdeaNode::useAutomaticLineColor);
 }
@@ -499,21 +502,20 @@ bool MindmapViewImpl::useAutomaticTextColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    if (selectedIdeaCount() < 1)
+    if (!anySelectedIdea())
         return m_ideaMapStyle->defaultIdeaUseAutomaticTextColor();
     return firstSelectedIdeaFlag(m_documentNode.data(), &Document::IdeaNode::useAutomaticTextColor);
 }
 
 bool MindmapViewImpl::isAutomaticColor() const
 {
-    if (!m_documentNode)
-        return false;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (idea && !idea->useAutomaticFillColor())
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachSelected(m_documentNode.data(), [&found](Document::Node* node) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
+        found = idea && !idea->useAutomaticFillColor();
+        return !found;
+    });
+    return found;
 }
 
 namespace {
@@ -523,15 +525,18 @@ namespace {
 int subtreeCollapseAnswer(const Document::LayeredNode* documentNode, int layer, bool lookForCollapsed)
 {
     bool anyIdea = false;
-    for (Document::NodeVectorIterator it = documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+    bool found = false;
+    forEachSelected(documentNode, [&](Document::Node* node) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
         if (!idea)
-            continue;
+            return true;
         anyIdea = true;
         const Document::IdeaNode::CollapseState state = idea->linkedIdeasCollapseState(layer);
-        if (lookForCollapsed ? state.anyCollapsed : state.anyExpanded)
-            return 1;
-    }
+        found = lookForCollapsed ? state.anyCollapsed : state.anyExpanded;
+        return !found;
+    });
+    if (found)
+        return 1;
     return anyIdea ? 0 : -1;
 }
 
@@ -539,33 +544,46 @@ int subtreeCollapseAnswer(const Document::LayeredNode* documentNode, int layer, 
 
 int MindmapViewImpl::canCollapseSubtreeIdeas() const
 {
-    if (!m_documentNode || selectedIdeaCount() < 1)
+    if (!m_documentNode || !anySelectedIdea())
         return -1;
     return subtreeCollapseAnswer(m_documentNode.data(), currentLayer(), false);
 }
 
 int MindmapViewImpl::canExpandSubtreeIdeas() const
 {
-    if (!m_documentNode || selectedIdeaCount() < 1)
+    if (!m_documentNode || !anySelectedIdea())
         return -1;
     return subtreeCollapseAnswer(m_documentNode.data(), currentLayer(), true);
 }
 
 // --- Enabling queries of the selecting commands ---
 
+namespace {
+
+// Whether the idea's subtree holds an idea besides itself: the subtree walk's
+// first step from the idea, instead of counting a subtree that may be the
+// whole map. A step back to the idea itself ends that walk.
+bool hasIdeaBelow(const Document::IdeaNode* idea, int layer)
+{
+    const Document::IdeaNode* following = idea->constAdjacentIdeaInTree(layer, idea, true);
+    return following && following->id() != idea->id();
+}
+
+} // namespace
+
 bool MindmapViewImpl::canSelectAllIdeas() const
 {
-    return visibleIdeaCount() > 0;
+    return visibleIdeaCountUpTo(1) > 0;
 }
 
 bool MindmapViewImpl::canSelectAllLinks() const
 {
-    return visibleLinkCount() > 0;
+    return visibleLinkCountUpTo(1) > 0;
 }
 
 bool MindmapViewImpl::canSelectSameIdeas() const
 {
-    return m_documentNode && selectedIdeaCount() == 1;
+    return m_documentNode && selectedIdeaCountUpTo(2) == 1;
 }
 
 bool MindmapViewImpl::canSelectSubtreeIdeas() const
@@ -573,12 +591,13 @@ bool MindmapViewImpl::canSelectSubtreeIdeas() const
     if (!m_documentNode)
         return false;
     const int layer = currentLayer();
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (idea && idea->isVisible(layer) && idea->subtreeIdeaCount(layer) >= 2)
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
+        found = idea && idea->isVisible(layer) && hasIdeaBelow(idea, layer);
+        return !found;
+    });
+    return found;
 }
 
 bool MindmapViewImpl::canSelectSubtreeLinks() const
@@ -586,15 +605,17 @@ bool MindmapViewImpl::canSelectSubtreeLinks() const
     if (!m_documentNode)
         return false;
     const int layer = currentLayer();
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        Document::Node* node = it.currentNode();
-        if (Document::linkNodeCast(node))
-            return true;
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        if (idea && idea->subtreeIdeaCount(layer) >= 2)
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
+        if (Document::linkNodeCast(node)) {
+            found = true;
+        } else {
+            const Document::IdeaNode* idea = Document::ideaNodeCast(node);
+            found = idea && hasIdeaBelow(idea, layer);
+        }
+        return !found;
+    });
+    return found;
 }
 
 bool MindmapViewImpl::canSelectConnectedIdeas() const
@@ -602,25 +623,25 @@ bool MindmapViewImpl::canSelectConnectedIdeas() const
     if (!m_documentNode)
         return false;
     const int layer = currentLayer();
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (idea && idea->neighbourCount(layer) > 0)
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
+        found = idea && idea->neighbourCount(layer) > 0;
+        return !found;
+    });
+    return found;
 }
 
 // --- Ideas for other commands ---
 
 Document::IdeaNode* MindmapViewImpl::firstSelectedIdea() const
 {
-    if (!m_documentNode || m_documentNode->selectionCount() == 0)
-        return nullptr;
-    for (Document::NodeVectorIterator it = m_documentNode->selectionIterator(); !it.atEnd(); it.next(anyNode)) {
-        if (Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode()))
-            return idea;
-    }
-    return nullptr;
+    Document::IdeaNode* first = nullptr;
+    forEachSelected(m_documentNode.data(), [&first](Document::Node* node) {
+        first = Document::ideaNodeCast(node);
+        return !first;
+    });
+    return first;
 }
 
 Document::IdeaNode* MindmapViewImpl::mainCentralIdea() const

@@ -50,6 +50,8 @@ private slots:
     void linkArrowStyleCommonValue();
     void fillColorQueries();
     void selectingQueries();
+    void commandStatesFromTheSelection_data();
+    void commandStatesFromTheSelection();
     void mainCentralIdeaOnTie();
     void ideasLockedFlags();
 
@@ -292,6 +294,77 @@ void TestMindmapViewFrame::selectingQueries()
     root->setSelected(true, false);
     QVERIFY(!m_view->canSelectSameIdeas());
     QCOMPARE(m_view->firstSelectedIdea(), alone);
+}
+
+void TestMindmapViewFrame::commandStatesFromTheSelection_data()
+{
+    QTest::addColumn<bool>("selectAllFirst");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<int>("ideaCount");
+    QTest::addColumn<bool>("linkSelected");
+    QTest::addColumn<bool>("sameIdeas");
+    QTest::addColumn<bool>("subtreeIdeas");
+    QTest::addColumn<bool>("subtreeLinks");
+    QTest::addColumn<QString>("first");
+    // A select-all leaves the slots of every deselected entry behind.
+    QTest::newRow("leaf after a select-all") << true << QStringList{ "leaf" } << 1 << false << true << false
+                                             << false << "leaf";
+    QTest::newRow("root after a select-all") << true << QStringList{ "root" } << 1 << false << true << true << true
+                                             << "root";
+    // Entries that do not count come before the one that does.
+    QTest::newRow("hidden, then root") << false << QStringList{ "hidden", "root" } << 1 << false << true << true
+                                       << true << "hidden";
+    QTest::newRow("link, then leaf") << true << QStringList{ "link", "leaf" } << 1 << true << true << false << true
+                                     << "leaf";
+    QTest::newRow("two ideas") << false << QStringList{ "leaf", "root" } << 2 << false << false << true << true
+                               << "leaf";
+    QTest::newRow("nothing") << true << QStringList{} << 0 << false << false << false << false << "";
+}
+
+void TestMindmapViewFrame::commandStatesFromTheSelection()
+{
+    QFETCH(bool, selectAllFirst);
+    QFETCH(QStringList, picks);
+    QFETCH(int, ideaCount);
+    QFETCH(bool, linkSelected);
+    QFETCH(bool, sameIdeas);
+    QFETCH(bool, subtreeIdeas);
+    QFETCH(bool, subtreeLinks);
+    QFETCH(QString, first);
+
+    QHash<QString, Orbel::Document::DrawableNode*> nodes;
+    IdeaNode* root = idea(QStringLiteral("root"), 0);
+    IdeaNode* leaf = idea(QStringLiteral("leaf"), 300);
+    IdeaNode* hidden = idea(QStringLiteral("hidden"), 600);
+    nodes.insert(QStringLiteral("root"), root);
+    nodes.insert(QStringLiteral("leaf"), leaf);
+    nodes.insert(QStringLiteral("hidden"), hidden);
+    nodes.insert(QStringLiteral("link"), link(root, leaf));
+    for (int i = 0; i < 20; ++i)
+        link(root, idea(QStringLiteral("Other %1").arg(i), 100.0 * i));
+    hidden->setVisible(0, false);
+
+    Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
+    if (selectAllFirst) {
+        for (Orbel::Document::Node* node : documentNode->childNodes()) {
+            if (auto* drawable = qobject_cast<Orbel::Document::DrawableNode*>(node))
+                drawable->setSelected(true, false);
+        }
+        documentNode->selectNodesById({}, true);
+        QCOMPARE(documentNode->selectionCount(), 0);
+    }
+    for (const QString& pick : std::as_const(picks))
+        nodes.value(pick)->setSelected(true, false);
+
+    QCOMPARE(m_view->selectedIdeaCount(), ideaCount);
+    QCOMPARE(m_view->isLinkSelected(), linkSelected);
+    QCOMPARE(m_view->selectedLinkCount(), linkSelected ? 1 : 0);
+    QCOMPARE(m_view->canSelectSameIdeas(), sameIdeas);
+    QCOMPARE(m_view->canSelectSubtreeIdeas(), subtreeIdeas);
+    QCOMPARE(m_view->canSelectSubtreeLinks(), subtreeLinks);
+    QCOMPARE(m_view->firstSelectedIdea(), static_cast<IdeaNode*>(first.isEmpty() ? nullptr : nodes.value(first)));
+    QVERIFY(m_view->canSelectAllIdeas());
+    QVERIFY(m_view->canSelectAllLinks());
 }
 
 void TestMindmapViewFrame::mainCentralIdeaOnTie()

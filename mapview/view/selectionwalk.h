@@ -1,0 +1,32 @@
+#pragma once
+
+// The walk every selection query of the map view makes over the selected
+// children of the document node.
+#include "model/node/node.h"
+#include "model/node/nodevectoriterator.h"
+
+namespace Orbel::MMView {
+
+// Calls visit(node) for every living selected child, in the order of the
+// selection list, until visit returns false. A deselected child leaves an
+// empty slot in that list (a select-all leaves thousands), so the walk ends
+// once it has met as many living entries as the parent counts as selected:
+// a query after a click costs the click's selection, not the longest
+// selection the map ever had.
+template <typename Visit>
+void forEachSelected(const Document::Node* parent, Visit visit)
+{
+    if (!parent)
+        return;
+    int left = parent->selectionCount();
+    for (Document::NodeVectorIterator it = parent->selectionIterator(); left > 0 && !it.atEnd(); it.next(1)) {
+        Document::Node* node = it.currentNode();
+        if (!node)
+            continue;
+        --left;
+        if (!visit(node))
+            return;
+    }
+}
+
+} // namespace Orbel::MMView
