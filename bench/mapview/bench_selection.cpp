@@ -202,6 +202,42 @@ private slots:
               median(exclusive), median(attached));
     }
 
+    // A select-all leaves a slot per deselected idea in the selection list;
+    // a click afterwards must still cost only its own selection.
+    void clickAfterSelectAll()
+    {
+        LayeredNode* documentNode = m_map->document()->documentNode();
+        Canvas* canvas = m_view->canvas();
+        const std::vector<IdeaNode*>& ideas = m_map->ideas();
+        QList<QUuid> ids;
+        for (const IdeaNode* idea : ideas)
+            ids.append(idea->id());
+        {
+            CommandFrame frame(m_view.get(), QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
+            documentNode->selectNodesById(ids, true);
+        }
+        std::vector<double> view;
+        for (int round = 0; round < clickRounds; ++round) {
+            IdeaNode* idea = ideas[size_t(round * 997 + 1) % ideas.size()];
+            Orbel::MMView::CanvasIdeaNode* item = canvas->canvasItemForId(idea);
+            QVERIFY(item);
+            documentNode->selectNodesById({}, true);
+            m_refreshes = 0;
+            QElapsedTimer timer;
+            timer.start();
+            ORBEL_CALLGRIND_START();
+            canvas->clearSelection();
+            item->setSelected(true);
+            ORBEL_CALLGRIND_STOP("click after select-all");
+            view.push_back(Orbel::Bench::elapsedMs(timer));
+            QCOMPARE(m_refreshes, 1);
+            QCOMPARE(m_view->selectedIdeaCount(), 1);
+        }
+        documentNode->selectNodesById({}, true);
+        qInfo("one idea selected by a click after a select-all, with the refresh: view %.3f ms (project figure 5 ms)",
+              median(view));
+    }
+
     void selectAllIdeas()
     {
         LayeredNode* documentNode = m_map->document()->documentNode();

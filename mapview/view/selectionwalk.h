@@ -19,12 +19,15 @@ void forEachSelected(const Document::Node* parent, Visit visit)
     if (!parent)
         return;
     int left = parent->selectionCount();
-    for (Document::NodeVectorIterator it = parent->selectionIterator(); left > 0 && !it.atEnd(); it.next(1)) {
+    if (left <= 0)
+        return;
+    // The iterator's step looks ahead to the next living entry: the walk
+    // returns before stepping past the last one it needs.
+    for (Document::NodeVectorIterator it = parent->selectionIterator(); !it.atEnd(); it.next(1)) {
         Document::Node* node = it.currentNode();
         if (!node)
             continue;
-        --left;
-        if (!visit(node))
+        if (!visit(node) || --left <= 0)
             return;
     }
 }
