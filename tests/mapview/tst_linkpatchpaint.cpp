@@ -1,0 +1,160 @@
+// Links drawn for a small exposed area: a map repainted patch by patch looks
+// exactly as the map painted whole, in every line, width, pen and arrow style.
+#include "core/global/enums.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Orbel::Document;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+
+namespace {
+
+// The links drawn patch by patch into an image of the scene area, each patch
+// clipped to itself; the item is told only the patch is exposed when
+// exposedOnly is set, its whole bounds otherwise.
+QImage painted(const QList<Orbel::MMView::CanvasLinkNode*>& items, const QRect& area, const QSize& patch,
+               bool exposedOnly)
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < area.height(); y += patch.height()) {
+        for (int x = 0; x < area.width(); x += patch.width()) {
+            const QRect target = QRect(QPoint(x, y), patch) & image.rect();
+            for (Orbel::MMView::CanvasLinkNode* item : items) {
+                painter.save();
+                painter.setClipRect(target);
+                painter.translate(-area.topLeft());
+                painter.setTransform(item->sceneTransform(), true);
+                QStyleOptionGraphicsItem option;
+                option.exposedRect = exposedOnly
+                    ? item->mapFromScene(QRectF(target.translated(area.topLeft()))).boundingRect()
+                    : item->boundingRect();
+                item->paint(&painter, &option, nullptr);
+                painter.restore();
+            }
+        }
+    }
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestLinkPatchPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    void patchesMatchTheWhole_data()
+    {
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("widthStyle");
+        QTest::addColumn<int>("penStyle");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("selected");
+        const int none = -1;
+        QTest::newRow("straight") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("tree curve") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << int(Enums::TopDown) << false;
+        QTest::newRow("arc") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << int(Enums::CircularChainClockwise) << false;
+        QTest::newRow("spline") << int(Enums::LineSpline) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("organic") << int(Enums::LineOrganic) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("flowchart") << int(Enums::LineFlowchart) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("graduated") << int(Enums::LinePolygon) << int(Enums::LineWidthGraduated) << int(Qt::SolidLine) << int(Enums::TopDown) << false;
+        QTest::newRow("graduated spline") << int(Enums::LineSpline) << int(Enums::LineWidthGraduated) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("dashes") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::DashLine) << none << false;
+        QTest::newRow("dashed spline") << int(Enums::LineSpline) << int(Enums::LineWidthConstant) << int(Qt::DashDotLine) << none << false;
+        QTest::newRow("selected") << int(Enums::LineSpline) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << true;
+        QTest::newRow("selected graduated") << int(Enums::LinePolygon) << int(Enums::LineWidthGraduated) << int(Qt::SolidLine) << none << true;
+    }
+
+    // Long links at every angle, a small tree in the layout given and arrow
+    // heads of every kind at both ends, drawn by odd-sized patches whose
+    // edges cut the links everywhere: not a pixel differs from one render.
+    void patchesMatchTheWhole()
+    {
+        QFETCH(int, lineStyle);
+        QFETCH(int, widthStyle);
+        QFETCH(int, penStyle);
+        QFETCH(int, layout);
+        QFETCH(bool, selected);
+        CanvasFixture fixture(false);
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        QList<LinkNode*> links;
+        for (int i = 0; i < 7; ++i) {
+            const double angle = 0.3 + i * 2.0 * M_PI / 7.0;
+            IdeaNode* idea = fixture.addIdea(QStringLiteral("Far %1").arg(i),
+                                             Vec2D(420 * std::cos(angle), 300 * std::sin(angle)));
+            links.append(fixture.link(centre, idea));
+            if (i == 1) {
+                for (int k = 0; k < 3; ++k)
+                    links.append(fixture.link(idea, fixture.addIdea(QStringLiteral("Leaf %1").arg(k),
+                                                                    Vec2D(idea->position(0).x + 140 * (k - 1),
+                                                                          idea->position(0).y + 180))));
+                if (layout >= 0)
+                    idea->changeSubtreeLayout(0, layout, false);
+            }
+        }
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            LinkNode* link = links.at(i);
+            link->setLineStyle(lineStyle);
+            link->setLineWidthStyle(widthStyle);
+            link->setLineWidth(1 + int(i % 4));
+            link->setPenStyle(Qt::PenStyle(penStyle));
+            link->setArrowStyle(1 + int(i % 3));
+            link->setDirection(i % 2 ? Enums::DirectionBothWays : Enums::DirectionLeftToRight);
+        }
+        fixture.attach();
+        fixture.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.view()));
+        for (const LinkNode* link : std::as_const(links)) {
+            Orbel::MMView::CanvasLinkNode* item = fixture.itemOf(link);
+            QVERIFY(item && item->hasEndItems() && item->centreLine().size() >= 2);
+            item->setSelected(selected);
+            // Only the links are compared: the ideas keep to themselves.
+            item->fromItem()->setVisible(false);
+            item->toItem()->setVisible(false);
+        }
+        QList<Orbel::MMView::CanvasLinkNode*> items;
+        for (const LinkNode* link : std::as_const(links))
+            items.append(fixture.itemOf(link));
+        const QRect area = fixture.canvas()->itemsBoundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
+        for (const QSize& patch : { QSize(37, 29), QSize(131, 7) }) {
+            const QImage whole = painted(items, area, patch, false);
+            QVERIFY(differingPixels(whole, QImage(whole.size(), whole.format())) > 0);
+            QCOMPARE(differingPixels(painted(items, area, patch, true), whole), 0);
+        }
+    }
+};
+
+ORBEL_TEST_MAIN(TestLinkPatchPaint)
+#include "tst_linkpatchpaint.moc"
