@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -81,6 +82,131 @@ QPolygonF fillPolygonOf(const QPainterPath& area)
     slot.path = area;
     slot.polygon = area.toFillPolygon();
     return slot.polygon;
+}
+
+// What one shaping of a title tells about every area it might be laid out
+// in. Lines break only between pieces (runs of non-blanks, cut where a line
+// may break), so a line is never narrower than its widest piece, and the
+// widths of the lines are spans of whole pieces; each line is lineHeight
+// high.
+struct TitleExtent
+{
+    QString text;
+    QFont font;
+    bool known = false; // false: text these bounds cannot speak for
+    double widest = 0.0;
+    double lineHeight = 0.0;
+    // Where each piece starts and ends on the one line.
+    QList<QPair<double, double>> pieces;
+};
+
+// Text whose lines all come out of the font's own glyphs, left to right,
+// broken only between pieces and starting with a piece: every line is then
+// as high as any other and holds its pieces' advances unchanged.
+bool extentApplies(const QString& text, const QFont& font)
+{
+    if (text.isEmpty() || text.front().isSpace())
+        return false;
+    const QFontMetricsF metrics(font);
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirEN:
+        case QChar::DirES:
+        case QChar::DirET:
+        case QChar::DirCS:
+        case QChar::DirWS:
+        case QChar::DirON:
+            break;
+        default:
+            return false;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph
+            || !metrics.inFontUcs4(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+TitleExtent measureExtent(const QString& text, const QFont& font)
+{
+    TitleExtent extent;
+    extent.text = text;
+    extent.font = font;
+    if (!extentApplies(text, font))
+        return extent;
+    // Shaped as layoutTitleText shapes it, on one line.
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return extent;
+    }
+    line.setLineWidth(1.0e7);
+    layout.endLayout();
+    if (layout.lineCount() != 1 || line.textLength() != text.size() || !(line.height() > 1.0))
+        return extent;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const int length = int(text.size());
+    int at = 0;
+    while (at < length) {
+        if (text.at(at).isSpace()) {
+            ++at;
+            continue;
+        }
+        breaks.setPosition(at);
+        const int next = int(breaks.toNextBoundary());
+        int end = at + 1;
+        while (end < length && (next < 0 || end < next) && !text.at(end).isSpace())
+            ++end;
+        const double width = line.cursorToX(end) - line.cursorToX(at);
+        extent.widest = std::max(extent.widest, width);
+        extent.pieces.append({line.cursorToX(at), line.cursorToX(end)});
+        at = end;
+    }
+    extent.lineHeight = line.height();
+    extent.known = true;
+    return extent;
+}
+
+// The fewest lines no wider than width that hold all pieces: filling each
+// line before starting the next needs no more lines than any other way.
+int fewestLines(const TitleExtent& extent, double width)
+{
+    int lines = 1;
+    double lineStart = extent.pieces.isEmpty() ? 0.0 : extent.pieces.front().first;
+    for (const auto& [start, end] : extent.pieces) {
+        if (end - lineStart > width) {
+            ++lines;
+            lineStart = start;
+        }
+    }
+    return lines;
+}
+
+// Fitting asks about one title at many sizes in a row: the last few
+// extents are kept, per thread like the title areas.
+const TitleExtent& titleExtentOf(const QString& text, const QFont& font)
+{
+    constexpr size_t kept = 4;
+    thread_local std::array<TitleExtent, kept> recent;
+    thread_local size_t next = 0;
+    for (const TitleExtent& each : recent) {
+        if (!each.text.isNull() && each.text == text && each.font == font)
+            return each;
+    }
+    TitleExtent& slot = recent[next];
+    next = (next + 1) % kept;
+    slot = measureExtent(text, font);
+    return slot;
 }
 
 bool isFiniteSize(const QSizeF& size)
@@ -638,6 +764,14 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     }
 
     const double lh = QFontMetricsF(font).height();
+    // An area narrower than the title's widest piece is known before its
+    // outline is flattened: the flattened points lie on the outline, within
+    // its bounds (a pixel of slack covers rounding).
+    if (!painter && !boundingRect) {
+        const TitleExtent& extent = titleExtentOf(text, font);
+        if (extent.known && extent.widest > area.boundingRect().width() - 6 + 1)
+            return false;
+    }
     const QPolygonF polygon = fillPolygonOf(area);
     double crossSum = 0.0;
     double ySum = 0.0;
@@ -656,6 +790,23 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return false;
     }
     const double cy = ySum / (3.0 * crossSum);
+
+    if (!painter && !boundingRect) {
+        // Asked only whether the text fits: an area too narrow for its widest
+        // piece, or too low for the lines its pieces need, is known without
+        // laying the text out. A line spans at most the outline's width less
+        // the margins. Lines start no higher than the first line's place or
+        // the top, whichever is higher up, and every line but the last ends
+        // above the limit. A pixel of slack covers rounding.
+        const TitleExtent& extent = titleExtentOf(text, font);
+        if (extent.known) {
+            const double widest = polygon.boundingRect().width() - 6 + 1;
+            const double highest = std::min(cy - lh / 2, top);
+            const double room = std::floor((limit - highest + 1) / (extent.lineHeight - 0.01));
+            if (extent.widest > widest || fewestLines(extent, widest) > 1 + std::max(0.0, room))
+                return false;
+        }
+    }
 
     QString s = text;
     QTextLayout layout(s, font);

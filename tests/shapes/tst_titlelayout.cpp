@@ -92,6 +92,8 @@ private slots:
     void appliedLayoutIsTheMeasuredOne();
     void quickAnswersMatchTheFullLayout_data();
     void quickAnswersMatchTheFullLayout();
+    void fitMatchesTheStepByStepSearch_data();
+    void fitMatchesTheStepByStepSearch();
 };
 
 void TestTitleLayout::initTestCase()
@@ -348,7 +350,7 @@ void TestTitleLayout::quickAnswersMatchTheFullLayout_data()
     QTest::addColumn<int>("location");
     QTest::addColumn<QString>("title");
 
-    const QStringList shapes = {"ellipse", "rectangle", "star", "hollow"};
+    const QStringList shapes = {"ellipse", "rectangle", "roundedrectangle", "star", "hollow"};
     const QList<int> locations = {0, 1, 2};
     const QList<QPair<const char*, QString>> titles = {
         {"one word", QStringLiteral("plan")},
@@ -356,6 +358,13 @@ void TestTitleLayout::quickAnswersMatchTheFullLayout_data()
         {"long word", QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaen")},
         {"paragraph", QStringLiteral("river budget idea market garden theory green question north summary "
                                      "test draft chapter review light plan river budget idea market")},
+        {"hyphens and slashes", QStringLiteral("well-known long-term/short-term trade-offs")},
+        {"runs of spaces", QStringLiteral("wide   gaps  between\u00a0words   ")},
+        {"leading space", QStringLiteral("  indented title")},
+        {"line break", QStringLiteral("first line\nsecond line")},
+        {"tab", QStringLiteral("col\tumn")},
+        {"ligatures and digits", QStringLiteral("office staff 2024-12-31 fifty affine")},
+        {"right to left", QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d plan")},
     };
     for (const QString& shape : shapes) {
         for (int location : locations) {
@@ -403,6 +412,113 @@ void TestTitleLayout::quickAnswersMatchTheFullLayout()
         // The ladder crosses from titles that do not fit to titles that do.
         QVERIFY(fitting > 0);
         QVERIFY(shortened > 0);
+    }
+}
+
+namespace {
+
+// Fitting as a search that asks the full layout at every step of 1.1, the
+// oracle for the quicker search of fitTitle (title on top, adjusting the
+// shape).
+bool stepByStepFit(const Shape& shape, ShapeDrawData* data)
+{
+    const QString title = data->text();
+    const auto fits = [&](double scale) {
+        QSizeF item;
+        QPointF offset;
+        QSizeF shapeSize;
+        shape.layoutTitle(scale, data, &item, &offset, &shapeSize);
+        if (!shapeSize.isValid())
+            return false;
+        QRectF placed;
+        return shape.layoutTitleText(title, QRectF(QPointF(0, 0), shapeSize), data, data->titleAlignment(),
+                                     data->baseFont(), nullptr, &placed);
+    };
+    double b = 1.0;
+    if (fits(1.0)) {
+        int steps = 0;
+        do {
+            b /= 1.1;
+            ++steps;
+        } while (steps < 200 && !shape.isBelowMinimumSize(b, data) && fits(b));
+        b *= 1.1;
+    } else {
+        bool fitted = false;
+        for (int steps = 0; steps < 200 && !fitted; ++steps) {
+            b *= 1.1;
+            fitted = fits(b);
+        }
+        if (!fitted)
+            return false;
+    }
+    QTransform t = data->transform();
+    t.scale(b, b);
+    data->setTransform(t);
+    return true;
+}
+
+bool sameTransform(const QTransform& a, const QTransform& b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
+        && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
+        && a.m33() == b.m33();
+}
+
+} // namespace
+
+void TestTitleLayout::fitMatchesTheStepByStepSearch_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QTransform>("start");
+
+    QFont bold = Orbel::Test::pinnedTitleFont(30);
+    bold.setBold(true);
+    const QList<QPair<const char*, QFont>> fonts = {
+        {"16px", Orbel::Test::pinnedTitleFont()},
+        {"9px", Orbel::Test::pinnedTitleFont(9)},
+        {"30px bold", bold},
+    };
+    // From the identity the shapes grow, from a large start they shrink.
+    const QList<QPair<const char*, QTransform>> starts = {
+        {"identity", QTransform()},
+        {"wide", QTransform::fromScale(150, 100)},
+        {"large", QTransform::fromScale(900, 700)},
+        {"sheared", QTransform(1.0, 0.3, 0.2, 0.8, 0, 0)},
+    };
+    for (const char* shape : {"ellipse", "rectangle", "roundedrectangle", "star"}) {
+        for (const auto& [fontName, font] : fonts) {
+            for (const auto& [startName, start] : starts)
+                QTest::addRow("%s %s %s", shape, fontName, startName) << shape << font << start;
+        }
+    }
+}
+
+void TestTitleLayout::fitMatchesTheStepByStepSearch()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(QFont, font);
+    QFETCH(QTransform, start);
+
+    const QStringList titles = {
+        QStringLiteral("plan"),
+        QStringLiteral("Wi"),
+        QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaen"),
+        QStringLiteral("Plan the summer field trip with the class"),
+        QStringLiteral("review light plan river budget idea market garden theory green question north"),
+        QStringLiteral("well-known long-term/short-term trade-offs"),
+        QStringLiteral("a b c d e f g h i j k l m n o p"),
+        QStringLiteral("office staff   2024-12-31 fifty\u00a0affine"),
+        QStringLiteral("  indented\ttitle\nwith breaks"),
+        QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d plan"),
+    };
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    for (const QString& title : titles) {
+        ShapeDrawData quick(start, title, font, 0);
+        ShapeDrawData oracle(start, title, font, 0);
+        const bool fitted = shape->fitTitle(&quick);
+        QCOMPARE(fitted, stepByStepFit(*shape, &oracle));
+        QVERIFY2(sameTransform(quick.transform(), oracle.transform()), qPrintable(title));
     }
 }
 

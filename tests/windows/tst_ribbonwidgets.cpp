@@ -110,6 +110,8 @@ private slots:
     void darkPaletteInvertsIconsAndRestylesTabs();
     void pageNamesDecideLayoutAndLastMainPage();
     void contextualPagesComeAndGo();
+    void pageHintsFollowChanges_data();
+    void pageHintsFollowChanges();
 
     void quickToolbarButtons();
     void quickToolbarHomeAndHelp();
@@ -577,6 +579,103 @@ void TestRibbonWidgets::contextualPagesComeAndGo()
     QVERIFY(ribbon->isTabVisible(1));
     ribbon->setCurrentPage(1);
     QCOMPARE(changed.last().first().toInt(), 1);
+}
+
+enum class PageChange { AddButton, RemoveSection, AddSection, Font, StyleSheet, Margins, CollapseSections };
+
+void TestRibbonWidgets::pageHintsFollowChanges_data()
+{
+    QTest::addColumn<int>("changeNumber");
+    QTest::addColumn<bool>("onHiddenPage");
+    QTest::addColumn<bool>("hintChanges");
+
+    for (const bool hidden : {false, true}) {
+        const char* where = hidden ? "hidden page" : "current page";
+        // A hidden page's inner layouts never ran, so Qt passes a new button
+        // up no further than its section: the page's hint stays, cached or not.
+        QTest::addRow("button added, %s", where) << int(PageChange::AddButton) << hidden << !hidden;
+        QTest::addRow("section removed, %s", where) << int(PageChange::RemoveSection) << hidden << true;
+        QTest::addRow("section added, %s", where) << int(PageChange::AddSection) << hidden << true;
+        // The font leaves these style-sheet buttons' sizes as they are; the
+        // page must still answer as a fresh layout does.
+        QTest::addRow("font, %s", where) << int(PageChange::Font) << hidden << false;
+        QTest::addRow("style sheet, %s", where) << int(PageChange::StyleSheet) << hidden << true;
+        QTest::addRow("margins, %s", where) << int(PageChange::Margins) << hidden << true;
+        QTest::addRow("sections collapsed, %s", where) << int(PageChange::CollapseSections) << hidden << !hidden;
+    }
+}
+
+// Each page keeps its hint between queries; whatever changes below a page,
+// shown or not, must give the hint a fresh layout computes.
+void TestRibbonWidgets::pageHintsFollowChanges()
+{
+    QFETCH(int, changeNumber);
+    const auto change = PageChange(changeNumber);
+    QFETCH(bool, onHiddenPage);
+    QFETCH(bool, hintChanges);
+
+    Orbel::Test::PlainMainWindow window;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &window);
+    window.setCentralWidget(ribbon);
+    RibbonPage* home = addFilledPage(*ribbon, QStringLiteral("home"), 2, ribbon);
+    RibbonPage* view = addFilledPage(*ribbon, QStringLiteral("view"), 3, ribbon);
+    ribbon->createHideShowButton();
+    window.resize(1200, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(ribbon->currentWidget(), home);
+
+    RibbonPage* page = onHiddenPage ? view : home;
+    QCOMPARE(page->isVisible(), !onHiddenPage);
+    const QSize before = page->sizeHint();
+    QCOMPARE(before, page->QWidget::sizeHint());
+    const QSize ribbonBefore = ribbon->sizeHint();
+    // Asking again computes nothing new and answers the same.
+    QCOMPARE(page->sizeHint(), before);
+
+    RibbonSection* first = page->sections().first();
+    switch (change) {
+    case PageChange::AddButton:
+        first->addLargeButton(new QAction(colourIcon(Qt::blue), QStringLiteral("A much longer command name"), ribbon),
+                              true, QString());
+        break;
+    case PageChange::RemoveSection:
+        delete first;
+        break;
+    case PageChange::AddSection: {
+        RibbonSection* section = ribbon->addSection(page->name(), QStringLiteral("extra"), QStringLiteral("Extra"));
+        section->addLargeButton(new QAction(colourIcon(Qt::green), QStringLiteral("Extra command"), ribbon), true,
+                                QString());
+        break;
+    }
+    case PageChange::Font: {
+        QFont font = page->font();
+        font.setPixelSize(40);
+        page->setFont(font);
+        break;
+    }
+    case PageChange::StyleSheet:
+        ribbon->setStyleSheet(ribbon->styleSheet() + QStringLiteral("QToolButton { padding: 12px; }"));
+        break;
+    case PageChange::Margins:
+        page->setContentsMargins(7, 9, 7, 9);
+        break;
+    case PageChange::CollapseSections:
+        for (const auto& section : page->sections()) {
+            if (section && section->objectName() != QLatin1String("expanding"))
+                section->setCollapsed(true);
+        }
+        break;
+    }
+    // Shown layouts pass their changes up through posted layout requests.
+    QCoreApplication::processEvents();
+
+    const QSize after = page->sizeHint();
+    QCOMPARE(after, page->QWidget::sizeHint());
+    QCOMPARE(after != before, hintChanges);
+    QCOMPARE(ribbon->sizeHint(), ribbon->QTabWidget::sizeHint());
+    if (hintChanges && after.width() > ribbonBefore.width())
+        QVERIFY(ribbon->sizeHint().width() > ribbonBefore.width());
 }
 
 void TestRibbonWidgets::quickToolbarButtons()

@@ -103,9 +103,6 @@ RibbonPage* Ribbon::addPage(const QString& name, const QString& title, bool cont
                             std::function<void()> onLayoutTabSelected)
 {
     auto* page = new RibbonPage(name, title, contextual, nullptr);
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     page->setAutoFillBackground(true);
     page->setPalette(palette());

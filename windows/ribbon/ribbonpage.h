@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -29,11 +30,24 @@ public:
     QList<QPointer<RibbonSection>> sections() const { return m_sections; }
     void updatePalette();
 
+    // The tab widget asks every page for its hint on each of its own size
+    // queries, and a window's tool bar asks many times while it is shown: the
+    // page keeps its hints until its layout, style or font changes.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void invalidateHints();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QString m_name;
     QString m_title;
     bool m_contextual;
     QList<QPointer<RibbonSection>> m_sections;
+    mutable QSize m_sizeHint;
+    mutable QSize m_minimumSizeHint;
+    mutable bool m_hintsValid = false;
 };
 
 } // namespace Orbel::RibbonLib
