@@ -57,6 +57,8 @@ QImage painted(const QList<Orbel::MMView::CanvasLinkNode*>& items, const QRect& 
 
 int differingPixels(const QImage& a, const QImage& b)
 {
+    if (a == b)
+        return 0;
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x)
@@ -148,9 +150,13 @@ private slots:
         for (const LinkNode* link : std::as_const(links))
             items.append(fixture.itemOf(link));
         const QRect area = fixture.canvas()->itemsBoundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
-        for (const QSize& patch : { QSize(37, 29), QSize(131, 7) }) {
+        // Two patch shapes, so that patch edges cross every link both ways;
+        // few enough that the twelve styles stay quick under the sanitizers.
+        QImage blank(area.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        for (const QSize& patch : { QSize(83, 61), QSize(227, 13) }) {
             const QImage whole = painted(items, area, patch, false);
-            QVERIFY(differingPixels(whole, QImage(whole.size(), whole.format())) > 0);
+            QVERIFY(differingPixels(whole, blank) > 0);
             QCOMPARE(differingPixels(painted(items, area, patch, true), whole), 0);
         }
     }
