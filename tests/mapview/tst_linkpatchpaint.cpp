@@ -6,6 +6,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/linkpath.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -159,6 +160,67 @@ private slots:
             QVERIFY(differingPixels(whole, blank) > 0);
             QCOMPARE(differingPixels(painted(items, area, patch, true), whole), 0);
         }
+    }
+
+    void segmentMeetsRect_data()
+    {
+        QTest::addColumn<QPointF>("a");
+        QTest::addColumn<QPointF>("b");
+        QTest::addColumn<bool>("meets");
+        // The rectangle is (0, 0) to (10, 10).
+        QTest::newRow("inside") << QPointF(2, 2) << QPointF(8, 3) << true;
+        QTest::newRow("across, ends outside") << QPointF(-5, 5) << QPointF(15, 5) << true;
+        QTest::newRow("diagonal through a corner") << QPointF(-1, 11) << QPointF(11, -1) << true;
+        QTest::newRow("touching an edge") << QPointF(10, -5) << QPointF(10, 15) << true;
+        QTest::newRow("past a corner") << QPointF(8, -5) << QPointF(20, 7) << false;
+        QTest::newRow("all to one side") << QPointF(-5, -1) << QPointF(30, -1) << false;
+        QTest::newRow("pointing at it, short") << QPointF(-20, 5) << QPointF(-1, 5) << false;
+        QTest::newRow("a point inside") << QPointF(4, 4) << QPointF(4, 4) << true;
+        QTest::newRow("a point outside") << QPointF(-4, 4) << QPointF(-4, 4) << false;
+    }
+
+    void segmentMeetsRect()
+    {
+        QFETCH(QPointF, a);
+        QFETCH(QPointF, b);
+        QFETCH(bool, meets);
+        const QRectF rect(0, 0, 10, 10);
+        QCOMPARE(Orbel::MMView::LinkPath::segmentMeetsRect(a, b, rect), meets);
+        QCOMPARE(Orbel::MMView::LinkPath::segmentMeetsRect(b, a, rect), meets);
+        QCOMPARE(Orbel::MMView::LinkPath::lineMeetsRect(QPolygonF({ a, b }), rect), meets);
+    }
+
+    // A graduated link keeps its drawn bodies: after its width and pen
+    // style change it draws as an item made with them from the start.
+    void keptBodiesFollowChanges()
+    {
+        const auto build = [](CanvasFixture& fixture, int width, Qt::PenStyle style) {
+            IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
+            IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(300, 160));
+            LinkNode* link = fixture.link(from, to);
+            link->setLineStyle(Enums::LineSpline);
+            link->setLineWidthStyle(Enums::LineWidthGraduated);
+            link->setLineWidth(width);
+            link->setPenStyle(style);
+            return link;
+        };
+        CanvasFixture changed(false);
+        LinkNode* link = build(changed, 1, Qt::SolidLine);
+        changed.attach();
+        CanvasFixture fresh(false);
+        LinkNode* reference = build(fresh, 4, Qt::DashLine);
+        fresh.attach();
+        Orbel::MMView::CanvasLinkNode* item = changed.itemOf(link);
+        Orbel::MMView::CanvasLinkNode* expected = fresh.itemOf(reference);
+        QVERIFY(item && expected && item->hasEndItems() && expected->hasEndItems());
+        const QRect area = expected->boundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
+        const QImage before = painted({ item }, area, area.size(), false);
+        link->setLineWidth(4);
+        link->setPenStyle(Qt::DashLine);
+        QCOMPARE(item->centreLine(), expected->centreLine());
+        const QImage after = painted({ item }, area, area.size(), false);
+        QVERIFY(differingPixels(before, after) > 0);
+        QCOMPARE(differingPixels(after, painted({ expected }, area, area.size(), false)), 0);
     }
 };
 
