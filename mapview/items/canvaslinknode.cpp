@@ -32,6 +32,9 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     , m_linkNode(link)
 {
     setFlag(ItemIsSelectable);
+    // Long links cross much of the view: painting needs the exposed area to
+    // skip those that only pass by it.
+    setFlag(ItemUsesExtendedStyleOption);
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
     setShowAnimation(QEasingCurve(QEasingCurve::InOutQuad), 500);

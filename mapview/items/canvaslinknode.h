@@ -260,8 +260,17 @@ private:
     void rebuildTail();
     void drawArrow(const QPointF& tip, const QPointF& from, int size, int style, QPainter* painter) const;
     QPainterPath bandPath(const QPolygonF& band) const;
+    // The drawn body of centre-line segment j of a graduated link, made on
+    // first need and kept until the geometry, width or pen style changes:
+    // cutting the end clips and dash holes out is the costly part of
+    // painting such a link.
+    const QPainterPath& segmentBandPath(qsizetype j) const;
     // The bounding rectangle kept with the geometry.
     void updateBounds();
+    // Whether anything the link draws can reach into the exposed area: the
+    // centre line, widened by the farthest the band, pen and arrow heads
+    // reach from it, against the area. Painting skips a link that cannot.
+    bool reachesInto(const QRectF& exposed) const;
     // What the last build took from outside the link: the places of its end
     // items and the view mapping. A notice that changes none of it (the
     // same place again, a view change that moves nothing) builds nothing.
@@ -311,6 +320,8 @@ private:
     double m_handleSize = 0.0;
     QColor m_backgroundColor = Qt::white;
     QRectF m_bounds;
+    // How far from the centre line the drawing reaches, kept with m_bounds.
+    double m_reach = 0.0;
     double m_tangentAngle = 0.0;
     int m_geometryBuilds = 0;
     BuildInputs m_builtInputs;
@@ -324,6 +335,16 @@ private:
         QPainterPath path;
     };
     mutable HitArea m_hitArea;
+    // segmentBandPath's paths, with the width and pen style they were made
+    // with; emptied with every new geometry.
+    struct BandPaths
+    {
+        QList<QPainterPath> paths;
+        QList<bool> made;
+        double width = -1.0;
+        int penStyle = -1;
+    };
+    mutable BandPaths m_bandPaths;
     QPointer<CanvasLinkTitleEdit> m_titleEdit;
     QPointer<CanvasLinkTitle> m_titleItem;
     // Whether link titles are typed in place and shown at all; read again

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPen>
+#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +99,9 @@ QRectF CanvasLinkNode::boundingRect() const
 
 void CanvasLinkNode::updateBounds()
 {
+    // Every geometry change ends here: the kept bodies are out of date.
+    m_bandPaths.paths.clear();
+    m_bandPaths.made.clear();
     if (m_centreLine.isEmpty()) {
         m_bounds = QRectF();
         return;
@@ -111,6 +115,11 @@ void CanvasLinkNode::updateBounds()
     }
     const double arrow = m_arrowSize * (m_graduated ? (w * widest * 0.125 + 1.0) : 1.0);
     const double margin = std::max({ w * widest, w, arrow }) + w + 2.0;
+    // What is drawn stays this near the centre line: the band (its joints
+    // shifted by a unit), the pen about it and its antialiased edge, and an
+    // arrow head, whose tip is on the line and whose wings are at most
+    // hypot(1, 1/2) of its length from the tip.
+    m_reach = std::max({ w * widest + 1.0, w, 1.25 * arrow }) + w + 3.0;
     QRectF area = m_centreLine.boundingRect();
     if (!m_outline.isEmpty())
         area |= m_outline.boundingRect();
@@ -118,6 +127,16 @@ void CanvasLinkNode::updateBounds()
     if (!LinkPath::isFinite(area.topLeft()) || !LinkPath::isFinite(area.bottomRight()))
         area = QRectF();
     m_bounds = area;
+}
+
+bool CanvasLinkNode::reachesInto(const QRectF& exposed) const
+{
+    if (m_centreLine.size() < 2)
+        return false;
+    const QRectF area = exposed.adjusted(-m_reach, -m_reach, m_reach, m_reach);
+    if (!area.intersects(m_bounds))
+        return false;
+    return LinkPath::lineMeetsRect(m_centreLine, area);
 }
 
 QPainterPath CanvasLinkNode::shape() const
@@ -211,6 +230,28 @@ QPainterPath CanvasLinkNode::bandPath(const QPolygonF& band) const
     return path;
 }
 
+const QPainterPath& CanvasLinkNode::segmentBandPath(qsizetype j) const
+{
+    const qsizetype n = m_centreLine.size();
+    const double w = effectiveLineWidth();
+    BandPaths& kept = m_bandPaths;
+    if (kept.paths.size() != n || kept.width != w || kept.penStyle != m_penStyle) {
+        kept.paths = QList<QPainterPath>(n);
+        kept.made = QList<bool>(n, false);
+        kept.width = w;
+        kept.penStyle = m_penStyle;
+    }
+    if (!kept.made.at(j)) {
+        const auto widthAt = [this](qsizetype k) { return k < m_vertexWidths.size() ? m_vertexWidths.at(k) : 1.0; };
+        const QPointF before = m_centreLine.at(std::max<qsizetype>(j - 1, 0));
+        const QPointF after = m_centreLine.at(std::min<qsizetype>(j + 2, n - 1));
+        kept.paths[j] = bandPath(segmentBand(widthAt(j), widthAt(j + 1), m_centreLine.at(j), m_centreLine.at(j + 1),
+                                             before, after));
+        kept.made[j] = true;
+    }
+    return kept.paths.at(j);
+}
+
 void CanvasLinkNode::drawArrowHead(const QPointF& tip, const QPointF& from, int size, int style, QPainter* painter)
 {
     if (!painter || tip == from)
@@ -249,11 +290,29 @@ void CanvasLinkNode::drawArrow(const QPointF& tip, const QPointF& from, int size
     painter->restore();
 }
 
-void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     if (!painter || !isLive() || !m_fromItem || !m_toItem || isCollapsed() || opacity() < 0.5)
         return;
     const Document::LinkNode* link = m_linkNode.data();
+    // A repaint of a small area asks every link whose bounds touch it, and
+    // long links have wide bounds: those whose drawing stays clear of the
+    // exposed area are left at once. Only a flat view keeps distances as the
+    // reach counts them; a tilted one draws everything asked for.
+    const CanvasStateRoot* state = root();
+    const bool culled = option && !option->exposedRect.isNull() && (!state || state->tilt() == 0.0);
+    if (culled && !reachesInto(option->exposedRect)) {
+        m_fromSubtreeLayout = link->fromIdeaSubtreeLayout();
+        return;
+    }
+    const QRectF reachArea =
+        culled ? option->exposedRect.adjusted(-m_reach, -m_reach, m_reach, m_reach) : QRectF();
+    // Graduated links are drawn a segment at a time, each its own fill: a
+    // segment whose drawing stays clear of what is shown is left out, which
+    // changes no pixel there.
+    const auto segmentShown = [&](const QPointF& a, const QPointF& b) {
+        return !culled || LinkPath::segmentMeetsRect(a, b, reachArea);
+    };
     const Document::IdeaNode* fromIdea = m_fromItem->ideaNode();
     const Document::IdeaNode* toIdea = m_toItem->ideaNode();
     Canvas* owner = canvas();
@@ -341,7 +400,7 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
             } else if (pointsForward(m_direction)) {
                 drawArrow(p2, p1, scaledArrow(m), m_arrowStyle, painter);
             }
-            if (graduated)
+            if (graduated && segmentShown(p1, p2))
                 painter->drawPath(bandPath(segmentBand(m, o, p1, p2, p1, p2)));
             else if (!bothInside(m_fromEndClip, p1, p2) && !bothInside(m_toEndClip, p1, p2))
                 painter->drawLine(p1, p2);
@@ -382,9 +441,9 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
                     p2 = v;
             }
             if (graduated) {
-                const QPointF before = m_centreLine.at(std::max<qsizetype>(j - 1, 0));
-                const QPointF after = m_centreLine.at(std::min<qsizetype>(j + 2, n - 1));
-                painter->drawPath(bandPath(segmentBand(t, u, p1, p2, before, after)));
+                // The segment's own points: a graduated body keeps its ends.
+                if (segmentShown(p1, p2))
+                    painter->drawPath(segmentBandPath(j));
             } else if (!bothInside(m_fromEndClip, p1, p2) && !bothInside(m_toEndClip, p1, p2)) {
                 if (polyline.isEmpty() || polyline.last() != p1)
                     polyline.append(p1);
@@ -420,6 +479,8 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
             painter->drawPolyline(m_centreLine);
         } else {
             for (qsizetype j = 0; j + 1 < n; ++j) {
+                if (!segmentShown(m_centreLine.at(j), m_centreLine.at(j + 1)))
+                    continue;
                 const QPolygonF band = segmentBand(widthAt(j), widthAt(j + 1), m_centreLine.at(j), m_centreLine.at(j + 1),
                                                    m_centreLine.at(std::max<qsizetype>(j - 1, 0)),
                                                    m_centreLine.at(std::min<qsizetype>(j + 2, n - 1)));

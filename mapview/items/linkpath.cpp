@@ -23,6 +23,52 @@ bool LinkPath::isFinite(const QPointF& point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
+bool LinkPath::segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
+{
+    const double left = rect.left();
+    const double right = rect.right();
+    const double top = rect.top();
+    const double bottom = rect.bottom();
+    // Both ends on the far side of one edge: the common case, and cheap.
+    if ((a.x() < left && b.x() < left) || (a.x() > right && b.x() > right) || (a.y() < top && b.y() < top)
+        || (a.y() > bottom && b.y() > bottom))
+        return false;
+    // The part of the segment inside each edge's half-plane, as a range of
+    // the parameter t from a (0) to b (1).
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const auto keep = [&t0, &t1](double p, double q) {
+        if (p == 0.0)
+            return q >= 0.0;
+        const double t = q / p;
+        if (p < 0.0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    return keep(-dx, a.x() - left) && keep(dx, right - a.x()) && keep(-dy, a.y() - top)
+        && keep(dy, bottom - a.y());
+}
+
+bool LinkPath::lineMeetsRect(const QPolygonF& line, const QRectF& rect)
+{
+    if (line.size() == 1)
+        return segmentMeetsRect(line.first(), line.first(), rect);
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (segmentMeetsRect(line.at(i - 1), line.at(i), rect))
+            return true;
+    }
+    return false;
+}
+
 QPolygonF LinkPath::curveLine(const QPolygonF& controls, bool organic)
 {
     if (controls.size() < 3)

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 
 namespace Orbel::MMView {
 
@@ -18,6 +19,13 @@ public:
     static double manhattan(const QPointF& a, const QPointF& b);
     static double manhattanLength(const QPolygonF& line);
     static bool isFinite(const QPointF& point);
+
+    // Whether the segment from a to b touches the rectangle, edges
+    // included; a segment of length 0 is its point.
+    static bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect);
+    // Whether any segment of the line touches the rectangle; a single point
+    // counts as itself, an empty line touches nothing.
+    static bool lineMeetsRect(const QPolygonF& line, const QRectF& rect);
 
     // The centre line through the control points, flattened: for a spline
     // one cubic segment per three points, for an organic line with a

@@ -1,0 +1,228 @@
+// Links drawn for a small exposed area: a map repainted patch by patch looks
+// exactly as the map painted whole, in every line, width, pen and arrow style.
+#include "core/global/enums.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/linkpath.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Orbel::Document;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+
+namespace {
+
+// The links drawn patch by patch into an image of the scene area, each patch
+// clipped to itself; the item is told only the patch is exposed when
+// exposedOnly is set, its whole bounds otherwise.
+QImage painted(const QList<Orbel::MMView::CanvasLinkNode*>& items, const QRect& area, const QSize& patch,
+               bool exposedOnly)
+{
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < area.height(); y += patch.height()) {
+        for (int x = 0; x < area.width(); x += patch.width()) {
+            const QRect target = QRect(QPoint(x, y), patch) & image.rect();
+            for (Orbel::MMView::CanvasLinkNode* item : items) {
+                painter.save();
+                painter.setClipRect(target);
+                painter.translate(-area.topLeft());
+                painter.setTransform(item->sceneTransform(), true);
+                QStyleOptionGraphicsItem option;
+                option.exposedRect = exposedOnly
+                    ? item->mapFromScene(QRectF(target.translated(area.topLeft()))).boundingRect()
+                    : item->boundingRect();
+                item->paint(&painter, &option, nullptr);
+                painter.restore();
+            }
+        }
+    }
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a == b)
+        return 0;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestLinkPatchPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    void patchesMatchTheWhole_data()
+    {
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("widthStyle");
+        QTest::addColumn<int>("penStyle");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("selected");
+        const int none = -1;
+        QTest::newRow("straight") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("tree curve") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << int(Enums::TopDown) << false;
+        QTest::newRow("arc") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << int(Enums::CircularChainClockwise) << false;
+        QTest::newRow("spline") << int(Enums::LineSpline) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("organic") << int(Enums::LineOrganic) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("flowchart") << int(Enums::LineFlowchart) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("graduated") << int(Enums::LinePolygon) << int(Enums::LineWidthGraduated) << int(Qt::SolidLine) << int(Enums::TopDown) << false;
+        QTest::newRow("graduated spline") << int(Enums::LineSpline) << int(Enums::LineWidthGraduated) << int(Qt::SolidLine) << none << false;
+        QTest::newRow("dashes") << int(Enums::LinePolygon) << int(Enums::LineWidthConstant) << int(Qt::DashLine) << none << false;
+        QTest::newRow("dashed spline") << int(Enums::LineSpline) << int(Enums::LineWidthConstant) << int(Qt::DashDotLine) << none << false;
+        QTest::newRow("selected") << int(Enums::LineSpline) << int(Enums::LineWidthConstant) << int(Qt::SolidLine) << none << true;
+        QTest::newRow("selected graduated") << int(Enums::LinePolygon) << int(Enums::LineWidthGraduated) << int(Qt::SolidLine) << none << true;
+    }
+
+    // Long links at every angle, a small tree in the layout given and arrow
+    // heads of every kind at both ends, drawn by odd-sized patches whose
+    // edges cut the links everywhere: not a pixel differs from one render.
+    void patchesMatchTheWhole()
+    {
+        QFETCH(int, lineStyle);
+        QFETCH(int, widthStyle);
+        QFETCH(int, penStyle);
+        QFETCH(int, layout);
+        QFETCH(bool, selected);
+        CanvasFixture fixture(false);
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        QList<LinkNode*> links;
+        for (int i = 0; i < 7; ++i) {
+            const double angle = 0.3 + i * 2.0 * M_PI / 7.0;
+            IdeaNode* idea = fixture.addIdea(QStringLiteral("Far %1").arg(i),
+                                             Vec2D(420 * std::cos(angle), 300 * std::sin(angle)));
+            links.append(fixture.link(centre, idea));
+            if (i == 1) {
+                for (int k = 0; k < 3; ++k)
+                    links.append(fixture.link(idea, fixture.addIdea(QStringLiteral("Leaf %1").arg(k),
+                                                                    Vec2D(idea->position(0).x + 140 * (k - 1),
+                                                                          idea->position(0).y + 180))));
+                if (layout >= 0)
+                    idea->changeSubtreeLayout(0, layout, false);
+            }
+        }
+        for (qsizetype i = 0; i < links.size(); ++i) {
+            LinkNode* link = links.at(i);
+            link->setLineStyle(lineStyle);
+            link->setLineWidthStyle(widthStyle);
+            link->setLineWidth(1 + int(i % 4));
+            link->setPenStyle(Qt::PenStyle(penStyle));
+            link->setArrowStyle(1 + int(i % 3));
+            link->setDirection(i % 2 ? Enums::DirectionBothWays : Enums::DirectionLeftToRight);
+        }
+        fixture.attach();
+        fixture.view()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fixture.view()));
+        for (const LinkNode* link : std::as_const(links)) {
+            Orbel::MMView::CanvasLinkNode* item = fixture.itemOf(link);
+            QVERIFY(item && item->hasEndItems() && item->centreLine().size() >= 2);
+            item->setSelected(selected);
+            // Only the links are compared: the ideas keep to themselves.
+            item->fromItem()->setVisible(false);
+            item->toItem()->setVisible(false);
+        }
+        QList<Orbel::MMView::CanvasLinkNode*> items;
+        for (const LinkNode* link : std::as_const(links))
+            items.append(fixture.itemOf(link));
+        const QRect area = fixture.canvas()->itemsBoundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
+        // Two patch shapes, so that patch edges cross every link both ways;
+        // few enough that the twelve styles stay quick under the sanitizers.
+        QImage blank(area.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        for (const QSize& patch : { QSize(83, 61), QSize(227, 13) }) {
+            const QImage whole = painted(items, area, patch, false);
+            QVERIFY(differingPixels(whole, blank) > 0);
+            QCOMPARE(differingPixels(painted(items, area, patch, true), whole), 0);
+        }
+    }
+
+    void segmentMeetsRect_data()
+    {
+        QTest::addColumn<QPointF>("a");
+        QTest::addColumn<QPointF>("b");
+        QTest::addColumn<bool>("meets");
+        // The rectangle is (0, 0) to (10, 10).
+        QTest::newRow("inside") << QPointF(2, 2) << QPointF(8, 3) << true;
+        QTest::newRow("across, ends outside") << QPointF(-5, 5) << QPointF(15, 5) << true;
+        QTest::newRow("diagonal through a corner") << QPointF(-1, 11) << QPointF(11, -1) << true;
+        QTest::newRow("touching an edge") << QPointF(10, -5) << QPointF(10, 15) << true;
+        QTest::newRow("past a corner") << QPointF(8, -5) << QPointF(20, 7) << false;
+        QTest::newRow("all to one side") << QPointF(-5, -1) << QPointF(30, -1) << false;
+        QTest::newRow("pointing at it, short") << QPointF(-20, 5) << QPointF(-1, 5) << false;
+        QTest::newRow("a point inside") << QPointF(4, 4) << QPointF(4, 4) << true;
+        QTest::newRow("a point outside") << QPointF(-4, 4) << QPointF(-4, 4) << false;
+    }
+
+    void segmentMeetsRect()
+    {
+        QFETCH(QPointF, a);
+        QFETCH(QPointF, b);
+        QFETCH(bool, meets);
+        const QRectF rect(0, 0, 10, 10);
+        QCOMPARE(Orbel::MMView::LinkPath::segmentMeetsRect(a, b, rect), meets);
+        QCOMPARE(Orbel::MMView::LinkPath::segmentMeetsRect(b, a, rect), meets);
+        QCOMPARE(Orbel::MMView::LinkPath::lineMeetsRect(QPolygonF({ a, b }), rect), meets);
+    }
+
+    // A graduated link keeps its drawn bodies: after its width and pen
+    // style change it draws as an item made with them from the start.
+    void keptBodiesFollowChanges()
+    {
+        const auto build = [](CanvasFixture& fixture, int width, Qt::PenStyle style) {
+            IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
+            IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(300, 160));
+            LinkNode* link = fixture.link(from, to);
+            link->setLineStyle(Enums::LineSpline);
+            link->setLineWidthStyle(Enums::LineWidthGraduated);
+            link->setLineWidth(width);
+            link->setPenStyle(style);
+            return link;
+        };
+        CanvasFixture changed(false);
+        LinkNode* link = build(changed, 1, Qt::SolidLine);
+        changed.attach();
+        CanvasFixture fresh(false);
+        LinkNode* reference = build(fresh, 4, Qt::DashLine);
+        fresh.attach();
+        Orbel::MMView::CanvasLinkNode* item = changed.itemOf(link);
+        Orbel::MMView::CanvasLinkNode* expected = fresh.itemOf(reference);
+        QVERIFY(item && expected && item->hasEndItems() && expected->hasEndItems());
+        const QRect area = expected->boundingRect().toAlignedRect().adjusted(-10, -10, 10, 10);
+        const QImage before = painted({ item }, area, area.size(), false);
+        link->setLineWidth(4);
+        link->setPenStyle(Qt::DashLine);
+        QCOMPARE(item->centreLine(), expected->centreLine());
+        const QImage after = painted({ item }, area, area.size(), false);
+        QVERIFY(differingPixels(before, after) > 0);
+        QCOMPARE(differingPixels(after, painted({ expected }, area, area.size(), false)), 0);
+    }
+};
+
+ORBEL_TEST_MAIN(TestLinkPatchPaint)
+#include "tst_linkpatchpaint.moc"
