@@ -92,9 +92,10 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
     m_contentGrid->setContentsMargins(10, 7, 10, 0);
     m_contentGrid->setSpacing(0);
     m_columnLayout->addWidget(m_contentWidget, 1);
-    // The collapsed form (below the content) and the options button (beside
-    // the title) are made when first needed: most sections never show them,
-    // and every widget below the ribbon's style sheet costs its style rules.
+    // The collapsed form (below the content), the options button (beside
+    // the title) and the section's menu are made when first needed: many
+    // sections never show them, and every widget below the ribbon's style
+    // sheet costs its style rules.
 
     m_titleRow = new QHBoxLayout;
     m_titleRow->setContentsMargins(0, 0, 0, 0);
@@ -112,8 +113,6 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
     m_titleRow->addWidget(m_titleLabel, 1);
     m_optionsText = title + QStringLiteral("&Options");
 
-    m_sectionMenu = new QMenu(this);
-    m_sectionMenu->hide();
     m_columnLayout->addLayout(m_titleRow, 0);
 }
 
@@ -139,6 +138,16 @@ void RibbonSection::makeOptionsButton()
     if (isDarkColor(palette().color(QPalette::Window)))
         m_optionsButton->handlePaletteChanged();
     m_titleRow->addWidget(m_optionsButton, 0);
+}
+
+QMenu* RibbonSection::sectionMenu() const
+{
+    if (!m_sectionMenu) {
+        auto* self = const_cast<RibbonSection*>(this);
+        self->m_sectionMenu = new QMenu(self);
+        self->m_sectionMenu->hide();
+    }
+    return m_sectionMenu;
 }
 
 QWidget* RibbonSection::collapsedWidget() const
@@ -214,7 +223,7 @@ void RibbonSection::addButton(QAction* action, bool showText, const QString& nam
     placeInGrid(button, 1, 1);
     m_column += 1;
     track(button, action);
-    m_sectionMenu->addAction(action);
+    sectionMenu()->addAction(action);
     growExpandedSize(button->sizeHint());
 }
 
@@ -231,7 +240,7 @@ void RibbonSection::addLargeButton(QAction* action, bool showText, const QString
     m_column += 2;
     m_contentGrid->setSpacing(1);
     track(button, action);
-    m_sectionMenu->addAction(action);
+    sectionMenu()->addAction(action);
     growExpandedSize(button->sizeHint());
 }
 
@@ -258,13 +267,13 @@ void RibbonSection::addMenuButton(QMenu* menu, QAction* action, const QIcon& ico
     m_column += 2;
     track(split ? button : nullptr, action);
     if (flattenIntoSectionMenu) {
-        m_sectionMenu->addSection(withoutAmpersands(title));
+        sectionMenu()->addSection(withoutAmpersands(title));
         action->setText(title);
-        m_sectionMenu->addAction(action);
-        m_sectionMenu->addActions(menu->actions());
+        sectionMenu()->addAction(action);
+        sectionMenu()->addActions(menu->actions());
     } else {
         menu->setIcon(button->icon());
-        m_sectionMenu->addMenu(menu);
+        sectionMenu()->addMenu(menu);
     }
     growExpandedSize(button->sizeHint());
 }
@@ -294,7 +303,7 @@ void RibbonSection::addButtonStrip(const QMap<int, QAction*>& actions, bool show
         if (dark)
             button->handlePaletteChanged();
         track(button, action);
-        m_sectionMenu->addAction(action);
+        sectionMenu()->addAction(action);
         ++index;
     }
     if (horizontal) {
@@ -325,7 +334,7 @@ void RibbonSection::addButtonGrid(const QMap<int, QAction*>& actions, const QStr
         else
             grid->addWidget(button, index, 0);
         track(button, action);
-        m_sectionMenu->addAction(action);
+        sectionMenu()->addAction(action);
         ++index;
     }
     placeInGrid(container, 1, 2);
@@ -347,7 +356,7 @@ void RibbonSection::addGroupBox(const QList<QWidget*>& widgets)
     m_column += 2;
     auto* widgetAction = new QWidgetAction(this);
     widgetAction->setDefaultWidget(box);
-    m_sectionMenu->addAction(widgetAction);
+    sectionMenu()->addAction(widgetAction);
 }
 
 void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAction*>>& widgetsAndActions,
@@ -364,11 +373,11 @@ void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAc
         grid->addWidget(button, 0, 0, 1, 2);
         grid->setVerticalSpacing(3);
         track(button, action);
-        const auto menuActions = m_sectionMenu->actions();
+        const auto menuActions = sectionMenu()->actions();
         if (menuActions.isEmpty())
-            m_sectionMenu->addAction(action);
+            sectionMenu()->addAction(action);
         else
-            m_sectionMenu->insertAction(menuActions.first(), action);
+            sectionMenu()->insertAction(menuActions.first(), action);
         ++buttonCount;
     }
     if (buttonCount == 1) {
@@ -460,7 +469,7 @@ void RibbonSection::addSpacer()
 void RibbonSection::addMenuAction(QAction* action)
 {
     if (action)
-        m_sectionMenu->addAction(action);
+        sectionMenu()->addAction(action);
 }
 
 void RibbonSection::nextRow()
@@ -486,10 +495,10 @@ void RibbonSection::setOptionsAction(QAction* action)
 
 void RibbonSection::createCollapsedButton()
 {
-    if (m_trackedButtons.isEmpty() || m_sectionMenu->actions().size() < 2)
+    if (m_trackedButtons.isEmpty() || !m_sectionMenu || m_sectionMenu->actions().size() < 2)
         return;
     if (m_optionsButton && m_optionsAction)
-        m_sectionMenu->addAction(m_optionsAction);
+        sectionMenu()->addAction(m_optionsAction);
     QIcon icon;
     for (const auto& action : std::as_const(m_trackedActions)) {
         if (action) {
@@ -497,14 +506,14 @@ void RibbonSection::createCollapsedButton()
             break;
         }
     }
-    m_collapsedButton = new RibbonButton(icon, m_titleLabel->text(), m_sectionMenu, nullptr, collapsedWidget());
+    m_collapsedButton = new RibbonButton(icon, m_titleLabel->text(), sectionMenu(), nullptr, collapsedWidget());
     for (const auto& action : std::as_const(m_trackedActions)) {
         if (action && action->isCheckable()) {
             m_collapsedButton->setAction(action);
             break;
         }
     }
-    const auto menuActions = m_sectionMenu->actions();
+    const auto menuActions = sectionMenu()->actions();
     for (QAction* action : menuActions) {
         if (action->isCheckable())
             connect(action, &QAction::toggled, m_collapsedButton.data(), &RibbonButton::changeMainIcon);

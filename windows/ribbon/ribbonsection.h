@@ -69,7 +69,8 @@ public:
     QSize collapsedSize() const { return m_collapsedSize; }
     QList<QPointer<QAction>> trackedActions() const { return m_trackedActions; }
     QList<QWidget*> items() const { return m_items; }
-    QMenu* sectionMenu() const { return m_sectionMenu; }
+    // Made on first use.
+    QMenu* sectionMenu() const;
     // Made on first use, hidden until the section has an options action.
     RibbonButton* optionsButton() const;
     RibbonButton* collapsedButton() const { return m_collapsedButton; }
