@@ -31,6 +31,7 @@
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "shapes/shapesfactory.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
@@ -263,6 +264,46 @@ private slots:
               afterRead - before, windowMs, afterWindow - beforeWindow);
         delete window;
         flushDeferredDeletes();
+    }
+
+    // The same three steps in instructions, for callgrind (run with
+    // --instr-atstart=no: one dump each for "read", "open" and "window").
+    // One unmeasured round first: the first window of a process loads
+    // fonts, icons and styles once, which the program has done by the time
+    // it opens a file (its start-up window is up by then).
+    void openInWindowInstructions_data() { sizes(); }
+    void openInWindowInstructions()
+    {
+        QFETCH(int, ideas);
+        auto* windows = Orbel::DocWindowMan::DocWindowManagerSingleton::Instance();
+        for (const bool measured : { false, true }) {
+            const QByteArray tag = QByteArray(QTest::currentDataTag());
+            if (measured)
+                ORBEL_CALLGRIND_START();
+            auto alone = ::importAlone(path(ideas));
+            if (measured)
+                ORBEL_CALLGRIND_STOP((tag + "-read").constData());
+            alone.reset();
+            flushDeferredDeletes();
+
+            if (measured)
+                ORBEL_CALLGRIND_START();
+            auto doc = openedByType(path(ideas));
+            if (measured)
+                ORBEL_CALLGRIND_STOP((tag + "-open").constData());
+            QVERIFY(doc);
+
+            if (measured)
+                ORBEL_CALLGRIND_START();
+            auto* window = windows->createWindow(doc.get(), path(ideas), QRect(), false);
+            QVERIFY(window);
+            (void)doc.release();
+            window->show();
+            if (measured)
+                ORBEL_CALLGRIND_STOP((tag + "-window").constData());
+            delete window;
+            flushDeferredDeletes();
+        }
     }
 
     // Save and autosave of a named document in its window, beside the

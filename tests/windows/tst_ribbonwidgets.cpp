@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -79,6 +81,81 @@ RibbonPage* addFilledPage(Ribbon& ribbon, const QString& name, int sectionCount,
     return page;
 }
 
+// A page with every kind of section item: large, small, icon-only and
+// checked buttons, split and instant menu buttons, a strip, a section with
+// options and a collapsed section.
+void fillSamplePage(Ribbon& ribbon)
+{
+    ribbon.addPage(QStringLiteral("home"), QStringLiteral("&Home"), false);
+    const auto action = [&ribbon](const QColor& colour, const QString& text) {
+        return new QAction(colourIcon(colour), text, &ribbon);
+    };
+    RibbonSection* first = ribbon.addSection(QStringLiteral("home"), QStringLiteral("first"), QStringLiteral("First"));
+    first->addLargeButton(action(Qt::red, QStringLiteral("Large command")), true, QString());
+    first->addButton(action(Qt::green, QStringLiteral("Small")), true, QString());
+    first->nextRow();
+    QAction* checked = action(Qt::blue, QStringLiteral("Checked"));
+    checked->setCheckable(true);
+    checked->setChecked(true);
+    first->addButton(checked, true, QString());
+    first->addButton(action(Qt::cyan, QStringLiteral("Icon only")), false, QString());
+    first->setOptionsAction(action(Qt::gray, QStringLiteral("Options")));
+
+    RibbonSection* menus = ribbon.addSection(QStringLiteral("home"), QStringLiteral("menus"), QStringLiteral("Menus"));
+    for (const bool split : { true, false }) {
+        auto* menu = new QMenu(menus);
+        menu->addAction(action(Qt::yellow, QStringLiteral("Entry")));
+        menus->addMenuButton(menu, action(Qt::magenta, split ? QStringLiteral("Split") : QStringLiteral("Instant")),
+                             colourIcon(Qt::darkRed), split ? QStringLiteral("Split") : QStringLiteral("Instant"), split,
+                             false);
+    }
+    QMap<int, QAction*> strip;
+    for (int i = 0; i < 3; ++i)
+        strip.insert(i, action(Qt::darkGreen, QStringLiteral("Strip %1").arg(i)));
+    menus->addButtonStrip(strip, true, true, false, QString());
+
+    RibbonSection* folded = ribbon.addSection(QStringLiteral("home"), QStringLiteral("folded"), QStringLiteral("Folded"));
+    folded->addLargeButton(action(Qt::darkBlue, QStringLiteral("One")), true, QString());
+    folded->addLargeButton(action(Qt::darkCyan, QStringLiteral("Two")), true, QString());
+    folded->createCollapsedButton();
+    folded->setCollapsed(true);
+    ribbon.addSection(QStringLiteral("home"), QStringLiteral("expanding"), QString());
+}
+
+// The ribbon's look as each button and section line once had it: a style
+// sheet of its own, the ribbon's sheet holding only the tab rules.
+void giveEveryWidgetItsOwnSheet(Ribbon& ribbon)
+{
+    const QString shared = Orbel::RibbonLib::ribbonButtonStyleRules() + Orbel::RibbonLib::sectionStyleRules();
+    QVERIFY(ribbon.styleSheet().endsWith(shared));
+    ribbon.setStyleSheet(ribbon.styleSheet().chopped(shared.size()));
+    const QString hover = Orbel::UIUtil::themeColorName(4);
+    const QString text = Orbel::UIUtil::themeColorName(9);
+    const QString buttonSheet =
+        QStringLiteral("QToolButton { border: none; }"
+                       "QToolButton:hover { background-color: %1; color: %2;}"
+                       "QToolButton[buttonType='ribbon']:checked:enabled { background-color: %1; color: %2;}"
+                       "QToolButton::menu-indicator {width: 25px;padding-left: 5px; subcontrol-origin: padding; "
+                       "subcontrol-position: center bottom; bottom: -1px; left: 1px;}"
+                       "QToolButton::menu-button {width: 65px; height: 33px; border: none; background: none; "
+                       "padding-bottom: 1px; subcontrol-position: center bottom; bottom: -11px; left: 1px;}"
+                       "QToolButton::menu-arrow{ padding-top: 5px; width: 25px; }"
+                       "QMenu::item:selected { background-color: %1; color: %2;}"
+                       "QMenu::item:checked { background-color: %1; color: %2;}")
+            .arg(hover, text);
+    const auto buttons = ribbon.findChildren<RibbonButton*>();
+    for (RibbonButton* button : buttons) {
+        QString sheet = buttonSheet;
+        if (button->property("sectionMenuButton").toBool())
+            sheet += QStringLiteral("QToolButton { padding-right: 3px; }QToolButton::menu-button{ width: 50px; }");
+        button->setStyleSheet(sheet);
+    }
+    const auto lines = ribbon.findChildren<QFrame*>(Orbel::RibbonLib::sectionSeparatorName());
+    QVERIFY(!lines.isEmpty());
+    for (QFrame* line : lines)
+        line->setStyleSheet(QStringLiteral("QFrame { color: #c0c0c0; }"));
+}
+
 } // namespace
 
 class TestRibbonWidgets : public QObject
@@ -112,6 +189,7 @@ private slots:
     void contextualPagesComeAndGo();
     void pageHintsFollowChanges_data();
     void pageHintsFollowChanges();
+    void sharedStyleLooksLikeSheetsOfTheirOwn();
 
     void quickToolbarButtons();
     void quickToolbarHomeAndHelp();
@@ -676,6 +754,52 @@ void TestRibbonWidgets::pageHintsFollowChanges()
     QCOMPARE(ribbon->sizeHint(), ribbon->QTabWidget::sizeHint());
     if (hintChanges && after.width() > ribbonBefore.width())
         QVERIFY(ribbon->sizeHint().width() > ribbonBefore.width());
+}
+
+// The buttons and section lines take their look from one sheet on the
+// ribbon; it must draw and size them exactly as a sheet of their own did,
+// also hovered, checked and with menus.
+void TestRibbonWidgets::sharedStyleLooksLikeSheetsOfTheirOwn()
+{
+    Ribbon shared(QIcon(), QIcon(), colourIcon(Qt::black), nullptr);
+    Ribbon own(QIcon(), QIcon(), colourIcon(Qt::black), nullptr);
+    fillSamplePage(shared);
+    fillSamplePage(own);
+    giveEveryWidgetItsOwnSheet(own);
+    if (QTest::currentTestFailed())
+        return;
+    for (Ribbon* ribbon : { &shared, &own }) {
+        ribbon->createHideShowButton();
+        ribbon->resize(900, 150);
+        ribbon->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ribbon));
+    }
+
+    const auto sharedButtons = shared.findChildren<RibbonButton*>();
+    const auto ownButtons = own.findChildren<RibbonButton*>();
+    QCOMPARE(sharedButtons.size(), ownButtons.size());
+    QVERIFY(sharedButtons.size() >= 10);
+    for (qsizetype i = 0; i < sharedButtons.size(); ++i) {
+        QVERIFY(sharedButtons[i]->styleSheet().isEmpty());
+        QCOMPARE(sharedButtons[i]->sizeHint(), ownButtons[i]->sizeHint());
+    }
+    for (Ribbon* ribbon : { &shared, &own }) {
+        // The mouse over the large button.
+        auto* hovered = qobject_cast<RibbonButton*>(ribbon->sectionByName(QStringLiteral("first"))->items().first());
+        QVERIFY(hovered);
+        hovered->setAttribute(Qt::WA_UnderMouse);
+    }
+    QCOMPARE(shared.currentPage()->sizeHint(), own.currentPage()->sizeHint());
+    QCOMPARE(shared.sizeHint(), own.sizeHint());
+
+    const QImage sharedImage = shared.grab().toImage();
+    const QImage ownImage = own.grab().toImage();
+    QCOMPARE(sharedImage.size(), ownImage.size());
+    QVERIFY(sharedImage == ownImage);
+    // And the images show something: the hovered button's background.
+    const QWidget* hovered = shared.sectionByName(QStringLiteral("first"))->items().first();
+    const QPoint corner = hovered->mapTo(&shared, QPoint(1, 1));
+    QCOMPARE(sharedImage.pixelColor(corner), QColor(Orbel::UIUtil::themeColorName(4)));
 }
 
 void TestRibbonWidgets::quickToolbarButtons()

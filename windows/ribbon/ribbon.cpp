@@ -72,7 +72,8 @@ void Ribbon::applyTabStyleSheet()
     const QString name = window.name();
     const QString selected = UIUtil::themeColorName(window.value() > 50 ? 6 : 12);
     // The rules are rebuilt each time, so repeated palette changes do not
-    // make the style sheet grow.
+    // make the style sheet grow. The buttons' and sections' rules live here
+    // too: one sheet parsed once instead of one per widget.
     setStyleSheet(
         QStringLiteral("QTabWidget::pane {background:  %1;top: 0px;}"
                        "QTabWidget::tab-bar{background:  %1;top: 0px; }"
@@ -82,7 +83,8 @@ void Ribbon::applyTabStyleSheet()
                        "QTabBar::tab:!selected {padding-left: 10px;padding-right: 10px;padding-bottom: 0px;"
                        "padding-top: 2px;background: none;height: 25px;color: %3;}"
                        "QTabBar::tab::disabled{ width: 0; height:0; margin: 0; padding: 0; border: none;}")
-            .arg(name, selected, UIUtil::themeColorName(7)));
+            .arg(name, selected, UIUtil::themeColorName(7))
+        + ribbonButtonStyleRules() + sectionStyleRules());
 }
 
 void Ribbon::createHideShowButton()

@@ -22,24 +22,30 @@ QString withoutAmpersands(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
-QString ribbonButtonStyleSheet()
+} // namespace
+
+QString ribbonButtonStyleRules()
 {
+    // Scoped to this class so that the other tool buttons below the ribbon
+    // (the corner button, the tab bar's scroll buttons) keep their look; the
+    // menu rules reach only menus that live inside a ribbon button.
     const QString hover = UIUtil::themeColorName(4);
     const QString text = UIUtil::themeColorName(9);
-    return QStringLiteral("QToolButton { border: none; }"
-                          "QToolButton:hover { background-color: %1; color: %2;}"
-                          "QToolButton[buttonType='ribbon']:checked:enabled { background-color: %1; color: %2;}"
-                          "QToolButton::menu-indicator {width: 25px;padding-left: 5px; subcontrol-origin: padding; "
-                          "subcontrol-position: center bottom; bottom: -1px; left: 1px;}"
-                          "QToolButton::menu-button {width: 65px; height: 33px; border: none; background: none; "
-                          "padding-bottom: 1px; subcontrol-position: center bottom; bottom: -11px; left: 1px;}"
-                          "QToolButton::menu-arrow{ padding-top: 5px; width: 25px; }"
-                          "QMenu::item:selected { background-color: %1; color: %2;}"
-                          "QMenu::item:checked { background-color: %1; color: %2;}")
+    return QStringLiteral(
+               "Orbel--RibbonLib--RibbonButton { border: none; }"
+               "Orbel--RibbonLib--RibbonButton:hover { background-color: %1; color: %2;}"
+               "Orbel--RibbonLib--RibbonButton[buttonType='ribbon']:checked:enabled { background-color: %1; color: %2;}"
+               "Orbel--RibbonLib--RibbonButton::menu-indicator {width: 25px;padding-left: 5px; subcontrol-origin: "
+               "padding; subcontrol-position: center bottom; bottom: -1px; left: 1px;}"
+               "Orbel--RibbonLib--RibbonButton::menu-button {width: 65px; height: 33px; border: none; background: "
+               "none; padding-bottom: 1px; subcontrol-position: center bottom; bottom: -11px; left: 1px;}"
+               "Orbel--RibbonLib--RibbonButton::menu-arrow{ padding-top: 5px; width: 25px; }"
+               "Orbel--RibbonLib--RibbonButton QMenu::item:selected { background-color: %1; color: %2;}"
+               "Orbel--RibbonLib--RibbonButton QMenu::item:checked { background-color: %1; color: %2;}"
+               "Orbel--RibbonLib--RibbonButton[sectionMenuButton='true'] { padding-right: 3px; }"
+               "Orbel--RibbonLib--RibbonButton[sectionMenuButton='true']::menu-button{ width: 50px; }")
         .arg(hover, text);
 }
-
-} // namespace
 
 bool isDarkColor(const QColor& color)
 {
@@ -124,7 +130,6 @@ void RibbonButton::setupButton(const QString& name)
                                                                              : QStringLiteral("ribbon"));
     if (name != QLatin1String("Home"))
         connect(this, &QToolButton::clicked, this, &RibbonButton::activateAction, Qt::UniqueConnection);
-    setStyleSheet(ribbonButtonStyleSheet());
 }
 
 void RibbonButton::setAction(QAction* action)

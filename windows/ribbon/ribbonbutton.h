@@ -37,8 +37,11 @@ public:
     ~RibbonButton() override;
 
     // Drops the bound action, numbers the button, gives it an object name
-    // "qribbonbut_NNNN" when the name is empty, its "buttonType" property,
-    // the click connection (not for "Home") and the ribbon style sheet.
+    // "qribbonbut_NNNN" when the name is empty, its "buttonType" property
+    // and the click connection (not for "Home"). Its look comes from
+    // ribbonButtonStyleRules() in the ribbon's style sheet (one sheet for
+    // all buttons: a sheet per button is parsed and matched per button);
+    // the quick tool bar gives its buttons their own.
     void setupButton(const QString& name);
     void setAction(QAction* action);
     QAction* action() const { return m_action; }
@@ -79,6 +82,11 @@ private:
     bool m_iconInverted = false;
     bool m_menuType = false;
 };
+
+// The style rules of the buttons below a ribbon, part of the ribbon's own
+// style sheet. A section's menu button carries the property
+// "sectionMenuButton" for its narrower menu part.
+QString ribbonButtonStyleRules();
 
 // True when the colour counts as dark for the ribbon (HSV value 50 or less).
 bool isDarkColor(const QColor& color);

@@ -48,6 +48,16 @@ QSize plus(const QSize& a, const QSize& b)
 
 } // namespace
 
+QString sectionSeparatorName()
+{
+    return QStringLiteral("ribbonSectionSeparator");
+}
+
+QString sectionStyleRules()
+{
+    return QStringLiteral("QFrame#%1 { color: #c0c0c0; }").arg(sectionSeparatorName());
+}
+
 RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QString& title, const QString& name)
     : QWidget(parent)
     , m_optionsIcon(optionsIcon)
@@ -61,36 +71,35 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
     sectionLayout->setContentsMargins(0, 0, 0, 0);
     sectionLayout->setSpacing(0);
 
-    auto* columnWidget = new QWidget(this);
-    auto* columnLayout = new QVBoxLayout(columnWidget);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(0);
-    sectionLayout->addWidget(columnWidget, 1);
+    m_columnWidget = new QWidget(this);
+    m_columnLayout = new QVBoxLayout(m_columnWidget);
+    m_columnLayout->setContentsMargins(0, 0, 0, 0);
+    m_columnLayout->setSpacing(0);
+    sectionLayout->addWidget(m_columnWidget, 1);
     if (name != QLatin1String("expanding")) {
         auto* separator = new QFrame(this);
         separator->setFrameStyle(QFrame::VLine | QFrame::Sunken);
         separator->setFixedWidth(3);
         separator->setContentsMargins(0, 3, 0, 3);
         separator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        separator->setStyleSheet(separator->styleSheet() + QStringLiteral("QFrame { color: #c0c0c0; }"));
+        // Its colour comes from the ribbon's style sheet, by this name.
+        separator->setObjectName(sectionSeparatorName());
         sectionLayout->addWidget(separator, 1);
     }
 
-    m_contentWidget = new QWidget(columnWidget);
+    m_contentWidget = new QWidget(m_columnWidget);
     m_contentGrid = new QGridLayout(m_contentWidget);
     m_contentGrid->setContentsMargins(10, 7, 10, 0);
     m_contentGrid->setSpacing(0);
-    m_collapsedWidget = new QWidget(columnWidget);
-    m_collapsedGrid = new QGridLayout(m_collapsedWidget);
-    m_collapsedGrid->setContentsMargins(10, 7, 10, 0);
-    m_collapsedGrid->setSpacing(0);
-    m_collapsedWidget->hide();
-    columnLayout->addWidget(m_contentWidget, 1);
-    columnLayout->addWidget(m_collapsedWidget, 1);
+    m_columnLayout->addWidget(m_contentWidget, 1);
+    // The collapsed form (below the content), the options button (beside
+    // the title) and the section's menu are made when first needed: many
+    // sections never show them, and every widget below the ribbon's style
+    // sheet costs its style rules.
 
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    m_titleLabel = new QLabel(columnWidget);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(0, 0, 0, 0);
+    m_titleLabel = new QLabel(m_columnWidget);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setMargin(3);
     if (!title.isEmpty()) {
@@ -101,13 +110,22 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
         m_titleLabel->setAccessibleName(tr("Untitled Section"));
         m_titleLabel->setAccessibleDescription(tr("Untitled Ribbon Section"));
     }
-    titleRow->addWidget(m_titleLabel, 1);
+    m_titleRow->addWidget(m_titleLabel, 1);
+    m_optionsText = title + QStringLiteral("&Options");
 
-    m_sectionMenu = new QMenu(this);
-    m_sectionMenu->hide();
+    m_columnLayout->addLayout(m_titleRow, 0);
+}
 
-    const QString optionsText = title + QStringLiteral("&Options");
-    m_optionsButton = new RibbonButton(m_optionsIcon, optionsText, columnWidget);
+RibbonButton* RibbonSection::optionsButton() const
+{
+    if (!m_optionsButton)
+        const_cast<RibbonSection*>(this)->makeOptionsButton();
+    return m_optionsButton;
+}
+
+void RibbonSection::makeOptionsButton()
+{
+    m_optionsButton = new RibbonButton(m_optionsIcon, m_optionsText, m_columnWidget);
     m_optionsButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     const QFontMetrics metrics(QApplication::font());
     const QSize optionsSize(2 * metrics.horizontalAdvance(QStringLiteral("^")),
@@ -116,11 +134,37 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
     m_optionsButton->setMaximumSize(optionsSize);
     m_optionsButton->hide();
     connect(m_optionsButton, &QToolButton::clicked, this, &RibbonSection::activateDetails);
-    m_optionsButton->setAction(new QAction(optionsText, this));
+    m_optionsButton->setAction(new QAction(m_optionsText, this));
     if (isDarkColor(palette().color(QPalette::Window)))
         m_optionsButton->handlePaletteChanged();
-    titleRow->addWidget(m_optionsButton, 0);
-    columnLayout->addLayout(titleRow, 0);
+    m_titleRow->addWidget(m_optionsButton, 0);
+}
+
+QMenu* RibbonSection::sectionMenu() const
+{
+    if (!m_sectionMenu) {
+        auto* self = const_cast<RibbonSection*>(this);
+        self->m_sectionMenu = new QMenu(self);
+        self->m_sectionMenu->hide();
+    }
+    return m_sectionMenu;
+}
+
+QWidget* RibbonSection::collapsedWidget() const
+{
+    if (!m_collapsedWidget)
+        const_cast<RibbonSection*>(this)->makeCollapsedWidget();
+    return m_collapsedWidget;
+}
+
+void RibbonSection::makeCollapsedWidget()
+{
+    m_collapsedWidget = new QWidget(m_columnWidget);
+    m_collapsedGrid = new QGridLayout(m_collapsedWidget);
+    m_collapsedGrid->setContentsMargins(10, 7, 10, 0);
+    m_collapsedGrid->setSpacing(0);
+    m_collapsedWidget->hide();
+    m_columnLayout->insertWidget(m_columnLayout->indexOf(m_contentWidget) + 1, m_collapsedWidget, 1);
 }
 
 RibbonSection::~RibbonSection() = default;
@@ -179,7 +223,7 @@ void RibbonSection::addButton(QAction* action, bool showText, const QString& nam
     placeInGrid(button, 1, 1);
     m_column += 1;
     track(button, action);
-    m_sectionMenu->addAction(action);
+    sectionMenu()->addAction(action);
     growExpandedSize(button->sizeHint());
 }
 
@@ -196,7 +240,7 @@ void RibbonSection::addLargeButton(QAction* action, bool showText, const QString
     m_column += 2;
     m_contentGrid->setSpacing(1);
     track(button, action);
-    m_sectionMenu->addAction(action);
+    sectionMenu()->addAction(action);
     growExpandedSize(button->sizeHint());
 }
 
@@ -209,7 +253,8 @@ void RibbonSection::addMenuButton(QMenu* menu, QAction* action, const QIcon& ico
     menu->setTitle(title);
     auto* button = new RibbonButton(split ? action->icon() : icon, title, menu, m_contentWidget);
     button->setAction(action);
-    button->setStyleSheet(button->styleSheet() + QStringLiteral("QToolButton { padding-right: 3px; }"));
+    // The ribbon's style sheet gives these a narrower menu part.
+    button->setProperty("sectionMenuButton", true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     if (split) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -217,19 +262,18 @@ void RibbonSection::addMenuButton(QMenu* menu, QAction* action, const QIcon& ico
     } else {
         button->setPopupMode(QToolButton::InstantPopup);
     }
-    button->setStyleSheet(button->styleSheet() + QStringLiteral("QToolButton::menu-button{ width: 50px; }"));
     button->setIconSize(button->iconSize() * 2);
     placeInGrid(button, 2, 2);
     m_column += 2;
     track(split ? button : nullptr, action);
     if (flattenIntoSectionMenu) {
-        m_sectionMenu->addSection(withoutAmpersands(title));
+        sectionMenu()->addSection(withoutAmpersands(title));
         action->setText(title);
-        m_sectionMenu->addAction(action);
-        m_sectionMenu->addActions(menu->actions());
+        sectionMenu()->addAction(action);
+        sectionMenu()->addActions(menu->actions());
     } else {
         menu->setIcon(button->icon());
-        m_sectionMenu->addMenu(menu);
+        sectionMenu()->addMenu(menu);
     }
     growExpandedSize(button->sizeHint());
 }
@@ -259,7 +303,7 @@ void RibbonSection::addButtonStrip(const QMap<int, QAction*>& actions, bool show
         if (dark)
             button->handlePaletteChanged();
         track(button, action);
-        m_sectionMenu->addAction(action);
+        sectionMenu()->addAction(action);
         ++index;
     }
     if (horizontal) {
@@ -290,7 +334,7 @@ void RibbonSection::addButtonGrid(const QMap<int, QAction*>& actions, const QStr
         else
             grid->addWidget(button, index, 0);
         track(button, action);
-        m_sectionMenu->addAction(action);
+        sectionMenu()->addAction(action);
         ++index;
     }
     placeInGrid(container, 1, 2);
@@ -312,7 +356,7 @@ void RibbonSection::addGroupBox(const QList<QWidget*>& widgets)
     m_column += 2;
     auto* widgetAction = new QWidgetAction(this);
     widgetAction->setDefaultWidget(box);
-    m_sectionMenu->addAction(widgetAction);
+    sectionMenu()->addAction(widgetAction);
 }
 
 void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAction*>>& widgetsAndActions,
@@ -329,11 +373,11 @@ void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAc
         grid->addWidget(button, 0, 0, 1, 2);
         grid->setVerticalSpacing(3);
         track(button, action);
-        const auto menuActions = m_sectionMenu->actions();
+        const auto menuActions = sectionMenu()->actions();
         if (menuActions.isEmpty())
-            m_sectionMenu->addAction(action);
+            sectionMenu()->addAction(action);
         else
-            m_sectionMenu->insertAction(menuActions.first(), action);
+            sectionMenu()->insertAction(menuActions.first(), action);
         ++buttonCount;
     }
     if (buttonCount == 1) {
@@ -425,7 +469,7 @@ void RibbonSection::addSpacer()
 void RibbonSection::addMenuAction(QAction* action)
 {
     if (action)
-        m_sectionMenu->addAction(action);
+        sectionMenu()->addAction(action);
 }
 
 void RibbonSection::nextRow()
@@ -442,19 +486,19 @@ void RibbonSection::nextColumn()
 void RibbonSection::setOptionsAction(QAction* action)
 {
     m_optionsAction = action;
-    if (!action || !m_optionsButton)
+    if (!action)
         return;
-    m_optionsButton->show();
+    optionsButton()->show();
     m_optionsButton->setToolTip(action->toolTip());
     m_optionsButton->setWhatsThis(action->whatsThis().isEmpty() ? action->toolTip() : action->whatsThis());
 }
 
 void RibbonSection::createCollapsedButton()
 {
-    if (m_trackedButtons.isEmpty() || m_sectionMenu->actions().size() < 2)
+    if (m_trackedButtons.isEmpty() || !m_sectionMenu || m_sectionMenu->actions().size() < 2)
         return;
     if (m_optionsButton && m_optionsAction)
-        m_sectionMenu->addAction(m_optionsAction);
+        sectionMenu()->addAction(m_optionsAction);
     QIcon icon;
     for (const auto& action : std::as_const(m_trackedActions)) {
         if (action) {
@@ -462,14 +506,14 @@ void RibbonSection::createCollapsedButton()
             break;
         }
     }
-    m_collapsedButton = new RibbonButton(icon, m_titleLabel->text(), m_sectionMenu, nullptr, m_collapsedWidget);
+    m_collapsedButton = new RibbonButton(icon, m_titleLabel->text(), sectionMenu(), nullptr, collapsedWidget());
     for (const auto& action : std::as_const(m_trackedActions)) {
         if (action && action->isCheckable()) {
             m_collapsedButton->setAction(action);
             break;
         }
     }
-    const auto menuActions = m_sectionMenu->actions();
+    const auto menuActions = sectionMenu()->actions();
     for (QAction* action : menuActions) {
         if (action->isCheckable())
             connect(action, &QAction::toggled, m_collapsedButton.data(), &RibbonButton::changeMainIcon);
@@ -489,7 +533,7 @@ void RibbonSection::setCollapsed(bool collapse)
         m_titleLabel->hide();
         if (m_trackedButtons.size() > 1) {
             m_contentWidget->hide();
-            m_collapsedWidget->show();
+            collapsedWidget()->show();
             if (m_optionsButton)
                 m_optionsButton->hide();
         }
@@ -497,7 +541,8 @@ void RibbonSection::setCollapsed(bool collapse)
     } else {
         m_contentWidget->show();
         m_titleLabel->show();
-        m_collapsedWidget->hide();
+        if (m_collapsedWidget)
+            m_collapsedWidget->hide();
         m_collapsed = false;
         // Only a section with something to open shows its options button
         // again; the button's own action does nothing.

@@ -18,8 +18,15 @@
 
 class QAction;
 class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace Orbel::RibbonLib {
+
+// The object name of the line that closes a section, and the section rules
+// of the ribbon's style sheet (the line's colour).
+QString sectionSeparatorName();
+QString sectionStyleRules();
 
 class RibbonSection : public QWidget
 {
@@ -62,12 +69,15 @@ public:
     QSize collapsedSize() const { return m_collapsedSize; }
     QList<QPointer<QAction>> trackedActions() const { return m_trackedActions; }
     QList<QWidget*> items() const { return m_items; }
-    QMenu* sectionMenu() const { return m_sectionMenu; }
-    RibbonButton* optionsButton() const { return m_optionsButton; }
+    // Made on first use.
+    QMenu* sectionMenu() const;
+    // Made on first use, hidden until the section has an options action.
+    RibbonButton* optionsButton() const;
     RibbonButton* collapsedButton() const { return m_collapsedButton; }
     QLabel* titleLabel() const { return m_titleLabel; }
     QWidget* contentWidget() const { return m_contentWidget; }
-    QWidget* collapsedWidget() const { return m_collapsedWidget; }
+    // Made on first use, hidden while the section is expanded.
+    QWidget* collapsedWidget() const;
     QGridLayout* contentGrid() const;
     int row() const { return m_row; }
     int column() const { return m_column; }
@@ -86,8 +96,14 @@ private:
     void placeInGrid(QWidget* widget, int rowSpan, int columnSpan);
     void growExpandedSize(const QSize& hint);
     void track(RibbonButton* button, QAction* action);
+    void makeOptionsButton();
+    void makeCollapsedWidget();
 
     QIcon m_optionsIcon;
+    QString m_optionsText;
+    QWidget* m_columnWidget = nullptr;
+    QVBoxLayout* m_columnLayout = nullptr;
+    QHBoxLayout* m_titleRow = nullptr;
     QPointer<QWidget> m_contentWidget;
     QPointer<QWidget> m_collapsedWidget;
     QPointer<QLabel> m_titleLabel;
