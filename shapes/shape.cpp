@@ -17,6 +17,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -190,6 +191,92 @@ int fewestLines(const TitleExtent& extent, double width)
         }
     }
     return lines;
+}
+
+// Where a line of height lh at y goes in the title area: between the middle
+// pair of crossings of the line's top and bottom with the outline, less the
+// margins; found is false where fewer than two crossings are.
+struct LineSlot
+{
+    bool found = false;
+    double left = 0.0;
+    double right = 0.0;
+    bool inside = false;
+};
+
+LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, double lh)
+{
+    QVarLengthArray<double, 8> xs;
+    const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
+    const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        const QLineF edge(polygon[i], polygon[i + 1]);
+        QPointF crossing;
+        if (edge.intersects(upper, &crossing) == QLineF::BoundedIntersection)
+            xs.append(crossing.x());
+        if (edge.intersects(lower, &crossing) == QLineF::BoundedIntersection)
+            xs.append(crossing.x());
+    }
+    LineSlot slot;
+    if (xs.size() < 2)
+        return slot;
+    std::sort(xs.begin(), xs.end());
+    const qsizetype n = xs.size();
+    slot.found = true;
+    slot.left = xs[n / 2 - 1] + 3;
+    slot.right = xs[n / 2] - 3;
+    slot.inside = polygon.containsPoint(QPointF((slot.left + slot.right) / 2, y + lh / 2), Qt::WindingFill);
+    return slot;
+}
+
+// Whether the title's pieces may fit in the lines that layoutTitleText
+// places, pass by pass: the same places, the block moved up half a line per
+// pass, each line taking at least one piece and as many more as its width
+// allows with a pixel of slack. Each line so ends the text no earlier than
+// the layout's line does, so where this finds no room, the layout finds
+// none either; where it finds room, only the layout can tell.
+bool piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy, double lh,
+                  double top, double limit)
+{
+    const QList<QPair<double, double>>& pieces = extent.pieces;
+    const qsizetype count = pieces.size();
+    if (count == 0)
+        return true;
+    int budget = kMaxLayoutSteps;
+    double start = cy - lh / 2;
+    for (int allowed = 1;; ++allowed) {
+        double y = start;
+        qsizetype next = 0;
+        int lines = 0;
+        for (;;) {
+            if (--budget < 0)
+                return true;
+            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            if (!slot.found) {
+                y += lh;
+                if (y > limit)
+                    return false;
+                continue;
+            }
+            // A line whose middle lies outside the area never fits.
+            if (!slot.inside)
+                return false;
+            const double width = std::max(0.0, slot.right - slot.left) + 1;
+            const double from = pieces.at(next).first;
+            ++next;
+            while (next < count && pieces.at(next).second - from <= width)
+                ++next;
+            ++lines;
+            y += extent.lineHeight;
+            if (next == count)
+                return true;
+            if (y > limit)
+                return false;
+            if (lines == allowed)
+                break;
+        }
+        start = std::max(top, start - lh / 2);
+    }
 }
 
 // Fitting asks about one title at many sizes in a row: the last few
@@ -805,6 +892,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             const double room = std::floor((limit - highest + 1) / (extent.lineHeight - 0.01));
             if (extent.widest > widest || fewestLines(extent, widest) > 1 + std::max(0.0, room))
                 return false;
+            // Most sizes a fit tries run out of room below: the lines' own
+            // places and widths tell, still without laying the text out.
+            if (!piecesMayFit(extent, polygon, bounds, cy, lh, top, limit))
+                return false;
         }
     }
 
@@ -845,30 +936,16 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 complete = false;
                 break;
             }
-            // Where the area spans the line's height: the middle pair of
-            // crossings of the line's top and bottom with the outline.
-            QList<double> xs;
-            const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
-            const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
-            for (int i = 0; i + 1 < polygon.size(); ++i) {
-                const QLineF edge(polygon[i], polygon[i + 1]);
-                QPointF crossing;
-                if (edge.intersects(upper, &crossing) == QLineF::BoundedIntersection)
-                    xs.append(crossing.x());
-                if (edge.intersects(lower, &crossing) == QLineF::BoundedIntersection)
-                    xs.append(crossing.x());
-            }
-            if (xs.size() < 2) {
+            // Where the area spans the line's height.
+            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            if (!slot.found) {
                 // Nothing to put the line on here: try lower down; the room
                 // check below ends this once the area is left behind.
                 y += lh;
             } else {
-                std::sort(xs.begin(), xs.end());
-                const int n = int(xs.size());
-                const double left = xs[n / 2 - 1] + 3;
-                const double right = xs[n / 2] - 3;
-                const bool inside = polygon.containsPoint(
-                    QPointF((left + right) / 2, y + lh / 2), Qt::WindingFill);
+                const double left = slot.left;
+                const double right = slot.right;
+                const bool inside = slot.inside;
                 line.setLineWidth(std::max(0.0, right - left));
                 line.setPosition(QPointF(left, y));
                 ++placedLines;
