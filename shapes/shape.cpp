@@ -232,8 +232,17 @@ LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, doub
     QVarLengthArray<double, 8> xs;
     const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
     const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
+    // Most edges lie wholly above or below both lines; those clearly so
+    // (by more than rounding could bridge) cross neither.
+    const double margin = 1e-6 * (1.0 + std::abs(y) + lh);
+    const double high = y - margin;
+    const double low = y + lh + margin;
     for (int i = 0; i + 1 < polygon.size(); ++i) {
-        const QLineF edge(polygon[i], polygon[i + 1]);
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[i + 1];
+        if ((a.y() < high && b.y() < high) || (a.y() > low && b.y() > low))
+            continue;
+        const QLineF edge(a, b);
         QPointF crossing;
         if (edge.intersects(upper, &crossing) == QLineF::BoundedIntersection)
             xs.append(crossing.x());
