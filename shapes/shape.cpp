@@ -17,6 +17,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -87,31 +88,48 @@ QPolygonF fillPolygonOf(const QPainterPath& area)
 // What one shaping of a title tells about every area it might be laid out
 // in. Lines break only between pieces (runs of non-blanks, cut where a line
 // may break), so a line is never narrower than its widest piece, and the
-// widths of the lines are spans of whole pieces; each line is lineHeight
-// high.
+// widths of the lines are spans of whole pieces; no line is lower than
+// lineHeight, and where exactHeight holds, each is exactly that high.
 struct TitleExtent
 {
     QString text;
     QFont font;
     bool known = false; // false: text these bounds cannot speak for
+    bool exactHeight = false;
     double widest = 0.0;
     double lineHeight = 0.0;
     // Where each piece starts and ends on the one line.
     QList<QPair<double, double>> pieces;
 };
 
-// Text whose lines all come out of the font's own glyphs, left to right,
-// broken only between pieces and starting with a piece: every line is then
-// as high as any other and holds its pieces' advances unchanged.
-bool extentApplies(const QString& text, const QFont& font)
+enum class ExtentKind
+{
+    Unknown,
+    // Some characters may be drawn from other fonts, whose glyphs may make
+    // a line higher than the font's own; never lower.
+    LowerBound,
+    Exact,
+};
+
+// Text laid out left to right, broken only between pieces and starting with
+// a piece, keeps its pieces' advances on every line. When all its glyphs
+// come out of the font itself, every line is as high as any other.
+ExtentKind extentKind(const QString& text, const QFont& font)
 {
     if (text.isEmpty() || text.front().isSpace())
-        return false;
+        return ExtentKind::Unknown;
     const QFontMetricsF metrics(font);
-    for (const QChar c : text) {
-        if (c.isSurrogate())
-            return false;
-        switch (c.direction()) {
+    bool ownGlyphs = true;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t u = text.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            return ExtentKind::Unknown;
+        }
+        switch (QChar::direction(u)) {
         case QChar::DirL:
         case QChar::DirEN:
         case QChar::DirES:
@@ -121,15 +139,16 @@ bool extentApplies(const QString& text, const QFont& font)
         case QChar::DirON:
             break;
         default:
-            return false;
+            return ExtentKind::Unknown;
         }
-        const QChar::Category category = c.category();
+        const QChar::Category category = QChar::category(u);
         if (category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph
-            || !metrics.inFontUcs4(c.unicode()))
-            return false;
+            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            return ExtentKind::Unknown;
+        if (!metrics.inFontUcs4(u))
+            ownGlyphs = false;
     }
-    return true;
+    return ownGlyphs ? ExtentKind::Exact : ExtentKind::LowerBound;
 }
 
 TitleExtent measureExtent(const QString& text, const QFont& font)
@@ -137,7 +156,8 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     TitleExtent extent;
     extent.text = text;
     extent.font = font;
-    if (!extentApplies(text, font))
+    const ExtentKind kind = extentKind(text, font);
+    if (kind == ExtentKind::Unknown)
         return extent;
     // Shaped as layoutTitleText shapes it, on one line.
     QTextLayout layout(text, font);
@@ -172,7 +192,11 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         extent.pieces.append({line.cursorToX(at), line.cursorToX(end)});
         at = end;
     }
-    extent.lineHeight = line.height();
+    extent.exactHeight = kind == ExtentKind::Exact;
+    // The font's own line height where other fonts may raise some lines.
+    const QFontMetricsF metrics(font);
+    extent.lineHeight =
+        extent.exactHeight ? line.height() : std::min(line.height(), metrics.ascent() + metrics.descent());
     extent.known = true;
     return extent;
 }
@@ -190,6 +214,165 @@ int fewestLines(const TitleExtent& extent, double width)
         }
     }
     return lines;
+}
+
+// Where a line of height lh at y goes in the title area: between the middle
+// pair of crossings of the line's top and bottom with the outline, less the
+// margins; found is false where fewer than two crossings are.
+struct LineSlot
+{
+    bool found = false;
+    double left = 0.0;
+    double right = 0.0;
+    bool inside = false;
+};
+
+LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, double lh)
+{
+    QVarLengthArray<double, 8> xs;
+    const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
+    const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
+    // Most edges lie wholly above or below both lines; those clearly so
+    // (by more than rounding could bridge) cross neither.
+    const double margin = 1e-6 * (1.0 + std::abs(y) + lh);
+    const double high = y - margin;
+    const double low = y + lh + margin;
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[i + 1];
+        if ((a.y() < high && b.y() < high) || (a.y() > low && b.y() > low))
+            continue;
+        const QLineF edge(a, b);
+        QPointF crossing;
+        if (edge.intersects(upper, &crossing) == QLineF::BoundedIntersection)
+            xs.append(crossing.x());
+        if (edge.intersects(lower, &crossing) == QLineF::BoundedIntersection)
+            xs.append(crossing.x());
+    }
+    LineSlot slot;
+    if (xs.size() < 2)
+        return slot;
+    std::sort(xs.begin(), xs.end());
+    const qsizetype n = xs.size();
+    slot.found = true;
+    slot.left = xs[n / 2 - 1] + 3;
+    slot.right = xs[n / 2] - 3;
+    slot.inside = polygon.containsPoint(QPointF((slot.left + slot.right) / 2, y + lh / 2), Qt::WindingFill);
+    return slot;
+}
+
+// What the lines' own places tell a layout asked only whether the title
+// fits: whether it may, and the passes that end by moving the block up
+// whatever the text's exact breaks, which the layout need not lay out:
+// their count, where the next pass starts and the steps they took.
+struct PassesAhead
+{
+    bool mayFit = true;
+    int passes = 0;
+    double start = 0.0;
+    int steps = 0;
+};
+
+// Whether the title's pieces may fit in the lines that layoutTitleText
+// places, pass by pass: the same places, the block moved up half a line per
+// pass, each line taking at least one piece and as many more as its width
+// allows with a pixel of slack. Each line so ends the text no earlier than
+// the layout's line does, so where this finds no room, the layout finds
+// none either; where it finds room, only the layout can tell. A pass that
+// moves up here moves up in the layout too when every piece fits each of
+// its lines alone (the layout's lines then never overflow): those leading
+// passes are counted.
+PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy,
+                         double lh, double top, double limit)
+{
+    PassesAhead ahead;
+    ahead.start = cy - lh / 2;
+    const QList<QPair<double, double>>& pieces = extent.pieces;
+    const qsizetype count = pieces.size();
+    if (count == 0)
+        return ahead;
+    int steps = 0;
+    bool counting = true;
+    double start = ahead.start;
+    for (int allowed = 1;; ++allowed) {
+        double y = start;
+        qsizetype next = 0;
+        int lines = 0;
+        bool roomy = true;
+        for (;;) {
+            if (++steps > kMaxLayoutSteps)
+                return ahead;
+            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            if (!slot.found) {
+                y += lh;
+                if (y > limit) {
+                    ahead.mayFit = false;
+                    return ahead;
+                }
+                continue;
+            }
+            // A line whose middle lies outside the area never fits.
+            if (!slot.inside) {
+                ahead.mayFit = false;
+                return ahead;
+            }
+            const double room = std::max(0.0, slot.right - slot.left);
+            if (!(extent.widest + 1 <= room))
+                roomy = false;
+            const double width = room + 1;
+            const double from = pieces.at(next).first;
+            ++next;
+            while (next < count && pieces.at(next).second - from <= width)
+                ++next;
+            ++lines;
+            y += extent.lineHeight;
+            if (next == count)
+                return ahead;
+            if (y > limit) {
+                ahead.mayFit = false;
+                return ahead;
+            }
+            if (lines == allowed)
+                break;
+        }
+        start = std::max(top, start - lh / 2);
+        counting = counting && roomy;
+        if (counting) {
+            ahead.passes = allowed;
+            ahead.start = start;
+            ahead.steps = steps;
+        }
+    }
+}
+
+// Whether a title whose lines may differ in height may fit: what its first
+// pass tells. That pass puts its first line at the middle, where the area's
+// own width says whether the pieces may all go on it; if they cannot, or if
+// the title needs more lines than one anyway, every pass that moves the
+// block up must end its lines above the limit, each at least lineHeight
+// high. The pass one line short of the fewest lines the title needs is such
+// a pass.
+bool firstPassMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy, double lh,
+                     double top, double limit, int fewest)
+{
+    const QList<QPair<double, double>>& pieces = extent.pieces;
+    if (pieces.isEmpty())
+        return true;
+    double start = cy - lh / 2;
+    const LineSlot slot = lineSlot(polygon, bounds, start, lh);
+    if (!slot.found)
+        return true;
+    // A line whose middle lies outside the area never fits.
+    if (!slot.inside)
+        return false;
+    const double width = std::max(0.0, slot.right - slot.left) + 1;
+    if (pieces.back().second - pieces.front().first > width)
+        fewest = std::max(fewest, 2);
+    if (fewest < 2)
+        return true;
+    for (int pass = 1; pass < fewest - 1; ++pass)
+        start = std::max(top, start - lh / 2);
+    return start + (fewest - 1) * (extent.lineHeight - 0.01) <= limit + 1;
 }
 
 // Fitting asks about one title at many sizes in a row: the last few
@@ -791,6 +974,8 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     }
     const double cy = ySum / (3.0 * crossSum);
 
+    PassesAhead ahead;
+    ahead.start = cy - lh / 2;
     if (!painter && !boundingRect) {
         // Asked only whether the text fits: an area too narrow for its widest
         // piece, or too low for the lines its pieces need, is known without
@@ -803,8 +988,20 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             const double widest = polygon.boundingRect().width() - 6 + 1;
             const double highest = std::min(cy - lh / 2, top);
             const double room = std::floor((limit - highest + 1) / (extent.lineHeight - 0.01));
-            if (extent.widest > widest || fewestLines(extent, widest) > 1 + std::max(0.0, room))
+            if (extent.widest > widest)
                 return false;
+            const int fewest = fewestLines(extent, widest);
+            if (fewest > 1 + std::max(0.0, room))
+                return false;
+            // Most sizes a fit tries run out of room below: the lines' own
+            // places and widths tell, still without laying the text out.
+            if (extent.exactHeight) {
+                ahead = piecesMayFit(extent, polygon, bounds, cy, lh, top, limit);
+                if (!ahead.mayFit)
+                    return false;
+            } else if (!firstPassMayFit(extent, polygon, bounds, cy, lh, top, limit, fewest)) {
+                return false;
+            }
         }
     }
 
@@ -814,13 +1011,15 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
 
-    double start = cy - lh / 2;
+    // Passes known to move the block up are not laid out (only when asked
+    // whether the text fits).
+    double start = ahead.start;
     double y = start;
-    int allowed = 1; // lines allowed before the block moves up
+    int allowed = 1 + ahead.passes; // lines allowed before the block moves up
     bool shortened = false;
     bool complete = true;
     int placedLines = 0;
-    int budget = kMaxLayoutSteps;
+    int budget = kMaxLayoutSteps - ahead.steps;
     const QFontMetricsF metrics(font);
 
     bool newPass = true;
@@ -845,30 +1044,16 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 complete = false;
                 break;
             }
-            // Where the area spans the line's height: the middle pair of
-            // crossings of the line's top and bottom with the outline.
-            QList<double> xs;
-            const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
-            const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
-            for (int i = 0; i + 1 < polygon.size(); ++i) {
-                const QLineF edge(polygon[i], polygon[i + 1]);
-                QPointF crossing;
-                if (edge.intersects(upper, &crossing) == QLineF::BoundedIntersection)
-                    xs.append(crossing.x());
-                if (edge.intersects(lower, &crossing) == QLineF::BoundedIntersection)
-                    xs.append(crossing.x());
-            }
-            if (xs.size() < 2) {
+            // Where the area spans the line's height.
+            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            if (!slot.found) {
                 // Nothing to put the line on here: try lower down; the room
                 // check below ends this once the area is left behind.
                 y += lh;
             } else {
-                std::sort(xs.begin(), xs.end());
-                const int n = int(xs.size());
-                const double left = xs[n / 2 - 1] + 3;
-                const double right = xs[n / 2] - 3;
-                const bool inside = polygon.containsPoint(
-                    QPointF((left + right) / 2, y + lh / 2), Qt::WindingFill);
+                const double left = slot.left;
+                const double right = slot.right;
+                const bool inside = slot.inside;
                 line.setLineWidth(std::max(0.0, right - left));
                 line.setPosition(QPointF(left, y));
                 ++placedLines;

@@ -166,7 +166,11 @@ private slots:
         std::unique_ptr<Canvas> canvas;
         const double ms = medianMilliseconds(
             3, [&] { canvas = std::make_unique<Canvas>(nullptr, layers, nullptr, QUuid()); },
-            [&] { canvas->setDocumentNode(layers); },
+            [&] {
+                ORBEL_CALLGRIND_START();
+                canvas->setDocumentNode(layers);
+                ORBEL_CALLGRIND_STOP("attach");
+            },
             [&] {
                 QCOMPARE(canvas->ideaItemCount(), ideas);
                 canvas.reset();

@@ -19,15 +19,20 @@ const char* const Words[] = {"plan",    "river",  "budget",  "idea",     "market
                              "draft",   "chapter", "review",  "light",    "summer", "field"};
 constexpr int WordCount = int(sizeof(Words) / sizeof(Words[0]));
 
-// Titles of one to six words, a fixed mix.
-QStringList titles(int count)
+// Titles of one to six words, a fixed mix; with otherFonts, one word in
+// five is one the font has no glyphs for (CJK, astral characters).
+QStringList titles(int count, bool otherFonts = false)
 {
+    const QStringList foreign = {QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"),
+                                 QString::fromUcs4(U"\U0001D49Cxiom"), QString::fromUcs4(U"\U0001F4A1")};
     QStringList result;
     for (int i = 0; i < count; ++i) {
         const int words = 1 + (i * 7) % 6;
         QStringList parts;
-        for (int w = 0; w < words; ++w)
-            parts << QString::fromLatin1(Words[(i * 5 + w * 3) % WordCount]);
+        for (int w = 0; w < words; ++w) {
+            const int at = (i * 5 + w * 3) % WordCount;
+            parts << (otherFonts && at % 5 == 0 ? foreign.at(at % 3) : QString::fromLatin1(Words[at]));
+        }
         result << parts.join(QLatin1Char(' '));
     }
     return result;
@@ -40,14 +45,23 @@ class BenchTitleFit : public QObject
     Q_OBJECT
 
 private slots:
+    void fitFromIdentity_data();
     void fitFromIdentity();
 };
 
+void BenchTitleFit::fitFromIdentity_data()
+{
+    QTest::addColumn<bool>("otherFonts");
+    QTest::newRow("own glyphs") << false;
+    QTest::newRow("other fonts") << true;
+}
+
 void BenchTitleFit::fitFromIdentity()
 {
+    QFETCH(bool, otherFonts);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);
-    const QStringList all = titles(200);
+    const QStringList all = titles(200, otherFonts);
     ShapeEllipse ellipse;
     ShapeRectangle rectangle;
     QBENCHMARK {

@@ -365,6 +365,9 @@ void TestTitleLayout::quickAnswersMatchTheFullLayout_data()
         {"tab", QStringLiteral("col\tumn")},
         {"ligatures and digits", QStringLiteral("office staff 2024-12-31 fifty affine")},
         {"right to left", QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d plan")},
+        // Glyphs from other fonts may make some lines higher than others.
+        {"other fonts", QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac review \xe6\x97\xa5\xe6\x9c\xac outline plan")},
+        {"astral", QString::fromUcs4(U"\U0001D49Cxiom draft \U0001F4A1 note \U0001F4A1\U0001F4A1 claim")},
     };
     for (const QString& shape : shapes) {
         for (int location : locations) {
@@ -511,6 +514,9 @@ void TestTitleLayout::fitMatchesTheStepByStepSearch()
         QStringLiteral("office staff   2024-12-31 fifty\u00a0affine"),
         QStringLiteral("  indented\ttitle\nwith breaks"),
         QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d plan"),
+        QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac review \xe6\x97\xa5\xe6\x9c\xac outline plan"),
+        QString::fromUcs4(U"\U0001D49Cxiom draft \U0001F4A1 note \U0001F4A1\U0001F4A1 claim"),
+        QString::fromUcs4(U"\U0001F4A1"),
     };
     const std::unique_ptr<Shape> shape = makeShape(shapeName);
     for (const QString& title : titles) {
