@@ -108,7 +108,45 @@ bool XMLStreamDomSource::finish()
 {
     while (advance()) {
     }
+    // The document is whole: what is still in the tree carries its
+    // attributes, as the parse of the whole text gives them.
+    for (Built& built : m_built)
+        settle(built);
     return !m_failed;
+}
+
+void XMLStreamDomSource::settle(Built& built)
+{
+    if (!built.apart)
+        return;
+    built.apart = false;
+    // An element the readers have taken out of the tree is read already.
+    if (built.element.parentNode().isNull())
+        return;
+    QDomElement element = built.element.toElement();
+    for (const Document::DomAttribute& attribute : std::as_const(built.attributes))
+        element.setAttribute(attribute.name, attribute.value);
+}
+
+bool XMLStreamDomSource::keepsAttributesApart(const QString& name) const
+{
+    // The elements the node tree reader makes ideas and links of, read by
+    // their classes through the attribute lists alone; other elements (a
+    // spreadsheet's "table" among them) are read through the DOM.
+    static const QLatin1String read[] = {
+        QLatin1String("text"), QLatin1String("link"),         QLatin1String("hyperlink"), QLatin1String("toc"),
+        QLatin1String("bibliography"), QLatin1String("reference"), QLatin1String("table"),
+        QLatin1String("lot"),  QLatin1String("image"),        QLatin1String("loi"),
+    };
+    const QDomNode& parent = m_open.last();
+    if (!parent.isElement())
+        return false;
+    const QString parentName = parent.nodeName();
+    if (parentName.compare(QLatin1String("node"), Qt::CaseInsensitive) != 0
+        && parentName.compare(QLatin1String("nodes"), Qt::CaseInsensitive) != 0)
+        return false;
+    return std::any_of(std::begin(read), std::end(read),
+                       [&name](QLatin1String tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; });
 }
 
 bool XMLStreamDomSource::isOpen(const QDomNode& node) const
@@ -158,6 +196,10 @@ bool XMLStreamDomSource::attributesOf(const QDomNode& element, QList<Document::D
         if (built.element.isNull())
             return false;
         if (built.element == element) {
+            if (built.apart) {
+                *attributes = built.attributes;
+                return true;
+            }
             // Only as long as the element holds what it was built with.
             if (element.attributes().count() != built.attributes.size())
                 return false;
@@ -186,10 +228,14 @@ void XMLStreamDomSource::appendElement(const QString& name, QList<Document::DomA
     QDomElement element = m_document.createElement(name);
     m_newest = (m_newest + 1) % keptElements;
     Built& built = m_built[m_newest];
+    settle(built);
     built.element = element;
+    built.apart = keepsAttributesApart(name);
     // A name given twice is no well-formed XML: the parse fails before.
-    for (const Document::DomAttribute& attribute : std::as_const(attributes))
-        element.setAttribute(attribute.name, attribute.value);
+    if (!built.apart) {
+        for (const Document::DomAttribute& attribute : std::as_const(attributes))
+            element.setAttribute(attribute.name, attribute.value);
+    }
     built.attributes = std::move(attributes);
     m_open.last().appendChild(element);
     m_open.append(element);

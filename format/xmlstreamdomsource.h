@@ -81,6 +81,9 @@ private:
     bool isOpen(const QDomNode& node) const;
     // Whether the element may be handed to the readers as it stands.
     bool handedOut(const QDomElement& element) const;
+    // Whether an element of this name, opened where the elements are now,
+    // is read through attributesOf() alone.
+    bool keepsAttributesApart(const QString& name) const;
 
     QXmlStreamReader m_reader;
     // The text the tokeniser's views point into.
@@ -95,11 +98,18 @@ private:
     QList<QDomNode> m_open;
     // The attributes of the elements built last, newest at m_newest: the
     // readers ask for an element's attributes soon after it is built.
+    // An idea's or a link's element in the node tree holds its attributes
+    // here alone while it is among them (setting them on the DOM element,
+    // two DOM nodes each, was the costliest part of the parse); they are set
+    // on it only when it drops out of the list still in the tree.
     struct Built
     {
         QDomNode element;
         QList<Document::DomAttribute> attributes;
+        bool apart = false;
     };
+    // Sets the attributes kept apart on an element still in the tree.
+    static void settle(Built& built);
     static constexpr int keptElements = 16;
     Built m_built[keptElements];
     int m_newest = 0;

@@ -76,9 +76,9 @@ private slots:
         QByteArray bytes;
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
-            ORBEL_BENCH_CALLGRIND_START();
+            ORBEL_CALLGRIND_START();
             bytes = saved(doc);
-            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             reportRow("save to memory", ideas, processorMilliseconds() - processorAtStart,
                       linearGoal(saveGoal, ideas));
         }
@@ -95,9 +95,9 @@ private slots:
         XMLStreamDocExporter exporter;
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
-            ORBEL_BENCH_CALLGRIND_START();
+            ORBEL_CALLGRIND_START();
             exporter.exportToFile(path, doc);
-            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             reportRow("save to a file", ideas, processorMilliseconds() - processorAtStart,
                       linearGoal(saveGoal, ideas));
         }
@@ -112,9 +112,9 @@ private slots:
         const long before = residentKilobytes().first;
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
-            ORBEL_BENCH_CALLGRIND_START();
+            ORBEL_CALLGRIND_START();
             auto doc = openedNative(bytes);
-            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             const double processor = processorMilliseconds() - processorAtStart;
             const auto [now, peak] = residentKilobytes();
             reportRow("open (read and activation)", ideas, processor, linearGoal(openGoal, ideas));

@@ -80,12 +80,12 @@ private slots:
         const QByteArray xml = generatedFile(ideas);
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
-            ORBEL_BENCH_CALLGRIND_START();
+            ORBEL_CALLGRIND_START();
             XMLSplitMerge::DocumentPartMap parts;
             QVERIFY(XMLSplitMerge::split(xml, parts, -1, false, nullptr));
             QByteArray merged;
             QCOMPARE(XMLSplitMerge::merge(parts, merged, nullptr), 1);
-            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             qInfo("split and merge %d ideas: %.1f ms of processor time", ideas,
                   processorMilliseconds() - processorAtStart);
         }
@@ -101,9 +101,9 @@ private slots:
         XMLDocXExporter exporter;
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
-            ORBEL_BENCH_CALLGRIND_START();
+            ORBEL_CALLGRIND_START();
             exporter.exportToFile(path, doc);
-            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             reportRow("zipped save", ideas, processorMilliseconds() - processorAtStart, linearGoal(saveGoal, ideas));
         }
     }
@@ -117,9 +117,9 @@ private slots:
         qInfo("%d ideas: %lld bytes zipped", ideas, static_cast<long long>(bytes.size()));
         QBENCHMARK {
             const double processorAtStart = processorMilliseconds();
-            ORBEL_BENCH_CALLGRIND_START();
+            ORBEL_CALLGRIND_START();
             auto doc = opened(bytes);
-            ORBEL_BENCH_CALLGRIND_STOP(QTest::currentDataTag());
+            ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             reportRow("zipped open", ideas, processorMilliseconds() - processorAtStart, linearGoal(openGoal, ideas));
             doc.reset();
             flushDeferredDeletes();

@@ -1,11 +1,11 @@
 #pragma once
 
-// What the format benchmarks share: processor time and resident memory of
-// this process, flushing deleted documents, marks for callgrind and the
-// printed row beside its goal.
+// What the format benchmarks add to the shared bench support: processor
+// time and resident memory of this process and the printed row beside its
+// goal.
+#include "tests/support/benchsupport.h"
+
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QList>
 #include <QTest>
@@ -13,32 +13,7 @@
 #include <ctime>
 #include <utility>
 
-// Under valgrind --tool=callgrind --instr-atstart=no only what lies between
-// the marks is measured, one dump per mark; elsewhere the marks do nothing.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#define ORBEL_BENCH_CALLGRIND_START()                                                                                  \
-    do {                                                                                                               \
-        CALLGRIND_START_INSTRUMENTATION;                                                                               \
-        CALLGRIND_ZERO_STATS;                                                                                          \
-    } while (false)
-#define ORBEL_BENCH_CALLGRIND_STOP(name)                                                                               \
-    do {                                                                                                               \
-        CALLGRIND_DUMP_STATS_AT(name);                                                                                 \
-        CALLGRIND_STOP_INSTRUMENTATION;                                                                                \
-    } while (false)
-#else
-#define ORBEL_BENCH_CALLGRIND_START() ((void)0)
-#define ORBEL_BENCH_CALLGRIND_STOP(name) ((void)(name))
-#endif
-
 namespace Orbel::Bench {
-
-inline void flushDeferredDeletes()
-{
-    for (int round = 0; round < 64; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // The processor time this process has used, in milliseconds: on a machine
 // shared with other work the wall time of a step says more about the load

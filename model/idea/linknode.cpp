@@ -224,16 +224,17 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                        bool skipMetaData, bool renewIds, QList<Node*>* readList)
 {
     DrawableNode::readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
-    const QDomElement linkElement = element.toElement();
-    const bool colorsGiven = linkElement.hasAttribute(QStringLiteral("linecoloralgorithm"))
-                             || linkElement.hasAttribute(QStringLiteral("usegraduatedlinewidth"));
+    const QList<DomAttribute> attributes = domAttributes(element);
+    const bool colorsGiven = std::any_of(attributes.cbegin(), attributes.cend(), [](const DomAttribute& attribute) {
+        return attribute.name == QLatin1String("linecoloralgorithm")
+            || attribute.name == QLatin1String("usegraduatedlinewidth");
+    });
     Vec2DList pendingPoints;
     bool pendingDefaultShape = true;
     // A key this program does not know reads as no key at all: kept as an
     // unknown code it would be written as empty text, and the next read
     // would take the default.
     const auto known = [](int code) { return code != -1; };
-    const QList<DomAttribute> attributes = domAttributes(element);
     for (const DomAttribute& attribute : attributes) {
         const QString& name = attribute.name;
         const QString& value = attribute.value;

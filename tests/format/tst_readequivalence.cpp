@@ -89,6 +89,17 @@ QString idsOf(const QList<DrawableNode*>& nodes)
 }
 
 // One line per node in tree order, with what the node holds on every layer.
+// The text with elements no reader knows put into the first idea with a
+// body, ahead of the body: more than the parse keeps at hand of the
+// elements it built last, so the idea's own element is read after them.
+QByteArray withSpareElements(QByteArray text)
+{
+    const qsizetype body = text.indexOf("<RTFText");
+    if (body < 0)
+        return {};
+    return text.insert(body, QByteArray("<Spare kind=\"x\"><Inner/></Spare>").repeated(12));
+}
+
 void describe(const Node* node, int depth, int layers, QStringList& lines)
 {
     QString line = QStringLiteral("%1 %2 %3 '%4' state %5 children %6")
@@ -196,6 +207,7 @@ void TestReadEquivalence::directReadIsTheSame_data()
     };
     for (const unsigned seed : { 1U, 2U, 3U, 20261214U })
         QTest::addRow("generated, seed %u", seed) << savedAfterReading(Orbel::Bench::generatedFile(300, seed));
+    QTest::newRow("an idea with many elements inside") << withSpareElements(savedAfterReading(Orbel::Bench::generatedFile(30, 5)));
     // Without a content version the read keeps to the operations, whose
     // raised version the document then keeps.
     static const QRegularExpression contentVersion(QStringLiteral(" contentver=\"[^\"]*\""));
@@ -277,6 +289,7 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
                       "<Long>" + QByteArray(100000, 'x') + "</Long><Two>a<!-- c -->b</Two></Text>\n</Orbel>\n<!-- after -->")
         << true;
     QTest::newRow("generated file") << Orbel::Bench::generatedFile(40, 3) << true;
+    QTest::newRow("an idea with many elements inside") << withSpareElements(Orbel::Bench::generatedFile(40, 3)) << true;
     QTest::newRow("carriage returns")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Orbel version=\"1.19\">\r\n<a>x\r\ny</a></Orbel>")
         << false;
