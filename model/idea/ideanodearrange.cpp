@@ -89,11 +89,8 @@ QList<SeededWalk> seededWalks;
 // subtrees from it instead of walking them again at every level.
 struct OutermostWalk
 {
-    const IdeaNode* root = nullptr;
-    int layer = 0;
-    quint64 runs = 0;
-    QList<IdeaNode*> ideas;
-    QList<IdeaNode*> parents;
+    // The outermost arrangement's own walk.
+    SeededWalk seeded;
     bool indexed = false;
     bool sound = false;
     QHash<const IdeaNode*, qsizetype> indexOf;
@@ -122,15 +119,15 @@ void indexOutermostWalk()
     OutermostWalk& walk = outermost;
     walk.indexed = true;
     walk.sound = false;
-    const qsizetype count = walk.ideas.size();
-    if (walk.parents.size() != count)
+    const qsizetype count = walk.seeded.ideas.size();
+    if (walk.seeded.parents.size() != count)
         return;
     walk.indexOf.reserve(count);
     walk.parentAt.assign(std::size_t(count), -1);
     walk.ends.assign(std::size_t(count), count);
     std::vector<qsizetype> open;
     for (qsizetype i = 0; i < count; ++i) {
-        const IdeaNode* idea = walk.ideas.at(i);
+        const IdeaNode* idea = walk.seeded.ideas.at(i);
         if (!idea || walk.indexOf.contains(idea))
             return;
         walk.indexOf.insert(idea, i);
@@ -138,7 +135,7 @@ void indexOutermostWalk()
             open.push_back(0);
             continue;
         }
-        const auto parent = walk.indexOf.constFind(walk.parents.at(i));
+        const auto parent = walk.indexOf.constFind(walk.seeded.parents.at(i));
         if (parent == walk.indexOf.constEnd())
             return;
         // The subtrees that do not hold the parent end here.
@@ -155,10 +152,10 @@ void indexOutermostWalk()
     walk.levels.reserve(std::size_t(count));
     walk.titledUpLinks.reserve(std::size_t(count));
     walk.linesUp.reserve(std::size_t(count));
-    for (const IdeaNode* idea : std::as_const(walk.ideas)) {
-        walk.layouts.push_back(idea->subtreeLayout(walk.layer));
-        walk.levels.push_back(idea->level(walk.layer));
-        const LinkNode* up = treeUpLink(idea, walk.layer);
+    for (const IdeaNode* idea : std::as_const(walk.seeded.ideas)) {
+        walk.layouts.push_back(idea->subtreeLayout(walk.seeded.layer));
+        walk.levels.push_back(idea->level(walk.seeded.layer));
+        const LinkNode* up = treeUpLink(idea, walk.seeded.layer);
         walk.titledUpLinks.push_back(up && !up->title().isEmpty() ? up : nullptr);
         walk.linesUp.push_back(Global::Enums::isListOrChainLayout(walk.layouts.back()) ? 1 : 0);
     }
@@ -173,7 +170,7 @@ void indexOutermostWalk()
 const OutermostWalk* outermostSlice(const IdeaNode* idea, int layer, qsizetype& begin, qsizetype& end)
 {
     OutermostWalk& walk = outermost;
-    if (!walk.root || walk.layer != layer || walk.runs != neighbourSequenceRuns())
+    if (!walk.seeded.root || walk.seeded.layer != layer || walk.seeded.runs != neighbourSequenceRuns())
         return nullptr;
     if (!walk.indexed)
         indexOutermostWalk();
@@ -191,14 +188,9 @@ const OutermostWalk* outermostSlice(const IdeaNode* idea, int layer, qsizetype& 
 class OutermostWalkScope
 {
 public:
-    OutermostWalkScope(const IdeaNode* root, int layer, quint64 runs, const QList<IdeaNode*>& ideas,
-                       const QList<IdeaNode*>& parents, std::vector<IdeaLayerPosition> positionsAtStart)
+    OutermostWalkScope(const SeededWalk& walk, std::vector<IdeaLayerPosition> positionsAtStart)
     {
-        outermost.root = root;
-        outermost.layer = layer;
-        outermost.runs = runs;
-        outermost.ideas = ideas;
-        outermost.parents = parents;
+        outermost.seeded = walk;
         outermost.positionsAtStart = std::move(positionsAtStart);
     }
     ~OutermostWalkScope() { outermost = OutermostWalk(); }
@@ -281,8 +273,8 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
     qsizetype end = 0;
     if (const OutermostWalk* walk = outermostSlice(root, layer, begin, end)) {
         if (parents)
-            *parents = walk->parents.mid(begin, end - begin);
-        return walk->ideas.mid(begin, end - begin);
+            *parents = walk->seeded.parents.mid(begin, end - begin);
+        return walk->seeded.ideas.mid(begin, end - begin);
     }
     return subtreeInWalkOrder(root, layer, parents);
 }
@@ -315,7 +307,7 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     if (!walk)
         return std::nullopt;
     ArrangedSlice slice;
-    slice.walk = &walk->ideas;
+    slice.walk = &walk->seeded.ideas;
     slice.parentAt = &walk->parentAt;
     slice.layouts = &walk->layouts;
     slice.levels = &walk->levels;
@@ -332,7 +324,7 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
 QSizeF ArrangedSlice::firstShapeSize(qsizetype at) const
 {
     const std::size_t i = std::size_t(at);
-    (*shapeSizes)[i] = walk->at(at)->titleShapeSize(outermost.layer, false);
+    (*shapeSizes)[i] = walk->at(at)->titleShapeSize(outermost.seeded.layer, false);
     (*shapeSized)[i] = 1;
     return (*shapeSizes)[i];
 }
@@ -418,7 +410,7 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
         qsizetype begin = 0;
         qsizetype end = 0;
         if (const OutermostWalk* walk = outermostSlice(child, layer, begin, end)) {
-            IdeaNode* const* ideas = walk->ideas.constData();
+            IdeaNode* const* ideas = walk->seeded.ideas.constData();
             for (qsizetype i = begin; i < end; ++i)
                 carryIdea(ideas[i]);
             continue;
@@ -453,7 +445,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
-    if (sliced && end - begin == 1 && outermost.ideas.at(begin) == this
+    if (sliced && end - begin == 1 && outermost.seeded.ideas.at(begin) == this
         && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
         // A list, chain or circular chain without children places nothing:
         // its walk would seed the idea's place from where it is stored and
@@ -472,7 +464,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     const QList<IdeaNode*> subtree =
         sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
     const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced });
-    const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.ideas.at(begin + i) : subtree.at(i); };
+    const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
     QList<UIUtil::Vec2D> centresAtStart;
@@ -505,7 +497,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     };
     std::optional<OutermostWalkScope> outermostWalk;
     if (outermostArrangement)
-        outermostWalk.emplace(this, layer, seededUnder, subtree, parents, storedAtStart);
+        outermostWalk.emplace(seededWalks.constLast(), storedAtStart);
 
     using namespace Global::Enums;
     try {
@@ -553,7 +545,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // the outermost arrangement writes them undoably.
     if (sliced && walkHolds && outermostSlice(this, layer, begin, end)) {
         if (isStorableLayer(layer)) {
-            IdeaNode* const* ideas = outermost.ideas.constData() + begin;
+            IdeaNode* const* ideas = outermost.seeded.ideas.constData() + begin;
             const IdeaLayerPosition* starts = outermost.positionsAtStart.data() + begin;
             char* grown = outermost.grown.data() + begin;
             for (qsizetype i = 0; i < ideaCount; ++i) {

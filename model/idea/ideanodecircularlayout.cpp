@@ -191,7 +191,7 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
                 if (k == 0 || counts) {
                     const IdeaNode* m = members[k];
                     const Vec2D& at = m->layoutPosition();
-                    bounds |= centredRect(at.x, at.y, slice->shapeSize(slice->begin + k));
+                    uniteInto(bounds, centredRect(at.x, at.y, slice->shapeSize(slice->begin + k)));
                 }
             }
             movedWalk = slice->walk;

@@ -331,13 +331,13 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
             const QRectF rect =
                 turn.storedRects ? centredRect(storedX, storedY, size) : centredRect(place.x, place.y, size);
             if (isFiniteRect(rect))
-                box |= rect;
+                uniteInto(box, rect);
             if (i == 0)
                 continue;
             if (const LinkNode* up = titledUpLinks[i]; up && !up->title().isEmpty()) {
                 const QRectF title = linkTitleRect(up);
                 if (!title.isNull() && isFiniteRect(title))
-                    box |= title;
+                    uniteInto(box, title);
             }
         }
         return finishedLayoutBox(box, child);

@@ -25,6 +25,48 @@ class RadialLayoutNode;
 
 namespace Orbel::Document {
 
+// box |= rect, computed step for step as QRectF computes it (the same
+// bits) without a library call: the layouts gather every idea of a subtree
+// into a box at every level above it.
+inline void uniteInto(QRectF& box, const QRectF& rect)
+{
+    if (box.width() == 0.0 && box.height() == 0.0) {
+        box = rect;
+        return;
+    }
+    if (rect.width() == 0.0 && rect.height() == 0.0)
+        return;
+    const auto least = [](double a, double b) { return a < b ? a : b; };
+    const auto most = [](double a, double b) { return a < b ? b : a; };
+    double left = box.x();
+    double right = box.x();
+    if (box.width() < 0)
+        left += box.width();
+    else
+        right += box.width();
+    if (rect.width() < 0) {
+        left = least(left, rect.x() + rect.width());
+        right = most(right, rect.x());
+    } else {
+        left = least(left, rect.x());
+        right = most(right, rect.x() + rect.width());
+    }
+    double top = box.y();
+    double bottom = box.y();
+    if (box.height() < 0)
+        top += box.height();
+    else
+        bottom += box.height();
+    if (rect.height() < 0) {
+        top = least(top, rect.y() + rect.height());
+        bottom = most(bottom, rect.y());
+    } else {
+        top = least(top, rect.y());
+        bottom = most(bottom, rect.y() + rect.height());
+    }
+    box = QRectF(left, top, right - left, bottom - top);
+}
+
 class IdeaNode;
 class LinkNode;
 

@@ -77,6 +77,14 @@ bool IdeaNodeXYOp::readAttributes(const QDomElement& element)
     return readAttribute(element, QStringLiteral("layer"), &UIUtil::stringToInt, &m_layer);
 }
 
+bool IdeaNodeXYOp::mergeWith(const QUndoCommand* other)
+{
+    // Only the empty operation merges, and its id is not this one's.
+    if (other && other->id() == TypeId)
+        return false;
+    return NodeOp::mergeWith(other);
+}
+
 void IdeaNodeXYOp::undoOnNode(Node* node)
 {
     redoOnNode(node);

@@ -33,6 +33,10 @@ public:
     ~IdeaNodeXYOp() override;
 
     void writeAttributes(QXmlStreamWriter* writer) const override;
+    // Another move never merges: the undo stack offers every move to the one
+    // before it, and an arrangement pushes one per idea, so the answer comes
+    // without the type test the base makes.
+    bool mergeWith(const QUndoCommand* other) override;
     // The same swap both ways.
     void undoOnNode(Node* node) override;
     void redoOnNode(Node* node) override;

@@ -6,6 +6,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/ideanodeneighbouriterator.h"
@@ -14,9 +15,11 @@
 #include "tests/support/testenvironment.h"
 
 #include <QHash>
+#include <QRectF>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <bit>
 #include <memory>
 #include <random>
 #include <vector>
@@ -130,6 +133,42 @@ private slots:
             for (IdeaNodeNeighbourIterator it = root->childIdeaIterator(0); !it.atEnd(); it.next())
                 children << it.neighbourIdea();
             QCOMPARE(titlesOf(childIdeasOf(root, 0)), titlesOf(children));
+        }
+    }
+
+    void boxesUniteAsRectanglesDo_data()
+    {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<QList<QRectF>>("rects");
+        QTest::newRow("overlapping") << QRectF(0, 0, 10, 5) << QList<QRectF>{ QRectF(5, -2, 10, 3) };
+        QTest::newRow("inside") << QRectF(0, 0, 10, 10) << QList<QRectF>{ QRectF(2, 2, 1, 1) };
+        QTest::newRow("null box takes the rectangle")
+            << QRectF(7, 9, 0, 0) << QList<QRectF>{ QRectF(-1, -2, 3, 4) };
+        QTest::newRow("null rectangle keeps the box") << QRectF(1, 2, 3, 4) << QList<QRectF>{ QRectF(50, 60, 0, 0) };
+        QTest::newRow("both null") << QRectF(1, 2, 0, 0) << QList<QRectF>{ QRectF(3, 4, 0, 0) };
+        QTest::newRow("flat") << QRectF(0, 0, 10, 0) << QList<QRectF>{ QRectF(0, 5, 0, 4) };
+        QTest::newRow("negative sizes") << QRectF(10, 10, -4, -6) << QList<QRectF>{ QRectF(-3, 20, -2, -30) };
+        // Many steps whose sums round: each step must round alike.
+        QList<QRectF> thirds;
+        for (int i = 1; i < 60; ++i)
+            thirds << QRectF(i / 3.0 - 1e7, 0.1 * i, 1.0 / 7 + i, 1e-3 * i);
+        QTest::newRow("rounding steps") << QRectF(0.1, 0.2, 0.3, 0.7) << thirds;
+    }
+
+    // The layouts' box union gives QRectF's union bit for bit.
+    void boxesUniteAsRectanglesDo()
+    {
+        QFETCH(QRectF, box);
+        QFETCH(QList<QRectF>, rects);
+        QRectF united = box;
+        QRectF expected = box;
+        for (const QRectF& rect : rects) {
+            uniteInto(united, rect);
+            expected = expected | rect;
+            for (const auto& [got, want] : { std::pair(united.x(), expected.x()), std::pair(united.y(), expected.y()),
+                                             std::pair(united.width(), expected.width()),
+                                             std::pair(united.height(), expected.height()) })
+                QCOMPARE(std::bit_cast<quint64>(got), std::bit_cast<quint64>(want));
         }
     }
 
