@@ -15,7 +15,6 @@
 #include <QPolygonF>
 #include <QRandomGenerator>
 #include <QRectF>
-#include <QSet>
 #include <QSizeF>
 #include <QTimer>
 #include <QTransform>
@@ -513,12 +512,6 @@ private:
     };
     ExtentMapping currentExtentMapping() const;
     void clearMovedItems();
-    // The full measurement of every item into area, noting the items at
-    // its sides.
-    void measureWholeExtent(QRectF& area);
-    // The exact union from the last exact one and the items moved since;
-    // false where a moved item reached a side of it, or the map changed.
-    bool updateExactExtent(QRectF& area);
     void handleDocumentNodeChanged(int flags);
     // Runs what the closed update batch owes the scene rectangle.
     void runPendingSceneRect();
@@ -581,18 +574,6 @@ private:
     bool m_extentValid = false;
     ExtentMapping m_extentMapping;
     QList<QPointer<CanvasItem>> m_movedItems;
-    // The exact union of the last full (or exactly updated) measurement,
-    // the items that reach one of its sides, and every item that moved
-    // since: while none of those moved items reached a side, the exact
-    // union is that one with the moved items' extents added, and the end of
-    // a drag need not measure the whole map again.
-    QRectF m_exactExtent;
-    bool m_exactExtentValid = false;
-    QSet<const CanvasItem*> m_extentEdgeItems;
-    QHash<const CanvasItem*, QPointer<CanvasItem>> m_movedSinceExact;
-    // Set while the end of a drag asks for its measurement; every other full
-    // measurement looks at every item.
-    bool m_measureMovesOnly = false;
     bool m_ideaPressed = false;
     bool m_skipNextRelease = false;
     // A left press on the empty canvas that may become a rubber band, and

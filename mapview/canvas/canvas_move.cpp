@@ -300,10 +300,7 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
         }
     }
     m_sceneRectRecalcEnabled = true;
-    // Only what moved is measured again where that gives the same answer.
-    m_measureMovesOnly = true;
     recalculateSceneRect(false);
-    m_measureMovesOnly = false;
     documentNode->endMacro();
 }
 

@@ -120,11 +120,7 @@ Canvas::ExtentMapping Canvas::currentExtentMapping() const
 
 void Canvas::noteItemMoved(CanvasItem* item)
 {
-    if (!item || !m_extentValid)
-        return;
-    if (m_exactExtentValid && !m_movedSinceExact.contains(item))
-        m_movedSinceExact.insert(item, QPointer<CanvasItem>(item));
-    if (item->isNotedAsMoved())
+    if (!item || item->isNotedAsMoved() || !m_extentValid)
         return;
     item->setNotedAsMoved(true);
     m_movedItems.append(item);
@@ -183,101 +179,6 @@ void Canvas::uniteExtentOf(CanvasItem* item, QRectF& area) const
     }
 }
 
-namespace {
-
-// Sides this close count as the same: a union's right and bottom are sums.
-bool reaches(double side, double extreme)
-{
-    return std::abs(side - extreme) <= 1e-9 * (1.0 + std::abs(extreme));
-}
-
-// Notes item among the holders of one side when its own extent reaches as
-// far as the best so far; a farther one starts the list afresh.
-void noteSide(double side, double& best, bool farther, const CanvasItem* item, QList<const CanvasItem*>& holders)
-{
-    if (reaches(side, best)) {
-        holders.append(item);
-    } else if (farther) {
-        best = side;
-        holders = { item };
-    }
-}
-
-} // namespace
-
-void Canvas::measureWholeExtent(QRectF& area)
-{
-    area = QRectF(-1, -1, 2, 2);
-    double left = area.left();
-    double top = area.top();
-    double right = area.right();
-    double bottom = area.bottom();
-    std::array<QList<const CanvasItem*>, 4> holders;
-    const auto measure = [&](CanvasItem* item) {
-        QRectF own;
-        uniteExtentOf(item, own);
-        if (own.isNull())
-            return;
-        area |= own;
-        noteSide(own.left(), left, own.left() < left, item, holders[0]);
-        noteSide(own.top(), top, own.top() < top, item, holders[1]);
-        noteSide(own.right(), right, own.right() > right, item, holders[2]);
-        noteSide(own.bottom(), bottom, own.bottom() > bottom, item, holders[3]);
-    };
-    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        if (item)
-            measure(item.data());
-    }
-    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
-        if (item)
-            measure(item.data());
-    }
-    m_extentEdgeItems.clear();
-    for (const QList<const CanvasItem*>& side : holders) {
-        for (const CanvasItem* item : side)
-            m_extentEdgeItems.insert(item);
-    }
-    m_exactExtent = area;
-    m_exactExtentValid = true;
-    m_movedSinceExact.clear();
-}
-
-bool Canvas::updateExactExtent(QRectF& area)
-{
-    // Valid holds only while nothing but item moves happened since the last
-    // full measurement, under the same mapping.
-    const bool usable = m_exactExtentValid && m_extentValid && currentExtentMapping() == m_extentMapping;
-    if (!usable)
-        return false;
-    // Every item that did not move lies inside the exact union, and some of
-    // them reach each of its sides: it is theirs alone.
-    for (auto it = m_movedSinceExact.cbegin(); it != m_movedSinceExact.cend(); ++it) {
-        if (!it.value() || m_extentEdgeItems.contains(it.key()))
-            return false;
-    }
-    area = m_exactExtent;
-    QList<CanvasItem*> moved;
-    moved.reserve(m_movedSinceExact.size());
-    for (auto it = m_movedSinceExact.cbegin(); it != m_movedSinceExact.cend(); ++it) {
-        CanvasItem* item = it.value().data();
-        moved.append(item);
-        uniteExtentOf(item, area);
-    }
-    // The moved items that now reach a side hold it too; the earlier holders
-    // stay listed, which at worst asks for a full measurement later.
-    for (CanvasItem* item : std::as_const(moved)) {
-        QRectF own;
-        uniteExtentOf(item, own);
-        if (!own.isNull()
-            && (reaches(own.left(), area.left()) || reaches(own.top(), area.top())
-                || reaches(own.right(), area.right()) || reaches(own.bottom(), area.bottom())))
-            m_extentEdgeItems.insert(item);
-    }
-    m_exactExtent = area;
-    m_movedSinceExact.clear();
-    return true;
-}
-
 void Canvas::recalculateSceneRect(bool growOnly)
 {
     if (recalculatingSceneRect > 0 || !m_sceneRectRecalcEnabled)
@@ -295,8 +196,16 @@ void Canvas::recalculateSceneRect(bool growOnly)
             if (item)
                 uniteExtentOf(item.data(), area);
         }
-    } else if (!(m_measureMovesOnly && updateExactExtent(area))) {
-        measureWholeExtent(area);
+    } else {
+        area = QRectF(-1, -1, 2, 2);
+        for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
+        for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+            if (item)
+                uniteExtentOf(item.data(), area);
+        }
     }
     clearMovedItems();
     m_extent = area;
