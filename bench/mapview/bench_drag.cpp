@@ -4,7 +4,7 @@
 // e.g. 30), then the release that writes the move back as one "Move Ideas".
 // Once for a leaf and once for an idea with about 100 ideas below it.
 // Baseline, in the same run: the same final move written through the model
-// alone, in one operation, without a canvas.
+// alone, in one operation, without a canvas (the median of several runs).
 // Printed: the time of each step (goal <= 4 ms, or the baseline where that
 // is larger), the release (goal <= 3 x baseline), and the area each step
 // repainted beside its bound (twice the union of the old and new viewport
@@ -122,16 +122,23 @@ private slots:
         // Baseline: the final move through the model alone.
         const Orbel::UIUtil::Vec2D start = dragged->position(0);
         const Orbel::UIUtil::Vec2D end(start.x + 150, start.y + 90);
+        // The median of several runs, each undone before the next: one
+        // shot is too much at the mercy of the machine's load.
         QElapsedTimer timer;
-        timer.start();
-        {
-            const Orbel::OrbelUtil::OperationHandle operation =
-                map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
-            dragged->moveTo(0, end, true, false, false);
+        std::vector<double> baselines;
+        const int baselineRuns = 9;
+        for (int run = 0; run < baselineRuns; ++run) {
+            timer.start();
+            {
+                const Orbel::OrbelUtil::OperationHandle operation =
+                    map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
+                dragged->moveTo(0, end, true, false, false);
+            }
+            baselines.push_back(double(timer.nsecsElapsed()) / 1e6);
+            map.stack()->undo();
+            QCOMPARE(dragged->position(0).x, start.x);
         }
-        const double baseline = double(timer.nsecsElapsed()) / 1e6;
-        map.stack()->undo();
-        QCOMPARE(dragged->position(0).x, start.x);
+        const double baseline = Orbel::Bench::median(baselines);
 
         auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
         auto view = std::make_unique<CanvasView>(canvas, nullptr);
@@ -238,8 +245,10 @@ private slots:
         std::sort(steps.begin(), steps.end());
         const double worstStep = steps.back();
         const double stepGoal = std::max(4.0, baseline);
-        qInfo("%d moving ideas and their links, %d steps; baseline (model move) %.2f ms", movingIdeas,
-              stepCount, baseline);
+        std::sort(baselines.begin(), baselines.end());
+        qInfo("%d moving ideas and their links, %d steps; baseline (model move) median of %d runs %.2f ms "
+              "(fastest %.2f ms, slowest %.2f ms)",
+              movingIdeas, stepCount, baselineRuns, baseline, baselines.front(), baselines.back());
         qInfo("step: median %.2f ms, worst %.2f ms (goal <= %.2f ms) %s", steps[steps.size() / 2], worstStep,
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
         std::sort(paints.begin(), paints.end());

@@ -60,6 +60,9 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     bool contains(const QPointF& point) const override;
+    // Refuses at once a path that lies clear of the centre line by more than
+    // the hit area reaches; the exact shape test answers the rest.
+    bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // An arrow head at tip pointing away from from; for the link commands'
     // icons as well. Nothing for coincident points or without a painter.

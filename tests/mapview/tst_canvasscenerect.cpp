@@ -178,6 +178,58 @@ private slots:
         QVERIFY(canvas->canvasRect().contains(canvas->mapFrom3D(item->pos())));
     }
 
+    // The end of a drag measures only what moved where it can: the
+    // rectangle it leaves is always the one a measurement of every item
+    // gives, whether the moved idea held a side of the map (the map shrinks),
+    // stayed inside, or went past a side, and again on a second drag.
+    void dragEndEqualsAFullMeasurement_data()
+    {
+        QTest::addColumn<int>("dragged");
+        QTest::addColumn<QPointF>("firstMove");
+        QTest::addColumn<QPointF>("secondMove");
+        QTest::newRow("the idea at the right side, moved in") << 2 << QPointF(-2500, 0) << QPointF(0, 0);
+        QTest::newRow("an idea inside, moved inside") << 1 << QPointF(150, 90) << QPointF(-40, 10);
+        QTest::newRow("an idea inside, moved past the left side") << 1 << QPointF(-4000, 0) << QPointF(0, 0);
+        QTest::newRow("past the bottom, then back in") << 3 << QPointF(0, 3000) << QPointF(0, -3000);
+        QTest::newRow("the central idea with its subtree") << 0 << QPointF(300, -200) << QPointF(-300, 200);
+    }
+    void dragEndEqualsAFullMeasurement()
+    {
+        QFETCH(int, dragged);
+        QFETCH(QPointF, firstMove);
+        QFETCH(QPointF, secondMove);
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        QList<IdeaNode*> ideas;
+        ideas << fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        ideas << fixture.addIdea(QStringLiteral("Inside"), Vec2D(400, 200));
+        ideas << fixture.addIdea(QStringLiteral("Right"), Vec2D(2000, 100));
+        ideas << fixture.addIdea(QStringLiteral("Below"), Vec2D(-300, 900));
+        for (int k = 1; k < ideas.size(); ++k)
+            fixture.link(ideas.first(), ideas.at(k));
+        canvas->recalculateSceneRect(false);
+        const auto fullMeasurement = [canvas] {
+            canvas->invalidateExtent();
+            canvas->recalculateSceneRect(false);
+            return canvas->canvasRect();
+        };
+
+        for (const QPointF& move : { firstMove, secondMove }) {
+            if (move.isNull())
+                continue;
+            canvas->clearSelection();
+            CanvasIdeaNode* item = fixture.itemOf(ideas.at(dragged));
+            QVERIFY(item);
+            item->setSelected(true);
+            canvas->selectedCanvasIdeasStartLocalMove();
+            for (int step = 1; step <= 4; ++step)
+                canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(move.x() / 4, move.y() / 4), nullptr);
+            canvas->selectedCanvasIdeasEndLocalMove();
+            const QRectF afterDrag = canvas->canvasRect();
+            QCOMPARE(afterDrag, fullMeasurement());
+        }
+    }
+
     // Hiding an idea on the current layer takes it out of the rectangle at
     // the next recalculation.
     void hiddenIdeasDoNotCount()
