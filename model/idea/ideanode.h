@@ -177,6 +177,11 @@ public:
     // stops at an idea already in visited. Throws Util::Exception when an
     // ancestor's subtree reaches an idea twice.
     void setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited);
+    // What recalculateTreeWordCount gives after only this idea's subtree
+    // changed (a tree joined below it): the words of the subtree and the
+    // subtree counts from here up to the central idea are recounted; the
+    // rest of the tree keeps its counts.
+    void recalculateWordCountFrom(int layer);
     // A title edit, its undo and redo, and an idea becoming active recount
     // the words (ideanodewordcount.cpp); a raw title store alone does not.
     void setTitle_p(const QString& title) override;
@@ -1118,11 +1123,6 @@ public slots:
     void handleTextDocumentChanged();
     void handleTextCursorChanged(bool before, int position, int anchor);
     void recalculateTreeWordCount(int layer);
-    // What recalculateTreeWordCount gives after only this idea's subtree
-    // changed (a tree joined below it): the words of the subtree and the
-    // subtree counts from here up to the central idea are recounted; the
-    // rest of the tree keeps its counts.
-    void recalculateWordCountFrom(int layer);
     void handleBibBibRefChanged(const QUuid& ideaId);
     bool updateCachedConnectedBibRefIds(int layer);
     bool updateCachedBibTable(int layer);
