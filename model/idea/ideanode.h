@@ -177,6 +177,11 @@ public:
     // stops at an idea already in visited. Throws Util::Exception when an
     // ancestor's subtree reaches an idea twice.
     void setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited);
+    // What recalculateTreeWordCount gives after only this idea's subtree
+    // changed (a tree joined below it): the words of the subtree and the
+    // subtree counts from here up to the central idea are recounted; the
+    // rest of the tree keeps its counts.
+    void recalculateWordCountFrom(int layer);
     // A title edit, its undo and redo, and an idea becoming active recount
     // the words (ideanodewordcount.cpp); a raw title store alone does not.
     void setTitle_p(const QString& title) override;
@@ -1142,6 +1147,14 @@ public slots:
     bool updateCachedListOfImagesTable(int layer);
 
 private:
+    // Its undo gives back the stored priority a central idea hides.
+    friend class IdeaNodeCentralIdeaOp;
+
+    // Stores the full subtree count of this idea and of every idea below it
+    // on the layer, from one walk that meets each idea once, adding each to
+    // stored; throws, storing nothing, when the walk meets an idea twice.
+    void storeSubtreeWordCounts(int layer, QSet<QUuid>& stored);
+
     // What a list idea follows of the kind it lists: the kind, its number
     // and set signals and the list's refresh of every layer.
     struct ListedKind

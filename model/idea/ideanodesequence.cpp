@@ -154,14 +154,12 @@ void refreshListTables(const Node* document, int layer)
     }
 }
 
-// Whether an operation of the idea's document is open and recording: while
-// a macro is composed its stack offers neither undo nor redo.
+// Whether an operation of the idea's document is open and recording.
 bool insideOperation(const IdeaNode* idea)
 {
     const DocumentObj* owner = idea->document();
     const DocumentUndoStack* stack = owner ? owner->undoStack() : nullptr;
-    return stack && stack->isActive() && stack->isRecording() && stack->count() > 0 && !stack->canUndo()
-        && !stack->canRedo();
+    return stack && stack->isComposingStep();
 }
 
 void warnCorrupt(const Util::Exception& error)

@@ -214,45 +214,6 @@ void IdeaNode::recalculateTreeWordCount(int layer)
         return;
     }
 
-    // Stores the full subtree count of root and of every idea below it,
-    // from one walk that meets each idea once; nothing is stored when the
-    // walk meets an idea twice.
-    const auto storeSubtreeCounts = [layer](IdeaNode* root, QSet<QUuid>& stored) {
-        struct Entry
-        {
-            IdeaNode* idea;
-            qsizetype parent;
-            qint64 sum;
-        };
-        QList<Entry> order;
-        QSet<QUuid> visited;
-        QList<QPair<IdeaNode*, qsizetype>> pending{ { root, -1 } };
-        while (!pending.isEmpty()) {
-            const auto [idea, parent] = pending.takeLast();
-            if (visited.contains(idea->id()))
-                throw corruptStructure();
-            visited.insert(idea->id());
-            order.append({ idea, parent, idea->wordCount() });
-            const qsizetype at = order.size() - 1;
-            for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
-                if (IdeaNode* child = it.neighbourIdea())
-                    pending.append({ child, at });
-            }
-        }
-        // Children stand after their parent, so one backward pass sums.
-        for (qsizetype i = order.size() - 1; i > 0; --i)
-            order[order.at(i).parent].sum += order.at(i).sum;
-        for (const Entry& entry : std::as_const(order)) {
-            IdeaNode* idea = entry.idea;
-            stored.insert(idea->id());
-            const int value = int(std::clamp<qint64>(entry.sum, 0, INT_MAX));
-            if (layer < 0 || layer >= idea->m_subtreeWordCounts.size() || idea->m_subtreeWordCounts.at(layer) == value)
-                continue;
-            idea->m_subtreeWordCounts[layer] = value;
-            emit idea->subtreeWordCountChanged(idea->id(), layer, value);
-        }
-    };
-
     try {
         IdeaNodeSubtreeIterator it(this, layer);
         for (; !it.atEnd(); it.next())
@@ -263,12 +224,112 @@ void IdeaNode::recalculateTreeWordCount(int layer)
         QSet<QUuid> stored;
         for (it.reset(); !it.atEnd(); it.next()) {
             if (!stored.contains(it.current()->id()))
-                storeSubtreeCounts(it.current(), stored);
+                it.current()->storeSubtreeWordCounts(layer, stored);
         }
     } catch (const Util::Exception& error) {
         qCWarning(lcModel, "recalculateTreeWordCount aborted: %s", qUtf8Printable(error.message()));
     } catch (const std::exception& error) {
         qCWarning(lcModel, "recalculateTreeWordCount aborted: %s", error.what());
+    }
+}
+
+void IdeaNode::storeSubtreeWordCounts(int layer, QSet<QUuid>& stored)
+{
+    struct Entry
+    {
+        IdeaNode* idea;
+        qsizetype parent;
+        qint64 sum;
+    };
+    QList<Entry> order;
+    QSet<QUuid> visited;
+    QList<QPair<IdeaNode*, qsizetype>> pending{ { this, -1 } };
+    while (!pending.isEmpty()) {
+        const auto [idea, parent] = pending.takeLast();
+        if (visited.contains(idea->id()))
+            throw corruptStructure();
+        visited.insert(idea->id());
+        order.append({ idea, parent, idea->wordCount() });
+        const qsizetype at = order.size() - 1;
+        for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
+            if (IdeaNode* child = it.neighbourIdea())
+                pending.append({ child, at });
+        }
+    }
+    // Children stand after their parent, so one backward pass sums.
+    for (qsizetype i = order.size() - 1; i > 0; --i)
+        order[order.at(i).parent].sum += order.at(i).sum;
+    for (const Entry& entry : std::as_const(order)) {
+        IdeaNode* idea = entry.idea;
+        stored.insert(idea->id());
+        const int value = int(std::clamp<qint64>(entry.sum, 0, INT_MAX));
+        if (layer < 0 || layer >= idea->m_subtreeWordCounts.size() || idea->m_subtreeWordCounts.at(layer) == value)
+            continue;
+        idea->m_subtreeWordCounts[layer] = value;
+        emit idea->subtreeWordCountChanged(idea->id(), layer, value);
+    }
+}
+
+void IdeaNode::recalculateWordCountFrom(int layer)
+{
+    // The ideas above, up to the central idea, each with a stored count on
+    // the layer for itself and its children; else the whole tree is
+    // recounted, which also logs what is wrong.
+    IdeaNode* central = centralIdea(layer);
+    QList<IdeaNode*> above;
+    const auto storesLayer = [layer](const IdeaNode* idea) {
+        return layer >= 0 && layer < idea->m_subtreeWordCounts.size();
+    };
+    bool plain = central && central != this && central->isCentral(layer) && storesLayer(this);
+    for (IdeaNode* idea = plain ? parentIdea(layer) : nullptr; idea; idea = idea->parentIdea(layer)) {
+        if (idea == this || above.contains(idea) || !storesLayer(idea)) {
+            plain = false;
+            break;
+        }
+        for (IdeaNodeNeighbourConstIterator it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
+            if (const IdeaNode* child = it.neighbourIdea(); child && !storesLayer(child))
+                plain = false;
+        }
+        above << idea;
+        if (idea == central || !plain)
+            break;
+    }
+    if (!plain || above.isEmpty() || above.last() != central) {
+        recalculateTreeWordCount(layer);
+        return;
+    }
+    try {
+        // The subtree as the whole-tree recount treats it, ideas below
+        // hidden links included.
+        IdeaNodeSubtreeIterator it(this, layer);
+        for (; !it.atEnd(); it.next())
+            it.current()->updateWordCount(false);
+        QSet<QUuid> stored;
+        for (it.reset(); !it.atEnd(); it.next()) {
+            if (!stored.contains(it.current()->id()))
+                it.current()->storeSubtreeWordCounts(layer, stored);
+        }
+    } catch (const Util::Exception& error) {
+        qCWarning(lcModel, "recalculateWordCountFrom aborted: %s", qUtf8Printable(error.message()));
+        return;
+    } catch (const std::exception& error) {
+        qCWarning(lcModel, "recalculateWordCountFrom aborted: %s", error.what());
+        return;
+    }
+    // Each idea above sums its own words and its children's subtree counts,
+    // all current: no other subtree changed.
+    for (IdeaNode* idea : std::as_const(above)) {
+        idea->updateWordCount(false);
+        qint64 sum = idea->wordCount();
+        for (IdeaNodeNeighbourConstIterator it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
+            if (const IdeaNode* child = it.neighbourIdea())
+                sum += child->m_subtreeWordCounts.at(layer);
+        }
+        const int value = int(std::clamp<qint64>(sum, 0, INT_MAX));
+        if (idea->m_subtreeWordCounts.at(layer) != value) {
+            idea->m_subtreeWordCounts[layer] = value;
+            emit idea->subtreeWordCountChanged(idea->id(), layer, value);
+        }
     }
 }
 

@@ -84,7 +84,8 @@ bool settleBelowParentEnd(const Node* parent, LinkNode* link, int layer)
         central->updateNeighbourSequence(layer, true, false);
     if (parent->state() == Node::Active) {
         parentEnd->updateNeighbourSequenceBelow(layer, true);
-        central->recalculateTreeWordCount(layer);
+        // Only the parent end's subtree took the joined tree in.
+        parentEnd->recalculateWordCountFrom(layer);
     }
     return true;
 }

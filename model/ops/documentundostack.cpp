@@ -52,6 +52,25 @@ void DocumentUndoStack::undo()
     resolvePendingNeighbours();
 }
 
+void DocumentUndoStack::endMacro()
+{
+    UndoStack::endMacro();
+    if (macroDepth() == 0)
+        m_stepCanvasHold.reset();
+}
+
+void DocumentUndoStack::clear()
+{
+    UndoStack::clear();
+    m_stepCanvasHold.reset();
+}
+
+void DocumentUndoStack::holdCanvasFitForStep()
+{
+    if (!m_stepCanvasHold && isComposingStep())
+        m_stepCanvasHold = std::make_unique<CanvasFitHold>(heldCanvas());
+}
+
 CanvasNode* DocumentUndoStack::heldCanvas() const
 {
     // Every idea a step brings back, hides or removes would have the canvas

@@ -2,10 +2,13 @@
 
 #include "model/ops/undostack.h"
 
+#include <memory>
+
 class QDomNode;
 
 namespace Orbel::Document {
 
+class CanvasFitHold;
 class CanvasNode;
 class DocumentObj;
 
@@ -24,6 +27,8 @@ public:
 
     void redo() override;
     void undo() override;
+    void endMacro() override;
+    void clear() override;
     QString undoText() const override;
     QString redoText() const override;
     void afterUndoRedo() override;
@@ -36,6 +41,11 @@ public:
 
     DocumentObj* document() const { return m_document; }
 
+    // While a step is composed, the canvas fits its rect to the ideas once,
+    // when the step is closed, instead of after every idea the step removes
+    // (each fit walks every idea). Nothing outside a step.
+    void holdCanvasFitForStep();
+
     static bool isMarker(const QUndoCommand* command);
 
 private:
@@ -46,6 +56,7 @@ private:
     void resolvePendingNeighbours();
 
     DocumentObj* m_document = nullptr;
+    std::unique_ptr<CanvasFitHold> m_stepCanvasHold;
 };
 
 } // namespace Orbel::Document

@@ -40,8 +40,16 @@ void IdeaNodeCentralIdeaOp::undoOnNode(Node* node)
 {
     if (IdeaNode* idea = ideaNodeCast(node)) {
         const bool previous = idea->isCentral(m_layer);
+        const int previousPriority = idea->storedPriority(m_layer);
         idea->setCentral_p(m_layer, m_central, true);
+        // Leaving "central" clears the stored priority; the place the idea
+        // had on the side this swap returns to comes back with the flag. The
+        // first run has no such place yet and keeps the clearing.
+        if (m_priorityKnown)
+            idea->setPriority_p(m_layer, m_priority);
         m_central = previous;
+        m_priority = previousPriority;
+        m_priorityKnown = true;
     }
 }
 

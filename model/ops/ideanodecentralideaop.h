@@ -13,6 +13,8 @@ class Node;
 // Makes an idea central on one layer or not. Becoming central also makes
 // the other central ideas of its tree non-central, each through an
 // operation of its own (recorded only while the undo stack is not busy).
+// Undo and redo also give back the idea's stored priority, which leaving
+// "central" clears.
 class IdeaNodeCentralIdeaOp : public TypedNodeOp<IdeaNodeCentralIdeaOp>
 {
 public:
@@ -41,6 +43,10 @@ protected:
 private:
     bool m_central = false;
     int m_layer = -1;
+    // The stored priority on the side the next swap returns to, known once
+    // the operation has run (a history read from a file does not hold it).
+    int m_priority = 0;
+    bool m_priorityKnown = false;
 };
 
 } // namespace Orbel::Document

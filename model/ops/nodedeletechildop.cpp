@@ -2,9 +2,12 @@
 
 #include "core/uiutil/guivaluetext.h"
 #include "core/uiutil/valuetext.h"
+#include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/node/drawablenode.h"
 #include "model/node/node.h"
 #include "model/ops/documentopactor.h"
+#include "model/ops/documentundostack.h"
 #include "model/ops/nodecreatechildop.h"
 #include "model/ops/opregistry.h"
 #include "model/ops/readnestingguard.h"
@@ -134,6 +137,11 @@ void NodeDeleteChildOp::redoOnNode(Node* node)
         return;
     clearOperations();
     child->appendCreationOps(m_operations);
+    // A deletion of many ideas in one step fits the canvas once.
+    if (const DocumentObj* owner = node->document()) {
+        if (DocumentUndoStack* stack = owner->undoStack())
+            stack->holdCanvasFitForStep();
+    }
     node->deleteChild_p(child);
 }
 
@@ -144,7 +152,24 @@ void NodeDeleteChildOp::undoOnNode(Node* node)
     const QList<NodeOp*> operations = m_operations;
     for (NodeOp* op : operations)
         op->redo();
-    node->initChildren();
+    // A drawable parent (an idea's own parts) has few children and sets
+    // itself up again with them.
+    if (drawableNodeCast(node)) {
+        node->initChildren();
+        return;
+    }
+    // Only the child made here is new, and it is set up as reading a file
+    // sets a node up: neighbours, shape, then the sizes kept from its final
+    // values (the replay fits the shape to the title before the stored
+    // transform is back). Its siblings were set up when they were made and
+    // keep what they have: setting them all up again made undoing a large
+    // deletion quadratic. Neighbour ids other operations left pending are
+    // resolved by the undo stack once the whole step has run.
+    Node* child = node->childById(m_childId);
+    if (!child || child->parentNode() != node || child->state() == Node::Zombie)
+        return;
+    child->initChildren();
+    child->afterLoad();
 }
 
 } // namespace Orbel::Document

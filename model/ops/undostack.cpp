@@ -145,6 +145,11 @@ void UndoStack::endMacro()
         undo();
 }
 
+bool UndoStack::isComposingStep() const
+{
+    return isActive() && m_recording && m_macroDepth > 0;
+}
+
 int UndoStack::count() const
 {
     return m_stack.count();

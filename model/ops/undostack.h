@@ -50,6 +50,12 @@ public:
     bool isRecording() const;
     void setRecording(bool recording);
 
+    // Whether a recorded step is being composed: the stack is active and
+    // recording, and a macro is open, so what is pushed now joins that step.
+    bool isComposingStep() const;
+    // How many recorded macros are open.
+    int macroDepth() const { return m_macroDepth; }
+
     // Turns recording off for its lifetime and restores it after.
     class RecordingPause
     {

@@ -366,18 +366,23 @@ private slots:
     }
 
     // Links added at random (joining trees, or only referring within one),
-    // undone one step at a time and redone: every undo gives back each
-    // idea's central flag, level and priority as they were before the step,
-    // and every redo as the step made them.
+    // and in the deletion rows also deleted, which leaves the cut-off end
+    // central in a tree of its own: undone one step at a time and redone,
+    // every undo gives back each idea's central flag, level and priority as
+    // they were before the step, and every redo as the step made them.
     void undoAndRedoGiveBackTheNumbers_data()
     {
         QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("withDeletions");
         for (quint32 seed = 7; seed < 15; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+        for (quint32 seed = 7; seed < 15; ++seed)
+            QTest::newRow(qPrintable(QStringLiteral("deletions, seed %1").arg(seed))) << seed << true;
     }
     void undoAndRedoGiveBackTheNumbers()
     {
         QFETCH(quint32, seed);
+        QFETCH(bool, withDeletions);
         QRandomGenerator random(seed);
         Map map;
         addLooseIdeas(map);
@@ -395,7 +400,7 @@ private slots:
         };
         QList<QStringList> states{ numbers() };
         for (int step = 0; step < 40; ++step) {
-            if (randomLinkStep(random, { &map }, false) == 0)
+            if (randomLinkStep(random, { &map }, withDeletions) == 0)
                 continue;
             states << numbers();
             QCOMPARE(stack->index(), int(states.size()) - 1);

@@ -4,11 +4,14 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/model/helper_modelfixture.h"
+#include "shapes/shapesfactory.h"
 #include "tests/support/testenvironment.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -266,6 +269,87 @@ private slots:
         QCOMPARE(late->wordCount(), 3);
         QCOMPARE(c->subtreeWordCount(0), 7);
         QCOMPARE(climbed.size(), 1);
+    }
+
+    // Trees joined at random below ideas of a growing tree, as the user
+    // links them: after each link every idea's subtree count equals what a
+    // whole recount of every tree gives, also with links hidden on the
+    // layer above and below the joins.
+    void joiningTreesCountsAsAWholeRecount_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<bool>("hideLinks");
+        for (quint32 seed = 1; seed <= 4; ++seed) {
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << false;
+            QTest::newRow(qPrintable(QStringLiteral("hidden links, seed %1").arg(seed))) << seed << true;
+        }
+    }
+    void joiningTreesCountsAsAWholeRecount()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(bool, hideLinks);
+        Orbel::ShapeLib::ShapesFactory::create();
+        QRandomGenerator random(seed);
+        QList<IdeaNode*> ideas;
+        for (int i = 0; i < 40; ++i) {
+            QStringList words;
+            for (quint32 w = random.bounded(5); w > 0; --w)
+                words << QStringLiteral("w%1").arg(i);
+            ideas << idea(words.join(QLatin1Char(' ')));
+        }
+        for (IdeaNode* each : std::as_const(ideas)) {
+            each->setCentral_p(0, true, false);
+            each->updateWordCount(false);
+            each->recalculateTreeWordCount(0);
+        }
+        m_fixture->stack()->clear();
+        const auto counts = [&ideas] {
+            QStringList lines;
+            for (const IdeaNode* each : std::as_const(ideas)) {
+                lines << QStringLiteral("%1 central %2 words %3 subtree %4")
+                             .arg(each->title())
+                             .arg(each->isCentral(0))
+                             .arg(each->wordCount())
+                             .arg(each->subtreeWordCount(0));
+            }
+            return lines;
+        };
+        const auto recounted = [&ideas, &counts] {
+            const QStringList before = counts();
+            for (IdeaNode* each : std::as_const(ideas)) {
+                if (each->isCentral(0))
+                    each->recalculateTreeWordCount(0);
+            }
+            return before;
+        };
+        const auto join = [this](IdeaNode* from, IdeaNode* to) {
+            LinkNode* made =
+                addLinkBetween(m_layers, 0, from->id(), to->id(), Orbel::UIUtil::Vec2DList(), QUuid());
+            return made && !made->isReference() ? made : nullptr;
+        };
+        // Eight trees of five ideas, grown at random; then each but the
+        // first joined below a random idea of the first.
+        QList<QList<IdeaNode*>> trees;
+        for (int t = 0; t < 8; ++t) {
+            QList<IdeaNode*> tree{ ideas.at(5 * t) };
+            for (int i = 1; i < 5; ++i) {
+                IdeaNode* child = ideas.at(5 * t + i);
+                LinkNode* made = join(tree.at(int(random.bounded(int(tree.size())))), child);
+                QVERIFY(made);
+                QCOMPARE(recounted(), counts());
+                if (hideLinks && i == 2)
+                    made->setVisible(0, false);
+                tree << child;
+            }
+            trees << tree;
+        }
+        for (int t = 1; t < trees.size(); ++t) {
+            IdeaNode* parentEnd = trees.first().at(int(random.bounded(int(trees.first().size()))));
+            QVERIFY(join(parentEnd, trees.at(t).first()));
+            QCOMPARE(recounted(), counts());
+            trees.first() << trees.at(t);
+        }
+        QVERIFY(ideas.first()->subtreeWordCount(0) > 0);
     }
 };
 
