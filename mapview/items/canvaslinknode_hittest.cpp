@@ -3,6 +3,7 @@
 // map with long crossing links that is thousands of stroked shapes; a link
 // whose centre line stays well away from the query needs none of them.
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/linkpath.h"
 
 #include <QPainterPath>
 
@@ -10,37 +11,6 @@
 #include <cmath>
 
 namespace Orbel::MMView {
-
-namespace {
-
-// Whether the segment from a to b meets the rectangle (clipped against its
-// four sides in turn).
-bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
-{
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    const double p[4] = { -dx, dx, -dy, dy };
-    const double q[4] = { a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y() };
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool CanvasLinkNode::collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const
 {
@@ -57,7 +27,7 @@ bool CanvasLinkNode::collidesWithPath(const QPainterPath& path, Qt::ItemSelectio
             const QPointF& a = m_centreLine.at(i - 1);
             const QPointF& b = m_centreLine.at(i);
             if (std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) && std::isfinite(b.y()))
-                near = segmentMeetsRect(a, b, around);
+                near = LinkPath::segmentMeetsRect(a, b, around);
             else
                 near = true;
         }

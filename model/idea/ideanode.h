@@ -1154,6 +1154,10 @@ private:
     // on the layer, from one walk that meets each idea once, adding each to
     // stored; throws, storing nothing, when the walk meets an idea twice.
     void storeSubtreeWordCounts(int layer, QSet<QUuid>& stored);
+    // Counts the words of every idea below this one on the layer and stores
+    // each subtree's sum; false, with a warning naming the caller, when the
+    // tree is damaged.
+    bool recountSubtreeWordCounts(int layer, const char* caller);
 
     // What a list idea follows of the kind it lists: the kind, its number
     // and set signals and the list's refresh of every layer.

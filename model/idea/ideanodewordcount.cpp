@@ -214,23 +214,30 @@ void IdeaNode::recalculateTreeWordCount(int layer)
         return;
     }
 
+    recountSubtreeWordCounts(layer, "recalculateTreeWordCount");
+}
+
+bool IdeaNode::recountSubtreeWordCounts(int layer, const char* caller)
+{
     try {
         IdeaNodeSubtreeIterator it(this, layer);
         for (; !it.atEnd(); it.next())
             it.current()->updateWordCount(false);
         // The walk also passes ideas below links hidden on the layer, which
-        // the central idea's count leaves out; each such branch is summed
-        // on its own.
+        // the idea's own count leaves out; each such branch is summed on
+        // its own.
         QSet<QUuid> stored;
         for (it.reset(); !it.atEnd(); it.next()) {
             if (!stored.contains(it.current()->id()))
                 it.current()->storeSubtreeWordCounts(layer, stored);
         }
+        return true;
     } catch (const Util::Exception& error) {
-        qCWarning(lcModel, "recalculateTreeWordCount aborted: %s", qUtf8Printable(error.message()));
+        qCWarning(lcModel, "%s aborted: %s", caller, qUtf8Printable(error.message()));
     } catch (const std::exception& error) {
-        qCWarning(lcModel, "recalculateTreeWordCount aborted: %s", error.what());
+        qCWarning(lcModel, "%s aborted: %s", caller, error.what());
     }
+    return false;
 }
 
 void IdeaNode::storeSubtreeWordCounts(int layer, QSet<QUuid>& stored)
@@ -298,24 +305,10 @@ void IdeaNode::recalculateWordCountFrom(int layer)
         recalculateTreeWordCount(layer);
         return;
     }
-    try {
-        // The subtree as the whole-tree recount treats it, ideas below
-        // hidden links included.
-        IdeaNodeSubtreeIterator it(this, layer);
-        for (; !it.atEnd(); it.next())
-            it.current()->updateWordCount(false);
-        QSet<QUuid> stored;
-        for (it.reset(); !it.atEnd(); it.next()) {
-            if (!stored.contains(it.current()->id()))
-                it.current()->storeSubtreeWordCounts(layer, stored);
-        }
-    } catch (const Util::Exception& error) {
-        qCWarning(lcModel, "recalculateWordCountFrom aborted: %s", qUtf8Printable(error.message()));
+    // The subtree as the whole-tree recount treats it, ideas below hidden
+    // links included.
+    if (!recountSubtreeWordCounts(layer, "recalculateWordCountFrom"))
         return;
-    } catch (const std::exception& error) {
-        qCWarning(lcModel, "recalculateWordCountFrom aborted: %s", error.what());
-        return;
-    }
     // Each idea above sums its own words and its children's subtree counts,
     // all current: no other subtree changed.
     for (IdeaNode* idea : std::as_const(above)) {
