@@ -181,8 +181,10 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
                                          namedIcon("monoribbonsectionsettings"), window);
     m_widgets->ribbon = ribbon;
     if (m_widgets->ribbonToolBar) {
-        m_widgets->ribbonToolBar->addWidget(ribbon);
+        // The sheet first: set on the bar after the ribbon went in, it
+        // restyles the ribbon's widgets once more.
         m_widgets->ribbonToolBar->setStyleSheet(toolBarStyle);
+        m_widgets->ribbonToolBar->addWidget(ribbon);
     }
     if (auto* programWindow = qobject_cast<OrbelWidgets::MainWindow*>(window)) {
         connect(programWindow, &OrbelWidgets::MainWindow::paletteChanged, ribbon,
