@@ -275,16 +275,19 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
 
     // 10-12: the sections and their items. Contextual pages that can wait
     // are filled when first shown: until then they are no tabs.
-    const QSet<QString> late = pagesToFillLate();
+    ItemSpecs specs;
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item)
+        specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+    const QSet<QString> late = pagesToFillLate(specs);
     const PageTest now = [&late](const QString& page) { return !late.contains(page); };
-    buildSections(ribbon, now, keyTable(now));
+    buildSections(ribbon, now, keyTable(now, specs), specs);
     for (const QString& page : late) {
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, keys = keyTable(only)] {
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys = keyTable(only, specs)] {
             if (guard && guardedRibbon)
-                guard->buildSections(guardedRibbon, only, keys);
+                guard->buildSections(guardedRibbon, only, keys, specs);
         });
     }
 }
@@ -294,7 +297,7 @@ void RibbonManager::setFillPagesLate(bool late)
     s_fillPagesLate = late;
 }
 
-RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage) const
+RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const ItemSpecs& specs) const
 {
     OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
     KeyTable keys;
@@ -313,7 +316,7 @@ RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage) const
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
         if (!pageOfSection.contains(QString::fromLatin1(item->section)))
             continue;
-        const RibbonSpec spec = parseRibbonSpec(QString::fromLatin1(item->spec));
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         take(spec.head);
         for (const QString& token : spec.tokens)
             take(token);
@@ -321,7 +324,7 @@ RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage) const
     return keys;
 }
 
-QSet<QString> RibbonManager::pagesToFillLate() const
+QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
 {
     QSet<QString> late;
     if (!s_fillPagesLate)
@@ -342,7 +345,7 @@ QSet<QString> RibbonManager::pagesToFillLate() const
     QSet<QString> menuKeys;
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
         const QString page = pageOfSection.value(QString::fromLatin1(item->section));
-        const RibbonSpec spec = parseRibbonSpec(QString::fromLatin1(item->spec));
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         QStringList keys = spec.tokens;
         keys.append(spec.head);
         for (const QString& key : std::as_const(keys)) {
@@ -363,7 +366,8 @@ QSet<QString> RibbonManager::pagesToFillLate() const
 }
 
 // Steps 10-12 for the pages the test takes, each in the tables' order.
-void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys)
+void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
+                                  const ItemSpecs& specs)
 {
     // 10: the sections.
     QHash<QString, RibbonLib::RibbonSection*> sections;
@@ -394,7 +398,7 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
         if (!section)
             continue;
         ++itemCount[sectionKey];
-        placeItem(QString::fromLatin1(item->spec), item->large, section, keys);
+        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys);
     }
 
     // 12: collapsed forms of the sections that received rows.
@@ -404,10 +408,9 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
     }
 }
 
-void RibbonManager::placeItem(const QString& text, bool large, RibbonLib::RibbonSection* section,
+void RibbonManager::placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section,
                               const KeyTable& keys)
 {
-    const RibbonSpec spec = parseRibbonSpec(text);
     const auto kindOf = [&keys](const QString& key) { return keys.value(key).kind; };
     const auto objectOf = [&keys](const QString& key) -> QObject* { return keys.value(key).object; };
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/base/manager.h"
+#include "windows/ribbon/ribbondefinitions.h"
 #include "windows/dock/dockwidgetfactory.h"
 
 #include <QFont>
@@ -108,10 +109,13 @@ private:
     };
     using KeyTable = QHash<QString, KeyEntry>;
     using PageTest = std::function<bool(const QString& page)>;
-    KeyTable keyTable(const PageTest& takesPage) const;
-    QSet<QString> pagesToFillLate() const;
-    void buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys);
-    void placeItem(const QString& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys);
+    // The item table's specs, read once per build, in the table's order.
+    using ItemSpecs = QList<RibbonSpec>;
+    KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs) const;
+    QSet<QString> pagesToFillLate(const ItemSpecs& specs) const;
+    void buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
+                       const ItemSpecs& specs);
+    void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys);
 
     QPointer<QObject> m_currentRibbonView;
     QList<QPointer<QWidget>> m_mirrorComboBoxes;
