@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -193,6 +195,55 @@ struct Window
     QPointer<RibbonManager> manager;
 };
 
+// Everything below a page a user or a caller can tell apart, child by child
+// in creation order: kind, name, texts, state, size hints and, where shown,
+// place and size.
+QStringList describePage(QWidget* page)
+{
+    QStringList lines;
+    const auto widgets = page->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        QString line = QString::fromLatin1(widget->metaObject()->className());
+        // Generated button names count the process's buttons.
+        if (!widget->objectName().startsWith(QLatin1String("qribbonbut_")))
+            line += QLatin1Char(' ') + widget->objectName();
+        line += QStringLiteral(" hidden=%1 enabled=%2 hint=%3x%4 min=%5x%6 tip=%7")
+                    .arg(widget->isHidden())
+                    .arg(widget->isEnabled())
+                    .arg(widget->sizeHint().width())
+                    .arg(widget->sizeHint().height())
+                    .arg(widget->minimumSizeHint().width())
+                    .arg(widget->minimumSizeHint().height())
+                    .arg(widget->toolTip());
+        // A widget out of sight may keep the place of its last layout.
+        if (widget->isVisible())
+            line += QStringLiteral(" at %1,%2 %3x%4")
+                        .arg(widget->x())
+                        .arg(widget->y())
+                        .arg(widget->width())
+                        .arg(widget->height());
+        if (auto* button = qobject_cast<RibbonButton*>(widget)) {
+            line += QStringLiteral(" [%1|%2|%3|%4|%5|%6]")
+                        .arg(button->text(), button->keyText(), button->accessibleName())
+                        .arg(button->toolButtonStyle())
+                        .arg(button->isChecked())
+                        .arg(button->action() ? button->action()->objectName() : QString());
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            line += QLatin1Char(' ') + label->text();
+        }
+        lines.append(line);
+    }
+    if (auto* ribbonPage = qobject_cast<Orbel::RibbonLib::RibbonPage*>(page)) {
+        for (const auto& section : ribbonPage->sections()) {
+            QStringList entries;
+            for (QAction* action : section->sectionMenu()->actions())
+                entries.append(action->text());
+            lines.append(section->objectName() + QStringLiteral(" menu: ") + entries.join(QLatin1Char('|')));
+        }
+    }
+    return lines;
+}
+
 QList<RibbonButton*> buttonsFor(QWidget* root, QAction* action)
 {
     QList<RibbonButton*> found;
@@ -229,6 +280,8 @@ private slots:
     void focusingTwiceConnectsOnce();
     void showRibbonOptionFadesBothBars();
     void toolBarFactoryKeys();
+    void pagesFilledLateEqualPagesFilledAtOnce_data();
+    void pagesFilledLateEqualPagesFilledAtOnce();
 
 private:
     std::unique_ptr<Orbel::Test::RibbonServices> m_services;
@@ -514,6 +567,75 @@ void TestRibbonManager::toolBarFactoryKeys()
     QVERIFY(!w.manager->createToolBar(41, &parent));
     QVERIFY(qobject_cast<Orbel::RibbonLib::RibbonQuickToolbar*>(w.manager->createToolBar(39, &parent)));
     QVERIFY(qobject_cast<Orbel::RibbonLib::RibbonToolBar*>(w.manager->createToolBar(40, &parent)));
+}
+
+// Contextual pages that can wait are filled when first shown. The window
+// must not tell: before, the same look and size hints (they are no tabs
+// yet); once shown, the same page, child by child, and the same pixels.
+void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce_data()
+{
+    QTest::addColumn<bool>("registerEveryKey");
+    QTest::addColumn<QStringList>("leaveOut");
+    QTest::addColumn<QStringList>("waiting");
+
+    // Registered widgets, and a menu's action shared with other pages, keep
+    // the text and table pages from waiting.
+    const QStringList holders = {"fontselectionedit", "fontsizesedit", "highlighterpenedit", "liststylemenuedit",
+                                 "textcoloredit"};
+    QTest::newRow("every key") << true << QStringList() << QStringList{"image"};
+    QTest::newRow("without widgets and shared menus") << true << holders << QStringList{"image", "table", "text"};
+    QTest::newRow("empty registry") << false << QStringList() << QStringList{"image", "table", "text"};
+}
+
+void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
+{
+    QFETCH(bool, registerEveryKey);
+    QFETCH(QStringList, leaveOut);
+    QFETCH(QStringList, waiting);
+
+    RibbonManager::setFillPagesLate(false);
+    Window atOnce(registerEveryKey, leaveOut);
+    atOnce.build();
+    RibbonManager::setFillPagesLate(true);
+    Window late(registerEveryKey, leaveOut);
+    late.build();
+    for (Window* w : { &atOnce, &late }) {
+        QVERIFY(QTest::qWaitForWindowExposed(w->window.get()));
+        QToolBar* ribbonBar = w->manager->ribbonWidgets().ribbonToolBar;
+        QTRY_VERIFY_WITH_TIMEOUT(!ribbonBar->graphicsEffect() && !w->quick()->graphicsEffect(), 5000);
+    }
+
+    QStringList waited;
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        const QString key = QString::fromLatin1(page->key);
+        QVERIFY(atOnce.ribbon()->isPageFilled(key));
+        if (!late.ribbon()->isPageFilled(key))
+            waited.append(key);
+    }
+    waited.sort();
+    QCOMPARE(waited, waiting);
+
+    QCOMPARE(late.window->sizeHint(), atOnce.window->sizeHint());
+    QCOMPARE(late.window->minimumSizeHint(), atOnce.window->minimumSizeHint());
+    QCOMPARE(late.ribbon()->sizeHint(), atOnce.ribbon()->sizeHint());
+    QVERIFY(late.window->grab().toImage() == atOnce.window->grab().toImage());
+
+    for (const QString& key : { QStringLiteral("image"), QStringLiteral("table"), QStringLiteral("text") }) {
+        for (Window* w : { &atOnce, &late })
+            w->ribbon()->showPage(key);
+        QVERIFY(late.ribbon()->isPageFilled(key));
+        QTRY_COMPARE(late.ribbon()->currentPageName(), key);
+        QCoreApplication::processEvents();
+        QCOMPARE(describePage(late.ribbon()->pageByName(key)), describePage(atOnce.ribbon()->pageByName(key)));
+        QCOMPARE(late.window->sizeHint(), atOnce.window->sizeHint());
+        QVERIFY2(late.window->grab().toImage() == atOnce.window->grab().toImage(), qPrintable(key));
+        for (Window* w : { &atOnce, &late })
+            w->ribbon()->hidePage(key, false);
+    }
+    // Looking a section up by name fills whatever still waits.
+    QVERIFY(late.ribbon()->sectionByName(QStringLiteral("no such section")) == nullptr);
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page)
+        QVERIFY(late.ribbon()->isPageFilled(QString::fromLatin1(page->key)));
 }
 
 ORBEL_TEST_MAIN(TestRibbonManager)

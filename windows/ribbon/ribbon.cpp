@@ -135,6 +135,8 @@ RibbonSection* Ribbon::addSection(const QString& pageName, const QString& sectio
     RibbonPage* page = pageByName(pageName);
     if (!page)
         return nullptr;
+    // A section added from outside goes after those the filler makes.
+    fillPage(pageName);
     auto* section = new RibbonSection(m_sectionOptionsIcon, page, title, sectionName);
     section->setSizePolicy(sectionName == QLatin1String("expanding") ? QSizePolicy::Expanding : QSizePolicy::Maximum,
                            QSizePolicy::Expanding);
@@ -150,6 +152,30 @@ RibbonSection* Ribbon::addSection(const QString& pageName, const QString& sectio
     return section;
 }
 
+void Ribbon::setPageFiller(const QString& pageName, std::function<void()> filler)
+{
+    if (filler && m_pagesByName.contains(pageName))
+        m_pageFillers.insert(pageName, std::move(filler));
+}
+
+void Ribbon::fillPage(const QString& pageName) const
+{
+    const auto it = m_pageFillers.find(pageName);
+    if (it == m_pageFillers.end())
+        return;
+    // Taken out first: the filler adds the page's sections through
+    // addSection, which asks again.
+    const std::function<void()> filler = std::move(it.value());
+    m_pageFillers.erase(it);
+    filler();
+}
+
+void Ribbon::fillEveryPage() const
+{
+    while (!m_pageFillers.isEmpty())
+        fillPage(m_pageFillers.firstKey());
+}
+
 void Ribbon::setQuickToolbar(QObject* quickToolbar)
 {
     m_quickToolbar = quickToolbar;
@@ -162,7 +188,12 @@ RibbonPage* Ribbon::pageByName(const QString& name) const
 
 RibbonSection* Ribbon::sectionByName(const QString& name) const
 {
-    return m_sectionsByName.value(name);
+    RibbonSection* section = m_sectionsByName.value(name);
+    if (!section && !m_pageFillers.isEmpty()) {
+        fillEveryPage();
+        section = m_sectionsByName.value(name);
+    }
+    return section;
 }
 
 RibbonPage* Ribbon::currentPage() const
@@ -205,6 +236,7 @@ void Ribbon::showPage(const QString& name)
     if (!page)
         return;
     if (page->isContextual()) {
+        fillPage(name);
         const QSignalBlocker blocker(this);
         int index = indexOf(page);
         if (index < 0)

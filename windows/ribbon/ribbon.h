@@ -36,6 +36,12 @@ public:
     RibbonPage* addPage(const QString& name, const QString& title, bool contextual, QObject* receiver = nullptr,
                         std::function<void()> onLayoutTabSelected = {});
     RibbonSection* addSection(const QString& pageName, const QString& sectionName, const QString& title);
+    // The sections and items of a contextual page may be made when the page
+    // is first shown (or a section is looked for by a name the ribbon does
+    // not know yet): until then the page is no tab, so the window looks and
+    // measures the same. The filler runs once.
+    void setPageFiller(const QString& pageName, std::function<void()> filler);
+    bool isPageFilled(const QString& pageName) const { return !m_pageFillers.contains(pageName); }
     void setQuickToolbar(QObject* quickToolbar);
     QObject* quickToolbar() const { return m_quickToolbar; }
 
@@ -83,6 +89,8 @@ private:
     void applyTabStyleSheet();
     void setPagesVisible(bool visible);
     void expand();
+    void fillPage(const QString& pageName) const;
+    void fillEveryPage() const;
 
     QPointer<QToolButton> m_hideShowButton;
     bool m_collapsed = false;
@@ -97,6 +105,8 @@ private:
     QMap<QString, int> m_tabIndexByName;
     QPointer<RibbonPage> m_lastMainPage;
     QPointer<QObject> m_quickToolbar;
+    // Made on first use like the sections' menus, so the lookups may run them.
+    mutable QMap<QString, std::function<void()>> m_pageFillers;
 };
 
 } // namespace Orbel::RibbonLib

@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
@@ -39,6 +40,8 @@ using Kind = OrbelBase::UIWidgetRegistry::Kind;
 
 // Slot of the idea-map view manager in the container.
 constexpr int MindmapViewManagerSlot = 15;
+
+bool s_fillPagesLate = true;
 
 QIcon namedIcon(const char* name)
 {
@@ -178,8 +181,10 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
                                          namedIcon("monoribbonsectionsettings"), window);
     m_widgets->ribbon = ribbon;
     if (m_widgets->ribbonToolBar) {
-        m_widgets->ribbonToolBar->addWidget(ribbon);
+        // The sheet first: set on the bar after the ribbon went in, it
+        // restyles the ribbon's widgets once more.
         m_widgets->ribbonToolBar->setStyleSheet(toolBarStyle);
+        m_widgets->ribbonToolBar->addWidget(ribbon);
     }
     if (auto* programWindow = qobject_cast<OrbelWidgets::MainWindow*>(window)) {
         connect(programWindow, &OrbelWidgets::MainWindow::paletteChanged, ribbon,
@@ -268,16 +273,117 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     }
     ribbon->createHideShowButton();
 
-    // 10: the sections.
+    // 10-12: the sections and their items. Contextual pages that can wait
+    // are filled when first shown: until then they are no tabs.
+    ItemSpecs specs;
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item)
+        specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+    const QSet<QString> late = pagesToFillLate(specs);
+    const PageTest now = [&late](const QString& page) { return !late.contains(page); };
+    buildSections(ribbon, now, keyTable(now, specs), specs);
+    for (const QString& page : late) {
+        const PageTest only = [page](const QString& other) { return other == page; };
+        const QPointer<RibbonManager> guard(this);
+        const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys = keyTable(only, specs)] {
+            if (guard && guardedRibbon)
+                guard->buildSections(guardedRibbon, only, keys, specs);
+        });
+    }
+}
+
+void RibbonManager::setFillPagesLate(bool late)
+{
+    s_fillPagesLate = late;
+}
+
+RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const ItemSpecs& specs) const
+{
+    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    KeyTable keys;
+    const auto take = [&keys, registry](const QString& key) {
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.insert(key, KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
+    };
+    QHash<QString, QString> pageOfSection;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        if (!anyFeatureEnabled(def->features))
+        const QString page = QString::fromLatin1(def->page);
+        if (!takesPage(page))
+            continue;
+        pageOfSection.insert(QString::fromLatin1(def->section), page);
+        take(QString::fromLatin1(def->launcher));
+    }
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        if (!pageOfSection.contains(QString::fromLatin1(item->section)))
+            continue;
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        take(spec.head);
+        for (const QString& token : spec.tokens)
+            take(token);
+    }
+    return keys;
+}
+
+QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
+{
+    QSet<QString> late;
+    if (!s_fillPagesLate)
+        return late;
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        if (page->contextual)
+            late.insert(QString::fromLatin1(page->key));
+    }
+    // A page waits only when filling it later gives what filling it now
+    // would: a registered widget has one place (the last page to take it
+    // wins), and a menu button renames its actions, which changes the key
+    // texts of buttons made after it on other pages.
+    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    QHash<QString, QString> pageOfSection;
+    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def)
+        pageOfSection.insert(QString::fromLatin1(def->section), QString::fromLatin1(def->page));
+    QHash<QString, QSet<QString>> pagesOfKey;
+    QSet<QString> menuKeys;
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        const QString page = pageOfSection.value(QString::fromLatin1(item->section));
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        QStringList keys = spec.tokens;
+        keys.append(spec.head);
+        for (const QString& key : std::as_const(keys)) {
+            if (key.isEmpty() || registry->kindByKey(key) == Kind::None)
+                continue;
+            pagesOfKey[key].insert(page);
+            if (spec.form == RibbonSpec::Menu)
+                menuKeys.insert(key);
+        }
+    }
+    for (auto it = pagesOfKey.cbegin(); it != pagesOfKey.cend(); ++it) {
+        const int kind = registry->kindByKey(it.key());
+        const bool action = isActionKind(kind) || kind == Kind::CheckableAction;
+        if (!action || (menuKeys.contains(it.key()) && it.value().size() > 1))
+            late -= it.value();
+    }
+    return late;
+}
+
+// Steps 10-12 for the pages the test takes, each in the tables' order.
+void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
+                                  const ItemSpecs& specs)
+{
+    // 10: the sections.
+    QHash<QString, RibbonLib::RibbonSection*> sections;
+    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+        const QString page = QString::fromLatin1(def->page);
+        if (!anyFeatureEnabled(def->features) || !takesPage(page))
             continue;
         const QString title =
             def->title[0] ? QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title) : QString();
-        RibbonLib::RibbonSection* section =
-            ribbon->addSection(QString::fromLatin1(def->page), QString::fromLatin1(def->section), title);
-        if (section && def->launcher[0]) {
-            if (auto* launcher = qobject_cast<QAction*>(registry->widgetByKey(QString::fromLatin1(def->launcher))))
+        const QString key = QString::fromLatin1(def->section);
+        RibbonLib::RibbonSection* section = ribbon->addSection(page, key, title);
+        if (!section)
+            continue;
+        sections.insert(key, section);
+        if (def->launcher[0]) {
+            if (auto* launcher = qobject_cast<QAction*>(keys.value(QString::fromLatin1(def->launcher)).object))
                 section->setOptionsAction(launcher);
         }
     }
@@ -288,26 +394,25 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         if (!allFeaturesEnabled(item->features))
             continue;
         const QString sectionKey = QString::fromLatin1(item->section);
-        RibbonLib::RibbonSection* section = ribbon->sectionByName(sectionKey);
+        RibbonLib::RibbonSection* section = sections.value(sectionKey);
         if (!section)
             continue;
         ++itemCount[sectionKey];
-        placeItem(QString::fromLatin1(item->spec), item->large, section);
+        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys);
     }
 
     // 12: collapsed forms of the sections that received rows.
     for (auto it = itemCount.cbegin(); it != itemCount.cend(); ++it) {
-        if (RibbonLib::RibbonSection* section = ribbon->sectionByName(it.key()))
+        if (RibbonLib::RibbonSection* section = sections.value(it.key()))
             section->createCollapsedButton();
     }
 }
 
-void RibbonManager::placeItem(const QString& text, bool large, RibbonLib::RibbonSection* section)
+void RibbonManager::placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section,
+                              const KeyTable& keys)
 {
-    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
-    const RibbonSpec spec = parseRibbonSpec(text);
-    const auto kindOf = [registry](const QString& key) { return key.isEmpty() ? 0 : registry->kindByKey(key); };
-    const auto objectOf = [registry](const QString& key) { return key.isEmpty() ? nullptr : registry->widgetByKey(key); };
+    const auto kindOf = [&keys](const QString& key) { return keys.value(key).kind; };
+    const auto objectOf = [&keys](const QString& key) -> QObject* { return keys.value(key).object; };
 
     if (spec.form == RibbonSpec::SingleKey) {
         const QString& key = spec.tokens.first();

@@ -70,9 +70,6 @@ RibbonButton::RibbonButton(const QIcon& icon, const QString& text, const QString
     setToolButtonStyle(style);
     if (menu)
         setMenu(menu);
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(1.0);
-    setGraphicsEffect(effect);
 }
 
 RibbonButton::RibbonButton(const QIcon& icon, const QString& text, const QString& name, QWidget* parent)

@@ -6,14 +6,18 @@
 #pragma once
 
 #include "app/base/manager.h"
+#include "windows/ribbon/ribbondefinitions.h"
 #include "windows/dock/dockwidgetfactory.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QMainWindow;
@@ -70,6 +74,10 @@ public:
     // call changes nothing.
     void buildRibbon(int pass, QMainWindow* window);
 
+    // Whether the builder leaves the contextual pages that can wait to their
+    // first showing (the default); off, every page is filled at once.
+    static void setFillPagesLate(bool late);
+
     QString currentPageName() const;
     void setRibbonBarsVisible(bool visible);
 
@@ -92,7 +100,22 @@ public slots:
 private:
     void releaseRibbonView();
     void fadeRibbonBars(bool visible);
-    void placeItem(const QString& spec, bool large, RibbonLib::RibbonSection* section);
+    // What the registry held for a key when the ribbon was built: a page
+    // filled later places the same objects.
+    struct KeyEntry
+    {
+        int kind = 0;
+        QPointer<QObject> object;
+    };
+    using KeyTable = QHash<QString, KeyEntry>;
+    using PageTest = std::function<bool(const QString& page)>;
+    // The item table's specs, read once per build, in the table's order.
+    using ItemSpecs = QList<RibbonSpec>;
+    KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs) const;
+    QSet<QString> pagesToFillLate(const ItemSpecs& specs) const;
+    void buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
+                       const ItemSpecs& specs);
+    void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys);
 
     QPointer<QObject> m_currentRibbonView;
     QList<QPointer<QWidget>> m_mirrorComboBoxes;
