@@ -294,7 +294,7 @@ void setArrangedCircleCentre(IdeaNode* idea, int layer, const UIUtil::Vec2D& cen
     qsizetype begin = 0;
     qsizetype end = 0;
     if (inWalk || outermostSlice(idea, layer, begin, end))
-        idea->setCircleCentre_p(layer, centre);
+        setStoredCircleCentre(idea, layer, centre.x, centre.y);
     else
         idea->setCircleCentre(layer, centre);
 }
