@@ -897,6 +897,18 @@ public:
         return layer >= 0 && layer < m_positions.size() ? &m_positions.at(layer) : nullptr;
     }
     UIUtil::Vec2D& layoutPlace() { return m_layoutPosition; }
+
+    // The stored circle centre, for the layouts to turn in place at every
+    // level of a deep tree: null unless every list of the idea already holds
+    // the layer (so writing through it is what setCircleCentre_p does
+    // without growing anything).
+    UIUtil::Vec2D* circleCentrePlace(int layer)
+    {
+        if (layer < 0 || layer >= m_circleCentres.size() || layer >= m_subtreeWordCounts.size()
+            || layer >= storedLayerCount())
+            return nullptr;
+        return &m_circleCentres[layer];
+    }
     // With withSubtree the ideas below follow: turned about the parent
     // under a star parent or about circleCentre under a circular chain,
     // else translated. A target that is no number changes nothing.

@@ -294,7 +294,7 @@ void setArrangedCircleCentre(IdeaNode* idea, int layer, const UIUtil::Vec2D& cen
     qsizetype begin = 0;
     qsizetype end = 0;
     if (inWalk || outermostSlice(idea, layer, begin, end))
-        idea->setCircleCentre_p(layer, centre);
+        setStoredCircleCentre(idea, layer, centre.x, centre.y);
     else
         idea->setCircleCentre(layer, centre);
 }
@@ -474,7 +474,16 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     }
     if (!sliced)
         seeded.reserve(subtree.size());
-    for (qsizetype i = 0; i < ideaCount; ++i) {
+    if (sliced) {
+        // A slice seeds nothing else: each nesting level visits every idea
+        // below it.
+        IdeaNode* const* ideas = outermost.seeded.ideas.constData() + begin;
+        for (qsizetype i = 0; i < ideaCount; ++i) {
+            IdeaNode* idea = ideas[i];
+            storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
+        }
+    }
+    for (qsizetype i = 0; i < (sliced ? 0 : ideaCount); ++i) {
         IdeaNode* idea = ideaAt(i);
         storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
         if (!sliced)

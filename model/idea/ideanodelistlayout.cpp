@@ -101,14 +101,9 @@ void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child
         QRectF rect = centredRect(x, y, slice.shapeSize(slice.begin + k));
         if (!how.ownLine) {
             childTurn.turnAbout(x, y, pivot.x, pivot.y);
-            const UIUtil::Vec2D stored = member->circleCentre(layer);
-            double centreX = stored.x;
-            double centreY = stored.y;
-            childTurn.turn(centreX, centreY);
             rect = alongAcross(rect, u, how.chain);
             placeLayoutPosition(member, x, y);
-            if (std::isfinite(centreX) && std::isfinite(centreY))
-                member->setCircleCentre_p(layer, UIUtil::Vec2D(centreX, centreY));
+            turnStoredCircleCentre(member, layer, childTurn);
         } else {
             placeLayoutPosition(member, x, y);
         }

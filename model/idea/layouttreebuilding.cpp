@@ -314,14 +314,8 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
             if (turns)
                 positionTurn.turnAbout(x, y, pivot.x, pivot.y);
             placeLayoutPosition(idea, x, y);
-            if (turns && turnsCentres) {
-                const UIUtil::Vec2D centre = idea->circleCentre(layer);
-                double centreX = centre.x;
-                double centreY = centre.y;
-                centreTurn.turn(centreX, centreY);
-                if (std::isfinite(centreX) && std::isfinite(centreY))
-                    idea->setCircleCentre_p(layer, UIUtil::Vec2D(centreX, centreY));
-            }
+            if (turns && turnsCentres)
+                turnStoredCircleCentre(idea, layer, centreTurn);
             // Passed-over ideas keep their place in the subtree but take no
             // room.
             if (blocked || (skipCollapsed && idea->isCollapsed(layer)))

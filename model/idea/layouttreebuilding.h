@@ -155,6 +155,42 @@ inline void storedXY(const IdeaNode* idea, int layer, double& x, double& y)
     x = stored ? double(stored->x) : 0.0;
     y = stored ? double(stored->y) : 0.0;
 }
+// The idea's circle centre set as setCircleCentre_p sets it, written in
+// place where the idea holds the layer.
+inline void setStoredCircleCentre(IdeaNode* idea, int layer, double x, double y)
+{
+    if (UIUtil::Vec2D* place = idea->circleCentrePlace(layer)) {
+        // An equal centre stays as it is (0 and -0 included).
+        if (x != place->x || y != place->y) {
+            place->x = x;
+            place->y = y;
+        }
+        return;
+    }
+    idea->setCircleCentre_p(layer, UIUtil::Vec2D(x, y));
+}
+// Turns the idea's circle centre as reading circleCentre, turning it and
+// setting a result that is a number with setCircleCentre_p would, with one
+// look-up where the idea holds the layer.
+inline void turnStoredCircleCentre(IdeaNode* idea, int layer, const FixedTurn& turn)
+{
+    if (UIUtil::Vec2D* place = idea->circleCentrePlace(layer)) {
+        double x = place->x;
+        double y = place->y;
+        turn.turn(x, y);
+        if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
+            place->x = x;
+            place->y = y;
+        }
+        return;
+    }
+    const UIUtil::Vec2D centre = idea->circleCentre(layer);
+    double x = centre.x;
+    double y = centre.y;
+    turn.turn(x, y);
+    if (std::isfinite(x) && std::isfinite(y))
+        idea->setCircleCentre_p(layer, UIUtil::Vec2D(x, y));
+}
 inline QRectF centredRect(double x, double y, const QSizeF& size)
 {
     return QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());

@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -29,6 +31,7 @@ using Orbel::Test::addTreeIdea;
 using Orbel::Test::addTreeLink;
 using Orbel::Test::DocumentFixture;
 using Orbel::Test::titlesOf;
+using Orbel::UIUtil::Vec2D;
 
 class TestLayoutWalks : public QObject
 {
@@ -170,6 +173,62 @@ private slots:
                                              std::pair(united.height(), expected.height()) })
                 QCOMPARE(std::bit_cast<quint64>(got), std::bit_cast<quint64>(want));
         }
+    }
+
+    void centresTurnInPlaceAsTheSetterTurnsThem_data()
+    {
+        QTest::addColumn<int>("layer");
+        QTest::addColumn<double>("storedX");
+        QTest::addColumn<double>("storedY");
+        QTest::addColumn<double>("angle");
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        constexpr double infinite = std::numeric_limits<double>::infinity();
+        QTest::newRow("turned") << 0 << 3.0 << -4.0 << 0.7;
+        QTest::newRow("no turn keeps -0") << 0 << -0.0 << 0.0 << 0.0;
+        QTest::newRow("a half turn") << 0 << 1.0 / 3 << 2.0 / 7 << 3.1415926535;
+        QTest::newRow("no number stays") << 0 << nan << 1.0 << 0.5;
+        QTest::newRow("infinite stays") << 0 << infinite << 1.0 << 0.25;
+        // The idea holds no such layer yet: setting grows its lists.
+        QTest::newRow("layer not held") << 3 << 0.0 << 0.0 << 1.0;
+    }
+
+    // The layouts turn stored circle centres in place; the idea ends as
+    // reading, turning and setting through setCircleCentre_p leaves it, bit
+    // for bit, with the same number of layers.
+    void centresTurnInPlaceAsTheSetterTurnsThem()
+    {
+        QFETCH(int, layer);
+        QFETCH(double, storedX);
+        QFETCH(double, storedY);
+        QFETCH(double, angle);
+        build(QStringLiteral("wide"));
+        IdeaNode* inPlace = m_ideas.at(1);
+        IdeaNode* set = m_ideas.at(2);
+        for (IdeaNode* idea : { inPlace, set }) {
+            if (layer == 0)
+                idea->setCircleCentre_p(0, Vec2D(storedX, storedY));
+        }
+        QCOMPARE(inPlace->storedLayerCount(), set->storedLayerCount());
+        const FixedTurn turn(angle);
+        turnStoredCircleCentre(inPlace, layer, turn);
+        const Vec2D read = set->circleCentre(layer);
+        double x = read.x;
+        double y = read.y;
+        turn.turn(x, y);
+        if (std::isfinite(x) && std::isfinite(y))
+            set->setCircleCentre_p(layer, Vec2D(x, y));
+        QCOMPARE(inPlace->storedLayerCount(), set->storedLayerCount());
+        const Vec2D got = inPlace->circleCentre(layer);
+        const Vec2D want = set->circleCentre(layer);
+        QCOMPARE(std::bit_cast<quint64>(got.x), std::bit_cast<quint64>(want.x));
+        QCOMPARE(std::bit_cast<quint64>(got.y), std::bit_cast<quint64>(want.y));
+
+        // Setting a centre directly, too.
+        setStoredCircleCentre(inPlace, layer, -0.0, 5.5);
+        set->setCircleCentre_p(layer, Vec2D(-0.0, 5.5));
+        QCOMPARE(std::bit_cast<quint64>(inPlace->circleCentre(layer).x),
+                 std::bit_cast<quint64>(set->circleCentre(layer).x));
+        QCOMPARE(inPlace->circleCentre(layer).y, 5.5);
     }
 
     // The renumbering stores and announces for every idea the number a
