@@ -986,8 +986,23 @@ void DrawableNode::updateSpelling()
     if (!marking) {
         // Nothing is marked: escaping goes character by character, so the
         // whole title escaped at once equals its word pieces escaped one by
-        // one.
-        tip = QStringLiteral("<b>") + text.toHtmlEscaped() + QStringLiteral("</b><br>\n");
+        // one. Written into one buffer, as every idea builds its tip when it
+        // becomes active; the four characters QString::toHtmlEscaped escapes.
+        tip.reserve(text.size() + 16);
+        tip += QLatin1String("<b>");
+        for (const QChar c : text) {
+            if (c == u'<')
+                tip += QLatin1String("&lt;");
+            else if (c == u'>')
+                tip += QLatin1String("&gt;");
+            else if (c == u'&')
+                tip += QLatin1String("&amp;");
+            else if (c == u'"')
+                tip += QLatin1String("&quot;");
+            else
+                tip += c;
+        }
+        tip += QLatin1String("</b><br>\n");
     } else {
         tip = QStringLiteral("<b>");
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
