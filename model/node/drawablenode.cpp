@@ -981,23 +981,46 @@ void DrawableNode::updateSpelling()
     const SpellCheckerInterface* checker = m_spellChecker.data();
     const bool marking = checker && checker->isSyntaxHighlighterEnabled();
     const QString text = title();
-    QString tip = QStringLiteral("<b>");
+    QString tip;
     bool misspelt = false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        const QString piece = text.mid(start, end - start);
-        start = end;
-        if (marking && piece.size() >= 2 && !checker->isCorrect(piece)) {
-            misspelt = true;
-            tip += QStringLiteral("<span style=\"text-decoration: underline; color:#ff0000;\">")
-                + piece.toHtmlEscaped() + QStringLiteral("</span>");
-        } else {
-            tip += piece.toHtmlEscaped();
+    if (!marking) {
+        // Nothing is marked: escaping goes character by character, so the
+        // whole title escaped at once equals its word pieces escaped one by
+        // one. Written into one buffer, as every idea builds its tip when it
+        // becomes active; the four characters QString::toHtmlEscaped escapes.
+        tip.reserve(text.size() + 16);
+        tip += QLatin1String("<b>");
+        for (const QChar c : text) {
+            if (c == u'<')
+                tip += QLatin1String("&lt;");
+            else if (c == u'>')
+                tip += QLatin1String("&gt;");
+            else if (c == u'&')
+                tip += QLatin1String("&amp;");
+            else if (c == u'"')
+                tip += QLatin1String("&quot;");
+            else
+                tip += c;
         }
+        tip += QLatin1String("</b><br>\n");
+    } else {
+        tip = QStringLiteral("<b>");
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+        qsizetype start = 0;
+        for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+            const QString piece = text.mid(start, end - start);
+            start = end;
+            if (piece.size() >= 2 && !checker->isCorrect(piece)) {
+                misspelt = true;
+                tip += QStringLiteral("<span style=\"text-decoration: underline; color:#ff0000;\">")
+                    + piece.toHtmlEscaped() + QStringLiteral("</span>");
+            } else {
+                tip += piece.toHtmlEscaped();
+            }
+        }
+        tip += QStringLiteral("</b><br>\n");
     }
     m_spellingStatus = misspelt ? Global::Enums::Misspelt : Global::Enums::Checked;
-    tip += QStringLiteral("</b><br>\n");
     if (tip != m_titleTip) {
         m_titleTip = tip;
         emit titleTipChanged(id(), m_titleTip);

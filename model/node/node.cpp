@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <array>
+#include <unordered_map>
 
 namespace Orbel::Document {
 
@@ -105,19 +106,64 @@ struct PreparedConnection
     int methodIndex = -1;
 };
 
+// The call sites, by the addresses of their texts and the two classes. A
+// table with one entry per slot let two call sites that a document uses in
+// turn push each other out on every call, depending on where the loader put
+// the texts: each connection then normalised its texts anew. Entries stay
+// where they are when the table grows, so a returned entry outlives later
+// look-ups.
+struct PreparedKey
+{
+    const char* signal;
+    const char* method;
+    const QMetaObject* senderMeta;
+    const QMetaObject* receiverMeta;
+    friend bool operator==(const PreparedKey&, const PreparedKey&) = default;
+};
+
+struct PreparedKeyHash
+{
+    size_t operator()(const PreparedKey& key) const noexcept
+    {
+        return qHashMulti(0, quintptr(key.signal), quintptr(key.method), quintptr(key.senderMeta),
+                          quintptr(key.receiverMeta));
+    }
+};
+
 const PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
                                              const QMetaObject* receiverMeta, const char* method)
 {
-    constexpr size_t cacheSize = 64;
-    thread_local std::array<PreparedConnection, cacheSize> cache;
+    // Texts made on the fly (an undo step's stored texts) come at ever new
+    // addresses: the table is emptied rather than let grow without end.
+    constexpr size_t maxEntries = 1024;
+    thread_local std::unordered_map<PreparedKey, PreparedConnection, PreparedKeyHash> cache;
+    // The entry each slot found last answers most calls without the table.
+    constexpr size_t recentSize = 64;
+    thread_local std::array<PreparedConnection*, recentSize> recent{};
+    const auto holdsTexts = [signal, method](const PreparedConnection& entry) {
+        return qstrcmp(entry.rawSignal.constData(), signal) == 0 && qstrcmp(entry.rawMethod.constData(), method) == 0;
+    };
     const size_t slot = (qHash(quintptr(signal)) ^ qHash(quintptr(method)) ^ qHash(quintptr(senderMeta))
                          ^ qHash(quintptr(receiverMeta)))
-        % cacheSize;
-    PreparedConnection& entry = cache[slot];
-    if (entry.signalText == signal && entry.methodText == method && entry.senderMeta == senderMeta
-        && entry.receiverMeta == receiverMeta && qstrcmp(entry.rawSignal.constData(), signal) == 0
-        && qstrcmp(entry.rawMethod.constData(), method) == 0)
-        return entry;
+        % recentSize;
+    if (PreparedConnection* last = recent[slot]; last && last->signalText == signal && last->methodText == method
+        && last->senderMeta == senderMeta && last->receiverMeta == receiverMeta && holdsTexts(*last))
+        return *last;
+    const PreparedKey key{ signal, method, senderMeta, receiverMeta };
+    auto found = cache.find(key);
+    if (found != cache.end() && holdsTexts(found->second)) {
+        recent[slot] = &found->second;
+        return found->second;
+    }
+    if (found == cache.end()) {
+        if (cache.size() >= maxEntries) {
+            cache.clear();
+            recent.fill(nullptr);
+        }
+        found = cache.emplace(key, PreparedConnection()).first;
+    }
+    PreparedConnection& entry = found->second;
+    recent[slot] = &entry;
     entry.signalText = signal;
     entry.methodText = method;
     entry.senderMeta = senderMeta;

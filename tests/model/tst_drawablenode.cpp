@@ -453,6 +453,10 @@ private slots:
                                                  << "<b>x good</b><br>\n";
         QTest::newRow("continuous checking off") << "wrods" << false << int(Orbel::Global::Enums::Checked)
                                                  << "<b>wrods</b><br>\n";
+        QTest::newRow("checking off, escaped") << QString::fromUtf8("a&b <wrods> \"x\" \u65e5\u672c \U0001D49Cxiom")
+                                               << false << int(Orbel::Global::Enums::Checked)
+                                               << QString::fromUtf8("<b>a&amp;b &lt;wrods&gt; &quot;x&quot; "
+                                                                    "\u65e5\u672c \U0001D49Cxiom</b><br>\n");
     }
     void spellingOfTheTitle()
     {
