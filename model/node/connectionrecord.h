@@ -32,3 +32,7 @@ public:
 };
 
 } // namespace Orbel::Document
+
+// Both pointers and both texts move by plain copy: a growing list moves its
+// records instead of copying them one by one.
+Q_DECLARE_TYPEINFO(Orbel::Document::ConnectionRecord, Q_RELOCATABLE_TYPE);
