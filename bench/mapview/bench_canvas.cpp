@@ -105,6 +105,14 @@ private:
         }
         return chosen;
     }
+    // The items a local move has carried since it started.
+    static int movingItemCount(const Canvas& canvas)
+    {
+        int count = 0;
+        for (const CanvasIdeaNode* item : canvas.ideaItems())
+            count += item->isLocalMoveActive() ? 1 : 0;
+        return count;
+    }
 
 private slots:
     void initTestCase()
@@ -187,8 +195,13 @@ private slots:
             qInfo("attach 10k / 1k: %.1f (linear: 10)", ms / m_attachMs[1000]);
     }
 
-    // One step of a drag of 50 selected ideas: the dragged item's own move
-    // and the canvas carrying the other 49, with the scene rectangle.
+    // One step of a drag of 50 selected ideas as a mouse move on a selected
+    // item asks for it: the canvas moves every selected idea, each with its
+    // subtree (an idea another moved one carries is left to it), and grows
+    // the scene rectangle once. The first of them holds the central idea,
+    // so every step carries the whole map. Printed beside: the same step
+    // from 50 ideas that leave the central idea out, and the older form in
+    // which the dragged item moves itself before the canvas moves the rest.
     void dragStep_data() { sizes(); }
     void dragStep()
     {
@@ -205,14 +218,62 @@ private slots:
         // the document); the steps after it look at the moved items.
         QElapsedTimer first;
         first.start();
-        dragged->localMoveBy(step, true, false);
-        canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
-        qInfo("%d ideas: first step of the drag %.2f ms", ideas, double(first.nsecsElapsed()) / 1e6);
+        ORBEL_CALLGRIND_START();
+        canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+        ORBEL_CALLGRIND_STOP("firstStep");
+        const double firstMs = double(first.nsecsElapsed()) / 1e6;
+        const int carried = movingItemCount(canvas);
+        qInfo("%d ideas: first step of the drag %.2f ms, %d items moved (central idea selected: %s)", ideas, firstMs,
+              carried, dragged->ideaNode()->isCentral(0) ? "yes" : "no");
         QBENCHMARK {
-            dragged->localMoveBy(step, true, false);
-            canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
+            canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
         }
-        qInfo("%d ideas: goal per step at 10k <= 8 ms", ideas);
+        const double later = medianMilliseconds(
+            5, [] {},
+            [&] {
+                ORBEL_CALLGRIND_START();
+                canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+                ORBEL_CALLGRIND_STOP("laterStep");
+            },
+            [] {});
+        const double older = medianMilliseconds(
+            5, [] {},
+            [&] {
+                ORBEL_CALLGRIND_START();
+                dragged->localMoveBy(step, true, false);
+                canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
+                ORBEL_CALLGRIND_STOP("olderFormStep");
+            },
+            [] {});
+        qInfo("%d ideas: later steps %.2f ms (goal per step at 10k <= 8 ms); dragged item moving itself first "
+              "%.2f ms",
+              ideas, later, older);
+        layers->clearSelection();
+
+        // 50 ideas other than the central idea, each with its subtree.
+        const QList<CanvasIdeaNode*> items = canvas.ideaItems();
+        int selected = 0;
+        for (int i = items.size() / 100; i < items.size() && selected < 50; i += items.size() / 50) {
+            if (!items.at(i)->ideaNode()->isCentral(0)) {
+                items.at(i)->ideaNode()->setSelected(true, false);
+                ++selected;
+            }
+        }
+        canvas.selectedCanvasIdeasStartLocalMove();
+        QElapsedTimer spread;
+        spread.start();
+        canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+        const double spreadFirst = double(spread.nsecsElapsed()) / 1e6;
+        const double spreadLater = medianMilliseconds(
+            5, [] {},
+            [&] {
+                ORBEL_CALLGRIND_START();
+                canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+                ORBEL_CALLGRIND_STOP("stepWithoutCentral");
+            },
+            [] {});
+        qInfo("%d ideas: %d ideas without the central idea: first step %.2f ms, later steps %.2f ms", ideas, selected,
+              spreadFirst, spreadLater);
         layers->clearSelection();
     }
 
@@ -244,12 +305,15 @@ private slots:
             5,
             [&] {
                 canvas.selectedCanvasIdeasStartLocalMove();
-                for (int i = 0; i < 3; ++i) {
-                    dragged->localMoveBy(Vec2D(5, 5), true, false);
-                    canvas.selectedCanvasIdeasLocalMoveBy(Vec2D(5, 5), dragged);
-                }
+                for (int i = 0; i < 3; ++i)
+                    canvas.selectedCanvasIdeasLocalMoveBy(Vec2D(5, 5), nullptr);
             },
-            [&] { canvas.selectedCanvasIdeasEndLocalMove(); }, [] {});
+            [&] {
+                ORBEL_CALLGRIND_START();
+                canvas.selectedCanvasIdeasEndLocalMove();
+                ORBEL_CALLGRIND_STOP("endMove");
+            },
+            [] {});
         QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
         // The model's share: re-sequencing the moved ideas' tree, which the
         // write-back asks for once per tree.

@@ -145,10 +145,13 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
 {
     m_sceneRectRecalcEnabled = false;
     const int layer = currentLayer();
-    // Guarded: a slot reached by a move may take an item away.
+    // Guarded: a slot reached by a move may take an item away. The item the
+    // caller has moved already (with its subtree) takes part in the choice
+    // below like every selected one, so that the selected ideas its move
+    // carried are not moved a second time; it is not moved here.
     QList<QPointer<CanvasIdeaNode>> moving;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        if (item && item.data() != pExceptThisOne && item->ideaNode() && item->isSelected())
+        if (item && item->ideaNode() && item->isSelected())
             moving.append(item);
     }
     // Parents before their descendants: by level, then by priority.
@@ -206,7 +209,7 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
         }
     }
     for (int i = 0; i < moving.size() && m_documentNode; ++i) {
-        if (!dropped.at(i) && moving.at(i))
+        if (!dropped.at(i) && moving.at(i) && moving.at(i).data() != pExceptThisOne)
             moving.at(i)->localMoveBy(delta, true, false);
     }
     m_sceneRectRecalcEnabled = true;

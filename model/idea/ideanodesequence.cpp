@@ -455,6 +455,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             for (const qsizetype index : std::as_const(order))
                 sorted << current.at(index);
         }
+        bool traded = false;
         for (qsizetype i = 0; i < sorted.size(); ++i) {
             LinkNode* wanted = sorted.at(i);
             if (current.at(i) == wanted)
@@ -463,14 +464,21 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             idea->moveNeighbour(layer, current.at(i)->id(), wanted->id());
             current.swapItemsAt(i, at);
             result |= OrderChanged;
+            traded = true;
+        }
+        // Where no link traded places the neighbour list is as the first
+        // look found it: its down links need no second copy of the list.
+        if (traded) {
+            current.clear();
+            for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next())
+                current << it.currentLink();
         }
 
         // The children in their new order: places from 1, then each child's
         // own subtree, depth-first.
         QList<Step> children;
         int place = 0;
-        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
-            LinkNode* link = it.currentLink();
+        for (LinkNode* link : std::as_const(current)) {
             IdeaNode* child = link ? link->toIdea() : nullptr;
             if (!link || link == step.upLink || !child || child == idea)
                 continue;

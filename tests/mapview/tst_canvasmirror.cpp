@@ -475,6 +475,33 @@ private slots:
         QVERIFY(near(fixture.itemOf(dragged)->pos(), canvas->mapTo3D(QPointF(-300, 0))));
     }
 
+    // The item dragged by the caller brings its selected descendants along:
+    // the canvas leaves them to it, and ideas outside its subtree move once.
+    void theDraggedIdeasDescendantsMoveOnce()
+    {
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        IdeaNode* dragged = fixture.addIdea(QStringLiteral("Dragged"), Vec2D(0, 0));
+        IdeaNode* child = fixture.addIdea(QStringLiteral("Child"), Vec2D(300, 0));
+        IdeaNode* grandchild = fixture.addIdea(QStringLiteral("Grandchild"), Vec2D(600, 0));
+        IdeaNode* other = fixture.addIdea(QStringLiteral("Other"), Vec2D(-300, 0));
+        fixture.link(dragged, child);
+        fixture.link(child, grandchild);
+        for (IdeaNode* idea : { dragged, child, grandchild, other })
+            idea->setSelected(true, false);
+        CanvasIdeaNode* draggedItem = fixture.itemOf(dragged);
+        const QPointF childBefore = fixture.itemOf(child)->pos();
+        const QPointF grandchildBefore = fixture.itemOf(grandchild)->pos();
+        const QPointF otherBefore = fixture.itemOf(other)->pos();
+        canvas->selectedCanvasIdeasStartLocalMove();
+        draggedItem->localMoveBy(Vec2D(10, 0), true, false);
+        canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(10, 0), draggedItem);
+        QVERIFY(near(draggedItem->pos(), canvas->mapTo3D(QPointF(10, 0))));
+        QVERIFY(near(fixture.itemOf(child)->pos(), childBefore + QPointF(10, 0)));
+        QVERIFY(near(fixture.itemOf(grandchild)->pos(), grandchildBefore + QPointF(10, 0)));
+        QVERIFY(near(fixture.itemOf(other)->pos(), otherBefore + QPointF(10, 0)));
+    }
+
     // A child let go on its parent's centre ends straight below it, the two
     // ellipses touching.
     void aChildKeepsClearOfItsParent()
