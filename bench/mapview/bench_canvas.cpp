@@ -94,12 +94,17 @@ private:
         QTest::newRow("1k") << 1000;
         QTest::newRow("10k") << 10000;
     }
-    // 50 ideas of the tree, each with its item, selected on the canvas.
-    static QList<CanvasIdeaNode*> selectFifty(Canvas& canvas)
+    // 50 ideas spread over the tree, each with its item, selected on the
+    // canvas. Without the central idea this is a drag of 50 ideas and their
+    // subtrees; with it, the central idea carries the whole map.
+    static QList<CanvasIdeaNode*> selectFifty(Canvas& canvas, bool withCentral)
     {
         QList<CanvasIdeaNode*> chosen;
         const QList<CanvasIdeaNode*> items = canvas.ideaItems();
-        for (int i = 0; i < items.size() && chosen.size() < 50; i += items.size() / 50) {
+        for (int i = withCentral ? 0 : items.size() / 100; i < items.size() && chosen.size() < 50;
+             i += items.size() / 50) {
+            if (!withCentral && items.at(i)->ideaNode()->isCentral(0))
+                continue;
             items.at(i)->ideaNode()->setSelected(true, false);
             chosen.append(items.at(i));
         }
@@ -198,10 +203,10 @@ private slots:
     // One step of a drag of 50 selected ideas as a mouse move on a selected
     // item asks for it: the canvas moves every selected idea, each with its
     // subtree (an idea another moved one carries is left to it), and grows
-    // the scene rectangle once. The first of them holds the central idea,
-    // so every step carries the whole map. Printed beside: the same step
-    // from 50 ideas that leave the central idea out, and the older form in
-    // which the dragged item moves itself before the canvas moves the rest.
+    // the scene rectangle once. Printed beside: the same step when the
+    // selection holds the central idea, so that every step carries the whole
+    // map, and the older form in which the dragged item moves itself before
+    // the canvas moves the rest.
     void dragStep_data() { sizes(); }
     void dragStep()
     {
@@ -209,72 +214,56 @@ private slots:
         LayeredNode* layers = document(ideas)->documentNode();
         Canvas canvas(nullptr, layers, nullptr, QUuid());
         canvas.setDocumentNode(layers);
-        const QList<CanvasIdeaNode*> chosen = selectFifty(canvas);
-        QCOMPARE(chosen.size(), 50);
-        CanvasIdeaNode* dragged = chosen.first();
-        canvas.selectedCanvasIdeasStartLocalMove();
         const Vec2D step(3, 2);
-        // The first step measures the whole map once (the selection changed
-        // the document); the steps after it look at the moved items.
-        QElapsedTimer first;
-        first.start();
-        ORBEL_CALLGRIND_START();
-        canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
-        ORBEL_CALLGRIND_STOP("firstStep");
-        const double firstMs = double(first.nsecsElapsed()) / 1e6;
-        const int carried = movingItemCount(canvas);
-        qInfo("%d ideas: first step of the drag %.2f ms, %d items moved (central idea selected: %s)", ideas, firstMs,
-              carried, dragged->ideaNode()->isCentral(0) ? "yes" : "no");
-        QBENCHMARK {
+        for (const bool withCentral : {false, true}) {
+            const QList<CanvasIdeaNode*> chosen = selectFifty(canvas, withCentral);
+            QCOMPARE(chosen.size(), 50);
+            CanvasIdeaNode* dragged = chosen.first();
+            canvas.selectedCanvasIdeasStartLocalMove();
+            // The first step measures the whole map once (the selection
+            // changed the document); the steps after it look at the moved
+            // items.
+            QElapsedTimer first;
+            first.start();
+            ORBEL_CALLGRIND_START();
             canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
-        }
-        const double later = medianMilliseconds(
-            5, [] {},
-            [&] {
-                ORBEL_CALLGRIND_START();
-                canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
-                ORBEL_CALLGRIND_STOP("laterStep");
-            },
-            [] {});
-        const double older = medianMilliseconds(
-            5, [] {},
-            [&] {
-                ORBEL_CALLGRIND_START();
-                dragged->localMoveBy(step, true, false);
-                canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
-                ORBEL_CALLGRIND_STOP("olderFormStep");
-            },
-            [] {});
-        qInfo("%d ideas: later steps %.2f ms (goal per step at 10k <= 8 ms); dragged item moving itself first "
-              "%.2f ms",
-              ideas, later, older);
-        layers->clearSelection();
-
-        // 50 ideas other than the central idea, each with its subtree.
-        const QList<CanvasIdeaNode*> items = canvas.ideaItems();
-        int selected = 0;
-        for (int i = items.size() / 100; i < items.size() && selected < 50; i += items.size() / 50) {
-            if (!items.at(i)->ideaNode()->isCentral(0)) {
-                items.at(i)->ideaNode()->setSelected(true, false);
-                ++selected;
+            ORBEL_CALLGRIND_STOP(withCentral ? "firstStepWholeMap" : "firstStep");
+            const double firstMs = double(first.nsecsElapsed()) / 1e6;
+            const int carried = movingItemCount(canvas);
+            if (!withCentral) {
+                QBENCHMARK {
+                    canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+                }
             }
+            const double later = medianMilliseconds(
+                5, [] {},
+                [&] {
+                    ORBEL_CALLGRIND_START();
+                    canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+                    ORBEL_CALLGRIND_STOP(withCentral ? "laterStepWholeMap" : "laterStep");
+                },
+                [] {});
+            if (withCentral) {
+                const double older = medianMilliseconds(
+                    5, [] {},
+                    [&] {
+                        ORBEL_CALLGRIND_START();
+                        dragged->localMoveBy(step, true, false);
+                        canvas.selectedCanvasIdeasLocalMoveBy(step, dragged);
+                        ORBEL_CALLGRIND_STOP("olderFormStep");
+                    },
+                    [] {});
+                qInfo("%d ideas: with the central idea selected (%d items moved): first step %.2f ms, later steps "
+                      "%.2f ms; dragged item moving itself first %.2f ms",
+                      ideas, carried, firstMs, later, older);
+            } else {
+                qInfo("%d ideas: 50 selected ideas (%d items moved): first step %.2f ms, later steps %.2f ms (goal "
+                      "per step at 10k <= 8 ms)",
+                      ideas, carried, firstMs, later);
+            }
+            canvas.selectedCanvasIdeasEndLocalMove();
+            layers->clearSelection();
         }
-        canvas.selectedCanvasIdeasStartLocalMove();
-        QElapsedTimer spread;
-        spread.start();
-        canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
-        const double spreadFirst = double(spread.nsecsElapsed()) / 1e6;
-        const double spreadLater = medianMilliseconds(
-            5, [] {},
-            [&] {
-                ORBEL_CALLGRIND_START();
-                canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
-                ORBEL_CALLGRIND_STOP("stepWithoutCentral");
-            },
-            [] {});
-        qInfo("%d ideas: %d ideas without the central idea: first step %.2f ms, later steps %.2f ms", ideas, selected,
-              spreadFirst, spreadLater);
-        layers->clearSelection();
     }
 
     // A full measurement of the scene rectangle, as the end of a move and
@@ -291,7 +280,8 @@ private slots:
         }
     }
 
-    // Writing a drag of 50 ideas back as one undo step.
+    // Writing a drag of 50 ideas back as one undo step. Printed beside: the
+    // same when the selection holds the central idea and the whole map moves.
     void endMove_data() { sizes(); }
     void endMove()
     {
@@ -299,34 +289,40 @@ private slots:
         LayeredNode* layers = document(ideas)->documentNode();
         Canvas canvas(nullptr, layers, nullptr, QUuid());
         canvas.setDocumentNode(layers);
-        const QList<CanvasIdeaNode*> chosen = selectFifty(canvas);
-        CanvasIdeaNode* dragged = chosen.first();
-        const double ms = medianMilliseconds(
-            5,
-            [&] {
-                canvas.selectedCanvasIdeasStartLocalMove();
-                for (int i = 0; i < 3; ++i)
-                    canvas.selectedCanvasIdeasLocalMoveBy(Vec2D(5, 5), nullptr);
-            },
-            [&] {
-                ORBEL_CALLGRIND_START();
-                canvas.selectedCanvasIdeasEndLocalMove();
-                ORBEL_CALLGRIND_STOP("endMove");
-            },
-            [] {});
-        QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
-        // The model's share: re-sequencing the moved ideas' tree, which the
-        // write-back asks for once per tree.
-        IdeaNode* central = dragged->ideaNode()->centralIdea(0);
-        QElapsedTimer timer;
-        timer.start();
-        if (central)
-            central->updateNeighbourSequence(0, true, false);
-        const double sequencing = double(timer.nsecsElapsed()) / 1e6;
-        qInfo("%d ideas: end of a 50-idea move %.2f ms (goal at 10k: <= 30 ms), of which the model re-sequencing "
-              "one tree of the map takes about %.2f ms",
-              ideas, ms, sequencing);
-        layers->clearSelection();
+        for (const bool withCentral : {false, true}) {
+            const QList<CanvasIdeaNode*> chosen = selectFifty(canvas, withCentral);
+            QCOMPARE(chosen.size(), 50);
+            const double ms = medianMilliseconds(
+                withCentral ? 3 : 5,
+                [&] {
+                    canvas.selectedCanvasIdeasStartLocalMove();
+                    for (int i = 0; i < 3; ++i)
+                        canvas.selectedCanvasIdeasLocalMoveBy(Vec2D(5, 5), nullptr);
+                },
+                [&] {
+                    ORBEL_CALLGRIND_START();
+                    canvas.selectedCanvasIdeasEndLocalMove();
+                    ORBEL_CALLGRIND_STOP(withCentral ? "endMoveWholeMap" : "endMove");
+                },
+                [] {});
+            if (!withCentral) {
+                QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+                qInfo("%d ideas: end of a 50-idea move %.2f ms (goal at 10k: <= 30 ms)", ideas, ms);
+            } else {
+                // The model's share when the whole map moved: re-sequencing
+                // its tree, which the write-back asks for once per tree.
+                IdeaNode* central = chosen.first()->ideaNode()->centralIdea(0);
+                QElapsedTimer timer;
+                timer.start();
+                if (central)
+                    central->updateNeighbourSequence(0, true, false);
+                const double sequencing = double(timer.nsecsElapsed()) / 1e6;
+                qInfo("%d ideas: end of a move with the central idea selected %.2f ms, of which re-sequencing the "
+                      "whole tree about %.2f ms",
+                      ideas, ms, sequencing);
+            }
+            layers->clearSelection();
+        }
     }
 
     void cleanupTestCase()
