@@ -151,9 +151,13 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
 {
     if (layerTransitionRunning() || !isLive())
         return;
+    // A change the item passes to its node (a click) comes back before the
+    // item's own flag turns: the state follows the flag it is getting.
+    const bool passing = m_passingSelection;
     CanvasItem::handleIsSelectedChanged(id, selected);
     // The state follows what the item now is, whichever way the change came.
-    if (isSelected()) {
+    const bool nowSelected = passing ? selected : isSelected();
+    if (nowSelected) {
         setZValue(MaxZ);
         showSizeHandles();
     } else {
@@ -171,7 +175,7 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     }
     m_pointerOverHandle = false;
     if (m_titleItem)
-        m_titleItem->setSelected(isSelected());
+        m_titleItem->setSelected(nowSelected);
 }
 
 void CanvasIdeaNode::handleTypeConverted()
