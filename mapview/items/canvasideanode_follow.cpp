@@ -152,12 +152,14 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     if (layerTransitionRunning() || !isLive())
         return;
     // A change the item passes to its node (a click) comes back before the
-    // item's own flag turns: the state follows the flag it is getting.
-    const bool passing = m_passingSelection;
+    // item's own flag turns: the state follows once it has (itemChange).
+    if (m_passingSelection) {
+        m_selectionNoticeHeld = true;
+        return;
+    }
     CanvasItem::handleIsSelectedChanged(id, selected);
     // The state follows what the item now is, whichever way the change came.
-    const bool nowSelected = passing ? selected : isSelected();
-    if (nowSelected) {
+    if (isSelected()) {
         setZValue(MaxZ);
         showSizeHandles();
     } else {
@@ -175,7 +177,7 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     }
     m_pointerOverHandle = false;
     if (m_titleItem)
-        m_titleItem->setSelected(nowSelected);
+        m_titleItem->setSelected(isSelected());
 }
 
 void CanvasIdeaNode::handleTypeConverted()

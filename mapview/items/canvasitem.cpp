@@ -997,6 +997,10 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
             }
         }
     }
+    if (change == ItemSelectedHasChanged && m_selectionNoticeHeld) {
+        m_selectionNoticeHeld = false;
+        handleIsSelectedChanged(m_id, value.toBool());
+    }
     return QGraphicsObject::itemChange(change, value);
 }
 

@@ -302,6 +302,9 @@ protected:
     bool m_selectionAnimationEnabled = true;
     bool m_notedAsMoved = false;
     bool m_passingSelection = false;
+    // The node's answer to a passed change came while the item's flag had
+    // not turned yet: itemChange hands it on once the flag has.
+    bool m_selectionNoticeHeld = false;
 
 private:
     friend class CanvasStyleRelay;
