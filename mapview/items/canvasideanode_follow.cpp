@@ -151,6 +151,12 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
 {
     if (layerTransitionRunning() || !isLive())
         return;
+    // A change the item passes to its node (a click) comes back before the
+    // item's own flag turns: the state follows once it has (itemChange).
+    if (m_passingSelection) {
+        m_selectionNoticeHeld = true;
+        return;
+    }
     CanvasItem::handleIsSelectedChanged(id, selected);
     // The state follows what the item now is, whichever way the change came.
     if (isSelected()) {

@@ -246,7 +246,7 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     const int mode = state ? state->mode() : 0;
     const QColor contrast = UIUtil::contrastingColor(m_canvas->backgroundColor());
     const bool selected = isSelected() && !m_renderingForOutput;
-    const double pulse = m_renderingForOutput ? 1.0 : selectionAnimationValue();
+    const double pulse = m_renderingForOutput ? 1.0 : selectionPulseForPaint();
 
     painter->setBrush(fillBrush());
     painter->setPen(outlinePen());

@@ -19,6 +19,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
 
@@ -275,6 +276,13 @@ void CanvasItem::handleOpacityAnimationFinished()
 
 // --- Selection pulse -----------------------------------------------------------
 
+namespace {
+
+// One sweep of the selection pulse.
+constexpr int selectionPulseMs = 1000;
+
+} // namespace
+
 QVariantAnimation* CanvasItem::selectionAnimation()
 {
     if (!m_selectionAnimationEnabled)
@@ -284,7 +292,7 @@ QVariantAnimation* CanvasItem::selectionAnimation()
         m_selectionAnimation->setLoopCount(1);
         m_selectionAnimation->setStartValue(1.0);
         m_selectionAnimation->setEndValue(0.0);
-        m_selectionAnimation->setDuration(1000);
+        m_selectionAnimation->setDuration(selectionPulseMs);
         m_selectionAnimation->setEasingCurve(QEasingCurve::InOutQuart);
         connect(m_selectionAnimation.get(), &QVariantAnimation::valueChanged, this,
                 &CanvasItem::handleSelectionAnimationChanged);
@@ -296,13 +304,17 @@ QVariantAnimation* CanvasItem::selectionAnimation()
 
 double CanvasItem::selectionAnimationValue() const
 {
-    if (!isSelectionAnimationRunning())
+    // A pulse waiting for its first paint stands at its start, 1.0.
+    if (!m_selectionAnimation || m_selectionAnimation->state() != QAbstractAnimation::Running)
         return 1.0;
     return m_selectionAnimation->currentValue().toDouble();
 }
 
 bool CanvasItem::isSelectionAnimationRunning() const
 {
+    // A waiting pulse of an item no longer selected would have run one sweep.
+    if (m_selectionPulsePending)
+        return isSelected() || m_selectionPulseAsked.elapsed() < selectionPulseMs;
     return m_selectionAnimation && m_selectionAnimation->state() == QAbstractAnimation::Running;
 }
 
@@ -315,9 +327,40 @@ void CanvasItem::startSelectionAnimation()
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
     if (options && !options->animateOpacityOfSelectedItems())
         return;
+    if (!m_selectionAnimation && isIdea()) {
+        // Building the animation costs more than the rest of a click: the
+        // paint that shows the change starts it.
+        m_selectionPulsePending = true;
+        m_selectionPulseAsked.start();
+        update();
+        return;
+    }
     QVariantAnimation* pulse = selectionAnimation();
     pulse->setCurrentTime(0);
     pulse->start();
+}
+
+double CanvasItem::selectionPulseForPaint()
+{
+    if (m_selectionPulsePending) {
+        const bool runs = isSelectionAnimationRunning();
+        m_selectionPulsePending = false;
+        if (runs) {
+            QVariantAnimation* pulse = selectionAnimation();
+            // The paint under way shows the first value: no repaint from here.
+            const QSignalBlocker quiet(pulse);
+            pulse->setCurrentTime(0);
+            pulse->start();
+        }
+    }
+    return selectionAnimationValue();
+}
+
+void CanvasItem::stopSelectionAnimation()
+{
+    m_selectionPulsePending = false;
+    if (m_selectionAnimation)
+        m_selectionAnimation->stop();
 }
 
 void CanvasItem::handleSelectionAnimationChanged(const QVariant&)
@@ -410,7 +453,7 @@ void CanvasItem::showTitleEdit()
     editor->setText(m_title);
     editor->showEdit();
     if (isSelectionAnimationRunning()) {
-        m_selectionAnimation->stop();
+        stopSelectionAnimation();
         update();
     }
     emit titleEditOpenChanged(true);
@@ -953,6 +996,10 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
                 }
             }
         }
+    }
+    if (change == ItemSelectedHasChanged && m_selectionNoticeHeld) {
+        m_selectionNoticeHeld = false;
+        handleIsSelectedChanged(m_id, value.toBool());
     }
     return QGraphicsObject::itemChange(change, value);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEasingCurve>
 #include <QFont>
 #include <QGraphicsObject>
@@ -121,7 +122,9 @@ public:
     void setHideAnimation(QEasingCurve::Type curve, int milliseconds);
     bool isFading() const;
 
-    // Selection pulse: 1.0 while it does not run.
+    // Selection pulse: 1.0 while it does not run. An idea's pulse is built
+    // when the item is next painted (a click on a large map builds nothing
+    // it does not show); until then it counts as running, at its start.
     double selectionAnimationValue() const;
     bool isSelectionAnimationRunning() const;
     bool selectionAnimationEnabled() const { return m_selectionAnimationEnabled; }
@@ -231,6 +234,9 @@ protected:
     // Not visible, or hidden under a collapse: takes no pointer input.
     bool isInactive() const { return !isVisible() || m_collapsed; }
     void fade(bool show);
+    // The pulse value a paint uses: starts a pulse waiting for that paint.
+    double selectionPulseForPaint();
+    void stopSelectionAnimation();
 
     // A signal of the node and the slot of this item it reaches. A map of
     // many ideas makes tens of connections per item: they are made by
@@ -290,9 +296,15 @@ protected:
     QColor m_canvasSuggestedTextColor = Qt::black;
     QTimer* m_editCloseTimer = nullptr;
     std::unique_ptr<QVariantAnimation> m_selectionAnimation;
+    // Asked for and not yet painted, since m_selectionPulseAsked started.
+    bool m_selectionPulsePending = false;
+    QElapsedTimer m_selectionPulseAsked;
     bool m_selectionAnimationEnabled = true;
     bool m_notedAsMoved = false;
     bool m_passingSelection = false;
+    // The node's answer to a passed change came while the item's flag had
+    // not turned yet: itemChange hands it on once the flag has.
+    bool m_selectionNoticeHeld = false;
 
 private:
     friend class CanvasStyleRelay;

@@ -3,8 +3,6 @@
 // report, and the selection counts the commands decide by.
 #include "mapview/view/mindmapviewimpl.h"
 
-#include "core/features/featuremanager.h"
-#include "core/features/features.h"
 #include "core/ops/operationstack.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/selectionwalk.h"
@@ -26,11 +24,6 @@ namespace {
 // Matches every existing entry: the casts pick the kinds.
 constexpr int anyNode = 1;
 
-bool lockedItemsCount()
-{
-    return FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::LockItems);
-}
-
 // The selected entries of one kind (picked by the cast) that count on the
 // layer, up to limit: the selection list only, never all children. Locked
 // entries count only while the lock feature is on; the feature is asked
@@ -39,17 +32,11 @@ template <typename Cast>
 int countSelected(Document::LayeredNode* documentNode, int layer, Cast cast, int limit)
 {
     int count = 0;
-    int lockedCount = -1;
+    int lockedCounts = -1;
     forEachSelected(documentNode, [&](Document::Node* entry) {
         const Document::DrawableNode* node = cast(entry);
-        if (!node || !node->isSelected() || !node->isVisible(layer))
+        if (!node || !countsAsSelected(node, layer, lockedCounts))
             return true;
-        if (node->isLocked()) {
-            if (lockedCount < 0)
-                lockedCount = lockedItemsCount() ? 1 : 0;
-            if (lockedCount == 0)
-                return true;
-        }
         return ++count < limit;
     });
     return count;

@@ -6,10 +6,15 @@
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
+
+#include <QSet>
+
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -64,6 +69,56 @@ Common<Value> commonValue(const Document::LayeredNode* documentNode, Kinds kinds
     return common;
 }
 
+// One walk for a query that answers only when an idea (counted Ideas) or a
+// link (counted Links) counts as selected, as anySelectedIdea and
+// anySelectedLink decide, and that reads the entries: visit(idea, link),
+// one of them set, returns false once it has its answer. The walk goes on
+// past the answer only until an entry counted. Returns whether one did.
+template <typename Visit>
+bool walkCounted(const Document::LayeredNode* documentNode, int layer, Kinds counted, Visit visit)
+{
+    bool found = false;
+    bool reading = true;
+    int lockedCounts = -1;
+    forEachSelected(documentNode, [&](Document::Node* node) {
+        Document::DrawableNode* idea = Document::ideaNodeCast(node);
+        Document::DrawableNode* link = idea ? nullptr : Document::linkNodeCast(node);
+        if (!idea && !link)
+            return true;
+        if (!found) {
+            const Document::DrawableNode* candidate = counted == Kinds::Ideas ? idea : link;
+            found = candidate && countsAsSelected(candidate, layer, lockedCounts);
+        }
+        if (reading)
+            reading = visit(idea, link);
+        return reading || !found;
+    });
+    return found;
+}
+
+// commonValue of the kinds read, with walkCounted's answer in counted.
+template <typename Value, typename Read>
+Common<Value> countedCommonValue(const Document::LayeredNode* documentNode, int layer, Kinds counted, Kinds kinds,
+                                 Read read, bool& anyCounted)
+{
+    Common<Value> common;
+    anyCounted = walkCounted(documentNode, layer, counted,
+                             [&](Document::DrawableNode* idea, Document::DrawableNode* link) {
+                                 Document::DrawableNode* drawable = nullptr;
+                                 if (kinds != Kinds::Links)
+                                     drawable = idea;
+                                 if (!drawable && kinds != Kinds::Ideas)
+                                     drawable = link;
+                                 if (!drawable)
+                                     return true;
+                                 Value value{};
+                                 if (read(drawable, value))
+                                     common.take(value);
+                                 return !common.mixed;
+                             });
+    return common;
+}
+
 // Answer of a common-value query once the walk ran.
 template <typename Value>
 Value answer(const Common<Value>& common, const Value& mixed, const Value& fallback, bool fallbackWhenNone)
@@ -75,28 +130,44 @@ Value answer(const Common<Value>& common, const Value& mixed, const Value& fallb
     return common.value;
 }
 
+// The common value of the kinds read when an entry of the counted kind is
+// selected, else the fallback.
+template <typename Value, typename Read>
+Value selectedValue(const MindmapViewImpl* view, Kinds counted, Kinds kinds, Read read, const Value& mixed,
+                    const Value& fallback, bool fallbackWhenNone)
+{
+    bool anyCounted = false;
+    const Common<Value> common = countedCommonValue<Value>(view->documentNode(), view->currentLayer(), counted,
+                                                           kinds, read, anyCounted);
+    if (!anyCounted)
+        return fallback;
+    return answer(common, mixed, fallback, fallbackWhenNone);
+}
+
 template <typename Value, typename Getter>
 Value linkValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, const Value& fallback,
                 bool fallbackWhenNone)
 {
-    const Common<Value> common
-        = commonValue<Value>(view->documentNode(), Kinds::Links, [&](Document::DrawableNode* node, Value& out) {
-              out = getter(static_cast<Document::LinkNode*>(node));
-              return true;
-          });
-    return answer(common, mixed, fallback, fallbackWhenNone);
+    return selectedValue<Value>(
+        view, Kinds::Links, Kinds::Links,
+        [&](Document::DrawableNode* node, Value& out) {
+            out = getter(static_cast<Document::LinkNode*>(node));
+            return true;
+        },
+        mixed, fallback, fallbackWhenNone);
 }
 
 template <typename Value, typename Getter>
 Value ideaValue(const MindmapViewImpl* view, Getter getter, const Value& mixed, const Value& fallback,
                 bool fallbackWhenNone)
 {
-    const Common<Value> common
-        = commonValue<Value>(view->documentNode(), Kinds::Ideas, [&](Document::DrawableNode* node, Value& out) {
-              out = getter(static_cast<Document::IdeaNode*>(node));
-              return true;
-          });
-    return answer(common, mixed, fallback, fallbackWhenNone);
+    return selectedValue<Value>(
+        view, Kinds::Ideas, Kinds::Ideas,
+        [&](Document::DrawableNode* node, Value& out) {
+            out = getter(static_cast<Document::IdeaNode*>(node));
+            return true;
+        },
+        mixed, fallback, fallbackWhenNone);
 }
 
 } // namespace
@@ -108,8 +179,6 @@ int MindmapViewImpl::linkLineColorAlgorithm() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkLineColorAlgorithm();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineColorAlgorithm(); }, -1,
                           fallback, false);
 }
@@ -119,8 +188,6 @@ int MindmapViewImpl::linkLineStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkLineStyle();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineStyle(); }, -1, fallback,
                           false);
 }
@@ -130,8 +197,6 @@ QColor MindmapViewImpl::linkTitleFillColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::magenta);
     const QColor fallback = m_ideaMapStyle->defaultLinkFillColor();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<QColor>(this, [](const Document::LinkNode* link) { return link->fillColor(); }, QColor(),
                              fallback, false);
 }
@@ -141,8 +206,6 @@ QColor MindmapViewImpl::linkTextColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::black);
     const QColor fallback = m_ideaMapStyle->defaultLinkTextColor();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<QColor>(this, [](const Document::LinkNode* link) { return link->textColor(); }, QColor(),
                              fallback, false);
 }
@@ -152,8 +215,6 @@ int MindmapViewImpl::linkLineWidthStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkLineWidthStyle();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->lineWidthStyle(); }, -1, fallback,
                           false);
 }
@@ -163,8 +224,6 @@ int MindmapViewImpl::linkTitleLocation() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkTitleLocation();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleLocation(); }, -1, fallback,
                           false);
 }
@@ -174,8 +233,6 @@ int MindmapViewImpl::linkTitleFillColorAlgorithm() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkTitleFillColorAlgorithm();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleFillColorAlgorithm(); }, -1,
                           fallback, false);
 }
@@ -185,8 +242,6 @@ int MindmapViewImpl::linkTitleTextColorAlgorithm() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkTitleTextColorAlgorithm();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->titleTextColorAlgorithm(); }, -1,
                           fallback, false);
 }
@@ -196,8 +251,6 @@ int MindmapViewImpl::linkDirection() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkDirection();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->direction(); }, -1, fallback,
                           true);
 }
@@ -207,8 +260,6 @@ int MindmapViewImpl::linkArrowStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultLinkArrowStyle();
-    if (!anySelectedLink())
-        return fallback;
     return linkValue<int>(this, [](const Document::LinkNode* link) { return link->arrowStyle(); }, -1, fallback,
                           true);
 }
@@ -218,15 +269,14 @@ Qt::PenStyle MindmapViewImpl::penStyle() const
     if (!m_documentNode || !m_ideaMapStyle)
         return Qt::NoPen;
     const Qt::PenStyle fallback = m_ideaMapStyle->defaultLinkLinePenStyle();
-    if (!anySelectedLink())
-        return fallback;
     // A link without a pen gives no value of its own.
-    const Common<Qt::PenStyle> common = commonValue<Qt::PenStyle>(
-        m_documentNode.data(), Kinds::Links, [](Document::DrawableNode* node, Qt::PenStyle& out) {
+    return selectedValue<Qt::PenStyle>(
+        this, Kinds::Links, Kinds::Links,
+        [](Document::DrawableNode* node, Qt::PenStyle& out) {
             out = node->penStyle();
             return out != Qt::NoPen;
-        });
-    return answer(common, Qt::NoPen, fallback, true);
+        },
+        Qt::NoPen, fallback, true);
 }
 
 int MindmapViewImpl::itemLineWidth() const
@@ -234,14 +284,13 @@ int MindmapViewImpl::itemLineWidth() const
     if (!m_documentNode || !m_ideaMapStyle)
         return 1;
     const int fallback = m_ideaMapStyle->defaultLinkLineWidth();
-    if (!anySelectedLink())
-        return fallback;
-    const Common<int> common = commonValue<int>(m_documentNode.data(), Kinds::IdeasAndLinks,
-                                                [](Document::DrawableNode* node, int& out) {
-                                                    out = node->lineWidth();
-                                                    return true;
-                                                });
-    return answer(common, -1, fallback, true);
+    return selectedValue<int>(
+        this, Kinds::Links, Kinds::IdeasAndLinks,
+        [](Document::DrawableNode* node, int& out) {
+            out = node->lineWidth();
+            return true;
+        },
+        -1, fallback, true);
 }
 
 QColor MindmapViewImpl::lineColor() const
@@ -249,14 +298,13 @@ QColor MindmapViewImpl::lineColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::black);
     const QColor fallback = m_ideaMapStyle->defaultLinkLineColor();
-    if (!anySelectedLink())
-        return fallback;
-    const Common<QColor> common = commonValue<QColor>(m_documentNode.data(), Kinds::IdeasAndLinks,
-                                                      [](Document::DrawableNode* node, QColor& out) {
-                                                          out = node->lineColor();
-                                                          return true;
-                                                      });
-    return answer(common, QColor(), fallback, false);
+    return selectedValue<QColor>(
+        this, Kinds::Links, Kinds::IdeasAndLinks,
+        [](Document::DrawableNode* node, QColor& out) {
+            out = node->lineColor();
+            return true;
+        },
+        QColor(), fallback, false);
 }
 
 // --- Idea values ---
@@ -266,15 +314,14 @@ QColor MindmapViewImpl::fillColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::magenta);
     const QColor fallback = m_ideaMapStyle->ideaFillColorForLevel(0);
-    if (!anySelectedIdea())
-        return fallback;
     const int layer = currentLayer();
-    const Common<QColor> common = commonValue<QColor>(m_documentNode.data(), Kinds::IdeasAndLinks,
-                                                      [layer](Document::DrawableNode* node, QColor& out) {
-                                                          out = node->effectiveFillColor(layer);
-                                                          return true;
-                                                      });
-    return answer(common, QColor(), fallback, false);
+    return selectedValue<QColor>(
+        this, Kinds::Ideas, Kinds::IdeasAndLinks,
+        [layer](Document::DrawableNode* node, QColor& out) {
+            out = node->effectiveFillColor(layer);
+            return true;
+        },
+        QColor(), fallback, false);
 }
 
 QColor MindmapViewImpl::ideaLineColor() const
@@ -282,15 +329,14 @@ QColor MindmapViewImpl::ideaLineColor() const
     if (!m_documentNode || !m_ideaMapStyle)
         return QColor(Qt::transparent);
     const QColor fallback = m_ideaMapStyle->ideaLineColorForLevel(0);
-    if (!anySelectedIdea())
-        return fallback;
     const int layer = currentLayer();
-    const Common<QColor> common = commonValue<QColor>(m_documentNode.data(), Kinds::IdeasAndLinks,
-                                                      [layer](Document::DrawableNode* node, QColor& out) {
-                                                          out = node->effectiveLineColor(layer);
-                                                          return true;
-                                                      });
-    return answer(common, QColor(), fallback, false);
+    return selectedValue<QColor>(
+        this, Kinds::Ideas, Kinds::IdeasAndLinks,
+        [layer](Document::DrawableNode* node, QColor& out) {
+            out = node->effectiveLineColor(layer);
+            return true;
+        },
+        QColor(), fallback, false);
 }
 
 int MindmapViewImpl::titleLocation() const
@@ -298,8 +344,6 @@ int MindmapViewImpl::titleLocation() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultIdeaTitleAlignment();
-    if (!anySelectedIdea())
-        return fallback;
     return ideaValue<int>(this, [](const Document::IdeaNode* idea) { return idea->titleLocation(); }, -1, fallback,
                           true);
 }
@@ -309,15 +353,13 @@ int MindmapViewImpl::fitTitleOption() const
     if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int fallback = m_ideaMapStyle->defaultIdeaFitTitleOption();
-    if (!anySelectedIdea())
-        return fallback;
     return ideaValue<int>(this, [](const Document::IdeaNode* idea) { return idea->fitTitle(); }, -1, fallback,
                           false);
 }
 
 int MindmapViewImpl::subtreeLayout() const
 {
-    if (!m_documentNode || !m_ideaMapStyle || !anySelectedIdea())
+    if (!m_documentNode || !m_ideaMapStyle)
         return -1;
     const int layer = currentLayer();
     return ideaValue<int>(this, [layer](const Document::IdeaNode* idea) { return idea->subtreeLayout(layer); }, -1,
@@ -328,11 +370,18 @@ int MindmapViewImpl::orientation() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return 0;
-    if (!anySelectedIdea())
-        return 1;
     const int layer = currentLayer();
-    return ideaValue<int>(this, [layer](const Document::IdeaNode* idea) { return idea->orientation(layer); }, 0, 0,
-                          false);
+    bool anyCounted = false;
+    const Common<int> common = countedCommonValue<int>(
+        m_documentNode.data(), layer, Kinds::Ideas, Kinds::Ideas,
+        [layer](Document::DrawableNode* node, int& out) {
+            out = static_cast<Document::IdeaNode*>(node)->orientation(layer);
+            return true;
+        },
+        anyCounted);
+    if (!anyCounted)
+        return 1;
+    return answer(common, 0, 0, false);
 }
 
 // --- Single style values ---
@@ -465,17 +514,20 @@ int MindmapViewImpl::linksLocked() const
 
 namespace {
 
-bool firstSelectedIdeaFlag(const Document::LayeredNode* documentNode, bool (Document::IdeaNode::*flag)() const)
+// The flag of the first selected idea while an idea counts as selected,
+// else the style's default.
+bool firstSelectedIdeaFlag(const Document::LayeredNode* documentNode, int layer,
+                           bool (Document::IdeaNode::*flag)() const, bool fallback)
 {
     bool answer = false;
-    forEachSelected(documentNode, [&](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        if (!idea)
-            return true;
-        answer = (idea->*flag)();
-        return false;
-    });
-    return answer;
+    const bool anyCounted
+        = walkCounted(documentNode, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
+              if (!idea)
+                  return true;
+              answer = (static_cast<const Document::IdeaNode*>(idea)->*flag)();
+              return false;
+          });
+    return anyCounted ? answer : fallback;
 }
 
 } // namespace
@@ -484,27 +536,24 @@ bool MindmapViewImpl::useAutomaticFillColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    if (!anySelectedIdea())
-        return m_ideaMapStyle->defaultIdeaUseAutomaticFillColor();
-    return firstSelectedIdeaFlag(m_documentNode.data(), &Document::IdeaNode::useAutomaticFillColor);
+    return firstSelectedIdeaFlag(m_documentNode.data(), currentLayer(), &Document::IdeaNode::useAutomaticFillColor,
+                                 m_ideaMapStyle->defaultIdeaUseAutomaticFillColor());
 }
 
 bool MindmapViewImpl::useAutomaticLineColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    if (!anySelectedIdea())
-        return m_ideaMapStyle->defaultIdeaUseAutomaticLineColor();
-    return firstSelectedIdeaFlag(m_documentNode.data(), &Document::IdeaNode::useAutomaticLineColor);
+    return firstSelectedIdeaFlag(m_documentNode.data(), currentLayer(), &Document::IdeaNode::useAutomaticLineColor,
+                                 m_ideaMapStyle->defaultIdeaUseAutomaticLineColor());
 }
 
 bool MindmapViewImpl::useAutomaticTextColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    if (!anySelectedIdea())
-        return m_ideaMapStyle->defaultIdeaUseAutomaticTextColor();
-    return firstSelectedIdeaFlag(m_documentNode.data(), &Document::IdeaNode::useAutomaticTextColor);
+    return firstSelectedIdeaFlag(m_documentNode.data(), currentLayer(), &Document::IdeaNode::useAutomaticTextColor,
+                                 m_ideaMapStyle->defaultIdeaUseAutomaticTextColor());
 }
 
 bool MindmapViewImpl::isAutomaticColor() const
@@ -520,38 +569,78 @@ bool MindmapViewImpl::isAutomaticColor() const
 
 namespace {
 
-// -1 without a selected idea; else whether some selected idea has a
-// collapsed (expand) or an expanded (collapse) idea below it.
+// Whether the subtree below the idea holds a collapsed (lookForCollapsed)
+// or an expanded idea: the walk of IdeaNode::linkedIdeasCollapseState, in
+// its order and with its guard against loops of tree links, ending at the
+// first idea that answers. A leaf costs one look at its children.
+bool subtreeHolds(const Document::IdeaNode* top, int layer, bool lookForCollapsed)
+{
+    Document::IdeaNodeNeighbourConstIterator children = top->childIdeaConstIterator(layer);
+    if (children.atEnd())
+        return false;
+    struct Frame
+    {
+        Document::IdeaNodeNeighbourConstIterator children;
+        bool firstLevel;
+    };
+    // The top counts as met; the set allocates only below the first level.
+    QSet<const Document::IdeaNode*> met;
+    std::vector<Frame> frames;
+    frames.push_back({ children, true });
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
+        if (frame.children.atEnd()) {
+            frames.pop_back();
+            continue;
+        }
+        const Document::IdeaNode* child = frame.children.neighbourIdea();
+        const bool firstLevel = frame.firstLevel;
+        frame.children.next();
+        if (!child)
+            continue;
+        if (!firstLevel) {
+            if (child == top || met.contains(child)) {
+                frames.pop_back();
+                continue;
+            }
+            met.insert(child);
+        }
+        if (child->isCollapsed(layer) == lookForCollapsed)
+            return true;
+        frames.push_back({ child->childIdeaConstIterator(layer), false });
+    }
+    return false;
+}
+
+// -1 while no idea counts as selected; else whether some selected idea has
+// a collapsed (expand) or an expanded (collapse) idea below it.
 int subtreeCollapseAnswer(const Document::LayeredNode* documentNode, int layer, bool lookForCollapsed)
 {
-    bool anyIdea = false;
     bool found = false;
-    forEachSelected(documentNode, [&](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        if (!idea)
-            return true;
-        anyIdea = true;
-        const Document::IdeaNode::CollapseState state = idea->linkedIdeasCollapseState(layer);
-        found = lookForCollapsed ? state.anyCollapsed : state.anyExpanded;
-        return !found;
-    });
-    if (found)
-        return 1;
-    return anyIdea ? 0 : -1;
+    const bool anyCounted
+        = walkCounted(documentNode, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
+              if (!idea)
+                  return true;
+              found = subtreeHolds(static_cast<const Document::IdeaNode*>(idea), layer, lookForCollapsed);
+              return !found;
+          });
+    if (!anyCounted)
+        return -1;
+    return found ? 1 : 0;
 }
 
 } // namespace
 
 int MindmapViewImpl::canCollapseSubtreeIdeas() const
 {
-    if (!m_documentNode || !anySelectedIdea())
+    if (!m_documentNode)
         return -1;
     return subtreeCollapseAnswer(m_documentNode.data(), currentLayer(), false);
 }
 
 int MindmapViewImpl::canExpandSubtreeIdeas() const
 {
-    if (!m_documentNode || !anySelectedIdea())
+    if (!m_documentNode)
         return -1;
     return subtreeCollapseAnswer(m_documentNode.data(), currentLayer(), true);
 }

@@ -2,6 +2,9 @@
 
 // The walk every selection query of the map view makes over the selected
 // children of the document node.
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
+#include "model/node/drawablenode.h"
 #include "model/node/node.h"
 #include "model/node/nodevectoriterator.h"
 
@@ -30,6 +33,21 @@ void forEachSelected(const Document::Node* parent, Visit visit)
         if (!visit(node) || --left <= 0)
             return;
     }
+}
+
+// Whether a selected entry counts in the selection counts: selected, shown
+// on the layer, and locked only while the lock feature lets locked items
+// count. lockedCounts keeps the feature's answer for one walk (-1 until a
+// locked entry makes it ask).
+inline bool countsAsSelected(const Document::DrawableNode* node, int layer, int& lockedCounts)
+{
+    if (!node->isSelected() || !node->isVisible(layer))
+        return false;
+    if (!node->isLocked())
+        return true;
+    if (lockedCounts < 0)
+        lockedCounts = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::LockItems) ? 1 : 0;
+    return lockedCounts == 1;
 }
 
 } // namespace Orbel::MMView
