@@ -126,6 +126,9 @@ private slots:
         f.centreOn(QPointF(0, 0));
         f.drag(f.viewPoint(dragged), f.viewPoint(dragged) + QPoint(260, 150), 8);
         QVERIFY(at(dragged) != start);
+        // The dragged idea is selected, so on top; back to its depth.
+        f.canvas()->clearSelection();
+        QCOMPARE(f.itemOf(dragged)->zValue() < Orbel::MMView::CanvasIdeaNode::MaxZ, true);
         f.addIdea(QStringLiteral("newcomer"), Vec2D(start.x(), start.y()));
         deleteIdea(ideas.at(2));
         Orbel::MMView::CanvasIdeaNode* raised = f.itemOf(ideas.at(9));
