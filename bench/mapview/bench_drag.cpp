@@ -233,11 +233,13 @@ private slots:
             worstBound = std::max(worstBound, bound);
             overBound = overBound || meter.painted > bound;
         }
+        const int walksBefore = canvas->extentWalkCount();
         ORBEL_CALLGRIND_START();
         timer.restart();
         sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         const double release = double(timer.nsecsElapsed()) / 1e6;
         ORBEL_CALLGRIND_STOP("release");
+        const int releaseWalks = canvas->extentWalkCount() - walksBefore;
         QCoreApplication::processEvents();
         viewport->removeEventFilter(&meter);
 
@@ -253,8 +255,9 @@ private slots:
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
         std::sort(paints.begin(), paints.end());
         qInfo("paint after a step: median %.2f ms, worst %.2f ms", paints[paints.size() / 2], paints.back());
-        qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s", release, baseline > 0 ? release / baseline : 0.0,
-              release <= 3.0 * baseline ? "met" : "MISSED");
+        qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",
+              release, baseline > 0 ? release / baseline : 0.0, release <= 3.0 * baseline ? "met" : "MISSED",
+              releaseWalks);
         qInfo("painted area per step: worst %lld px, bound %lld px %s; whole viewport repainted: %s",
               qlonglong(worstArea), qlonglong(worstBound), overBound ? "EXCEEDED" : "within",
               meter.fullViewport ? "yes" : "no");

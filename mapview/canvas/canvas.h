@@ -369,6 +369,8 @@ public:
     void noteItemMoved(CanvasItem* item);
     // The next recalculation measures every item again.
     void invalidateExtent() { m_extentValid = false; }
+    // How many times the extent was measured over every item.
+    int extentWalkCount() const { return m_extentWalks; }
     // Hands the map style's signals on to the idea items; made on first use.
     CanvasStyleRelay* styleRelay();
 
@@ -624,6 +626,46 @@ private:
     // Drops the link start item's connections to this canvas and its
     // notices to it.
     void stopHearingLinkStart();
+
+    // The exact extent between full measurements (canvas_scenerect.cpp):
+    // each side's value and the items that reach it, the items changed since
+    // it was measured, and the count of document changes these items' own
+    // nodes account for; see recalculateSceneRect.
+    struct ExtentSide
+    {
+        double value = 0;
+        QList<const CanvasItem*> items;
+        bool crowded = false;
+    };
+    ExtentSide m_sides[4];
+    bool m_sidesValid = false;
+    ExtentMapping m_sidesMapping;
+    qsizetype m_sidesIdeaCount = 0;
+    qsizetype m_sidesLinkCount = 0;
+    QList<QPointer<CanvasItem>> m_changedSinceSides;
+    QHash<const CanvasItem*, QMetaObject::Connection> m_watchedItems;
+    int m_documentChanges = 0;
+    int m_watchedChanges = 0;
+    bool m_extentValidBeforeChanges = false;
+    bool m_unattributedChange = false;
+    int m_extentWalks = 0;
+    void measureAllSides(const ExtentMapping& mapping);
+    bool updateSidesFromChanges(const ExtentMapping& mapping);
+    void resetExtentTracking();
+    void watchChangedItem(CanvasItem* item);
+    void handleWatchedNodeChanged(const QPointer<CanvasItem>& item, int flags);
+    bool reportChangesExtent(int flags) const;
+    struct ExtentEdges
+    {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+    // What the item adds to the extent; false for nothing.
+    bool extentEdgesOf(CanvasItem* item, ExtentEdges& edges) const;
+    void uniteSides(const CanvasItem* item, const ExtentEdges& edges);
+    QRectF sidesRect() const;
 };
 
 } // namespace Orbel::MMView

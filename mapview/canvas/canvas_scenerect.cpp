@@ -5,6 +5,7 @@
 
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasitem.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
@@ -58,6 +59,14 @@ constexpr double SceneStep = 200.0;
 constexpr double MaxSceneCoordinate = 1e7;
 // A stretched background picture larger than this keeps the plain colour.
 constexpr qint64 MaxStretchedPixels = 64LL * 1024 * 1024;
+
+// The change reports that only open or close a batch.
+constexpr int BatchMarkers = Document::Node::ChangeBatchBegin | Document::Node::ChangeBatchEnd;
+// Past this many changed items the next measurement walks every item.
+constexpr qsizetype MaxTrackedChanges = 4096;
+// Items kept per side of the extent; more on one side walk every item when
+// any changed item is looked at.
+constexpr qsizetype MaxSideItems = 8;
 
 constexpr std::array<int, 8> ProjectionRotations = { -18000, -13500, -9000, -4500, 0, 4500, 9000, 13500 };
 
@@ -120,10 +129,16 @@ Canvas::ExtentMapping Canvas::currentExtentMapping() const
 
 void Canvas::noteItemMoved(CanvasItem* item)
 {
-    if (!item || item->isNotedAsMoved() || !m_extentValid)
+    if (!item || item->isNotedAsMoved())
+        return;
+    // While the document's latest changes may still prove to be the noted
+    // items' own, no note may be lost.
+    const bool awaiting = m_documentChanges != m_watchedChanges && m_extentValidBeforeChanges;
+    if (!m_extentValid && !awaiting)
         return;
     item->setNotedAsMoved(true);
     m_movedItems.append(item);
+    watchChangedItem(item);
 }
 
 void Canvas::clearMovedItems()
@@ -135,48 +150,220 @@ void Canvas::clearMovedItems()
     m_movedItems.clear();
 }
 
-void Canvas::handleDocumentNodeChanged(int flags)
+void Canvas::watchChangedItem(CanvasItem* item)
 {
-    // The batch markers carry no change of their own.
-    if (flags & ~(Document::Node::ChangeBatchBegin | Document::Node::ChangeBatchEnd))
-        m_extentValid = false;
+    if (!m_sidesValid || m_watchedItems.contains(item))
+        return;
+    if (m_changedSinceSides.size() >= MaxTrackedChanges) {
+        // The next measurement walks every item anyway.
+        m_sidesValid = false;
+        return;
+    }
+    m_changedSinceSides.append(item);
+    QMetaObject::Connection connection;
+    if (Document::Node* node = item->node()) {
+        connection = connect(node, &Document::Node::nodeChanged, this,
+                             [this, guarded = QPointer<CanvasItem>(item)](int flags) {
+                                 handleWatchedNodeChanged(guarded, flags);
+                             });
+    }
+    m_watchedItems.insert(item, connection);
 }
 
-void Canvas::uniteExtentOf(CanvasItem* item, QRectF& area) const
+bool Canvas::reportChangesExtent(int flags) const
+{
+    // The batch markers carry no change of their own.
+    const int change = flags & ~BatchMarkers;
+    if (!change)
+        return false;
+    // Content and structure alone are an idea's level, priority, orientation
+    // or lost central mark, or a link's place among its idea's links: none
+    // moves, hides or resizes an idea (a link's new path comes from its
+    // item), unless the titles carry heading numbers.
+    const bool numbered = m_ideaMapStyle && m_ideaMapStyle->showNumberLabels();
+    using Document::Node;
+    return numbered || (change != (Node::ChangeContent | Node::ChangeStructure) && change != Node::ChangeStructure);
+}
+
+void Canvas::handleDocumentNodeChanged(int flags)
+{
+    // A batch gathers the changes of many nodes into one report, which no
+    // watched node accounts for.
+    if (flags & BatchMarkers)
+        m_unattributedChange = true;
+    if (!reportChangesExtent(flags))
+        return;
+    if (m_documentChanges == m_watchedChanges)
+        m_extentValidBeforeChanges = m_extentValid;
+    ++m_documentChanges;
+    m_extentValid = false;
+}
+
+// Every change of a node reaches the document node's report once, after the
+// node's own. A changed item's node reporting the change it made explains
+// that report: when every report since the last measurement is explained
+// so, nothing but the changed items changed, and they are measured again.
+void Canvas::handleWatchedNodeChanged(const QPointer<CanvasItem>& item, int flags)
+{
+    if (!reportChangesExtent(flags))
+        return;
+    ++m_watchedChanges;
+    if (!item) {
+        m_unattributedChange = true;
+        return;
+    }
+    if (!item->isNotedAsMoved()) {
+        item->setNotedAsMoved(true);
+        m_movedItems.append(item.data());
+    }
+    if (m_watchedChanges == m_documentChanges && m_extentValidBeforeChanges && !m_unattributedChange
+        && m_sidesValid && m_ideaItems.size() == m_sidesIdeaCount && m_linkItems.size() == m_sidesLinkCount)
+        m_extentValid = true;
+}
+
+void Canvas::resetExtentTracking()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_watchedItems))
+        disconnect(connection);
+    m_watchedItems.clear();
+    m_changedSinceSides.clear();
+    m_documentChanges = 0;
+    m_watchedChanges = 0;
+    m_extentValidBeforeChanges = false;
+    m_unattributedChange = false;
+}
+
+bool Canvas::extentEdgesOf(CanvasItem* item, ExtentEdges& edges) const
 {
     const int layer = currentLayer();
+    bool any = false;
+    // Rectangles are taken by their sides the way QRectF gives them, so a
+    // side is the same number whichever measurement finds it.
+    const auto unite = [&edges, &any](const QRectF& rect) {
+        if (!any) {
+            edges = ExtentEdges{ rect.left(), rect.top(), rect.right(), rect.bottom() };
+            any = true;
+            return;
+        }
+        edges.left = std::min(edges.left, rect.left());
+        edges.top = std::min(edges.top, rect.top());
+        edges.right = std::max(edges.right, rect.right());
+        edges.bottom = std::max(edges.bottom, rect.bottom());
+    };
     if (item->type() == CanvasIdeaNode::Type) {
         const auto* ideaItem = static_cast<const CanvasIdeaNode*>(item);
         const Document::IdeaNode* idea = ideaItem->ideaNode();
         if (!idea || !idea->isVisible(layer) || idea->isCollapsed(layer))
-            return;
+            return false;
         const UIUtil::Vec2D stored = idea->position(layer);
         if (!isUsablePoint(stored.x, stored.y)) {
             if (!m_badPositionLogged) {
                 qCWarning(lcMapView, "An idea without a usable position is left out of the map's extent.");
                 m_badPositionLogged = true;
             }
-            return;
+            return false;
         }
         const QSizeF size = cachedTitleShapeSize(idea);
-        area |= centredRect(stored.x, stored.y, size);
+        unite(centredRect(stored.x, stored.y, size));
         const QPointF shown = mapFrom3D(ideaItem->pos());
         if (isUsablePoint(shown.x(), shown.y()))
-            area |= centredRect(shown.x(), shown.y(), size);
-        return;
+            unite(centredRect(shown.x(), shown.y(), size));
+        return any;
     }
     if (item->type() != CanvasLinkNode::Type)
-        return;
+        return false;
     // The link keeps its path current as its ends move.
     const auto* linkItem = static_cast<const CanvasLinkNode*>(item);
     const Document::LinkNode* link = linkItem->linkNode();
     if (!link || !link->isVisible(layer) || link->isCollapsed(layer) || linkItem->fromEnd() == linkItem->toEnd())
-        return;
+        return false;
     for (const QPointF& point : linkItem->centreLine()) {
         const QPointF flat = mapFrom3D(point);
         if (isUsablePoint(flat.x(), flat.y()))
-            area |= QRectF(flat.x() - 1, flat.y() - 1, 2, 2);
+            unite(QRectF(flat.x() - 1, flat.y() - 1, 2, 2));
     }
+    return any;
+}
+
+void Canvas::uniteExtentOf(CanvasItem* item, QRectF& area) const
+{
+    ExtentEdges edges;
+    if (extentEdgesOf(item, edges))
+        area |= QRectF(QPointF(edges.left, edges.top), QPointF(edges.right, edges.bottom));
+}
+
+void Canvas::uniteSides(const CanvasItem* item, const ExtentEdges& edges)
+{
+    const double values[4] = { edges.left, edges.top, edges.right, edges.bottom };
+    for (int k = 0; k < 4; ++k) {
+        ExtentSide& side = m_sides[k];
+        const bool further = k < 2 ? values[k] < side.value : values[k] > side.value;
+        if (further) {
+            side.value = values[k];
+            side.items = { item };
+            side.crowded = false;
+        } else if (values[k] == side.value) {
+            if (side.items.size() < MaxSideItems)
+                side.items.append(item);
+            else
+                side.crowded = true;
+        }
+    }
+}
+
+QRectF Canvas::sidesRect() const
+{
+    return QRectF(QPointF(m_sides[0].value, m_sides[1].value), QPointF(m_sides[2].value, m_sides[3].value));
+}
+
+void Canvas::measureAllSides(const ExtentMapping& mapping)
+{
+    // The square about the origin every map holds, reached by no item.
+    for (int k = 0; k < 4; ++k)
+        m_sides[k] = ExtentSide{ k < 2 ? -1.0 : 1.0, { nullptr }, false };
+    ++m_extentWalks;
+    ExtentEdges edges;
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+        if (item && extentEdgesOf(item.data(), edges))
+            uniteSides(item.data(), edges);
+    }
+    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+        if (item && extentEdgesOf(item.data(), edges))
+            uniteSides(item.data(), edges);
+    }
+    resetExtentTracking();
+    m_sidesMapping = mapping;
+    m_sidesIdeaCount = m_ideaItems.size();
+    m_sidesLinkCount = m_linkItems.size();
+    // Heading numbers follow the whole tree: no item's change stays its own.
+    m_sidesValid = !(m_ideaMapStyle && m_ideaMapStyle->showNumberLabels());
+}
+
+// The sides stand as measured unless an item that reached one changed: then
+// every item is measured again. Otherwise the changed items (the only ones
+// whose share can differ, see handleWatchedNodeChanged) are added with what
+// they reach now.
+bool Canvas::updateSidesFromChanges(const ExtentMapping& mapping)
+{
+    if (!m_sidesValid || !m_extentValid || !(mapping == m_sidesMapping) || m_unattributedChange
+        || m_documentChanges != m_watchedChanges || m_ideaItems.size() != m_sidesIdeaCount
+        || m_linkItems.size() != m_sidesLinkCount || (m_ideaMapStyle && m_ideaMapStyle->showNumberLabels()))
+        return false;
+    for (const QPointer<CanvasItem>& item : std::as_const(m_changedSinceSides)) {
+        if (!item)
+            return false;
+        for (const ExtentSide& side : m_sides) {
+            if (side.crowded || side.items.contains(item.data()))
+                return false;
+        }
+    }
+    ExtentEdges edges;
+    for (const QPointer<CanvasItem>& item : std::as_const(m_changedSinceSides)) {
+        if (extentEdgesOf(item.data(), edges))
+            uniteSides(item.data(), edges);
+    }
+    resetExtentTracking();
+    return true;
 }
 
 void Canvas::recalculateSceneRect(bool growOnly)
@@ -197,15 +384,9 @@ void Canvas::recalculateSceneRect(bool growOnly)
                 uniteExtentOf(item.data(), area);
         }
     } else {
-        area = QRectF(-1, -1, 2, 2);
-        for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-            if (item)
-                uniteExtentOf(item.data(), area);
-        }
-        for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
-            if (item)
-                uniteExtentOf(item.data(), area);
-        }
+        if (growOnly || !updateSidesFromChanges(mapping))
+            measureAllSides(mapping);
+        area = sidesRect();
     }
     clearMovedItems();
     m_extent = area;

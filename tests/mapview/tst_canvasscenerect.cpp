@@ -181,23 +181,41 @@ private slots:
     // The end of a drag measures only what moved where it can: the
     // rectangle it leaves is always the one a measurement of every item
     // gives, whether the moved idea held a side of the map (the map shrinks),
-    // stayed inside, or went past a side, and again on a second drag.
+    // stayed inside, or went past a side, and again on a second drag; and
+    // so is the rectangle once an undo or a redo of the drag has settled.
+    // Another idea moved through the document during a drag is taken in
+    // too. A drag that stays inside the map and away from its sides walks
+    // no item.
     void dragEndEqualsAFullMeasurement_data()
     {
         QTest::addColumn<int>("dragged");
         QTest::addColumn<QPointF>("firstMove");
         QTest::addColumn<QPointF>("secondMove");
-        QTest::newRow("the idea at the right side, moved in") << 2 << QPointF(-2500, 0) << QPointF(0, 0);
-        QTest::newRow("an idea inside, moved inside") << 1 << QPointF(150, 90) << QPointF(-40, 10);
-        QTest::newRow("an idea inside, moved past the left side") << 1 << QPointF(-4000, 0) << QPointF(0, 0);
-        QTest::newRow("past the bottom, then back in") << 3 << QPointF(0, 3000) << QPointF(0, -3000);
-        QTest::newRow("the central idea with its subtree") << 0 << QPointF(300, -200) << QPointF(-300, 200);
+        QTest::addColumn<QPointF>("otherMove");
+        QTest::addColumn<bool>("walksNoItem");
+        const QPointF none;
+        QTest::newRow("the idea at the right side, moved in") << 2 << QPointF(-2500, 0) << none << none << false;
+        QTest::newRow("the idea at the right side, moved out") << 2 << QPointF(700, 50) << none << none << false;
+        QTest::newRow("an idea inside, moved inside") << 1 << QPointF(150, 90) << QPointF(-40, 10) << none << true;
+        QTest::newRow("an idea inside, moved past the left side") << 1 << QPointF(-4000, 0) << none << none << false;
+        QTest::newRow("an idea inside, moved out, then back in")
+            << 1 << QPointF(0, -3000) << QPointF(0, 3000) << none << false;
+        QTest::newRow("past the bottom, then back in") << 3 << QPointF(0, 3000) << QPointF(0, -3000) << none
+                                                       << false;
+        QTest::newRow("the central idea with its subtree") << 0 << QPointF(300, -200) << QPointF(-300, 200)
+                                                           << none << false;
+        QTest::newRow("another idea moved out meanwhile")
+            << 1 << QPointF(150, 90) << none << QPointF(0, -5000) << false;
+        QTest::newRow("another idea moved in meanwhile")
+            << 1 << QPointF(150, 90) << none << QPointF(-1500, 0) << false;
     }
     void dragEndEqualsAFullMeasurement()
     {
         QFETCH(int, dragged);
         QFETCH(QPointF, firstMove);
         QFETCH(QPointF, secondMove);
+        QFETCH(QPointF, otherMove);
+        QFETCH(bool, walksNoItem);
         CanvasFixture fixture;
         Canvas* canvas = fixture.canvas();
         QList<IdeaNode*> ideas;
@@ -213,7 +231,14 @@ private slots:
             canvas->recalculateSceneRect(false);
             return canvas->canvasRect();
         };
-
+        const auto settled = [&fixture, &ideas] {
+            for (const IdeaNode* idea : std::as_const(ideas)) {
+                if (fixture.itemOf(idea)->isMoveAnimationRunning())
+                    return false;
+            }
+            return true;
+        };
+        QList<QRectF> afterDrags;
         for (const QPointF& move : { firstMove, secondMove }) {
             if (move.isNull())
                 continue;
@@ -222,11 +247,41 @@ private slots:
             QVERIFY(item);
             item->setSelected(true);
             canvas->selectedCanvasIdeasStartLocalMove();
-            for (int step = 1; step <= 4; ++step)
+            for (int step = 1; step <= 4; ++step) {
                 canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(move.x() / 4, move.y() / 4), nullptr);
+                if (step == 2 && !otherMove.isNull()) {
+                    IdeaNode* other = ideas.at(dragged == 2 ? 1 : 2);
+                    const Vec2D at = other->position(0);
+                    other->moveTo(0, Vec2D(at.x + otherMove.x(), at.y + otherMove.y()), false, false, false);
+                }
+            }
+            const int walks = canvas->extentWalkCount();
             canvas->selectedCanvasIdeasEndLocalMove();
+            if (walksNoItem)
+                QCOMPARE(canvas->extentWalkCount(), walks);
             const QRectF afterDrag = canvas->canvasRect();
+            afterDrags << afterDrag;
             QCOMPARE(afterDrag, fullMeasurement());
+        }
+        // Undo puts the ideas back through their move animations; the
+        // rectangle follows once they have arrived.
+        for (qsizetype k = afterDrags.size() - 1; k >= 0; --k) {
+            QVERIFY(fixture.stack()->canUndo());
+            fixture.stack()->undo();
+            QTRY_VERIFY(settled());
+            QCoreApplication::processEvents();
+            const QRectF afterUndo = canvas->canvasRect();
+            QCOMPARE(afterUndo, fullMeasurement());
+        }
+        for (const QRectF& afterDrag : std::as_const(afterDrags)) {
+            QVERIFY(fixture.stack()->canRedo());
+            fixture.stack()->redo();
+            QTRY_VERIFY(settled());
+            QCoreApplication::processEvents();
+            const QRectF afterRedo = canvas->canvasRect();
+            QCOMPARE(afterRedo, fullMeasurement());
+            if (otherMove.isNull())
+                QCOMPARE(afterRedo, afterDrag);
         }
     }
 
