@@ -164,6 +164,9 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
+    // Kept after endLayout: each place asked below would shape its run of
+    // text again otherwise.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
@@ -187,9 +190,10 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         int end = at + 1;
         while (end < length && (next < 0 || end < next) && !text.at(end).isSpace())
             ++end;
-        const double width = line.cursorToX(end) - line.cursorToX(at);
-        extent.widest = std::max(extent.widest, width);
-        extent.pieces.append({line.cursorToX(at), line.cursorToX(end)});
+        const double from = line.cursorToX(at);
+        const double to = line.cursorToX(end);
+        extent.widest = std::max(extent.widest, to - from);
+        extent.pieces.append({from, to});
         at = end;
     }
     extent.exactHeight = kind == ExtentKind::Exact;
