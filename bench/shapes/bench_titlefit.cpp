@@ -4,11 +4,14 @@
 #include "shapes/shapedrawdata.h"
 #include "shapes/shapeellipse.h"
 #include "shapes/shaperectangle.h"
+#include "shapes/titlefitmemo.h"
 #include "tests/support/testenvironment.h"
 
 #include <QtTest>
 
 #include <QFont>
+
+#include <optional>
 
 using namespace Orbel::ShapeLib;
 
@@ -20,8 +23,9 @@ const char* const Words[] = {"plan",    "river",  "budget",  "idea",     "market
 constexpr int WordCount = int(sizeof(Words) / sizeof(Words[0]));
 
 // Titles of one to six words, a fixed mix; with otherFonts, one word in
-// five is one the font has no glyphs for (CJK, astral characters).
-QStringList titles(int count, bool otherFonts = false)
+// five is one the font has no glyphs for (CJK, astral characters); with
+// numbered, each ends in its own number, so that no two are alike.
+QStringList titles(int count, bool otherFonts = false, bool numbered = false)
 {
     const QStringList foreign = {QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"),
                                  QString::fromUcs4(U"\U0001D49Cxiom"), QString::fromUcs4(U"\U0001F4A1")};
@@ -33,6 +37,8 @@ QStringList titles(int count, bool otherFonts = false)
             const int at = (i * 5 + w * 3) % WordCount;
             parts << (otherFonts && at % 5 == 0 ? foreign.at(at % 3) : QString::fromLatin1(Words[at]));
         }
+        if (numbered)
+            parts << QString::number(i);
         result << parts.join(QLatin1Char(' '));
     }
     return result;
@@ -52,19 +58,30 @@ private slots:
 void BenchTitleFit::fitFromIdentity_data()
 {
     QTest::addColumn<bool>("otherFonts");
-    QTest::newRow("own glyphs") << false;
-    QTest::newRow("other fonts") << true;
+    QTest::addColumn<bool>("numbered");
+    QTest::addColumn<bool>("memo");
+    QTest::newRow("own glyphs") << false << false << false;
+    QTest::newRow("other fonts") << true << false << false;
+    // Titles all different, as a document's mostly are: inside a memo the
+    // shapes' areas at each size are shared, the answers are not.
+    QTest::newRow("numbered") << false << true << false;
+    QTest::newRow("numbered, memo") << false << true << true;
 }
 
 void BenchTitleFit::fitFromIdentity()
 {
     QFETCH(bool, otherFonts);
+    QFETCH(bool, numbered);
+    QFETCH(bool, memo);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);
-    const QStringList all = titles(200, otherFonts);
+    const QStringList all = titles(200, otherFonts, numbered);
     ShapeEllipse ellipse;
     ShapeRectangle rectangle;
     QBENCHMARK {
+        std::optional<TitleFitMemo> scope;
+        if (memo)
+            scope.emplace();
         for (int i = 0; i < all.size(); ++i) {
             ShapeDrawData data(QTransform(), all.at(i), font, 0);
             const Shape& shape = i % 2 ? static_cast<const Shape&>(ellipse) : rectangle;
