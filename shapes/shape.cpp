@@ -948,13 +948,16 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
 {
     // The area follows the shape's proportions, rotation and shear but not
     // its overall size.
-    QTransform t = data ? data->transform() : QTransform();
-    QTransform ti = data ? data->inverseTransform() : QTransform();
-    const double c = std::sqrt(std::abs(t.determinant()));
-    if (c > 0 && std::isfinite(c)) {
-        t.scale(1 / c, 1 / c);
-        ti.scale(c, c);
-    }
+    const auto titleArea = [&] {
+        QTransform t = data ? data->transform() : QTransform();
+        QTransform ti = data ? data->inverseTransform() : QTransform();
+        const double c = std::sqrt(std::abs(t.determinant()));
+        if (c > 0 && std::isfinite(c)) {
+            t.scale(1 / c, 1 / c);
+            ti.scale(c, c);
+        }
+        return t.map(titleAreaPath(ti.mapRect(rect)));
+    };
     // Inside a memo the area of a shape at a size is worked out once.
     TitleFitMemo* memo = TitleFitMemo::active();
     TitleFitMemo::Area* kept = nullptr;
@@ -969,7 +972,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     }
     QPainterPath area;
     if (!keptBefore) {
-        area = t.map(titleAreaPath(ti.mapRect(rect)));
+        area = titleArea();
         if (kept) {
             kept->empty = area.isEmpty();
             kept->bounds = area.boundingRect();
@@ -990,7 +993,6 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return true;
     }
 
-    const double lh = QFontMetricsF(font).height();
     // An area narrower than the title's widest piece is known before its
     // outline is flattened: the flattened points lie on the outline, within
     // its bounds (a pixel of slack covers rounding).
@@ -999,9 +1001,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         if (extent.known && extent.widest > (kept ? kept->bounds : area.boundingRect()).width() - 6 + 1)
             return false;
     }
+    const double lh = QFontMetricsF(font).height();
     if (kept && !kept->flattened) {
         if (keptBefore)
-            area = t.map(titleAreaPath(ti.mapRect(rect)));
+            area = titleArea();
         kept->polygon = fillPolygonOf(area);
         const QPolygonF& flat = kept->polygon;
         for (int i = 0; i + 1 < flat.size(); ++i) {
