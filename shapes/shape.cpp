@@ -5,6 +5,7 @@
 #include "core/uiutil/valuetext.h"
 #include "core/uiutil/xmlescape.h"
 #include "shapes/shapedrawdata.h"
+#include "shapes/titlefitmemo.h"
 
 #include <QDomNamedNodeMap>
 #include <QDomNode>
@@ -23,6 +24,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace Orbel::ShapeLib {
 
@@ -164,6 +166,9 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
+    // Kept after endLayout: each place asked below would shape its run of
+    // text again otherwise.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
@@ -187,9 +192,10 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         int end = at + 1;
         while (end < length && (next < 0 || end < next) && !text.at(end).isSpace())
             ++end;
-        const double width = line.cursorToX(end) - line.cursorToX(at);
-        extent.widest = std::max(extent.widest, width);
-        extent.pieces.append({line.cursorToX(at), line.cursorToX(end)});
+        const double from = line.cursorToX(at);
+        const double to = line.cursorToX(end);
+        extent.widest = std::max(extent.widest, to - from);
+        extent.pieces.append({from, to});
         at = end;
     }
     extent.exactHeight = kind == ExtentKind::Exact;
@@ -654,6 +660,20 @@ bool Shape::fitTitle(ShapeDrawData* data) const
     const QTransform original = data->transform();
     const QString title = data->text();
 
+    // Inside a memo, a fit already made of the same title in the same start
+    // gives its answer.
+    TitleFitMemo* memo = TitleFitMemo::active();
+    std::optional<TitleFitMemo::FitKey> key;
+    if (memo) {
+        key = TitleFitMemo::fitKey(this, original, data->inverseTransform(), aspectRatio(data), title,
+                                   data->baseFont(), data->titleLocation(), option);
+        if (const TitleFitMemo::Fit* known = memo->findFit(*key)) {
+            if (known->fitted)
+                data->setTransform(known->transform);
+            return known->fitted;
+        }
+    }
+
     if (option == Global::Enums::AdjustSingleLine && !title.isEmpty()) {
         const QFontMetrics metrics(data->baseFont());
         const QRect r = metrics.boundingRect(title);
@@ -690,6 +710,8 @@ bool Shape::fitTitle(ShapeDrawData* data) const
             }
             if (!fitted) {
                 data->setTransform(original);
+                if (memo)
+                    memo->rememberFit(*key, {false, original});
                 return false;
             }
         }
@@ -697,6 +719,8 @@ bool Shape::fitTitle(ShapeDrawData* data) const
     QTransform t = data->transform();
     t.scale(b, b);
     data->setTransform(t);
+    if (memo)
+        memo->rememberFit(*key, {true, t});
     return true;
 }
 
@@ -924,16 +948,39 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
 {
     // The area follows the shape's proportions, rotation and shear but not
     // its overall size.
-    QTransform t = data ? data->transform() : QTransform();
-    QTransform ti = data ? data->inverseTransform() : QTransform();
-    const double c = std::sqrt(std::abs(t.determinant()));
-    if (c > 0 && std::isfinite(c)) {
-        t.scale(1 / c, 1 / c);
-        ti.scale(c, c);
+    const auto titleArea = [&] {
+        QTransform t = data ? data->transform() : QTransform();
+        QTransform ti = data ? data->inverseTransform() : QTransform();
+        const double c = std::sqrt(std::abs(t.determinant()));
+        if (c > 0 && std::isfinite(c)) {
+            t.scale(1 / c, 1 / c);
+            ti.scale(c, c);
+        }
+        return t.map(titleAreaPath(ti.mapRect(rect)));
+    };
+    // Inside a memo the area of a shape at a size is worked out once.
+    TitleFitMemo* memo = TitleFitMemo::active();
+    TitleFitMemo::Area* kept = nullptr;
+    bool keptBefore = false;
+    if (memo) {
+        const TitleFitMemo::AreaKey key = TitleFitMemo::areaKey(
+            this, data ? data->transform() : QTransform(), data ? data->inverseTransform() : QTransform(), rect);
+        kept = memo->findArea(key);
+        keptBefore = kept != nullptr;
+        if (!kept)
+            kept = memo->addArea(key);
     }
-    const QPainterPath area = t.map(titleAreaPath(ti.mapRect(rect)));
+    QPainterPath area;
+    if (!keptBefore) {
+        area = titleArea();
+        if (kept) {
+            kept->empty = area.isEmpty();
+            kept->bounds = area.boundingRect();
+        }
+    }
+    const bool areaEmpty = kept ? kept->empty : area.isEmpty();
 
-    if (area.isEmpty()) {
+    if (areaEmpty) {
         if (painter) {
             painter->save();
             painter->setFont(font);
@@ -946,24 +993,43 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return true;
     }
 
-    const double lh = QFontMetricsF(font).height();
     // An area narrower than the title's widest piece is known before its
     // outline is flattened: the flattened points lie on the outline, within
     // its bounds (a pixel of slack covers rounding).
     if (!painter && !boundingRect) {
         const TitleExtent& extent = titleExtentOf(text, font);
-        if (extent.known && extent.widest > area.boundingRect().width() - 6 + 1)
+        if (extent.known && extent.widest > (kept ? kept->bounds : area.boundingRect()).width() - 6 + 1)
             return false;
     }
-    const QPolygonF polygon = fillPolygonOf(area);
+    const double lh = QFontMetricsF(font).height();
+    if (kept && !kept->flattened) {
+        if (keptBefore)
+            area = titleArea();
+        kept->polygon = fillPolygonOf(area);
+        const QPolygonF& flat = kept->polygon;
+        for (int i = 0; i + 1 < flat.size(); ++i) {
+            const double k = cross(flat[i], flat[i + 1]);
+            kept->crossSum += k;
+            kept->ySum += (flat[i].y() + flat[i + 1].y()) * k;
+        }
+        kept->flattened = true;
+    }
+    QPolygonF polygon;
     double crossSum = 0.0;
     double ySum = 0.0;
-    for (int i = 0; i + 1 < polygon.size(); ++i) {
-        const double k = cross(polygon[i], polygon[i + 1]);
-        crossSum += k;
-        ySum += (polygon[i].y() + polygon[i + 1].y()) * k;
+    if (kept) {
+        polygon = kept->polygon;
+        crossSum = kept->crossSum;
+        ySum = kept->ySum;
+    } else {
+        polygon = fillPolygonOf(area);
+        for (int i = 0; i + 1 < polygon.size(); ++i) {
+            const double k = cross(polygon[i], polygon[i + 1]);
+            crossSum += k;
+            ySum += (polygon[i].y() + polygon[i + 1].y()) * k;
+        }
     }
-    const QRectF bounds = area.boundingRect();
+    const QRectF bounds = kept ? kept->bounds : area.boundingRect();
     const double top = bounds.top() + 3;
     const double limit = bounds.bottom() - lh - 3;
     // Without an area there is no centroid to centre the lines on.

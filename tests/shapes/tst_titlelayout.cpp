@@ -5,6 +5,7 @@
 #include "shapes/shapepolygon.h"
 #include "shapes/shaperectangle.h"
 #include "shapes/shaperoundedrect.h"
+#include "shapes/titlefitmemo.h"
 #include "tests/shapes/helper_shapetest.h"
 #include "tests/support/testenvironment.h"
 
@@ -94,6 +95,8 @@ private slots:
     void quickAnswersMatchTheFullLayout();
     void fitMatchesTheStepByStepSearch_data();
     void fitMatchesTheStepByStepSearch();
+    void memoTellsFitsApart_data();
+    void memoTellsFitsApart();
 };
 
 void TestTitleLayout::initTestCase()
@@ -519,13 +522,92 @@ void TestTitleLayout::fitMatchesTheStepByStepSearch()
         QString::fromUcs4(U"\U0001F4A1"),
     };
     const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    QList<QTransform> oracles;
+    QList<bool> oraclesFitted;
     for (const QString& title : titles) {
         ShapeDrawData quick(start, title, font, 0);
         ShapeDrawData oracle(start, title, font, 0);
         const bool fitted = shape->fitTitle(&quick);
-        QCOMPARE(fitted, stepByStepFit(*shape, &oracle));
+        oraclesFitted.append(stepByStepFit(*shape, &oracle));
+        QCOMPARE(fitted, oraclesFitted.last());
         QVERIFY2(sameTransform(quick.transform(), oracle.transform()), qPrintable(title));
+        oracles.append(oracle.transform());
     }
+    // Inside a memo the titles share the areas of each size, and a title
+    // fitted again takes the remembered answer: both as the search finds.
+    const TitleFitMemo memo;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < titles.size(); ++i) {
+            ShapeDrawData kept(start, titles.at(i), font, 0);
+            QCOMPARE(shape->fitTitle(&kept), oraclesFitted.at(i));
+            QVERIFY2(sameTransform(kept.transform(), oracles.at(i)),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(titles.at(i))));
+        }
+    }
+}
+
+// Fits inside one memo that differ in one thing each (the font, the title,
+// the start, the shape, the title location, the fit option) each give what
+// they give without a memo.
+void TestTitleLayout::memoTellsFitsApart_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QTransform>("start");
+    QTest::addColumn<int>("location");
+    QTest::addColumn<int>("option");
+
+    const QString title = QStringLiteral("Plan the summer field trip");
+    const QFont font = Orbel::Test::pinnedTitleFont();
+    const QTransform start;
+    QTest::newRow("as it is") << "ellipse" << title << font << start << 0 << 1;
+    QTest::newRow("larger font") << "ellipse" << title << Orbel::Test::pinnedTitleFont(22) << start << 0 << 1;
+    QFont bold = font;
+    bold.setBold(true);
+    QTest::newRow("bold font") << "ellipse" << title << bold << start << 0 << 1;
+    QTest::newRow("other title") << "ellipse" << QStringLiteral("Plan the winter field trip") << font << start << 0
+                                 << 1;
+    QTest::newRow("longer title") << "ellipse" << title + QStringLiteral(" now") << font << start << 0 << 1;
+    QTest::newRow("wider start") << "ellipse" << title << font << QTransform::fromScale(3, 1) << 0 << 1;
+    QTest::newRow("sheared start") << "ellipse" << title << font << QTransform(1.0, 0.3, 0.2, 0.8, 0, 0) << 0
+                                   << 1;
+    QTest::newRow("other shape") << "star" << title << font << start << 0 << 1;
+    QTest::newRow("title underneath") << "ellipse" << title << font << start << 1 << 1;
+    QTest::newRow("single line") << "ellipse" << title << font << start << 0 << 3;
+}
+
+void TestTitleLayout::memoTellsFitsApart()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(QString, title);
+    QFETCH(QFont, font);
+    QFETCH(QTransform, start);
+    QFETCH(int, location);
+    QFETCH(int, option);
+
+    // The shapes outlive the memo, as a document's shapes outlive making
+    // its items.
+    const std::unique_ptr<Shape> ellipse = makeShape(QStringLiteral("ellipse"));
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const Shape& used = shapeName == QLatin1String("ellipse") ? *ellipse : *shape;
+
+    ShapeDrawData alone(start, title, font, location);
+    alone.setFitTitleOption(option);
+    const bool fittedAlone = used.fitTitle(&alone);
+
+    const TitleFitMemo memo;
+    // The first fit in the memo is the plain one, at every size a fit tries.
+    for (int scale : {1, 2, 4}) {
+        ShapeDrawData first(QTransform::fromScale(scale, scale), QStringLiteral("Plan the summer field trip"),
+                            Orbel::Test::pinnedTitleFont(), 0);
+        first.setFitTitleOption(1);
+        QVERIFY(ellipse->fitTitle(&first));
+    }
+    ShapeDrawData inMemo(start, title, font, location);
+    inMemo.setFitTitleOption(option);
+    QCOMPARE(used.fitTitle(&inMemo), fittedAlone);
+    QVERIFY(sameTransform(inMemo.transform(), alone.transform()));
 }
 
 #include "tst_titlelayout.moc"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <array>
+
+namespace Orbel::ShapeLib {
+
+class Shape;
+
+// While one is open on a thread, title fits on that thread remember what
+// they work out: the answer of each fit, and the title area of each shape
+// at each size tried. Ideas that share a shape and a start are then sized
+// through the same areas once, and ideas that also share title, font and
+// options are fitted once. Open one only over work during which no shape
+// changes, such as making the items of a whole document; a memo opened
+// inside another adds nothing, the outer one serves both.
+class TitleFitMemo
+{
+public:
+    TitleFitMemo();
+    ~TitleFitMemo();
+    TitleFitMemo(const TitleFitMemo&) = delete;
+    TitleFitMemo& operator=(const TitleFitMemo&) = delete;
+
+    // The memo open on this thread, or null.
+    static TitleFitMemo* active();
+
+    // Everything a fit reads: the shape, the drawing transform and its
+    // inverse (bit for bit), the shape's proportions for the data, title,
+    // font, title location and fit option.
+    struct FitKey
+    {
+        const Shape* shape = nullptr;
+        std::array<double, 19> numbers{};
+        QString text;
+        QFont font;
+        int location = 0;
+        int option = 0;
+
+        bool operator==(const FitKey& other) const;
+        friend size_t qHash(const FitKey& key, size_t seed);
+    };
+    struct Fit
+    {
+        bool fitted = false;
+        QTransform transform;
+    };
+
+    // A title area: the shape, the drawing transform and its inverse, and
+    // the rectangle it is laid out for, bit for bit.
+    struct AreaKey
+    {
+        const Shape* shape = nullptr;
+        std::array<double, 22> numbers{};
+
+        bool operator==(const AreaKey& other) const;
+        friend size_t qHash(const AreaKey& key, size_t seed);
+    };
+    // What the layout takes from a title area: whether it is empty, its
+    // bounds, and, once flattened, its polygon with the sums that place its
+    // centroid.
+    struct Area
+    {
+        bool empty = true;
+        QRectF bounds;
+        bool flattened = false;
+        QPolygonF polygon;
+        double crossSum = 0.0;
+        double ySum = 0.0;
+    };
+
+    static FitKey fitKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
+                         double aspectRatio, const QString& text, const QFont& font, int location, int option);
+    static AreaKey areaKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
+                           const QRectF& rect);
+
+    const Fit* findFit(const FitKey& key) const;
+    void rememberFit(const FitKey& key, const Fit& fit);
+    // The area kept for key, made (not yet flattened) when there is room.
+    // Null when the memo is full: the caller works it out itself.
+    Area* findArea(const AreaKey& key);
+    Area* addArea(const AreaKey& key);
+
+private:
+    TitleFitMemo* m_outer = nullptr;
+    QHash<FitKey, Fit> m_fits;
+    QHash<AreaKey, Area> m_areas;
+};
+
+} // namespace Orbel::ShapeLib
