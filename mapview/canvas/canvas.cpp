@@ -15,6 +15,7 @@
 #include "model/node/layerednode.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
+#include "shapes/titlefitmemo.h"
 #include "widgets/anim/coloranimation.h"
 #include "widgets/anim/variantanimation.h"
 #include "widgets/windows/mainwindow.h"
@@ -269,7 +270,12 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
     if (m_documentNode) {
         beginUpdate();
         m_sceneRectRecalcEnabled = false;
-        attachChildren(documentNode);
+        {
+            // No shape changes while the items are made: ideas that share a
+            // shape, a size or a whole title are fitted through one answer.
+            const ShapeLib::TitleFitMemo fits;
+            attachChildren(documentNode);
+        }
         m_sceneRectRecalcEnabled = true;
         endUpdate();
         recalculateSceneRect(false);
