@@ -19,6 +19,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -46,6 +47,7 @@
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 namespace Enums = Orbel::Global::Enums;
@@ -67,6 +69,18 @@ bool itemsSettled(const Canvas* canvas, const GeneratedMap& map)
             return false;
         const QPointF target = canvas->mapTo3D(QPointF(idea->position(0).x, idea->position(0).y));
         if (std::abs(item->pos().x() - target.x()) > 0.5 || std::abs(item->pos().y() - target.y()) > 0.5)
+            return false;
+    }
+    return true;
+}
+
+// Whether every link item is drawn from where its end items stand.
+bool linksFollow(const Canvas* canvas)
+{
+    for (const CanvasLinkNode* link : canvas->linkItems()) {
+        if (!link->hasEndItems() || !link->isVisible())
+            continue;
+        if (link->toCentre() != link->toItem()->pos())
             return false;
     }
     return true;
@@ -152,8 +166,11 @@ private slots:
             }
             ORBEL_CALLGRIND_STOP("command");
             command.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_START();
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
+            ORBEL_CALLGRIND_STOP("frames");
             settled.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QVERIFY(linksFollow(canvas));
 
             QElapsedTimer painting;
             painting.start();
