@@ -743,14 +743,23 @@ void CanvasIdeaNode::handleXYChanged(const QUuid&, int layer, const UIUtil::Vec2
     QPointF at;
     double depth = 1.0;
     mapDocumentPosition(at, depth);
-    beginGeometryChange();
-    if (1.0 / depth != zoom())
+    // Only a new perspective scale changes the item's bounds: a command
+    // moving thousands of ideas on a flat map re-files none of them in the
+    // scene's index here.
+    const bool rescale = 1.0 / depth != zoom();
+    if (rescale) {
+        beginGeometryChange();
         setZoom(1.0 / depth, true);
+    }
     if (!isSelected())
         setZValue(-depth);
+    const QRectF button = m_expandButtonRect;
     updateExpandButtonRect();
     m_effectiveScale = zoom() * ShapeDrawData::fontScale();
-    endGeometryChange();
+    if (rescale)
+        endGeometryChange();
+    else if (m_expandButtonRect != button)
+        update(boundingRect());
     // A stored position that is no number must not reach the scene index.
     if (finite(at))
         animateMoveTo(at);
@@ -819,8 +828,13 @@ void CanvasIdeaNode::stepMoveAnimation(const QPointF& at)
     setPos(at);
     const int layer = currentLayer();
     const bool shown = isShownOnLayer(layer);
-    if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeMovedTo(idea->id(), layer, at, shown); }))
+    if (IdeaMoveDriver::collectsLinks()) {
+        // A frame of the shared driver: the canvas measures once, after it.
+        if (Canvas* owner = tellsCanvas() ? canvas() : nullptr; owner && shown)
+            IdeaMoveDriver::deferCanvas(owner, idea->id(), layer, at);
+    } else if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeMovedTo(idea->id(), layer, at, shown); })) {
         return;
+    }
     emit movedTo(idea->id(), layer, at, shown);
     if (CanvasTitleEdit* editor = titleEdit(); editor && editor->isVisible())
         ensureVisible(QRectF(editor->pos(), QSizeF(100, 100)), 50, 50);

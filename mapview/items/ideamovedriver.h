@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QPointer>
+#include <QUuid>
 
 #include <vector>
 
@@ -14,6 +15,7 @@ class VariantAnimation;
 
 namespace Orbel::MMView {
 
+class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
 
@@ -41,6 +43,9 @@ public:
     // end of the frame (toEnd: its to-idea moved).
     static bool collectsLinks();
     static void deferLink(CanvasLinkNode* link, int layer, bool toEnd);
+    // Likewise the canvas hears once per frame that shown items moved (it
+    // measures what moved then), naming the last one.
+    static void deferCanvas(Canvas* canvas, const QUuid& id, int layer, const QPointF& at);
 
     int duration() const override { return -1; }
 
@@ -51,6 +56,7 @@ private:
     IdeaMoveDriver();
     void dropFinishedMoves();
     void followLinks();
+    void tellCanvases();
 
     struct Move
     {
@@ -71,7 +77,15 @@ private:
 
     std::vector<Move> m_moves;
     QHash<const CanvasIdeaNode*, size_t> m_moveIndex;
+    struct PendingCanvas
+    {
+        QPointer<Canvas> canvas;
+        QUuid id;
+        int layer = 0;
+        QPointF at;
+    };
     std::vector<PendingLink> m_links;
+    std::vector<PendingCanvas> m_canvases;
     QHash<const CanvasLinkNode*, size_t> m_linkIndex;
     bool m_inFrame = false;
     bool m_starting = false;
