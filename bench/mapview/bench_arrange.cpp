@@ -7,7 +7,10 @@
 //   canvas update and selection-change brackets, the canvas refit held),
 //   with the move bounce switched off. Timed to the end of the command (every
 //   idea item has its new target) and, beside it, until every item's move
-//   animation has settled on the new place; then one full paint of the view.
+//   animation has settled on the new place (every link item then drawn from
+//   where its end items stand); then one full paint of the view. Under
+//   callgrind the marks "command" and "frames" (the animation until settled)
+//   measure each part.
 // Printed: both times, the ratio against the baseline (goal <= 1.5) and the
 // paint time. ORBEL_BENCH_IDEAS scales the map down.
 #include "app/containerimpl.h"
