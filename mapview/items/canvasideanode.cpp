@@ -743,23 +743,14 @@ void CanvasIdeaNode::handleXYChanged(const QUuid&, int layer, const UIUtil::Vec2
     QPointF at;
     double depth = 1.0;
     mapDocumentPosition(at, depth);
-    // Only a new perspective scale changes the item's bounds: a command
-    // moving thousands of ideas on a flat map re-files none of them in the
-    // scene's index here.
-    const bool rescale = 1.0 / depth != zoom();
-    if (rescale) {
-        beginGeometryChange();
+    beginGeometryChange();
+    if (1.0 / depth != zoom())
         setZoom(1.0 / depth, true);
-    }
     if (!isSelected())
         setZValue(-depth);
-    const QRectF button = m_expandButtonRect;
     updateExpandButtonRect();
     m_effectiveScale = zoom() * ShapeDrawData::fontScale();
-    if (rescale)
-        endGeometryChange();
-    else if (m_expandButtonRect != button)
-        update(boundingRect());
+    endGeometryChange();
     // A stored position that is no number must not reach the scene index.
     if (finite(at))
         animateMoveTo(at);
