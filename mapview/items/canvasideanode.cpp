@@ -819,13 +819,8 @@ void CanvasIdeaNode::stepMoveAnimation(const QPointF& at)
     setPos(at);
     const int layer = currentLayer();
     const bool shown = isShownOnLayer(layer);
-    if (IdeaMoveDriver::collectsLinks()) {
-        // A frame of the shared driver: the canvas measures once, after it.
-        if (Canvas* owner = tellsCanvas() ? canvas() : nullptr; owner && shown)
-            IdeaMoveDriver::deferCanvas(owner, idea->id(), layer, at);
-    } else if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeMovedTo(idea->id(), layer, at, shown); })) {
+    if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeMovedTo(idea->id(), layer, at, shown); }))
         return;
-    }
     emit movedTo(idea->id(), layer, at, shown);
     if (CanvasTitleEdit* editor = titleEdit(); editor && editor->isVisible())
         ensureVisible(QRectF(editor->pos(), QSizeF(100, 100)), 50, 50);

@@ -1,6 +1,5 @@
 #include "mapview/items/ideamovedriver.h"
 
-#include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "widgets/anim/variantanimation.h"
@@ -75,20 +74,6 @@ void IdeaMoveDriver::deferLink(CanvasLinkNode* link, int layer, bool toEnd)
     driver->m_links.push_back({ link, layer, toEnd });
 }
 
-void IdeaMoveDriver::deferCanvas(Canvas* canvas, const QUuid& id, int layer, const QPointF& at)
-{
-    std::vector<PendingCanvas>& canvases = instance()->m_canvases;
-    for (PendingCanvas& pending : canvases) {
-        if (pending.canvas == canvas) {
-            pending.id = id;
-            pending.layer = layer;
-            pending.at = at;
-            return;
-        }
-    }
-    canvases.push_back({ canvas, id, layer, at });
-}
-
 void IdeaMoveDriver::updateCurrentTime(int currentTime)
 {
     m_inFrame = true;
@@ -127,7 +112,6 @@ void IdeaMoveDriver::updateCurrentTime(int currentTime)
     m_inFrame = false;
     dropFinishedMoves();
     followLinks();
-    tellCanvases();
     // The first frame of a start comes before the first move is in.
     if (m_moves.empty() && !m_starting)
         stop();
@@ -168,17 +152,6 @@ void IdeaMoveDriver::followLinks()
             link->handleToMovedTo(QUuid(), pending.layer, QPointF(), true);
         else
             link->handleFromMovedTo(QUuid(), pending.layer, QPointF(), true);
-    }
-}
-
-void IdeaMoveDriver::tellCanvases()
-{
-    // After the links: the canvas measures the moved links as well.
-    std::vector<PendingCanvas> canvases;
-    canvases.swap(m_canvases);
-    for (const PendingCanvas& pending : canvases) {
-        if (Canvas* canvas = pending.canvas.data())
-            canvas->handleCanvasIdeaNodeMovedTo(pending.id, pending.layer, pending.at, true);
     }
 }
 

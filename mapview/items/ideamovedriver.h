@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QPointF>
 #include <QPointer>
-#include <QUuid>
 
 #include <vector>
 
@@ -15,7 +14,6 @@ class VariantAnimation;
 
 namespace Orbel::MMView {
 
-class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
 
@@ -43,9 +41,6 @@ public:
     // end of the frame (toEnd: its to-idea moved).
     static bool collectsLinks();
     static void deferLink(CanvasLinkNode* link, int layer, bool toEnd);
-    // Likewise the canvas hears once per frame that shown items moved (it
-    // measures what moved then), naming the last one.
-    static void deferCanvas(Canvas* canvas, const QUuid& id, int layer, const QPointF& at);
 
     int duration() const override { return -1; }
 
@@ -56,7 +51,6 @@ private:
     IdeaMoveDriver();
     void dropFinishedMoves();
     void followLinks();
-    void tellCanvases();
 
     struct Move
     {
@@ -77,15 +71,7 @@ private:
 
     std::vector<Move> m_moves;
     QHash<const CanvasIdeaNode*, size_t> m_moveIndex;
-    struct PendingCanvas
-    {
-        QPointer<Canvas> canvas;
-        QUuid id;
-        int layer = 0;
-        QPointF at;
-    };
     std::vector<PendingLink> m_links;
-    std::vector<PendingCanvas> m_canvases;
     QHash<const CanvasLinkNode*, size_t> m_linkIndex;
     bool m_inFrame = false;
     bool m_starting = false;
