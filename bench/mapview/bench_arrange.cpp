@@ -7,7 +7,10 @@
 //   canvas update and selection-change brackets, the canvas refit held),
 //   with the move bounce switched off. Timed to the end of the command (every
 //   idea item has its new target) and, beside it, until every item's move
-//   animation has settled on the new place; then one full paint of the view.
+//   animation has settled on the new place (every link item then drawn from
+//   where its end items stand); then one full paint of the view. Under
+//   callgrind the marks "command" and "frames" (the animation until settled)
+//   measure each part.
 // Printed: both times, the ratio against the baseline (goal <= 1.5) and the
 // paint time. ORBEL_BENCH_IDEAS scales the map down.
 #include "app/containerimpl.h"
@@ -19,6 +22,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -46,6 +50,7 @@
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::GeneratedMap;
 namespace Enums = Orbel::Global::Enums;
@@ -67,6 +72,18 @@ bool itemsSettled(const Canvas* canvas, const GeneratedMap& map)
             return false;
         const QPointF target = canvas->mapTo3D(QPointF(idea->position(0).x, idea->position(0).y));
         if (std::abs(item->pos().x() - target.x()) > 0.5 || std::abs(item->pos().y() - target.y()) > 0.5)
+            return false;
+    }
+    return true;
+}
+
+// Whether every link item is drawn from where its end items stand.
+bool linksFollow(const Canvas* canvas)
+{
+    for (const CanvasLinkNode* link : canvas->linkItems()) {
+        if (!link->hasEndItems() || !link->isVisible())
+            continue;
+        if (link->toCentre() != link->toItem()->pos())
             return false;
     }
     return true;
@@ -152,8 +169,11 @@ private slots:
             }
             ORBEL_CALLGRIND_STOP("command");
             command.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_START();
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
+            ORBEL_CALLGRIND_STOP("frames");
             settled.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QVERIFY(linksFollow(canvas));
 
             QElapsedTimer painting;
             painting.start();

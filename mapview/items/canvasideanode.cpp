@@ -12,6 +12,7 @@
 #include "mapview/items/canvasideatitleedit.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
+#include "mapview/items/ideamovedriver.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -782,7 +783,6 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
             connect(m_moveAnimation.get(), &UIUtil::VariantAnimation::stopped, m_canvas.data(),
                     &Canvas::ideaMoveAnimationFinished);
     }
-    m_moveAnimation->stop();
     // A command moves thousands of ideas: the curve is set when it changes.
     if (made || bounce != m_moveAnimationBounces) {
         m_moveAnimationBounces = bounce;
@@ -796,17 +796,22 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
             m_moveAnimation->setDuration(250);
         }
     }
-    m_moveAnimation->setStartValue(from);
-    m_moveAnimation->setEndValue(target);
-    m_moveAnimation->start();
+    // The item's animation says that the move runs; the shared driver times
+    // it with every other moving item and steps the item once a frame.
+    IdeaMoveDriver::instance()->startMove(this, m_moveAnimation.get(), from, target, bounce);
 }
 
 void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant& value)
 {
+    if (value.canConvert<QPointF>())
+        stepMoveAnimation(value.toPointF());
+}
+
+void CanvasIdeaNode::stepMoveAnimation(const QPointF& at)
+{
     Document::IdeaNode* idea = ideaNode();
-    if (!isLive() || m_localMoveActive || !isMoveAnimationRunning() || !value.canConvert<QPointF>())
+    if (!isLive() || m_localMoveActive || !isMoveAnimationRunning())
         return;
-    const QPointF at = value.toPointF();
     // The first value of every run is where the item stands.
     const QPointF now = pos();
     if (!finite(at) || (at.x() == now.x() && at.y() == now.y()))

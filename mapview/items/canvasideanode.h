@@ -143,6 +143,9 @@ public:
     bool isMoveAnimationRunning() const;
     // The next move to a new position is made at once.
     void setJumpToNextPosition(bool jump) { m_jumpToNextPosition = jump; }
+    // One frame of the move animation: the item stands at `at` (the shared
+    // move driver steps every moving item once a frame).
+    void stepMoveAnimation(const QPointF& at);
 
     // Local moves: the item moves on screen only; ending the move writes its
     // flat position into the idea and commits the idea's pending rotation.

@@ -8,6 +8,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinktitle.h"
+#include "mapview/items/ideamovedriver.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
@@ -189,7 +190,15 @@ void CanvasLinkNode::handleMoved(const QUuid&, int layer)
 
 void CanvasLinkNode::handleFromMovedTo(const QUuid&, int layer, const QPointF&, bool)
 {
-    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || inputsUnchanged())
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer())
+        return;
+    // While a frame of the move animations moves the ideas, the link is
+    // rebuilt once at its end, not once per moving end.
+    if (IdeaMoveDriver::collectsLinks()) {
+        IdeaMoveDriver::deferLink(this, layer, false);
+        return;
+    }
+    if (inputsUnchanged())
         return;
     const GeometryChange change(this);
     updateGeometry(true);
@@ -198,7 +207,13 @@ void CanvasLinkNode::handleFromMovedTo(const QUuid&, int layer, const QPointF&, 
 void CanvasLinkNode::handleToMovedTo(const QUuid&, int layer, const QPointF&, bool)
 {
     Canvas* owner = canvas();
-    if (!isLive() || layerTransitionRunning() || layer != currentLayer() || inputsUnchanged())
+    if (!isLive() || layerTransitionRunning() || layer != currentLayer())
+        return;
+    if (IdeaMoveDriver::collectsLinks()) {
+        IdeaMoveDriver::deferLink(this, layer, true);
+        return;
+    }
+    if (inputsUnchanged())
         return;
     const Document::LinkNode* link = m_linkNode.data();
     const Document::IdeaNode* from = link->constFromIdea();
