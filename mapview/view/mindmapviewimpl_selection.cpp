@@ -47,6 +47,23 @@ enum class Kinds {
     IdeasAndLinks,
 };
 
+// Reads the entry (idea or link, one of them set) into common when it is of
+// the kinds read; false once the values differ.
+template <typename Value, typename Read>
+bool takeCommon(Common<Value>& common, Kinds kinds, Document::DrawableNode* idea, Document::DrawableNode* link,
+                Read& read)
+{
+    Document::DrawableNode* drawable = kinds != Kinds::Links ? idea : nullptr;
+    if (!drawable && kinds != Kinds::Ideas)
+        drawable = link;
+    if (!drawable)
+        return true;
+    Value value{};
+    if (read(drawable, value))
+        common.take(value);
+    return !common.mixed;
+}
+
 // Walks the selection list and reads each entry of the kinds; stops at the
 // first difference. read(node) returns false to pass an entry over.
 template <typename Value, typename Read>
@@ -54,17 +71,9 @@ Common<Value> commonValue(const Document::LayeredNode* documentNode, Kinds kinds
 {
     Common<Value> common;
     forEachSelected(documentNode, [&](Document::Node* node) {
-        Document::DrawableNode* drawable = nullptr;
-        if (kinds != Kinds::Links)
-            drawable = Document::ideaNodeCast(node);
-        if (!drawable && kinds != Kinds::Ideas)
-            drawable = Document::linkNodeCast(node);
-        if (!drawable)
-            return true;
-        Value value{};
-        if (read(drawable, value))
-            common.take(value);
-        return !common.mixed;
+        Document::DrawableNode* idea = kinds != Kinds::Links ? Document::ideaNodeCast(node) : nullptr;
+        Document::DrawableNode* link = !idea && kinds != Kinds::Ideas ? Document::linkNodeCast(node) : nullptr;
+        return takeCommon(common, kinds, idea, link, read);
     });
     return common;
 }
@@ -104,17 +113,7 @@ Common<Value> countedCommonValue(const Document::LayeredNode* documentNode, int 
     Common<Value> common;
     anyCounted = walkCounted(documentNode, layer, counted,
                              [&](Document::DrawableNode* idea, Document::DrawableNode* link) {
-                                 Document::DrawableNode* drawable = nullptr;
-                                 if (kinds != Kinds::Links)
-                                     drawable = idea;
-                                 if (!drawable && kinds != Kinds::Ideas)
-                                     drawable = link;
-                                 if (!drawable)
-                                     return true;
-                                 Value value{};
-                                 if (read(drawable, value))
-                                     common.take(value);
-                                 return !common.mixed;
+                                 return takeCommon(common, kinds, idea, link, read);
                              });
     return common;
 }
