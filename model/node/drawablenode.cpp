@@ -986,23 +986,8 @@ void DrawableNode::updateSpelling()
     if (!marking) {
         // Nothing is marked: escaping goes character by character, so the
         // whole title escaped at once equals its word pieces escaped one by
-        // one. Written into one buffer, as every idea builds its tip when it
-        // becomes active; the four characters QString::toHtmlEscaped escapes.
-        tip.reserve(text.size() + 16);
-        tip += QLatin1String("<b>");
-        for (const QChar c : text) {
-            if (c == u'<')
-                tip += QLatin1String("&lt;");
-            else if (c == u'>')
-                tip += QLatin1String("&gt;");
-            else if (c == u'&')
-                tip += QLatin1String("&amp;");
-            else if (c == u'"')
-                tip += QLatin1String("&quot;");
-            else
-                tip += c;
-        }
-        tip += QLatin1String("</b><br>\n");
+        // one, without a word finder for every idea that becomes active.
+        tip = QLatin1String("<b>") + text.toHtmlEscaped() + QLatin1String("</b><br>\n");
     } else {
         tip = QStringLiteral("<b>");
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
