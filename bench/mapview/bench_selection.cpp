@@ -98,6 +98,22 @@ private:
     // Keeps the refresh's answers from being optimised away.
     qint64 m_sink = 0;
 
+    // A press on an idea that is not selected, from an empty selection: the
+    // scene clears its selection and selects the item, which selects the
+    // idea. Returns the milliseconds; m_refreshes counts the refreshes.
+    double clickThroughItem(Orbel::MMView::CanvasIdeaNode* item, const char* mark)
+    {
+        m_map->document()->documentNode()->selectNodesById({}, true);
+        m_refreshes = 0;
+        QElapsedTimer timer;
+        timer.start();
+        ORBEL_CALLGRIND_START();
+        m_view->canvas()->clearSelection();
+        item->setSelected(true);
+        ORBEL_CALLGRIND_STOP(mark);
+        return Orbel::Bench::elapsedMs(timer);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -155,17 +171,7 @@ private slots:
             Orbel::MMView::CanvasIdeaNode* item = canvas->canvasItemForId(idea);
             QVERIFY(item);
 
-            // A press on an idea that is not selected: the scene clears its
-            // selection and selects the item, which selects the idea.
-            documentNode->selectNodesById({}, true);
-            m_refreshes = 0;
-            QElapsedTimer timer;
-            timer.start();
-            ORBEL_CALLGRIND_START();
-            canvas->clearSelection();
-            item->setSelected(true);
-            ORBEL_CALLGRIND_STOP("click");
-            view.push_back(Orbel::Bench::elapsedMs(timer));
+            view.push_back(clickThroughItem(item, "click"));
             QCOMPARE(m_refreshes, 1);
             QCOMPARE(documentNode->selectionCount(), 1);
             QVERIFY(idea->isSelected());
@@ -174,7 +180,8 @@ private slots:
             // runs it, shown for comparison only.
             documentNode->selectNodesById({}, true);
             m_refreshes = 0;
-            timer.restart();
+            QElapsedTimer timer;
+            timer.start();
             idea->setSelected(true, true);
             exclusive.push_back(Orbel::Bench::elapsedMs(timer));
             QCOMPARE(m_refreshes, 1);
@@ -221,15 +228,7 @@ private slots:
             IdeaNode* idea = ideas[size_t(round * 997 + 1) % ideas.size()];
             Orbel::MMView::CanvasIdeaNode* item = canvas->canvasItemForId(idea);
             QVERIFY(item);
-            documentNode->selectNodesById({}, true);
-            m_refreshes = 0;
-            QElapsedTimer timer;
-            timer.start();
-            ORBEL_CALLGRIND_START();
-            canvas->clearSelection();
-            item->setSelected(true);
-            ORBEL_CALLGRIND_STOP("click after select-all");
-            view.push_back(Orbel::Bench::elapsedMs(timer));
+            view.push_back(clickThroughItem(item, "click after select-all"));
             QCOMPARE(m_refreshes, 1);
             QCOMPARE(m_view->selectedIdeaCount(), 1);
         }
