@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontComboBox>
+#include <QHash>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMap>
@@ -153,6 +154,95 @@ bool isActionKind(int kind)
     return kind == Kind::PlainAction || kind == Kind::ColorAction || kind == Kind::TextColorAction;
 }
 
+// The hints of filled permanent pages by the text of their inputs
+// (RibbonManager::pageInputs), for the pages of later windows that wait.
+// A text that once gave two different hints never lets a page wait.
+struct KnownHints
+{
+    QSize hint;
+    QSize minimum;
+    bool steady = true;
+};
+
+QHash<QString, KnownHints>& knownPageHints()
+{
+    static QHash<QString, KnownHints> known;
+    return known;
+}
+
+constexpr qsizetype KnownHintsCap = 256;
+
+void rememberPageHints(const QString& inputs, const RibbonLib::RibbonPage* page)
+{
+    QHash<QString, KnownHints>& known = knownPageHints();
+    // Measured polished, as the window measures it once shown.
+    page->ensurePolished();
+    const QSize hint = page->sizeHint();
+    const QSize minimum = page->minimumSizeHint();
+    const auto it = known.find(inputs);
+    if (it != known.end()) {
+        if (it->hint != hint || it->minimum != minimum)
+            it->steady = false;
+        return;
+    }
+    if (known.size() >= KnownHintsCap)
+        known.clear();
+    // A page whose height follows its width cannot answer for it.
+    known.insert(inputs, KnownHints{hint, minimum, !page->hasHeightForWidth()});
+}
+
+// The texts of a page's actions when the ribbon was built.
+QHash<const QAction*, QString> actionTexts(const QList<QPointer<QObject>>& objects)
+{
+    QHash<const QAction*, QString> texts;
+    for (const QPointer<QObject>& object : objects) {
+        if (auto* action = qobject_cast<QAction*>(object.data()))
+            texts.insert(action, action->text());
+    }
+    return texts;
+}
+
+// A page filled after one of its actions changed its text: its buttons keep
+// the key texts they would have had from the window's start, as in a page
+// filled at once (the collapsed form takes its section's title).
+void keepKeyTexts(const RibbonLib::RibbonPage* page, const QHash<const QAction*, QString>& texts)
+{
+    if (!page)
+        return;
+    QSet<const RibbonLib::RibbonButton*> collapsed;
+    for (const auto& section : page->sections()) {
+        if (section)
+            collapsed.insert(section->collapsedButton());
+    }
+    const auto buttons = page->findChildren<RibbonLib::RibbonButton*>();
+    for (RibbonLib::RibbonButton* button : buttons) {
+        const QAction* action = button->action();
+        const auto it = action ? texts.find(action) : texts.cend();
+        if (it != texts.cend() && !collapsed.contains(button) && button->keyText() == action->text())
+            button->setKeyText(it.value());
+    }
+}
+
+// The keys whose actions a menu button renames (one with an action at its
+// head; the entries that are actions).
+QSet<QString> menuEntryKeys(const QList<RibbonSpec>& specs, const OrbelBase::UIWidgetRegistry* registry)
+{
+    const auto isAction = [registry](const QString& key) {
+        return isActionKind(registry->kindByKey(key)) && qobject_cast<QAction*>(registry->widgetByKey(key));
+    };
+    QSet<QString> keys;
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        if (spec.form != RibbonSpec::Menu || !allFeaturesEnabled(item->features) || !isAction(spec.head))
+            continue;
+        for (const QString& token : spec.tokens) {
+            if (isAction(token))
+                keys.insert(token);
+        }
+    }
+    return keys;
+}
+
 } // namespace
 
 void RibbonManager::buildRibbon(int pass, QMainWindow* window)
@@ -279,8 +369,54 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item)
         specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
     const QSet<QString> late = pagesToFillLate(specs);
-    const PageTest now = [&late](const QString& page) { return !late.contains(page); };
-    buildSections(ribbon, now, keyTable(now, specs), specs);
+    // Permanent pages out of sight wait too where a page filled from the
+    // same inputs told their hints before (most of a window's cost is
+    // styling and measuring the widgets of pages nobody looks at yet).
+    QHash<QString, QString> inputsOfPage;
+    QHash<QString, KnownHints> waiting;
+    const QSet<QString> renamed = menuEntryKeys(specs, registry);
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        const QString key = QString::fromLatin1(page->key);
+        const RibbonLib::RibbonPage* widget = ribbon->pageByName(key);
+        if (page->contextual || !widget || widget == ribbon->currentPage())
+            continue;
+        const QString inputs = pageInputs(key, ribbon, specs, renamed);
+        if (inputs.isEmpty())
+            continue;
+        inputsOfPage.insert(key, inputs);
+        const KnownHints known = knownPageHints().value(inputs, KnownHints{{}, {}, false});
+        if (s_fillPagesLate && known.steady)
+            waiting.insert(key, known);
+    }
+    const PageTest now = [&late, &waiting](const QString& page) {
+        return !late.contains(page) && !waiting.contains(page);
+    };
+    const PageTest waits = [&waiting](const QString& page) { return waiting.contains(page); };
+    buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs), specs,
+                  waits);
+    for (auto it = inputsOfPage.cbegin(); it != inputsOfPage.cend(); ++it) {
+        if (!waiting.contains(it.key()))
+            rememberPageHints(it.value(), ribbon->pageByName(it.key()));
+    }
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        const QString page = it.key();
+        const PageTest only = [page](const QString& other) { return other == page; };
+        const QPointer<RibbonManager> guard(this);
+        const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
+        const KeyTable keys = keyTable(only, specs);
+        QList<QPointer<QObject>> objects;
+        for (const KeyEntry& entry : keys)
+            objects.append(entry.object);
+        // The menu entries were renamed above, at their place in the order.
+        ribbon->setWaitingPage(
+            page, it->hint, it->minimum, [guard, guardedRibbon, only, specs, keys, page, texts = actionTexts(objects)] {
+                if (!guard || !guardedRibbon)
+                    return;
+                guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
+                keepKeyTexts(guardedRibbon->pageByName(page), texts);
+            });
+        fillOnActionChange(ribbon, page, keys);
+    }
     for (const QString& page : late) {
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
@@ -365,15 +501,93 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
     return late;
 }
 
+QString RibbonManager::pageInputs(const QString& page, const RibbonLib::Ribbon* ribbon, const ItemSpecs& specs,
+                                  const QSet<QString>& renamedKeys) const
+{
+    const RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
+    if (!widget)
+        return {};
+    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    QString inputs = widget->lookEnvironment();
+    const auto addKey = [&inputs, registry](const QString& key) {
+        const int kind = registry->kindByKey(key);
+        QObject* object = key.isEmpty() ? nullptr : registry->widgetByKey(key);
+        inputs += QStringLiteral("|k:%1:%2").arg(key).arg(kind);
+        if (!object)
+            return true;
+        auto* action = qobject_cast<QAction*>(object);
+        if (!action)
+            return false;
+        inputs += QStringLiteral(":%1:%2:%3").arg(action->text()).arg(action->icon().isNull()).arg(action->isCheckable());
+        return true;
+    };
+    QSet<QString> sections;
+    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+        if (QLatin1String(def->page) != page || !anyFeatureEnabled(def->features))
+            continue;
+        sections.insert(QString::fromLatin1(def->section));
+        inputs += QStringLiteral("|s:%1:%2:").arg(QLatin1String(def->section),
+                                                  def->title[0] ? QCoreApplication::translate(
+                                                                      "Orbel::RibbonMan::RibbonManager", def->title)
+                                                                : QString());
+        if (def->launcher[0] && !addKey(QString::fromLatin1(def->launcher)))
+            return {};
+    }
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        if (!sections.contains(QString::fromLatin1(item->section)) || !allFeaturesEnabled(item->features))
+            continue;
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        inputs += QStringLiteral("|i:%1:%2:%3").arg(QLatin1String(item->section)).arg(item->large).arg(
+            QLatin1String(item->spec));
+        QStringList buttonKeys = spec.form == RibbonSpec::Menu ? QStringList{spec.head} : spec.tokens;
+        for (const QString& key : std::as_const(buttonKeys)) {
+            if (renamedKeys.contains(key))
+                return {};
+        }
+        if (spec.form == RibbonSpec::Menu)
+            buttonKeys.append(spec.tokens);
+        for (const QString& key : std::as_const(buttonKeys)) {
+            if (!addKey(key))
+                return {};
+        }
+    }
+    return inputs;
+}
+
+void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys) const
+{
+    RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
+    for (const KeyEntry& entry : keys) {
+        auto* action = qobject_cast<QAction*>(entry.object);
+        if (!action)
+            continue;
+        const QString text = action->text();
+        const bool noIcon = action->icon().isNull();
+        const bool checkable = action->isCheckable();
+        const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
+        connect(action, &QAction::changed, widget, [guardedRibbon, page, action, text, noIcon, checkable] {
+            if (guardedRibbon && !guardedRibbon->isPageFilled(page)
+                && (action->text() != text || action->icon().isNull() != noIcon
+                    || action->isCheckable() != checkable))
+                guardedRibbon->fillPage(page);
+        });
+    }
+}
+
 // Steps 10-12 for the pages the test takes, each in the tables' order.
 void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
-                                  const ItemSpecs& specs)
+                                  const ItemSpecs& specs, const PageTest& renamesOnly, bool renameEntries)
 {
     // 10: the sections.
     QHash<QString, RibbonLib::RibbonSection*> sections;
+    QSet<QString> renamingSections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
         const QString page = QString::fromLatin1(def->page);
-        if (!anyFeatureEnabled(def->features) || !takesPage(page))
+        if (!anyFeatureEnabled(def->features))
+            continue;
+        if (renamesOnly && renamesOnly(page) && ribbon->pageByName(page))
+            renamingSections.insert(QString::fromLatin1(def->section));
+        if (!takesPage(page))
             continue;
         const QString title =
             def->title[0] ? QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title) : QString();
@@ -395,10 +609,13 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
             continue;
         const QString sectionKey = QString::fromLatin1(item->section);
         RibbonLib::RibbonSection* section = sections.value(sectionKey);
-        if (!section)
+        if (!section) {
+            if (renamingSections.contains(sectionKey))
+                renameMenuEntries(specs.at(item - ribbonItemDefs), keys);
             continue;
+        }
         ++itemCount[sectionKey];
-        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys);
+        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys, renameEntries);
     }
 
     // 12: collapsed forms of the sections that received rows.
@@ -409,7 +626,7 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
 }
 
 void RibbonManager::placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section,
-                              const KeyTable& keys)
+                              const KeyTable& keys, bool renameEntries)
 {
     const auto kindOf = [&keys](const QString& key) { return keys.value(key).kind; };
     const auto objectOf = [&keys](const QString& key) -> QObject* { return keys.value(key).object; };
@@ -578,14 +795,28 @@ void RibbonManager::placeItem(const RibbonSpec& spec, bool large, RibbonLib::Rib
         if (!head || !isActionKind(headKind))
             return;
         auto* menu = new QMenu(head->text(), section);
+        if (renameEntries)
+            renameMenuEntries(spec, keys);
         for (const QString& token : spec.tokens) {
             auto* entry = qobject_cast<QAction*>(objectOf(token));
             if (!entry || !isActionKind(kindOf(token)))
                 continue;
-            entry->setText(withoutAmpersands(entry->text()));
             menu->addAction(entry);
         }
         section->addMenuButton(menu, head, head->icon(), head->text(), spec.defaultAction, spec.defaultMenu);
+    }
+}
+
+void RibbonManager::renameMenuEntries(const RibbonSpec& spec, const KeyTable& keys) const
+{
+    // A menu button shows its entries without mnemonics.
+    if (spec.form != RibbonSpec::Menu || !qobject_cast<QAction*>(keys.value(spec.head).object)
+        || !isActionKind(keys.value(spec.head).kind))
+        return;
+    for (const QString& token : spec.tokens) {
+        auto* entry = qobject_cast<QAction*>(keys.value(token).object);
+        if (entry && isActionKind(keys.value(token).kind))
+            entry->setText(withoutAmpersands(entry->text()));
     }
 }
 

@@ -113,9 +113,22 @@ private:
     using ItemSpecs = QList<RibbonSpec>;
     KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs) const;
     QSet<QString> pagesToFillLate(const ItemSpecs& specs) const;
+    // Builds the sections of the pages the test takes; for the pages of
+    // renamesOnly only the renaming of the menu entries runs, at its place
+    // in the tables' order (a page filled later then finds the same texts).
     void buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
-                       const ItemSpecs& specs);
-    void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys);
+                       const ItemSpecs& specs, const PageTest& renamesOnly = {}, bool renameEntries = true);
+    void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys,
+                   bool renameEntries);
+    // Everything a permanent page's hints depend on, as one text; empty
+    // where the page cannot wait (a registered widget, or a button whose
+    // action a menu renames).
+    QString pageInputs(const QString& page, const RibbonLib::Ribbon* ribbon, const ItemSpecs& specs,
+                       const QSet<QString>& renamedKeys) const;
+    // A waiting page is filled as soon as one of its actions changes in a
+    // way its hints may follow.
+    void fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys) const;
+    void renameMenuEntries(const RibbonSpec& spec, const KeyTable& keys) const;
 
     QPointer<QObject> m_currentRibbonView;
     QList<QPointer<QWidget>> m_mirrorComboBoxes;
