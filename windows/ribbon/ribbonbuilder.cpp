@@ -375,12 +375,16 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     QHash<QString, QString> inputsOfPage;
     QHash<QString, KnownHints> waiting;
     const QSet<QString> renamed = menuEntryKeys(specs, registry);
+    // What the registry holds for every key of the tables, read once.
+    const KeyTable allKeys = keyTable([](const QString&) { return true; }, specs);
+
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         const QString key = QString::fromLatin1(page->key);
         const RibbonLib::RibbonPage* widget = ribbon->pageByName(key);
         if (page->contextual || !widget || widget == ribbon->currentPage())
             continue;
-        const QString inputs = pageInputs(key, ribbon, specs, renamed);
+        const QString pageEnvironment = widget->lookEnvironment();
+        const QString inputs = pageInputs(key, pageEnvironment, specs, renamed, allKeys);
         if (inputs.isEmpty())
             continue;
         inputsOfPage.insert(key, inputs);
@@ -392,8 +396,8 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         return !late.contains(page) && !waiting.contains(page);
     };
     const PageTest waits = [&waiting](const QString& page) { return waiting.contains(page); };
-    buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs), specs,
-                  waits);
+    buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs, &allKeys),
+                  specs, waits);
     for (auto it = inputsOfPage.cbegin(); it != inputsOfPage.cend(); ++it) {
         if (!waiting.contains(it.key()))
             rememberPageHints(it.value(), ribbon->pageByName(it.key()));
@@ -403,7 +407,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        const KeyTable keys = keyTable(only, specs);
+        const KeyTable keys = keyTable(only, specs, &allKeys);
         QList<QPointer<QObject>> objects;
         for (const KeyEntry& entry : keys)
             objects.append(entry.object);
@@ -421,7 +425,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys = keyTable(only, specs)] {
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys = keyTable(only, specs, &allKeys)] {
             if (guard && guardedRibbon)
                 guard->buildSections(guardedRibbon, only, keys, specs);
         });
@@ -433,13 +437,15 @@ void RibbonManager::setFillPagesLate(bool late)
     s_fillPagesLate = late;
 }
 
-RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const ItemSpecs& specs) const
+RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const ItemSpecs& specs,
+                                                const KeyTable* from) const
 {
     OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
     KeyTable keys;
-    const auto take = [&keys, registry](const QString& key) {
-        if (!key.isEmpty() && !keys.contains(key))
-            keys.insert(key, KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
+    const auto take = [&keys, registry, from](const QString& key) {
+        if (key.isEmpty() || keys.contains(key))
+            return;
+        keys.insert(key, from ? from->value(key) : KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
     };
     QHash<QString, QString> pageOfSection;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
@@ -501,24 +507,20 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
     return late;
 }
 
-QString RibbonManager::pageInputs(const QString& page, const RibbonLib::Ribbon* ribbon, const ItemSpecs& specs,
-                                  const QSet<QString>& renamedKeys) const
+QString RibbonManager::pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
+                                  const QSet<QString>& renamedKeys, const KeyTable& keys) const
 {
-    const RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
-    if (!widget)
-        return {};
-    OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
-    QString inputs = widget->lookEnvironment();
-    const auto addKey = [&inputs, registry](const QString& key) {
-        const int kind = registry->kindByKey(key);
-        QObject* object = key.isEmpty() ? nullptr : registry->widgetByKey(key);
-        inputs += QStringLiteral("|k:%1:%2").arg(key).arg(kind);
-        if (!object)
+    QString inputs = environment;
+    const auto addKey = [&inputs, &keys](const QString& key) {
+        const KeyEntry entry = keys.value(key);
+        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(entry.kind);
+        if (!entry.object)
             return true;
-        auto* action = qobject_cast<QAction*>(object);
+        auto* action = qobject_cast<QAction*>(entry.object.data());
         if (!action)
             return false;
-        inputs += QStringLiteral(":%1:%2:%3").arg(action->text()).arg(action->icon().isNull()).arg(action->isCheckable());
+        inputs += QLatin1Char(':') + action->text() + QLatin1Char(action->icon().isNull() ? '0' : '1')
+            + QLatin1Char(action->isCheckable() ? '1' : '0');
         return true;
     };
     QSet<QString> sections;
@@ -526,10 +528,9 @@ QString RibbonManager::pageInputs(const QString& page, const RibbonLib::Ribbon* 
         if (QLatin1String(def->page) != page || !anyFeatureEnabled(def->features))
             continue;
         sections.insert(QString::fromLatin1(def->section));
-        inputs += QStringLiteral("|s:%1:%2:").arg(QLatin1String(def->section),
-                                                  def->title[0] ? QCoreApplication::translate(
-                                                                      "Orbel::RibbonMan::RibbonManager", def->title)
-                                                                : QString());
+        inputs += QLatin1String("|s:") + QLatin1String(def->section) + QLatin1Char(':');
+        if (def->title[0])
+            inputs += QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title);
         if (def->launcher[0] && !addKey(QString::fromLatin1(def->launcher)))
             return {};
     }
@@ -537,8 +538,8 @@ QString RibbonManager::pageInputs(const QString& page, const RibbonLib::Ribbon* 
         if (!sections.contains(QString::fromLatin1(item->section)) || !allFeaturesEnabled(item->features))
             continue;
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
-        inputs += QStringLiteral("|i:%1:%2:%3").arg(QLatin1String(item->section)).arg(item->large).arg(
-            QLatin1String(item->spec));
+        inputs += QLatin1String("|i:") + QLatin1String(item->section) + QLatin1Char(item->large ? 'L' : 'S')
+            + QLatin1String(item->spec);
         QStringList buttonKeys = spec.form == RibbonSpec::Menu ? QStringList{spec.head} : spec.tokens;
         for (const QString& key : std::as_const(buttonKeys)) {
             if (renamedKeys.contains(key))

@@ -111,7 +111,9 @@ private:
     using PageTest = std::function<bool(const QString& page)>;
     // The item table's specs, read once per build, in the table's order.
     using ItemSpecs = QList<RibbonSpec>;
-    KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs) const;
+    // The keys of the pages the test takes; read from the registry, or from
+    // a table read before.
+    KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs, const KeyTable* from = nullptr) const;
     QSet<QString> pagesToFillLate(const ItemSpecs& specs) const;
     // Builds the sections of the pages the test takes; for the pages of
     // renamesOnly only the renaming of the menu entries runs, at its place
@@ -123,8 +125,8 @@ private:
     // Everything a permanent page's hints depend on, as one text; empty
     // where the page cannot wait (a registered widget, or a button whose
     // action a menu renames).
-    QString pageInputs(const QString& page, const RibbonLib::Ribbon* ribbon, const ItemSpecs& specs,
-                       const QSet<QString>& renamedKeys) const;
+    QString pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
+                       const QSet<QString>& renamedKeys, const KeyTable& keys) const;
     // A waiting page is filled as soon as one of its actions changes in a
     // way its hints may follow.
     void fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys) const;
