@@ -191,6 +191,35 @@ void rememberPageHints(const QString& inputs, const RibbonLib::RibbonPage* page)
     known.insert(inputs, KnownHints{hint, minimum, !page->hasHeightForWidth()});
 }
 
+// The tables' names as strings and their parsed item specs, made once: each
+// build reads them many times over.
+struct TableNames
+{
+    QStringList sectionPage;
+    QStringList sectionName;
+    QStringList sectionLauncher;
+    QStringList itemSection;
+    QList<RibbonSpec> specs;
+};
+
+const TableNames& tableNames()
+{
+    static const TableNames names = [] {
+        TableNames made;
+        for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+            made.sectionPage.append(QString::fromLatin1(def->page));
+            made.sectionName.append(QString::fromLatin1(def->section));
+            made.sectionLauncher.append(QString::fromLatin1(def->launcher));
+        }
+        for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+            made.itemSection.append(QString::fromLatin1(item->section));
+            made.specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+        }
+        return made;
+    }();
+    return names;
+}
+
 // The texts of a page's actions when the ribbon was built.
 QHash<const QAction*, QString> actionTexts(const QList<QPointer<QObject>>& objects)
 {
@@ -365,9 +394,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
 
     // 10-12: the sections and their items. Contextual pages that can wait
     // are filled when first shown: until then they are no tabs.
-    ItemSpecs specs;
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item)
-        specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+    const ItemSpecs& specs = tableNames().specs;
     const QSet<QString> late = pagesToFillLate(specs);
     // Permanent pages out of sight wait too where a page filled from the
     // same inputs told their hints before (most of a window's cost is
@@ -447,16 +474,16 @@ RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const
             return;
         keys.insert(key, from ? from->value(key) : KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
     };
-    QHash<QString, QString> pageOfSection;
-    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        const QString page = QString::fromLatin1(def->page);
-        if (!takesPage(page))
+    const TableNames& names = tableNames();
+    QSet<QString> takenSections;
+    for (qsizetype i = 0; i < names.sectionPage.size(); ++i) {
+        if (!takesPage(names.sectionPage.at(i)))
             continue;
-        pageOfSection.insert(QString::fromLatin1(def->section), page);
-        take(QString::fromLatin1(def->launcher));
+        takenSections.insert(names.sectionName.at(i));
+        take(names.sectionLauncher.at(i));
     }
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!pageOfSection.contains(QString::fromLatin1(item->section)))
+        if (!takenSections.contains(names.itemSection.at(item - ribbonItemDefs)))
             continue;
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         take(spec.head);
@@ -480,13 +507,14 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
     // wins), and a menu button renames its actions, which changes the key
     // texts of buttons made after it on other pages.
     OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    const TableNames& names = tableNames();
     QHash<QString, QString> pageOfSection;
-    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def)
-        pageOfSection.insert(QString::fromLatin1(def->section), QString::fromLatin1(def->page));
+    for (qsizetype i = 0; i < names.sectionPage.size(); ++i)
+        pageOfSection.insert(names.sectionName.at(i), names.sectionPage.at(i));
     QHash<QString, QSet<QString>> pagesOfKey;
     QSet<QString> menuKeys;
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        const QString page = pageOfSection.value(QString::fromLatin1(item->section));
+        const QString page = pageOfSection.value(names.itemSection.at(item - ribbonItemDefs));
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         QStringList keys = spec.tokens;
         keys.append(spec.head);
@@ -523,19 +551,21 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
             + QLatin1Char(action->isCheckable() ? '1' : '0');
         return true;
     };
+    const TableNames& names = tableNames();
     QSet<QString> sections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        if (QLatin1String(def->page) != page || !anyFeatureEnabled(def->features))
+        const qsizetype index = def - ribbonSectionDefs;
+        if (names.sectionPage.at(index) != page || !anyFeatureEnabled(def->features))
             continue;
-        sections.insert(QString::fromLatin1(def->section));
-        inputs += QLatin1String("|s:") + QLatin1String(def->section) + QLatin1Char(':');
+        sections.insert(names.sectionName.at(index));
+        inputs += QLatin1String("|s:") + names.sectionName.at(index) + QLatin1Char(':');
         if (def->title[0])
             inputs += QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title);
-        if (def->launcher[0] && !addKey(QString::fromLatin1(def->launcher)))
+        if (def->launcher[0] && !addKey(names.sectionLauncher.at(index)))
             return {};
     }
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!sections.contains(QString::fromLatin1(item->section)) || !allFeaturesEnabled(item->features))
+        if (!sections.contains(names.itemSection.at(item - ribbonItemDefs)) || !allFeaturesEnabled(item->features))
             continue;
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         inputs += QLatin1String("|i:") + QLatin1String(item->section) + QLatin1Char(item->large ? 'L' : 'S')
@@ -580,25 +610,27 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
                                   const ItemSpecs& specs, const PageTest& renamesOnly, bool renameEntries)
 {
     // 10: the sections.
+    const TableNames& names = tableNames();
     QHash<QString, RibbonLib::RibbonSection*> sections;
     QSet<QString> renamingSections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        const QString page = QString::fromLatin1(def->page);
+        const qsizetype index = def - ribbonSectionDefs;
+        const QString& page = names.sectionPage.at(index);
         if (!anyFeatureEnabled(def->features))
             continue;
         if (renamesOnly && renamesOnly(page) && ribbon->pageByName(page))
-            renamingSections.insert(QString::fromLatin1(def->section));
+            renamingSections.insert(names.sectionName.at(index));
         if (!takesPage(page))
             continue;
         const QString title =
             def->title[0] ? QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title) : QString();
-        const QString key = QString::fromLatin1(def->section);
+        const QString& key = names.sectionName.at(index);
         RibbonLib::RibbonSection* section = ribbon->addSection(page, key, title);
         if (!section)
             continue;
         sections.insert(key, section);
         if (def->launcher[0]) {
-            if (auto* launcher = qobject_cast<QAction*>(keys.value(QString::fromLatin1(def->launcher)).object))
+            if (auto* launcher = qobject_cast<QAction*>(keys.value(names.sectionLauncher.at(index)).object))
                 section->setOptionsAction(launcher);
         }
     }
@@ -608,7 +640,7 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
         if (!allFeaturesEnabled(item->features))
             continue;
-        const QString sectionKey = QString::fromLatin1(item->section);
+        const QString& sectionKey = names.itemSection.at(item - ribbonItemDefs);
         RibbonLib::RibbonSection* section = sections.value(sectionKey);
         if (!section) {
             if (renamingSections.contains(sectionKey))
