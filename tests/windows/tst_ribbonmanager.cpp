@@ -578,20 +578,27 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce_data()
     QTest::addColumn<bool>("registerEveryKey");
     QTest::addColumn<QStringList>("leaveOut");
     QTest::addColumn<QStringList>("waiting");
+    QTest::addColumn<QStringList>("waitingPermanent");
     QTest::addColumn<QString>("change");
 
     // Registered widgets, and a menu's action shared with other pages, keep
     // the text and table pages from waiting.
     const QStringList holders = {"fontselectionedit", "fontsizesedit", "highlighterpenedit", "liststylemenuedit",
                                  "textcoloredit"};
+    // Permanent pages out of sight wait unless they hold a registered
+    // widget (the second window finds their hints from the first).
+    const QStringList always = {"export", "help", "import", "layout", "review", "tools", "view"};
+    const QStringList withoutWidgets = always + QStringList{"idea", "link"};
+    const QStringList empty = withoutWidgets + QStringList{"layers", "map"};
     for (const QString& change : { QString(), QStringLiteral("action text"), QStringLiteral("font") }) {
         const QByteArray suffix = change.isEmpty() ? QByteArray() : ", " + change.toLatin1() + " changed";
-        QTest::newRow(("every key" + suffix).constData()) << true << QStringList() << QStringList{"image"} << change;
+        QTest::newRow(("every key" + suffix).constData())
+            << true << QStringList() << QStringList{"image"} << always << change;
         QTest::newRow(("without widgets and shared menus" + suffix).constData())
-            << true << holders << QStringList{"image", "table", "text"} << change;
+            << true << holders << QStringList{"image", "table", "text"} << withoutWidgets << change;
         if (change != QLatin1String("action text"))
             QTest::newRow(("empty registry" + suffix).constData())
-                << false << QStringList() << QStringList{"image", "table", "text"} << change;
+                << false << QStringList() << QStringList{"image", "table", "text"} << empty << change;
     }
 }
 
@@ -600,6 +607,7 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
     QFETCH(bool, registerEveryKey);
     QFETCH(QStringList, leaveOut);
     QFETCH(QStringList, waiting);
+    QFETCH(QStringList, waitingPermanent);
     QFETCH(QString, change);
 
     // The window filled at once also tells later windows its pages' hints.
@@ -625,9 +633,9 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
     }
     waited.sort();
     QCOMPARE(waited, waiting);
-    // Pages out of sight wait; the current one never does.
-    QVERIFY(permanentWaited.size() >= 5);
-    QVERIFY(!permanentWaited.contains(late.ribbon()->currentPageName()));
+    permanentWaited.sort();
+    waitingPermanent.sort();
+    QCOMPARE(permanentWaited, waitingPermanent);
     for (const QString& key : std::as_const(permanentWaited)) {
         QCOMPARE(late.ribbon()->pageByName(key)->sizeHint(), atOnce.ribbon()->pageByName(key)->sizeHint());
         QCOMPARE(late.ribbon()->pageByName(key)->minimumSizeHint(),

@@ -220,20 +220,11 @@ const TableNames& tableNames()
     return names;
 }
 
-// The texts of a page's actions when the ribbon was built.
-QHash<const QAction*, QString> actionTexts(const QList<QPointer<QObject>>& objects)
-{
-    QHash<const QAction*, QString> texts;
-    for (const QPointer<QObject>& object : objects) {
-        if (auto* action = qobject_cast<QAction*>(object.data()))
-            texts.insert(action, action->text());
-    }
-    return texts;
-}
-
-// A page filled after one of its actions changed its text: its buttons keep
-// the key texts they would have had from the window's start, as in a page
-// filled at once (the collapsed form takes its section's title).
+// A page filled later than the ribbon: its buttons keep the key texts their
+// actions had at the page's place in the tables when the ribbon was built
+// (a menu button renames its entries, and an action may change its text
+// before the page is shown), as in a page filled at once. The collapsed form
+// takes its section's title.
 void keepKeyTexts(const RibbonLib::RibbonPage* page, const QHash<const QAction*, QString>& texts)
 {
     if (!page)
@@ -250,26 +241,6 @@ void keepKeyTexts(const RibbonLib::RibbonPage* page, const QHash<const QAction*,
         if (it != texts.cend() && !collapsed.contains(button) && button->keyText() == action->text())
             button->setKeyText(it.value());
     }
-}
-
-// The keys whose actions a menu button renames (one with an action at its
-// head; the entries that are actions).
-QSet<QString> menuEntryKeys(const QList<RibbonSpec>& specs, const OrbelBase::UIWidgetRegistry* registry)
-{
-    const auto isAction = [registry](const QString& key) {
-        return isActionKind(registry->kindByKey(key)) && qobject_cast<QAction*>(registry->widgetByKey(key));
-    };
-    QSet<QString> keys;
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
-        if (spec.form != RibbonSpec::Menu || !allFeaturesEnabled(item->features) || !isAction(spec.head))
-            continue;
-        for (const QString& token : spec.tokens) {
-            if (isAction(token))
-                keys.insert(token);
-        }
-    }
-    return keys;
 }
 
 } // namespace
@@ -401,7 +372,6 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // styling and measuring the widgets of pages nobody looks at yet).
     QHash<QString, QString> inputsOfPage;
     QHash<QString, KnownHints> waiting;
-    const QSet<QString> renamed = menuEntryKeys(specs, registry);
     // What the registry holds for every key of the tables, read once.
     const KeyTable allKeys = keyTable([](const QString&) { return true; }, specs);
 
@@ -411,7 +381,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         if (page->contextual || !widget || widget == ribbon->currentPage())
             continue;
         const QString pageEnvironment = widget->lookEnvironment();
-        const QString inputs = pageInputs(key, pageEnvironment, specs, renamed, allKeys);
+        const QString inputs = pageInputs(key, pageEnvironment, specs, allKeys);
         if (inputs.isEmpty())
             continue;
         inputsOfPage.insert(key, inputs);
@@ -423,8 +393,9 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         return !late.contains(page) && !waiting.contains(page);
     };
     const PageTest waits = [&waiting](const QString& page) { return waiting.contains(page); };
+    TextsOfPages madeTexts;
     buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs, &allKeys),
-                  specs, waits);
+                  specs, waits, true, &madeTexts);
     for (auto it = inputsOfPage.cbegin(); it != inputsOfPage.cend(); ++it) {
         if (!waiting.contains(it.key()))
             rememberPageHints(it.value(), ribbon->pageByName(it.key()));
@@ -435,12 +406,9 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
         const KeyTable keys = keyTable(only, specs, &allKeys);
-        QList<QPointer<QObject>> objects;
-        for (const KeyEntry& entry : keys)
-            objects.append(entry.object);
         // The menu entries were renamed above, at their place in the order.
         ribbon->setWaitingPage(
-            page, it->hint, it->minimum, [guard, guardedRibbon, only, specs, keys, page, texts = actionTexts(objects)] {
+            page, it->hint, it->minimum, [guard, guardedRibbon, only, specs, keys, page, texts = madeTexts.value(page)] {
                 if (!guard || !guardedRibbon)
                     return;
                 guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
@@ -536,7 +504,7 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
 }
 
 QString RibbonManager::pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
-                                  const QSet<QString>& renamedKeys, const KeyTable& keys) const
+                                  const KeyTable& keys) const
 {
     QString inputs = environment;
     const auto addKey = [&inputs, &keys](const QString& key) {
@@ -570,14 +538,10 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         inputs += QLatin1String("|i:") + QLatin1String(item->section) + QLatin1Char(item->large ? 'L' : 'S')
             + QLatin1String(item->spec);
-        QStringList buttonKeys = spec.form == RibbonSpec::Menu ? QStringList{spec.head} : spec.tokens;
-        for (const QString& key : std::as_const(buttonKeys)) {
-            if (renamedKeys.contains(key))
-                return {};
-        }
+        QStringList itemKeys = spec.tokens;
         if (spec.form == RibbonSpec::Menu)
-            buttonKeys.append(spec.tokens);
-        for (const QString& key : std::as_const(buttonKeys)) {
+            itemKeys.prepend(spec.head);
+        for (const QString& key : std::as_const(itemKeys)) {
             if (!addKey(key))
                 return {};
         }
@@ -607,19 +571,20 @@ void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString&
 
 // Steps 10-12 for the pages the test takes, each in the tables' order.
 void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
-                                  const ItemSpecs& specs, const PageTest& renamesOnly, bool renameEntries)
+                                  const ItemSpecs& specs, const PageTest& renamesOnly, bool renameEntries,
+                                  TextsOfPages* madeTexts)
 {
     // 10: the sections.
     const TableNames& names = tableNames();
     QHash<QString, RibbonLib::RibbonSection*> sections;
-    QSet<QString> renamingSections;
+    QHash<QString, QString> renamingSections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
         const qsizetype index = def - ribbonSectionDefs;
         const QString& page = names.sectionPage.at(index);
         if (!anyFeatureEnabled(def->features))
             continue;
         if (renamesOnly && renamesOnly(page) && ribbon->pageByName(page))
-            renamingSections.insert(names.sectionName.at(index));
+            renamingSections.insert(names.sectionName.at(index), page);
         if (!takesPage(page))
             continue;
         const QString title =
@@ -643,8 +608,20 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
         const QString& sectionKey = names.itemSection.at(item - ribbonItemDefs);
         RibbonLib::RibbonSection* section = sections.value(sectionKey);
         if (!section) {
-            if (renamingSections.contains(sectionKey))
-                renameMenuEntries(specs.at(item - ribbonItemDefs), keys);
+            const auto renaming = renamingSections.constFind(sectionKey);
+            if (renaming == renamingSections.cend())
+                continue;
+            const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+            renameMenuEntries(spec, keys);
+            if (!madeTexts)
+                continue;
+            // The texts this item's buttons would be made with now.
+            QHash<const QAction*, QString>& texts = (*madeTexts)[renaming.value()];
+            const QStringList buttonKeys = spec.form == RibbonSpec::Menu ? QStringList{spec.head} : spec.tokens;
+            for (const QString& key : buttonKeys) {
+                if (auto* action = qobject_cast<QAction*>(keys.value(key).object.data()); action && !texts.contains(action))
+                    texts.insert(action, action->text());
+            }
             continue;
         }
         ++itemCount[sectionKey];

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMainWindow;
 class QToolBar;
 
@@ -118,15 +119,18 @@ private:
     // Builds the sections of the pages the test takes; for the pages of
     // renamesOnly only the renaming of the menu entries runs, at its place
     // in the tables' order (a page filled later then finds the same texts).
+    // There madeTexts takes, page by page, the texts the actions of their
+    // buttons have at that place.
+    using TextsOfPages = QHash<QString, QHash<const QAction*, QString>>;
     void buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
-                       const ItemSpecs& specs, const PageTest& renamesOnly = {}, bool renameEntries = true);
+                       const ItemSpecs& specs, const PageTest& renamesOnly = {}, bool renameEntries = true,
+                       TextsOfPages* madeTexts = nullptr);
     void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys,
                    bool renameEntries);
     // Everything a permanent page's hints depend on, as one text; empty
-    // where the page cannot wait (a registered widget, or a button whose
-    // action a menu renames).
+    // where the page cannot wait (a registered widget on it).
     QString pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
-                       const QSet<QString>& renamedKeys, const KeyTable& keys) const;
+                       const KeyTable& keys) const;
     // A waiting page is filled as soon as one of its actions changes in a
     // way its hints may follow.
     void fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys) const;
