@@ -590,13 +590,14 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce_data()
     const QStringList always = {"export", "help", "import", "layout", "review", "tools", "view"};
     const QStringList withoutWidgets = always + QStringList{"idea", "link"};
     const QStringList empty = withoutWidgets + QStringList{"layers", "map"};
-    for (const QString& change : { QString(), QStringLiteral("action text"), QStringLiteral("font") }) {
+    for (const QString& change :
+         { QString(), QStringLiteral("action text"), QStringLiteral("font"), QStringLiteral("action state") }) {
         const QByteArray suffix = change.isEmpty() ? QByteArray() : ", " + change.toLatin1() + " changed";
         QTest::newRow(("every key" + suffix).constData())
             << true << QStringList() << QStringList{"image"} << always << change;
         QTest::newRow(("without widgets and shared menus" + suffix).constData())
             << true << holders << QStringList{"image", "table", "text"} << withoutWidgets << change;
-        if (change != QLatin1String("action text"))
+        if (change.isEmpty() || change == QLatin1String("font"))
             QTest::newRow(("empty registry" + suffix).constData())
                 << false << QStringList() << QStringList{"image", "table", "text"} << empty << change;
     }
@@ -655,6 +656,18 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
         for (Window* w : { &atOnce, &late })
             w->action(key)->setText(QStringLiteral("A much longer title of this command"));
         QVERIFY(late.ribbon()->isPageFilled(QStringLiteral("help")));
+    } else if (change == QLatin1String("action state")) {
+        // Enabled and checked states do not change a hint: pages keep waiting.
+        for (Window* w : { &atOnce, &late }) {
+            for (const QString& key : everyTableKey()) {
+                if (QAction* action = w->action(key)) {
+                    action->setChecked(true);
+                    action->setEnabled(false);
+                }
+            }
+        }
+        for (const QString& key : std::as_const(permanentWaited))
+            QVERIFY(!late.ribbon()->isPageFilled(key));
     } else if (change == QLatin1String("font")) {
         // The pages keep the font the style sheet resolved for them when the
         // ribbon's changes, so each page is given its own.

@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <memory>
+
 namespace Orbel::RibbonMan {
 
 namespace {
@@ -243,6 +245,19 @@ void keepKeyTexts(const RibbonLib::RibbonPage* page, const QHash<const QAction*,
     }
 }
 
+// The buttons of a page filled later take what a change of their action
+// since the ribbon was built would have given them.
+void followChanges(const RibbonLib::RibbonPage* page, const QSet<const QAction*>& changed)
+{
+    if (!page || changed.isEmpty())
+        return;
+    const auto buttons = page->findChildren<RibbonLib::RibbonButton*>();
+    for (RibbonLib::RibbonButton* button : buttons) {
+        if (button->action() && changed.contains(button->action()))
+            button->handleActionChanged();
+    }
+}
+
 } // namespace
 
 void RibbonManager::buildRibbon(int pass, QMainWindow* window)
@@ -406,24 +421,35 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
         const KeyTable keys = keyTable(only, specs, &allKeys);
+        // The actions that changed while the page waited: a button made at
+        // once would have followed each change.
+        const auto changed = std::make_shared<QSet<const QAction*>>();
         // The menu entries were renamed above, at their place in the order.
-        ribbon->setWaitingPage(
-            page, it->hint, it->minimum, [guard, guardedRibbon, only, specs, keys, page, texts = madeTexts.value(page)] {
-                if (!guard || !guardedRibbon)
-                    return;
-                guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
-                keepKeyTexts(guardedRibbon->pageByName(page), texts);
-            });
-        fillOnActionChange(ribbon, page, keys);
+        ribbon->setWaitingPage(page, it->hint, it->minimum,
+                               [guard, guardedRibbon, only, specs, keys, page, texts = madeTexts.value(page), changed] {
+                                   if (!guard || !guardedRibbon)
+                                       return;
+                                   guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
+                                   RibbonLib::RibbonPage* filled = guardedRibbon->pageByName(page);
+                                   keepKeyTexts(filled, texts);
+                                   followChanges(filled, *changed);
+                               });
+        fillOnActionChange(ribbon, page, keys, changed, true);
     }
     for (const QString& page : late) {
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys = keyTable(only, specs, &allKeys)] {
-            if (guard && guardedRibbon)
-                guard->buildSections(guardedRibbon, only, keys, specs);
+        const KeyTable keys = keyTable(only, specs, &allKeys);
+        const auto changed = std::make_shared<QSet<const QAction*>>();
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys, page, changed] {
+            if (!guard || !guardedRibbon)
+                return;
+            guard->buildSections(guardedRibbon, only, keys, specs);
+            followChanges(guardedRibbon->pageByName(page), *changed);
         });
+        // Out of the tab bar until filled, so its hints do not count yet.
+        fillOnActionChange(ribbon, page, keys, changed, false);
     }
 }
 
@@ -549,7 +575,9 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
     return inputs;
 }
 
-void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys) const
+void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys,
+                                       const std::shared_ptr<QSet<const QAction*>>& changed,
+                                       bool fillOnHintChange) const
 {
     RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
     for (const KeyEntry& entry : keys) {
@@ -560,12 +588,16 @@ void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString&
         const bool noIcon = action->icon().isNull();
         const bool checkable = action->isCheckable();
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        connect(action, &QAction::changed, widget, [guardedRibbon, page, action, text, noIcon, checkable] {
-            if (guardedRibbon && !guardedRibbon->isPageFilled(page)
-                && (action->text() != text || action->icon().isNull() != noIcon
-                    || action->isCheckable() != checkable))
-                guardedRibbon->fillPage(page);
-        });
+        connect(action, &QAction::changed, widget,
+                [guardedRibbon, page, action, text, noIcon, checkable, changed, fillOnHintChange] {
+                    if (!guardedRibbon || guardedRibbon->isPageFilled(page))
+                        return;
+                    changed->insert(action);
+                    if (fillOnHintChange
+                        && (action->text() != text || action->icon().isNull() != noIcon
+                            || action->isCheckable() != checkable))
+                        guardedRibbon->fillPage(page);
+                });
     }
 }
 
