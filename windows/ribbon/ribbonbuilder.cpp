@@ -282,8 +282,12 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
     // 4: the ribbon.
+    // Made without a parent when the tool bar takes it: the bar's addWidget
+    // parks it without a parent before taking it, and each parent it passes
+    // restyles it.
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
-                                         namedIcon("monoribbonsectionsettings"), window);
+                                         namedIcon("monoribbonsectionsettings"),
+                                         m_widgets->ribbonToolBar ? nullptr : window);
     m_widgets->ribbon = ribbon;
     if (m_widgets->ribbonToolBar) {
         // The sheet first: set on the bar after the ribbon went in, it
