@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -577,14 +578,29 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce_data()
     QTest::addColumn<bool>("registerEveryKey");
     QTest::addColumn<QStringList>("leaveOut");
     QTest::addColumn<QStringList>("waiting");
+    QTest::addColumn<QStringList>("waitingPermanent");
+    QTest::addColumn<QString>("change");
 
     // Registered widgets, and a menu's action shared with other pages, keep
     // the text and table pages from waiting.
     const QStringList holders = {"fontselectionedit", "fontsizesedit", "highlighterpenedit", "liststylemenuedit",
                                  "textcoloredit"};
-    QTest::newRow("every key") << true << QStringList() << QStringList{"image"};
-    QTest::newRow("without widgets and shared menus") << true << holders << QStringList{"image", "table", "text"};
-    QTest::newRow("empty registry") << false << QStringList() << QStringList{"image", "table", "text"};
+    // Permanent pages out of sight wait unless they hold a registered
+    // widget (the second window finds their hints from the first).
+    const QStringList always = {"export", "help", "import", "layout", "review", "tools", "view"};
+    const QStringList withoutWidgets = always + QStringList{"idea", "link"};
+    const QStringList empty = withoutWidgets + QStringList{"layers", "map"};
+    for (const QString& change :
+         { QString(), QStringLiteral("action text"), QStringLiteral("font"), QStringLiteral("action state") }) {
+        const QByteArray suffix = change.isEmpty() ? QByteArray() : ", " + change.toLatin1() + " changed";
+        QTest::newRow(("every key" + suffix).constData())
+            << true << QStringList() << QStringList{"image"} << always << change;
+        QTest::newRow(("without widgets and shared menus" + suffix).constData())
+            << true << holders << QStringList{"image", "table", "text"} << withoutWidgets << change;
+        if (change.isEmpty() || change == QLatin1String("font"))
+            QTest::newRow(("empty registry" + suffix).constData())
+                << false << QStringList() << QStringList{"image", "table", "text"} << empty << change;
+    }
 }
 
 void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
@@ -592,7 +608,10 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
     QFETCH(bool, registerEveryKey);
     QFETCH(QStringList, leaveOut);
     QFETCH(QStringList, waiting);
+    QFETCH(QStringList, waitingPermanent);
+    QFETCH(QString, change);
 
+    // The window filled at once also tells later windows its pages' hints.
     RibbonManager::setFillPagesLate(false);
     Window atOnce(registerEveryKey, leaveOut);
     atOnce.build();
@@ -606,19 +625,75 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
     }
 
     QStringList waited;
+    QStringList permanentWaited;
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         const QString key = QString::fromLatin1(page->key);
         QVERIFY(atOnce.ribbon()->isPageFilled(key));
         if (!late.ribbon()->isPageFilled(key))
-            waited.append(key);
+            (page->contextual ? waited : permanentWaited).append(key);
     }
     waited.sort();
     QCOMPARE(waited, waiting);
+    permanentWaited.sort();
+    waitingPermanent.sort();
+    QCOMPARE(permanentWaited, waitingPermanent);
+    for (const QString& key : std::as_const(permanentWaited)) {
+        QCOMPARE(late.ribbon()->pageByName(key)->sizeHint(), atOnce.ribbon()->pageByName(key)->sizeHint());
+        QCOMPARE(late.ribbon()->pageByName(key)->minimumSizeHint(),
+                 atOnce.ribbon()->pageByName(key)->minimumSizeHint());
+    }
 
     QCOMPARE(late.window->sizeHint(), atOnce.window->sizeHint());
     QCOMPARE(late.window->minimumSizeHint(), atOnce.window->minimumSizeHint());
     QCOMPARE(late.ribbon()->sizeHint(), atOnce.ribbon()->sizeHint());
     QVERIFY(late.window->grab().toImage() == atOnce.window->grab().toImage());
+
+    // What a waiting page's hints follow changes in both windows alike: the
+    // waiting pages concerned fill themselves and measure as the others.
+    if (change == QLatin1String("action text")) {
+        const QString key = QStringLiteral("helpabouthelp");
+        QVERIFY(!late.ribbon()->isPageFilled(QStringLiteral("help")));
+        for (Window* w : { &atOnce, &late })
+            w->action(key)->setText(QStringLiteral("A much longer title of this command"));
+        QVERIFY(late.ribbon()->isPageFilled(QStringLiteral("help")));
+    } else if (change == QLatin1String("action state")) {
+        // Enabled and checked states do not change a hint: pages keep waiting.
+        for (Window* w : { &atOnce, &late }) {
+            for (const QString& key : everyTableKey()) {
+                if (QAction* action = w->action(key)) {
+                    action->setChecked(true);
+                    action->setEnabled(false);
+                }
+            }
+        }
+        for (const QString& key : std::as_const(permanentWaited))
+            QVERIFY(!late.ribbon()->isPageFilled(key));
+    } else if (change == QLatin1String("font")) {
+        // The pages keep the font the style sheet resolved for them when the
+        // ribbon's changes, so each page is given its own.
+        QFont bigger = atOnce.ribbon()->font();
+        bigger.setPixelSize(QFontInfo(bigger).pixelSize() + 4);
+        for (Window* w : { &atOnce, &late }) {
+            for (Orbel::RibbonLib::RibbonPage* page : w->ribbon()->pages())
+                page->setFont(bigger);
+        }
+        for (const QString& key : std::as_const(permanentWaited))
+            QVERIFY(late.ribbon()->isPageFilled(key));
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(late.window->sizeHint(), atOnce.window->sizeHint());
+    QCOMPARE(late.ribbon()->sizeHint(), atOnce.ribbon()->sizeHint());
+    QCOMPARE(late.ribbon()->minimumSizeHint(), atOnce.ribbon()->minimumSizeHint());
+
+    for (const QString& key : std::as_const(permanentWaited)) {
+        for (Window* w : { &atOnce, &late })
+            w->ribbon()->setCurrentPage(w->ribbon()->indexOf(w->ribbon()->pageByName(key)));
+        QVERIFY(late.ribbon()->isPageFilled(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(describePage(late.ribbon()->pageByName(key)), describePage(atOnce.ribbon()->pageByName(key)));
+        QCOMPARE(late.ribbon()->sizeHint(), atOnce.ribbon()->sizeHint());
+        QVERIFY2(late.window->grab().toImage() == atOnce.window->grab().toImage(), qPrintable(key));
+    }
 
     for (const QString& key : { QStringLiteral("image"), QStringLiteral("table"), QStringLiteral("text") }) {
         for (Window* w : { &atOnce, &late })

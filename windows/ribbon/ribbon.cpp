@@ -59,7 +59,14 @@ Ribbon::Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& 
         connect(window, &OrbelWidgets::MainWindow::paletteChanged, this, &Ribbon::handlePaletteChanged);
 }
 
-Ribbon::~Ribbon() = default;
+Ribbon::~Ribbon()
+{
+    // The pages outlive the fillers by a moment; none may run meanwhile.
+    for (const auto& page : std::as_const(m_pagesByName)) {
+        if (page)
+            page->stopWaiting();
+    }
+}
 
 bool Ribbon::event(QEvent* event)
 {
@@ -158,6 +165,16 @@ void Ribbon::setPageFiller(const QString& pageName, std::function<void()> filler
         m_pageFillers.insert(pageName, std::move(filler));
 }
 
+void Ribbon::setWaitingPage(const QString& pageName, const QSize& hint, const QSize& minimumHint,
+                            std::function<void()> filler)
+{
+    RibbonPage* page = pageByName(pageName);
+    if (!filler || !page || page->isContextual())
+        return;
+    m_pageFillers.insert(pageName, std::move(filler));
+    page->waitWithHints(hint, minimumHint, [this, pageName] { fillPage(pageName); });
+}
+
 void Ribbon::fillPage(const QString& pageName) const
 {
     const auto it = m_pageFillers.find(pageName);
@@ -167,6 +184,8 @@ void Ribbon::fillPage(const QString& pageName) const
     // addSection, which asks again.
     const std::function<void()> filler = std::move(it.value());
     m_pageFillers.erase(it);
+    if (RibbonPage* page = pageByName(pageName))
+        page->stopWaiting();
     filler();
 }
 

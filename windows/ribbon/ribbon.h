@@ -42,6 +42,13 @@ public:
     // measures the same. The filler runs once.
     void setPageFiller(const QString& pageName, std::function<void()> filler);
     bool isPageFilled(const QString& pageName) const { return !m_pageFillers.contains(pageName); }
+    // A permanent page that waits like that stays a tab: until it is filled
+    // it answers the given hints (those of a page filled from the same
+    // inputs), so the ribbon measures the same.
+    void setWaitingPage(const QString& pageName, const QSize& hint, const QSize& minimumHint,
+                        std::function<void()> filler);
+    // Runs a waiting page's filler now; nothing for a filled page.
+    void fillPage(const QString& pageName) const;
     void setQuickToolbar(QObject* quickToolbar);
     QObject* quickToolbar() const { return m_quickToolbar; }
 
@@ -89,7 +96,6 @@ private:
     void applyTabStyleSheet();
     void setPagesVisible(bool visible);
     void expand();
-    void fillPage(const QString& pageName) const;
     void fillEveryPage() const;
 
     QPointer<QToolButton> m_hideShowButton;

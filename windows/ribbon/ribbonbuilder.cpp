@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontComboBox>
+#include <QHash>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMap>
@@ -31,6 +32,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QWidgetAction>
+
+#include <memory>
 
 namespace Orbel::RibbonMan {
 
@@ -153,6 +156,108 @@ bool isActionKind(int kind)
     return kind == Kind::PlainAction || kind == Kind::ColorAction || kind == Kind::TextColorAction;
 }
 
+// The hints of filled permanent pages by the text of their inputs
+// (RibbonManager::pageInputs), for the pages of later windows that wait.
+// A text that once gave two different hints never lets a page wait.
+struct KnownHints
+{
+    QSize hint;
+    QSize minimum;
+    bool steady = true;
+};
+
+QHash<QString, KnownHints>& knownPageHints()
+{
+    static QHash<QString, KnownHints> known;
+    return known;
+}
+
+constexpr qsizetype KnownHintsCap = 256;
+
+void rememberPageHints(const QString& inputs, const RibbonLib::RibbonPage* page)
+{
+    QHash<QString, KnownHints>& known = knownPageHints();
+    // Measured polished, as the window measures it once shown.
+    page->ensurePolished();
+    const QSize hint = page->sizeHint();
+    const QSize minimum = page->minimumSizeHint();
+    const auto it = known.find(inputs);
+    if (it != known.end()) {
+        if (it->hint != hint || it->minimum != minimum)
+            it->steady = false;
+        return;
+    }
+    if (known.size() >= KnownHintsCap)
+        known.clear();
+    // A page whose height follows its width cannot answer for it.
+    known.insert(inputs, KnownHints{hint, minimum, !page->hasHeightForWidth()});
+}
+
+// The tables' names as strings and their parsed item specs, made once: each
+// build reads them many times over.
+struct TableNames
+{
+    QStringList sectionPage;
+    QStringList sectionName;
+    QStringList sectionLauncher;
+    QStringList itemSection;
+    QList<RibbonSpec> specs;
+};
+
+const TableNames& tableNames()
+{
+    static const TableNames names = [] {
+        TableNames made;
+        for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+            made.sectionPage.append(QString::fromLatin1(def->page));
+            made.sectionName.append(QString::fromLatin1(def->section));
+            made.sectionLauncher.append(QString::fromLatin1(def->launcher));
+        }
+        for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+            made.itemSection.append(QString::fromLatin1(item->section));
+            made.specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+        }
+        return made;
+    }();
+    return names;
+}
+
+// A page filled later than the ribbon: its buttons keep the key texts their
+// actions had at the page's place in the tables when the ribbon was built
+// (a menu button renames its entries, and an action may change its text
+// before the page is shown), as in a page filled at once. The collapsed form
+// takes its section's title.
+void keepKeyTexts(const RibbonLib::RibbonPage* page, const QHash<const QAction*, QString>& texts)
+{
+    if (!page)
+        return;
+    QSet<const RibbonLib::RibbonButton*> collapsed;
+    for (const auto& section : page->sections()) {
+        if (section)
+            collapsed.insert(section->collapsedButton());
+    }
+    const auto buttons = page->findChildren<RibbonLib::RibbonButton*>();
+    for (RibbonLib::RibbonButton* button : buttons) {
+        const QAction* action = button->action();
+        const auto it = action ? texts.find(action) : texts.cend();
+        if (it != texts.cend() && !collapsed.contains(button) && button->keyText() == action->text())
+            button->setKeyText(it.value());
+    }
+}
+
+// The buttons of a page filled later take what a change of their action
+// since the ribbon was built would have given them.
+void followChanges(const RibbonLib::RibbonPage* page, const QSet<const QAction*>& changed)
+{
+    if (!page || changed.isEmpty())
+        return;
+    const auto buttons = page->findChildren<RibbonLib::RibbonButton*>();
+    for (RibbonLib::RibbonButton* button : buttons) {
+        if (button->action() && changed.contains(button->action()))
+            button->handleActionChanged();
+    }
+}
+
 } // namespace
 
 void RibbonManager::buildRibbon(int pass, QMainWindow* window)
@@ -177,8 +282,12 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
     // 4: the ribbon.
+    // Made without a parent when the tool bar takes it: the bar's addWidget
+    // parks it without a parent before taking it, and each parent it passes
+    // restyles it.
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
-                                         namedIcon("monoribbonsectionsettings"), window);
+                                         namedIcon("monoribbonsectionsettings"),
+                                         m_widgets->ribbonToolBar ? nullptr : window);
     m_widgets->ribbon = ribbon;
     if (m_widgets->ribbonToolBar) {
         // The sheet first: set on the bar after the ribbon went in, it
@@ -275,20 +384,76 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
 
     // 10-12: the sections and their items. Contextual pages that can wait
     // are filled when first shown: until then they are no tabs.
-    ItemSpecs specs;
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item)
-        specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+    const ItemSpecs& specs = tableNames().specs;
     const QSet<QString> late = pagesToFillLate(specs);
-    const PageTest now = [&late](const QString& page) { return !late.contains(page); };
-    buildSections(ribbon, now, keyTable(now, specs), specs);
+    // Permanent pages out of sight wait too where a page filled from the
+    // same inputs told their hints before (most of a window's cost is
+    // styling and measuring the widgets of pages nobody looks at yet).
+    QHash<QString, QString> inputsOfPage;
+    QHash<QString, KnownHints> waiting;
+    // What the registry holds for every key of the tables, read once.
+    const KeyTable allKeys = keyTable([](const QString&) { return true; }, specs);
+
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        const QString key = QString::fromLatin1(page->key);
+        const RibbonLib::RibbonPage* widget = ribbon->pageByName(key);
+        if (page->contextual || !widget || widget == ribbon->currentPage())
+            continue;
+        const QString pageEnvironment = widget->lookEnvironment();
+        const QString inputs = pageInputs(key, pageEnvironment, specs, allKeys);
+        if (inputs.isEmpty())
+            continue;
+        inputsOfPage.insert(key, inputs);
+        const KnownHints known = knownPageHints().value(inputs, KnownHints{{}, {}, false});
+        if (s_fillPagesLate && known.steady)
+            waiting.insert(key, known);
+    }
+    const PageTest now = [&late, &waiting](const QString& page) {
+        return !late.contains(page) && !waiting.contains(page);
+    };
+    const PageTest waits = [&waiting](const QString& page) { return waiting.contains(page); };
+    TextsOfPages madeTexts;
+    buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs, &allKeys),
+                  specs, waits, true, &madeTexts);
+    for (auto it = inputsOfPage.cbegin(); it != inputsOfPage.cend(); ++it) {
+        if (!waiting.contains(it.key()))
+            rememberPageHints(it.value(), ribbon->pageByName(it.key()));
+    }
+    for (auto it = waiting.cbegin(); it != waiting.cend(); ++it) {
+        const QString page = it.key();
+        const PageTest only = [page](const QString& other) { return other == page; };
+        const QPointer<RibbonManager> guard(this);
+        const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
+        const KeyTable keys = keyTable(only, specs, &allKeys);
+        // The actions that changed while the page waited: a button made at
+        // once would have followed each change.
+        const auto changed = std::make_shared<QSet<const QAction*>>();
+        // The menu entries were renamed above, at their place in the order.
+        ribbon->setWaitingPage(page, it->hint, it->minimum,
+                               [guard, guardedRibbon, only, specs, keys, page, texts = madeTexts.value(page), changed] {
+                                   if (!guard || !guardedRibbon)
+                                       return;
+                                   guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
+                                   RibbonLib::RibbonPage* filled = guardedRibbon->pageByName(page);
+                                   keepKeyTexts(filled, texts);
+                                   followChanges(filled, *changed);
+                               });
+        fillOnActionChange(ribbon, page, keys, changed, true);
+    }
     for (const QString& page : late) {
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys = keyTable(only, specs)] {
-            if (guard && guardedRibbon)
-                guard->buildSections(guardedRibbon, only, keys, specs);
+        const KeyTable keys = keyTable(only, specs, &allKeys);
+        const auto changed = std::make_shared<QSet<const QAction*>>();
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys, page, changed] {
+            if (!guard || !guardedRibbon)
+                return;
+            guard->buildSections(guardedRibbon, only, keys, specs);
+            followChanges(guardedRibbon->pageByName(page), *changed);
         });
+        // Out of the tab bar until filled, so its hints do not count yet.
+        fillOnActionChange(ribbon, page, keys, changed, false);
     }
 }
 
@@ -297,24 +462,26 @@ void RibbonManager::setFillPagesLate(bool late)
     s_fillPagesLate = late;
 }
 
-RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const ItemSpecs& specs) const
+RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const ItemSpecs& specs,
+                                                const KeyTable* from) const
 {
     OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
     KeyTable keys;
-    const auto take = [&keys, registry](const QString& key) {
-        if (!key.isEmpty() && !keys.contains(key))
-            keys.insert(key, KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
+    const auto take = [&keys, registry, from](const QString& key) {
+        if (key.isEmpty() || keys.contains(key))
+            return;
+        keys.insert(key, from ? from->value(key) : KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
     };
-    QHash<QString, QString> pageOfSection;
-    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        const QString page = QString::fromLatin1(def->page);
-        if (!takesPage(page))
+    const TableNames& names = tableNames();
+    QSet<QString> takenSections;
+    for (qsizetype i = 0; i < names.sectionPage.size(); ++i) {
+        if (!takesPage(names.sectionPage.at(i)))
             continue;
-        pageOfSection.insert(QString::fromLatin1(def->section), page);
-        take(QString::fromLatin1(def->launcher));
+        takenSections.insert(names.sectionName.at(i));
+        take(names.sectionLauncher.at(i));
     }
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!pageOfSection.contains(QString::fromLatin1(item->section)))
+        if (!takenSections.contains(names.itemSection.at(item - ribbonItemDefs)))
             continue;
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         take(spec.head);
@@ -338,13 +505,14 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
     // wins), and a menu button renames its actions, which changes the key
     // texts of buttons made after it on other pages.
     OrbelBase::UIWidgetRegistry* registry = container()->uiWidgetRegistry();
+    const TableNames& names = tableNames();
     QHash<QString, QString> pageOfSection;
-    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def)
-        pageOfSection.insert(QString::fromLatin1(def->section), QString::fromLatin1(def->page));
+    for (qsizetype i = 0; i < names.sectionPage.size(); ++i)
+        pageOfSection.insert(names.sectionName.at(i), names.sectionPage.at(i));
     QHash<QString, QSet<QString>> pagesOfKey;
     QSet<QString> menuKeys;
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        const QString page = pageOfSection.value(QString::fromLatin1(item->section));
+        const QString page = pageOfSection.value(names.itemSection.at(item - ribbonItemDefs));
         const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
         QStringList keys = spec.tokens;
         keys.append(spec.head);
@@ -365,25 +533,105 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
     return late;
 }
 
+QString RibbonManager::pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
+                                  const KeyTable& keys) const
+{
+    QString inputs = environment;
+    const auto addKey = [&inputs, &keys](const QString& key) {
+        const KeyEntry entry = keys.value(key);
+        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(entry.kind);
+        if (!entry.object)
+            return true;
+        auto* action = qobject_cast<QAction*>(entry.object.data());
+        if (!action)
+            return false;
+        inputs += QLatin1Char(':') + action->text() + QLatin1Char(action->icon().isNull() ? '0' : '1')
+            + QLatin1Char(action->isCheckable() ? '1' : '0');
+        return true;
+    };
+    const TableNames& names = tableNames();
+    QSet<QString> sections;
+    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
+        const qsizetype index = def - ribbonSectionDefs;
+        if (names.sectionPage.at(index) != page || !anyFeatureEnabled(def->features))
+            continue;
+        sections.insert(names.sectionName.at(index));
+        inputs += QLatin1String("|s:") + names.sectionName.at(index) + QLatin1Char(':');
+        if (def->title[0])
+            inputs += QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title);
+        if (def->launcher[0] && !addKey(names.sectionLauncher.at(index)))
+            return {};
+    }
+    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
+        if (!sections.contains(names.itemSection.at(item - ribbonItemDefs)) || !allFeaturesEnabled(item->features))
+            continue;
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        inputs += QLatin1String("|i:") + QLatin1String(item->section) + QLatin1Char(item->large ? 'L' : 'S')
+            + QLatin1String(item->spec);
+        QStringList itemKeys = spec.tokens;
+        if (spec.form == RibbonSpec::Menu)
+            itemKeys.prepend(spec.head);
+        for (const QString& key : std::as_const(itemKeys)) {
+            if (!addKey(key))
+                return {};
+        }
+    }
+    return inputs;
+}
+
+void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys,
+                                       const std::shared_ptr<QSet<const QAction*>>& changed,
+                                       bool fillOnHintChange) const
+{
+    RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
+    for (const KeyEntry& entry : keys) {
+        auto* action = qobject_cast<QAction*>(entry.object);
+        if (!action)
+            continue;
+        const QString text = action->text();
+        const bool noIcon = action->icon().isNull();
+        const bool checkable = action->isCheckable();
+        const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
+        connect(action, &QAction::changed, widget,
+                [guardedRibbon, page, action, text, noIcon, checkable, changed, fillOnHintChange] {
+                    if (!guardedRibbon || guardedRibbon->isPageFilled(page))
+                        return;
+                    changed->insert(action);
+                    if (fillOnHintChange
+                        && (action->text() != text || action->icon().isNull() != noIcon
+                            || action->isCheckable() != checkable))
+                        guardedRibbon->fillPage(page);
+                });
+    }
+}
+
 // Steps 10-12 for the pages the test takes, each in the tables' order.
 void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
-                                  const ItemSpecs& specs)
+                                  const ItemSpecs& specs, const PageTest& renamesOnly, bool renameEntries,
+                                  TextsOfPages* madeTexts)
 {
     // 10: the sections.
+    const TableNames& names = tableNames();
     QHash<QString, RibbonLib::RibbonSection*> sections;
+    QHash<QString, QString> renamingSections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        const QString page = QString::fromLatin1(def->page);
-        if (!anyFeatureEnabled(def->features) || !takesPage(page))
+        const qsizetype index = def - ribbonSectionDefs;
+        const QString& page = names.sectionPage.at(index);
+        if (!anyFeatureEnabled(def->features))
+            continue;
+        if (renamesOnly && renamesOnly(page) && ribbon->pageByName(page))
+            renamingSections.insert(names.sectionName.at(index), page);
+        if (!takesPage(page))
             continue;
         const QString title =
             def->title[0] ? QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title) : QString();
-        const QString key = QString::fromLatin1(def->section);
+        const QString& key = names.sectionName.at(index);
         RibbonLib::RibbonSection* section = ribbon->addSection(page, key, title);
         if (!section)
             continue;
         sections.insert(key, section);
         if (def->launcher[0]) {
-            if (auto* launcher = qobject_cast<QAction*>(keys.value(QString::fromLatin1(def->launcher)).object))
+            if (auto* launcher = qobject_cast<QAction*>(keys.value(names.sectionLauncher.at(index)).object))
                 section->setOptionsAction(launcher);
         }
     }
@@ -393,12 +641,27 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
     for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
         if (!allFeaturesEnabled(item->features))
             continue;
-        const QString sectionKey = QString::fromLatin1(item->section);
+        const QString& sectionKey = names.itemSection.at(item - ribbonItemDefs);
         RibbonLib::RibbonSection* section = sections.value(sectionKey);
-        if (!section)
+        if (!section) {
+            const auto renaming = renamingSections.constFind(sectionKey);
+            if (renaming == renamingSections.cend())
+                continue;
+            const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+            renameMenuEntries(spec, keys);
+            if (!madeTexts)
+                continue;
+            // The texts this item's buttons would be made with now.
+            QHash<const QAction*, QString>& texts = (*madeTexts)[renaming.value()];
+            const QStringList buttonKeys = spec.form == RibbonSpec::Menu ? QStringList{spec.head} : spec.tokens;
+            for (const QString& key : buttonKeys) {
+                if (auto* action = qobject_cast<QAction*>(keys.value(key).object.data()); action && !texts.contains(action))
+                    texts.insert(action, action->text());
+            }
             continue;
+        }
         ++itemCount[sectionKey];
-        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys);
+        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys, renameEntries);
     }
 
     // 12: collapsed forms of the sections that received rows.
@@ -409,7 +672,7 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
 }
 
 void RibbonManager::placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section,
-                              const KeyTable& keys)
+                              const KeyTable& keys, bool renameEntries)
 {
     const auto kindOf = [&keys](const QString& key) { return keys.value(key).kind; };
     const auto objectOf = [&keys](const QString& key) -> QObject* { return keys.value(key).object; };
@@ -578,14 +841,28 @@ void RibbonManager::placeItem(const RibbonSpec& spec, bool large, RibbonLib::Rib
         if (!head || !isActionKind(headKind))
             return;
         auto* menu = new QMenu(head->text(), section);
+        if (renameEntries)
+            renameMenuEntries(spec, keys);
         for (const QString& token : spec.tokens) {
             auto* entry = qobject_cast<QAction*>(objectOf(token));
             if (!entry || !isActionKind(kindOf(token)))
                 continue;
-            entry->setText(withoutAmpersands(entry->text()));
             menu->addAction(entry);
         }
         section->addMenuButton(menu, head, head->icon(), head->text(), spec.defaultAction, spec.defaultMenu);
+    }
+}
+
+void RibbonManager::renameMenuEntries(const RibbonSpec& spec, const KeyTable& keys) const
+{
+    // A menu button shows its entries without mnemonics.
+    if (spec.form != RibbonSpec::Menu || !qobject_cast<QAction*>(keys.value(spec.head).object)
+        || !isActionKind(keys.value(spec.head).kind))
+        return;
+    for (const QString& token : spec.tokens) {
+        auto* entry = qobject_cast<QAction*>(keys.value(token).object);
+        if (entry && isActionKind(keys.value(token).kind))
+            entry->setText(withoutAmpersands(entry->text()));
     }
 }
 

@@ -52,6 +52,8 @@ public:
 
     // The text given at construction, "&" included (for key tips).
     QString keyText() const { return m_keyText; }
+    // For a button made later than its ribbon: the text its action had then.
+    void setKeyText(const QString& text) { m_keyText = text; }
     bool isQuick() const { return m_quick; }
     bool isMenuType() const { return m_menuType; }
     bool isIconInverted() const { return m_iconInverted; }

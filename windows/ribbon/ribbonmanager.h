@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMainWindow;
 class QToolBar;
 
@@ -111,11 +112,31 @@ private:
     using PageTest = std::function<bool(const QString& page)>;
     // The item table's specs, read once per build, in the table's order.
     using ItemSpecs = QList<RibbonSpec>;
-    KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs) const;
+    // The keys of the pages the test takes; read from the registry, or from
+    // a table read before.
+    KeyTable keyTable(const PageTest& takesPage, const ItemSpecs& specs, const KeyTable* from = nullptr) const;
     QSet<QString> pagesToFillLate(const ItemSpecs& specs) const;
+    // Builds the sections of the pages the test takes; for the pages of
+    // renamesOnly only the renaming of the menu entries runs, at its place
+    // in the tables' order (a page filled later then finds the same texts).
+    // There madeTexts takes, page by page, the texts the actions of their
+    // buttons have at that place.
+    using TextsOfPages = QHash<QString, QHash<const QAction*, QString>>;
     void buildSections(RibbonLib::Ribbon* ribbon, const PageTest& takesPage, const KeyTable& keys,
-                       const ItemSpecs& specs);
-    void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys);
+                       const ItemSpecs& specs, const PageTest& renamesOnly = {}, bool renameEntries = true,
+                       TextsOfPages* madeTexts = nullptr);
+    void placeItem(const RibbonSpec& spec, bool large, RibbonLib::RibbonSection* section, const KeyTable& keys,
+                   bool renameEntries);
+    // Everything a permanent page's hints depend on, as one text; empty
+    // where the page cannot wait (a registered widget on it).
+    QString pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
+                       const KeyTable& keys) const;
+    // The changed set takes every action of a waiting page that changes
+    // before the page is filled; with fillOnHintChange the page is filled as
+    // soon as a change may alter its hints.
+    void fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys,
+                            const std::shared_ptr<QSet<const QAction*>>& changed, bool fillOnHintChange) const;
+    void renameMenuEntries(const RibbonSpec& spec, const KeyTable& keys) const;
 
     QPointer<QObject> m_currentRibbonView;
     QList<QPointer<QWidget>> m_mirrorComboBoxes;

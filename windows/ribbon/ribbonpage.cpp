@@ -2,8 +2,10 @@
 
 #include "windows/ribbon/ribbonsection.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QStyle>
 
 #include <utility>
 
@@ -55,6 +57,8 @@ void RibbonPage::addSection(RibbonSection* section)
 
 QSize RibbonPage::sizeHint() const
 {
+    if (m_fill)
+        return m_waitingHint;
     if (!m_hintsValid) {
         m_sizeHint = QWidget::sizeHint();
         m_minimumSizeHint = QWidget::minimumSizeHint();
@@ -65,6 +69,8 @@ QSize RibbonPage::sizeHint() const
 
 QSize RibbonPage::minimumSizeHint() const
 {
+    if (m_fill)
+        return m_waitingMinimumHint;
     sizeHint();
     return m_minimumSizeHint;
 }
@@ -74,8 +80,62 @@ void RibbonPage::invalidateHints()
     m_hintsValid = false;
 }
 
+void RibbonPage::waitWithHints(const QSize& hint, const QSize& minimum, std::function<void()> fill)
+{
+    m_waitingHint = hint;
+    m_waitingMinimumHint = minimum;
+    m_waitingEnvironment = lookEnvironment();
+    m_fill = std::move(fill);
+}
+
+void RibbonPage::stopWaiting()
+{
+    m_fill = nullptr;
+    m_waitingEnvironment.clear();
+    invalidateHints();
+}
+
+QString RibbonPage::lookEnvironment() const
+{
+    QString environment = QApplication::style()->name() + QLatin1Char('|') + qApp->styleSheet();
+    for (const QWidget* widget = this; widget; widget = widget->parentWidget())
+        environment += QLatin1Char('|') + widget->styleSheet();
+    // The application font too: a section's options button is sized by it.
+    environment += QStringLiteral("|%1|%2|%3|%4|%5")
+                       .arg(font().toString(), QApplication::font().toString())
+                       .arg(logicalDpiX())
+                       .arg(logicalDpiY())
+                       .arg(int(layoutDirection()));
+    return environment;
+}
+
+void RibbonPage::setVisible(bool visible)
+{
+    // Filled while still hidden, so the sections show with the page.
+    if (visible && m_fill) {
+        const std::function<void()> fill = m_fill;
+        fill();
+    }
+    QWidget::setVisible(visible);
+}
+
 bool RibbonPage::event(QEvent* event)
 {
+    if (m_fill) {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::LayoutDirectionChange:
+            if (lookEnvironment() != m_waitingEnvironment) {
+                const std::function<void()> fill = m_fill;
+                fill();
+            }
+            break;
+        default:
+            break;
+        }
+    }
     switch (event->type()) {
     case QEvent::LayoutRequest:
     case QEvent::StyleChange:

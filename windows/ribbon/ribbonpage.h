@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace Orbel::RibbonLib {
 
 class RibbonSection;
@@ -37,6 +39,17 @@ public:
     QSize minimumSizeHint() const override;
     void invalidateHints();
 
+    // A permanent page may wait for its sections until it is first shown.
+    // Meanwhile it answers the hints a filled page gave for the same inputs,
+    // and it runs the filler before it turns visible, or when its font,
+    // style sheets or direction change (lookEnvironment() differs).
+    void waitWithHints(const QSize& hint, const QSize& minimum, std::function<void()> fill);
+    bool isWaiting() const { return bool(m_fill); }
+    void stopWaiting();
+    // Everything outside the page its hints depend on.
+    QString lookEnvironment() const;
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -48,6 +61,10 @@ private:
     mutable QSize m_sizeHint;
     mutable QSize m_minimumSizeHint;
     mutable bool m_hintsValid = false;
+    std::function<void()> m_fill;
+    QSize m_waitingHint;
+    QSize m_waitingMinimumHint;
+    QString m_waitingEnvironment;
 };
 
 } // namespace Orbel::RibbonLib
