@@ -65,9 +65,11 @@ void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::Mouse
     QApplication::sendEvent(viewport, &event);
 }
 
+// What the scene's searches look at: shown items at least a thousandth
+// opaque (fainter ones count as fully transparent).
 bool shown(const QGraphicsItem* item)
 {
-    return item->isVisible() && !qFuzzyIsNull(item->effectiveOpacity());
+    return item->isVisible() && item->effectiveOpacity() >= 0.001;
 }
 
 // Every shown item whose shape meets the scene area, topmost first, asking
