@@ -244,6 +244,13 @@ private slots:
         viewport->removeEventFilter(&meter);
 
         QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
+        // The hover search after the release tests the shape of every item
+        // whose bounds hold the pointer's pixel, and Qt builds a path for
+        // each before asking it: no index can pass these over.
+        const QRectF pixel = view->viewportTransform().inverted().mapRect(QRectF(to, QSizeF(1, 1)));
+        int coveringLinks = 0;
+        for (const CanvasLinkNode* link : links)
+            coveringLinks += link->sceneBoundingRect().intersects(pixel) ? 1 : 0;
         std::sort(steps.begin(), steps.end());
         const double worstStep = steps.back();
         const double stepGoal = std::max(4.0, baseline);
@@ -258,6 +265,7 @@ private slots:
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",
               release, baseline > 0 ? release / baseline : 0.0, release <= 3.0 * baseline ? "met" : "MISSED",
               releaseWalks);
+        qInfo("links whose bounds hold the pixel released on: %d of %lld", coveringLinks, qlonglong(links.size()));
         qInfo("painted area per step: worst %lld px, bound %lld px %s; whole viewport repainted: %s",
               qlonglong(worstArea), qlonglong(worstBound), overBound ? "EXCEEDED" : "within",
               meter.fullViewport ? "yes" : "no");
