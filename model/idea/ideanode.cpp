@@ -97,6 +97,36 @@ bool stretchAxis(UIUtil::Vec2D& axis)
     return true;
 }
 
+// The values of an idea's first layer, one set for an idea made on its own
+// and one for an idea made in a tree.
+struct FirstLayerLists
+{
+    explicit FirstLayerLists(bool standAlone)
+        : levels{ standAlone ? 0 : 1 }
+        , orientations{ standAlone ? 0 : int(Global::Enums::Clockwise) }
+    {
+    }
+
+    QList<Util::HeadingId> headingIds{ Util::HeadingId() };
+    QList<bool> headingIdStale{ true };
+    QList<QList<QUuid>> uuidLists{ QList<QUuid>() };
+    QList<bool> central{ true };
+    QList<int> priorities{ 1 };
+    QList<int> levels;
+    QList<int> orientations;
+    QList<int> subtreeLayouts{ Global::Enums::Star };
+    QList<bool> showTitleInTextView{ true };
+    QList<int> zeros{ 0 };
+    QList<CitationTable> tables{ CitationTable() };
+};
+
+const FirstLayerLists& firstLayerLists(bool standAlone)
+{
+    static const FirstLayerLists alone(true);
+    static const FirstLayerLists inTree(false);
+    return standAlone ? alone : inTree;
+}
+
 } // namespace
 
 IdeaNode::IdeaNode(const QUuid& id, int kind)
@@ -118,25 +148,31 @@ IdeaNode::~IdeaNode() = default;
 void IdeaNode::initialise(bool standAlone)
 {
     registerSignalTypes();
-    m_headingIds = { Util::HeadingId() };
-    m_headingIdStale = { true };
-    m_referencedNodeIds = { QList<QUuid>() };
-    m_central = { true };
-    m_priorities = { 1 };
-    m_levels = { standAlone ? 0 : 1 };
-    m_orientations = { standAlone ? 0 : int(Global::Enums::Clockwise) };
-    m_subtreeLayouts = { Global::Enums::Star };
-    m_showTitleInTextView = { true };
-    m_subtreeWordCounts = { 0 };
+    // Most ideas never write most of their per-layer lists: each starts as
+    // a copy of one shared first-layer list and gets its own on its first
+    // write. The place and the circle centre are written by nearly every
+    // idea and read in place by the layouts, so they are the idea's own
+    // from the start.
+    const FirstLayerLists& first = firstLayerLists(standAlone);
+    m_headingIds = first.headingIds;
+    m_headingIdStale = first.headingIdStale;
+    m_referencedNodeIds = first.uuidLists;
+    m_central = first.central;
+    m_priorities = first.priorities;
+    m_levels = first.levels;
+    m_orientations = first.orientations;
+    m_subtreeLayouts = first.subtreeLayouts;
+    m_showTitleInTextView = first.showTitleInTextView;
+    m_subtreeWordCounts = first.zeros;
     m_positions = { IdeaLayerPosition() };
     m_circleCentres = { UIUtil::Vec2D() };
-    m_requiredWordCounts = { 0 };
-    m_connectedRefIds = { QList<QUuid>() };
-    m_bibTables = { CitationTable() };
-    m_listOfImagesTables = { CitationTable() };
-    m_listOfTablesTables = { CitationTable() };
-    m_tableNumbers = { 0 };
-    m_imageNumbers = { 0 };
+    m_requiredWordCounts = first.zeros;
+    m_connectedRefIds = first.uuidLists;
+    m_bibTables = first.tables;
+    m_listOfImagesTables = first.tables;
+    m_listOfTablesTables = first.tables;
+    m_tableNumbers = first.zeros;
+    m_imageNumbers = first.zeros;
     if (standAlone) {
         m_cachedTitleShapeSize = QSizeF(0, 0);
         setLineColor(Qt::transparent);

@@ -52,10 +52,22 @@ bool isLiving(const Node* node)
     return node && node->state() != Node::Zombie;
 }
 
+// The first-layer flags every node starts with, shared until a node writes
+// its own.
+const QList<bool>& firstLayerFlag(bool value)
+{
+    static const QList<bool> on{ true };
+    static const QList<bool> off{ false };
+    return value ? on : off;
+}
+
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid& id)
     : LayeredNodeChild(id)
+    , m_visible(firstLayerFlag(true))
+    , m_collapsed(firstLayerFlag(false))
+    , m_showInTextView(firstLayerFlag(true))
     , m_spellChecker(spellChecker())
 {
     qRegisterMetaType<Global::Enums::SpellingStatus>();

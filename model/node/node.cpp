@@ -3,6 +3,7 @@
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
+#include "model/node/disconnectioncount.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -784,6 +785,7 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
 {
+    DisconnectionCount::note();
     const ConnectionRecord record(sender, signal, receiver, method);
     if (auto* senderNode = qobject_cast<Node*>(sender))
         senderNode->m_connections.removeOne(record);
