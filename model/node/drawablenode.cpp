@@ -128,7 +128,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             } else if (name == QLatin1String("showintextviewv")) {
                 setShowInTextViewList(UIUtil::stringToBoolList(value));
             } else if (name == QLatin1String("neighboursv")) {
-                const QList<QList<QUuid>> lists = capped(UIUtil::stringToUuidListList(value));
+                const QList<QList<QUuid>> lists = capped(domUuidListList(value));
                 for (int layer = 0; layer < lists.size(); ++layer)
                     readNeighbourIds(layer, lists.at(layer));
             } else {
@@ -183,7 +183,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         } else if (name == QLatin1String("showtext")) {
             setShowInTextView_p(0, UIUtil::stringToBool(value));
         } else if (name == QLatin1String("neighbours")) {
-            readNeighbourIds(0, UIUtil::stringToUuidList(value));
+            readNeighbourIds(0, domUuidList(value));
         }
     }
     // The tip is shared by ideas and links, so it is read here; an idea

@@ -190,7 +190,7 @@ void readAttributes(Node* node, const QDomNode& element, const ReadArguments& ar
         if (attribute.name == QLatin1String("title")) {
             node->setTitle_p(attribute.value);
         } else if (attribute.name == QLatin1String("id")) {
-            const QUuid fileId = UIUtil::stringToUuid(attribute.value);
+            const QUuid fileId = domUuid(attribute.value);
             if (fileId.isNull()) {
                 // Nothing can refer to it; the node keeps the id it has.
                 qCWarning(lcModel, "NodeTreeReader: ignored the id \"%s\" of a %s node",
