@@ -70,30 +70,33 @@ QDateTime domDateTime(const QString& text)
 
 QUuid domUuid(QStringView text)
 {
-    // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}", hex digits of either case.
-    constexpr qsizetype bracedLength = 38;
-    if (text.size() != bracedLength || text.front() != u'{' || text.back() != u'}')
+    // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" as the writer writes it, or
+    // within braces; hex digits of either case.
+    constexpr qsizetype plainLength = 36;
+    const bool braced = text.size() == plainLength + 2 && text.front() == u'{' && text.back() == u'}';
+    if (text.size() != plainLength && !braced)
         return QUuid::fromString(text);
+    const QStringView digits = braced ? text.mid(1, plainLength) : text;
+    const auto digit = [](char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return int(c - u'0');
+        if (c >= u'a' && c <= u'f')
+            return int(c - u'a' + 10);
+        if (c >= u'A' && c <= u'F')
+            return int(c - u'A' + 10);
+        return -1;
+    };
     uchar bytes[16];
     int byte = 0;
-    for (qsizetype at = 1; at < bracedLength - 1;) {
-        if (at == 9 || at == 14 || at == 19 || at == 24) {
-            if (text[at] != u'-')
+    for (qsizetype at = 0; at < plainLength;) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) {
+            if (digits[at] != u'-')
                 return QUuid::fromString(text);
             ++at;
             continue;
         }
-        const auto digit = [](char16_t c) {
-            if (c >= u'0' && c <= u'9')
-                return int(c - u'0');
-            if (c >= u'a' && c <= u'f')
-                return int(c - u'a' + 10);
-            if (c >= u'A' && c <= u'F')
-                return int(c - u'A' + 10);
-            return -1;
-        };
-        const int high = digit(text[at].unicode());
-        const int low = digit(text[at + 1].unicode());
+        const int high = digit(digits[at].unicode());
+        const int low = digit(digits[at + 1].unicode());
         if (high < 0 || low < 0)
             return QUuid::fromString(text);
         bytes[byte++] = uchar(high << 4 | low);

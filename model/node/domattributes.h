@@ -33,10 +33,10 @@ QList<DomAttribute> domAttributes(const QDomNode& element);
 // a DomAttributeReuse lives, the last text and its date are kept.
 QDateTime domDateTime(const QString& text);
 
-// A stored id, as UIUtil::stringToUuid reads it. The braced form the writer
-// writes is read here directly (QUuid first copies the text into Latin-1,
-// which cost more than the rest of a link's neighbour list); any other text
-// goes to QUuid.
+// A stored id, as UIUtil::stringToUuid reads it. The form the writer writes
+// (with or without braces) is read here directly: QUuid first copies the
+// text into Latin-1, which cost more than the rest of a link's neighbour
+// list. Any other text goes to QUuid.
 QUuid domUuid(QStringView text);
 // A stored list of ids, as UIUtil::stringToUuidList reads it: the parts
 // between commas, empty ones skipped, each read as domUuid reads it.

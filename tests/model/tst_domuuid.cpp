@@ -26,6 +26,10 @@ private slots:
         QTest::newRow("all ones") << QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}");
         QTest::newRow("null") << QUuid().toString(QUuid::WithBraces);
         QTest::newRow("without braces") << braced.mid(1, 36);
+        QTest::newRow("without braces, upper case") << braced.mid(1, 36).toUpper();
+        QTest::newRow("without braces, a dash moved") << braced.mid(1, 36).replace(8, 1, QLatin1Char('0')).replace(9, 1, QLatin1Char('-'));
+        QTest::newRow("without braces, no digit") << braced.mid(1, 36).replace(35, 1, QLatin1Char('x'));
+        QTest::newRow("without braces, one long") << braced.mid(1, 36) + QLatin1Char('0');
         QTest::newRow("opening brace only") << braced.left(37);
         QTest::newRow("closing brace only") << braced.mid(1);
         QTest::newRow("other closing character") << braced.left(37) + QLatin1Char(')');
@@ -48,7 +52,7 @@ private slots:
     void listsReadAsTheValueReaderReadsThem_data()
     {
         QTest::addColumn<QString>("text");
-        const QString a = QUuid::createUuid().toString(QUuid::WithBraces);
+        const QString a = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString b = QUuid::createUuid().toString(QUuid::WithBraces);
         QTest::newRow("two") << a + QLatin1Char(',') + b;
         QTest::newRow("one") << a;
