@@ -8,6 +8,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/connectionrecord.h"
 #include "model/node/layerednode.h"
 #include "tests/model/helper_modelfixture.h"
@@ -23,12 +24,12 @@ using Orbel::Test::DocumentFixture;
 
 namespace {
 
-// The idea's records of connections from the link, as "signal>method".
-QStringList recordsFrom(const IdeaNode* idea, const LinkNode* link)
+// The receiver's records of connections from the sender, as "signal>method".
+QStringList recordsFrom(const Node* receiver, const QObject* sender)
 {
     QStringList found;
-    for (const ConnectionRecord& record : idea->connectionRecords()) {
-        if (record.sender == link && record.receiver == idea)
+    for (const ConnectionRecord& record : receiver->connectionRecords()) {
+        if (record.sender == sender && record.receiver == receiver)
             found << QString::fromLatin1(record.signal + '>' + record.method);
     }
     found.sort();
@@ -37,10 +38,13 @@ QStringList recordsFrom(const IdeaNode* idea, const LinkNode* link)
 
 const QStringList joined{ QStringLiteral("2isReferenceChanged(QUuid,int,bool)>1handleLinkNodeIsReferenceChanged(QUuid,int,bool)"),
                           QStringLiteral("2moved(QUuid,int)>1handleLinkNodeMoved(QUuid,int)") };
+const QStringList heard{ QStringLiteral("2collapsedChanged(QUuid,int,bool)>1handleIdeaCollapsedChanged(QUuid,int,bool)"),
+                         QStringLiteral("2setAsRotationCenter(QUuid,int)>1handleIdeaSetAsRotationCenter(QUuid,int)"),
+                         QStringLiteral("2visibilityChanged(QUuid,int,bool)>1handleIdeaVisibilityChanged(QUuid,int,bool)") };
 
 } // namespace
 
-class TestLinkConnections : public QObject
+class TestNodeConnections : public QObject
 {
     Q_OBJECT
 
@@ -114,11 +118,48 @@ private slots:
         QCOMPARE(recordsFrom(idea, link), joined);
     }
 
+    void canvasHearsEachIdeaOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("made") << QStringLiteral("made");
+        QTest::newRow("announced again") << QStringLiteral("again");
+        QTest::newRow("taken away, announced again") << QStringLiteral("taken");
+        QTest::newRow("another idea between") << QStringLiteral("between");
+        QTest::newRow("deleted, another made") << QStringLiteral("deleted");
+    }
+    void canvasHearsEachIdeaOnce()
+    {
+        QFETCH(QString, path);
+        CanvasNode* canvas = Orbel::Test::documentCanvas(*m_fixture);
+        QVERIFY(canvas);
+        IdeaNode* idea = Orbel::Test::addTreeIdea(m_layers);
+        QVERIFY(idea);
+        QCOMPARE(recordsFrom(canvas, idea), heard);
+        if (path == QLatin1String("again")) {
+            emit m_layers->childReady(idea->id());
+        } else if (path == QLatin1String("taken")) {
+            canvas->disconnect_p(idea, SIGNAL(visibilityChanged(QUuid,int,bool)), canvas,
+                                 SLOT(handleIdeaVisibilityChanged(QUuid,int,bool)));
+            QCOMPARE(recordsFrom(canvas, idea).size(), 2);
+            emit m_layers->childReady(idea->id());
+        } else if (path == QLatin1String("between")) {
+            IdeaNode* other = Orbel::Test::addTreeIdea(m_layers);
+            emit m_layers->childReady(idea->id());
+            QCOMPARE(recordsFrom(canvas, other), heard);
+        } else if (path == QLatin1String("deleted")) {
+            m_layers->deleteChild_p(idea);
+            Orbel::Test::flushDeferredDeletes();
+            idea = Orbel::Test::addTreeIdea(m_layers);
+            QVERIFY(idea);
+        }
+        QCOMPARE(recordsFrom(canvas, idea), heard);
+    }
+
 private:
     std::unique_ptr<DocumentFixture> m_fixture;
     LayeredNode* m_layers = nullptr;
 };
 
-ORBEL_TEST_GUILESS_MAIN(TestLinkConnections)
+ORBEL_TEST_GUILESS_MAIN(TestNodeConnections)
 
-#include "tst_linkconnections.moc"
+#include "tst_nodeconnections.moc"
