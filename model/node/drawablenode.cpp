@@ -1186,7 +1186,8 @@ void DrawableNode::resolveNeighbours()
             if (node && !sameKind(node))
                 insertNeighbour_p(layer, node);
         }
-        m_pendingNeighbourIds[layer].clear();
+        // Let go of the ids' memory too, which clearing keeps.
+        m_pendingNeighbourIds[layer] = QList<QUuid>();
     }
 }
 

@@ -712,6 +712,9 @@ void Node::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
 
 void Node::afterLoad()
 {
+    // A read node has made its connections; the list's growth left room
+    // for up to as many again (a large document holds tens of thousands).
+    m_connections.squeeze();
     const QList<QPointer<Node>> children = m_children;
     for (const QPointer<Node>& child : children) {
         if (isLiving(child.data()))
