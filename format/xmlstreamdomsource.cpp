@@ -268,15 +268,14 @@ bool XMLStreamDomSource::advanceTokeniser()
     switch (m_tokeniser->kind()) {
     case XMLTokeniser::Kind::StartElement: {
         const Name& element = shared(m_tokeniser->name());
-        // A few kinds of element make up a document; a text of many kinds
-        // looks the names of the others up one by one.
-        constexpr std::size_t keptOrders = 16;
-        auto order = std::find_if(m_nameOrders.begin(), m_nameOrders.end(),
-                                  [&element](const NameOrder& known) { return known.element == &element; });
+        // A document holds some dozens of kinds of element; a text of very
+        // many kinds looks the names of the others up one by one.
+        constexpr std::size_t keptOrders = 256;
+        auto order = m_nameOrders.find(&element);
         if (order == m_nameOrders.end() && m_nameOrders.size() < keptOrders)
-            order = m_nameOrders.insert(m_nameOrders.end(), NameOrder{ &element, {} });
+            order = m_nameOrders.emplace(&element, std::vector<const Name*>()).first;
         std::vector<const Name*> unkept;
-        std::vector<const Name*>& names = order != m_nameOrders.end() ? order->attributes : unkept;
+        std::vector<const Name*>& names = order != m_nameOrders.end() ? order->second : unkept;
         const std::vector<XMLTokeniser::Attribute>& written = m_tokeniser->attributes();
         if (names.size() < written.size())
             names.resize(written.size(), nullptr);

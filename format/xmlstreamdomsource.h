@@ -97,12 +97,7 @@ private:
     // The attribute names of the last start tag of each element name, in
     // order: the writer writes the attributes of one kind of element in one
     // order, so comparing with the last tag's names spares hashing them.
-    struct NameOrder
-    {
-        const Name* element = nullptr;
-        std::vector<const Name*> attributes;
-    };
-    std::vector<NameOrder> m_nameOrders;
+    std::unordered_map<const Name*, std::vector<const Name*>> m_nameOrders;
     QDomDocument m_document;
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.
