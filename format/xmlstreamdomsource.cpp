@@ -259,19 +259,35 @@ bool XMLStreamDomSource::advanceTokeniser()
     const auto string = [](std::string_view text) {
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     };
-    const auto shared = [this, &string](std::string_view name) -> const QString& {
+    const auto shared = [this, &string](std::string_view name) -> const Name& {
         auto found = m_names.find(name);
         if (found == m_names.end())
             found = m_names.emplace(name, string(name)).first;
-        return found->second;
+        return *found;
     };
     switch (m_tokeniser->kind()) {
     case XMLTokeniser::Kind::StartElement: {
+        const Name& element = shared(m_tokeniser->name());
+        // A document holds some dozens of kinds of element; a text of very
+        // many kinds looks the names of the others up one by one.
+        constexpr std::size_t keptOrders = 256;
+        auto order = m_nameOrders.find(&element);
+        if (order == m_nameOrders.end() && m_nameOrders.size() < keptOrders)
+            order = m_nameOrders.emplace(&element, std::vector<const Name*>()).first;
+        std::vector<const Name*> unkept;
+        std::vector<const Name*>& names = order != m_nameOrders.end() ? order->second : unkept;
+        const std::vector<XMLTokeniser::Attribute>& written = m_tokeniser->attributes();
+        if (names.size() < written.size())
+            names.resize(written.size(), nullptr);
         QList<Document::DomAttribute> attributes;
-        attributes.reserve(qsizetype(m_tokeniser->attributes().size()));
-        for (const XMLTokeniser::Attribute& attribute : m_tokeniser->attributes())
-            attributes.append({ shared(attribute.name), XMLTokeniser::resolved(attribute.value, tokeniserRules.valueWhiteSpace) });
-        appendElement(shared(m_tokeniser->name()), std::move(attributes));
+        attributes.reserve(qsizetype(written.size()));
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            if (!names[i] || names[i]->first != written[i].name)
+                names[i] = &shared(written[i].name);
+            attributes.append({ names[i]->second,
+                                XMLTokeniser::resolved(written[i].value, tokeniserRules.valueWhiteSpace) });
+        }
+        appendElement(element.second, std::move(attributes));
         return true;
     }
     case XMLTokeniser::Kind::EndElement:

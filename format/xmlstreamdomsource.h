@@ -13,6 +13,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Orbel::Persistence {
 
@@ -92,6 +93,11 @@ private:
     // One string per element or attribute name the tokeniser met, shared by
     // every element that carries it.
     std::unordered_map<std::string_view, QString> m_names;
+    using Name = std::unordered_map<std::string_view, QString>::value_type;
+    // The attribute names of the last start tag of each element name, in
+    // order: the writer writes the attributes of one kind of element in one
+    // order, so comparing with the last tag's names spares hashing them.
+    std::unordered_map<const Name*, std::vector<const Name*>> m_nameOrders;
     QDomDocument m_document;
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.

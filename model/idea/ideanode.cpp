@@ -35,6 +35,10 @@
 #include <QMetaType>
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -97,6 +101,54 @@ bool stretchAxis(UIUtil::Vec2D& axis)
     return true;
 }
 
+// The values of an idea's layers before anything is written, one set for an
+// idea made on its own and one for an idea made in a tree, for a number of
+// layers: the first layer's, then what each added layer is given.
+struct FirstLayerLists
+{
+    FirstLayerLists(bool standAlone, int count)
+    {
+        headingIds.fill(Util::HeadingId(), count);
+        headingIdStale.fill(true, count);
+        uuidLists.fill(QList<QUuid>(), count);
+        central.fill(true, count);
+        priorities.fill(1, count);
+        levels.fill(1, count);
+        levels[0] = standAlone ? 0 : 1;
+        orientations.fill(int(Global::Enums::Clockwise), count);
+        orientations[0] = standAlone ? 0 : int(Global::Enums::Clockwise);
+        subtreeLayouts.fill(Global::Enums::Star, count);
+        showTitleInTextView.fill(true, count);
+        zeros.fill(0, count);
+        tables.fill(CitationTable(), count);
+    }
+
+    QList<Util::HeadingId> headingIds;
+    QList<bool> headingIdStale;
+    QList<QList<QUuid>> uuidLists;
+    QList<bool> central;
+    QList<int> priorities;
+    QList<int> levels;
+    QList<int> orientations;
+    QList<int> subtreeLayouts;
+    QList<bool> showTitleInTextView;
+    QList<int> zeros;
+    QList<CitationTable> tables;
+};
+
+// Made once per kind and number of layers asked for, kept for the program's
+// life (at most two per possible layer count).
+const FirstLayerLists& firstLayerLists(bool standAlone, int count)
+{
+    static std::mutex guard;
+    static std::map<std::pair<bool, int>, std::unique_ptr<const FirstLayerLists>> made;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<const FirstLayerLists>& lists = made[{ standAlone, count }];
+    if (!lists)
+        lists = std::make_unique<const FirstLayerLists>(standAlone, count);
+    return *lists;
+}
+
 } // namespace
 
 IdeaNode::IdeaNode(const QUuid& id, int kind)
@@ -118,25 +170,31 @@ IdeaNode::~IdeaNode() = default;
 void IdeaNode::initialise(bool standAlone)
 {
     registerSignalTypes();
-    m_headingIds = { Util::HeadingId() };
-    m_headingIdStale = { true };
-    m_referencedNodeIds = { QList<QUuid>() };
-    m_central = { true };
-    m_priorities = { 1 };
-    m_levels = { standAlone ? 0 : 1 };
-    m_orientations = { standAlone ? 0 : int(Global::Enums::Clockwise) };
-    m_subtreeLayouts = { Global::Enums::Star };
-    m_showTitleInTextView = { true };
-    m_subtreeWordCounts = { 0 };
+    // Most ideas never write most of their per-layer lists: each starts as
+    // a copy of one shared first-layer list and gets its own on its first
+    // write. The place and the circle centre are written by nearly every
+    // idea and read in place by the layouts, so they are the idea's own
+    // from the start.
+    const FirstLayerLists& first = firstLayerLists(standAlone, 1);
+    m_headingIds = first.headingIds;
+    m_headingIdStale = first.headingIdStale;
+    m_referencedNodeIds = first.uuidLists;
+    m_central = first.central;
+    m_priorities = first.priorities;
+    m_levels = first.levels;
+    m_orientations = first.orientations;
+    m_subtreeLayouts = first.subtreeLayouts;
+    m_showTitleInTextView = first.showTitleInTextView;
+    m_subtreeWordCounts = first.zeros;
     m_positions = { IdeaLayerPosition() };
     m_circleCentres = { UIUtil::Vec2D() };
-    m_requiredWordCounts = { 0 };
-    m_connectedRefIds = { QList<QUuid>() };
-    m_bibTables = { CitationTable() };
-    m_listOfImagesTables = { CitationTable() };
-    m_listOfTablesTables = { CitationTable() };
-    m_tableNumbers = { 0 };
-    m_imageNumbers = { 0 };
+    m_requiredWordCounts = first.zeros;
+    m_connectedRefIds = first.uuidLists;
+    m_bibTables = first.tables;
+    m_listOfImagesTables = first.tables;
+    m_listOfTablesTables = first.tables;
+    m_tableNumbers = first.zeros;
+    m_imageNumbers = first.zeros;
     if (standAlone) {
         m_cachedTitleShapeSize = QSizeF(0, 0);
         setLineColor(Qt::transparent);
@@ -190,25 +248,59 @@ void IdeaNode::announce(int flags)
 
 void IdeaNode::growIdeaLists(int count)
 {
-    growTo(m_headingIds, count, Util::HeadingId());
-    growTo(m_headingIdStale, count, true);
-    growTo(m_referencedNodeIds, count, QList<QUuid>());
-    growTo(m_central, count, true);
-    growTo(m_priorities, count, 1);
-    growTo(m_levels, count, 1);
-    growTo(m_orientations, count, int(Global::Enums::Clockwise));
-    growTo(m_subtreeLayouts, count, int(Global::Enums::Star));
-    growTo(m_showTitleInTextView, count, true);
-    growTo(m_subtreeWordCounts, count, 0);
+    count = qMin(count, int(LayeredNode::MaxLayerCount));
+    // Asked again and again while links are read, mostly with nothing to do.
+    const auto holds = [count](const auto&... lists) { return ((lists.size() >= count) && ...); };
+    if (holds(m_headingIds, m_headingIdStale, m_referencedNodeIds, m_central, m_priorities, m_levels, m_orientations,
+              m_subtreeLayouts, m_showTitleInTextView, m_subtreeWordCounts, m_positions, m_circleCentres,
+              m_requiredWordCounts, m_connectedRefIds, m_bibTables, m_listOfImagesTables, m_listOfTablesTables,
+              m_tableNumbers, m_imageNumbers))
+        return;
+    // A list still sharing the untouched values of its size takes the
+    // shared values of the larger size; the others grow as growTo grows
+    // them. The shared sets are looked up once, for the size most lists
+    // have (the first layer's of a new idea).
+    const qsizetype usual = m_headingIds.size();
+    const FirstLayerLists* untouched[2] = {};
+    const FirstLayerLists* grown[2] = {};
+    const auto grow = [&](auto& list, const auto& value, auto member) {
+        if (list.size() >= count)
+            return;
+        if (list.size() == usual && usual > 0) {
+            if (!untouched[0]) {
+                for (const int standAlone : { 0, 1 }) {
+                    untouched[standAlone] = &firstLayerLists(standAlone != 0, int(usual));
+                    grown[standAlone] = &firstLayerLists(standAlone != 0, count);
+                }
+            }
+            for (const int standAlone : { 0, 1 }) {
+                if (list.isSharedWith(untouched[standAlone]->*member)) {
+                    list = grown[standAlone]->*member;
+                    return;
+                }
+            }
+        }
+        growTo(list, count, value);
+    };
+    grow(m_headingIds, Util::HeadingId(), &FirstLayerLists::headingIds);
+    grow(m_headingIdStale, true, &FirstLayerLists::headingIdStale);
+    grow(m_referencedNodeIds, QList<QUuid>(), &FirstLayerLists::uuidLists);
+    grow(m_central, true, &FirstLayerLists::central);
+    grow(m_priorities, 1, &FirstLayerLists::priorities);
+    grow(m_levels, 1, &FirstLayerLists::levels);
+    grow(m_orientations, int(Global::Enums::Clockwise), &FirstLayerLists::orientations);
+    grow(m_subtreeLayouts, int(Global::Enums::Star), &FirstLayerLists::subtreeLayouts);
+    grow(m_showTitleInTextView, true, &FirstLayerLists::showTitleInTextView);
+    grow(m_subtreeWordCounts, 0, &FirstLayerLists::zeros);
     growTo(m_positions, count, IdeaLayerPosition());
     growTo(m_circleCentres, count, UIUtil::Vec2D());
-    growTo(m_requiredWordCounts, count, 0);
-    growTo(m_connectedRefIds, count, QList<QUuid>());
-    growTo(m_bibTables, count, CitationTable());
-    growTo(m_listOfImagesTables, count, CitationTable());
-    growTo(m_listOfTablesTables, count, CitationTable());
-    growTo(m_tableNumbers, count, 0);
-    growTo(m_imageNumbers, count, 0);
+    grow(m_requiredWordCounts, 0, &FirstLayerLists::zeros);
+    grow(m_connectedRefIds, QList<QUuid>(), &FirstLayerLists::uuidLists);
+    grow(m_bibTables, CitationTable(), &FirstLayerLists::tables);
+    grow(m_listOfImagesTables, CitationTable(), &FirstLayerLists::tables);
+    grow(m_listOfTablesTables, CitationTable(), &FirstLayerLists::tables);
+    grow(m_tableNumbers, 0, &FirstLayerLists::zeros);
+    grow(m_imageNumbers, 0, &FirstLayerLists::zeros);
 }
 
 void IdeaNode::ensureLayerCount(int count)

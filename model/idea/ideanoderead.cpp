@@ -362,7 +362,7 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             setExamPoints_p(integer(value));
         } else if (name == QLatin1String("shapenodeid")) {
             // The shape is attached once the whole tree is read.
-            setShapeNodeId_p(UIUtil::stringToUuid(value), false);
+            setShapeNodeId_p(domUuid(value), false);
         } else if (name == QLatin1String("titlelocation")) {
             // An unknown key reads as none: kept, it would be written empty
             // and read back as the default.

@@ -5,10 +5,12 @@
 
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "model/idea/ideanode.h"
+#include "model/node/disconnectioncount.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/settings/documentoptionscontainer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QPointF>
 #include <QTime>
 
@@ -289,11 +291,25 @@ void CanvasNode::handleSiblingRegistered(const QUuid& id)
     IdeaNode* idea = parentNode() ? ideaNodeCast(siblingById(id)) : nullptr;
     if (!idea)
         return;
+    // A read idea is announced when it is made and again once it is read:
+    // the second time finds the canvas joined to it already, unless a
+    // connection was taken away since (looking the three up again cost a
+    // large read as much as making them).
+    struct Joined
+    {
+        QPointer<const CanvasNode> canvas;
+        QPointer<const IdeaNode> idea;
+        quint64 disconnections = 0;
+    };
+    thread_local Joined last;
+    if (last.canvas == this && last.idea == idea && last.disconnections == DisconnectionCount::value())
+        return;
     connect_p(idea, SIGNAL(collapsedChanged(QUuid,int,bool)), this,
               SLOT(handleIdeaCollapsedChanged(QUuid,int,bool)));
     connect_p(idea, SIGNAL(visibilityChanged(QUuid,int,bool)), this,
               SLOT(handleIdeaVisibilityChanged(QUuid,int,bool)));
     connect_p(idea, SIGNAL(setAsRotationCenter(QUuid,int)), this, SLOT(handleIdeaSetAsRotationCenter(QUuid,int)));
+    last = Joined{ this, idea, DisconnectionCount::value() };
 }
 
 void CanvasNode::handleSiblingDeleted(const QUuid& id)

@@ -68,6 +68,61 @@ QDateTime domDateTime(const QString& text)
     return kept->date;
 }
 
+QUuid domUuid(QStringView text)
+{
+    // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" as the writer writes it, or
+    // within braces; hex digits of either case.
+    constexpr qsizetype plainLength = 36;
+    const bool braced = text.size() == plainLength + 2 && text.front() == u'{' && text.back() == u'}';
+    if (text.size() != plainLength && !braced)
+        return QUuid::fromString(text);
+    const QStringView digits = braced ? text.mid(1, plainLength) : text;
+    const auto digit = [](char16_t c) {
+        if (c >= u'0' && c <= u'9')
+            return int(c - u'0');
+        if (c >= u'a' && c <= u'f')
+            return int(c - u'a' + 10);
+        if (c >= u'A' && c <= u'F')
+            return int(c - u'A' + 10);
+        return -1;
+    };
+    uchar bytes[16];
+    int byte = 0;
+    for (qsizetype at = 0; at < plainLength;) {
+        if (at == 8 || at == 13 || at == 18 || at == 23) {
+            if (digits[at] != u'-')
+                return QUuid::fromString(text);
+            ++at;
+            continue;
+        }
+        const int high = digit(digits[at].unicode());
+        const int low = digit(digits[at + 1].unicode());
+        if (high < 0 || low < 0)
+            return QUuid::fromString(text);
+        bytes[byte++] = uchar(high << 4 | low);
+        at += 2;
+    }
+    return QUuid(uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | uint(bytes[3]),
+                 ushort(bytes[4] << 8 | bytes[5]), ushort(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
+                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+}
+
+QList<QUuid> domUuidList(QStringView text)
+{
+    QList<QUuid> ids;
+    for (const QStringView part : text.tokenize(u',', Qt::SkipEmptyParts))
+        ids.append(domUuid(part));
+    return ids;
+}
+
+QList<QList<QUuid>> domUuidListList(QStringView text)
+{
+    QList<QList<QUuid>> lists;
+    for (const QStringView part : text.split(u';'))
+        lists.append(domUuidList(part));
+    return lists;
+}
+
 DomAttributeReuse::DomAttributeReuse()
 {
     if (reuseDepth++ == 0)

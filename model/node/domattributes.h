@@ -4,6 +4,8 @@
 #include <QDomNode>
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <QUuid>
 
 namespace Orbel::Document {
 
@@ -30,6 +32,18 @@ QList<DomAttribute> domAttributes(const QDomNode& element);
 // file mostly carry the same few dates (a node's three are often one). While
 // a DomAttributeReuse lives, the last text and its date are kept.
 QDateTime domDateTime(const QString& text);
+
+// A stored id, as UIUtil::stringToUuid reads it. The form the writer writes
+// (with or without braces) is read here directly: QUuid first copies the
+// text into Latin-1, which cost more than the rest of a link's neighbour
+// list. Any other text goes to QUuid.
+QUuid domUuid(QStringView text);
+// A stored list of ids, as UIUtil::stringToUuidList reads it: the parts
+// between commas, empty ones skipped, each read as domUuid reads it.
+QList<QUuid> domUuidList(QStringView text);
+// A stored list of such lists, as UIUtil::stringToUuidListList reads it:
+// one list per part between semicolons, empty ones kept.
+QList<QList<QUuid>> domUuidListList(QStringView text);
 
 // Lets domAttributes() and domDateTime() keep their last answer. For
 // readers that do not change the elements they read, within one read (the

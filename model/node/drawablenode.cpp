@@ -52,10 +52,22 @@ bool isLiving(const Node* node)
     return node && node->state() != Node::Zombie;
 }
 
+// The first-layer flags every node starts with, shared until a node writes
+// its own.
+const QList<bool>& firstLayerFlag(bool value)
+{
+    static const QList<bool> on{ true };
+    static const QList<bool> off{ false };
+    return value ? on : off;
+}
+
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid& id)
     : LayeredNodeChild(id)
+    , m_visible(firstLayerFlag(true))
+    , m_collapsed(firstLayerFlag(false))
+    , m_showInTextView(firstLayerFlag(true))
     , m_spellChecker(spellChecker())
 {
     qRegisterMetaType<Global::Enums::SpellingStatus>();
@@ -116,7 +128,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             } else if (name == QLatin1String("showintextviewv")) {
                 setShowInTextViewList(UIUtil::stringToBoolList(value));
             } else if (name == QLatin1String("neighboursv")) {
-                const QList<QList<QUuid>> lists = capped(UIUtil::stringToUuidListList(value));
+                const QList<QList<QUuid>> lists = capped(domUuidListList(value));
                 for (int layer = 0; layer < lists.size(); ++layer)
                     readNeighbourIds(layer, lists.at(layer));
             } else {
@@ -171,7 +183,7 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         } else if (name == QLatin1String("showtext")) {
             setShowInTextView_p(0, UIUtil::stringToBool(value));
         } else if (name == QLatin1String("neighbours")) {
-            readNeighbourIds(0, UIUtil::stringToUuidList(value));
+            readNeighbourIds(0, domUuidList(value));
         }
     }
     // The tip is shared by ideas and links, so it is read here; an idea
@@ -1174,7 +1186,8 @@ void DrawableNode::resolveNeighbours()
             if (node && !sameKind(node))
                 insertNeighbour_p(layer, node);
         }
-        m_pendingNeighbourIds[layer].clear();
+        // Let go of the ids' memory too, which clearing keeps.
+        m_pendingNeighbourIds[layer] = QList<QUuid>();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
+#include "model/node/disconnectioncount.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -711,6 +712,9 @@ void Node::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
 
 void Node::afterLoad()
 {
+    // A read node has made its connections; the list's growth left room
+    // for up to as many again (a large document holds tens of thousands).
+    m_connections.squeeze();
     const QList<QPointer<Node>> children = m_children;
     for (const QPointer<Node>& child : children) {
         if (isLiving(child.data()))
@@ -784,6 +788,7 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
 {
+    DisconnectionCount::note();
     const ConnectionRecord record(sender, signal, receiver, method);
     if (auto* senderNode = qobject_cast<Node*>(sender))
         senderNode->m_connections.removeOne(record);

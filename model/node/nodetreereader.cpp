@@ -18,7 +18,11 @@
 #include <QDomNode>
 #include <QPair>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -43,6 +47,60 @@ struct ReadSession
     // The (node, element) pairs whose Node's part has been read.
     QList<QPair<const Node*, QDomNode>> nodePartsRead;
     int newNodes = 0;
+
+    // The ids read by this session, for the id map they go into: a large
+    // read checked and inserted each id through the map's tree, comparing
+    // ids at every level. They are checked in a hash and go into the map
+    // in its own order when the session ends, before anyone looks them up.
+    QMap<QUuid, QUuid>* pendingMap = nullptr;
+    bool pendingMapWasEmpty = false;
+    QHash<QUuid, QUuid> pendingIds;
+
+    bool hasReadId(const QMap<QUuid, QUuid>* map, const QUuid& id) const
+    {
+        if (map == pendingMap && pendingIds.contains(id))
+            return true;
+        return !(map == pendingMap && pendingMapWasEmpty) && map->contains(id);
+    }
+    void recordId(QMap<QUuid, QUuid>* map, const QUuid& fileId, const QUuid& nodeId)
+    {
+        if (map != pendingMap) {
+            flushIds();
+            pendingMap = map;
+            pendingMapWasEmpty = map->isEmpty();
+        }
+        pendingIds.insert(fileId, nodeId);
+    }
+    void flushIds()
+    {
+        if (pendingMap && !pendingIds.isEmpty()) {
+            // Any order gives the same map; the map's own (QUuid's, which
+            // compares the variants first) makes each insertion a step from
+            // the last.
+            struct Entry
+            {
+                std::tuple<int, uint, ushort, ushort, quint64> order;
+                QUuid fileId;
+                QUuid nodeId;
+            };
+            std::vector<Entry> entries;
+            entries.reserve(std::size_t(pendingIds.size()));
+            for (auto entry = pendingIds.constBegin(); entry != pendingIds.constEnd(); ++entry) {
+                const QUuid& id = entry.key();
+                quint64 tail = 0;
+                for (const uchar byte : id.data4)
+                    tail = tail << 8 | byte;
+                entries.push_back({ { int(id.variant()), id.data1, id.data2, id.data3, tail }, id, entry.value() });
+            }
+            std::sort(entries.begin(), entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.order < b.order; });
+            auto hint = pendingMap->constEnd();
+            for (const Entry& entry : entries)
+                hint = pendingMap->insert(hint, entry.fileId, entry.nodeId);
+        }
+        pendingIds.clear();
+        pendingMap = nullptr;
+    }
 
     bool hasReadNodePart(const Node* node, const QDomNode& element) const
     {
@@ -84,8 +142,10 @@ public:
     }
     ~SessionScope()
     {
-        if (m_own)
+        if (m_own) {
+            m_own->flushIds();
             currentSession = nullptr;
+        }
     }
     SessionScope(const SessionScope&) = delete;
     SessionScope& operator=(const SessionScope&) = delete;
@@ -190,19 +250,19 @@ void readAttributes(Node* node, const QDomNode& element, const ReadArguments& ar
         if (attribute.name == QLatin1String("title")) {
             node->setTitle_p(attribute.value);
         } else if (attribute.name == QLatin1String("id")) {
-            const QUuid fileId = UIUtil::stringToUuid(attribute.value);
+            const QUuid fileId = domUuid(attribute.value);
             if (fileId.isNull()) {
                 // Nothing can refer to it; the node keeps the id it has.
                 qCWarning(lcModel, "NodeTreeReader: ignored the id \"%s\" of a %s node",
                           qUtf8Printable(attribute.value.left(64)), qUtf8Printable(node->typeName()));
                 continue;
             }
-            if (args.idMap->contains(fileId)) {
+            if (currentSession->hasReadId(args.idMap, fileId)) {
                 throw Util::Exception(
                     NodeTreeReader::tr("Document contains multiple instances of the same UUID %1 of type %2")
                         .arg(fileId.toString(QUuid::WithBraces), node->typeName()));
             }
-            args.idMap->insert(fileId, node->id());
+            currentSession->recordId(args.idMap, fileId, node->id());
             if (!args.renewIds)
                 node->setId_p(fileId);
         }

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Orbel::Document;
@@ -245,6 +246,59 @@ private slots:
         QCOMPARE(failureOf(treeOf(fixture).document, text),
                  QStringLiteral("Document contains multiple instances of the same UUID %1 of type Text")
                      .arg(fixtureId(9).toString(QUuid::WithBraces)));
+    }
+
+    // The ids of one read reach the map together once it ends: a map given
+    // with entries keeps them, an id it holds already fails the read as one
+    // written twice does, and a failed read leaves what it read before.
+    void idsGoIntoTheGivenMap_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<bool>("fails");
+        const QString two = QStringLiteral("<Nodes><Text id=\"%1\"/><text id=\"%2\"/></Nodes>")
+                                .arg(fixtureId(9).toString(), fixtureId(10).toString());
+        QTest::newRow("empty map") << QList<int>{} << two << QList<int>{ 9, 10 } << false;
+        QTest::newRow("other ids kept") << QList<int>{ 11, 1 } << two << QList<int>{ 1, 9, 10, 11 } << false;
+        QTest::newRow("an id the map holds") << QList<int>{ 10 } << two << QList<int>{ 9, 10 } << true;
+        const QString twice = QStringLiteral("<Nodes><Text id=\"%1\"/><text id=\"%2\"/><text id=\"%1\"/></Nodes>")
+                                  .arg(fixtureId(9).toString(), fixtureId(10).toString());
+        QTest::newRow("an id written twice") << QList<int>{ 1 } << twice << QList<int>{ 1, 9, 10 } << true;
+    }
+    void idsGoIntoTheGivenMap()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, after);
+        QFETCH(bool, fails);
+        DocumentFixture fixture;
+        LayeredNode* document = treeOf(fixture).document;
+        IdMap map;
+        const QUuid marker = QUuid::createUuid();
+        for (const int n : before)
+            map.insert(fixtureId(n), marker);
+        const QList<Node*> children = document->childNodes();
+        bool failed = false;
+        try {
+            readInto(document, text, &map);
+        } catch (const Orbel::Util::Exception&) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+        QList<QUuid> keys;
+        for (const int n : after)
+            keys.append(fixtureId(n));
+        std::sort(keys.begin(), keys.end());
+        QCOMPARE(map.keys(), keys);
+        const QList<Node*> made = newChildren(document, children);
+        for (const int n : after) {
+            const QUuid value = map.value(fixtureId(n));
+            if (before.contains(n))
+                QCOMPARE(value, marker);
+            else
+                QVERIFY(std::any_of(made.cbegin(), made.cend(), [&value](const Node* node) { return node->id() == value; }));
+        }
     }
 
     void elementsByTag_data()

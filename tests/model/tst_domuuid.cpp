@@ -1,0 +1,75 @@
+// The readers of a document read stored ids and id lists through their own
+// short path for the form the writer writes; every text must read as the
+// general value readers read it.
+#include "core/uiutil/listtext.h"
+#include "core/uiutil/valuetext.h"
+#include "model/node/domattributes.h"
+#include "tests/support/testenvironment.h"
+
+#include <QTest>
+#include <QUuid>
+
+using namespace Orbel::Document;
+
+class TestDomUuid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void idsReadAsTheValueReaderReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString braced = QUuid::createUuid().toString(QUuid::WithBraces);
+        QTest::newRow("braced") << braced;
+        QTest::newRow("braced, upper case") << braced.toUpper();
+        QTest::newRow("fixed") << QStringLiteral("{01234567-89ab-cdef-0123-456789ABCDEF}");
+        QTest::newRow("all ones") << QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}");
+        QTest::newRow("null") << QUuid().toString(QUuid::WithBraces);
+        QTest::newRow("without braces") << braced.mid(1, 36);
+        QTest::newRow("without braces, upper case") << braced.mid(1, 36).toUpper();
+        QTest::newRow("without braces, a dash moved") << braced.mid(1, 36).replace(8, 1, QLatin1Char('0')).replace(9, 1, QLatin1Char('-'));
+        QTest::newRow("without braces, no digit") << braced.mid(1, 36).replace(35, 1, QLatin1Char('x'));
+        QTest::newRow("without braces, one long") << braced.mid(1, 36) + QLatin1Char('0');
+        QTest::newRow("opening brace only") << braced.left(37);
+        QTest::newRow("closing brace only") << braced.mid(1);
+        QTest::newRow("other closing character") << braced.left(37) + QLatin1Char(')');
+        QTest::newRow("no digit") << QString(braced).replace(5, 1, QLatin1Char('g'));
+        QTest::newRow("a dash moved") << QString(braced).replace(9, 1, QLatin1Char('0')).replace(10, 1, QLatin1Char('-'));
+        QTest::newRow("dash for a digit") << QString(braced).replace(3, 1, QLatin1Char('-'));
+        QTest::newRow("not Latin-1") << QString(braced).replace(20, 1, QChar(0x0661));
+        QTest::newRow("one short") << braced.left(36) + QLatin1Char('}');
+        QTest::newRow("one long") << braced.left(37) + QStringLiteral("0}");
+        QTest::newRow("padded") << QLatin1Char(' ') + braced;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("word") << QStringLiteral("idea");
+    }
+    void idsReadAsTheValueReaderReadsThem()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(domUuid(text), Orbel::UIUtil::stringToUuid(text));
+    }
+
+    void listsReadAsTheValueReaderReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString a = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString b = QUuid::createUuid().toString(QUuid::WithBraces);
+        QTest::newRow("two") << a + QLatin1Char(',') + b;
+        QTest::newRow("one") << a;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("empty parts") << QLatin1Char(',') + a + QStringLiteral(",,") + b + QLatin1Char(',');
+        QTest::newRow("layers") << a + QLatin1Char(';') + b + QLatin1Char(',') + a;
+        QTest::newRow("empty layers") << QStringLiteral(";") + a + QStringLiteral(";;");
+        QTest::newRow("damaged part") << a + QStringLiteral(",x;") + b.left(20);
+    }
+    void listsReadAsTheValueReaderReadsThem()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(domUuidList(text), Orbel::UIUtil::stringToUuidList(text));
+        QCOMPARE(domUuidListList(text), Orbel::UIUtil::stringToUuidListList(text));
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestDomUuid)
+
+#include "tst_domuuid.moc"
