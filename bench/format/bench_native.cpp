@@ -137,7 +137,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         const double processorAtStart = processorMilliseconds();
+        ORBEL_CALLGRIND_START();
         Orbel::Bench::activate(doc.get());
+        ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
         const double processor = processorMilliseconds() - processorAtStart;
         const qint64 elapsed = timer.elapsed();
         QTest::setBenchmarkResult(double(elapsed), QTest::WalltimeMilliseconds);

@@ -1,6 +1,7 @@
 #include "model/document/documentobj.h"
 
 #include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "model/document/wordcountmemo.h"
 #include "model/idea/ideanode.h"
 #include "model/modellog.h"
 #include "model/models/ideabibreftablemodel.h"
@@ -232,8 +233,12 @@ void DocumentObj::onStateChanged(int, int newState)
         // over all ideas for each announcement: ideas squared times layers.
         // It fits once, after the last.
         const CanvasFitHold hold(canvasNode());
+        // Each idea counts its own words on becoming active; those the
+        // repair after the read counted from the same texts are taken.
+        const WordCountMemo::Scope counted(m_wordCountMemo.get());
         m_root->setStateRecursive(Node::Active);
     }
+    m_wordCountMemo.reset();
     for (const QPointer<IdeaRefTableModel>& model : std::as_const(m_refTableModels)) {
         if (model)
             model->setActive(true);

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <memory>
+
 class QColor;
 class QDateTime;
 class QDomDocument;
@@ -39,6 +41,7 @@ class ImportedIdea;
 class LayeredNode;
 class Node;
 class RootNode;
+class WordCountMemo;
 
 // One open document: its node tree, its undo stack and its metadata. It
 // owns the root of the tree, gathers the tree's change reports into
@@ -293,6 +296,9 @@ private:
     // Index: the kind of ideaRefTableModel.
     QList<QPointer<IdeaRefTableModel>> m_refTableModels{ 4 };
     bool m_neighbourSequenceUpdatesEnabled = true;
+    // The own word counts the last repair before the activation made, for
+    // the activation to take instead of counting again.
+    std::unique_ptr<WordCountMemo> m_wordCountMemo;
     int m_changeFlags = 0;
     int m_changeBatchDepth = 0;
     int m_state = 0;

@@ -5,6 +5,7 @@
 #include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
 #include "media/markup/htmltagfinders.h"
+#include "model/document/wordcountmemo.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/modellog.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
 namespace Orbel::Document {
@@ -339,6 +341,11 @@ void DocumentObj::repairNodeTree(bool force)
     if (!canvas)
         return;
     const int layerCount = canvas->layerCount();
+    // A document read but not yet active keeps the own word counts of its
+    // ideas for the activation, which would count them again.
+    if (m_state != Node::Active && !m_wordCountMemo)
+        m_wordCountMemo = std::make_unique<WordCountMemo>();
+    const WordCountMemo::Scope counted(m_state != Node::Active ? m_wordCountMemo.get() : nullptr);
     const auto repairLayers = [&] {
         for (int layer = 0; layer < layerCount; ++layer) {
             deleteBrokenLinks(layers, layer);

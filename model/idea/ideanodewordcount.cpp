@@ -7,7 +7,8 @@
 #include "core/util/exception.h"
 #include "core/util/wordcount.h"
 #include "model/document/documentobj.h"
-#include "model/idea/ideanodesubtreeiterator.h"
+#include "model/document/wordcountmemo.h"
+#include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
 #include "model/node/ideanodeneighbouriterator.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <optional>
 
 namespace Orbel::Document {
 
@@ -95,8 +97,26 @@ void IdeaNode::updateWordCount(bool propagate)
     // without a separate title takes its title from its body, so one edit
     // can change both.
     const bool titled = m_kind == IdeaNodeTypes::Text || m_kind == IdeaNodeTypes::Table;
-    const int titleWords = titled ? Util::countWords(title()) : 0;
-    const int bodyWords = titled ? bodyWordsOf(this) : 0;
+    int titleWords = 0;
+    int bodyWords = 0;
+    WordCountMemo* memo = WordCountMemo::current();
+    if (memo && m_kind == IdeaNodeTypes::Text && m_textDocument.isNull()) {
+        // A text idea's counts are those of its title and its plain body
+        // alone.
+        const QString titleText = title();
+        const QString body = plainText();
+        if (const std::optional<WordCountMemo::Counts> known = memo->recall(this, titleText, body)) {
+            titleWords = known->title;
+            bodyWords = known->body;
+        } else {
+            titleWords = Util::countWords(titleText);
+            bodyWords = Util::countWords(body);
+            memo->remember(this, titleText, body, { titleWords, bodyWords });
+        }
+    } else if (titled) {
+        titleWords = Util::countWords(title());
+        bodyWords = bodyWordsOf(this);
+    }
     const int captionWords =
         (m_kind == IdeaNodeTypes::Table || m_kind == IdeaNodeTypes::Image) ? captionWordsOf(this) : 0;
 
@@ -220,16 +240,19 @@ void IdeaNode::recalculateTreeWordCount(int layer)
 bool IdeaNode::recountSubtreeWordCounts(int layer, const char* caller)
 {
     try {
-        IdeaNodeSubtreeIterator it(this, layer);
-        for (; !it.atEnd(); it.next())
-            it.current()->updateWordCount(false);
+        // The ideas IdeaNodeSubtreeIterator gives, in its order, found in one
+        // pass: counting words changes no link.
+        const QList<IdeaNode*> walk = subtreeInWalkOrder(this, layer);
+        for (IdeaNode* idea : walk)
+            idea->updateWordCount(false);
         // The walk also passes ideas below links hidden on the layer, which
         // the idea's own count leaves out; each such branch is summed on
         // its own.
         QSet<QUuid> stored;
-        for (it.reset(); !it.atEnd(); it.next()) {
-            if (!stored.contains(it.current()->id()))
-                it.current()->storeSubtreeWordCounts(layer, stored);
+        stored.reserve(walk.size());
+        for (IdeaNode* idea : walk) {
+            if (!stored.contains(idea->id()))
+                idea->storeSubtreeWordCounts(layer, stored);
         }
         return true;
     } catch (const Util::Exception& error) {
