@@ -999,7 +999,15 @@ void DrawableNode::updateSpelling()
         // Nothing is marked: escaping goes character by character, so the
         // whole title escaped at once equals its word pieces escaped one by
         // one, without a word finder for every idea that becomes active.
-        tip = QLatin1String("<b>") + text.toHtmlEscaped() + QLatin1String("</b><br>\n");
+        // Escaping replaces only < > & and ": a title without any of them
+        // is its own escaped text, taken into one buffer without a copy.
+        const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c == u'<' || c == u'>' || c == u'&' || c == u'"';
+        });
+        tip.reserve(text.size() + 12);
+        tip += QLatin1String("<b>");
+        tip += plain ? text : text.toHtmlEscaped();
+        tip += QLatin1String("</b><br>\n");
     } else {
         tip = QStringLiteral("<b>");
         QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
