@@ -111,6 +111,11 @@ struct OutermostWalk
     // The ideas whose lists a nested arrangement grew (ensureLayerCount
     // grows them once; later calls change nothing).
     std::vector<char> grown;
+    // The slice of the nested arrangement that has just written its places,
+    // leaving each idea's scratch position at its stored place (begin and
+    // end in the walk; none while another arrangement runs).
+    qsizetype settledBegin = -1;
+    qsizetype settledEnd = -1;
 };
 OutermostWalk outermost;
 
@@ -321,6 +326,12 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     return slice;
 }
 
+bool arrangedSliceSettled(const ArrangedSlice& slice)
+{
+    return slice.walk == &outermost.seeded.ideas && slice.begin == outermost.settledBegin
+           && slice.end == outermost.settledEnd;
+}
+
 QSizeF ArrangedSlice::firstShapeSize(qsizetype at) const
 {
     const std::size_t i = std::size_t(at);
@@ -423,6 +434,9 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
 
 void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double angle, bool quiet)
 {
+    // Only the arrangement that ends last may leave a settled slice.
+    outermost.settledBegin = -1;
+    outermost.settledEnd = -1;
     if (arrangementNesting >= MaxNestedArrangements) {
         qCWarning(lcModel, "autoArrange: layouts nested too deeply below %s; the subtree keeps its place",
                   qPrintable(id().toString()));
@@ -566,8 +580,13 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 double storedX = 0.0;
                 double storedY = 0.0;
                 storedXY(idea, layer, storedX, storedY);
-                if (!std::isfinite(targetX) || !std::isfinite(targetY) || (storedX == targetX && storedY == targetY))
+                if (!std::isfinite(targetX) || !std::isfinite(targetY) || (storedX == targetX && storedY == targetY)) {
+                    // The scratch position the level above would place from
+                    // the stored one (placeLayoutPosition keeps (0,0) for a
+                    // place that is no number).
+                    placeLayoutPosition(idea, storedX, storedY);
                     continue;
+                }
                 // The lists grow on an idea's first move, as a move grows them.
                 if (!grown[i]
                     && (layer >= idea->m_positions.size() || sameBits(idea->m_positions.at(layer), starts[i]))) {
@@ -577,7 +596,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 IdeaLayerPosition& stored = idea->m_positions[layer];
                 stored.x = float(targetX);
                 stored.y = float(targetY);
+                placeLayoutPosition(idea, double(stored.x), double(stored.y));
             }
+            outermost.settledBegin = begin;
+            outermost.settledEnd = end;
         } else {
             forgetLayoutPositions();
         }

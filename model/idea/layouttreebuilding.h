@@ -69,6 +69,7 @@ inline void uniteInto(QRectF& box, const QRectF& rect)
 
 class IdeaNode;
 class LinkNode;
+struct ArrangedSlice;
 
 // The gaps of a family: sibling gap and level gap.
 struct LayoutGaps
@@ -283,6 +284,10 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
 // made undoable once, by the outermost arrangement, at its end. inWalk
 // tells that arrangedWalkHolds answered yes for a subtree holding the idea.
 void setArrangedCircleCentre(IdeaNode* idea, int layer, const UIUtil::Vec2D& centre, bool inWalk = false);
+// Whether the slice's own nested arrangement is the last one that ended and
+// left every idea of the slice with its stored place as its scratch layout
+// position, as placeLayoutPosition from the stored place sets it.
+bool arrangedSliceSettled(const ArrangedSlice& slice);
 // Whether the subtree from root is a slice of the running arrangement's walk
 // (as arrangedSubtreeInWalkOrder gives it there).
 bool arrangedWalkHolds(const QList<IdeaNode*>& subtree, const IdeaNode* root, int layer);
