@@ -78,6 +78,8 @@ struct SeededWalk
     QList<IdeaNode*> parents;
     // The walk is a slice of the outermost one, which holds it.
     bool sliced = false;
+    // The layout the arrangement places its subtree by.
+    int layout = -1;
 };
 QList<SeededWalk> seededWalks;
 
@@ -111,6 +113,8 @@ struct OutermostWalk
     // The ideas whose lists a nested arrangement grew (ensureLayerCount
     // grows them once; later calls change nothing).
     std::vector<char> grown;
+    // The ideas whose circle centre place circleCentrePlace has given.
+    std::vector<char> centreHeld;
     // The slice of the nested arrangement that has just written its places,
     // leaving each idea's scratch position at its stored place (begin and
     // end in the walk; none while another arrangement runs).
@@ -167,6 +171,7 @@ void indexOutermostWalk()
     walk.shapeSizes.resize(std::size_t(count));
     walk.shapeSized.assign(std::size_t(count), 0);
     walk.grown.assign(std::size_t(count), 0);
+    walk.centreHeld.assign(std::size_t(count), 0);
     walk.sound = true;
 }
 
@@ -326,6 +331,30 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     return slice;
 }
 
+void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int layer, const FixedTurn& turn)
+{
+    IdeaNode* idea = slice.walk->at(at);
+    char& held = outermost.centreHeld[std::size_t(at)];
+    if (!held) {
+        held = idea->circleCentrePlace(layer) ? 1 : 0;
+        if (!held) {
+            turnStoredCircleCentre(idea, layer, turn);
+            return;
+        }
+    }
+    // turnStoredCircleCentre's write in place, made only where the centre
+    // changes.
+    const UIUtil::Vec2D& centre = idea->heldCircleCentre(layer);
+    double x = centre.x;
+    double y = centre.y;
+    turn.turn(x, y);
+    if (std::isfinite(x) && std::isfinite(y) && (x != centre.x || y != centre.y)) {
+        UIUtil::Vec2D* place = idea->circleCentrePlace(layer);
+        place->x = x;
+        place->y = y;
+    }
+}
+
 bool arrangedSliceSettled(const ArrangedSlice& slice)
 {
     return slice.walk == &outermost.seeded.ideas && slice.begin == outermost.settledBegin
@@ -477,7 +506,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree =
         sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
-    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced });
+    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced, layout });
     const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
@@ -571,6 +600,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
             IdeaNode* const* ideas = outermost.seeded.ideas.constData() + begin;
             const IdeaLayerPosition* starts = outermost.positionsAtStart.data() + begin;
             char* grown = outermost.grown.data() + begin;
+            // A line whose parent lines up its children too is placed by
+            // uniteLineSlice, which takes the stored places left here.
+            const bool settles = Global::Enums::isListOrChainLayout(layout) && seededWalks.size() > 1
+                                 && Global::Enums::isListOrChainLayout(seededWalks.at(seededWalks.size() - 2).layout);
             for (qsizetype i = 0; i < ideaCount; ++i) {
                 IdeaNode* idea = ideas[i];
                 const double targetX = idea->m_layoutPosition.x;
@@ -584,7 +617,8 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                     // The scratch position the level above would place from
                     // the stored one (placeLayoutPosition keeps (0,0) for a
                     // place that is no number).
-                    placeLayoutPosition(idea, storedX, storedY);
+                    if (settles)
+                        placeLayoutPosition(idea, storedX, storedY);
                     continue;
                 }
                 // The lists grow on an idea's first move, as a move grows them.
@@ -596,10 +630,13 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 IdeaLayerPosition& stored = idea->m_positions[layer];
                 stored.x = float(targetX);
                 stored.y = float(targetY);
-                placeLayoutPosition(idea, double(stored.x), double(stored.y));
+                if (settles)
+                    placeLayoutPosition(idea, double(stored.x), double(stored.y));
             }
-            outermost.settledBegin = begin;
-            outermost.settledEnd = end;
+            if (settles) {
+                outermost.settledBegin = begin;
+                outermost.settledEnd = end;
+            }
         } else {
             forgetLayoutPositions();
         }

@@ -108,7 +108,7 @@ void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child
             childTurn.turnAbout(x, y, pivot.x, pivot.y);
             rect = alongAcross(rect, u, how.chain);
             placeLayoutPosition(member, x, y);
-            turnStoredCircleCentre(member, layer, childTurn);
+            turnArrangedCircleCentre(slice, slice.begin + k, layer, childTurn);
         } else {
             placeLayoutPosition(member, x, y);
         }

@@ -25,6 +25,8 @@ class RadialLayoutNode;
 
 namespace Orbel::Document {
 
+struct ArrangedSlice;
+
 // box |= rect, computed step for step as QRectF computes it (the same
 // bits) without a library call: the layouts gather every idea of a subtree
 // into a box at every level above it.
@@ -69,7 +71,6 @@ inline void uniteInto(QRectF& box, const QRectF& rect)
 
 class IdeaNode;
 class LinkNode;
-struct ArrangedSlice;
 
 // The gaps of a family: sibling gap and level gap.
 struct LayoutGaps
@@ -192,6 +193,10 @@ inline void turnStoredCircleCentre(IdeaNode* idea, int layer, const FixedTurn& t
     if (std::isfinite(x) && std::isfinite(y))
         idea->setCircleCentre_p(layer, UIUtil::Vec2D(x, y));
 }
+// turnStoredCircleCentre for the idea at the place in the walk of a slice
+// of the running arrangement, which remembers where the idea holds the
+// layer's centre.
+void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int layer, const FixedTurn& turn);
 inline QRectF centredRect(double x, double y, const QSizeF& size)
 {
     return QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
