@@ -18,8 +18,11 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -80,8 +83,66 @@ struct SeededWalk
     bool sliced = false;
     // The layout the arrangement places its subtree by.
     int layout = -1;
+    // For a slice: where it lies in the outermost walk.
+    qsizetype sliceBegin = 0;
+    qsizetype sliceEnd = 0;
+    // The parts of the outermost walk (begin to end, joined where they meet)
+    // whose places the arrangement's own layout has changed since it seeded
+    // them: the slices of the arrangements it nested and the subtrees it
+    // carried; touchedAll once it changed places it cannot name.
+    std::map<qsizetype, qsizetype> touched;
+    bool touchedAll = false;
 };
 QList<SeededWalk> seededWalks;
+
+// Notes that the innermost running arrangement changed the places of the
+// ideas begin to end of the outermost walk.
+void noteTouched(qsizetype begin, qsizetype end)
+{
+    // Only a line's seed is ever taken for its nested arrangements'.
+    if (seededWalks.isEmpty() || begin >= end || !Global::Enums::isListOrChainLayout(seededWalks.constLast().layout))
+        return;
+    std::map<qsizetype, qsizetype>& touched = seededWalks.last().touched;
+    auto next = touched.upper_bound(begin);
+    if (next != touched.begin()) {
+        const auto previous = std::prev(next);
+        if (previous->second >= begin) {
+            begin = previous->first;
+            end = std::max(end, previous->second);
+            next = touched.erase(previous);
+        }
+    }
+    while (next != touched.end() && next->first <= end) {
+        end = std::max(end, next->second);
+        next = touched.erase(next);
+    }
+    touched.emplace(begin, end);
+}
+
+void noteTouchedAll()
+{
+    if (!seededWalks.isEmpty())
+        seededWalks.last().touchedAll = true;
+}
+
+// Whether the running arrangement walk seeded the ideas begin to end of
+// the outermost walk (every scratch position the stored place, as a seed
+// sets it) and its layout, a line, has changed none of them since.
+bool seededUntouched(const SeededWalk& walk, qsizetype begin, qsizetype end)
+{
+    if (walk.touchedAll || !Global::Enums::isListOrChainLayout(walk.layout))
+        return false;
+    const bool holds = walk.sliced ? walk.sliceBegin <= begin && end <= walk.sliceEnd
+                                   : &walk == &seededWalks.constFirst() && walk.ideas.size() == walk.parents.size()
+                                         && begin >= 0 && end <= walk.ideas.size();
+    if (!holds)
+        return false;
+    auto after = walk.touched.lower_bound(end);
+    if (after == walk.touched.begin())
+        return true;
+    --after;
+    return after->second <= begin;
+}
 
 // The walk of the outermost running arrangement, indexed on the first look-up
 // of an idea below its root: each idea's place and its parent's, and where
@@ -450,12 +511,14 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
         qsizetype begin = 0;
         qsizetype end = 0;
         if (const OutermostWalk* walk = outermostSlice(child, layer, begin, end)) {
+            noteTouched(begin, end);
             IdeaNode* const* ideas = walk->seeded.ideas.constData();
             for (qsizetype i = begin; i < end; ++i)
                 carryIdea(ideas[i]);
             continue;
         }
         const QList<IdeaNode*> below = arrangedSubtreeInWalkOrder(child, layer);
+        noteTouchedAll();
         for (IdeaNode* idea : below)
             carryIdea(idea);
     }
@@ -467,6 +530,13 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     outermost.settledBegin = -1;
     outermost.settledEnd = -1;
     if (arrangementNesting >= MaxNestedArrangements) {
+        // The level above places the subtree as it stands.
+        qsizetype refusedBegin = 0;
+        qsizetype refusedEnd = 0;
+        if (outermostSlice(this, layer, refusedBegin, refusedEnd))
+            noteTouched(refusedBegin, refusedEnd);
+        else
+            noteTouchedAll();
         qCWarning(lcModel, "autoArrange: layouts nested too deeply below %s; the subtree keeps its place",
                   qPrintable(id().toString()));
         return;
@@ -488,6 +558,15 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    // A slice the arrangement above seeded and has not touched since holds
+    // its seed already.
+    bool seedHeld = false;
+    if (sliced) {
+        seedHeld = seededUntouched(seededWalks.constLast(), begin, end);
+        noteTouched(begin, end);
+    } else if (!outermostArrangement) {
+        noteTouchedAll();
+    }
     if (sliced && end - begin == 1 && outermost.seeded.ideas.at(begin) == this
         && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
         // A list, chain or circular chain without children places nothing:
@@ -506,7 +585,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree =
         sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
-    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced, layout });
+    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced, layout, begin, end, {}, false });
     const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
@@ -517,7 +596,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     }
     if (!sliced)
         seeded.reserve(subtree.size());
-    if (sliced) {
+    if (sliced && !seedHeld) {
         // A slice seeds nothing else: each nesting level visits every idea
         // below it.
         IdeaNode* const* ideas = outermost.seeded.ideas.constData() + begin;
