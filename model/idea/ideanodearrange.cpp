@@ -104,19 +104,19 @@ void noteTouched(qsizetype begin, qsizetype end)
         return;
     std::map<qsizetype, qsizetype>& touched = seededWalks.last().touched;
     auto next = touched.upper_bound(begin);
-    if (next != touched.begin()) {
-        const auto previous = std::prev(next);
-        if (previous->second >= begin) {
-            begin = previous->first;
-            end = std::max(end, previous->second);
-            next = touched.erase(previous);
-        }
-    }
+    // A part that meets the one before it lengthens that one.
+    const auto previous = next != touched.begin() ? std::prev(next) : touched.end();
+    const bool joins = previous != touched.end() && previous->second >= begin;
+    if (joins)
+        end = std::max(end, previous->second);
     while (next != touched.end() && next->first <= end) {
         end = std::max(end, next->second);
         next = touched.erase(next);
     }
-    touched.emplace(begin, end);
+    if (joins)
+        previous->second = end;
+    else
+        touched.emplace_hint(next, begin, end);
 }
 
 void noteTouchedAll()
@@ -558,22 +558,23 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    if (!sliced && !outermostArrangement)
+        noteTouchedAll();
+    if (sliced && end - begin == 1 && outermost.seeded.ideas.at(begin) == this
+        && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
+        noteTouched(begin, end);
+        // A list, chain or circular chain without children places nothing:
+        // its walk would seed the idea's place from where it is stored and
+        // write back the same place. Every child of a wide map is one.
+        m_layoutPosition = UIUtil::Vec2D();
+        return;
+    }
     // A slice the arrangement above seeded and has not touched since holds
     // its seed already.
     bool seedHeld = false;
     if (sliced) {
         seedHeld = seededUntouched(seededWalks.constLast(), begin, end);
         noteTouched(begin, end);
-    } else if (!outermostArrangement) {
-        noteTouchedAll();
-    }
-    if (sliced && end - begin == 1 && outermost.seeded.ideas.at(begin) == this
-        && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
-        // A list, chain or circular chain without children places nothing:
-        // its walk would seed the idea's place from where it is stored and
-        // write back the same place. Every child of a wide map is one.
-        m_layoutPosition = UIUtil::Vec2D();
-        return;
     }
     const OrbelUtil::OperationHandle operation =
         sliced ? OrbelUtil::OperationHandle() : startOperation(tr("auto arrange"));
