@@ -909,6 +909,10 @@ public:
             return nullptr;
         return &m_circleCentres[layer];
     }
+
+    // The stored circle centre read in place, for a layer circleCentrePlace
+    // answered for before (no list of the idea shrinks meanwhile).
+    const UIUtil::Vec2D& heldCircleCentre(int layer) const { return m_circleCentres.at(layer); }
     // With withSubtree the ideas below follow: turned about the parent
     // under a star parent or about circleCentre under a circular chain,
     // else translated. A target that is no number changes nothing.

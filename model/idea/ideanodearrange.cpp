@@ -18,8 +18,11 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,8 +81,68 @@ struct SeededWalk
     QList<IdeaNode*> parents;
     // The walk is a slice of the outermost one, which holds it.
     bool sliced = false;
+    // The layout the arrangement places its subtree by.
+    int layout = -1;
+    // For a slice: where it lies in the outermost walk.
+    qsizetype sliceBegin = 0;
+    qsizetype sliceEnd = 0;
+    // The parts of the outermost walk (begin to end, joined where they meet)
+    // whose places the arrangement's own layout has changed since it seeded
+    // them: the slices of the arrangements it nested and the subtrees it
+    // carried; touchedAll once it changed places it cannot name.
+    std::map<qsizetype, qsizetype> touched;
+    bool touchedAll = false;
 };
 QList<SeededWalk> seededWalks;
+
+// Notes that the innermost running arrangement changed the places of the
+// ideas begin to end of the outermost walk.
+void noteTouched(qsizetype begin, qsizetype end)
+{
+    // Only a line's seed is ever taken for its nested arrangements'.
+    if (seededWalks.isEmpty() || begin >= end || !Global::Enums::isListOrChainLayout(seededWalks.constLast().layout))
+        return;
+    std::map<qsizetype, qsizetype>& touched = seededWalks.last().touched;
+    auto next = touched.upper_bound(begin);
+    // A part that meets the one before it lengthens that one.
+    const auto previous = next != touched.begin() ? std::prev(next) : touched.end();
+    const bool joins = previous != touched.end() && previous->second >= begin;
+    if (joins)
+        end = std::max(end, previous->second);
+    while (next != touched.end() && next->first <= end) {
+        end = std::max(end, next->second);
+        next = touched.erase(next);
+    }
+    if (joins)
+        previous->second = end;
+    else
+        touched.emplace_hint(next, begin, end);
+}
+
+void noteTouchedAll()
+{
+    if (!seededWalks.isEmpty())
+        seededWalks.last().touchedAll = true;
+}
+
+// Whether the running arrangement walk seeded the ideas begin to end of
+// the outermost walk (every scratch position the stored place, as a seed
+// sets it) and its layout, a line, has changed none of them since.
+bool seededUntouched(const SeededWalk& walk, qsizetype begin, qsizetype end)
+{
+    if (walk.touchedAll || !Global::Enums::isListOrChainLayout(walk.layout))
+        return false;
+    const bool holds = walk.sliced ? walk.sliceBegin <= begin && end <= walk.sliceEnd
+                                   : &walk == &seededWalks.constFirst() && walk.ideas.size() == walk.parents.size()
+                                         && begin >= 0 && end <= walk.ideas.size();
+    if (!holds)
+        return false;
+    auto after = walk.touched.lower_bound(end);
+    if (after == walk.touched.begin())
+        return true;
+    --after;
+    return after->second <= begin;
+}
 
 // The walk of the outermost running arrangement, indexed on the first look-up
 // of an idea below its root: each idea's place and its parent's, and where
@@ -111,6 +174,13 @@ struct OutermostWalk
     // The ideas whose lists a nested arrangement grew (ensureLayerCount
     // grows them once; later calls change nothing).
     std::vector<char> grown;
+    // The ideas whose circle centre place circleCentrePlace has given.
+    std::vector<char> centreHeld;
+    // The slice of the nested arrangement that has just written its places,
+    // leaving each idea's scratch position at its stored place (begin and
+    // end in the walk; none while another arrangement runs).
+    qsizetype settledBegin = -1;
+    qsizetype settledEnd = -1;
 };
 OutermostWalk outermost;
 
@@ -162,6 +232,7 @@ void indexOutermostWalk()
     walk.shapeSizes.resize(std::size_t(count));
     walk.shapeSized.assign(std::size_t(count), 0);
     walk.grown.assign(std::size_t(count), 0);
+    walk.centreHeld.assign(std::size_t(count), 0);
     walk.sound = true;
 }
 
@@ -321,6 +392,36 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     return slice;
 }
 
+void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int layer, const FixedTurn& turn)
+{
+    IdeaNode* idea = slice.walk->at(at);
+    char& held = outermost.centreHeld[std::size_t(at)];
+    if (!held) {
+        held = idea->circleCentrePlace(layer) ? 1 : 0;
+        if (!held) {
+            turnStoredCircleCentre(idea, layer, turn);
+            return;
+        }
+    }
+    // turnStoredCircleCentre's write in place, made only where the centre
+    // changes.
+    const UIUtil::Vec2D& centre = idea->heldCircleCentre(layer);
+    double x = centre.x;
+    double y = centre.y;
+    turn.turn(x, y);
+    if (std::isfinite(x) && std::isfinite(y) && (x != centre.x || y != centre.y)) {
+        UIUtil::Vec2D* place = idea->circleCentrePlace(layer);
+        place->x = x;
+        place->y = y;
+    }
+}
+
+bool arrangedSliceSettled(const ArrangedSlice& slice)
+{
+    return slice.walk == &outermost.seeded.ideas && slice.begin == outermost.settledBegin
+           && slice.end == outermost.settledEnd;
+}
+
 QSizeF ArrangedSlice::firstShapeSize(qsizetype at) const
 {
     const std::size_t i = std::size_t(at);
@@ -410,12 +511,14 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
         qsizetype begin = 0;
         qsizetype end = 0;
         if (const OutermostWalk* walk = outermostSlice(child, layer, begin, end)) {
+            noteTouched(begin, end);
             IdeaNode* const* ideas = walk->seeded.ideas.constData();
             for (qsizetype i = begin; i < end; ++i)
                 carryIdea(ideas[i]);
             continue;
         }
         const QList<IdeaNode*> below = arrangedSubtreeInWalkOrder(child, layer);
+        noteTouchedAll();
         for (IdeaNode* idea : below)
             carryIdea(idea);
     }
@@ -423,7 +526,17 @@ void IdeaNode::moveLayoutPosition(int layer, const UIUtil::Vec2D& target, bool w
 
 void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double angle, bool quiet)
 {
+    // Only the arrangement that ends last may leave a settled slice.
+    outermost.settledBegin = -1;
+    outermost.settledEnd = -1;
     if (arrangementNesting >= MaxNestedArrangements) {
+        // The level above places the subtree as it stands.
+        qsizetype refusedBegin = 0;
+        qsizetype refusedEnd = 0;
+        if (outermostSlice(this, layer, refusedBegin, refusedEnd))
+            noteTouched(refusedBegin, refusedEnd);
+        else
+            noteTouchedAll();
         qCWarning(lcModel, "autoArrange: layouts nested too deeply below %s; the subtree keeps its place",
                   qPrintable(id().toString()));
         return;
@@ -445,13 +558,23 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     qsizetype begin = 0;
     qsizetype end = 0;
     const bool sliced = !outermostArrangement && outermostSlice(this, layer, begin, end);
+    if (!sliced && !outermostArrangement)
+        noteTouchedAll();
     if (sliced && end - begin == 1 && outermost.seeded.ideas.at(begin) == this
         && (Global::Enums::isListOrChainLayout(layout) || Global::Enums::isCircularLayout(layout))) {
+        noteTouched(begin, end);
         // A list, chain or circular chain without children places nothing:
         // its walk would seed the idea's place from where it is stored and
         // write back the same place. Every child of a wide map is one.
         m_layoutPosition = UIUtil::Vec2D();
         return;
+    }
+    // A slice the arrangement above seeded and has not touched since holds
+    // its seed already.
+    bool seedHeld = false;
+    if (sliced) {
+        seedHeld = seededUntouched(seededWalks.constLast(), begin, end);
+        noteTouched(begin, end);
     }
     const OrbelUtil::OperationHandle operation =
         sliced ? OrbelUtil::OperationHandle() : startOperation(tr("auto arrange"));
@@ -463,7 +586,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree =
         sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
-    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced });
+    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced, layout, begin, end, {}, false });
     const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
@@ -474,7 +597,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     }
     if (!sliced)
         seeded.reserve(subtree.size());
-    if (sliced) {
+    if (sliced && !seedHeld) {
         // A slice seeds nothing else: each nesting level visits every idea
         // below it.
         IdeaNode* const* ideas = outermost.seeded.ideas.constData() + begin;
@@ -557,6 +680,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
             IdeaNode* const* ideas = outermost.seeded.ideas.constData() + begin;
             const IdeaLayerPosition* starts = outermost.positionsAtStart.data() + begin;
             char* grown = outermost.grown.data() + begin;
+            // A line whose parent lines up its children too is placed by
+            // uniteLineSlice, which takes the stored places left here.
+            const bool settles = Global::Enums::isListOrChainLayout(layout) && seededWalks.size() > 1
+                                 && Global::Enums::isListOrChainLayout(seededWalks.at(seededWalks.size() - 2).layout);
             for (qsizetype i = 0; i < ideaCount; ++i) {
                 IdeaNode* idea = ideas[i];
                 const double targetX = idea->m_layoutPosition.x;
@@ -566,8 +693,14 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 double storedX = 0.0;
                 double storedY = 0.0;
                 storedXY(idea, layer, storedX, storedY);
-                if (!std::isfinite(targetX) || !std::isfinite(targetY) || (storedX == targetX && storedY == targetY))
+                if (!std::isfinite(targetX) || !std::isfinite(targetY) || (storedX == targetX && storedY == targetY)) {
+                    // The scratch position the level above would place from
+                    // the stored one (placeLayoutPosition keeps (0,0) for a
+                    // place that is no number).
+                    if (settles)
+                        placeLayoutPosition(idea, storedX, storedY);
                     continue;
+                }
                 // The lists grow on an idea's first move, as a move grows them.
                 if (!grown[i]
                     && (layer >= idea->m_positions.size() || sameBits(idea->m_positions.at(layer), starts[i]))) {
@@ -577,6 +710,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
                 IdeaLayerPosition& stored = idea->m_positions[layer];
                 stored.x = float(targetX);
                 stored.y = float(targetY);
+                if (settles)
+                    placeLayoutPosition(idea, double(stored.x), double(stored.y));
+            }
+            if (settles) {
+                outermost.settledBegin = begin;
+                outermost.settledEnd = end;
             }
         } else {
             forgetLayoutPositions();

@@ -87,10 +87,15 @@ void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child
     const qsizetype* parentAt = slice.parentAt->data() + slice.begin;
     const char* linesUp = slice.linesUp->data() + slice.begin;
     const LinkNode* const* titledUpLinks = slice.titledUpLinks->data() + slice.begin;
+    // A child that lines up its own children takes no room for the ideas
+    // below it, and keeps its frame: each of them only takes its stored
+    // place, which its just finished arrangement left as its scratch
+    // position already. Only the child is left to do.
+    const qsizetype visited = count > 0 && how.ownLine && linesUp[0] && arrangedSliceSettled(slice) ? 1 : count;
     // Ideas below an idea that lines up its own children draw in that
     // idea's box, not in this one.
-    std::vector<char> blocks(std::size_t(count), 0);
-    for (qsizetype k = 0; k < count; ++k) {
+    std::vector<char> blocks(std::size_t(visited), 0);
+    for (qsizetype k = 0; k < visited; ++k) {
         IdeaNode* member = ideas[k];
         const qsizetype parent = parentAt[k] - slice.begin;
         const bool blocked = k > 0 && parent >= 0 && blocks[std::size_t(parent)];
@@ -103,7 +108,7 @@ void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child
             childTurn.turnAbout(x, y, pivot.x, pivot.y);
             rect = alongAcross(rect, u, how.chain);
             placeLayoutPosition(member, x, y);
-            turnStoredCircleCentre(member, layer, childTurn);
+            turnArrangedCircleCentre(slice, slice.begin + k, layer, childTurn);
         } else {
             placeLayoutPosition(member, x, y);
         }

@@ -315,7 +315,7 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
                 positionTurn.turnAbout(x, y, pivot.x, pivot.y);
             placeLayoutPosition(idea, x, y);
             if (turns && turnsCentres)
-                turnStoredCircleCentre(idea, layer, centreTurn);
+                turnArrangedCircleCentre(*walked, walked->begin + i, layer, centreTurn);
             // Passed-over ideas keep their place in the subtree but take no
             // room.
             if (blocked || (skipCollapsed && idea->isCollapsed(layer)))

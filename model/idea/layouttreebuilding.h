@@ -25,6 +25,8 @@ class RadialLayoutNode;
 
 namespace Orbel::Document {
 
+struct ArrangedSlice;
+
 // box |= rect, computed step for step as QRectF computes it (the same
 // bits) without a library call: the layouts gather every idea of a subtree
 // into a box at every level above it.
@@ -191,6 +193,10 @@ inline void turnStoredCircleCentre(IdeaNode* idea, int layer, const FixedTurn& t
     if (std::isfinite(x) && std::isfinite(y))
         idea->setCircleCentre_p(layer, UIUtil::Vec2D(x, y));
 }
+// turnStoredCircleCentre for the idea at the place in the walk of a slice
+// of the running arrangement, which remembers where the idea holds the
+// layer's centre.
+void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int layer, const FixedTurn& turn);
 inline QRectF centredRect(double x, double y, const QSizeF& size)
 {
     return QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());
@@ -283,6 +289,10 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
 // made undoable once, by the outermost arrangement, at its end. inWalk
 // tells that arrangedWalkHolds answered yes for a subtree holding the idea.
 void setArrangedCircleCentre(IdeaNode* idea, int layer, const UIUtil::Vec2D& centre, bool inWalk = false);
+// Whether the slice's own nested arrangement is the last one that ended and
+// left every idea of the slice with its stored place as its scratch layout
+// position, as placeLayoutPosition from the stored place sets it.
+bool arrangedSliceSettled(const ArrangedSlice& slice);
 // Whether the subtree from root is a slice of the running arrangement's walk
 // (as arrangedSubtreeInWalkOrder gives it there).
 bool arrangedWalkHolds(const QList<IdeaNode*>& subtree, const IdeaNode* root, int layer);

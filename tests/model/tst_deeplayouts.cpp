@@ -2,7 +2,9 @@
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "model/document/docregistrysingleton.h"
+#include "model/idea/idealayerposition.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/model/helper_layoutfixture.h"
 #include "tests/support/generatedmap.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Orbel::Document;
@@ -49,6 +52,49 @@ struct DeepMap
         }
     }
 };
+
+// Lines nested in lines: a spine whose ideas each have a leaf, a second
+// child of the given layout with two leaves, and the next spine idea. The
+// places are not whole numbers, so that every level rounds them.
+struct NestedLines
+{
+    std::unique_ptr<LayoutFixture> fixture = std::make_unique<LayoutFixture>();
+    IdeaNode* root = nullptr;
+    QList<IdeaNode*> ideas;
+
+    NestedLines(int spineLayout, int otherLayout, int depth)
+    {
+        const auto placeOf = [this](int step) {
+            const double n = double(ideas.size() + step);
+            return Vec2D(std::fmod(n * 37.3, 611.1) - 300.7, std::fmod(n * 53.9, 487.3) - 200.1);
+        };
+        root = fixture->ideaAt(placeOf(0), spineLayout);
+        ideas << root;
+        IdeaNode* spine = root;
+        for (int level = 1; level <= depth; ++level) {
+            ideas << fixture->childOf(spine, placeOf(1), spineLayout);
+            IdeaNode* other = fixture->childOf(spine, placeOf(2), otherLayout);
+            ideas << other;
+            ideas << fixture->childOf(other, placeOf(3), otherLayout);
+            ideas << fixture->childOf(other, placeOf(4), otherLayout);
+            spine = fixture->childOf(spine, placeOf(5), level % 3 == 0 ? otherLayout : spineLayout);
+            ideas << spine;
+        }
+    }
+};
+
+// Every position and circle centre of the ideas, as one short number.
+QByteArray fingerprintOf(const QList<IdeaNode*>& ideas)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const IdeaNode* idea : ideas) {
+        const Vec2D at = idea->position(0);
+        const Vec2D centre = idea->circleCentre(0);
+        for (const double value : { at.x, at.y, centre.x, centre.y })
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+    }
+    return hash.result().toHex().left(16);
+}
 
 // Every position and circle centre of the map, as one short number.
 QByteArray fingerprint(const Orbel::Test::GeneratedMap& map)
@@ -224,6 +270,79 @@ private slots:
         m_map->stack()->redo();
         QCOMPARE(fingerprint(*m_map), expected);
         m_map->stack()->undo();
+    }
+
+    // Lines nested in lines, mixed with other layouts, with a titled link,
+    // a collapsed idea passed over and a stored place that is no number
+    // deep inside: every place and centre stays what it was to the last
+    // bit (the numbers were taken before nested lines stopped placing every
+    // idea below them again), and undo and redo give back both sets of
+    // places.
+    void nestedLinesArrangeAsBefore_data()
+    {
+        QTest::addColumn<int>("spineLayout");
+        QTest::addColumn<int>("otherLayout");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("lists") << int(Enums::SimpleListRight) << int(Enums::SimpleListRight) << QString()
+                               << QByteArray("5cd5333e42c0f9a7");
+        QTest::newRow("chains and lists") << int(Enums::ChainRight) << int(Enums::SimpleListAlternating)
+                                          << QString() << QByteArray("fc2e01f5b2f61356");
+        QTest::newRow("alternating lists, stars") << int(Enums::SimpleListAlternating) << int(Enums::Star)
+                                                  << QString() << QByteArray("ef1cd475c43ee90d");
+        QTest::newRow("lists, circular chains") << int(Enums::SimpleListLeft) << int(Enums::CircularChainClockwise)
+                                                << QString() << QByteArray("2f3fdb3d2d6642ee");
+        QTest::newRow("chains, trees") << int(Enums::ChainAlternating) << int(Enums::LeftToRight) << QString()
+                                       << QByteArray("dc20ae8acbfadb5f");
+        QTest::newRow("lists, titled link") << int(Enums::SimpleListRight) << int(Enums::SimpleListLeft)
+                                            << QStringLiteral("title") << QByteArray("71409ac0bbd5d81e");
+        QTest::newRow("lists, collapsed passed over") << int(Enums::SimpleListRight) << int(Enums::ChainRight)
+                                                      << QStringLiteral("collapsed") << QByteArray("6359a60877712301");
+        QTest::newRow("lists, no number") << int(Enums::SimpleListRight) << int(Enums::SimpleListRight)
+                                          << QStringLiteral("nan") << QByteArray("ebac4048b7539c7a");
+        QTest::newRow("lists, collapsed, no number") << int(Enums::SimpleListRight) << int(Enums::SimpleListRight)
+                                                     << QStringLiteral("collapsed nan") << QByteArray("7a8220abbfcf99ab");
+        QTest::newRow("lists, stars, no number") << int(Enums::SimpleListRight) << int(Enums::Star)
+                                                 << QStringLiteral("nan") << QByteArray("a510383be6df3120");
+    }
+
+    void nestedLinesArrangeAsBefore()
+    {
+        QFETCH(int, spineLayout);
+        QFETCH(int, otherLayout);
+        QFETCH(QString, detail);
+        QFETCH(QByteArray, expected);
+        NestedLines map(spineLayout, otherLayout, 12);
+        // Ideas deep inside: a leaf of a nested second child and a spine idea.
+        IdeaNode* deepLeaf = map.ideas.at(map.ideas.size() - 8);
+        IdeaNode* deepSpine = map.ideas.at(map.ideas.size() - 11);
+        if (detail == QLatin1String("title")) {
+            QVERIFY(deepLeaf->upLink(0));
+            deepLeaf->upLink(0)->setTitle_p(QStringLiteral("a titled link"));
+        } else if (detail == QLatin1String("collapsed")) {
+            deepSpine->setCollapsed_p(0, true);
+        } else if (detail.endsWith(QLatin1String("nan"))) {
+            // Passed over, the idea keeps the place through every level.
+            if (detail.startsWith(QLatin1String("collapsed")))
+                deepLeaf->setCollapsed_p(0, true);
+            QList<IdeaLayerPosition> positions = { deepLeaf->xyz(0) };
+            positions[0].x = std::numeric_limits<float>::quiet_NaN();
+            deepLeaf->setPositionList(positions);
+        }
+        const QByteArray generated = fingerprintOf(map.ideas);
+        const int steps = map.fixture->stack()->index();
+
+        map.root->autoArrange(0, -1, !detail.isEmpty(), 0.0, false);
+        const QByteArray arranged = fingerprintOf(map.ideas);
+        QCOMPARE(map.fixture->stack()->index(), steps + 1);
+        map.fixture->stack()->undo();
+        // A move never stores a place that is no number: undo leaves the
+        // idea where the arrangement put it.
+        if (!detail.endsWith(QLatin1String("nan")))
+            QCOMPARE(fingerprintOf(map.ideas), generated);
+        map.fixture->stack()->redo();
+        QCOMPARE(fingerprintOf(map.ideas), arranged);
+        QCOMPARE(arranged, expected);
     }
 
     void cleanupTestCase()
