@@ -979,10 +979,22 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 
 // --- Events ------------------------------------------------------------------------
 
+namespace {
+
+// The scene hands the selected flag as a bool: read in place, without the
+// general conversion toBool() runs.
+bool selectedFlag(const QVariant& value)
+{
+    return qvariant_cast<bool>(value);
+}
+
+} // namespace
+
 QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedChange && m_ready) {
         if (Document::DrawableNode* drawable = node()) {
+            const bool selected = selectedFlag(value);
             startSelectionAnimation();
             const bool deferred = root() && root()->selectionSyncDeferred();
             if (!deferred) {
@@ -991,7 +1003,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
                     // The node's answer comes back to this item while its
                     // own change is still under way.
                     m_passingSelection = true;
-                    drawable->setSelected(value.toBool(), false);
+                    drawable->setSelected(selected, false);
                     m_passingSelection = false;
                 }
             }
@@ -999,7 +1011,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
     }
     if (change == ItemSelectedHasChanged && m_selectionNoticeHeld) {
         m_selectionNoticeHeld = false;
-        handleIsSelectedChanged(m_id, value.toBool());
+        handleIsSelectedChanged(m_id, selectedFlag(value));
     }
     return QGraphicsObject::itemChange(change, value);
 }
