@@ -979,22 +979,10 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 
 // --- Events ------------------------------------------------------------------------
 
-namespace {
-
-// The scene hands the selected flag as a bool: read in place, without the
-// general conversion toBool() runs.
-bool selectedFlag(const QVariant& value)
-{
-    return qvariant_cast<bool>(value);
-}
-
-} // namespace
-
 QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedChange && m_ready) {
         if (Document::DrawableNode* drawable = node()) {
-            const bool selected = selectedFlag(value);
             startSelectionAnimation();
             const bool deferred = root() && root()->selectionSyncDeferred();
             if (!deferred) {
@@ -1003,7 +991,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
                     // The node's answer comes back to this item while its
                     // own change is still under way.
                     m_passingSelection = true;
-                    drawable->setSelected(selected, false);
+                    drawable->setSelected(value.toBool(), false);
                     m_passingSelection = false;
                 }
             }
@@ -1011,7 +999,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
     }
     if (change == ItemSelectedHasChanged && m_selectionNoticeHeld) {
         m_selectionNoticeHeld = false;
-        handleIsSelectedChanged(m_id, selectedFlag(value));
+        handleIsSelectedChanged(m_id, value.toBool());
     }
     return QGraphicsObject::itemChange(change, value);
 }
