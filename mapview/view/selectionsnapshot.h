@@ -7,8 +7,7 @@
 
 #include <QList>
 #include <QPointer>
-
-#include <vector>
+#include <QVarLengthArray>
 
 namespace Orbel::Document {
 class IdeaNode;
@@ -49,20 +48,21 @@ private:
     const Document::Node* m_parent = nullptr;
     QList<QPointer<Document::Node>> m_list;
     int m_count = 0;
-    std::vector<Entry> m_entries;
+    // A click selects one entry: no allocation for a few.
+    QVarLengthArray<Entry, 4> m_entries;
 };
 
 template <typename Visit>
 void SelectionSnapshot::forEach(Visit visit) const
 {
     int left = m_count;
-    for (size_t at = 0; at < m_entries.size(); ++at) {
+    for (qsizetype at = 0; at < m_entries.size(); ++at) {
         const Entry& entry = m_entries[at];
         Document::Node* node = m_list.at(entry.index).data();
         if (!node) {
             // Deleted since the reading: the walk itself, its first steps
             // (already answered) passed over.
-            size_t skip = at;
+            qsizetype skip = at;
             forEachSelected(m_parent, [&](Document::Node* living) {
                 if (skip > 0) {
                     --skip;
