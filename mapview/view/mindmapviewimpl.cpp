@@ -11,6 +11,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/mapviewlog.h"
+#include "mapview/view/selectionsnapshot.h"
 #include "media/icons/icondatabase.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -28,9 +29,12 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QMimeData>
+#include <QTransform>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace Orbel::MMView {
 
@@ -553,10 +557,24 @@ void MindmapViewImpl::ensureIdeaVisible(const QUuid& id)
     const CanvasIdeaNode* item = m_canvas->findCanvasIdea(id);
     if (!item)
         return;
+    constexpr int margin = 50;
+    const QRectF sceneRect = item->sceneBoundingRect();
+    // An idea well inside the viewport, its margins included, scrolls
+    // nothing: the transformed rectangle with a pixel to spare for the
+    // rounding below tells so without building the mapped polygon.
+    if (const QWidget* viewport = m_canvasView->viewport()) {
+        const QRectF mapped = m_canvasView->viewportTransform().mapRect(sceneRect);
+        const int xMargin = std::min(margin, viewport->width() / 2);
+        const int yMargin = std::min(margin, viewport->height() / 2);
+        if (mapped.left() - 1 > xMargin && mapped.right() + 1 < viewport->width() - xMargin
+            && mapped.top() - 1 > yMargin && mapped.bottom() + 1 < viewport->height() - yMargin)
+            return;
+    }
     // The animation works in scroll-content coordinates: the viewport
     // rectangle moved by the present scroll position.
-    const QRect viewRect = m_canvasView->mapFromScene(item->sceneBoundingRect()).boundingRect();
-    m_scrollAnimation->ensureVisible(viewRect.translated(m_scrollAnimation->scrollPosition()), true, 50, 50);
+    const QRect viewRect = m_canvasView->mapFromScene(sceneRect).boundingRect();
+    m_scrollAnimation->ensureVisible(viewRect.translated(m_scrollAnimation->scrollPosition()), true, margin,
+                                     margin);
 }
 
 // --- Mode setter ---

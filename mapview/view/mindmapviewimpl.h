@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class QVariantAnimation;
 
 namespace Orbel::Document {
@@ -39,6 +41,7 @@ namespace Orbel::MMView {
 
 class Canvas;
 class CanvasView;
+class SelectionSnapshot;
 
 // The idea-map view of a document window: the frame that shows one
 // document's map through the canvas scene and its graphics view, answers
@@ -85,6 +88,9 @@ public:
     // A free scene point near the middle of the visible part of the map.
     QPointF viewCentreScenePoint() const;
     int selectionHoldCount() const { return m_selectionHoldCount; }
+    // While the view tells of a selection change, the one reading of the
+    // selection its queries share; none at other times.
+    const SelectionSnapshot* selectionSnapshot() const;
 
     // --- Document view frame ---
     void initConnections() override;
@@ -373,6 +379,8 @@ private:
     int visibleLinkCountUpTo(int limit) const;
     bool anySelectedIdea() const { return selectedIdeaCountUpTo(1) > 0; }
     bool anySelectedLink() const { return selectedLinkCountUpTo(1) > 0; }
+    // Emits selectionChanged with the selection snapshot offered meanwhile.
+    void tellSelectionChanged();
 
     QPointer<Canvas> m_canvas;
     CanvasView* m_canvasView = nullptr;
@@ -383,6 +391,11 @@ private:
     int m_selectionHoldCount = 0;
     bool m_selectionChangePending = false;
     bool m_scrollToSelectionPending = false;
+    // Depth of tellSelectionChanged, and the snapshot it offers (made on
+    // the first query, dropped at the end, so that it holds no share of
+    // the selection list while the selection changes).
+    int m_selectionNoticeDepth = 0;
+    mutable std::unique_ptr<SelectionSnapshot> m_selectionSnapshot;
     QPixmap m_icon;
     bool m_animating = false;
     QVariantAnimation* m_rotationAnimation = nullptr;

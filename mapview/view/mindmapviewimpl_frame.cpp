@@ -5,6 +5,7 @@
 
 #include "core/ops/operationstack.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/view/selectionsnapshot.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -28,28 +29,20 @@ constexpr int anyNode = 1;
 // layer, up to limit: the selection list only, never all children. Locked
 // entries count only while the lock feature is on; the feature is asked
 // once, and only when a locked entry is met.
-template <typename Cast>
-int countSelected(Document::LayeredNode* documentNode, int layer, Cast cast, int limit)
+int countSelected(const MindmapViewImpl* view, bool ideas, int limit)
 {
+    const int layer = view->currentLayer();
     int count = 0;
     int lockedCounts = -1;
-    forEachSelected(documentNode, [&](Document::Node* entry) {
-        const Document::DrawableNode* node = cast(entry);
-        if (!node || !countsAsSelected(node, layer, lockedCounts))
-            return true;
-        return ++count < limit;
-    });
+    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
+                         [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
+                             const Document::DrawableNode* node = ideas ? static_cast<Document::DrawableNode*>(idea)
+                                                                        : static_cast<Document::DrawableNode*>(link);
+                             if (!node || !countsAsSelected(node, layer, lockedCounts))
+                                 return true;
+                             return ++count < limit;
+                         });
     return count;
-}
-
-Document::DrawableNode* asIdea(Document::Node* node)
-{
-    return Document::ideaNodeCast(node);
-}
-
-Document::DrawableNode* asLink(Document::Node* node)
-{
-    return Document::linkNodeCast(node);
 }
 
 } // namespace
@@ -147,7 +140,7 @@ void MindmapViewImpl::endSelectionChange()
     }
     if (m_selectionChangePending) {
         m_selectionChangePending = false;
-        emit selectionChanged();
+        tellSelectionChanged();
     }
 }
 
@@ -157,7 +150,34 @@ void MindmapViewImpl::emitSelectionChanged()
         m_selectionChangePending = true;
         return;
     }
+    tellSelectionChanged();
+}
+
+void MindmapViewImpl::tellSelectionChanged()
+{
+    // The managers' refreshes ask some thirty queries of one selection.
+    const QPointer<MindmapViewImpl> alive(this);
+    ++m_selectionNoticeDepth;
+    struct Leave
+    {
+        const QPointer<MindmapViewImpl>& view;
+        ~Leave()
+        {
+            if (view && --view->m_selectionNoticeDepth == 0)
+                view->m_selectionSnapshot.reset();
+        }
+    } leave{ alive };
     emit selectionChanged();
+}
+
+const SelectionSnapshot* MindmapViewImpl::selectionSnapshot() const
+{
+    if (m_selectionNoticeDepth <= 0 || !m_documentNode)
+        return nullptr;
+    const Document::Node* parent = m_documentNode.data();
+    if (!m_selectionSnapshot || !m_selectionSnapshot->isCurrentFor(parent))
+        m_selectionSnapshot = std::make_unique<SelectionSnapshot>(parent);
+    return m_selectionSnapshot.get();
 }
 
 void MindmapViewImpl::beginCanvasUpdate()
@@ -242,12 +262,12 @@ int MindmapViewImpl::selectedLinkCount() const
 
 int MindmapViewImpl::selectedIdeaCountUpTo(int limit) const
 {
-    return countSelected(m_documentNode.data(), currentLayer(), asIdea, limit);
+    return m_documentNode ? countSelected(this, true, limit) : 0;
 }
 
 int MindmapViewImpl::selectedLinkCountUpTo(int limit) const
 {
-    return countSelected(m_documentNode.data(), currentLayer(), asLink, limit);
+    return m_documentNode ? countSelected(this, false, limit) : 0;
 }
 
 int MindmapViewImpl::selectedCentralIdeaCount() const
@@ -256,12 +276,12 @@ int MindmapViewImpl::selectedCentralIdeaCount() const
         return 0;
     const int layer = currentLayer();
     int count = 0;
-    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        if (idea && idea->isVisible(layer) && idea->isCentral(layer))
-            ++count;
-        return true;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
+                             if (idea && idea->isVisible(layer) && idea->isCentral(layer))
+                                 ++count;
+                             return true;
+                         });
     return count;
 }
 

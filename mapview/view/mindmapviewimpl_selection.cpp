@@ -3,6 +3,7 @@
 #include "mapview/view/mindmapviewimpl.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/view/selectionsnapshot.h"
 #include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -67,14 +68,13 @@ bool takeCommon(Common<Value>& common, Kinds kinds, Document::DrawableNode* idea
 // Walks the selection list and reads each entry of the kinds; stops at the
 // first difference. read(node) returns false to pass an entry over.
 template <typename Value, typename Read>
-Common<Value> commonValue(const Document::LayeredNode* documentNode, Kinds kinds, Read read)
+Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 {
     Common<Value> common;
-    forEachSelected(documentNode, [&](Document::Node* node) {
-        Document::DrawableNode* idea = kinds != Kinds::Links ? Document::ideaNodeCast(node) : nullptr;
-        Document::DrawableNode* link = !idea && kinds != Kinds::Ideas ? Document::linkNodeCast(node) : nullptr;
-        return takeCommon(common, kinds, idea, link, read);
-    });
+    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
+                         [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
+                             return takeCommon(common, kinds, idea, link, read);
+                         });
     return common;
 }
 
@@ -84,14 +84,15 @@ Common<Value> commonValue(const Document::LayeredNode* documentNode, Kinds kinds
 // one of them set, returns false once it has its answer. The walk goes on
 // past the answer only until an entry counted. Returns whether one did.
 template <typename Visit>
-bool walkCounted(const Document::LayeredNode* documentNode, int layer, Kinds counted, Visit visit)
+bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit visit)
 {
     bool found = false;
     bool reading = true;
     int lockedCounts = -1;
-    forEachSelected(documentNode, [&](Document::Node* node) {
-        Document::DrawableNode* idea = Document::ideaNodeCast(node);
-        Document::DrawableNode* link = idea ? nullptr : Document::linkNodeCast(node);
+    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(), [&](Document::Node*, Document::IdeaNode* ideaNode,
+                                                                        Document::LinkNode* linkNode) {
+        Document::DrawableNode* idea = ideaNode;
+        Document::DrawableNode* link = linkNode;
         if (!idea && !link)
             return true;
         if (!found) {
@@ -107,11 +108,11 @@ bool walkCounted(const Document::LayeredNode* documentNode, int layer, Kinds cou
 
 // commonValue of the kinds read, with walkCounted's answer in counted.
 template <typename Value, typename Read>
-Common<Value> countedCommonValue(const Document::LayeredNode* documentNode, int layer, Kinds counted, Kinds kinds,
-                                 Read read, bool& anyCounted)
+Common<Value> countedCommonValue(const MindmapViewImpl* view, int layer, Kinds counted, Kinds kinds, Read read,
+                                 bool& anyCounted)
 {
     Common<Value> common;
-    anyCounted = walkCounted(documentNode, layer, counted,
+    anyCounted = walkCounted(view, layer, counted,
                              [&](Document::DrawableNode* idea, Document::DrawableNode* link) {
                                  return takeCommon(common, kinds, idea, link, read);
                              });
@@ -136,8 +137,8 @@ Value selectedValue(const MindmapViewImpl* view, Kinds counted, Kinds kinds, Rea
                     const Value& fallback, bool fallbackWhenNone)
 {
     bool anyCounted = false;
-    const Common<Value> common = countedCommonValue<Value>(view->documentNode(), view->currentLayer(), counted,
-                                                           kinds, read, anyCounted);
+    const Common<Value> common
+        = countedCommonValue<Value>(view, view->currentLayer(), counted, kinds, read, anyCounted);
     if (!anyCounted)
         return fallback;
     return answer(common, mixed, fallback, fallbackWhenNone);
@@ -372,7 +373,7 @@ int MindmapViewImpl::orientation() const
     const int layer = currentLayer();
     bool anyCounted = false;
     const Common<int> common = countedCommonValue<int>(
-        m_documentNode.data(), layer, Kinds::Ideas, Kinds::Ideas,
+        this, layer, Kinds::Ideas, Kinds::Ideas,
         [layer](Document::DrawableNode* node, int& out) {
             out = static_cast<Document::IdeaNode*>(node)->orientation(layer);
             return true;
@@ -441,10 +442,11 @@ int MindmapViewImpl::mainIdeaSubtreeLayout() const
 bool MindmapViewImpl::isLinkSelected() const
 {
     bool found = false;
-    forEachSelected(m_documentNode.data(), [&found](Document::Node* node) {
-        found = Document::linkNodeCast(node) != nullptr;
-        return !found;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&found](Document::Node*, Document::IdeaNode*, Document::LinkNode* link) {
+                             found = link != nullptr;
+                             return !found;
+                         });
     return found;
 }
 
@@ -475,10 +477,10 @@ bool MindmapViewImpl::hasStyleLinks() const
 namespace {
 
 // 0 without entries of the kind, else the shared locked flag, -1 mixed.
-int lockedState(const Document::LayeredNode* documentNode, Kinds kinds)
+int lockedState(const MindmapViewImpl* view, Kinds kinds)
 {
     const Common<bool> common
-        = commonValue<bool>(documentNode, kinds, [](Document::DrawableNode* node, bool& out) {
+        = commonValue<bool>(view, kinds, [](Document::DrawableNode* node, bool& out) {
               out = node->isLocked();
               return true;
           });
@@ -497,7 +499,7 @@ int MindmapViewImpl::ideasLocked() const
         return 1;
     if (m_documentNode->selectionCount() == 0)
         return 0;
-    return lockedState(m_documentNode.data(), Kinds::Ideas);
+    return lockedState(this, Kinds::Ideas);
 }
 
 int MindmapViewImpl::linksLocked() const
@@ -508,19 +510,19 @@ int MindmapViewImpl::linksLocked() const
         return 1;
     if (m_documentNode->selectionCount() == 0)
         return 0;
-    return lockedState(m_documentNode.data(), Kinds::Links);
+    return lockedState(this, Kinds::Links);
 }
 
 namespace {
 
 // The flag of the first selected idea while an idea counts as selected,
 // else the style's default.
-bool firstSelectedIdeaFlag(const Document::LayeredNode* documentNode, int layer,
-                           bool (Document::IdeaNode::*flag)() const, bool fallback)
+bool firstSelectedIdeaFlag(const MindmapViewImpl* view, int layer, bool (Document::IdeaNode::*flag)() const,
+                           bool fallback)
 {
     bool answer = false;
     const bool anyCounted
-        = walkCounted(documentNode, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
+        = walkCounted(view, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
               if (!idea)
                   return true;
               answer = (static_cast<const Document::IdeaNode*>(idea)->*flag)();
@@ -535,7 +537,7 @@ bool MindmapViewImpl::useAutomaticFillColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    return firstSelectedIdeaFlag(m_documentNode.data(), currentLayer(), &Document::IdeaNode::useAutomaticFillColor,
+    return firstSelectedIdeaFlag(this, currentLayer(), &Document::IdeaNode::useAutomaticFillColor,
                                  m_ideaMapStyle->defaultIdeaUseAutomaticFillColor());
 }
 
@@ -543,7 +545,7 @@ bool MindmapViewImpl::useAutomaticLineColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    return firstSelectedIdeaFlag(m_documentNode.data(), currentLayer(), &Document::IdeaNode::useAutomaticLineColor,
+    return firstSelectedIdeaFlag(this, currentLayer(), &Document::IdeaNode::useAutomaticLineColor,
                                  m_ideaMapStyle->defaultIdeaUseAutomaticLineColor());
 }
 
@@ -551,22 +553,45 @@ bool MindmapViewImpl::useAutomaticTextColor() const
 {
     if (!m_documentNode || !m_ideaMapStyle)
         return false;
-    return firstSelectedIdeaFlag(m_documentNode.data(), currentLayer(), &Document::IdeaNode::useAutomaticTextColor,
+    return firstSelectedIdeaFlag(this, currentLayer(), &Document::IdeaNode::useAutomaticTextColor,
                                  m_ideaMapStyle->defaultIdeaUseAutomaticTextColor());
 }
 
 bool MindmapViewImpl::isAutomaticColor() const
 {
     bool found = false;
-    forEachSelected(m_documentNode.data(), [&found](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        found = idea && !idea->useAutomaticFillColor();
-        return !found;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&found](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
+                             found = idea && !idea->useAutomaticFillColor();
+                             return !found;
+                         });
     return found;
 }
 
 namespace {
+
+// Whether the idea surely has no child idea, read from its neighbour list in
+// place: the child walk starts at its first link and goes on only to links
+// after it, and it passes the first one over unless the idea is central
+// and that link no reference. False when a walk must decide.
+bool surelyNoChildIdea(const Document::IdeaNode* idea, int layer)
+{
+    const QList<QPointer<Document::DrawableNode>>& entries = idea->neighbourEntries(layer);
+    qsizetype first = 0;
+    const Document::LinkNode* firstLink = nullptr;
+    for (; first < entries.size() && !firstLink; ++first) {
+        Document::DrawableNode* entry = entries.at(first).data();
+        if (Document::DrawableNode::isLivingNeighbour(entry))
+            firstLink = Document::linkNodeCast(entry);
+    }
+    if (!firstLink)
+        return true;
+    for (qsizetype after = first; after < entries.size(); ++after) {
+        if (entries.at(after))
+            return false;
+    }
+    return !idea->isCentral(layer) || firstLink->isReference();
+}
 
 // Whether the subtree below the idea holds a collapsed (lookForCollapsed)
 // or an expanded idea: the walk of IdeaNode::linkedIdeasCollapseState, in
@@ -574,6 +599,9 @@ namespace {
 // first idea that answers. A leaf costs one look at its children.
 bool subtreeHolds(const Document::IdeaNode* top, int layer, bool lookForCollapsed)
 {
+    // Most selected ideas are leaves: no walk to set up for them.
+    if (surelyNoChildIdea(top, layer))
+        return false;
     Document::IdeaNodeNeighbourConstIterator children = top->childIdeaConstIterator(layer);
     if (children.atEnd())
         return false;
@@ -613,11 +641,11 @@ bool subtreeHolds(const Document::IdeaNode* top, int layer, bool lookForCollapse
 
 // -1 while no idea counts as selected; else whether some selected idea has
 // a collapsed (expand) or an expanded (collapse) idea below it.
-int subtreeCollapseAnswer(const Document::LayeredNode* documentNode, int layer, bool lookForCollapsed)
+int subtreeCollapseAnswer(const MindmapViewImpl* view, int layer, bool lookForCollapsed)
 {
     bool found = false;
     const bool anyCounted
-        = walkCounted(documentNode, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
+        = walkCounted(view, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
               if (!idea)
                   return true;
               found = subtreeHolds(static_cast<const Document::IdeaNode*>(idea), layer, lookForCollapsed);
@@ -634,14 +662,14 @@ int MindmapViewImpl::canCollapseSubtreeIdeas() const
 {
     if (!m_documentNode)
         return -1;
-    return subtreeCollapseAnswer(m_documentNode.data(), currentLayer(), false);
+    return subtreeCollapseAnswer(this, currentLayer(), false);
 }
 
 int MindmapViewImpl::canExpandSubtreeIdeas() const
 {
     if (!m_documentNode)
         return -1;
-    return subtreeCollapseAnswer(m_documentNode.data(), currentLayer(), true);
+    return subtreeCollapseAnswer(this, currentLayer(), true);
 }
 
 // --- Enabling queries of the selecting commands ---
@@ -680,11 +708,11 @@ bool MindmapViewImpl::canSelectSubtreeIdeas() const
         return false;
     const int layer = currentLayer();
     bool found = false;
-    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        found = idea && idea->isVisible(layer) && hasIdeaBelow(idea, layer);
-        return !found;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
+                             found = idea && idea->isVisible(layer) && hasIdeaBelow(idea, layer);
+                             return !found;
+                         });
     return found;
 }
 
@@ -694,15 +722,11 @@ bool MindmapViewImpl::canSelectSubtreeLinks() const
         return false;
     const int layer = currentLayer();
     bool found = false;
-    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
-        if (Document::linkNodeCast(node)) {
-            found = true;
-        } else {
-            const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-            found = idea && hasIdeaBelow(idea, layer);
-        }
-        return !found;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&](Document::Node*, const Document::IdeaNode* idea, const Document::LinkNode* link) {
+                             found = link || (idea && hasIdeaBelow(idea, layer));
+                             return !found;
+                         });
     return found;
 }
 
@@ -712,11 +736,11 @@ bool MindmapViewImpl::canSelectConnectedIdeas() const
         return false;
     const int layer = currentLayer();
     bool found = false;
-    forEachSelected(m_documentNode.data(), [&](Document::Node* node) {
-        const Document::IdeaNode* idea = Document::ideaNodeCast(node);
-        found = idea && idea->neighbourCount(layer) > 0;
-        return !found;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
+                             found = idea && idea->neighbourCount(layer) > 0;
+                             return !found;
+                         });
     return found;
 }
 
@@ -725,10 +749,11 @@ bool MindmapViewImpl::canSelectConnectedIdeas() const
 Document::IdeaNode* MindmapViewImpl::firstSelectedIdea() const
 {
     Document::IdeaNode* first = nullptr;
-    forEachSelected(m_documentNode.data(), [&first](Document::Node* node) {
-        first = Document::ideaNodeCast(node);
-        return !first;
-    });
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&first](Document::Node*, Document::IdeaNode* idea, Document::LinkNode*) {
+                             first = idea;
+                             return !first;
+                         });
     return first;
 }
 

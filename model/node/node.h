@@ -242,6 +242,8 @@ public:
     QList<Node*> childNodesOfType(int mask) const;
     NodeVectorIterator childIterator() const;
     NodeVectorIterator selectionIterator() const;
+    // The selection list in place, empty slots included (read-only walks).
+    const QList<QPointer<Node>>& selectionEntries() const { return m_selection; }
     Node* findDescendantById(const QUuid& id) const;
     Node* findDescendantByTitle(const QString& title, int mask, bool exact) const;
     int countDescendants(int mask) const;

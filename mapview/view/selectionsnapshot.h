@@ -1,0 +1,99 @@
+#pragma once
+
+// The selected entries of the document node read once, for the many
+// selection queries one notice of a selection change brings.
+#include "mapview/view/selectionwalk.h"
+#include "model/node/node.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVarLengthArray>
+
+namespace Orbel::Document {
+class IdeaNode;
+class LinkNode;
+} // namespace Orbel::Document
+
+namespace Orbel::MMView {
+
+// The entries forEachSelected visits, with each one's idea or link already
+// found. The snapshot keeps a share of the node's selection list: a change
+// of the list gives the node a list of its own, so a changed selection is
+// seen by comparing the two lists' data, without being told of it.
+class SelectionSnapshot
+{
+public:
+    struct Entry
+    {
+        qsizetype index = 0;
+        Document::IdeaNode* idea = nullptr;
+        Document::LinkNode* link = nullptr;
+    };
+
+    // Reads the selection of parent as forEachSelected walks it.
+    explicit SelectionSnapshot(const Document::Node* parent);
+
+    // Whether the snapshot still is parent's selection.
+    bool isCurrentFor(const Document::Node* parent) const;
+
+    // visit(node, idea, link) for the entries forEachSelected would visit
+    // now, until visit returns false.
+    template <typename Visit>
+    void forEach(Visit visit) const;
+
+    // The idea or the link the node is (both none for other nodes).
+    static void readKinds(Document::Node* node, Entry& entry);
+
+private:
+    const Document::Node* m_parent = nullptr;
+    QList<QPointer<Document::Node>> m_list;
+    int m_count = 0;
+    // A click selects one entry: no allocation for a few.
+    QVarLengthArray<Entry, 4> m_entries;
+};
+
+template <typename Visit>
+void SelectionSnapshot::forEach(Visit visit) const
+{
+    int left = m_count;
+    for (qsizetype at = 0; at < m_entries.size(); ++at) {
+        const Entry& entry = m_entries[at];
+        Document::Node* node = m_list.at(entry.index).data();
+        if (!node) {
+            // Deleted since the reading: the walk itself, its first steps
+            // (already answered) passed over.
+            qsizetype skip = at;
+            forEachSelected(m_parent, [&](Document::Node* living) {
+                if (skip > 0) {
+                    --skip;
+                    return true;
+                }
+                Entry kinds;
+                readKinds(living, kinds);
+                return visit(living, kinds.idea, kinds.link);
+            });
+            return;
+        }
+        if (!visit(node, entry.idea, entry.link) || --left <= 0)
+            return;
+    }
+}
+
+// visit(node, idea, link) for every living selected child of parent, in the
+// order of the selection list, until visit returns false: from the snapshot
+// when there is one, else by walking the list.
+template <typename Visit>
+void forEachSelectedEntry(const Document::Node* parent, const SelectionSnapshot* snapshot, Visit visit)
+{
+    if (snapshot) {
+        snapshot->forEach(visit);
+        return;
+    }
+    forEachSelected(parent, [&](Document::Node* node) {
+        SelectionSnapshot::Entry kinds;
+        SelectionSnapshot::readKinds(node, kinds);
+        return visit(node, kinds.idea, kinds.link);
+    });
+}
+
+} // namespace Orbel::MMView

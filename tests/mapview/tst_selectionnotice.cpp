@@ -1,0 +1,307 @@
+// What the map view does when its selection changes: the selection queries
+// answered while the view tells of the change (one shared reading of the
+// selection) against the same queries walking the selection afterwards, the
+// subtree collapse answers against the model's own walk of the subtree, and
+// the scroll that brings the selected idea into view.
+#include "core/uiutil/vec2dlist.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/layerednode.h"
+#include "tests/mapview/helper_mapwindow.h"
+#include "tests/support/testenvironment.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
+
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using Orbel::Document::DocumentObj;
+using Orbel::Document::DrawableNode;
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LinkNode;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::MapWindowFixture;
+
+namespace {
+
+// Every query the manager's refresh reads, as one comparable list.
+QVariantList answers(const MindmapViewImpl* view)
+{
+    return { view->selectedIdeaCount(),
+             view->selectedLinkCount(),
+             view->selectedCentralIdeaCount(),
+             view->fillColor(),
+             view->ideaLineColor(),
+             view->lineColor(),
+             view->itemLineWidth(),
+             view->linkArrowStyle(),
+             view->linkDirection(),
+             view->linkLineStyle(),
+             int(view->penStyle()),
+             view->titleLocation(),
+             view->fitTitleOption(),
+             view->subtreeLayout(),
+             view->orientation(),
+             view->ideasLocked(),
+             view->linksLocked(),
+             view->canCollapseSubtreeIdeas(),
+             view->canExpandSubtreeIdeas(),
+             view->canSelectSameIdeas(),
+             view->canSelectSubtreeIdeas(),
+             view->canSelectSubtreeLinks(),
+             view->canSelectConnectedIdeas(),
+             view->isAutomaticColor(),
+             view->isLinkSelected(),
+             view->useAutomaticFillColor(),
+             view->useAutomaticLineColor(),
+             view->useAutomaticTextColor(),
+             QVariant::fromValue(static_cast<QObject*>(view->firstSelectedIdea())) };
+}
+
+} // namespace
+
+class TestSelectionNotice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void answersDuringNotice_data();
+    void answersDuringNotice();
+    void collapseAnswers_data();
+    void collapseAnswers();
+    void scrollIntoView_data();
+    void scrollIntoView();
+
+private:
+    IdeaNode* idea(const QString& title, double x) const;
+    LinkNode* link(IdeaNode* from, IdeaNode* to) const;
+
+    std::unique_ptr<MapWindowFixture> m_fixture;
+    DocumentObj* m_document = nullptr;
+    MindmapViewImpl* m_view = nullptr;
+};
+
+void TestSelectionNotice::init()
+{
+    m_fixture = std::make_unique<MapWindowFixture>();
+    m_document = MapWindowFixture::newDocument();
+    m_view = MapWindowFixture::mapViewOf(MapWindowFixture::openWindow(m_document));
+    QVERIFY(m_view);
+    m_view->canvas()->setMode(0);
+}
+
+void TestSelectionNotice::cleanup()
+{
+    m_view = nullptr;
+    m_document = nullptr;
+    m_fixture.reset();
+}
+
+IdeaNode* TestSelectionNotice::idea(const QString& title, double x) const
+{
+    return MapWindowFixture::addIdea(m_document, title, x, 0.0);
+}
+
+LinkNode* TestSelectionNotice::link(IdeaNode* from, IdeaNode* to) const
+{
+    return Orbel::Document::addLinkBetween(m_document->documentNode(), 0, from->id(), to->id(),
+                                           Orbel::UIUtil::Vec2DList(), from->id());
+}
+
+void TestSelectionNotice::answersDuringNotice_data()
+{
+    QTest::addColumn<bool>("selectAllFirst");
+    QTest::addColumn<QStringList>("picks");
+    // What a listener of the notice does between its two readings: nothing,
+    // select other entries (signals held, as the model's selection by ids
+    // does), or delete a selected idea.
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("one idea") << false << QStringList{ "leaf" } << "";
+    QTest::newRow("one idea after a select-all") << true << QStringList{ "root" } << "";
+    QTest::newRow("link and ideas") << false << QStringList{ "link", "root", "leaf" } << "";
+    QTest::newRow("hidden and locked") << false << QStringList{ "hidden", "locked", "leaf" } << "";
+    QTest::newRow("reselected meanwhile") << false << QStringList{ "leaf", "root" } << "reselect";
+    QTest::newRow("deselected and selected again meanwhile") << false << QStringList{ "leaf", "root" } << "reorder";
+    QTest::newRow("deleted meanwhile") << false << QStringList{ "leaf", "root", "locked" } << "delete";
+}
+
+void TestSelectionNotice::answersDuringNotice()
+{
+    QFETCH(bool, selectAllFirst);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, meanwhile);
+
+    QHash<QString, DrawableNode*> nodes;
+    IdeaNode* root = idea(QStringLiteral("root"), 0);
+    IdeaNode* leaf = idea(QStringLiteral("leaf"), 300);
+    IdeaNode* hidden = idea(QStringLiteral("hidden"), 600);
+    IdeaNode* locked = idea(QStringLiteral("locked"), 900);
+    nodes.insert(QStringLiteral("root"), root);
+    nodes.insert(QStringLiteral("leaf"), leaf);
+    nodes.insert(QStringLiteral("hidden"), hidden);
+    nodes.insert(QStringLiteral("locked"), locked);
+    LinkNode* rootLeaf = link(root, leaf);
+    nodes.insert(QStringLiteral("link"), rootLeaf);
+    link(root, locked);
+    for (int i = 0; i < 5; ++i)
+        link(leaf, idea(QStringLiteral("Other %1").arg(i), 100.0 * i));
+    hidden->setVisible(0, false);
+    locked->setLocked(true);
+    rootLeaf->setLineWidth(3);
+    leaf->setFillColor(Qt::red);
+
+    Orbel::Document::LayeredNode* documentNode = m_document->documentNode();
+    if (selectAllFirst) {
+        for (Orbel::Document::Node* node : documentNode->childNodes()) {
+            if (auto* drawable = qobject_cast<DrawableNode*>(node))
+                drawable->setSelected(true, false);
+        }
+        documentNode->selectNodesById({}, true);
+    }
+    for (int i = 0; i + 1 < picks.size(); ++i)
+        nodes.value(picks.at(i))->setSelected(true, false);
+
+    QVariantList before;
+    QVariantList after;
+    bool inside = false;
+    const QMetaObject::Connection listener = connect(m_view, &MindmapViewImpl::selectionChanged, this, [&] {
+        if (inside)
+            return;
+        inside = true;
+        before = answers(m_view);
+        if (meanwhile == QLatin1String("reselect")) {
+            documentNode->selectNodesById({ root->id(), hidden->id() }, true);
+        } else if (meanwhile == QLatin1String("reorder")) {
+            // Same entries, other places in the selection list.
+            const bool blocked = documentNode->blockSignals(true);
+            leaf->setSelected(false, false);
+            root->setSelected(false, false);
+            root->setSelected(true, false);
+            leaf->setSelected(true, false);
+            documentNode->blockSignals(blocked);
+        } else if (meanwhile == QLatin1String("delete")) {
+            documentNode->deleteChild(root);
+        }
+        after = answers(m_view);
+        inside = false;
+    });
+    nodes.value(picks.last())->setSelected(true, false);
+    disconnect(listener);
+    QVERIFY(!before.isEmpty());
+    if (meanwhile.isEmpty())
+        QCOMPARE(before, answers(m_view));
+    QCOMPARE(after, answers(m_view));
+}
+
+void TestSelectionNotice::collapseAnswers_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("leaf") << "below";
+    QTest::newRow("leaf with a reference link to it") << "leaf";
+    QTest::newRow("central with children") << "central";
+    QTest::newRow("parent of a collapsed idea") << "parent";
+    QTest::newRow("collapsed idea") << "collapsed";
+    QTest::newRow("leaf with a reference link") << "referrer";
+    QTest::newRow("central with a reference link only") << "lone";
+    QTest::newRow("idea alone") << "alone";
+}
+
+// The answers with a reading of the selection shared and without one match
+// the model's walk of the selected idea's subtree.
+void TestSelectionNotice::collapseAnswers()
+{
+    QFETCH(QString, selected);
+
+    QHash<QString, IdeaNode*> ideas;
+    for (const char* name : { "central", "parent", "collapsed", "below", "leaf", "referrer", "lone", "alone" })
+        ideas.insert(QLatin1String(name), idea(QLatin1String(name), 200.0 * ideas.size()));
+    link(ideas.value("central"), ideas.value("parent"));
+    link(ideas.value("parent"), ideas.value("collapsed"));
+    link(ideas.value("collapsed"), ideas.value("below"));
+    link(ideas.value("central"), ideas.value("leaf"));
+    link(ideas.value("central"), ideas.value("referrer"));
+    link(ideas.value("referrer"), ideas.value("alone"))->setReference(true);
+    link(ideas.value("lone"), ideas.value("leaf"))->setReference(true);
+    ideas.value("collapsed")->setCollapsed(0, true);
+
+    IdeaNode* chosen = ideas.value(selected);
+    const IdeaNode::CollapseState state = chosen->linkedIdeasCollapseState(0);
+    int collapse = -2;
+    int expand = -2;
+    const QMetaObject::Connection listener = connect(m_view, &MindmapViewImpl::selectionChanged, this, [&] {
+        collapse = m_view->canCollapseSubtreeIdeas();
+        expand = m_view->canExpandSubtreeIdeas();
+    });
+    chosen->setSelected(true, true);
+    disconnect(listener);
+    QVERIFY(chosen->isSelected());
+    QCOMPARE(collapse, m_view->canCollapseSubtreeIdeas());
+    QCOMPARE(expand, m_view->canExpandSubtreeIdeas());
+    // No answer while the idea does not count as selected.
+    const bool counted = m_view->selectedIdeaCount() > 0;
+    QCOMPARE(m_view->canCollapseSubtreeIdeas(), counted ? (state.anyExpanded ? 1 : 0) : -1);
+    QCOMPARE(m_view->canExpandSubtreeIdeas(), counted ? (state.anyCollapsed ? 1 : 0) : -1);
+}
+
+void TestSelectionNotice::scrollIntoView_data()
+{
+    // Where the idea's centre stands in the viewport, in parts of its size.
+    QTest::addColumn<double>("across");
+    QTest::addColumn<double>("down");
+    QTest::newRow("centre") << 0.5 << 0.5;
+    QTest::newRow("inside, off the centre") << 0.3 << 0.6;
+    QTest::newRow("at the right margin") << 0.96 << 0.5;
+    QTest::newRow("at the top margin") << 0.5 << 0.03;
+    QTest::newRow("outside") << 2.0 << 0.5;
+}
+
+// The view scrolls exactly when the idea with the margins round it is not
+// all inside the viewport, as the mapped rectangle decides.
+void TestSelectionNotice::scrollIntoView()
+{
+    QFETCH(double, across);
+    QFETCH(double, down);
+
+    QWidget* window = m_view->window();
+    window->resize(900, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* scroll = m_view->findChild<Orbel::UIUtil::SmoothScrollAreaAnimation*>();
+    QVERIFY(scroll);
+    auto* animation = scroll->findChild<QVariantAnimation*>();
+    QVERIFY(animation);
+    QGraphicsView* view = m_view->canvasView();
+    const QWidget* viewport = view->viewport();
+    const QPointF at = view->mapToScene(QPoint(int(viewport->width() * across), int(viewport->height() * down)));
+    IdeaNode* chosen = MapWindowFixture::addIdea(m_document, QStringLiteral("chosen"), at.x(), at.y());
+    const auto* item = m_view->canvas()->findCanvasIdea(chosen->id());
+    QVERIFY(item);
+    animation->stop();
+
+    const QRect viewRect = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+    const int xMargin = std::min(50, viewport->width() / 2);
+    const int yMargin = std::min(50, viewport->height() / 2);
+    const bool inside = viewRect.left() > xMargin && viewRect.right() < viewport->width() - xMargin
+                        && viewRect.top() > yMargin && viewRect.bottom() < viewport->height() - yMargin;
+    chosen->setSelected(true, true);
+    QCOMPARE(animation->state() == QAbstractAnimation::Running, !inside);
+    if (across == 0.5 && down == 0.5)
+        QVERIFY(inside);
+    if (across > 1.0)
+        QVERIFY(!inside);
+}
+
+ORBEL_TEST_MAIN(TestSelectionNotice)
+#include "tst_selectionnotice.moc"
