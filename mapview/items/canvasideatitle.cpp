@@ -530,9 +530,10 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSelectedChange && value.canConvert<bool>()) {
+        const bool selected = value.toBool();
         if (CanvasIdeaNode* idea = ideaToTell())
-            idea->handleTitleSelectedChanged(value.toBool());
-        emit selectedChanged(value.toBool());
+            idea->handleTitleSelectedChanged(selected);
+        emit selectedChanged(selected);
     }
     return QGraphicsItem::itemChange(change, value);
 }
