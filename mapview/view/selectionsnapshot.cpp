@@ -1,8 +1,8 @@
 #include "mapview/view/selectionsnapshot.h"
 
+#include "mapview/view/selectionwalk.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "model/node/nodevectoriterator.h"
 
 namespace Orbel::MMView {
 
@@ -13,21 +13,13 @@ SelectionSnapshot::SelectionSnapshot(const Document::Node* parent)
         return;
     m_list = parent->selectionEntries();
     m_count = parent->selectionCount();
-    int left = m_count;
-    if (left <= 0)
-        return;
-    // forEachSelected's walk, its places kept.
-    for (Document::NodeVectorIterator it = parent->selectionIterator(); !it.atEnd(); it.next(1)) {
-        Document::Node* node = it.currentNode();
-        if (!node)
-            continue;
+    forEachSelectedAt(parent, [this](Document::Node* node, int place) {
         Entry entry;
-        entry.index = it.position();
+        entry.index = place;
         readKinds(node, entry);
         m_entries.push_back(entry);
-        if (--left <= 0)
-            return;
-    }
+        return true;
+    });
 }
 
 bool SelectionSnapshot::isCurrentFor(const Document::Node* parent) const

@@ -10,14 +10,14 @@
 
 namespace Orbel::MMView {
 
-// Calls visit(node) for every living selected child, in the order of the
+// Calls visit(node, place) for every living selected child, in the order of the
 // selection list, until visit returns false. A deselected child leaves an
 // empty slot in that list (a select-all leaves thousands), so the walk ends
 // once it has met as many living entries as the parent counts as selected:
 // a query after a click costs the click's selection, not the longest
 // selection the map ever had.
 template <typename Visit>
-void forEachSelected(const Document::Node* parent, Visit visit)
+void forEachSelectedAt(const Document::Node* parent, Visit visit)
 {
     if (!parent)
         return;
@@ -30,9 +30,16 @@ void forEachSelected(const Document::Node* parent, Visit visit)
         Document::Node* node = it.currentNode();
         if (!node)
             continue;
-        if (!visit(node) || --left <= 0)
+        if (!visit(node, it.position()) || --left <= 0)
             return;
     }
+}
+
+// The same walk, each entry's place in the selection list left out.
+template <typename Visit>
+void forEachSelected(const Document::Node* parent, Visit visit)
+{
+    forEachSelectedAt(parent, [&visit](Document::Node* node, int) { return visit(node); });
 }
 
 // Whether a selected entry counts in the selection counts: selected, shown
