@@ -192,11 +192,14 @@ void renumberAfterMoves(const QList<IdeaNode*>& moved, const QList<IdeaNode*>* w
     };
     QList<Root> roots;
     QSet<const IdeaNode*> listed;
+    // A moved idea without a parent took its whole tree along.
+    bool wholeTreeMoved = false;
     for (IdeaNode* idea : moved) {
         if (!idea)
             continue;
         IdeaNode* parent = idea->isCentral(layer) ? nullptr : idea->parentIdea(layer);
         IdeaNode* root = parent ? parent : idea;
+        wholeTreeMoved = wholeTreeMoved || !parent;
         if (listed.contains(root))
             continue;
         listed.insert(root);
@@ -213,7 +216,7 @@ void renumberAfterMoves(const QList<IdeaNode*>& moved, const QList<IdeaNode*>* w
     // Image and table numbers run through a whole tree in walk order: with
     // them every idea below a root is walked.
     std::optional<RenumberAroundWrittenIdeas> around;
-    if (written && !roots.isEmpty() && !documentHoldsNumberedIdeas(roots.first().idea))
+    if (written && !wholeTreeMoved && !roots.isEmpty() && !documentHoldsNumberedIdeas(roots.first().idea))
         around.emplace(*written, layer);
     QSet<const IdeaNode*> done;
     for (const Root& root : std::as_const(roots)) {

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,21 @@ QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer)
     // Joined ideas with one link fewer than ideas: a tree.
     if (links.size() != met.size() - 1)
         return {};
+    return links;
+}
+
+// The idea's living tree links in list order, as linkIterator(layer, true)
+// gives them, read from the list in place instead of through two copies.
+using TreeLinks = QVarLengthArray<LinkNode*, 16>;
+TreeLinks treeLinksOf(const IdeaNode* idea, int layer)
+{
+    TreeLinks links;
+    for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+        DrawableNode* node = entry.data();
+        LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+        if (link && !link->isReference())
+            links.append(link);
+    }
     return links;
 }
 
@@ -245,8 +261,7 @@ bool IdeaNode::subtreeHoldsNumberedIdeas(int layer) const
         if (idea->ideaType() == IdeaNodeTypes::Image || idea->ideaType() == IdeaNodeTypes::Table)
             return true;
         const LinkNode* up = idea->constUpLink(layer);
-        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
-            const LinkNode* link = it.currentLink();
+        for (const LinkNode* link : treeLinksOf(idea, layer)) {
             const IdeaNode* child = link && link != up ? link->constToIdea() : nullptr;
             if (child && child != idea)
                 pending.append(child);
@@ -364,13 +379,12 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
 
         // The link the walk came by becomes the first tree link, and every
         // other tree link leads away from the idea.
-        LinkNodeVectorIterator it = idea->linkIterator(layer, true);
-        if (step.cameFrom && !it.atEnd() && it.currentLink() != step.cameFrom) {
-            idea->moveNeighbour(layer, it.currentLink()->id(), step.cameFrom->id());
+        const TreeLinks links = treeLinksOf(idea, layer);
+        if (step.cameFrom && !links.isEmpty() && links.first() != step.cameFrom) {
+            idea->moveNeighbour(layer, links.first()->id(), step.cameFrom->id());
             result |= OrderChanged;
         }
-        for (; !it.atEnd(); it.next()) {
-            LinkNode* link = it.currentLink();
+        for (LinkNode* link : links) {
             if (!link || link == step.cameFrom || link->fromIdea() == idea)
                 continue;
             link->makeFromIdea(idea);
@@ -496,8 +510,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         // their order, and the links trade places only where they must.
         QList<LinkNode*> current;
         QList<double> keys;
-        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
-            LinkNode* link = it.currentLink();
+        for (LinkNode* link : treeLinksOf(idea, layer)) {
             if (!link || link == step.upLink)
                 continue;
             current << link;
@@ -528,8 +541,8 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         // look found it: its down links need no second copy of the list.
         if (traded) {
             current.clear();
-            for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next())
-                current << it.currentLink();
+            for (LinkNode* link : treeLinksOf(idea, layer))
+                current << link;
         }
 
         // The children in their new order: places from 1, then each child's
