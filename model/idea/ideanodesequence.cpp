@@ -187,6 +187,30 @@ RenumberAroundWrittenIdeas::~RenumberAroundWrittenIdeas()
 
 namespace {
 
+// Only the walks the scope's own renumbering starts look around the written
+// ideas: a renumbering set off from inside one (by a slot a change reached)
+// walks everything. Gives whether this walk looks around them.
+class AroundWrittenIdeas
+{
+public:
+    AroundWrittenIdeas()
+        : m_active(writtenIdeas.active)
+    {
+        writtenIdeas.active = false;
+    }
+    ~AroundWrittenIdeas() { writtenIdeas.active = m_active; }
+    AroundWrittenIdeas(const AroundWrittenIdeas&) = delete;
+    AroundWrittenIdeas& operator=(const AroundWrittenIdeas&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active;
+};
+
+} // namespace
+
+namespace {
+
 // The tables of images and of tables list the numbered ideas in tree order.
 void refreshListTables(const Node* document, int layer)
 {
@@ -366,10 +390,11 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
         // Every idea below is walked (not only those around written ones).
         bool whole;
     };
+    const AroundWrittenIdeas taken;
     const WrittenIdeas& around = writtenIdeas;
     int result = 0;
     QSet<const IdeaNode*> met;
-    QList<Step> pending{ { this, cameFrom, !around.active } };
+    QList<Step> pending{ { this, cameFrom, !taken.active() } };
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
@@ -455,6 +480,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             emit child->headingIdChanged(child->id(), layer, computed.toString());
         return true;
     };
+    const AroundWrittenIdeas taken;
     const WrittenIdeas& around = writtenIdeas;
     // Inside an operation each new place is a step of it, so that its undo
     // gives the places back; outside one (a lone move, the repair after an
@@ -469,7 +495,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
     QList<int> ownNumbers;
     const bool ownNumbersKnown =
         !ownUp || !ownUp->constFromIdea() || headingNumbersOfCleanClimb(this, layer, ownNumbers);
-    QList<Step> pending{ { this, level, upLink, ownNumbers, ownNumbersKnown, !around.active, false } };
+    QList<Step> pending{ { this, level, upLink, ownNumbers, ownNumbersKnown, !taken.active(), false } };
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
@@ -508,15 +534,19 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
 
         // The down links in key order; a stable sort keeps equal keys in
         // their order, and the links trade places only where they must.
+        const TreeLinks links = treeLinksOf(idea, layer);
         QList<LinkNode*> current;
         QList<double> keys;
-        for (LinkNode* link : treeLinksOf(idea, layer)) {
+        current.reserve(links.size());
+        keys.reserve(links.size());
+        for (LinkNode* link : links) {
             if (!link || link == step.upLink)
                 continue;
             current << link;
             keys << orderable(link->sequenceKey(idea, keyFlag));
         }
         QList<LinkNode*> sorted;
+        sorted.reserve(current.size());
         {
             QList<qsizetype> order(current.size());
             std::iota(order.begin(), order.end(), 0);
@@ -548,6 +578,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         // The children in their new order: places from 1, then each child's
         // own subtree, depth-first.
         QList<Step> children;
+        children.reserve(current.size());
         int place = 0;
         for (LinkNode* link : std::as_const(current)) {
             IdeaNode* child = link ? link->toIdea() : nullptr;
