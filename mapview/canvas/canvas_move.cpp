@@ -236,10 +236,14 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
     }
 
     QList<QPointer<CanvasIdeaNode>> moved;
+    // Every idea whose place this end writes: the renumbering below looks
+    // only around them.
+    QList<QPointer<Document::IdeaNode>> written;
     for (const QPointer<CanvasIdeaNode>& item : items) {
         Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
         if (!idea || !item->isLocalMoveActive())
             continue;
+        written.append(idea);
         if (item->isSelected())
             moved.append(item);
         const UIUtil::Vec2D stored = idea->position(layer);
@@ -280,8 +284,12 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
         const QSizeF parentSize = cachedTitleShapeSize(parent);
         const QSizeF ownSize = cachedTitleShapeSize(idea);
         const double r = reach(parentSize.width(), parentSize.height(), d) + reach(ownSize.width(), ownSize.height(), d);
-        if (r > dist)
+        if (r > dist) {
             idea->moveTo(layer, UIUtil::Vec2D(pp.x + d.x * r, pp.y + d.y * r), true, false, false);
+            // Its subtree followed it.
+            for (Document::IdeaNode* below : idea->subtreeIdeas(layer, false))
+                written.append(below);
+        }
     }
 
     // After every position is written: the ideas that moved, each with its
@@ -291,7 +299,18 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
         if (Document::IdeaNode* idea = item ? item->ideaNode() : nullptr)
             sequenced.append(idea);
     }
-    Document::IdeaNode::updateNeighbourSequenceAfterMoves(sequenced, layer);
+    if (snapToGrid()) {
+        // A snapped central idea took its whole tree along.
+        Document::IdeaNode::updateNeighbourSequenceAfterMoves(sequenced, layer);
+    } else {
+        QList<Document::IdeaNode*> writtenIdeas;
+        writtenIdeas.reserve(written.size());
+        for (const QPointer<Document::IdeaNode>& idea : std::as_const(written)) {
+            if (idea)
+                writtenIdeas.append(idea.data());
+        }
+        Document::IdeaNode::updateNeighbourSequenceAfterMoves(sequenced, writtenIdeas, layer);
+    }
     // The continuous arrangement belongs to the move: one drag is one undo
     // step, and undoing it puts every idea back where it was before.
     if (autoArrange()) {

@@ -676,6 +676,11 @@ public:
     // After the ideas moved (each with its subtree): the parent of each
     // renumbers below it, outermost first, nested ones once.
     static void updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, int layer);
+    // The same after a drag in which only the ideas in written (the moved
+    // ones and every idea that followed them) changed place: each
+    // renumbering walks only around them. Gives what the form above gives.
+    static void updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, const QList<IdeaNode*>& written,
+                                                  int layer);
 
     // Heading numbers and text-view headings (ideanodeheadings.cpp). The
     // written numbers use the document's text view numbering (headingIdStyle).

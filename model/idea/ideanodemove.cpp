@@ -3,9 +3,11 @@
 #include "model/idea/ideanode.h"
 
 #include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/ideanodeneighbouriterator.h"
 
 #include <QList>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Orbel::Document {
 
@@ -24,6 +27,27 @@ using UIUtil::Vec2D;
 Vec2D minus(const Vec2D& a, const Vec2D& b)
 {
     return Vec2D(a.x - b.x, a.y - b.y);
+}
+
+// updateNeighbourSequenceAfterMoves, around the written ideas when given.
+void renumberAfterMoves(const QList<IdeaNode*>& moved, const QList<IdeaNode*>* written, int layer);
+
+// Whether an image or table idea stands among the idea's document's ideas
+// (true when the idea is in no document).
+bool documentHoldsNumberedIdeas(const IdeaNode* idea)
+{
+    const Node* document = idea->documentNode();
+    if (!document)
+        return true;
+    for (const int kind : { IdeaNodeTypes::Image, IdeaNodeTypes::Table }) {
+        const QList<Node*> nodes = document->childNodesOfType(IdeaNodeTypes::nodeTypeOfIdeaType(kind));
+        for (const Node* node : nodes) {
+            const IdeaNode* numbered = constIdeaNodeCast(node);
+            if (numbered && numbered->ideaType() == kind)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The ideas of the subtree below idea (the idea itself only with
@@ -137,6 +161,19 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
 
 void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, int layer)
 {
+    renumberAfterMoves(moved, nullptr, layer);
+}
+
+void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, const QList<IdeaNode*>& written,
+                                                 int layer)
+{
+    renumberAfterMoves(moved, &written, layer);
+}
+
+namespace {
+
+void renumberAfterMoves(const QList<IdeaNode*>& moved, const QList<IdeaNode*>* written, int layer)
+{
     // A moved idea changes the keys of its siblings and of the links below
     // it: its parent's subtree holds them all, a central idea's the tree.
     struct Root
@@ -155,11 +192,14 @@ void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, 
     };
     QList<Root> roots;
     QSet<const IdeaNode*> listed;
+    // A moved idea without a parent took its whole tree along.
+    bool wholeTreeMoved = false;
     for (IdeaNode* idea : moved) {
         if (!idea)
             continue;
         IdeaNode* parent = idea->isCentral(layer) ? nullptr : idea->parentIdea(layer);
         IdeaNode* root = parent ? parent : idea;
+        wholeTreeMoved = wholeTreeMoved || !parent;
         if (listed.contains(root))
             continue;
         listed.insert(root);
@@ -173,6 +213,11 @@ void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, 
     // Outermost first: a parent's order is settled before the subtrees
     // below it are renumbered, as the walk from the central idea does.
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.depth < b.depth; });
+    // Image and table numbers run through a whole tree in walk order: with
+    // them every idea below a root is walked.
+    std::optional<RenumberAroundWrittenIdeas> around;
+    if (written && !wholeTreeMoved && !roots.isEmpty() && !documentHoldsNumberedIdeas(roots.first().idea))
+        around.emplace(*written, layer);
     QSet<const IdeaNode*> done;
     for (const Root& root : std::as_const(roots)) {
         bool inside = false;
@@ -188,5 +233,7 @@ void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, 
             done.insert(idea);
     }
 }
+
+} // namespace
 
 } // namespace Orbel::Document

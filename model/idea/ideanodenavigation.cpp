@@ -350,6 +350,17 @@ bool sharedPrefixHeadingKeys(const IdeaNode* parent, const QList<IdeaNode*>& chi
     return true;
 }
 
+bool headingNumbersOfCleanClimb(const IdeaNode* idea, int layer, QList<int>& numbers)
+{
+    numbers.clear();
+    if (!idea || !climbEndsCleanly(idea, layer))
+        return false;
+    QSet<const IdeaNode*> met;
+    numbers = headingNumbersUpward(idea, layer, met);
+    std::reverse(numbers.begin(), numbers.end());
+    return true;
+}
+
 QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
                                                const QList<int>& parentNumbers, bool parentKnown)
 {

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +121,21 @@ QSet<const LinkNode*> linksOfSimpleTree(const IdeaNode* start, int layer)
     return links;
 }
 
+// The idea's living tree links in list order, as linkIterator(layer, true)
+// gives them, read from the list in place instead of through two copies.
+using TreeLinks = QVarLengthArray<LinkNode*, 16>;
+TreeLinks treeLinksOf(const IdeaNode* idea, int layer)
+{
+    TreeLinks links;
+    for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+        DrawableNode* node = entry.data();
+        LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+        if (link && !link->isReference())
+            links.append(link);
+    }
+    return links;
+}
+
 // A key that orders: a key that is no number sorts last.
 double orderable(double key)
 {
@@ -128,12 +144,70 @@ double orderable(double key)
 
 quint64 sequenceRuns = 0;
 
+// What a RenumberAroundWrittenIdeas scope tells the walks: the written
+// ideas, their parents, and every idea on a climb from a written one (whose
+// subtree therefore holds one).
+struct WrittenIdeas
+{
+    bool active = false;
+    QSet<const IdeaNode*> written;
+    QSet<const IdeaNode*> parents;
+    QSet<const IdeaNode*> reach;
+};
+WrittenIdeas writtenIdeas;
+
 } // namespace
 
 quint64 neighbourSequenceRuns()
 {
     return sequenceRuns;
 }
+
+RenumberAroundWrittenIdeas::RenumberAroundWrittenIdeas(const QList<IdeaNode*>& written, int layer)
+{
+    WrittenIdeas& state = writtenIdeas;
+    state.active = true;
+    for (const IdeaNode* idea : written) {
+        if (!idea || state.written.contains(idea))
+            continue;
+        state.written.insert(idea);
+        if (const IdeaNode* parent = idea->constParentIdea(layer))
+            state.parents.insert(parent);
+        // A climb ends at an idea met before: from there up it is known.
+        for (const IdeaNode* current = idea; current && !state.reach.contains(current);
+             current = current->constParentIdea(layer))
+            state.reach.insert(current);
+    }
+}
+
+RenumberAroundWrittenIdeas::~RenumberAroundWrittenIdeas()
+{
+    writtenIdeas = WrittenIdeas();
+}
+
+namespace {
+
+// Only the walks the scope's own renumbering starts look around the written
+// ideas: a renumbering set off from inside one (by a slot a change reached)
+// walks everything. Gives whether this walk looks around them.
+class AroundWrittenIdeas
+{
+public:
+    AroundWrittenIdeas()
+        : m_active(writtenIdeas.active)
+    {
+        writtenIdeas.active = false;
+    }
+    ~AroundWrittenIdeas() { writtenIdeas.active = m_active; }
+    AroundWrittenIdeas(const AroundWrittenIdeas&) = delete;
+    AroundWrittenIdeas& operator=(const AroundWrittenIdeas&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    bool m_active;
+};
+
+} // namespace
 
 namespace {
 
@@ -211,8 +285,7 @@ bool IdeaNode::subtreeHoldsNumberedIdeas(int layer) const
         if (idea->ideaType() == IdeaNodeTypes::Image || idea->ideaType() == IdeaNodeTypes::Table)
             return true;
         const LinkNode* up = idea->constUpLink(layer);
-        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
-            const LinkNode* link = it.currentLink();
+        for (const LinkNode* link : treeLinksOf(idea, layer)) {
             const IdeaNode* child = link && link != up ? link->constToIdea() : nullptr;
             if (child && child != idea)
                 pending.append(child);
@@ -314,10 +387,14 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
     {
         IdeaNode* idea;
         LinkNode* cameFrom;
+        // Every idea below is walked (not only those around written ones).
+        bool whole;
     };
+    const AroundWrittenIdeas taken;
+    const WrittenIdeas& around = writtenIdeas;
     int result = 0;
     QSet<const IdeaNode*> met;
-    QList<Step> pending{ { this, cameFrom } };
+    QList<Step> pending{ { this, cameFrom, !taken.active() } };
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
@@ -327,25 +404,28 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
 
         // The link the walk came by becomes the first tree link, and every
         // other tree link leads away from the idea.
-        LinkNodeVectorIterator it = idea->linkIterator(layer, true);
-        if (step.cameFrom && !it.atEnd() && it.currentLink() != step.cameFrom) {
-            idea->moveNeighbour(layer, it.currentLink()->id(), step.cameFrom->id());
+        const TreeLinks links = treeLinksOf(idea, layer);
+        if (step.cameFrom && !links.isEmpty() && links.first() != step.cameFrom) {
+            idea->moveNeighbour(layer, links.first()->id(), step.cameFrom->id());
             result |= OrderChanged;
         }
-        for (; !it.atEnd(); it.next()) {
-            LinkNode* link = it.currentLink();
+        for (LinkNode* link : links) {
             if (!link || link == step.cameFrom || link->fromIdea() == idea)
                 continue;
             link->makeFromIdea(idea);
             result |= OrderChanged;
         }
 
+        // A move changes no link: below ideas that kept their place and
+        // hold no moved one, the ends stand as the last renumbering left
+        // them.
+        const bool whole = step.whole || around.written.contains(idea);
         QList<Step> children;
         for (IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd(); child.next()) {
             LinkNode* link = child.currentLink();
             IdeaNode* far = child.neighbourIdea();
-            if (link && link != step.cameFrom && far && far != idea)
-                children.append({ far, link });
+            if (link && link != step.cameFrom && far && far != idea && (whole || around.reach.contains(far)))
+                children.append({ far, link, whole });
         }
         std::reverse(children.begin(), children.end());
         pending << children;
@@ -375,11 +455,16 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         LinkNode* upLink;
         QList<int> numbers;
         bool numbersKnown;
+        // Every idea below is walked (not only those around written ones).
+        bool whole;
+        // The idea's stored heading number changed on the way down.
+        bool headingChanged;
     };
-    // updateHeadingId with the number found on the way down.
+    // updateHeadingId with the number found on the way down; true when the
+    // stored number changed.
     const auto refreshHeadingId = [layer](IdeaNode* child, const ChildHeadingNumbers& found) {
         if (!isStorableLayer(layer))
-            return;
+            return false;
         const bool inLists = layer < child->m_headingIds.size() && layer < child->m_headingIdStale.size();
         const Util::HeadingId computed = found.known && inLists && child->m_headingIdStale.at(layer)
             ? Util::HeadingId(found.numbers)
@@ -387,27 +472,38 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         const Util::HeadingId stored =
             layer < child->m_headingIds.size() ? child->m_headingIds.at(layer) : Util::HeadingId();
         if (!computed.levelsDiffer(stored))
-            return;
+            return false;
         child->ensureLayerCount(layer + 1);
         child->m_headingIds[layer] = computed;
         child->m_headingIdStale[layer] = false;
         if (child->state() == Active)
             emit child->headingIdChanged(child->id(), layer, computed.toString());
+        return true;
     };
+    const AroundWrittenIdeas taken;
+    const WrittenIdeas& around = writtenIdeas;
     // Inside an operation each new place is a step of it, so that its undo
     // gives the places back; outside one (a lone move, the repair after an
     // undo) places are set as the derived values they are, making no steps.
     const bool recordPlaces = insideOperation(this);
     int result = 0;
     QSet<const IdeaNode*> met;
+    // The numbers this idea's children climb through: none at the top of a
+    // tree, else those of one clean climb, so that no idea below needs a
+    // climb of its own.
     const LinkNode* ownUp = constUpLink(layer);
-    QList<Step> pending{ { this, level, upLink, {}, !ownUp || !ownUp->constFromIdea() } };
+    QList<int> ownNumbers;
+    const bool ownNumbersKnown =
+        !ownUp || !ownUp->constFromIdea() || headingNumbersOfCleanClimb(this, layer, ownNumbers);
+    QList<Step> pending{ { this, level, upLink, ownNumbers, ownNumbersKnown, !taken.active(), false } };
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
         if (met.contains(idea))
             throwCorrupt();
         met.insert(idea);
+        // Whether this idea's level, order or children's places changed.
+        bool changedHere = false;
 
         // The idea the renumbering starts from is a parent here, not a
         // child: it keeps its number.
@@ -433,20 +529,24 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         if (idea->level(layer) != target) {
             idea->setLevel(layer, target);
             result |= OrderChanged;
+            changedHere = true;
         }
 
         // The down links in key order; a stable sort keeps equal keys in
         // their order, and the links trade places only where they must.
+        const TreeLinks links = treeLinksOf(idea, layer);
         QList<LinkNode*> current;
         QList<double> keys;
-        for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next()) {
-            LinkNode* link = it.currentLink();
+        current.reserve(links.size());
+        keys.reserve(links.size());
+        for (LinkNode* link : links) {
             if (!link || link == step.upLink)
                 continue;
             current << link;
             keys << orderable(link->sequenceKey(idea, keyFlag));
         }
         QList<LinkNode*> sorted;
+        sorted.reserve(current.size());
         {
             QList<qsizetype> order(current.size());
             std::iota(order.begin(), order.end(), 0);
@@ -464,19 +564,21 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             idea->moveNeighbour(layer, current.at(i)->id(), wanted->id());
             current.swapItemsAt(i, at);
             result |= OrderChanged;
+            changedHere = true;
             traded = true;
         }
         // Where no link traded places the neighbour list is as the first
         // look found it: its down links need no second copy of the list.
         if (traded) {
             current.clear();
-            for (LinkNodeVectorIterator it = idea->linkIterator(layer, true); !it.atEnd(); it.next())
-                current << it.currentLink();
+            for (LinkNode* link : treeLinksOf(idea, layer))
+                current << link;
         }
 
         // The children in their new order: places from 1, then each child's
         // own subtree, depth-first.
         QList<Step> children;
+        children.reserve(current.size());
         int place = 0;
         for (LinkNode* link : std::as_const(current)) {
             IdeaNode* child = link ? link->toIdea() : nullptr;
@@ -489,8 +591,9 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
                 else
                     child->setPriority_p(layer, place);
                 result |= OrderChanged;
+                changedHere = true;
             }
-            children.append({ child, target + 1, link, {}, false });
+            children.append({ child, target + 1, link, {}, false, true, false });
         }
         QList<IdeaNode*> childIdeas;
         childIdeas.reserve(children.size());
@@ -499,10 +602,27 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         const QList<ChildHeadingNumbers> found =
             childHeadingNumbers(idea, childIdeas, layer, step.numbers, step.numbersKnown);
         for (qsizetype i = 0; i < children.size(); ++i) {
-            refreshHeadingId(children.at(i).idea, found.at(i));
+            children[i].headingChanged = refreshHeadingId(children.at(i).idea, found.at(i));
             children[i].numbers = found.at(i).numbers;
             children[i].numbersKnown = found.at(i).known;
         }
+        // Around written ideas only: a child's down links keep their keys
+        // unless it, its parent, a sibling or a child of its own moved, and
+        // its subtree keeps its numbers unless its level, place or number
+        // changed. Once something here changed, everything below is walked.
+        const bool whole = step.whole || changedHere || step.headingChanged;
+        const bool allChildren = whole || around.written.contains(idea) || around.parents.contains(idea);
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            Step& child = children[i];
+            if (!(allChildren || child.headingChanged || around.reach.contains(child.idea)))
+                continue;
+            child.whole = whole || child.headingChanged;
+            if (kept != i)
+                children[kept] = std::move(child);
+            ++kept;
+        }
+        children.resize(kept);
         std::reverse(children.begin(), children.end());
         pending << children;
     }

@@ -108,4 +108,25 @@ struct ChildHeadingNumbers
 QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QList<IdeaNode*>& children, int layer,
                                                const QList<int>& parentNumbers, bool parentKnown);
 
+// The heading numbers a climb from the idea to the top of its tree gives,
+// top first, when that climb ends at an idea without a parent (not at one
+// met before): then they are what the idea's children climb through too.
+// False, and numbers empty, otherwise.
+bool headingNumbersOfCleanClimb(const IdeaNode* idea, int layer, QList<int>& numbers);
+
+// While one lives, a renumbering takes only the ideas in written to have
+// changed place (nothing else): below an idea it walks only into children
+// whose subtree holds a written idea, unless the idea was written, one of
+// its children was, or its order, its children's places or its own heading
+// number changed (then the children's keys or numbers may have). Used only
+// where no image or table idea is numbered in the tree. Scopes do not nest.
+class RenumberAroundWrittenIdeas
+{
+public:
+    RenumberAroundWrittenIdeas(const QList<IdeaNode*>& written, int layer);
+    ~RenumberAroundWrittenIdeas();
+    RenumberAroundWrittenIdeas(const RenumberAroundWrittenIdeas&) = delete;
+    RenumberAroundWrittenIdeas& operator=(const RenumberAroundWrittenIdeas&) = delete;
+};
+
 } // namespace Orbel::Document

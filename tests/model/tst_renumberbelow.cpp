@@ -222,6 +222,68 @@ QString randomStep(QRandomGenerator& random, const Ideas& ideas, DocumentUndoSta
     }
 }
 
+// Every idea's place, as the undo of a drag must give it back.
+QStringList places(const Ideas& ideas)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < ideas.ids.size(); ++i) {
+        const IdeaNode* idea = ideas.at(i);
+        const Vec2D at = idea ? idea->position(0) : Vec2D();
+        lines << QStringLiteral("%1 %2 %3").arg(i).arg(at.x).arg(at.y);
+    }
+    return lines;
+}
+
+// A drag's release as the canvas writes it: one to three ideas, each with
+// its subtree, every idea below moved by its own amount (a turned or
+// mirrored subtree changes the order inside it), sometimes a sibling that
+// followed alone; then the renumbering around the written ideas.
+QString randomDrag(QRandomGenerator& random, const Ideas& ideas, bool aroundWritten)
+{
+    QList<IdeaNode*> candidates;
+    for (IdeaNode* idea : ideas.living()) {
+        if (!idea->isCentral(0) && idea->parentIdea(0))
+            candidates << idea;
+    }
+    if (candidates.isEmpty())
+        return {};
+    QList<IdeaNode*> moved;
+    QList<IdeaNode*> written;
+    QStringList names;
+    const int count = 1 + int(random.bounded(3));
+    for (int n = 0; n < count; ++n) {
+        IdeaNode* idea = pick(random, candidates);
+        if (moved.contains(idea))
+            continue;
+        moved << idea;
+        names << QString::number(ideas.index(idea));
+        const Vec2D shift(random.bounded(800) - 400.0, random.bounded(800) - 400.0);
+        for (IdeaNode* below : idea->subtreeIdeas(0, false)) {
+            if (written.contains(below))
+                continue;
+            const Vec2D at = below->position(0);
+            const double jitter = below == idea ? 0.0 : random.bounded(300) - 150.0;
+            below->moveTo(0, Vec2D(at.x + shift.x + jitter, at.y + shift.y - jitter), false, false, false);
+            written << below;
+        }
+        if (random.bounded(3) == 0) {
+            const QList<IdeaNode*> siblings = idea->parentIdea(0)->subtreeIdeas(0, true);
+            IdeaNode* sibling = pick(random, siblings);
+            if (sibling && !written.contains(sibling)) {
+                const Vec2D at = sibling->position(0);
+                sibling->moveTo(0, Vec2D(at.x - shift.y, at.y + shift.x), false, false, false);
+                written << sibling;
+                names << QStringLiteral("sibling %1").arg(ideas.index(sibling));
+            }
+        }
+    }
+    if (aroundWritten)
+        IdeaNode::updateNeighbourSequenceAfterMoves(moved, written, 0);
+    else
+        IdeaNode::updateNeighbourSequenceAfterMoves(moved, 0);
+    return QStringLiteral("drag %1").arg(names.join(QLatin1Char(' ')));
+}
+
 } // namespace
 
 class TestRenumberBelow : public QObject
@@ -299,6 +361,85 @@ private slots:
                 if (whole != made)
                     qWarning("seed %u, after: %s", seed, qPrintable(steps.join(QStringLiteral(", "))));
                 QCOMPARE(made, whole);
+            }
+        }
+    }
+
+    // Renumbering only around the ideas a drag wrote leaves every idea and
+    // link as renumbering the parents' whole subtrees does: the same drags on
+    // two copies of a map, one renumbered each way. The drag is one step
+    // whose undo and redo give every place back.
+    void dragsAroundWrittenIdeasMatchTheWholeSubtrees_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<quint32>("firstSeed");
+        using namespace Orbel::Global::Enums;
+        QTest::newRow("bushy, star") << QStringLiteral("bushy") << 150 << int(Star) << 1001u;
+        QTest::newRow("bushy, top-down") << QStringLiteral("bushy") << 150 << int(TopDown) << 1101u;
+        QTest::newRow("bushy, sideways") << QStringLiteral("bushy") << 150 << int(Sideways) << 1201u;
+        QTest::newRow("bushy, sandwich") << QStringLiteral("bushy") << 150 << int(Sandwich) << 1301u;
+        QTest::newRow("bushy, simple list") << QStringLiteral("bushy") << 150 << int(SimpleListLeft) << 1401u;
+        QTest::newRow("bushy, chain") << QStringLiteral("bushy") << 150 << int(ChainAlternating) << 1501u;
+        QTest::newRow("bushy, circular chain")
+            << QStringLiteral("bushy") << 150 << int(CircularChainClockwise) << 1601u;
+        QTest::newRow("comb, left to right") << QStringLiteral("comb") << 80 << int(LeftToRight) << 1701u;
+        QTest::newRow("wide, star") << QStringLiteral("wide") << 60 << int(Star) << 1801u;
+    }
+    void dragsAroundWrittenIdeasMatchTheWholeSubtrees()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, count);
+        QFETCH(int, layout);
+        QFETCH(quint32, firstSeed);
+        for (quint32 seed = firstSeed; seed < firstSeed + 4; ++seed) {
+            GeneratedMap around(shape, count);
+            GeneratedMap whole(shape, count);
+            QVERIFY(around.isComplete() && whole.isComplete());
+            const Ideas aroundIdeas(around);
+            const Ideas wholeIdeas(whole);
+            for (GeneratedMap* map : { &around, &whole }) {
+                map->setLayout(layout);
+                map->root()->updateNeighbourSequence(0, true, false);
+                map->document()->clearUndoStack();
+            }
+            QCOMPARE(aroundIdeas.snapshot(), wholeIdeas.snapshot());
+            QRandomGenerator aroundRandom(seed);
+            QRandomGenerator wholeRandom(seed);
+            for (int step = 0; step < 25; ++step) {
+                const QStringList placesBefore = places(aroundIdeas);
+                QString done;
+                {
+                    const auto operation = aroundIdeas.layers->startOperation(QStringLiteral("Move Ideas"));
+                    done = randomDrag(aroundRandom, aroundIdeas, true);
+                }
+                {
+                    const auto operation = wholeIdeas.layers->startOperation(QStringLiteral("Move Ideas"));
+                    QCOMPARE(randomDrag(wholeRandom, wholeIdeas, false), done);
+                }
+                if (done.isEmpty())
+                    continue;
+                const QStringList made = aroundIdeas.snapshot();
+                const QStringList placesMade = places(aroundIdeas);
+                QCOMPARE(placesMade, places(wholeIdeas));
+                if (made != wholeIdeas.snapshot())
+                    qWarning("seed %u, step %d: %s", seed, step, qPrintable(done));
+                QCOMPARE(made, wholeIdeas.snapshot());
+
+                // Undone and redone alike, the copies stay alike.
+                for (GeneratedMap* map : { &around, &whole }) {
+                    map->stack()->undo();
+                    map->stack()->afterUndoRedo();
+                }
+                QCOMPARE(places(aroundIdeas), placesBefore);
+                QCOMPARE(places(wholeIdeas), placesBefore);
+                for (GeneratedMap* map : { &around, &whole }) {
+                    map->stack()->redo();
+                    map->stack()->afterUndoRedo();
+                }
+                QCOMPARE(places(aroundIdeas), placesMade);
+                QCOMPARE(aroundIdeas.snapshot(), wholeIdeas.snapshot());
             }
         }
     }
