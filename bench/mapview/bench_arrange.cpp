@@ -1,7 +1,10 @@
 // Arranging a map through the map view against arranging it in the model:
 // the generated "bushy" map of 5,000 ideas, top-down.
 // - Baseline: IdeaNode::autoArrange of the central idea on a map that no
-//   view shows (one operation, undoable moves).
+//   view shows (one operation, undoable moves). Its ideas take their shapes
+//   as a read document's do (a view gives them theirs as it shows them), so
+//   that both arrange ideas of the same sizes: the bench checks that both
+//   put every idea at the same place.
 // - View: the same arrangement as a map command on the same kind of map
 //   shown in a MindmapViewImpl: the command frame (guard, named operation,
 //   canvas update and selection-change brackets, the canvas refit held),
@@ -63,6 +66,15 @@ namespace {
 
 constexpr int rounds = 5;
 
+std::vector<QPointF> positionsOf(const GeneratedMap& map)
+{
+    std::vector<QPointF> positions;
+    positions.reserve(map.ideas().size());
+    for (const IdeaNode* idea : map.ideas())
+        positions.emplace_back(idea->position(0).x, idea->position(0).y);
+    return positions;
+}
+
 // Whether every idea item stands where its idea is now.
 bool itemsSettled(const Canvas* canvas, const GeneratedMap& map)
 {
@@ -120,10 +132,15 @@ private slots:
 
         // Baseline: the model alone.
         std::vector<double> baseline;
+        std::vector<QPointF> arranged;
         {
             GeneratedMap map(QStringLiteral("bushy"), count);
             QVERIFY(map.isComplete());
             map.setLayout(Enums::TopDown);
+            for (IdeaNode* idea : map.ideas()) {
+                if (!idea->shape())
+                    idea->RestoreShapePtr();
+            }
             for (int round = 0; round < rounds; ++round) {
                 QElapsedTimer timer;
                 timer.start();
@@ -131,6 +148,8 @@ private slots:
                 map.root()->autoArrange(0, -1, true, 0.0, false);
                 ORBEL_CALLGRIND_STOP("baseline");
                 baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+                if (round == 0)
+                    arranged = positionsOf(map);
                 map.stack()->undo();
             }
         }
@@ -158,17 +177,21 @@ private slots:
         for (int round = 0; round < rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
+            // Counted as timed: the frame's opening (which drops the undone
+            // arrangement of the round before, as the baseline's does) too.
+            ORBEL_CALLGRIND_START();
             {
                 if (!view->commandAllowed())
                     QFAIL("the view refuses commands");
                 MindmapViewImpl::CommandFrame frame(view.get(), QStringLiteral("Arrange Map"),
                                                     MindmapViewImpl::CommandFrame::CanvasUpdate
                                                         | MindmapViewImpl::CommandFrame::SelectionChange);
-                ORBEL_CALLGRIND_START();
                 map.root()->autoArrange(0, -1, true, 0.0, false);
             }
             ORBEL_CALLGRIND_STOP("command");
             command.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (round == 0 && positionsOf(map) != arranged)
+                QFAIL("the view's arrangement differs from the model's alone");
             ORBEL_CALLGRIND_START();
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
             ORBEL_CALLGRIND_STOP("frames");
