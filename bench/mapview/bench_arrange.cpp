@@ -1,7 +1,10 @@
 // Arranging a map through the map view against arranging it in the model:
 // the generated "bushy" map of 5,000 ideas, top-down.
 // - Baseline: IdeaNode::autoArrange of the central idea on a map that no
-//   view shows (one operation, undoable moves).
+//   view shows (one operation, undoable moves), its rounds taking turns with
+//   the view's. Its ideas take their shapes as a read document's do (a view
+//   gives them theirs as it shows them), so that both arrange ideas of the
+//   same sizes: the bench checks that both put every idea at one place.
 // - View: the same arrangement as a map command on the same kind of map
 //   shown in a MindmapViewImpl: the command frame (guard, named operation,
 //   canvas update and selection-change brackets, the canvas refit held),
@@ -61,7 +64,16 @@ using Orbel::Bench::median;
 
 namespace {
 
-constexpr int rounds = 5;
+constexpr int rounds = 7;
+
+std::vector<QPointF> positionsOf(const GeneratedMap& map)
+{
+    std::vector<QPointF> positions;
+    positions.reserve(map.ideas().size());
+    for (const IdeaNode* idea : map.ideas())
+        positions.emplace_back(idea->position(0).x, idea->position(0).y);
+    return positions;
+}
 
 // Whether every idea item stands where its idea is now.
 bool itemsSettled(const Canvas* canvas, const GeneratedMap& map)
@@ -118,21 +130,13 @@ private slots:
     {
         const int count = ideaCount(5000);
 
-        // Baseline: the model alone.
-        std::vector<double> baseline;
-        {
-            GeneratedMap map(QStringLiteral("bushy"), count);
-            QVERIFY(map.isComplete());
-            map.setLayout(Enums::TopDown);
-            for (int round = 0; round < rounds; ++round) {
-                QElapsedTimer timer;
-                timer.start();
-                ORBEL_CALLGRIND_START();
-                map.root()->autoArrange(0, -1, true, 0.0, false);
-                ORBEL_CALLGRIND_STOP("baseline");
-                baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
-                map.stack()->undo();
-            }
+        // Baseline: the model alone, on a map of its own.
+        GeneratedMap alone(QStringLiteral("bushy"), count);
+        QVERIFY(alone.isComplete());
+        alone.setLayout(Enums::TopDown);
+        for (IdeaNode* idea : alone.ideas()) {
+            if (!idea->shape())
+                idea->RestoreShapePtr();
         }
 
         GeneratedMap map(QStringLiteral("bushy"), count);
@@ -151,24 +155,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!canvas->isAnimating(), 30000);
         QCOMPARE(canvas->ideaItemCount(), count);
 
+        // The rounds take turns, a baseline round then a view round, so
+        // that both meet the same load on a shared machine.
+        std::vector<double> baseline;
         std::vector<double> command;
         std::vector<double> settled;
         std::vector<double> paint;
         QImage image(view->canvasView()->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         for (int round = 0; round < rounds; ++round) {
+            {
+                QElapsedTimer timer;
+                timer.start();
+                ORBEL_CALLGRIND_START();
+                alone.root()->autoArrange(0, -1, true, 0.0, false);
+                ORBEL_CALLGRIND_STOP("baseline");
+                baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+
             QElapsedTimer timer;
             timer.start();
+            // Counted as timed: the frame's opening (which drops the undone
+            // arrangement of the round before, as the baseline's does) too.
+            ORBEL_CALLGRIND_START();
             {
                 if (!view->commandAllowed())
                     QFAIL("the view refuses commands");
                 MindmapViewImpl::CommandFrame frame(view.get(), QStringLiteral("Arrange Map"),
                                                     MindmapViewImpl::CommandFrame::CanvasUpdate
                                                         | MindmapViewImpl::CommandFrame::SelectionChange);
-                ORBEL_CALLGRIND_START();
                 map.root()->autoArrange(0, -1, true, 0.0, false);
             }
             ORBEL_CALLGRIND_STOP("command");
             command.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (positionsOf(map) != positionsOf(alone))
+                QFAIL("the view's arrangement differs from the model's alone");
+            alone.stack()->undo();
             ORBEL_CALLGRIND_START();
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
             ORBEL_CALLGRIND_STOP("frames");
@@ -194,6 +215,13 @@ private slots:
         const double ratio = base > 0.0 ? viewTime / base : 0.0;
         qInfo("arrange %d ideas top-down: view command %.1f ms, baseline %.1f ms, ratio %.2f (goal <= 1.5) %s", count,
               viewTime, base, ratio, ratio <= 1.5 ? "met" : "MISSED");
+        // Each view round against the baseline round just before it.
+        std::vector<double> paired;
+        for (size_t i = 0; i < command.size() && i < baseline.size(); ++i)
+            paired.push_back(baseline[i] > 0.0 ? command[i] / baseline[i] : 0.0);
+        qInfo("arrange %d ideas top-down: round by round ratios %.2f to %.2f, median %.2f", count,
+              *std::min_element(paired.begin(), paired.end()), *std::max_element(paired.begin(), paired.end()),
+              median(paired));
         qInfo("arrange %d ideas top-down: every item settled after %.1f ms (the items' 250 ms move animation "
               "included)",
               count, median(settled));

@@ -54,6 +54,12 @@ bool finite(const QPointF& point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
+// Bit for bit (QRectF's own comparison is fuzzy).
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
@@ -131,6 +137,7 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
 
 CanvasIdeaNode::~CanvasIdeaNode()
 {
+    IdeaMoveDriver::instance()->forgetItem(this);
     dropTitleEditor();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
@@ -319,7 +326,7 @@ void CanvasIdeaNode::updateExpandButtonRect()
 
 void CanvasIdeaNode::positionSizeHandles()
 {
-    if (!isLive())
+    if (!isLive() || m_sizeHandles.isEmpty())
         return;
     const QRectF r = boundingRect();
     const QColor colour = UIUtil::contrastingColor(m_canvas->backgroundColor());
@@ -733,7 +740,14 @@ void CanvasIdeaNode::updateZValue()
 
 bool CanvasIdeaNode::isMoveAnimationRunning() const
 {
-    return m_moveAnimation && m_moveAnimation->state() == QAbstractAnimation::Running;
+    // A drag by the pointer ends the move (at the driver's next frame, or
+    // when the drag ends, whichever comes first).
+    return m_moveSlot >= 0 && !m_localMoveActive;
+}
+
+void CanvasIdeaNode::stopMoveAnimation()
+{
+    IdeaMoveDriver::instance()->stopMove(this);
 }
 
 void CanvasIdeaNode::handleXYChanged(const QUuid&, int layer, const UIUtil::Vec2D&)
@@ -743,14 +757,23 @@ void CanvasIdeaNode::handleXYChanged(const QUuid&, int layer, const UIUtil::Vec2
     QPointF at;
     double depth = 1.0;
     mapDocumentPosition(at, depth);
-    beginGeometryChange();
-    if (1.0 / depth != zoom())
+    // A command moves thousands of ideas. On a flat map a new place keeps
+    // the item's size, stacking and button: then the item is neither
+    // re-filed in the scene index nor repainted here, its move does both.
+    const bool rescaled = 1.0 / depth != zoom();
+    if (rescaled) {
+        beginGeometryChange();
         setZoom(1.0 / depth, true);
-    if (!isSelected())
+    }
+    if (!isSelected() && zValue() != -depth)
         setZValue(-depth);
+    const QRectF button = m_expandButtonRect;
     updateExpandButtonRect();
     m_effectiveScale = zoom() * ShapeDrawData::fontScale();
-    endGeometryChange();
+    if (rescaled)
+        endGeometryChange();
+    else if (!sameRect(m_expandButtonRect, button))
+        update(boundingRect());
     // A stored position that is no number must not reach the scene index.
     if (finite(at))
         animateMoveTo(at);
@@ -773,32 +796,11 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
             emit movedTo(idea->id(), layer, target, shown);
         return;
     }
+    // The shared driver times the move with every other moving item and
+    // steps the item once a frame: 1 s bouncing, else 250 ms smoothly.
     const bool bounce = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaMoveBounce);
-    const bool made = !m_moveAnimation;
-    if (made) {
-        m_moveAnimation = std::make_unique<UIUtil::VariantAnimation>();
-        connect(m_moveAnimation.get(), &QVariantAnimation::valueChanged, this,
-                &CanvasIdeaNode::handleMoveAnimationValueChanged);
-        if (m_canvas)
-            connect(m_moveAnimation.get(), &UIUtil::VariantAnimation::stopped, m_canvas.data(),
-                    &Canvas::ideaMoveAnimationFinished);
-    }
-    // A command moves thousands of ideas: the curve is set when it changes.
-    if (made || bounce != m_moveAnimationBounces) {
-        m_moveAnimationBounces = bounce;
-        if (bounce) {
-            QEasingCurve curve(QEasingCurve::OutBounce);
-            curve.setAmplitude(0.2);
-            m_moveAnimation->setEasingCurve(curve);
-            m_moveAnimation->setDuration(1000);
-        } else {
-            m_moveAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-            m_moveAnimation->setDuration(250);
-        }
-    }
-    // The item's animation says that the move runs; the shared driver times
-    // it with every other moving item and steps the item once a frame.
-    IdeaMoveDriver::instance()->startMove(this, m_moveAnimation.get(), from, target, bounce);
+    m_moveAnimationBounces = bounce;
+    IdeaMoveDriver::instance()->startMove(this, from, target, bounce);
 }
 
 void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant& value)
@@ -831,6 +833,8 @@ void CanvasIdeaNode::setLocalMoveActive(bool active)
     if (active == m_localMoveActive)
         return;
     m_localMoveActive = active;
+    // A move still held for the item ends here: the drag decides its place.
+    stopMoveAnimation();
     if (active)
         return;
     Document::IdeaNode* idea = ideaNode();
@@ -883,8 +887,7 @@ void CanvasIdeaNode::canvasStateChanged(int changes)
             setZValue(-depth);
         updateExpandButtonRect();
         if (!layerTransitionRunning() && finite(at)) {
-            if (m_moveAnimation)
-                m_moveAnimation->stop();
+            stopMoveAnimation();
             setPos(at);
         }
         positionSizeHandles();

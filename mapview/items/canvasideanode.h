@@ -146,6 +146,8 @@ public:
     // One frame of the move animation: the item stands at `at` (the shared
     // move driver steps every moving item once a frame).
     void stepMoveAnimation(const QPointF& at);
+    // Ends a running move where the item stands.
+    void stopMoveAnimation();
 
     // Local moves: the item moves on screen only; ending the move writes its
     // flat position into the idea and commits the idea's pending rotation.
@@ -347,6 +349,10 @@ private:
     // Set while a change of the idea that may carry a fit is followed.
     bool m_followingChange = false;
     bool m_constructed = false;
+
+    // The shared move driver's slot of this item's running move (-1: none).
+    friend class IdeaMoveDriver;
+    int m_moveSlot = -1;
 };
 
 } // namespace Orbel::MMView

@@ -1,8 +1,8 @@
 #include "mapview/items/ideamovedriver.h"
 
+#include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
-#include "widgets/anim/variantanimation.h"
 
 #include <algorithm>
 
@@ -17,42 +17,66 @@ IdeaMoveDriver::IdeaMoveDriver()
 
 IdeaMoveDriver* IdeaMoveDriver::instance()
 {
-    // Kept for the life of the program: the items' animations leave it as
-    // their items go.
+    // Kept for the life of the program: items leave it as they go.
     static IdeaMoveDriver* const driver = new IdeaMoveDriver();
     return driver;
 }
 
-void IdeaMoveDriver::startMove(CanvasIdeaNode* item, UIUtil::VariantAnimation* animation, const QPointF& from,
-                               const QPointF& to, bool bounce)
+void IdeaMoveDriver::startMove(CanvasIdeaNode* item, const QPointF& from, const QPointF& to, bool bounce)
 {
-    if (!item || !animation)
+    if (!item)
         return;
-    if (animation->group() != this)
-        addAnimation(animation);
-    // Started while the group runs, the item's animation is not timed on
-    // its own.
     if (state() != Running) {
+        // Started, the clock takes a first step at once, before this move
+        // is in: that step must not stop it.
         m_starting = true;
         start();
         m_starting = false;
     }
-    animation->stop();
-    animation->start();
     Move move;
-    move.animation = animation;
     move.item = item;
     move.from = from;
     move.to = to;
     move.start = currentTime();
     move.bounce = bounce;
-    const auto found = m_moveIndex.constFind(item);
-    if (found != m_moveIndex.constEnd() && *found < m_moves.size() && m_moves[*found].item == item) {
-        m_moves[*found] = move;
+    if (item->m_moveSlot >= 0) {
+        // A running move starts again from where the item stands; as a
+        // restarted animation did, the old one tells the canvas it stopped.
+        m_moves[size_t(item->m_moveSlot)] = move;
+        if (Canvas* owner = item->canvas())
+            emit owner->ideaMoveAnimationFinished();
         return;
     }
-    m_moveIndex.insert(item, m_moves.size());
+    item->m_moveSlot = int(m_moves.size());
     m_moves.push_back(move);
+}
+
+void IdeaMoveDriver::stopMove(CanvasIdeaNode* item)
+{
+    if (item && item->m_moveSlot >= 0)
+        endMove(size_t(item->m_moveSlot));
+}
+
+void IdeaMoveDriver::forgetItem(CanvasIdeaNode* item)
+{
+    if (!item || item->m_moveSlot < 0)
+        return;
+    Move& move = m_moves[size_t(item->m_moveSlot)];
+    move.done = true;
+    move.item = nullptr;
+    item->m_moveSlot = -1;
+}
+
+void IdeaMoveDriver::endMove(size_t index)
+{
+    Move& move = m_moves[index];
+    if (move.done)
+        return;
+    move.done = true;
+    CanvasIdeaNode* item = move.item;
+    item->m_moveSlot = -1;
+    if (Canvas* owner = item->canvas())
+        emit owner->ideaMoveAnimationFinished();
 }
 
 bool IdeaMoveDriver::collectsLinks()
@@ -82,37 +106,35 @@ void IdeaMoveDriver::updateCurrentTime(int currentTime)
     const size_t count = m_moves.size();
     for (size_t i = 0; i < count; ++i) {
         Move& move = m_moves[i];
-        UIUtil::VariantAnimation* animation = move.animation.data();
-        if (move.done || !animation || animation->state() != Running) {
-            move.done = true;
+        if (move.done)
+            continue;
+        CanvasIdeaNode* item = move.item;
+        // Dragged by the pointer, the item stops its move where it stands.
+        if (item->isLocalMoveActive()) {
+            endMove(i);
             continue;
         }
         const int length = move.bounce ? 1000 : 250;
         const double progress = std::min(1.0, double(currentTime - move.start) / length);
         const double eased = (move.bounce ? m_bounceCurve : m_smoothCurve).valueForProgress(progress);
-        // As the item's own animation placed it: from + (to - from) x eased.
+        // From + (to - from) x eased, as a value animation places it.
         const QPointF at(move.from.x() + (move.to.x() - move.from.x()) * eased,
                          move.from.y() + (move.to.y() - move.from.y()) * eased);
-        CanvasIdeaNode* item = move.item;
         const int start = move.start;
         const QPointF to = move.to;
-        const QPointer<UIUtil::VariantAnimation> alive(animation);
-        // The step may add moves (the list grows) or restart this one.
+        // The step may add moves (the list grows), restart or end this one.
         item->stepMoveAnimation(at);
         if (progress < 1.0)
             continue;
         // It ends only when it is still the move that reached its end.
-        Move& now = m_moves[i];
-        if (now.start != start || now.to != to)
+        const Move& now = m_moves[i];
+        if (now.done || now.start != start || now.to != to)
             continue;
-        now.done = true;
-        if (alive && alive->state() == Running)
-            alive->stop();
+        endMove(i);
     }
     m_inFrame = false;
     dropFinishedMoves();
     followLinks();
-    // The first frame of a start comes before the first move is in.
     if (m_moves.empty() && !m_starting)
         stop();
 }
@@ -121,16 +143,11 @@ void IdeaMoveDriver::dropFinishedMoves()
 {
     size_t kept = 0;
     for (size_t i = 0; i < m_moves.size(); ++i) {
-        Move& move = m_moves[i];
-        if (move.done || !move.animation || move.animation->state() != Running) {
-            m_moveIndex.remove(move.item);
-            if (UIUtil::VariantAnimation* animation = move.animation.data(); animation && animation->group() == this)
-                removeAnimation(animation);
+        if (m_moves[i].done)
             continue;
-        }
         if (kept != i) {
-            m_moves[kept] = move;
-            m_moveIndex.insert(move.item, kept);
+            m_moves[kept] = m_moves[i];
+            m_moves[kept].item->m_moveSlot = int(kept);
         }
         ++kept;
     }

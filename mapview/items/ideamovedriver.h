@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAnimationGroup>
+#include <QAbstractAnimation>
 #include <QEasingCurve>
 #include <QHash>
 #include <QPointF>
@@ -8,31 +8,29 @@
 
 #include <vector>
 
-namespace Orbel::UIUtil {
-class VariantAnimation;
-}
-
 namespace Orbel::MMView {
 
 class CanvasIdeaNode;
 class CanvasLinkNode;
 
-// One clock for the move animations of every idea item. An item's own move
-// animation stays what its users see (running or not, stop(), stopped()),
-// but it joins this group while it runs and is not timed by itself: once a
-// frame the driver works out every moving item's place and steps it, and a
+// One clock for the move animations of every idea item. The driver holds
+// each moving item's move (where from, where to, since when, which curve);
+// once a frame it works out every moving item's place and steps it, and a
 // link item whose ends moved is rebuilt once, after all of them moved, not
-// once per moving end.
-class IdeaMoveDriver : public QAnimationGroup
+// once per moving end. Starting a move is a record in a list: a command that
+// moves thousands of ideas makes no object, connection or timer per idea.
+class IdeaMoveDriver : public QAbstractAnimation
 {
 public:
     static IdeaMoveDriver* instance();
 
     // Starts the move of item from `from` to `to` (a running move of the
-    // item starts again from there); animation is the item's own move
-    // animation, bounce picks the curve and duration it was given.
-    void startMove(CanvasIdeaNode* item, UIUtil::VariantAnimation* animation, const QPointF& from,
-                   const QPointF& to, bool bounce);
+    // item starts again from there); bounce picks the curve and duration.
+    void startMove(CanvasIdeaNode* item, const QPointF& from, const QPointF& to, bool bounce);
+    // Ends the item's move where the item stands.
+    void stopMove(CanvasIdeaNode* item);
+    // The item is going away: its move ends without a word to anyone.
+    void forgetItem(CanvasIdeaNode* item);
     // How many moves the driver holds (finished ones leave at the next
     // frame).
     int moveCount() const { return int(m_moves.size()); }
@@ -49,12 +47,15 @@ protected:
 
 private:
     IdeaMoveDriver();
+    // Marks the move at index ended and tells the item's canvas.
+    void endMove(size_t index);
     void dropFinishedMoves();
     void followLinks();
 
+    // A move that has ended stays in the list, item no longer pointing at
+    // it, until the end of the frame.
     struct Move
     {
-        QPointer<UIUtil::VariantAnimation> animation;
         CanvasIdeaNode* item = nullptr;
         QPointF from;
         QPointF to;
@@ -70,7 +71,6 @@ private:
     };
 
     std::vector<Move> m_moves;
-    QHash<const CanvasIdeaNode*, size_t> m_moveIndex;
     std::vector<PendingLink> m_links;
     QHash<const CanvasLinkNode*, size_t> m_linkIndex;
     bool m_inFrame = false;

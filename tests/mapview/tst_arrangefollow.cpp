@@ -1,7 +1,10 @@
 // Arranging a shown map: once the items have finished moving, every idea
-// item stands where its idea is stored and every link item is drawn from its
-// end items as they stand, with the move bounce on (one long animated move)
-// or off; while the items move, the links follow them frame by frame.
+// item stands where its idea is stored (at its depth's size on a tilted map,
+// and found there by the scene's index) and every link item is drawn from
+// its end items as they stand, with the move bounce on (one long animated
+// move) or off; while the items move, the links follow them frame by frame.
+// Undo and redo move the items back and forth; a drag ends an item's move
+// where the drag puts it; an idea deleted while moving takes its move away.
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "core/global/enums.h"
@@ -10,12 +13,16 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/idea/ideanode.h"
+#include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
 
+#include <QGraphicsScene>
 #include <QLineF>
 #include <QTest>
+
+#include <cmath>
 
 using Orbel::Document::IdeaNode;
 using Orbel::MMView::CanvasIdeaNode;
@@ -88,6 +95,37 @@ private:
         return {};
     }
 
+    // Why an item is shown at another size than its depth gives it, or is
+    // not found where it stands by the scene's index, or nothing.
+    QString itemsDifferFromTheirPlaces() const
+    {
+        const Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        for (const IdeaNode* idea : m_ideas) {
+            const CanvasIdeaNode* item = m_fixture->itemOf(idea);
+            double x = 0.0;
+            double y = 0.0;
+            double depth = 1.0;
+            canvas->mapTo3DWithDepth(idea->position(0).x, idea->position(0).y, x, y, depth);
+            if (!std::isfinite(depth) || depth < 0.05)
+                depth = 1.0;
+            if (item->zoom() != 1.0 / depth)
+                return QStringLiteral("%1 shown at zoom %2, its depth gives %3")
+                    .arg(idea->title())
+                    .arg(item->zoom())
+                    .arg(1.0 / depth);
+            if (!canvas->items(item->sceneBoundingRect().center()).contains(static_cast<const QGraphicsItem*>(item)))
+                return QStringLiteral("%1 not found where it stands").arg(idea->title());
+        }
+        return {};
+    }
+
+    void settleAndCompare()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        QCOMPARE(itemsDifferFromIdeas(), QString());
+        QCOMPARE(itemsDifferFromTheirPlaces(), QString());
+    }
+
     // Why a link item is drawn from elsewhere than its ends stand, or
     // nothing: its drawn centre line must be the one rebuilt now.
     static QString linksDifferFromEnds(const QList<CanvasLinkNode*>& links)
@@ -123,17 +161,29 @@ private slots:
     {
         QTest::addColumn<bool>("bounce");
         QTest::addColumn<bool>("twice");
-        QTest::newRow("bounce off") << false << false;
-        QTest::newRow("bounce on") << true << false;
-        QTest::newRow("bounce off, arranged again while moving") << false << true;
-        QTest::newRow("bounce on, arranged again while moving") << true << true;
+        QTest::addColumn<bool>("tilted");
+        QTest::newRow("bounce off") << false << false << false;
+        QTest::newRow("bounce on") << true << false << false;
+        QTest::newRow("bounce off, arranged again while moving") << false << true << false;
+        QTest::newRow("bounce on, arranged again while moving") << true << true << false;
+        // Every new place changes the item's depth, so its size and stacking;
+        // a tilted map's picture follows the canvas rectangle, whose change
+        // puts the items at their places at once: only the end is checked.
+        QTest::newRow("bounce off, tilted") << false << false << true;
+        QTest::newRow("bounce on, tilted") << true << false << true;
     }
     void itemsAndLinksShowTheArrangement()
     {
         QFETCH(bool, bounce);
         QFETCH(bool, twice);
+        QFETCH(bool, tilted);
         useBounce(bounce);
+        if (tilted) {
+            m_fixture->canvas()->set3DMode(true);
+            m_fixture->canvas()->setTiltAndRotation(2500, 700);
+        }
         buildTree();
+        QCOMPARE(itemsDifferFromTheirPlaces(), QString());
         IdeaNode* centre = m_ideas.first();
         QVERIFY(itemsDifferFromIdeas().isEmpty());
         const QList<CanvasLinkNode*> links = m_fixture->canvas()->linkItems();
@@ -142,6 +192,15 @@ private slots:
         centre->setSubtreeLayout(0, twice ? Orbel::Global::Enums::LeftToRight : Orbel::Global::Enums::TopDown,
                                  true);
         centre->autoArrange(0, -1, true, 0.0, false);
+        if (tilted) {
+            settleAndCompare();
+            m_fixture->stack()->undo();
+            settleAndCompare();
+            m_fixture->stack()->redo();
+            settleAndCompare();
+            QCOMPARE(linksDifferFromEnds(links), QString());
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!settled(), 2000);
         // The arrangement moved the ideas: the items are on their way.
         QVERIFY(!itemsDifferFromIdeas().isEmpty());
@@ -161,9 +220,85 @@ private slots:
         if (!settled())
             QCOMPARE(linksDifferFromEnds(links), QString());
 
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
-        QCOMPARE(itemsDifferFromIdeas(), QString());
+        settleAndCompare();
         QCOMPARE(linksDifferFromEnds(links), QString());
+
+        // Undo moves the items back, redo moves them to the arrangement.
+        QVERIFY(m_fixture->stack()->canUndo());
+        m_fixture->stack()->undo();
+        QTRY_VERIFY_WITH_TIMEOUT(!settled(), 2000);
+        settleAndCompare();
+        QCOMPARE(linksDifferFromEnds(links), QString());
+        m_fixture->stack()->redo();
+        QTRY_VERIFY_WITH_TIMEOUT(!settled(), 2000);
+        settleAndCompare();
+        QCOMPARE(linksDifferFromEnds(links), QString());
+    }
+
+    // A leaf dragged while the arrangement moves it stays where the drag
+    // put it: its move ends, whether the drag ends before the next frame or
+    // after frames went by.
+    void aDragEndsTheMove_data()
+    {
+        QTest::addColumn<bool>("framesBetween");
+        QTest::newRow("ended before the next frame") << false;
+        QTest::newRow("ended after frames") << true;
+    }
+    void aDragEndsTheMove()
+    {
+        QFETCH(bool, framesBetween);
+        useBounce(true);
+        buildTree();
+        IdeaNode* centre = m_ideas.first();
+        IdeaNode* leaf = m_ideas.at(2);
+        CanvasIdeaNode* item = m_fixture->itemOf(leaf);
+        centre->setSubtreeLayout(0, Orbel::Global::Enums::TopDown, true);
+        centre->autoArrange(0, -1, true, 0.0, false);
+        const Vec2D arranged = leaf->position(0);
+        const QPointF start = item->pos();
+        QTRY_VERIFY_WITH_TIMEOUT(item->pos() != start, 2000);
+        QVERIFY(item->isMoveAnimationRunning());
+
+        Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        canvas->setItemSelected(item, true);
+        canvas->selectedCanvasIdeasStartLocalMove();
+        canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(-450, -400), nullptr);
+        QVERIFY(!item->isMoveAnimationRunning());
+        const QPointF dragged = item->pos();
+        if (framesBetween) {
+            CanvasIdeaNode* other = m_fixture->itemOf(m_ideas.at(1));
+            const QPointF before = other->pos();
+            QTRY_VERIFY_WITH_TIMEOUT(other->pos() != before, 2000);
+            QCOMPARE(item->pos(), dragged);
+        }
+        canvas->selectedCanvasIdeasEndLocalMove();
+        canvas->setItemSelected(item, false);
+
+        settleAndCompare();
+        const QPointF stored(leaf->position(0).x, leaf->position(0).y);
+        QVERIFY(QLineF(stored, QPointF(arranged.x, arranged.y)).length() > 100);
+        // The idea stores its place in single precision.
+        QVERIFY(QLineF(item->pos(), dragged).length() < 0.01);
+    }
+
+    // An idea taken away while the arrangement moves it: its move goes with
+    // its item, every other item ends at its idea's place.
+    void anIdeaDeletedWhileMoving()
+    {
+        useBounce(true);
+        buildTree();
+        IdeaNode* centre = m_ideas.first();
+        centre->setSubtreeLayout(0, Orbel::Global::Enums::TopDown, true);
+        centre->autoArrange(0, -1, true, 0.0, false);
+        IdeaNode* leaf = m_ideas.takeLast();
+        const QPointer<CanvasIdeaNode> item = m_fixture->itemOf(leaf);
+        const QPointF start = item->pos();
+        QTRY_VERIFY_WITH_TIMEOUT(item->pos() != start, 2000);
+        QVERIFY(item->isMoveAnimationRunning());
+        m_fixture->canvas()->deleteIdeaOnCurrentLayer(leaf);
+        Orbel::Test::flushDeletes();
+        QVERIFY(!item);
+        settleAndCompare();
     }
 };
 
