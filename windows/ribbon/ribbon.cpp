@@ -182,9 +182,11 @@ void Ribbon::fillPage(const QString& pageName) const
         return;
     // Taken out first: the filler adds the page's sections through
     // addSection, which asks again.
+    // The name may be the erased entry's own key (fillEveryPage): found first.
+    RibbonPage* page = pageByName(pageName);
     const std::function<void()> filler = std::move(it.value());
     m_pageFillers.erase(it);
-    if (RibbonPage* page = pageByName(pageName))
+    if (page)
         page->stopWaiting();
     filler();
 }
