@@ -21,7 +21,6 @@
 #include "model/style/ideamapstyle.h"
 #include "model/style/presentationstyle.h"
 #include "model/style/textviewstyle.h"
-#include "widgets/anim/variantanimation.h"
 #include "widgets/dialogs/messagebox.h"
 
 #include <QAccessible>
@@ -232,11 +231,13 @@ void CanvasIdeaNode::updateAutomaticColor()
 {
     if (!isLive())
         return;
-    beginGeometryChange();
+    // Colours leave the item's bounds as they are: a repaint, not a
+    // geometry change (which would take the item out of the scene's index
+    // and file it again).
     updateFillColor();
     updateTextColor();
     updateLineColor();
-    endGeometryChange();
+    update();
 }
 
 void CanvasIdeaNode::updateFillColor()
@@ -799,14 +800,7 @@ void CanvasIdeaNode::animateMoveTo(const QPointF& target)
     // The shared driver times the move with every other moving item and
     // steps the item once a frame: 1 s bouncing, else 250 ms smoothly.
     const bool bounce = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaMoveBounce);
-    m_moveAnimationBounces = bounce;
     IdeaMoveDriver::instance()->startMove(this, from, target, bounce);
-}
-
-void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant& value)
-{
-    if (value.canConvert<QPointF>())
-        stepMoveAnimation(value.toPointF());
 }
 
 void CanvasIdeaNode::stepMoveAnimation(const QPointF& at)

@@ -219,7 +219,6 @@ public slots:
     void setSelectedItemLineWidth(int width);
     void handleFillColorAnimationChanged(const QVariant& value);
     void handleTextColorAnimationChanged(const QVariant& value);
-    void handleMoveAnimationValueChanged(const QVariant& value);
 
     // Pointer input forwarded by the title item.
     void handleMouseMovedOnTitle(QGraphicsSceneMouseEvent* event);
@@ -316,9 +315,6 @@ private:
     QColor m_animatedFillColor;
     QColor m_animatedTextColor;
     QColor m_backgroundColor = Qt::white;
-    std::unique_ptr<UIUtil::VariantAnimation> m_moveAnimation;
-    // Whether the move animation is set up to bounce.
-    bool m_moveAnimationBounces = false;
     QPointer<Document::IdeaNode> m_ideaNode;
     bool m_isCentral = true;
     int m_ideaType = 1;

@@ -10,7 +10,6 @@
 #include "mapview/canvas/canvas.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "widgets/anim/variantanimation.h"
 
 #include <cmath>
 #include <numbers>
@@ -117,8 +116,7 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
     }
 
     const Vec2D delta = minus(target, flatPosition());
-    if (m_moveAnimation)
-        m_moveAnimation->stop();
+    stopMoveAnimation();
     m_localMoveActive = true;
     const QPointF flat(target.x, target.y);
     setPos(root() ? root()->mapTo3D(flat) : flat);
