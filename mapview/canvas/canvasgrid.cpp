@@ -185,6 +185,10 @@ void CanvasGrid::rebuildLines()
 void CanvasGrid::applyVisibility()
 {
     const bool visible = isGridVisible();
+    if (visible && m_linesStale) {
+        project();
+        return;
+    }
     for (CanvasGridLine* line : m_lines)
         line->setVisible(visible && line->inUse);
     if (m_centreMarker)
@@ -216,9 +220,17 @@ void CanvasGrid::project()
     pen.setStyle(Qt::DotLine);
     pen.setWidth(m_lineWidth);
     const CanvasStateRoot* state = root();
+    // Hidden lines keep their old places until the grid shows: a dotted
+    // line's new place costs a stroke of its whole length, and a drag that
+    // grows the canvas asks for every line's.
+    m_linesStale = !visible;
     for (CanvasGridLine* line : m_lines) {
         if (!line->inUse)
             continue;
+        if (!visible) {
+            line->setVisible(false);
+            continue;
+        }
         double x1 = line->x1;
         double y1 = line->y1;
         double x2 = line->x2;

@@ -101,6 +101,8 @@ private:
     int m_visibility = 2;
     QRectF m_rect;
     bool m_3DAnimation = false;
+    // The lines were last projected while hidden: their places are old.
+    bool m_linesStale = false;
     QPointer<Document::CanvasNode> m_canvasNode;
 };
 

@@ -580,6 +580,23 @@ private slots:
         grid->set3DAnimation(true);
         canvas->set3DMode(false);
         QVERIFY(grid->isGridVisible());
+
+        // Lines placed again while hidden stand where a projection puts
+        // them once they show.
+        grid->set3DAnimation(false);
+        QVERIFY(!grid->isGridVisible());
+        grid->handleRectChanged(QUuid(), 0, QRectF(-700, -500, 2600, 1800));
+        QVERIFY(!grid->lines().first()->isVisible());
+        grid->set3DAnimation(true);
+        const QList<CanvasGridLine*> shown = grid->lines();
+        QVERIFY(!shown.isEmpty());
+        for (const CanvasGridLine* line : shown) {
+            QVERIFY(line->isVisible());
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0, depth = 1.0;
+            canvas->mapTo3DWithDepth(line->x1, line->y1, x1, y1, depth);
+            canvas->mapTo3DWithDepth(line->x2, line->y2, x2, y2, depth);
+            QCOMPARE(line->line(), QLineF(int(x1), int(y1), int(x2), int(y2)));
+        }
     }
 };
 
