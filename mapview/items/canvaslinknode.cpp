@@ -19,6 +19,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
 
+#include <vector>
+
 namespace Orbel::MMView {
 
 using Global::Enums::isCircularLayout;
@@ -190,21 +192,33 @@ void CanvasLinkNode::connectEndItem(CanvasIdeaNode* item, bool from)
 {
     if (!item)
         return;
-    if (from) {
-        connect(item, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleFromMovedTo, Qt::UniqueConnection);
-        connect(item, &CanvasIdeaNode::localMovedTo, this, &CanvasLinkNode::handleFromLocalMovedTo,
-                Qt::UniqueConnection);
-    } else {
-        connect(item, &CanvasIdeaNode::movedTo, this, &CanvasLinkNode::handleToMovedTo, Qt::UniqueConnection);
-        connect(item, &CanvasIdeaNode::localMovedTo, this, &CanvasLinkNode::handleToLocalMovedTo,
-                Qt::UniqueConnection);
-    }
-    connect(item, &CanvasIdeaNode::sizeChanged, this, &CanvasLinkNode::handleIdeaSizeChanged, Qt::UniqueConnection);
-    connect(item, &CanvasIdeaNode::shapeChanged, this, &CanvasLinkNode::handleIdeaShapeIDChanged,
-            Qt::UniqueConnection);
-    connect(item, &QGraphicsObject::visibleChanged, this, &CanvasLinkNode::handleIdeaVisibilityChanged,
-            Qt::UniqueConnection);
-    connect(item, &QGraphicsObject::zChanged, this, &CanvasLinkNode::handleIdeaZValueChanged, Qt::UniqueConnection);
+    // Six connections per end and link: by method indices looked up once.
+    static const std::vector<ResolvedRoute> fromRoutes = resolveRoutes(
+        staticMetaObject,
+        { route<&CanvasIdeaNode::movedTo, &CanvasLinkNode::handleFromMovedTo>(
+              "handleFromMovedTo(QUuid,int,QPointF,bool)"),
+          route<&CanvasIdeaNode::localMovedTo, &CanvasLinkNode::handleFromLocalMovedTo>(
+              "handleFromLocalMovedTo(QUuid,int,QPointF,bool)"),
+          route<&CanvasIdeaNode::sizeChanged, &CanvasLinkNode::handleIdeaSizeChanged>(
+              "handleIdeaSizeChanged(QUuid,int,QSizeF)"),
+          route<&CanvasIdeaNode::shapeChanged, &CanvasLinkNode::handleIdeaShapeIDChanged>(
+              "handleIdeaShapeIDChanged()"),
+          route<&QGraphicsObject::visibleChanged, &CanvasLinkNode::handleIdeaVisibilityChanged>(
+              "handleIdeaVisibilityChanged()"),
+          route<&QGraphicsObject::zChanged, &CanvasLinkNode::handleIdeaZValueChanged>("handleIdeaZValueChanged()") });
+    static const std::vector<ResolvedRoute> toRoutes = resolveRoutes(
+        staticMetaObject,
+        { route<&CanvasIdeaNode::movedTo, &CanvasLinkNode::handleToMovedTo>("handleToMovedTo(QUuid,int,QPointF,bool)"),
+          route<&CanvasIdeaNode::localMovedTo, &CanvasLinkNode::handleToLocalMovedTo>(
+              "handleToLocalMovedTo(QUuid,int,QPointF,bool)"),
+          route<&CanvasIdeaNode::sizeChanged, &CanvasLinkNode::handleIdeaSizeChanged>(
+              "handleIdeaSizeChanged(QUuid,int,QSizeF)"),
+          route<&CanvasIdeaNode::shapeChanged, &CanvasLinkNode::handleIdeaShapeIDChanged>(
+              "handleIdeaShapeIDChanged()"),
+          route<&QGraphicsObject::visibleChanged, &CanvasLinkNode::handleIdeaVisibilityChanged>(
+              "handleIdeaVisibilityChanged()"),
+          route<&QGraphicsObject::zChanged, &CanvasLinkNode::handleIdeaZValueChanged>("handleIdeaZValueChanged()") });
+    connectRoutes(item, from ? fromRoutes : toRoutes);
 }
 
 void CanvasLinkNode::disconnectEndItem(CanvasIdeaNode* item)
@@ -282,29 +296,45 @@ void CanvasLinkNode::refreshGeometry()
 
 void CanvasLinkNode::connectToNode()
 {
-    CanvasItem::connectToNode();
     Document::LinkNode* link = linkNode();
-    if (!link || !canvas())
+    if (!link || !canvas()) {
+        CanvasItem::connectToNode();
         return;
+    }
+    using Document::DrawableNode;
     using Document::LinkNode;
-    const auto unique = Qt::UniqueConnection;
-    connect(link, &QObject::destroyed, this, &CanvasLinkNode::handleDestruction, unique);
-    connect(link, &LinkNode::directionChanged, this, &CanvasLinkNode::handleDirectionChanged, unique);
-    connect(link, &LinkNode::isReferenceChanged, this, &CanvasLinkNode::handleIsReferenceChanged, unique);
-    connect(link, &LinkNode::arrowStyleChanged, this, &CanvasLinkNode::handleArrowStyleChanged, unique);
-    connect(link, &LinkNode::lineStyleChanged, this, &CanvasLinkNode::handleLineStyleChanged, unique);
-    connect(link, &LinkNode::linkLineColorAlgorithmChanged, this, &CanvasLinkNode::handleLineColorAlgorithmChanged,
-            unique);
-    connect(link, &LinkNode::lineWidthStyleChanged, this, &CanvasLinkNode::handleLineWidthStyleChanged, unique);
-    connect(link, &LinkNode::subtreeLayoutChanged, this, &CanvasLinkNode::handleSubtreeLayoutChanged, unique);
-    connect(link, &LinkNode::pointsChanged, this, &CanvasLinkNode::handlePointsChanged, unique);
-    connect(link, &LinkNode::defaultShapeChanged, this, &CanvasLinkNode::handleUseDefaultShapeChanged, unique);
-    connect(link, &Document::DrawableNode::neighbourOrderChanged, this, &CanvasLinkNode::handleNeighbourOrderChanged,
-            unique);
-    connect(link, &LinkNode::moved, this, &CanvasLinkNode::handleMoved, unique);
-    connect(link, &LinkNode::neighbourMoved, this, &CanvasLinkNode::handleMoved, unique);
-    connect(link, &Document::DrawableNode::linkedToNode, this, &CanvasLinkNode::handleLinkedToNode, unique);
-    connect(link, &LinkNode::ideaAddedToChain, this, &CanvasLinkNode::handleIdeaAddedToChain, unique);
+    // By method indices looked up once, as the idea items do: a map makes
+    // tens of these per link. The link's own signals come first, so that
+    // the sender's signal list is made once at its full length.
+    static const std::vector<ResolvedRoute> routes = resolveRoutes(
+        staticMetaObject,
+        { route<&QObject::destroyed, &CanvasLinkNode::handleDestruction>("handleDestruction()"),
+          route<&LinkNode::directionChanged, &CanvasLinkNode::handleDirectionChanged>(
+              "handleDirectionChanged(QUuid,int,int)"),
+          route<&LinkNode::isReferenceChanged, &CanvasLinkNode::handleIsReferenceChanged>(
+              "handleIsReferenceChanged(QUuid,int,bool)"),
+          route<&LinkNode::arrowStyleChanged, &CanvasLinkNode::handleArrowStyleChanged>(
+              "handleArrowStyleChanged(QUuid,int,int)"),
+          route<&LinkNode::lineStyleChanged, &CanvasLinkNode::handleLineStyleChanged>(
+              "handleLineStyleChanged(QUuid,int,int)"),
+          route<&LinkNode::linkLineColorAlgorithmChanged, &CanvasLinkNode::handleLineColorAlgorithmChanged>(
+              "handleLineColorAlgorithmChanged(QUuid,int,int)"),
+          route<&LinkNode::lineWidthStyleChanged, &CanvasLinkNode::handleLineWidthStyleChanged>(
+              "handleLineWidthStyleChanged(QUuid,int,int)"),
+          route<&LinkNode::subtreeLayoutChanged, &CanvasLinkNode::handleSubtreeLayoutChanged>(
+              "handleSubtreeLayoutChanged(QUuid,int,int)"),
+          route<&LinkNode::pointsChanged, &CanvasLinkNode::handlePointsChanged>("handlePointsChanged(QUuid,int)"),
+          route<&LinkNode::defaultShapeChanged, &CanvasLinkNode::handleUseDefaultShapeChanged>(
+              "handleUseDefaultShapeChanged(QUuid,bool)"),
+          route<&DrawableNode::neighbourOrderChanged, &CanvasLinkNode::handleNeighbourOrderChanged>(
+              "handleNeighbourOrderChanged(QUuid,int)"),
+          route<&LinkNode::moved, &CanvasLinkNode::handleMoved>("handleMoved(QUuid,int)"),
+          route<&LinkNode::neighbourMoved, &CanvasLinkNode::handleMoved>("handleMoved(QUuid,int)"),
+          route<&DrawableNode::linkedToNode, &CanvasLinkNode::handleLinkedToNode>("handleLinkedToNode(QUuid,int)"),
+          route<&LinkNode::ideaAddedToChain, &CanvasLinkNode::handleIdeaAddedToChain>(
+              "handleIdeaAddedToChain(QUuid,int)") });
+    connectRoutes(link, routes);
+    CanvasItem::connectToNode();
 }
 
 void CanvasLinkNode::connectToStyle(Document::IdeaMapStyle* style)
