@@ -15,6 +15,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
+#include "shapes/shapedrawdata.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
@@ -198,6 +199,37 @@ private slots:
               ideas, ms, walk, walk > 0 ? ms / walk : 0.0, read, read > 0 ? 100.0 * ms / read : 0.0);
         if (ideas == 10000 && m_attachMs.count(1000))
             qInfo("attach 10k / 1k: %.1f (linear: 10)", ms / m_attachMs[1000]);
+
+        // The generated ideas keep the unit matrix they were written with, so
+        // every item fits its shape to its title from scratch, step by step.
+        // A map saved by the program holds the shapes its items were fitted
+        // to, and a fit that starts fitted ends after two trials: the same
+        // map once its ideas hold those shapes.
+        std::unique_ptr<DocumentObj> fitted = openedNative(file(ideas));
+        flushDeferredDeletes();
+        LayeredNode* fittedLayers = fitted->documentNode();
+        {
+            Canvas writer(nullptr, fittedLayers, nullptr, QUuid());
+            writer.setDocumentNode(fittedLayers);
+            for (CanvasIdeaNode* item : writer.ideaItems())
+                item->ideaNode()->setWMatrix(static_cast<const Orbel::ShapeLib::ShapeDrawData*>(item)->transform());
+        }
+        flushDeferredDeletes();
+        const double fittedMs = medianMilliseconds(
+            3, [&] { canvas = std::make_unique<Canvas>(nullptr, fittedLayers, nullptr, QUuid()); },
+            [&] {
+                ORBEL_CALLGRIND_START();
+                canvas->setDocumentNode(fittedLayers);
+                ORBEL_CALLGRIND_STOP("attachFitted");
+            },
+            [&] {
+                QCOMPARE(canvas->ideaItemCount(), ideas);
+                canvas.reset();
+                flushDeferredDeletes();
+            });
+        qInfo("%d ideas holding their fitted shapes: attach %.1f ms", ideas, fittedMs);
+        fitted.reset();
+        flushDeferredDeletes();
     }
 
     // One step of a drag of 50 selected ideas as a mouse move on a selected
