@@ -540,10 +540,11 @@ void Canvas::refreshLinkItems()
         const Document::LinkNode* link = item->linkNode();
         if (!link || link->linkLayer() != layer || !item->hasEndItems())
             continue;
-        const bool wasVisible = item->isVisible();
-        item->hide();
+        // Not hidden meanwhile: hiding deselects an item, and the item hands
+        // that on to its link, so attaching a view or pasting cleared the
+        // document's selected links. Nothing follows a link item's
+        // visibility, and a path built anew repaints itself.
         item->setEndItems(item->fromItem(), item->toItem(), true);
-        item->setVisible(wasVisible);
     }
 }
 

@@ -164,6 +164,27 @@ private slots:
         QVERIFY(live->zValue() < live->toItem()->zValue());
     }
 
+    // Attaching shows the document's selection and changes none of it, nor
+    // does refreshing every item (as a paste does).
+    void attachingKeepsTheSelection()
+    {
+        CanvasFixture fixture(false);
+        IdeaNode* a = fixture.addIdea(QStringLiteral("A"), Vec2D(0, 0));
+        IdeaNode* b = fixture.addIdea(QStringLiteral("B"), Vec2D(400, 150));
+        LinkNode* link = fixture.link(a, b);
+        link->setSelected(true, false);
+        b->setSelected(true, false);
+        QVERIFY(link->isSelected());
+        fixture.attach();
+        QVERIFY(link->isSelected());
+        QVERIFY(b->isSelected());
+        QVERIFY(fixture.itemOf(link)->isSelected());
+        QVERIFY(fixture.itemOf(b)->isSelected());
+        fixture.canvas()->refreshAllItems();
+        QVERIFY(link->isSelected());
+        QVERIFY(fixture.itemOf(link)->isSelected());
+    }
+
     // An end item's stacking change keeps the link beneath it.
     void staysBelowARaisedEnd()
     {
