@@ -199,12 +199,19 @@ private slots:
               ideas, ms, walk, walk > 0 ? ms / walk : 0.0, read, read > 0 ? 100.0 * ms / read : 0.0);
         if (ideas == 10000 && m_attachMs.count(1000))
             qInfo("attach 10k / 1k: %.1f (linear: 10)", ms / m_attachMs[1000]);
+    }
 
-        // The generated ideas keep the unit matrix they were written with, so
-        // every item fits its shape to its title from scratch, step by step.
-        // A map saved by the program holds the shapes its items were fitted
-        // to, and a fit that starts fitted ends after two trials: the same
-        // map once its ideas hold those shapes.
+    // The generated ideas keep the unit matrix they were written with, so
+    // every item fits its shape to its title from scratch, step by step. A
+    // map saved by the program holds the shapes its items were fitted to,
+    // and a fit that starts fitted ends after one or two trials: the same
+    // map once its ideas hold those shapes (a function of its own, so that
+    // each stays within the test runner's time limit under callgrind).
+    void attachFitted_data() { sizes(); }
+    void attachFitted()
+    {
+        QFETCH(int, ideas);
+        std::unique_ptr<Canvas> canvas;
         std::unique_ptr<DocumentObj> fitted = openedNative(file(ideas));
         flushDeferredDeletes();
         LayeredNode* fittedLayers = fitted->documentNode();
@@ -215,7 +222,7 @@ private slots:
                 item->ideaNode()->setWMatrix(static_cast<const Orbel::ShapeLib::ShapeDrawData*>(item)->transform());
         }
         flushDeferredDeletes();
-        const double fittedMs = medianMilliseconds(
+        const double ms = medianMilliseconds(
             3, [&] { canvas = std::make_unique<Canvas>(nullptr, fittedLayers, nullptr, QUuid()); },
             [&] {
                 ORBEL_CALLGRIND_START();
@@ -227,7 +234,8 @@ private slots:
                 canvas.reset();
                 flushDeferredDeletes();
             });
-        qInfo("%d ideas holding their fitted shapes: attach %.1f ms", ideas, fittedMs);
+        QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
+        qInfo("%d ideas holding their fitted shapes: attach %.1f ms", ideas, ms);
         fitted.reset();
         flushDeferredDeletes();
     }
