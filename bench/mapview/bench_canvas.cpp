@@ -270,9 +270,15 @@ private slots:
             ORBEL_CALLGRIND_STOP(withCentral ? "firstStepWholeMap" : "firstStep");
             const double firstMs = double(first.nsecsElapsed()) / 1e6;
             const int carried = movingItemCount(canvas);
+            // The slowest of QBENCHMARK's steps: the map moves on with each,
+            // and the steps that grow the canvas cost the most.
+            double slowestMs = 0;
             if (!withCentral) {
                 QBENCHMARK {
+                    QElapsedTimer each;
+                    each.start();
                     canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
+                    slowestMs = std::max(slowestMs, double(each.nsecsElapsed()) / 1e6);
                 }
             }
             const double later = medianMilliseconds(
@@ -297,9 +303,9 @@ private slots:
                       "%.2f ms; dragged item moving itself first %.2f ms",
                       ideas, carried, firstMs, later, older);
             } else {
-                qInfo("%d ideas: 50 selected ideas (%d items moved): first step %.2f ms, later steps %.2f ms (goal "
-                      "per step at 10k <= 8 ms)",
-                      ideas, carried, firstMs, later);
+                qInfo("%d ideas: 50 selected ideas (%d items moved): first step %.2f ms, later steps %.2f ms, slowest "
+                      "repeated step %.2f ms (goal per step at 10k <= 8 ms)",
+                      ideas, carried, firstMs, later, slowestMs);
             }
             canvas.selectedCanvasIdeasEndLocalMove();
             layers->clearSelection();

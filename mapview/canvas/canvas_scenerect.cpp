@@ -124,7 +124,11 @@ QSizeF Canvas::cachedTitleShapeSize(const Document::IdeaNode* idea) const
 
 Canvas::ExtentMapping Canvas::currentExtentMapping() const
 {
-    return ExtentMapping{ currentLayer(), tilt(), rotation(), rotationCentre(), viewOffset(), perspectiveDistance() };
+    // The perspective distance places nothing on an untilted map, either
+    // way: a canvas rectangle that grew (and with it the distance) leaves
+    // such a map's measurement standing.
+    const double distance = tilt() == 0.0 ? 0.0 : perspectiveDistance();
+    return ExtentMapping{ currentLayer(), tilt(), rotation(), rotationCentre(), viewOffset(), distance };
 }
 
 void Canvas::noteItemMoved(CanvasItem* item)
@@ -339,29 +343,54 @@ void Canvas::measureAllSides(const ExtentMapping& mapping)
     m_sidesValid = !(m_ideaMapStyle && m_ideaMapStyle->showNumberLabels());
 }
 
-// The sides stand as measured unless an item that reached one changed: then
-// every item is measured again. Otherwise the changed items (the only ones
-// whose share can differ, see handleWatchedNodeChanged) are added with what
-// they reach now.
+// Only the changed items' shares can differ since the sides were measured
+// (see handleWatchedNodeChanged): every other item reaches no further than
+// it did. A side stands while an item listed on it is unchanged; a side whose
+// listed items all changed stands only where a changed item reaches it now
+// or goes beyond it (an unlisted item of a crowded side lay on the side,
+// never beyond). Otherwise every item is measured again. The changed items
+// are then added with what they reach now.
 bool Canvas::updateSidesFromChanges(const ExtentMapping& mapping)
 {
     if (!m_sidesValid || !m_extentValid || !(mapping == m_sidesMapping) || m_unattributedChange
         || m_documentChanges != m_watchedChanges || m_ideaItems.size() != m_sidesIdeaCount
         || m_linkItems.size() != m_sidesLinkCount || (m_ideaMapStyle && m_ideaMapStyle->showNumberLabels()))
         return false;
+    struct Reach
+    {
+        const CanvasItem* item;
+        ExtentEdges edges;
+    };
+    QList<Reach> reaches;
+    reaches.reserve(m_changedSinceSides.size());
+    ExtentEdges edges;
     for (const QPointer<CanvasItem>& item : std::as_const(m_changedSinceSides)) {
         if (!item)
             return false;
-        for (const ExtentSide& side : m_sides) {
-            if (side.crowded || side.items.contains(item.data()))
-                return false;
-        }
-    }
-    ExtentEdges edges;
-    for (const QPointer<CanvasItem>& item : std::as_const(m_changedSinceSides)) {
         if (extentEdgesOf(item.data(), edges))
-            uniteSides(item.data(), edges);
+            reaches.append(Reach{ item.data(), edges });
     }
+    std::array<ExtentSide, 4> kept;
+    for (int k = 0; k < 4; ++k) {
+        const ExtentSide& side = m_sides[k];
+        kept[k] = ExtentSide{ side.value, {}, side.crowded };
+        // The square about the origin (no item) never changes.
+        for (const CanvasItem* item : side.items) {
+            if (!m_watchedItems.contains(item))
+                kept[k].items.append(item);
+        }
+        if (!kept[k].items.isEmpty())
+            continue;
+        const auto reachesSide = [k, &side](const Reach& reach) {
+            const double values[4] = { reach.edges.left, reach.edges.top, reach.edges.right, reach.edges.bottom };
+            return k < 2 ? values[k] <= side.value : values[k] >= side.value;
+        };
+        if (std::none_of(reaches.cbegin(), reaches.cend(), reachesSide))
+            return false;
+    }
+    std::copy(kept.cbegin(), kept.cend(), std::begin(m_sides));
+    for (const Reach& reach : std::as_const(reaches))
+        uniteSides(reach.item, reach.edges);
     resetExtentTracking();
     return true;
 }

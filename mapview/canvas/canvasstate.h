@@ -32,10 +32,17 @@ public:
     // Leaves the old root first; none is allowed.
     void setRoot(CanvasStateRoot* root);
 
+protected:
+    // The holder has nothing to do on a notice that leaves every point of
+    // the picture where it was (CanvasStateRoot::noticeKeepsPlaces): the
+    // root passes it by on such notices from then on.
+    void passNoticesKeepingPlaces() { m_passesNoticesKeepingPlaces = true; }
+
 private:
     friend class CanvasStateRoot;
 
     CanvasStateRoot* m_root = nullptr;
+    bool m_passesNoticesKeepingPlaces = false;
     // The holder's slot in its root's list, so that leaving costs no search.
     int m_slot = -1;
 };

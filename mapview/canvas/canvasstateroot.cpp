@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Orbel::MMView {
 
@@ -144,8 +145,15 @@ void CanvasStateRoot::setPerspectiveDistance(double distance)
 {
     if (distance == m_perspectiveDistance)
         return;
+    // The distance only divides the tilt's share of a point's depth, and the
+    // way back leaves it out on an untilted map: there it moves nothing
+    // (a distance of 0 stands for no perspective at all).
+    const bool keepsPlaces = m_tilt == 0.0 && (distance == 0.0) == (m_perspectiveDistance == 0.0);
     m_perspectiveDistance = distance;
-    notifyCanvasStateChanged(CentreChanged);
+    if (keepsPlaces)
+        notifyKeepingPlaces(CentreChanged);
+    else
+        notifyCanvasStateChanged(CentreChanged);
 }
 
 void CanvasStateRoot::setZoom(double zoom)
@@ -218,7 +226,12 @@ void CanvasStateRoot::setCanvasRect(const QRectF& rect)
     m_canvasRect = rect;
     if (m_previousCanvasRect.topLeft() == QPointF(0, 0) && m_previousCanvasRect.size() == QSizeF(0, 0))
         m_previousCanvasRect = rect;
-    notifyCanvasStateChanged(OffsetOrRectChanged);
+    // The rectangle takes no part in placing points; the notice that ends a
+    // layer switch is sent in full.
+    if (m_layerSwitchPending)
+        notifyCanvasStateChanged(OffsetOrRectChanged);
+    else
+        notifyKeepingPlaces(OffsetOrRectChanged);
     m_layerSwitchPending = false;
 }
 
@@ -367,8 +380,26 @@ void CanvasStateRoot::forEachState(Call call)
 
 void CanvasStateRoot::notifyCanvasStateChanged(int changes)
 {
-    forEachState([changes](CanvasState* holder) { holder->canvasStateChanged(changes); });
+    // A notice a holder sends while hearing one is a notice of its own.
+    const bool keepsPlaces = std::exchange(m_nextNoticeKeepsPlaces, false);
+    const bool outer = std::exchange(m_noticeKeepsPlaces, keepsPlaces);
+    if (keepsPlaces) {
+        forEachState([changes](CanvasState* holder) {
+            if (!holder->m_passesNoticesKeepingPlaces)
+                holder->canvasStateChanged(changes);
+        });
+    } else {
+        forEachState([changes](CanvasState* holder) { holder->canvasStateChanged(changes); });
+    }
+    m_noticeKeepsPlaces = outer;
     onCanvasStateChanged(changes);
+}
+
+void CanvasStateRoot::notifyKeepingPlaces(int changes)
+{
+    m_nextNoticeKeepsPlaces = true;
+    notifyCanvasStateChanged(changes);
+    m_nextNoticeKeepsPlaces = false;
 }
 
 void CanvasStateRoot::notifyCanvasModeChanged()

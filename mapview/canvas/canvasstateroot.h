@@ -224,6 +224,12 @@ public:
     bool highlightCentralIdea() const { return m_highlightCentralIdea; }
     bool layerTransitionRunning() const { return m_layerTransitionRunning; }
     bool layerSwitchPending() const { return m_layerSwitchPending; }
+    // True while the holders hear a notice that leaves every point of the
+    // picture where it was: a new canvas rectangle, or a new perspective
+    // distance on an untilted map. The items, which follow the picture
+    // alone, pass such a notice by; the view, the grid and the scene still
+    // take it.
+    bool noticeKeepsPlaces() const { return m_noticeKeepsPlaces; }
 
     // Hundredths of a degree to radians.
     static double toRadians(double angle);
@@ -281,6 +287,11 @@ private:
     // Notifications in progress: registering then appends rather than
     // filling an emptied slot that a running walk still covers.
     int m_walkDepth = 0;
+    // The next notice (set just before sending it), and the one the holders
+    // are hearing now, leave the picture as it is; see noticeKeepsPlaces.
+    bool m_nextNoticeKeepsPlaces = false;
+    bool m_noticeKeepsPlaces = false;
+    void notifyKeepingPlaces(int changes);
 };
 
 } // namespace Orbel::MMView

@@ -845,6 +845,12 @@ void CanvasIdeaNode::setLocalMoveActive(bool active)
 
 void CanvasIdeaNode::canvasStateChanged(int changes)
 {
+    // The item shows its idea where the picture puts it; a notice that
+    // moves no point of the picture changes nothing here.
+    if (root() && root()->noticeKeepsPlaces()) {
+        passNoticesKeepingPlaces();
+        return;
+    }
     if (!isLive()) {
         CanvasItem::canvasStateChanged(changes);
         return;

@@ -250,6 +250,11 @@ void CanvasLinkTitle::canvasStateChanged(int changes)
 {
     const int moving = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
         | CanvasStateRoot::ZoomChanged;
+    // A notice that moves no point of the picture leaves the depth as it is.
+    if (root() && root()->noticeKeepsPlaces()) {
+        passNoticesKeepingPlaces();
+        return;
+    }
     if (!(changes & moving))
         return;
     const double depth = depthFactor();

@@ -7,8 +7,10 @@
 #include "mapview/canvas/layertransitionanimation.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QGraphicsView>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
@@ -34,6 +37,7 @@ using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasGrid;
 using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::CanvasGridLine;
 using Orbel::MMView::CanvasState;
 using Orbel::MMView::CanvasStateRoot;
@@ -184,8 +188,8 @@ private slots:
     // stayed inside, or went past a side, and again on a second drag; and
     // so is the rectangle once an undo or a redo of the drag has settled.
     // Another idea moved through the document during a drag is taken in
-    // too. A drag that stays inside the map and away from its sides walks
-    // no item.
+    // too. A drag that leaves every side held by an item it did not move,
+    // or carries the item holding a side outwards, walks no item.
     void dragEndEqualsAFullMeasurement_data()
     {
         QTest::addColumn<int>("dragged");
@@ -195,9 +199,9 @@ private slots:
         QTest::addColumn<bool>("walksNoItem");
         const QPointF none;
         QTest::newRow("the idea at the right side, moved in") << 2 << QPointF(-2500, 0) << none << none << false;
-        QTest::newRow("the idea at the right side, moved out") << 2 << QPointF(700, 50) << none << none << false;
+        QTest::newRow("the idea at the right side, moved out") << 2 << QPointF(700, 50) << none << none << true;
         QTest::newRow("an idea inside, moved inside") << 1 << QPointF(150, 90) << QPointF(-40, 10) << none << true;
-        QTest::newRow("an idea inside, moved past the left side") << 1 << QPointF(-4000, 0) << none << none << false;
+        QTest::newRow("an idea inside, moved past the left side") << 1 << QPointF(-4000, 0) << none << none << true;
         QTest::newRow("an idea inside, moved out, then back in")
             << 1 << QPointF(0, -3000) << QPointF(0, 3000) << none << false;
         QTest::newRow("past the bottom, then back in") << 3 << QPointF(0, 3000) << QPointF(0, -3000) << none
@@ -205,9 +209,9 @@ private slots:
         QTest::newRow("the central idea with its subtree") << 0 << QPointF(300, -200) << QPointF(-300, 200)
                                                            << none << false;
         QTest::newRow("another idea moved out meanwhile")
-            << 1 << QPointF(150, 90) << none << QPointF(0, -5000) << false;
+            << 1 << QPointF(150, 90) << none << QPointF(0, -5000) << true;
         QTest::newRow("another idea moved in meanwhile")
-            << 1 << QPointF(150, 90) << none << QPointF(-1500, 0) << false;
+            << 1 << QPointF(150, 90) << none << QPointF(-1500, 0) << true;
     }
     void dragEndEqualsAFullMeasurement()
     {
@@ -282,6 +286,178 @@ private slots:
             QCOMPARE(afterRedo, fullMeasurement());
             if (otherMove.isNull())
                 QCOMPARE(afterRedo, afterDrag);
+        }
+    }
+
+    // Drags of random ideas (each with its subtree) on a map whose sides
+    // many ideas share: ten rows and columns of ideas of one title, so that
+    // a side is held by more items than the canvas lists, and moves along
+    // the grid put ideas back onto a side or leave one empty. After each
+    // drag the rectangle is exactly the one a measurement of every item
+    // gives; some ends measure only what moved.
+    void dragEndsOnSharedSidesEqualAFullMeasurement_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed = 1; seed <= 4; ++seed)
+            QTest::addRow("seed %u", seed) << seed;
+    }
+    void dragEndsOnSharedSidesEqualAFullMeasurement()
+    {
+        QFETCH(quint32, seed);
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        QList<IdeaNode*> ideas;
+        for (int row = 0; row < 10; ++row) {
+            for (int column = 0; column < 10; ++column)
+                ideas << fixture.addIdea(QStringLiteral("Idea"), Vec2D(300 * column, 300 * row));
+        }
+        for (int k = 1; k < ideas.size(); ++k)
+            fixture.link(ideas.at((k - 1) / 4), ideas.at(k));
+        canvas->recalculateSceneRect(false);
+        const auto exactly = [](const QRectF& a, const QRectF& b) {
+            return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+        };
+        const auto settled = [&fixture, &ideas] {
+            for (const IdeaNode* idea : std::as_const(ideas)) {
+                if (fixture.itemOf(idea)->isMoveAnimationRunning())
+                    return false;
+            }
+            return true;
+        };
+        QRandomGenerator random(seed);
+        int endsWithoutWalk = 0;
+        for (int drag = 0; drag < 25; ++drag) {
+            canvas->clearSelection();
+            const int count = 1 + int(random.bounded(3));
+            for (int k = 0; k < count; ++k)
+                fixture.itemOf(ideas.at(int(random.bounded(int(ideas.size())))))->setSelected(true);
+            // Along the grid (onto other ideas' sides) or anywhere.
+            Vec2D delta(300.0 * (int(random.bounded(7)) - 3), 300.0 * (int(random.bounded(7)) - 3));
+            if (random.bounded(3) == 0)
+                delta = Vec2D(random.bounded(1400.0) - 700.0, random.bounded(1400.0) - 700.0);
+            canvas->selectedCanvasIdeasStartLocalMove();
+            canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(delta.x / 2, delta.y / 2), nullptr);
+            canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(delta.x / 2, delta.y / 2), nullptr);
+            const int walks = canvas->extentWalkCount();
+            canvas->selectedCanvasIdeasEndLocalMove();
+            if (canvas->extentWalkCount() == walks)
+                ++endsWithoutWalk;
+            const QRectF afterDrag = canvas->canvasRect();
+            canvas->invalidateExtent();
+            canvas->recalculateSceneRect(false);
+            QVERIFY2(exactly(afterDrag, canvas->canvasRect()), qPrintable(QStringLiteral("drag %1").arg(drag)));
+            QTRY_VERIFY(settled());
+        }
+        QVERIFY(endsWithoutWalk > 0);
+    }
+
+    // A drag whose steps grow the canvas (and with it the perspective
+    // distance) leaves every item showing what a canvas attached afresh to
+    // the moved document shows, on a flat, a turned and a tilted map: the
+    // notices a rectangle sends without moving the picture may pass the
+    // items by, the ones that move it may not.
+    void growingDragShowsWhatAFreshCanvasShows_data()
+    {
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<double>("rotation");
+        QTest::newRow("flat") << 0.0 << 0.0;
+        QTest::newRow("turned") << 0.0 << 3000.0;
+        QTest::newRow("tilted") << -2500.0 << 0.0;
+        QTest::newRow("tilted and turned") << -2000.0 << 4500.0;
+    }
+    void growingDragShowsWhatAFreshCanvasShows()
+    {
+        QFETCH(double, tilt);
+        QFETCH(double, rotation);
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        QList<IdeaNode*> ideas;
+        QList<LinkNode*> links;
+        ideas << fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        for (int k = 0; k < 8; ++k) {
+            const double angle = k * 3.1415926535 / 4;
+            IdeaNode* child = fixture.addIdea(QStringLiteral("Child %1").arg(k),
+                                              Vec2D(500 * std::cos(angle), 500 * std::sin(angle)));
+            links << fixture.link(ideas.first(), child);
+            ideas << child;
+            for (int g = 0; g < 2; ++g) {
+                IdeaNode* grandchild = fixture.addIdea(
+                    QStringLiteral("Leaf %1.%2").arg(k).arg(g),
+                    Vec2D(900 * std::cos(angle + 0.2 * g), 900 * std::sin(angle + 0.2 * g)));
+                links << fixture.link(child, grandchild);
+                ideas << grandchild;
+            }
+        }
+        canvas->recalculateSceneRect(false);
+        canvas->setTiltAndRotation(tilt, rotation);
+        canvas->recalculateSceneRect(false);
+        const auto settled = [&fixture, &ideas] {
+            for (const IdeaNode* idea : std::as_const(ideas)) {
+                if (fixture.itemOf(idea)->isMoveAnimationRunning())
+                    return false;
+            }
+            return true;
+        };
+
+        canvas->clearSelection();
+        fixture.itemOf(ideas.at(1))->setSelected(true);
+        fixture.itemOf(ideas.at(10))->setSelected(true);
+        canvas->selectedCanvasIdeasStartLocalMove();
+        int grew = 0;
+        for (int step = 0; step < 6; ++step) {
+            const QRectF before = canvas->canvasRect();
+            canvas->selectedCanvasIdeasLocalMoveBy(Vec2D(400, 250), nullptr);
+            const QRectF after = canvas->canvasRect();
+            grew += after.width() * after.height() > before.width() * before.height() ? 1 : 0;
+        }
+        QVERIFY(grew >= 2);
+        canvas->selectedCanvasIdeasEndLocalMove();
+        QTRY_VERIFY(settled());
+        QCoreApplication::processEvents();
+
+        Canvas fresh(nullptr, fixture.layers(), nullptr, QUuid());
+        fresh.setDocumentNode(fixture.layers());
+        fresh.setRotationCentre(canvas->rotationCentre().x(), canvas->rotationCentre().y());
+        fresh.setTiltAndRotation(tilt, rotation);
+        fresh.recalculateSceneRect(false);
+        QCOMPARE(fresh.canvasRect(), canvas->canvasRect());
+        QCOMPARE(fresh.perspectiveDistance(), canvas->perspectiveDistance());
+        // The dragged items reached their places through their own sums, the
+        // fresh ones from the stored single-precision places.
+        const auto near = [](const QPointF& a, const QPointF& b) {
+            return std::abs(a.x() - b.x()) < 1e-4 && std::abs(a.y() - b.y()) < 1e-4;
+        };
+        const auto nearRect = [&near](const QRectF& a, const QRectF& b) {
+            return near(a.topLeft(), b.topLeft()) && near(a.bottomRight(), b.bottomRight());
+        };
+        // A link's end is found on the idea's outline by a search that may
+        // stop a few thousandths apart on a tilted and turned map.
+        const auto nearEnd = [](const QPointF& a, const QPointF& b) {
+            return std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01;
+        };
+        const auto nearEndRect = [&nearEnd](const QRectF& a, const QRectF& b) {
+            return nearEnd(a.topLeft(), b.topLeft()) && nearEnd(a.bottomRight(), b.bottomRight());
+        };
+        for (const IdeaNode* idea : std::as_const(ideas)) {
+            const CanvasIdeaNode* item = fixture.itemOf(idea);
+            const CanvasIdeaNode* other = fresh.findCanvasIdea(idea->id());
+            QVERIFY(item && other);
+            QVERIFY2(near(item->pos(), other->pos()), qPrintable(idea->title()));
+            QVERIFY(std::abs(item->zoom() - other->zoom()) < 1e-9);
+            QVERIFY(nearRect(item->boundingRect(), other->boundingRect()));
+            if (!item->isSelected())
+                QVERIFY(std::abs(item->zValue() - other->zValue()) < 1e-9);
+        }
+        for (const LinkNode* link : std::as_const(links)) {
+            const CanvasLinkNode* item = fixture.itemOf(link);
+            const CanvasLinkNode* other = fresh.canvasLinkForNode(link);
+            QVERIFY(item && other);
+            QCOMPARE(item->centreLine().size(), other->centreLine().size());
+            for (qsizetype k = 0; k < item->centreLine().size(); ++k)
+                QVERIFY(nearEnd(item->centreLine().at(k), other->centreLine().at(k)));
+            QVERIFY(nearEnd(item->fromEnd(), other->fromEnd()));
+            QVERIFY(nearEnd(item->toEnd(), other->toEnd()));
+            QVERIFY(nearEndRect(item->boundingRect(), other->boundingRect()));
         }
     }
 

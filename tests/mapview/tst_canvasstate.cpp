@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPoint>
+#include <QRectF>
 #include <QStringList>
 #include <QTest>
 
@@ -392,6 +393,94 @@ private slots:
 
     // A holder that another one destroys in the middle of a notification is
     // not reached; one registered meanwhile waits for the next notification.
+    // Which notices leave every point of the picture where it was: the
+    // items pass those by. A holder that said so once is passed by on such
+    // notices only, and a notice sent while one is heard is judged on its
+    // own.
+    void noticesThatKeepThePicture_data()
+    {
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("rectangle") << 0.0 << 0.0 << "rect" << true;
+        QTest::newRow("rectangle, tilted") << -2000.0 << 0.0 << "rect" << true;
+        QTest::newRow("rectangle ending a layer switch") << 0.0 << 0.0 << "layer rect" << false;
+        QTest::newRow("distance, flat") << 0.0 << 0.0 << "distance" << true;
+        QTest::newRow("distance, turned") << 0.0 << 4500.0 << "distance" << true;
+        QTest::newRow("distance, tilted") << -2000.0 << 0.0 << "distance" << false;
+        QTest::newRow("distance to none, flat") << 0.0 << 0.0 << "no distance" << false;
+        QTest::newRow("offset") << 0.0 << 0.0 << "offset" << false;
+        QTest::newRow("centre") << 0.0 << 0.0 << "centre" << false;
+    }
+    void noticesThatKeepThePicture()
+    {
+        QFETCH(double, tilt);
+        QFETCH(double, rotation);
+        QFETCH(QString, change);
+        QFETCH(bool, keeps);
+        class Passing : public Recorder
+        {
+        public:
+            using Recorder::Recorder;
+            void canvasStateChanged(int changes) override
+            {
+                Recorder::canvasStateChanged(changes);
+                if (root()->noticeKeepsPlaces())
+                    passNoticesKeepingPlaces();
+            }
+        };
+        m_root->setTiltAndRotation(tilt, rotation);
+        m_root->setCanvasRect(QRectF(-200, -200, 400, 400));
+        m_root->setPerspectiveDistance(800);
+        Passing passing(m_root.get(), &m_log, QStringLiteral("p"));
+        Recorder first(m_root.get(), &m_log, QStringLiteral("a"));
+        Recorder second(m_root.get(), &m_log, QStringLiteral("b"));
+        if (change == QLatin1String("layer rect")) {
+            m_root->setCurrentLayer(1);
+            QVERIFY(m_root->layerSwitchPending());
+        }
+        QList<bool> heard;
+        first.onState = [&] {
+            heard << m_root->noticeKeepsPlaces();
+            // A notice of its own in between.
+            const int zoomings = int(m_log.filter(QStringLiteral("state 16")).size());
+            if (zoomings == 0)
+                m_root->setZoom(2);
+        };
+        second.onState = [&] { heard << m_root->noticeKeepsPlaces(); };
+        const auto apply = [&](double k) {
+            if (change == QLatin1String("rect"))
+                m_root->setCanvasRect(QRectF(-400 * k, -300 * k, 800 * k, 600 * k));
+            else if (change == QLatin1String("layer rect"))
+                m_root->setCanvasRect(QRectF(-200, -200, 400, 400));
+            else if (change == QLatin1String("distance"))
+                m_root->setPerspectiveDistance(1600 * k);
+            else if (change == QLatin1String("no distance"))
+                m_root->setPerspectiveDistance(0);
+            else if (change == QLatin1String("offset"))
+                m_root->setViewOffset(QPoint(5, 0));
+            else if (change == QLatin1String("centre"))
+                m_root->setRotationCentre(10, 20);
+        };
+        m_log.clear();
+        apply(1);
+        // a hears the change, then the zoom it set off, then b the zoom,
+        // then b the change.
+        QCOMPARE(heard, QList<bool>({ keeps, false, false, keeps }));
+        QVERIFY(!m_root->noticeKeepsPlaces());
+        if (!keeps)
+            return;
+        // Said once, the passing holder hears no such notice again, and
+        // every other one.
+        m_log.clear();
+        first.onState = nullptr;
+        apply(2);
+        m_root->setViewOffset(QPoint(7, 7));
+        QCOMPARE(m_log.filter(QStringLiteral("p state")), QStringList({ QStringLiteral("p state 1") }));
+        QCOMPARE(m_log.filter(QStringLiteral("a state")).size(), 2);
+    }
+
     void holdersComingAndGoingDuringAWalk()
     {
         auto first = std::make_unique<Recorder>(m_root.get(), &m_log, QStringLiteral("a"));
