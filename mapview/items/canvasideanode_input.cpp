@@ -108,11 +108,13 @@ bool foundByBoundsQuery(const QGraphicsItem* item, const QRectF& area)
 }
 
 // The quick part of that test for a walkable item: bounds of some width and
-// height that do not meet the area.
+// height that lie wholly beyond one side of the area.
 bool clearOf(const QGraphicsItem* item, const QRectF& area)
 {
     const QRectF bounds = item->sceneBoundingRect();
-    return bounds.width() != 0.0 && bounds.height() != 0.0 && !area.intersects(bounds);
+    return bounds.width() > 0.0 && bounds.height() > 0.0
+        && (bounds.left() > area.right() || bounds.right() < area.left() || bounds.top() > area.bottom()
+            || bounds.bottom() < area.top());
 }
 
 // Whether a walk over the canvas's own item lists can stand in for the
