@@ -680,7 +680,7 @@ CanvasLinkNode* CanvasIdeaNode::linkTouching() const
             walked = false;
             break;
         }
-        if (clearOf(link, area) || link->scene() != owner || !foundByBoundsQuery(link, area))
+        if (clearOf(link, area))
             continue;
         // Without both ends or a centre line a link has no shape to meet.
         bool close = link->linkNode() && link->hasEndItems() && link->centreLine().size() >= 2;
@@ -690,7 +690,8 @@ CanvasLinkNode* CanvasIdeaNode::linkTouching() const
                 close = link->mayMeet(area.translated(-toScene.dx(), -toScene.dy()));
         }
         const bool locked = link->isLocked();
-        if ((!close && !locked) || !linkCounts(link, layer))
+        if ((!close && !locked) || link->scene() != owner || !foundByBoundsQuery(link, area)
+            || !linkCounts(link, layer))
             continue;
         lockedNear = lockedNear || locked;
         if (close)
