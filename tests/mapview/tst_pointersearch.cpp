@@ -96,13 +96,19 @@ QList<QGraphicsItem*> walkedUnderArea(const QList<QGraphicsItem*>& all, const QR
     return found;
 }
 
-// Every shown item that holds the scene point, topmost first.
+// Every shown item that holds the scene point, topmost first; a link is
+// asked by its stroked shape itself, without its quick refusal.
 QList<QGraphicsItem*> walkedUnderPoint(const QList<QGraphicsItem*>& all, const QPointF& point)
 {
     QList<QGraphicsItem*> found;
     for (QGraphicsItem* item : all) {
-        if (item->sceneBoundingRect().adjusted(-1, -1, 1, 1).contains(point)
-            && item->contains(item->mapFromScene(point)))
+        if (!item->sceneBoundingRect().adjusted(-1, -1, 1, 1).contains(point))
+            continue;
+        const QPointF at = item->mapFromScene(point);
+        const bool holds = item->type() == CanvasLinkNode::Type
+            ? static_cast<const CanvasLinkNode*>(item)->linkNode() && item->shape().contains(at)
+            : item->contains(at);
+        if (holds)
             found.append(item);
     }
     return found;
