@@ -67,10 +67,10 @@ public:
     // order them (canvaslinknode_hittest.cpp); opaqueArea serves that
     // question only and is empty otherwise.
     bool isStackedAbove(const CanvasLinkNode* other) const;
+    QPainterPath opaqueArea() const override;
     // False when the hit area cannot meet the rectangle (item coordinates):
     // the centre line stays farther from it than the hit area reaches.
     bool mayMeet(const QRectF& rect) const;
-    QPainterPath opaqueArea() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // An arrow head at tip pointing away from from; for the link commands'
     // icons as well. Nothing for coincident points or without a painter.
