@@ -121,6 +121,10 @@ public:
     // Every live idea (link) item in creation order.
     QList<CanvasIdeaNode*> ideaItems() const;
     QList<CanvasLinkNode*> linkItems() const;
+    // The kept lists themselves, dead entries included, without a copy: for
+    // searches that look at every item on each mouse move.
+    const QList<QPointer<CanvasIdeaNode>>& ideaItemSlots() const { return m_ideaItems; }
+    const QList<QPointer<CanvasLinkNode>>& linkItemSlots() const { return m_linkItems; }
     // A link of the current layer joins the two items, either way round.
     bool hasLinkBetween(const CanvasIdeaNode* a, const CanvasIdeaNode* b) const;
     QGraphicsView* firstView() const;

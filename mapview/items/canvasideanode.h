@@ -115,6 +115,12 @@ public:
     int requiredWordCount() const { return m_requiredWordCount; }
     int statusMarker() const { return m_statusMarker; }
     bool isShownOnLayer(int layer) const;
+    // What this idea rests on while dragged, as the hover-to-link gesture
+    // sees it: the shown ideas whose shape meets its own (in no set order),
+    // and the topmost shown link whose shape meets it (none while a locked
+    // link near holds the gesture off).
+    QList<CanvasIdeaNode*> ideasTouching() const;
+    CanvasLinkNode* linkTouching() const;
     double ideaX() const;
     double ideaY() const;
     void updateFillColor();

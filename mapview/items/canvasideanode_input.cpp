@@ -85,6 +85,65 @@ QList<QGraphicsItem*> ofType(const QList<QGraphicsItem*>& near, int type)
     return found;
 }
 
+// Whether the scene's bounds query over the area finds the parentless,
+// transformed item: hidden items and items under a thousandth opaque are
+// passed over, and a bounding rectangle of zero width or height is widened
+// by a hair first, as the scene does.
+bool foundByBoundsQuery(const QGraphicsItem* item, const QRectF& area)
+{
+    if (!item->isVisible() || item->opacity() < 0.001)
+        return false;
+    QRectF bounds = item->sceneBoundingRect();
+    if (bounds.width() == 0.0 || bounds.height() == 0.0) {
+        bounds = item->boundingRect();
+        if (bounds.width() == 0.0)
+            bounds.adjust(-0.00001, 0.0, 0.00001, 0.0);
+        if (bounds.height() == 0.0)
+            bounds.adjust(0.0, -0.00001, 0.0, 0.00001);
+        const QTransform toScene = item->sceneTransform();
+        bounds = toScene.type() <= QTransform::TxTranslate ? bounds.translated(toScene.dx(), toScene.dy())
+                                                           : toScene.mapRect(bounds);
+    }
+    return area.intersects(bounds);
+}
+
+// The quick part of that test for a walkable item: bounds of some width and
+// height that lie wholly beyond one side of the area.
+bool clearOf(const QGraphicsItem* item, const QRectF& area)
+{
+    const QRectF bounds = item->sceneBoundingRect();
+    return bounds.width() > 0.0 && bounds.height() > 0.0
+        && (bounds.left() > area.right() || bounds.right() < area.left() || bounds.top() > area.bottom()
+            || bounds.bottom() < area.top());
+}
+
+// Whether a walk over the canvas's own item lists can stand in for the
+// scene's query for this item: a child or an item that ignores
+// transformations is searched differently by the scene.
+bool walkable(const QGraphicsItem* item)
+{
+    return !item->parentItem()
+        && !(item->flags() & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemClipsToShape));
+}
+
+// The canvas's rule for links that count on the current layer.
+bool linkCounts(const CanvasLinkNode* link, int layer)
+{
+    const Document::DrawableNode* node = link->node();
+    return node && node->isVisible(layer) && !node->isCollapsed(layer);
+}
+
+// The topmost of the links, as the scene stacks them.
+qsizetype topmostOf(const QList<CanvasLinkNode*>& links)
+{
+    qsizetype top = 0;
+    for (qsizetype i = 1; i < links.size(); ++i) {
+        if (links.at(i)->isStackedAbove(links.at(top)))
+            top = i;
+    }
+    return top;
+}
+
 } // namespace
 
 bool CanvasIdeaNode::inputBlocked() const
@@ -524,11 +583,8 @@ void CanvasIdeaNode::detectHoverToLink()
     if (!owner || !idea || !editingMode(mode) || owner->selectedNodeCount() < 1)
         return;
     const int layer = currentLayer();
-    // Shapes are tested only for the ideas and links near, which are all
-    // this looks at; a link's shape (the costly test) only once no idea
-    // decides. The results are those of collidingItems, in its order.
-    const QList<QGraphicsItem*> near = itemsNear(this);
-    const QList<CanvasIdeaNode*> ideas = touchingOf(this, owner->canvasIdeasOf(ofType(near, CanvasIdeaNode::Type)));
+    // A link's shape (the costly test) only once no idea decides.
+    const QList<CanvasIdeaNode*> ideas = ideasTouching();
     QList<CanvasItem*> ideaItemsBelow;
     for (CanvasIdeaNode* item : ideas)
         ideaItemsBelow.append(item);
@@ -550,32 +606,9 @@ void CanvasIdeaNode::detectHoverToLink()
         cancelHoverToLink();
         return;
     }
-    const QList<CanvasLinkNode*> candidates = owner->canvasLinksOf(ofType(near, CanvasLinkNode::Type));
-    QList<CanvasItem*> lockable;
-    for (CanvasLinkNode* item : candidates)
-        lockable.append(item);
-    // A locked link touching this stops the hover; while none near is
-    // locked, the topmost touching link is all that counts.
-    CanvasLinkNode* topmost = nullptr;
-    if (containsLockedItem(lockable)) {
-        const QList<CanvasLinkNode*> links = touchingOf(this, candidates);
-        QList<CanvasItem*> linkItemsBelow;
-        for (CanvasLinkNode* item : links)
-            linkItemsBelow.append(item);
-        if (links.isEmpty() || containsLockedItem(linkItemsBelow))
-            return;
-        topmost = links.first();
-    } else {
-        for (CanvasLinkNode* other : candidates) {
-            if (collidesWithItem(other, Qt::IntersectsItemShape)) {
-                topmost = other;
-                break;
-            }
-        }
-    }
-    if (!topmost)
+    CanvasLinkNode* first = linkTouching();
+    if (!first)
         return;
-    CanvasLinkNode* first = topmost;
     bool known = false;
     for (const QPointer<CanvasLinkNode>& hovered : std::as_const(m_hoveredLinks))
         known = known || hovered == first;
@@ -597,6 +630,108 @@ void CanvasIdeaNode::detectHoverToLink()
     const CanvasIdeaNode* toItem = link->toIdea() ? owner->findCanvasIdea(link->toIdea()->id()) : nullptr;
     if (!overlapsMoreThan(fromItem, 0.5) && !overlapsMoreThan(toItem, 0.5))
         startHoverCountdown();
+}
+
+QList<CanvasIdeaNode*> CanvasIdeaNode::ideasTouching() const
+{
+    // The shapes of the ideas whose bounds meet this one's, which are all a
+    // collision query looks at. A walk over the idea items finds those
+    // bounds without the scene's index, in which every long link whose
+    // bounds cover the spot comes along.
+    const Canvas* owner = m_canvas.data();
+    if (!owner || scene() != owner)
+        return {};
+    const QRectF area = sceneBoundingRect();
+    const int layer = owner->currentLayer();
+    QList<CanvasIdeaNode*> found;
+    for (const QPointer<CanvasIdeaNode>& slot : owner->ideaItemSlots()) {
+        CanvasIdeaNode* other = slot.data();
+        if (!other || other == this)
+            continue;
+        if (!walkable(other))
+            return touchingOf(this, owner->canvasIdeasOf(ofType(itemsNear(this), CanvasIdeaNode::Type)));
+        if (clearOf(other, area))
+            continue;
+        if (other->scene() == owner && foundByBoundsQuery(other, area) && other->isShownOnLayer(layer)
+            && collidesWithItem(other, Qt::IntersectsItemShape))
+            found.append(other);
+    }
+    return found;
+}
+
+CanvasLinkNode* CanvasIdeaNode::linkTouching() const
+{
+    const Canvas* owner = m_canvas.data();
+    if (!owner || scene() != owner)
+        return nullptr;
+    const QRectF area = sceneBoundingRect();
+    const int layer = owner->currentLayer();
+    // The links whose bounds meet this idea's and that count on the layer:
+    // whether any is locked, and those whose centre line comes near enough
+    // for their shape to meet this one's.
+    bool lockedNear = false;
+    QList<CanvasLinkNode*> near;
+    bool walked = true;
+    for (const QPointer<CanvasLinkNode>& slot : owner->linkItemSlots()) {
+        CanvasLinkNode* link = slot.data();
+        if (!link)
+            continue;
+        if (!walkable(link)) {
+            walked = false;
+            break;
+        }
+        if (clearOf(link, area))
+            continue;
+        // Without both ends or a centre line a link has no shape to meet.
+        bool close = link->linkNode() && link->hasEndItems() && link->centreLine().size() >= 2;
+        if (close) {
+            const QTransform toScene = link->sceneTransform();
+            if (toScene.type() <= QTransform::TxTranslate)
+                close = link->mayMeet(area.translated(-toScene.dx(), -toScene.dy()));
+        }
+        const bool locked = link->isLocked();
+        if ((!close && !locked) || link->scene() != owner || !foundByBoundsQuery(link, area)
+            || !linkCounts(link, layer))
+            continue;
+        lockedNear = lockedNear || locked;
+        if (close)
+            near.append(link);
+    }
+    if (!walked) {
+        // The scene's query, topmost first.
+        near = owner->canvasLinksOf(ofType(itemsNear(this), CanvasLinkNode::Type));
+        lockedNear = false;
+        for (const CanvasLinkNode* link : std::as_const(near))
+            lockedNear = lockedNear || link->isLocked();
+    }
+    // A locked link touching this stops the hover; while none near is
+    // locked, the topmost touching link is all that counts.
+    if (lockedNear) {
+        const QList<CanvasLinkNode*> links = touchingOf(this, near);
+        for (const CanvasLinkNode* link : links) {
+            if (link->isLocked())
+                return nullptr;
+        }
+        if (links.isEmpty())
+            return nullptr;
+        return walked ? links.at(topmostOf(links)) : links.first();
+    }
+    if (!walked) {
+        for (CanvasLinkNode* link : std::as_const(near)) {
+            if (collidesWithItem(link, Qt::IntersectsItemShape))
+                return link;
+        }
+        return nullptr;
+    }
+    // The near links from the top down, until one touches.
+    while (!near.isEmpty()) {
+        const qsizetype top = topmostOf(near);
+        CanvasLinkNode* link = near.at(top);
+        if (collidesWithItem(link, Qt::IntersectsItemShape))
+            return link;
+        near.removeAt(top);
+    }
+    return nullptr;
 }
 
 bool CanvasIdeaNode::isHoverToLinkValid() const

@@ -63,6 +63,14 @@ public:
     // Refuses at once a path that lies clear of the centre line by more than
     // the hit area reaches; the exact shape test answers the rest.
     bool collidesWithPath(const QPainterPath& path, Qt::ItemSelectionMode mode) const override;
+    // Whether the scene stacks this link above the other, as its searches
+    // order them (canvaslinknode_hittest.cpp); opaqueArea serves that
+    // question only and is empty otherwise.
+    bool isStackedAbove(const CanvasLinkNode* other) const;
+    QPainterPath opaqueArea() const override;
+    // False when the hit area cannot meet the rectangle (item coordinates):
+    // the centre line stays farther from it than the hit area reaches.
+    bool mayMeet(const QRectF& rect) const;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     // An arrow head at tip pointing away from from; for the link commands'
     // icons as well. Nothing for coincident points or without a painter.

@@ -166,13 +166,6 @@ QPainterPath CanvasLinkNode::shape() const
     return m_hitArea.path;
 }
 
-bool CanvasLinkNode::contains(const QPointF& point) const
-{
-    if (!m_linkNode)
-        return false;
-    return QGraphicsObject::contains(point);
-}
-
 QColor CanvasLinkNode::upIdeaColor() const
 {
     if (!isLive() || !m_fromItem)

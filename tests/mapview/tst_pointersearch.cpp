@@ -4,7 +4,10 @@
 // pixel a hover or a press looks under, the point a press tests) find
 // exactly what a walk over every item finds by shape, in the same order, and
 // a hover reaches the first of them that takes hover events. Also after a
-// drag has moved an idea and its link through the scene's index.
+// drag has moved an idea and its link through the scene's index. And while
+// an idea is dragged across the map, what its hover-to-link gesture rests on
+// (the ideas its shape meets, the topmost link its shape meets) is what a
+// walk over every item in the scene's stacking order finds.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -12,6 +15,7 @@
 #include "mapview/items/canvaslinknode.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/node/drawablenode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
@@ -24,6 +28,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::MMView::Canvas;
@@ -91,16 +96,71 @@ QList<QGraphicsItem*> walkedUnderArea(const QList<QGraphicsItem*>& all, const QR
     return found;
 }
 
-// Every shown item that holds the scene point, topmost first.
+// Every shown item that holds the scene point, topmost first; a link is
+// asked by its stroked shape itself, without its quick refusal.
 QList<QGraphicsItem*> walkedUnderPoint(const QList<QGraphicsItem*>& all, const QPointF& point)
 {
     QList<QGraphicsItem*> found;
     for (QGraphicsItem* item : all) {
-        if (item->sceneBoundingRect().adjusted(-1, -1, 1, 1).contains(point)
-            && item->contains(item->mapFromScene(point)))
+        if (!item->sceneBoundingRect().adjusted(-1, -1, 1, 1).contains(point))
+            continue;
+        const QPointF at = item->mapFromScene(point);
+        const bool holds = item->type() == CanvasLinkNode::Type
+            ? static_cast<const CanvasLinkNode*>(item)->linkNode() && item->shape().contains(at)
+            : item->contains(at);
+        if (holds)
             found.append(item);
     }
     return found;
+}
+
+// The hover-to-link gesture's rule over a walk of every item, topmost
+// first: the shown ideas whose bounds meet the dragged idea's and whose shape
+// meets its shape; among the shown links of the layer whose bounds meet, the
+// first whose shape meets, none when a locked one is near and none of those
+// touching or one of them is locked.
+struct Resting
+{
+    QList<CanvasIdeaNode*> ideas;
+    CanvasLinkNode* link = nullptr;
+};
+
+Resting walkedResting(const Canvas* canvas, const CanvasIdeaNode* dragged, const QList<QGraphicsItem*>& all)
+{
+    const QRectF area = dragged->sceneBoundingRect();
+    const int layer = canvas->currentLayer();
+    Resting found;
+    QList<CanvasLinkNode*> touching;
+    bool lockedNear = false;
+    for (QGraphicsItem* item : all) {
+        if (item == dragged || !item->sceneBoundingRect().intersects(area))
+            continue;
+        if (item->type() == CanvasIdeaNode::Type) {
+            auto* idea = static_cast<CanvasIdeaNode*>(item);
+            if (idea->isShownOnLayer(layer) && dragged->collidesWithItem(idea, Qt::IntersectsItemShape))
+                found.ideas.append(idea);
+        } else if (item->type() == CanvasLinkNode::Type) {
+            auto* link = static_cast<CanvasLinkNode*>(item);
+            const Orbel::Document::DrawableNode* node = link->node();
+            if (!node || !node->isVisible(layer) || node->isCollapsed(layer))
+                continue;
+            lockedNear = lockedNear || link->isLocked();
+            if (dragged->collidesWithItem(link, Qt::IntersectsItemShape))
+                touching.append(link);
+        }
+    }
+    bool lockedTouching = false;
+    for (const CanvasLinkNode* link : std::as_const(touching))
+        lockedTouching = lockedTouching || link->isLocked();
+    if (!touching.isEmpty() && !(lockedNear && lockedTouching))
+        found.link = touching.first();
+    return found;
+}
+
+QList<CanvasIdeaNode*> sortedByAddress(QList<CanvasIdeaNode*> ideas)
+{
+    std::sort(ideas.begin(), ideas.end());
+    return ideas;
 }
 
 QString described(const QList<QGraphicsItem*>& items)
@@ -289,6 +349,94 @@ private slots:
 
         canvas->removeItem(watch);
         delete watch;
+        view.reset();
+        delete canvas;
+        Orbel::Test::flushDeletes();
+    }
+
+    void draggedIdeaRestsOnWhatAWalkFinds_data()
+    {
+        QTest::addColumn<int>("lockEvery");
+        QTest::newRow("no locked link") << 0;
+        QTest::newRow("every 40th link locked") << 40;
+        QTest::newRow("every 4th link locked") << 4;
+    }
+    void draggedIdeaRestsOnWhatAWalkFinds()
+    {
+        QFETCH(int, lockEvery);
+        GeneratedMap map(QStringLiteral("bushy"), 1000);
+        QVERIFY(map.isComplete());
+        auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+        auto view = std::make_unique<CanvasView>(canvas, nullptr);
+        view->setFitOnNextShow(false);
+        view->resize(1280, 800);
+        canvas->setDocumentNode(map.document()->documentNode());
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->fitToView();
+        QTRY_VERIFY(!canvas->isAnimating());
+        QWidget* viewport = view->viewport();
+        const QList<CanvasLinkNode*> links = canvas->linkItems();
+        QVERIFY(links.size() == 999);
+        if (lockEvery > 0) {
+            for (qsizetype k = 0; k < links.size(); k += lockEvery)
+                links.at(k)->node()->setLocked(true);
+            QVERIFY(links.first()->isLocked());
+        }
+
+        // The scene's stacking order of links, asked pair by pair, links of
+        // equal z among them.
+        QList<QGraphicsItem*> ordered = canvas->items(Qt::DescendingOrder);
+        int equalZ = 0;
+        for (qsizetype k = 0; k < links.size(); k += 3) {
+            const CanvasLinkNode* a = links.at(k);
+            const CanvasLinkNode* b = links.at((k * 31 + 5) % links.size());
+            if (a == b)
+                continue;
+            equalZ += a->zValue() == b->zValue() ? 1 : 0;
+            QCOMPARE(a->isStackedAbove(b), ordered.indexOf(a) < ordered.indexOf(b));
+            QCOMPARE(b->isStackedAbove(a), ordered.indexOf(b) < ordered.indexOf(a));
+        }
+        QVERIFY(equalZ > 20);
+
+        // Leaves dragged across the map in small steps, each compared after
+        // every step; their links come along.
+        int onIdeas = 0;
+        int onLinks = 0;
+        int onLockedLinks = 0;
+        int steps = 0;
+        const QRect box = viewport->rect().adjusted(40, 40, -40, -40);
+        const QList<QLine> paths = { QLine(box.topLeft(), box.bottomRight()), QLine(box.bottomLeft(), box.topRight()),
+                                     QLine(QPoint(box.left(), box.center().y()), QPoint(box.right(), box.center().y())) };
+        for (qsizetype p = 0; p < paths.size(); ++p) {
+            CanvasIdeaNode* dragged = canvas->canvasItemForId(map.ideas().at(map.ideas().size() - 1 - size_t(p) * 7));
+            QVERIFY(dragged);
+            QCOMPARE(dragged->ideaNode()->subtreeIdeaCount(0), 1);
+            const QPoint from = view->mapFromScene(dragged->pos());
+            sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+            const QLine path = paths.at(p);
+            for (int i = 0; i <= 60; ++i) {
+                const QPoint at = path.p1() + (path.p2() - path.p1()) * i / 60;
+                sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                ordered = canvas->items(Qt::DescendingOrder);
+                const Resting expected = walkedResting(canvas, dragged, ordered);
+                const QList<CanvasIdeaNode*> ideas = dragged->ideasTouching();
+                QCOMPARE(sortedByAddress(ideas), sortedByAddress(expected.ideas));
+                QCOMPARE(dragged->linkTouching(), expected.link);
+                onIdeas += expected.ideas.isEmpty() ? 0 : 1;
+                onLinks += expected.link ? 1 : 0;
+                onLockedLinks += expected.link && expected.link->isLocked() ? 1 : 0;
+                ++steps;
+            }
+            sendMouse(viewport, QEvent::MouseButtonRelease, path.p2(), Qt::LeftButton, Qt::NoButton);
+            QTRY_VERIFY(!canvas->isAnimating());
+        }
+        // The steps cover ideas under the dragged one, links under it, and
+        // (with locks) fewer links taken.
+        QVERIFY2(onIdeas > 5 && onLinks > 20,
+                 qPrintable(QStringLiteral("%1 on ideas, %2 on links of %3").arg(onIdeas).arg(onLinks).arg(steps)));
+        QCOMPARE(onLockedLinks, 0);
+
         view.reset();
         delete canvas;
         Orbel::Test::flushDeletes();
