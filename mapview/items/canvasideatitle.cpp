@@ -6,6 +6,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
 #include "shapes/shape.h"
@@ -529,11 +530,15 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemSelectedChange && value.canConvert<bool>()) {
-        const bool selected = value.toBool();
+    // Qt hands over a quint32; other values only when a caller sends one.
+    const bool plainFlag = value.metaType() == QMetaType::fromType<quint32>();
+    if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {
+        const bool selected = selectedChangeFlag(value);
         if (CanvasIdeaNode* idea = ideaToTell())
             idea->handleTitleSelectedChanged(selected);
         emit selectedChanged(selected);
+        // Qt reads the answer as a bool: a bool spares its conversion.
+        return QVariant(selected);
     }
     return QGraphicsItem::itemChange(change, value);
 }
