@@ -170,14 +170,29 @@ void MindmapViewImpl::tellSelectionChanged()
     emit selectionChanged();
 }
 
+namespace {
+
+// A new reading, out of the way of the check every query makes.
+Q_NEVER_INLINE const SelectionSnapshot* readSelection(std::unique_ptr<SelectionSnapshot>& slot,
+                                                      const Document::Node* parent)
+{
+    slot = std::make_unique<SelectionSnapshot>(parent);
+    return slot.get();
+}
+
+} // namespace
+
 const SelectionSnapshot* MindmapViewImpl::selectionSnapshot() const
 {
-    if (m_selectionNoticeDepth <= 0 || !m_documentNode)
+    if (m_selectionNoticeDepth <= 0)
         return nullptr;
     const Document::Node* parent = m_documentNode.data();
-    if (!m_selectionSnapshot || !m_selectionSnapshot->isCurrentFor(parent))
-        m_selectionSnapshot = std::make_unique<SelectionSnapshot>(parent);
-    return m_selectionSnapshot.get();
+    if (!parent)
+        return nullptr;
+    const SelectionSnapshot* current = m_selectionSnapshot.get();
+    if (current && current->isCurrentFor(parent))
+        return current;
+    return readSelection(m_selectionSnapshot, parent);
 }
 
 void MindmapViewImpl::beginCanvasUpdate()

@@ -22,14 +22,6 @@ SelectionSnapshot::SelectionSnapshot(const Document::Node* parent)
     });
 }
 
-bool SelectionSnapshot::isCurrentFor(const Document::Node* parent) const
-{
-    if (!parent || parent != m_parent || parent->selectionCount() != m_count)
-        return false;
-    const QList<QPointer<Document::Node>>& list = parent->selectionEntries();
-    return list.size() == m_list.size() && list.constData() == m_list.constData();
-}
-
 void SelectionSnapshot::readKinds(Document::Node* node, Entry& entry)
 {
     entry.idea = Document::ideaNodeCast(node);
