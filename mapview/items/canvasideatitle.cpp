@@ -531,10 +531,13 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     // Qt hands over a quint32; other values only when a caller sends one.
-    const bool plainFlag = value.metaType() == QMetaType::fromType<quint32>();
+    const bool plainFlag = value.typeId() == QMetaType::UInt;
     if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {
         const bool selected = selectedChangeFlag(value);
-        if (CanvasIdeaNode* idea = ideaToTell())
+        // An idea already in that state has nothing to follow (a click
+        // selects the idea before its title).
+        CanvasIdeaNode* idea = ideaToTell();
+        if (idea && idea->isSelected() != selected)
             idea->handleTitleSelectedChanged(selected);
         emit selectedChanged(selected);
         // Qt reads the answer as a bool: a bool spares its conversion.

@@ -9,11 +9,14 @@ namespace Orbel::MMView {
 // quint32, which QVariant::toBool would convert the long way on every click.
 inline bool selectedChangeFlag(const QVariant& value)
 {
-    if (value.metaType() == QMetaType::fromType<bool>())
+    switch (value.typeId()) {
+    case QMetaType::Bool:
         return *static_cast<const bool*>(value.constData());
-    if (value.metaType() == QMetaType::fromType<quint32>())
+    case QMetaType::UInt:
         return *static_cast<const quint32*>(value.constData()) != 0;
-    return value.toBool();
+    default:
+        return value.toBool();
+    }
 }
 
 } // namespace Orbel::MMView

@@ -34,7 +34,17 @@ int countSelected(const MindmapViewImpl* view, bool ideas, int limit)
     const int layer = view->currentLayer();
     int count = 0;
     int lockedCounts = -1;
-    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
+    const SelectionSnapshot* snapshot = view->selectionSnapshot();
+    Document::Node* soleNode = nullptr;
+    Document::IdeaNode* soleIdea = nullptr;
+    Document::LinkNode* soleLink = nullptr;
+    if (snapshot && snapshot->soleEntry(soleNode, soleIdea, soleLink)) {
+        // A click's selection: its one entry counts or not.
+        const Document::DrawableNode* node = ideas ? static_cast<Document::DrawableNode*>(soleIdea)
+                                                   : static_cast<Document::DrawableNode*>(soleLink);
+        return node && countsAsSelected(node, layer, lockedCounts) ? 1 : 0;
+    }
+    forEachSelectedEntry(view->documentNode(), snapshot,
                          [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
                              const Document::DrawableNode* node = ideas ? static_cast<Document::DrawableNode*>(idea)
                                                                         : static_cast<Document::DrawableNode*>(link);

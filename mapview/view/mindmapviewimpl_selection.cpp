@@ -48,6 +48,16 @@ enum class Kinds {
     IdeasAndLinks,
 };
 
+// The selection's single entry while a notice's reading holds just one (a
+// click's selection): the walks below answer from it without setting up a
+// walk. Its values are read live, as the walk reads them.
+bool soleSelected(const MindmapViewImpl* view, Document::IdeaNode*& idea, Document::LinkNode*& link)
+{
+    const SelectionSnapshot* snapshot = view->selectionSnapshot();
+    Document::Node* node = nullptr;
+    return snapshot && snapshot->soleEntry(node, idea, link);
+}
+
 // Reads the entry (idea or link, one of them set) into common when it is of
 // the kinds read; false once the values differ.
 template <typename Value, typename Read>
@@ -71,6 +81,12 @@ template <typename Value, typename Read>
 Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 {
     Common<Value> common;
+    Document::IdeaNode* soleIdea = nullptr;
+    Document::LinkNode* soleLink = nullptr;
+    if (soleSelected(view, soleIdea, soleLink)) {
+        takeCommon(common, kinds, soleIdea, soleLink, read);
+        return common;
+    }
     forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
                          [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
                              return takeCommon(common, kinds, idea, link, read);
@@ -89,6 +105,19 @@ bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit vi
     bool found = false;
     bool reading = true;
     int lockedCounts = -1;
+    Document::IdeaNode* soleIdea = nullptr;
+    Document::LinkNode* soleLink = nullptr;
+    if (soleSelected(view, soleIdea, soleLink)) {
+        // The walk below, for its one entry.
+        if (!soleIdea && !soleLink)
+            return false;
+        const Document::DrawableNode* candidate = counted == Kinds::Ideas
+                                                      ? static_cast<const Document::DrawableNode*>(soleIdea)
+                                                      : static_cast<const Document::DrawableNode*>(soleLink);
+        found = candidate && countsAsSelected(candidate, layer, lockedCounts);
+        visit(static_cast<Document::DrawableNode*>(soleIdea), static_cast<Document::DrawableNode*>(soleLink));
+        return found;
+    }
     forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(), [&](Document::Node*, Document::IdeaNode* ideaNode,
                                                                         Document::LinkNode* linkNode) {
         Document::DrawableNode* idea = ideaNode;
