@@ -100,11 +100,11 @@ Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 // one of them set, returns false once it has its answer. The walk goes on
 // past the answer only until an entry counted. Returns whether one did.
 template <typename Visit>
+bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit);
+
+template <typename Visit>
 bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit visit)
 {
-    bool found = false;
-    bool reading = true;
-    int lockedCounts = -1;
     Document::IdeaNode* soleIdea = nullptr;
     Document::LinkNode* soleLink = nullptr;
     if (soleSelected(view, soleIdea, soleLink)) {
@@ -114,10 +114,22 @@ bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit vi
         const Document::DrawableNode* candidate = counted == Kinds::Ideas
                                                       ? static_cast<const Document::DrawableNode*>(soleIdea)
                                                       : static_cast<const Document::DrawableNode*>(soleLink);
-        found = candidate && countsAsSelected(candidate, layer, lockedCounts);
+        int lockedCounts = -1;
+        const bool found = candidate && countsAsSelected(candidate, layer, lockedCounts);
         visit(static_cast<Document::DrawableNode*>(soleIdea), static_cast<Document::DrawableNode*>(soleLink));
         return found;
     }
+    return walkCountedEntries(view, layer, counted, visit);
+}
+
+// walkCounted's walk, out of line: a query answering a single entry sets
+// none of it up.
+template <typename Visit>
+Q_NEVER_INLINE bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit)
+{
+    bool found = false;
+    bool reading = true;
+    int lockedCounts = -1;
     forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(), [&](Document::Node*, Document::IdeaNode* ideaNode,
                                                                         Document::LinkNode* linkNode) {
         Document::DrawableNode* idea = ideaNode;
