@@ -94,14 +94,14 @@ Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
     return common;
 }
 
+template <typename Visit>
+bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit);
+
 // One walk for a query that answers only when an idea (counted Ideas) or a
 // link (counted Links) counts as selected, as anySelectedIdea and
 // anySelectedLink decide, and that reads the entries: visit(idea, link),
 // one of them set, returns false once it has its answer. The walk goes on
 // past the answer only until an entry counted. Returns whether one did.
-template <typename Visit>
-bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit);
-
 template <typename Visit>
 bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit visit)
 {
