@@ -13,6 +13,7 @@
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/items/ideamovedriver.h"
+#include "mapview/items/selectedchangeflag.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -353,7 +354,8 @@ void CanvasIdeaNode::positionSizeHandles()
 
 void CanvasIdeaNode::showSizeHandles()
 {
-    if (!isLive())
+    // Most ideas have no handles: nothing to place, show or colour.
+    if (!isLive() || m_sizeHandles.isEmpty())
         return;
     positionSizeHandles();
     for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
@@ -934,7 +936,7 @@ QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant& v
             owner->noteItemMoved(this);
     }
     // A title left selected would not select its idea on the next press.
-    if (change == ItemSelectedHasChanged && !value.toBool() && m_titleItem && m_titleItem->isSelected())
+    if (change == ItemSelectedHasChanged && m_titleItem && !selectedChangeFlag(value) && m_titleItem->isSelected())
         m_titleItem->setSelected(false);
     return CanvasItem::itemChange(change, value);
 }

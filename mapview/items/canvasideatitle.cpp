@@ -6,6 +6,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
 #include "shapes/shape.h"
@@ -529,11 +530,18 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemSelectedChange && value.canConvert<bool>()) {
-        const bool selected = value.toBool();
-        if (CanvasIdeaNode* idea = ideaToTell())
+    // Qt hands over a quint32; other values only when a caller sends one.
+    const bool plainFlag = value.typeId() == QMetaType::UInt;
+    if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {
+        const bool selected = selectedChangeFlag(value);
+        // An idea already in that state has nothing to follow (a click
+        // selects the idea before its title).
+        CanvasIdeaNode* idea = ideaToTell();
+        if (idea && idea->isSelected() != selected)
             idea->handleTitleSelectedChanged(selected);
         emit selectedChanged(selected);
+        // Qt reads the answer as a bool: a bool spares its conversion.
+        return QVariant(selected);
     }
     return QGraphicsItem::itemChange(change, value);
 }

@@ -6,6 +6,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvastitleedit.h"
+#include "mapview/items/selectedchangeflag.h"
 #include "mapview/mapviewlog.h"
 #include "media/markup/activehtml.h"
 #include "model/document/documentobj.h"
@@ -981,8 +982,10 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 
 QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    if (change == ItemSelectedChange && m_ready) {
-        if (Document::DrawableNode* drawable = node()) {
+    if (change == ItemSelectedChange) {
+        const bool selected = selectedChangeFlag(value);
+        Document::DrawableNode* drawable = m_ready ? node() : nullptr;
+        if (drawable) {
             startSelectionAnimation();
             const bool deferred = root() && root()->selectionSyncDeferred();
             if (!deferred) {
@@ -991,15 +994,18 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value
                     // The node's answer comes back to this item while its
                     // own change is still under way.
                     m_passingSelection = true;
-                    drawable->setSelected(value.toBool(), false);
+                    drawable->setSelected(selected, false);
                     m_passingSelection = false;
                 }
             }
         }
+        // Qt reads the answer as a bool and hands it on to
+        // ItemSelectedHasChanged: a bool spares both conversions.
+        return QVariant(selected);
     }
     if (change == ItemSelectedHasChanged && m_selectionNoticeHeld) {
         m_selectionNoticeHeld = false;
-        handleIsSelectedChanged(m_id, value.toBool());
+        handleIsSelectedChanged(m_id, selectedChangeFlag(value));
     }
     return QGraphicsObject::itemChange(change, value);
 }

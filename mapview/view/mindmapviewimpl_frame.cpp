@@ -34,7 +34,17 @@ int countSelected(const MindmapViewImpl* view, bool ideas, int limit)
     const int layer = view->currentLayer();
     int count = 0;
     int lockedCounts = -1;
-    forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
+    const SelectionSnapshot* snapshot = view->selectionSnapshot();
+    Document::Node* soleNode = nullptr;
+    Document::IdeaNode* soleIdea = nullptr;
+    Document::LinkNode* soleLink = nullptr;
+    if (snapshot && snapshot->soleEntry(soleNode, soleIdea, soleLink)) {
+        // A click's selection: its one entry counts or not.
+        const Document::DrawableNode* node = ideas ? static_cast<Document::DrawableNode*>(soleIdea)
+                                                   : static_cast<Document::DrawableNode*>(soleLink);
+        return node && countsAsSelected(node, layer, lockedCounts) ? 1 : 0;
+    }
+    forEachSelectedEntry(view->documentNode(), snapshot,
                          [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
                              const Document::DrawableNode* node = ideas ? static_cast<Document::DrawableNode*>(idea)
                                                                         : static_cast<Document::DrawableNode*>(link);
@@ -170,14 +180,29 @@ void MindmapViewImpl::tellSelectionChanged()
     emit selectionChanged();
 }
 
+namespace {
+
+// A new reading, out of the way of the check every query makes.
+Q_NEVER_INLINE const SelectionSnapshot* readSelection(std::unique_ptr<SelectionSnapshot>& slot,
+                                                      const Document::Node* parent)
+{
+    slot = std::make_unique<SelectionSnapshot>(parent);
+    return slot.get();
+}
+
+} // namespace
+
 const SelectionSnapshot* MindmapViewImpl::selectionSnapshot() const
 {
-    if (m_selectionNoticeDepth <= 0 || !m_documentNode)
+    if (m_selectionNoticeDepth <= 0)
         return nullptr;
     const Document::Node* parent = m_documentNode.data();
-    if (!m_selectionSnapshot || !m_selectionSnapshot->isCurrentFor(parent))
-        m_selectionSnapshot = std::make_unique<SelectionSnapshot>(parent);
-    return m_selectionSnapshot.get();
+    if (!parent)
+        return nullptr;
+    const SelectionSnapshot* current = m_selectionSnapshot.get();
+    if (current && current->isCurrentFor(parent))
+        return current;
+    return readSelection(m_selectionSnapshot, parent);
 }
 
 void MindmapViewImpl::beginCanvasUpdate()

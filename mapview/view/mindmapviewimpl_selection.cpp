@@ -48,6 +48,16 @@ enum class Kinds {
     IdeasAndLinks,
 };
 
+// The selection's single entry while a notice's reading holds just one (a
+// click's selection): the walks below answer from it without setting up a
+// walk. Its values are read live, as the walk reads them.
+bool soleSelected(const MindmapViewImpl* view, Document::IdeaNode*& idea, Document::LinkNode*& link)
+{
+    const SelectionSnapshot* snapshot = view->selectionSnapshot();
+    Document::Node* node = nullptr;
+    return snapshot && snapshot->soleEntry(node, idea, link);
+}
+
 // Reads the entry (idea or link, one of them set) into common when it is of
 // the kinds read; false once the values differ.
 template <typename Value, typename Read>
@@ -71,12 +81,21 @@ template <typename Value, typename Read>
 Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 {
     Common<Value> common;
+    Document::IdeaNode* soleIdea = nullptr;
+    Document::LinkNode* soleLink = nullptr;
+    if (soleSelected(view, soleIdea, soleLink)) {
+        takeCommon(common, kinds, soleIdea, soleLink, read);
+        return common;
+    }
     forEachSelectedEntry(view->documentNode(), view->selectionSnapshot(),
                          [&](Document::Node*, Document::IdeaNode* idea, Document::LinkNode* link) {
                              return takeCommon(common, kinds, idea, link, read);
                          });
     return common;
 }
+
+template <typename Visit>
+bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit);
 
 // One walk for a query that answers only when an idea (counted Ideas) or a
 // link (counted Links) counts as selected, as anySelectedIdea and
@@ -85,6 +104,28 @@ Common<Value> commonValue(const MindmapViewImpl* view, Kinds kinds, Read read)
 // past the answer only until an entry counted. Returns whether one did.
 template <typename Visit>
 bool walkCounted(const MindmapViewImpl* view, int layer, Kinds counted, Visit visit)
+{
+    Document::IdeaNode* soleIdea = nullptr;
+    Document::LinkNode* soleLink = nullptr;
+    if (soleSelected(view, soleIdea, soleLink)) {
+        // The walk below, for its one entry.
+        if (!soleIdea && !soleLink)
+            return false;
+        const Document::DrawableNode* candidate = counted == Kinds::Ideas
+                                                      ? static_cast<const Document::DrawableNode*>(soleIdea)
+                                                      : static_cast<const Document::DrawableNode*>(soleLink);
+        int lockedCounts = -1;
+        const bool found = candidate && countsAsSelected(candidate, layer, lockedCounts);
+        visit(static_cast<Document::DrawableNode*>(soleIdea), static_cast<Document::DrawableNode*>(soleLink));
+        return found;
+    }
+    return walkCountedEntries(view, layer, counted, visit);
+}
+
+// walkCounted's walk, out of line: a query answering a single entry sets
+// none of it up.
+template <typename Visit>
+Q_NEVER_INLINE bool walkCountedEntries(const MindmapViewImpl* view, int layer, Kinds counted, Visit& visit)
 {
     bool found = false;
     bool reading = true;

@@ -13,21 +13,19 @@ SelectionSnapshot::SelectionSnapshot(const Document::Node* parent)
         return;
     m_list = parent->selectionEntries();
     m_count = parent->selectionCount();
-    forEachSelectedAt(parent, [this](Document::Node* node, int place) {
+    // forEachSelectedAt's walk (every node type matches its mask), over the
+    // list just shared instead of an iterator's copy.
+    int left = m_count;
+    for (qsizetype at = 0; at < m_list.size() && left > 0; ++at) {
+        Document::Node* node = m_list.at(at).data();
+        if (!node)
+            continue;
         Entry entry;
-        entry.index = place;
+        entry.index = at;
         readKinds(node, entry);
         m_entries.push_back(entry);
-        return true;
-    });
-}
-
-bool SelectionSnapshot::isCurrentFor(const Document::Node* parent) const
-{
-    if (!parent || parent != m_parent || parent->selectionCount() != m_count)
-        return false;
-    const QList<QPointer<Document::Node>>& list = parent->selectionEntries();
-    return list.size() == m_list.size() && list.constData() == m_list.constData();
+        --left;
+    }
 }
 
 void SelectionSnapshot::readKinds(Document::Node* node, Entry& entry)

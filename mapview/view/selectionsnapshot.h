@@ -34,7 +34,26 @@ public:
     explicit SelectionSnapshot(const Document::Node* parent);
 
     // Whether the snapshot still is parent's selection.
-    bool isCurrentFor(const Document::Node* parent) const;
+    bool isCurrentFor(const Document::Node* parent) const
+    {
+        if (!parent || parent != m_parent || parent->selectionCount() != m_count)
+            return false;
+        const QList<QPointer<Document::Node>>& list = parent->selectionEntries();
+        return list.constData() == m_list.constData() && list.size() == m_list.size();
+    }
+
+    // The one entry while the reading holds a single living one (a click's
+    // selection): visited at once, without the walk. False otherwise.
+    bool soleEntry(Document::Node*& node, Document::IdeaNode*& idea, Document::LinkNode*& link) const
+    {
+        if (m_entries.size() != 1)
+            return false;
+        const Entry& entry = m_entries.front();
+        node = m_list.at(entry.index).data();
+        idea = entry.idea;
+        link = entry.link;
+        return node != nullptr;
+    }
 
     // visit(node, idea, link) for the entries forEachSelected would visit
     // now, until visit returns false.
@@ -86,7 +105,13 @@ template <typename Visit>
 void forEachSelectedEntry(const Document::Node* parent, const SelectionSnapshot* snapshot, Visit visit)
 {
     if (snapshot) {
-        snapshot->forEach(visit);
+        Document::Node* node = nullptr;
+        Document::IdeaNode* idea = nullptr;
+        Document::LinkNode* link = nullptr;
+        if (snapshot->soleEntry(node, idea, link))
+            visit(node, idea, link);
+        else
+            snapshot->forEach(visit);
         return;
     }
     forEachSelected(parent, [&](Document::Node* node) {

@@ -5,6 +5,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Orbel::Document;
@@ -133,6 +135,47 @@ private slots:
         QVERIFY(!first->isSelected());
         QCOMPARE(firstItem->zValue(), depth);
         QCOMPARE(secondItem->zValue(), CanvasIdeaNode::MaxZ);
+    }
+
+    // Whichever part a press selects (the idea, its title, or the model),
+    // the idea, its item and its title end selected after one notice, and
+    // the idea selected before ends deselected with its title.
+    void selectionReachesEveryPart_data()
+    {
+        QTest::addColumn<QString>("through");
+        QTest::newRow("idea item") << "item";
+        QTest::newRow("title item") << "title";
+        QTest::newRow("model") << "model";
+    }
+    void selectionReachesEveryPart()
+    {
+        QFETCH(QString, through);
+        CanvasFixture fixture;
+        IdeaNode* first = fixture.addIdea(QStringLiteral("First"), Vec2D(0, 0));
+        IdeaNode* second = fixture.addIdea(QStringLiteral("Second"), Vec2D(300, 0));
+        CanvasIdeaNode* firstItem = fixture.itemOf(first);
+        CanvasIdeaNode* secondItem = fixture.itemOf(second);
+        QVERIFY(firstItem && secondItem && firstItem->titleItem() && secondItem->titleItem());
+        first->setSelected(true, true);
+        QVERIFY(firstItem->isSelected() && firstItem->titleItem()->isSelected());
+
+        QSignalSpy notices(fixture.layers(), &Node::selectionChanged);
+        fixture.canvas()->clearSelection();
+        if (through == QLatin1String("item"))
+            secondItem->setSelected(true);
+        else if (through == QLatin1String("title"))
+            secondItem->titleItem()->setSelected(true);
+        else
+            second->setSelected(true, true);
+        QVERIFY(second->isSelected());
+        QVERIFY(secondItem->isSelected());
+        QVERIFY(secondItem->titleItem()->isSelected());
+        QVERIFY(!first->isSelected());
+        QVERIFY(!firstItem->isSelected());
+        QVERIFY(!firstItem->titleItem()->isSelected());
+        QCOMPARE(fixture.layers()->selectionCount(), 1);
+        // One notice for the scene's deselection, one for the selection.
+        QCOMPARE(notices.count(), 2);
     }
 
     // The collapse and expand states of the selection against the model's

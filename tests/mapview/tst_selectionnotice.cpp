@@ -135,6 +135,12 @@ void TestSelectionNotice::answersDuringNotice_data()
     QTest::newRow("reselected meanwhile") << false << QStringList{ "leaf", "root" } << "reselect";
     QTest::newRow("deselected and selected again meanwhile") << false << QStringList{ "leaf", "root" } << "reorder";
     QTest::newRow("deleted meanwhile") << false << QStringList{ "leaf", "root", "locked" } << "delete";
+    // A single entry is answered without the walk.
+    QTest::newRow("one link") << false << QStringList{ "link" } << "";
+    QTest::newRow("one hidden idea") << false << QStringList{ "hidden" } << "";
+    QTest::newRow("one locked idea") << false << QStringList{ "locked" } << "";
+    QTest::newRow("one idea, its neighbour deleted meanwhile") << false << QStringList{ "leaf" } << "delete";
+    QTest::newRow("one idea, reselected meanwhile") << false << QStringList{ "leaf" } << "reselect";
 }
 
 void TestSelectionNotice::answersDuringNotice()
