@@ -35,6 +35,9 @@ public:
     // while the receiver lives.
     RibbonPage* addPage(const QString& name, const QString& title, bool contextual, QObject* receiver = nullptr,
                         std::function<void()> onLayoutTabSelected = {});
+    // While held, adding pages does not measure the tabs; the bar measures
+    // them all once at its next use after letting go.
+    void holdTabLayout(bool hold);
     RibbonSection* addSection(const QString& pageName, const QString& sectionName, const QString& title);
     // The sections and items of a contextual page may be made when the page
     // is first shown (or a section is looked for by a name the ribbon does

@@ -202,6 +202,14 @@ struct TableNames
     QStringList sectionLauncher;
     QStringList itemSection;
     QList<RibbonSpec> specs;
+    // By page, in the tables' order: its sections, the items of those
+    // sections (by section key, as the builder finds them), and every key
+    // they name (launchers, menu heads, tokens), each once.
+    QHash<QString, QList<qsizetype>> sectionsOfPage;
+    QHash<QString, QList<qsizetype>> itemsOfPage;
+    QHash<QString, QStringList> keysOfPage;
+    // Each item's part of its page's inputs (RibbonManager::pageInputs).
+    QStringList itemInputs;
 };
 
 const TableNames& tableNames()
@@ -216,6 +224,35 @@ const TableNames& tableNames()
         for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
             made.itemSection.append(QString::fromLatin1(item->section));
             made.specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+            made.itemInputs.append(QLatin1String("|i:") + QLatin1String(item->section)
+                                   + QLatin1Char(item->large ? 'L' : 'S') + QLatin1String(item->spec));
+        }
+        QHash<QString, QSet<QString>> sectionNamesOfPage;
+        for (qsizetype i = 0; i < made.sectionPage.size(); ++i) {
+            const QString& page = made.sectionPage.at(i);
+            made.sectionsOfPage[page].append(i);
+            sectionNamesOfPage[page].insert(made.sectionName.at(i));
+        }
+        for (auto page = sectionNamesOfPage.cbegin(); page != sectionNamesOfPage.cend(); ++page) {
+            QList<qsizetype>& items = made.itemsOfPage[page.key()];
+            QStringList& keys = made.keysOfPage[page.key()];
+            QSet<QString> seen;
+            const auto take = [&keys, &seen](const QString& key) {
+                if (!key.isEmpty() && !seen.contains(key)) {
+                    seen.insert(key);
+                    keys.append(key);
+                }
+            };
+            for (const qsizetype section : made.sectionsOfPage.value(page.key()))
+                take(made.sectionLauncher.at(section));
+            for (qsizetype i = 0; i < made.itemSection.size(); ++i) {
+                if (!page->contains(made.itemSection.at(i)))
+                    continue;
+                items.append(i);
+                take(made.specs.at(i).head);
+                for (const QString& token : made.specs.at(i).tokens)
+                    take(token);
+            }
         }
         return made;
     }();
@@ -356,7 +393,8 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         ribbon->setQuickToolbar(quick);
     }
 
-    // 8-9: the pages.
+    // 8-9: the pages, their tabs measured once at the end.
+    ribbon->holdTabLayout(true);
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         if (!anyFeatureEnabled(page->features))
             continue;
@@ -380,6 +418,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
             break;
         }
     }
+    ribbon->holdTabLayout(false);
     ribbon->createHideShowButton();
 
     // 10-12: the sections and their items. Contextual pages that can wait
@@ -472,21 +511,15 @@ RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const
             return;
         keys.insert(key, from ? from->value(key) : KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
     };
+    // The specs are the tables' own (tableNames().specs), whose keys are
+    // listed by page once per process.
+    Q_UNUSED(specs);
     const TableNames& names = tableNames();
-    QSet<QString> takenSections;
-    for (qsizetype i = 0; i < names.sectionPage.size(); ++i) {
-        if (!takesPage(names.sectionPage.at(i)))
+    for (auto page = names.keysOfPage.cbegin(); page != names.keysOfPage.cend(); ++page) {
+        if (!takesPage(page.key()))
             continue;
-        takenSections.insert(names.sectionName.at(i));
-        take(names.sectionLauncher.at(i));
-    }
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!takenSections.contains(names.itemSection.at(item - ribbonItemDefs)))
-            continue;
-        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
-        take(spec.head);
-        for (const QString& token : spec.tokens)
-            take(token);
+        for (const QString& key : page.value())
+            take(key);
     }
     return keys;
 }
@@ -551,9 +584,9 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
     };
     const TableNames& names = tableNames();
     QSet<QString> sections;
-    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        const qsizetype index = def - ribbonSectionDefs;
-        if (names.sectionPage.at(index) != page || !anyFeatureEnabled(def->features))
+    for (const qsizetype index : names.sectionsOfPage.value(page)) {
+        const RibbonSectionDef* def = ribbonSectionDefs + index;
+        if (!anyFeatureEnabled(def->features))
             continue;
         sections.insert(names.sectionName.at(index));
         inputs += QLatin1String("|s:") + names.sectionName.at(index) + QLatin1Char(':');
@@ -562,12 +595,12 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
         if (def->launcher[0] && !addKey(names.sectionLauncher.at(index)))
             return {};
     }
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!sections.contains(names.itemSection.at(item - ribbonItemDefs)) || !allFeaturesEnabled(item->features))
+    for (const qsizetype index : names.itemsOfPage.value(page)) {
+        const RibbonItemDef* item = ribbonItemDefs + index;
+        if (!sections.contains(names.itemSection.at(index)) || !allFeaturesEnabled(item->features))
             continue;
-        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
-        inputs += QLatin1String("|i:") + QLatin1String(item->section) + QLatin1Char(item->large ? 'L' : 'S')
-            + QLatin1String(item->spec);
+        const RibbonSpec& spec = specs.at(index);
+        inputs += names.itemInputs.at(index);
         QStringList itemKeys = spec.tokens;
         if (spec.form == RibbonSpec::Menu)
             itemKeys.prepend(spec.head);
