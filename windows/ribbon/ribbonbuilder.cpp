@@ -313,8 +313,8 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         QStringLiteral("QToolBar { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1));
     m_widgets->quickToolbar =
         qobject_cast<RibbonLib::RibbonQuickToolbar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonQuickToolsKey, window));
-    if (m_widgets->quickToolbar)
-        m_widgets->quickToolbar->setStyleSheet(toolBarStyle);
+    // The quick tool bar has the same bar rule in its own sheet, with its
+    // buttons' rules.
     m_widgets->ribbonToolBar =
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
