@@ -212,13 +212,13 @@ void Ribbon::setPageFiller(const QString& pageName, std::function<void()> filler
 }
 
 void Ribbon::setWaitingPage(const QString& pageName, const QSize& hint, const QSize& minimumHint,
-                            std::function<void()> filler)
+                            std::function<void()> filler, const QString& environment)
 {
     RibbonPage* page = pageByName(pageName);
     if (!filler || !page || page->isContextual())
         return;
     m_pageFillers.insert(pageName, std::move(filler));
-    page->waitWithHints(hint, minimumHint, [this, pageName] { fillPage(pageName); });
+    page->waitWithHints(hint, minimumHint, [this, pageName] { fillPage(pageName); }, environment);
 }
 
 void Ribbon::fillPage(const QString& pageName) const

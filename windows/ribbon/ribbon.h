@@ -48,8 +48,9 @@ public:
     // A permanent page that waits like that stays a tab: until it is filled
     // it answers the given hints (those of a page filled from the same
     // inputs), so the ribbon measures the same.
+    // The environment as for RibbonPage::waitWithHints.
     void setWaitingPage(const QString& pageName, const QSize& hint, const QSize& minimumHint,
-                        std::function<void()> filler);
+                        std::function<void()> filler, const QString& environment = QString());
     // Runs a waiting page's filler now; nothing for a filled page.
     void fillPage(const QString& pageName) const;
     void setQuickToolbar(QObject* quickToolbar);

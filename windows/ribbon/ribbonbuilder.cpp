@@ -156,6 +156,32 @@ bool isActionKind(int kind)
     return kind == Kind::PlainAction || kind == Kind::ColorAction || kind == Kind::TextColorAction;
 }
 
+// Puts a widget made inside a tool bar into that bar without moving it (the
+// bar asks the action for its widget; a widget of another parent is not
+// given). Owned by the action from then on, as addWidget's widget is.
+class WidgetInPlaceAction : public QWidgetAction
+{
+public:
+    WidgetInPlaceAction(QWidget* widget, QObject* parent)
+        : QWidgetAction(parent)
+        , m_widget(widget)
+    {
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        if (!m_widget || m_widget->parentWidget() != parent)
+            return nullptr;
+        QWidget* widget = m_widget;
+        m_widget = nullptr;
+        return widget;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
 // The hints of filled permanent pages by the text of their inputs
 // (RibbonManager::pageInputs), for the pages of later windows that wait.
 // A text that once gave two different hints never lets a page wait.
@@ -309,8 +335,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     }
 
     // 1-3: the style and the two tool bars.
-    const QString toolBarStyle =
-        QStringLiteral("QToolBar { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1));
+    const QString toolBarStyle = RibbonLib::ribbonToolBarStyleSheet();
     m_widgets->quickToolbar =
         qobject_cast<RibbonLib::RibbonQuickToolbar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonQuickToolsKey, window));
     // The quick tool bar has the same bar rule in its own sheet, with its
@@ -319,18 +344,21 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
     // 4: the ribbon.
-    // Made without a parent when the tool bar takes it: the bar's addWidget
-    // parks it without a parent before taking it, and each parent it passes
-    // restyles it.
+    // Made in the tool bar that takes it, and taken as it is: the bar's
+    // addWidget would take it out of the bar and put it back, and each move
+    // styles a widget with a sheet of its own again, children included.
+    RibbonLib::RibbonToolBar* ribbonBar = m_widgets->ribbonToolBar;
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
                                          namedIcon("monoribbonsectionsettings"),
-                                         m_widgets->ribbonToolBar ? nullptr : window);
+                                         ribbonBar ? static_cast<QWidget*>(ribbonBar) : window);
     m_widgets->ribbon = ribbon;
-    if (m_widgets->ribbonToolBar) {
-        // The sheet first: set on the bar after the ribbon went in, it
-        // restyles the ribbon's widgets once more.
-        m_widgets->ribbonToolBar->setStyleSheet(toolBarStyle);
-        m_widgets->ribbonToolBar->addWidget(ribbon);
+    if (ribbonBar) {
+        // The sheet before the ribbon went in (the bar's maker gives it).
+        if (ribbonBar->styleSheet() != toolBarStyle)
+            ribbonBar->setStyleSheet(toolBarStyle);
+        // As addWidget leaves it: hidden until the bar lays it out.
+        ribbon->hide();
+        ribbonBar->addAction(new WidgetInPlaceAction(ribbon, ribbonBar));
     }
     if (auto* programWindow = qobject_cast<OrbelWidgets::MainWindow*>(window)) {
         connect(programWindow, &OrbelWidgets::MainWindow::paletteChanged, ribbon,
@@ -338,7 +366,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     }
 
     // 5: the ribbon goes above the other tool bars of the top area.
-    if (QToolBar* ribbonBar = m_widgets->ribbonToolBar) {
+    if (ribbonBar) {
         const auto toolBars = window->findChildren<QToolBar*>();
         for (QToolBar* bar : toolBars) {
             if (bar != ribbonBar && window->toolBarArea(bar) == Qt::TopToolBarArea) {
@@ -429,9 +457,13 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // same inputs told their hints before (most of a window's cost is
     // styling and measuring the widgets of pages nobody looks at yet).
     QHash<QString, QString> inputsOfPage;
+    QHash<QString, QString> environmentOfPage;
     QHash<QString, KnownHints> waiting;
-    // What the registry holds for every key of the tables, read once.
-    const KeyTable allKeys = keyTable([](const QString&) { return true; }, specs);
+    // What the registry holds for every key of the tables, read once; the
+    // pages filled later take theirs from it when they fill.
+    const auto sharedKeys =
+        std::make_shared<const KeyTable>(keyTable([](const QString&) { return true; }, specs));
+    const KeyTable& allKeys = *sharedKeys;
 
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         const QString key = QString::fromLatin1(page->key);
@@ -443,6 +475,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         if (inputs.isEmpty())
             continue;
         inputsOfPage.insert(key, inputs);
+        environmentOfPage.insert(key, pageEnvironment);
         const KnownHints known = knownPageHints().value(inputs, KnownHints{{}, {}, false});
         if (s_fillPagesLate && known.steady)
             waiting.insert(key, known);
@@ -463,36 +496,37 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        const KeyTable keys = keyTable(only, specs, &allKeys);
         // The actions that changed while the page waited: a button made at
         // once would have followed each change.
         const auto changed = std::make_shared<QSet<const QAction*>>();
         // The menu entries were renamed above, at their place in the order.
-        ribbon->setWaitingPage(page, it->hint, it->minimum,
-                               [guard, guardedRibbon, only, specs, keys, page, texts = madeTexts.value(page), changed] {
-                                   if (!guard || !guardedRibbon)
-                                       return;
-                                   guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
-                                   RibbonLib::RibbonPage* filled = guardedRibbon->pageByName(page);
-                                   keepKeyTexts(filled, texts);
-                                   followChanges(filled, *changed);
-                               });
-        fillOnActionChange(ribbon, page, keys, changed, true);
+        ribbon->setWaitingPage(
+            page, it->hint, it->minimum,
+            [guard, guardedRibbon, only, specs, sharedKeys, page, texts = madeTexts.value(page), changed] {
+                if (!guard || !guardedRibbon)
+                    return;
+                guard->buildSections(guardedRibbon, only, guard->keyTable(only, specs, sharedKeys.get()), specs, {},
+                                     false);
+                RibbonLib::RibbonPage* filled = guardedRibbon->pageByName(page);
+                keepKeyTexts(filled, texts);
+                followChanges(filled, *changed);
+            },
+            environmentOfPage.value(page));
+        fillOnActionChange(ribbon, page, allKeys, changed, true);
     }
     for (const QString& page : late) {
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        const KeyTable keys = keyTable(only, specs, &allKeys);
         const auto changed = std::make_shared<QSet<const QAction*>>();
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys, page, changed] {
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, sharedKeys, page, changed] {
             if (!guard || !guardedRibbon)
                 return;
-            guard->buildSections(guardedRibbon, only, keys, specs);
+            guard->buildSections(guardedRibbon, only, guard->keyTable(only, specs, sharedKeys.get()), specs);
             followChanges(guardedRibbon->pageByName(page), *changed);
         });
         // Out of the tab bar until filled, so its hints do not count yet.
-        fillOnActionChange(ribbon, page, keys, changed, false);
+        fillOnActionChange(ribbon, page, allKeys, changed, false);
     }
 }
 
@@ -612,13 +646,14 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
     return inputs;
 }
 
-void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys,
+void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& allKeys,
                                        const std::shared_ptr<QSet<const QAction*>>& changed,
                                        bool fillOnHintChange) const
 {
     RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
-    for (const KeyEntry& entry : keys) {
-        auto* action = qobject_cast<QAction*>(entry.object);
+    // The page's own keys, as keyTable would take them for this page alone.
+    for (const QString& key : tableNames().keysOfPage.value(page)) {
+        auto* action = qobject_cast<QAction*>(allKeys.value(key).object);
         if (!action)
             continue;
         const QString text = action->text();

@@ -8,6 +8,7 @@
 #include "model/programoptions.h"
 #include "widgets/links/linkopening.h"
 #include "windows/ribbon/ribbonbutton.h"
+#include "windows/ribbon/ribbontoolbar.h"
 #include "windows/windowslog.h"
 
 #include <QAction>
@@ -95,8 +96,7 @@ RibbonQuickToolbar::RibbonQuickToolbar(QWidget* parent, QObject* mainWindow)
     setIconSize(QSize(24, 24));
     // The buttons' looks live in the bar's sheet: one sheet parsed once
     // instead of one per button, parsed again each time the bar takes it.
-    setStyleSheet(QStringLiteral("QToolBar { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1))
-                  + quickToolbarStyleRules());
+    setStyleSheet(ribbonToolBarStyleSheet() + quickToolbarStyleRules());
     if (auto* options = Document::programOptions()) {
         connect(options->signaller(), &OptionsUI::OptionsSignaller::showRibbonChanged, this,
                 &RibbonQuickToolbar::onShowRibbonChanged);
