@@ -485,8 +485,9 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     };
     const PageTest waits = [&waiting](const QString& page) { return waiting.contains(page); };
     TextsOfPages madeTexts;
-    buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs, &allKeys),
-                  specs, waits, true, &madeTexts);
+    // The table of all keys serves as the pages' own: this build looks up
+    // only keys of the pages it fills or renames for.
+    buildSections(ribbon, now, allKeys, specs, waits, true, &madeTexts);
     for (auto it = inputsOfPage.cbegin(); it != inputsOfPage.cend(); ++it) {
         if (!waiting.contains(it.key()))
             rememberPageHints(it.value(), ribbon->pageByName(it.key()));
@@ -605,11 +606,13 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
 {
     QString inputs = environment;
     const auto addKey = [&inputs, &keys](const QString& key) {
-        const KeyEntry entry = keys.value(key);
-        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(entry.kind);
-        if (!entry.object)
+        const auto found = keys.constFind(key);
+        const int kind = found == keys.cend() ? 0 : found->kind;
+        QObject* object = found == keys.cend() ? nullptr : found->object.data();
+        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(kind);
+        if (!object)
             return true;
-        auto* action = qobject_cast<QAction*>(entry.object.data());
+        auto* action = qobject_cast<QAction*>(object);
         if (!action)
             return false;
         inputs += QLatin1Char(':') + action->text() + QLatin1Char(action->icon().isNull() ? '0' : '1')
