@@ -186,6 +186,7 @@ private slots:
     void fitSectionsCollapsesFromTheRight();
     void darkPaletteInvertsIconsAndRestylesTabs();
     void pageNamesDecideLayoutAndLastMainPage();
+    void tabsAddedWhileHeldMeasureAsAddedOneByOne();
     void contextualPagesComeAndGo();
     void pageHintsFollowChanges_data();
     void pageHintsFollowChanges();
@@ -801,6 +802,44 @@ void TestRibbonWidgets::sharedStyleLooksLikeSheetsOfTheirOwn()
     const QWidget* hovered = shared.sectionByName(QStringLiteral("first"))->items().first();
     const QPoint corner = hovered->mapTo(&shared, QPoint(1, 1));
     QCOMPARE(sharedImage.pixelColor(corner), QColor(Orbel::UIUtil::themeColorName(4)));
+}
+
+// Pages added while the ribbon holds its tab layout: once let go, the tab
+// bar measures and draws as when each page was measured at its insert.
+void TestRibbonWidgets::tabsAddedWhileHeldMeasureAsAddedOneByOne()
+{
+    Ribbon held(QIcon(), QIcon(), colourIcon(Qt::black), nullptr);
+    Ribbon oneByOne(QIcon(), QIcon(), colourIcon(Qt::black), nullptr);
+    const QStringList titles = {QStringLiteral("&Home"), QStringLiteral("&Idea"),
+                                QStringLiteral("A much longer &page title"), QStringLiteral("La&yers"),
+                                QStringLiteral("&X")};
+    held.holdTabLayout(true);
+    for (Ribbon* ribbon : { &held, &oneByOne }) {
+        for (const QString& title : titles)
+            ribbon->addPage(title.toLower().remove(QLatin1Char('&')), title, false);
+        // A contextual page stays out of the tab bar until shown.
+        ribbon->addPage(QStringLiteral("text"), QStringLiteral("T&ext"), true);
+    }
+    // Asked while held, the bar answers a layout of empty tabs; letting go
+    // measures them all.
+    QVERIFY(held.tabBar()->tabRect(2).width() < oneByOne.tabBar()->tabRect(2).width());
+    held.holdTabLayout(false);
+    QCOMPARE(held.tabBar()->count(), titles.size());
+    QCOMPARE(held.tabBar()->sizeHint(), oneByOne.tabBar()->sizeHint());
+    QCOMPARE(held.tabBar()->minimumSizeHint(), oneByOne.tabBar()->minimumSizeHint());
+    QCOMPARE(held.sizeHint(), oneByOne.sizeHint());
+    for (Ribbon* ribbon : { &held, &oneByOne }) {
+        ribbon->createHideShowButton();
+        ribbon->resize(700, 120);
+        ribbon->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ribbon));
+        ribbon->showPage(QStringLiteral("text"));
+    }
+    QCOMPARE(held.tabBar()->count(), oneByOne.tabBar()->count());
+    for (int i = 0; i < held.tabBar()->count(); ++i)
+        QCOMPARE(held.tabBar()->tabRect(i), oneByOne.tabBar()->tabRect(i));
+    QVERIFY(held.tabBar()->tabRect(2).width() > held.tabBar()->tabRect(4).width());
+    QVERIFY(held.grab().toImage() == oneByOne.grab().toImage());
 }
 
 void TestRibbonWidgets::quickToolbarButtons()

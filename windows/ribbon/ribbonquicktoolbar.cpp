@@ -48,7 +48,15 @@ QString rulesOfLook(QString ownSheet, const char* look)
                                 .arg(QLatin1String(look)));
 }
 
-QString menuButtonSheet(bool split)
+} // namespace
+
+QString quickButtonStyleSheet()
+{
+    return QStringLiteral("QToolButton { border: none; }QToolButton:hover{ border: 1px solid %1;}")
+        .arg(UIUtil::themeColorName(24));
+}
+
+QString quickMenuButtonStyleSheet(bool split)
 {
     QString style = QStringLiteral("QToolButton{color:%1; border: none; padding-right: 10px;}"
                                    "QToolButton:hover{ border: 1px solid %2;}"
@@ -68,23 +76,11 @@ QString menuButtonSheet(bool split)
     return style;
 }
 
-} // namespace
-
-QString quickButtonStyleSheet()
-{
-    return QStringLiteral("QToolButton { border: none; }QToolButton:hover{ border: 1px solid %1;}")
-        .arg(UIUtil::themeColorName(24));
-}
-
-QString quickMenuButtonStyleSheet(bool split)
-{
-    return menuButtonSheet(split);
-}
-
 QString quickToolbarStyleRules()
 {
-    return rulesOfLook(quickButtonStyleSheet(), PlainLook) + rulesOfLook(menuButtonSheet(true), SplitMenuLook)
-        + rulesOfLook(menuButtonSheet(false), InstantMenuLook)
+    return rulesOfLook(quickButtonStyleSheet(), PlainLook)
+        + rulesOfLook(quickMenuButtonStyleSheet(true), SplitMenuLook)
+        + rulesOfLook(quickMenuButtonStyleSheet(false), InstantMenuLook)
         + QStringLiteral("QWidget#%1 { background-color: #000000; }").arg(spacerName());
 }
 
