@@ -338,8 +338,12 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     const QString toolBarStyle = RibbonLib::ribbonToolBarStyleSheet();
     m_widgets->quickToolbar =
         qobject_cast<RibbonLib::RibbonQuickToolbar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonQuickToolsKey, window));
-    // The quick tool bar has the same bar rule in its own sheet, with its
-    // buttons' rules.
+    // The quick buttons' looks live in the bar's sheet: one sheet parsed
+    // once instead of one per button, parsed again each time the bar takes
+    // it. Set once the bar is shown, as the bar's own rule always was: its
+    // margins stay those the window's style gave it then.
+    if (m_widgets->quickToolbar)
+        m_widgets->quickToolbar->setStyleSheet(toolBarStyle + RibbonLib::quickToolbarStyleRules());
     m_widgets->ribbonToolBar =
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
@@ -348,14 +352,15 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // addWidget would take it out of the bar and put it back, and each move
     // styles a widget with a sheet of its own again, children included.
     RibbonLib::RibbonToolBar* ribbonBar = m_widgets->ribbonToolBar;
+    // The bar's sheet first (once the bar is shown, as always: its margins
+    // stay the window style's), so the ribbon is not styled again for it.
+    if (ribbonBar)
+        ribbonBar->setStyleSheet(toolBarStyle);
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
                                          namedIcon("monoribbonsectionsettings"),
                                          ribbonBar ? static_cast<QWidget*>(ribbonBar) : window);
     m_widgets->ribbon = ribbon;
     if (ribbonBar) {
-        // The sheet before the ribbon went in (the bar's maker gives it).
-        if (ribbonBar->styleSheet() != toolBarStyle)
-            ribbonBar->setStyleSheet(toolBarStyle);
         // As addWidget leaves it: hidden until the bar lays it out.
         ribbon->hide();
         ribbonBar->addAction(new WidgetInPlaceAction(ribbon, ribbonBar));

@@ -124,9 +124,6 @@ QToolBar* RibbonManager::createToolBar(int key, QWidget* parent)
             customize = qobject_cast<QAction*>(
                 container()->uiWidgetRegistry()->widgetByKey(QStringLiteral("optionscustomizeribbon")));
         auto* bar = new RibbonLib::RibbonToolBar(parent, customize);
-        // Its sheet from the start: set once the bar is shown or holds the
-        // ribbon, it would restyle them.
-        bar->setStyleSheet(RibbonLib::ribbonToolBarStyleSheet());
         bar->setMovable(false);
         bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         bar->setMouseTracking(true);

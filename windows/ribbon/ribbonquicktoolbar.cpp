@@ -8,7 +8,6 @@
 #include "model/programoptions.h"
 #include "widgets/links/linkopening.h"
 #include "windows/ribbon/ribbonbutton.h"
-#include "windows/ribbon/ribbontoolbar.h"
 #include "windows/windowslog.h"
 
 #include <QAction>
@@ -90,9 +89,6 @@ RibbonQuickToolbar::RibbonQuickToolbar(QWidget* parent, QObject* mainWindow)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setIconSize(QSize(24, 24));
-    // The buttons' looks live in the bar's sheet: one sheet parsed once
-    // instead of one per button, parsed again each time the bar takes it.
-    setStyleSheet(ribbonToolBarStyleSheet() + quickToolbarStyleRules());
     if (auto* options = Document::programOptions()) {
         connect(options->signaller(), &OptionsUI::OptionsSignaller::showRibbonChanged, this,
                 &RibbonQuickToolbar::onShowRibbonChanged);
