@@ -185,7 +185,10 @@ void DocWindowManager::createActions(int pass, QMainWindow* window)
         for (const char* key :
              {"mindmapview", "textview", "splitviewhormt", "splitviewhortm", "splitviewvermt", "splitviewvertm"}) {
             if (QAction* action = command(QString::fromLatin1(key))) {
-                auto* button = new UIUtil::ActionStatusBarButton(action, statusBar);
+                // Made in its group: moved there later, its own sheet would
+                // style it once more.
+                QWidget* group = statusBar->group(statusBarGroup);
+                auto* button = new UIUtil::ActionStatusBarButton(action, group ? group : statusBar);
                 // The buttons mirror commands that go with destroyActions.
                 connect(action, &QObject::destroyed, button, &QObject::deleteLater);
                 statusBar->addWidgetToGroup(button, statusBarGroup);

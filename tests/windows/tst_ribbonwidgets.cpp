@@ -186,12 +186,14 @@ private slots:
     void fitSectionsCollapsesFromTheRight();
     void darkPaletteInvertsIconsAndRestylesTabs();
     void pageNamesDecideLayoutAndLastMainPage();
+    void tabsAddedWhileHeldMeasureAsAddedOneByOne();
     void contextualPagesComeAndGo();
     void pageHintsFollowChanges_data();
     void pageHintsFollowChanges();
     void sharedStyleLooksLikeSheetsOfTheirOwn();
 
     void quickToolbarButtons();
+    void quickToolbarLooksLikeSheetsOfTheirOwn();
     void quickToolbarHomeAndHelp();
     void ribbonToolBarContextMenu();
 
@@ -802,6 +804,44 @@ void TestRibbonWidgets::sharedStyleLooksLikeSheetsOfTheirOwn()
     QCOMPARE(sharedImage.pixelColor(corner), QColor(Orbel::UIUtil::themeColorName(4)));
 }
 
+// Pages added while the ribbon holds its tab layout: once let go, the tab
+// bar measures and draws as when each page was measured at its insert.
+void TestRibbonWidgets::tabsAddedWhileHeldMeasureAsAddedOneByOne()
+{
+    Ribbon held(QIcon(), QIcon(), colourIcon(Qt::black), nullptr);
+    Ribbon oneByOne(QIcon(), QIcon(), colourIcon(Qt::black), nullptr);
+    const QStringList titles = {QStringLiteral("&Home"), QStringLiteral("&Idea"),
+                                QStringLiteral("A much longer &page title"), QStringLiteral("La&yers"),
+                                QStringLiteral("&X")};
+    held.holdTabLayout(true);
+    for (Ribbon* ribbon : { &held, &oneByOne }) {
+        for (const QString& title : titles)
+            ribbon->addPage(title.toLower().remove(QLatin1Char('&')), title, false);
+        // A contextual page stays out of the tab bar until shown.
+        ribbon->addPage(QStringLiteral("text"), QStringLiteral("T&ext"), true);
+    }
+    // Asked while held, the bar answers a layout of empty tabs; letting go
+    // measures them all.
+    QVERIFY(held.tabBar()->tabRect(2).width() < oneByOne.tabBar()->tabRect(2).width());
+    held.holdTabLayout(false);
+    QCOMPARE(held.tabBar()->count(), titles.size());
+    QCOMPARE(held.tabBar()->sizeHint(), oneByOne.tabBar()->sizeHint());
+    QCOMPARE(held.tabBar()->minimumSizeHint(), oneByOne.tabBar()->minimumSizeHint());
+    QCOMPARE(held.sizeHint(), oneByOne.sizeHint());
+    for (Ribbon* ribbon : { &held, &oneByOne }) {
+        ribbon->createHideShowButton();
+        ribbon->resize(700, 120);
+        ribbon->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ribbon));
+        ribbon->showPage(QStringLiteral("text"));
+    }
+    QCOMPARE(held.tabBar()->count(), oneByOne.tabBar()->count());
+    for (int i = 0; i < held.tabBar()->count(); ++i)
+        QCOMPARE(held.tabBar()->tabRect(i), oneByOne.tabBar()->tabRect(i));
+    QVERIFY(held.tabBar()->tabRect(2).width() > held.tabBar()->tabRect(4).width());
+    QVERIFY(held.grab().toImage() == oneByOne.grab().toImage());
+}
+
 void TestRibbonWidgets::quickToolbarButtons()
 {
     Orbel::Test::PlainMainWindow window;
@@ -847,6 +887,85 @@ void TestRibbonWidgets::quickToolbarButtons()
     QVERIFY(bar->helpButton());
     QVERIFY(bar->helpButton()->x() > printButton->x());
     QVERIFY(laterButton->x() > bar->helpButton()->x());
+}
+
+// The quick buttons and the spacer take their looks from the bar's one
+// sheet; drawn and sized exactly as with a sheet of their own each, also
+// hovered.
+void TestRibbonWidgets::quickToolbarLooksLikeSheetsOfTheirOwn()
+{
+    const QString barSheet = QStringLiteral("QToolBar { background-color: #202020; border: none; }");
+    struct Bar
+    {
+        Orbel::Test::PlainMainWindow window;
+        RibbonQuickToolbar* bar = nullptr;
+        QMenu saveMenu;
+        QMenu printMenu;
+    };
+    Bar shared;
+    Bar own;
+    for (Bar* b : { &shared, &own }) {
+        b->bar = new RibbonQuickToolbar(&b->window, &b->window);
+        b->window.addToolBar(b->bar);
+        b->bar->setStyleSheet(barSheet + Orbel::RibbonLib::quickToolbarStyleRules());
+        const auto action = [b](const QColor& colour, const QString& text) {
+            return new QAction(colourIcon(colour), text, &b->window);
+        };
+        b->bar->addActionButton(action(Qt::red, QStringLiteral("&Undo")), QStringLiteral("monodarkundo"));
+        auto* save = action(Qt::green, QStringLiteral("&Save"));
+        b->saveMenu.addAction(save);
+        b->bar->addMenuButton(&b->saveMenu, save, QStringLiteral("monodarksavefile"), save->text(), true);
+        auto* print = action(Qt::blue, QStringLiteral("&Print"));
+        b->printMenu.addAction(print);
+        b->bar->addMenuButton(&b->printMenu, print, QStringLiteral("monodarkprintpreview"), print->text(), false);
+        b->bar->addHomeButton(nullptr, {});
+        b->bar->addSpacerAndHelpButton();
+    }
+    // The old form: the bar's own rule only, a sheet on every button and
+    // on the spacer.
+    own.bar->setStyleSheet(barSheet);
+    int looks = 0;
+    for (RibbonButton* button : own.bar->findChildren<RibbonButton*>()) {
+        button->setStyleSheet(!button->menu() ? Orbel::RibbonLib::quickButtonStyleSheet()
+                                              : Orbel::RibbonLib::quickMenuButtonStyleSheet(
+                                                  button->popupMode() == QToolButton::MenuButtonPopup));
+        ++looks;
+    }
+    QCOMPARE(looks, 5);
+    QWidget* ownSpacer = own.bar->findChild<QWidget*>(QStringLiteral("ribbonQuickSpacer"));
+    QVERIFY(ownSpacer);
+    ownSpacer->setStyleSheet(QStringLiteral("QWidget { background-color: #000000; }"));
+
+    for (Bar* b : { &shared, &own }) {
+        // The spacer has no height of its own; given some, it shows its colour.
+        b->bar->findChild<QWidget*>(QStringLiteral("ribbonQuickSpacer"))->setMinimumHeight(6);
+        b->window.resize(500, 120);
+        b->window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b->window));
+        // The mouse over the undo button and the split menu button.
+        const auto buttons = b->bar->findChildren<RibbonButton*>();
+        buttons.at(0)->setAttribute(Qt::WA_UnderMouse);
+        buttons.at(1)->setAttribute(Qt::WA_UnderMouse);
+    }
+    const auto sharedButtons = shared.bar->findChildren<RibbonButton*>();
+    const auto ownButtons = own.bar->findChildren<RibbonButton*>();
+    for (qsizetype i = 0; i < sharedButtons.size(); ++i) {
+        QVERIFY(sharedButtons[i]->styleSheet().isEmpty());
+        QCOMPARE(sharedButtons[i]->sizeHint(), ownButtons[i]->sizeHint());
+        QCOMPARE(sharedButtons[i]->geometry(), ownButtons[i]->geometry());
+    }
+    QCOMPARE(shared.bar->sizeHint(), own.bar->sizeHint());
+    const QImage sharedImage = shared.bar->grab().toImage();
+    const QImage ownImage = own.bar->grab().toImage();
+    QCOMPARE(sharedImage.size(), ownImage.size());
+    QVERIFY(sharedImage == ownImage);
+    // The images show the looks: the hovered border and the black spacer.
+    const QWidget* undo = sharedButtons.at(0);
+    QCOMPARE(sharedImage.pixelColor(undo->mapTo(shared.bar, QPoint(0, undo->height() / 2))),
+             QColor(Orbel::UIUtil::themeColorName(24)));
+    const QWidget* spacer = shared.bar->findChild<QWidget*>(QStringLiteral("ribbonQuickSpacer"));
+    QVERIFY(spacer && spacer->width() > 2);
+    QCOMPARE(sharedImage.pixelColor(spacer->mapTo(shared.bar, QPoint(1, spacer->height() / 2))), QColor(Qt::black));
 }
 
 void TestRibbonWidgets::quickToolbarHomeAndHelp()

@@ -35,6 +35,40 @@ bool isContentPage(const QString& name)
     return name == QLatin1String("text") || name == QLatin1String("table") || name == QLatin1String("image");
 }
 
+// The ribbon's tab bar. Qt lays every tab out again on each insert (it looks
+// for the tab under the mouse), so adding n pages measured n²/2 tabs. While
+// the ribbon holds its tab layout the bar answers empty tab sizes; letting go
+// marks the layout for a full measurement at its next use.
+class RibbonTabBar : public QTabBar
+{
+public:
+    explicit RibbonTabBar(QWidget* parent)
+        : QTabBar(parent)
+    {
+    }
+
+    void holdLayout(bool hold)
+    {
+        if (m_holding == hold)
+            return;
+        m_holding = hold;
+        // An invalid size keeps the style's icon size and marks the tabs'
+        // layout dirty.
+        if (!hold)
+            setIconSize(QSize());
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override { return m_holding ? QSize() : QTabBar::tabSizeHint(index); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return m_holding ? QSize() : QTabBar::minimumTabSizeHint(index);
+    }
+
+private:
+    bool m_holding = false;
+};
+
 } // namespace
 
 Ribbon::Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& sectionOptionsIcon, QWidget* parent)
@@ -43,6 +77,12 @@ Ribbon::Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& 
     , m_expandIcon(expandIcon)
     , m_sectionOptionsIcon(sectionOptionsIcon)
 {
+    // As the tab widget's own bar: same object name, no base drawn.
+    auto* bar = new RibbonTabBar(this);
+    bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
+    bar->setDrawBase(false);
+    setTabBar(bar);
+
     connect(this, &QTabWidget::tabBarClicked, this, &Ribbon::showRibbon);
     connect(this, &QTabWidget::currentChanged, this, &Ribbon::handleCurrentIndexChanged);
 
@@ -159,6 +199,12 @@ RibbonSection* Ribbon::addSection(const QString& pageName, const QString& sectio
     return section;
 }
 
+void Ribbon::holdTabLayout(bool hold)
+{
+    if (auto* bar = dynamic_cast<RibbonTabBar*>(tabBar()))
+        bar->holdLayout(hold);
+}
+
 void Ribbon::setPageFiller(const QString& pageName, std::function<void()> filler)
 {
     if (filler && m_pagesByName.contains(pageName))
@@ -166,13 +212,13 @@ void Ribbon::setPageFiller(const QString& pageName, std::function<void()> filler
 }
 
 void Ribbon::setWaitingPage(const QString& pageName, const QSize& hint, const QSize& minimumHint,
-                            std::function<void()> filler)
+                            std::function<void()> filler, const QString& environment)
 {
     RibbonPage* page = pageByName(pageName);
     if (!filler || !page || page->isContextual())
         return;
     m_pageFillers.insert(pageName, std::move(filler));
-    page->waitWithHints(hint, minimumHint, [this, pageName] { fillPage(pageName); });
+    page->waitWithHints(hint, minimumHint, [this, pageName] { fillPage(pageName); }, environment);
 }
 
 void Ribbon::fillPage(const QString& pageName) const

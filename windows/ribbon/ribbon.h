@@ -35,6 +35,9 @@ public:
     // while the receiver lives.
     RibbonPage* addPage(const QString& name, const QString& title, bool contextual, QObject* receiver = nullptr,
                         std::function<void()> onLayoutTabSelected = {});
+    // While held, adding pages does not measure the tabs; the bar measures
+    // them all once at its next use after letting go.
+    void holdTabLayout(bool hold);
     RibbonSection* addSection(const QString& pageName, const QString& sectionName, const QString& title);
     // The sections and items of a contextual page may be made when the page
     // is first shown (or a section is looked for by a name the ribbon does
@@ -45,8 +48,9 @@ public:
     // A permanent page that waits like that stays a tab: until it is filled
     // it answers the given hints (those of a page filled from the same
     // inputs), so the ribbon measures the same.
+    // The environment as for RibbonPage::waitWithHints.
     void setWaitingPage(const QString& pageName, const QSize& hint, const QSize& minimumHint,
-                        std::function<void()> filler);
+                        std::function<void()> filler, const QString& environment = QString());
     // Runs a waiting page's filler now; nothing for a filled page.
     void fillPage(const QString& pageName) const;
     void setQuickToolbar(QObject* quickToolbar);

@@ -156,6 +156,32 @@ bool isActionKind(int kind)
     return kind == Kind::PlainAction || kind == Kind::ColorAction || kind == Kind::TextColorAction;
 }
 
+// Puts a widget made inside a tool bar into that bar without moving it (the
+// bar asks the action for its widget; a widget of another parent is not
+// given). Owned by the action from then on, as addWidget's widget is.
+class WidgetInPlaceAction : public QWidgetAction
+{
+public:
+    WidgetInPlaceAction(QWidget* widget, QObject* parent)
+        : QWidgetAction(parent)
+        , m_widget(widget)
+    {
+    }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override
+    {
+        if (!m_widget || m_widget->parentWidget() != parent)
+            return nullptr;
+        QWidget* widget = m_widget;
+        m_widget = nullptr;
+        return widget;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
 // The hints of filled permanent pages by the text of their inputs
 // (RibbonManager::pageInputs), for the pages of later windows that wait.
 // A text that once gave two different hints never lets a page wait.
@@ -202,6 +228,14 @@ struct TableNames
     QStringList sectionLauncher;
     QStringList itemSection;
     QList<RibbonSpec> specs;
+    // By page, in the tables' order: its sections, the items of those
+    // sections (by section key, as the builder finds them), and every key
+    // they name (launchers, menu heads, tokens), each once.
+    QHash<QString, QList<qsizetype>> sectionsOfPage;
+    QHash<QString, QList<qsizetype>> itemsOfPage;
+    QHash<QString, QStringList> keysOfPage;
+    // Each item's part of its page's inputs (RibbonManager::pageInputs).
+    QStringList itemInputs;
 };
 
 const TableNames& tableNames()
@@ -216,6 +250,35 @@ const TableNames& tableNames()
         for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
             made.itemSection.append(QString::fromLatin1(item->section));
             made.specs.append(parseRibbonSpec(QString::fromLatin1(item->spec)));
+            made.itemInputs.append(QLatin1String("|i:") + QLatin1String(item->section)
+                                   + QLatin1Char(item->large ? 'L' : 'S') + QLatin1String(item->spec));
+        }
+        QHash<QString, QSet<QString>> sectionNamesOfPage;
+        for (qsizetype i = 0; i < made.sectionPage.size(); ++i) {
+            const QString& page = made.sectionPage.at(i);
+            made.sectionsOfPage[page].append(i);
+            sectionNamesOfPage[page].insert(made.sectionName.at(i));
+        }
+        for (auto page = sectionNamesOfPage.cbegin(); page != sectionNamesOfPage.cend(); ++page) {
+            QList<qsizetype>& items = made.itemsOfPage[page.key()];
+            QStringList& keys = made.keysOfPage[page.key()];
+            QSet<QString> seen;
+            const auto take = [&keys, &seen](const QString& key) {
+                if (!key.isEmpty() && !seen.contains(key)) {
+                    seen.insert(key);
+                    keys.append(key);
+                }
+            };
+            for (const qsizetype section : made.sectionsOfPage.value(page.key()))
+                take(made.sectionLauncher.at(section));
+            for (qsizetype i = 0; i < made.itemSection.size(); ++i) {
+                if (!page->contains(made.itemSection.at(i)))
+                    continue;
+                items.append(i);
+                take(made.specs.at(i).head);
+                for (const QString& token : made.specs.at(i).tokens)
+                    take(token);
+            }
         }
         return made;
     }();
@@ -272,28 +335,35 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     }
 
     // 1-3: the style and the two tool bars.
-    const QString toolBarStyle =
-        QStringLiteral("QToolBar { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1));
+    const QString toolBarStyle = RibbonLib::ribbonToolBarStyleSheet();
     m_widgets->quickToolbar =
         qobject_cast<RibbonLib::RibbonQuickToolbar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonQuickToolsKey, window));
+    // The quick buttons' looks live in the bar's sheet: one sheet parsed
+    // once instead of one per button, parsed again each time the bar takes
+    // it. Set once the bar is shown, as the bar's own rule always was: its
+    // margins stay those the window's style gave it then.
     if (m_widgets->quickToolbar)
-        m_widgets->quickToolbar->setStyleSheet(toolBarStyle);
+        m_widgets->quickToolbar->setStyleSheet(toolBarStyle + RibbonLib::quickToolbarStyleRules());
     m_widgets->ribbonToolBar =
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
     // 4: the ribbon.
-    // Made without a parent when the tool bar takes it: the bar's addWidget
-    // parks it without a parent before taking it, and each parent it passes
-    // restyles it.
+    // Made in the tool bar that takes it, and taken as it is: the bar's
+    // addWidget would take it out of the bar and put it back, and each move
+    // styles a widget with a sheet of its own again, children included.
+    RibbonLib::RibbonToolBar* ribbonBar = m_widgets->ribbonToolBar;
+    // The bar's sheet first (once the bar is shown, as always: its margins
+    // stay the window style's), so the ribbon is not styled again for it.
+    if (ribbonBar)
+        ribbonBar->setStyleSheet(toolBarStyle);
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
                                          namedIcon("monoribbonsectionsettings"),
-                                         m_widgets->ribbonToolBar ? nullptr : window);
+                                         ribbonBar ? static_cast<QWidget*>(ribbonBar) : window);
     m_widgets->ribbon = ribbon;
-    if (m_widgets->ribbonToolBar) {
-        // The sheet first: set on the bar after the ribbon went in, it
-        // restyles the ribbon's widgets once more.
-        m_widgets->ribbonToolBar->setStyleSheet(toolBarStyle);
-        m_widgets->ribbonToolBar->addWidget(ribbon);
+    if (ribbonBar) {
+        // As addWidget leaves it: hidden until the bar lays it out.
+        ribbon->hide();
+        ribbonBar->addAction(new WidgetInPlaceAction(ribbon, ribbonBar));
     }
     if (auto* programWindow = qobject_cast<OrbelWidgets::MainWindow*>(window)) {
         connect(programWindow, &OrbelWidgets::MainWindow::paletteChanged, ribbon,
@@ -301,7 +371,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     }
 
     // 5: the ribbon goes above the other tool bars of the top area.
-    if (QToolBar* ribbonBar = m_widgets->ribbonToolBar) {
+    if (ribbonBar) {
         const auto toolBars = window->findChildren<QToolBar*>();
         for (QToolBar* bar : toolBars) {
             if (bar != ribbonBar && window->toolBarArea(bar) == Qt::TopToolBarArea) {
@@ -356,7 +426,8 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         ribbon->setQuickToolbar(quick);
     }
 
-    // 8-9: the pages.
+    // 8-9: the pages, their tabs measured once at the end.
+    ribbon->holdTabLayout(true);
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         if (!anyFeatureEnabled(page->features))
             continue;
@@ -380,6 +451,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
             break;
         }
     }
+    ribbon->holdTabLayout(false);
     ribbon->createHideShowButton();
 
     // 10-12: the sections and their items. Contextual pages that can wait
@@ -390,9 +462,13 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // same inputs told their hints before (most of a window's cost is
     // styling and measuring the widgets of pages nobody looks at yet).
     QHash<QString, QString> inputsOfPage;
+    QHash<QString, QString> environmentOfPage;
     QHash<QString, KnownHints> waiting;
-    // What the registry holds for every key of the tables, read once.
-    const KeyTable allKeys = keyTable([](const QString&) { return true; }, specs);
+    // What the registry holds for every key of the tables, read once; the
+    // pages filled later take theirs from it when they fill.
+    const auto sharedKeys =
+        std::make_shared<const KeyTable>(keyTable([](const QString&) { return true; }, specs));
+    const KeyTable& allKeys = *sharedKeys;
 
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         const QString key = QString::fromLatin1(page->key);
@@ -404,6 +480,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         if (inputs.isEmpty())
             continue;
         inputsOfPage.insert(key, inputs);
+        environmentOfPage.insert(key, pageEnvironment);
         const KnownHints known = knownPageHints().value(inputs, KnownHints{{}, {}, false});
         if (s_fillPagesLate && known.steady)
             waiting.insert(key, known);
@@ -413,8 +490,9 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     };
     const PageTest waits = [&waiting](const QString& page) { return waiting.contains(page); };
     TextsOfPages madeTexts;
-    buildSections(ribbon, now, keyTable([&](const QString& page) { return now(page) || waits(page); }, specs, &allKeys),
-                  specs, waits, true, &madeTexts);
+    // The table of all keys serves as the pages' own: this build looks up
+    // only keys of the pages it fills or renames for.
+    buildSections(ribbon, now, allKeys, specs, waits, true, &madeTexts);
     for (auto it = inputsOfPage.cbegin(); it != inputsOfPage.cend(); ++it) {
         if (!waiting.contains(it.key()))
             rememberPageHints(it.value(), ribbon->pageByName(it.key()));
@@ -424,36 +502,37 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        const KeyTable keys = keyTable(only, specs, &allKeys);
         // The actions that changed while the page waited: a button made at
         // once would have followed each change.
         const auto changed = std::make_shared<QSet<const QAction*>>();
         // The menu entries were renamed above, at their place in the order.
-        ribbon->setWaitingPage(page, it->hint, it->minimum,
-                               [guard, guardedRibbon, only, specs, keys, page, texts = madeTexts.value(page), changed] {
-                                   if (!guard || !guardedRibbon)
-                                       return;
-                                   guard->buildSections(guardedRibbon, only, keys, specs, {}, false);
-                                   RibbonLib::RibbonPage* filled = guardedRibbon->pageByName(page);
-                                   keepKeyTexts(filled, texts);
-                                   followChanges(filled, *changed);
-                               });
-        fillOnActionChange(ribbon, page, keys, changed, true);
+        ribbon->setWaitingPage(
+            page, it->hint, it->minimum,
+            [guard, guardedRibbon, only, specs, sharedKeys, page, texts = madeTexts.value(page), changed] {
+                if (!guard || !guardedRibbon)
+                    return;
+                guard->buildSections(guardedRibbon, only, guard->keyTable(only, specs, sharedKeys.get()), specs, {},
+                                     false);
+                RibbonLib::RibbonPage* filled = guardedRibbon->pageByName(page);
+                keepKeyTexts(filled, texts);
+                followChanges(filled, *changed);
+            },
+            environmentOfPage.value(page));
+        fillOnActionChange(ribbon, page, allKeys, changed, true);
     }
     for (const QString& page : late) {
         const PageTest only = [page](const QString& other) { return other == page; };
         const QPointer<RibbonManager> guard(this);
         const QPointer<RibbonLib::Ribbon> guardedRibbon(ribbon);
-        const KeyTable keys = keyTable(only, specs, &allKeys);
         const auto changed = std::make_shared<QSet<const QAction*>>();
-        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, keys, page, changed] {
+        ribbon->setPageFiller(page, [guard, guardedRibbon, only, specs, sharedKeys, page, changed] {
             if (!guard || !guardedRibbon)
                 return;
-            guard->buildSections(guardedRibbon, only, keys, specs);
+            guard->buildSections(guardedRibbon, only, guard->keyTable(only, specs, sharedKeys.get()), specs);
             followChanges(guardedRibbon->pageByName(page), *changed);
         });
         // Out of the tab bar until filled, so its hints do not count yet.
-        fillOnActionChange(ribbon, page, keys, changed, false);
+        fillOnActionChange(ribbon, page, allKeys, changed, false);
     }
 }
 
@@ -472,21 +551,15 @@ RibbonManager::KeyTable RibbonManager::keyTable(const PageTest& takesPage, const
             return;
         keys.insert(key, from ? from->value(key) : KeyEntry{registry->kindByKey(key), registry->widgetByKey(key)});
     };
+    // The specs are the tables' own (tableNames().specs), whose keys are
+    // listed by page once per process.
+    Q_UNUSED(specs);
     const TableNames& names = tableNames();
-    QSet<QString> takenSections;
-    for (qsizetype i = 0; i < names.sectionPage.size(); ++i) {
-        if (!takesPage(names.sectionPage.at(i)))
+    for (auto page = names.keysOfPage.cbegin(); page != names.keysOfPage.cend(); ++page) {
+        if (!takesPage(page.key()))
             continue;
-        takenSections.insert(names.sectionName.at(i));
-        take(names.sectionLauncher.at(i));
-    }
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!takenSections.contains(names.itemSection.at(item - ribbonItemDefs)))
-            continue;
-        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
-        take(spec.head);
-        for (const QString& token : spec.tokens)
-            take(token);
+        for (const QString& key : page.value())
+            take(key);
     }
     return keys;
 }
@@ -538,11 +611,13 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
 {
     QString inputs = environment;
     const auto addKey = [&inputs, &keys](const QString& key) {
-        const KeyEntry entry = keys.value(key);
-        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(entry.kind);
-        if (!entry.object)
+        const auto found = keys.constFind(key);
+        const int kind = found == keys.cend() ? 0 : found->kind;
+        QObject* object = found == keys.cend() ? nullptr : found->object.data();
+        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(kind);
+        if (!object)
             return true;
-        auto* action = qobject_cast<QAction*>(entry.object.data());
+        auto* action = qobject_cast<QAction*>(object);
         if (!action)
             return false;
         inputs += QLatin1Char(':') + action->text() + QLatin1Char(action->icon().isNull() ? '0' : '1')
@@ -551,9 +626,9 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
     };
     const TableNames& names = tableNames();
     QSet<QString> sections;
-    for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
-        const qsizetype index = def - ribbonSectionDefs;
-        if (names.sectionPage.at(index) != page || !anyFeatureEnabled(def->features))
+    for (const qsizetype index : names.sectionsOfPage.value(page)) {
+        const RibbonSectionDef* def = ribbonSectionDefs + index;
+        if (!anyFeatureEnabled(def->features))
             continue;
         sections.insert(names.sectionName.at(index));
         inputs += QLatin1String("|s:") + names.sectionName.at(index) + QLatin1Char(':');
@@ -562,12 +637,12 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
         if (def->launcher[0] && !addKey(names.sectionLauncher.at(index)))
             return {};
     }
-    for (const RibbonItemDef* item = ribbonItemDefs; item->spec; ++item) {
-        if (!sections.contains(names.itemSection.at(item - ribbonItemDefs)) || !allFeaturesEnabled(item->features))
+    for (const qsizetype index : names.itemsOfPage.value(page)) {
+        const RibbonItemDef* item = ribbonItemDefs + index;
+        if (!sections.contains(names.itemSection.at(index)) || !allFeaturesEnabled(item->features))
             continue;
-        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
-        inputs += QLatin1String("|i:") + QLatin1String(item->section) + QLatin1Char(item->large ? 'L' : 'S')
-            + QLatin1String(item->spec);
+        const RibbonSpec& spec = specs.at(index);
+        inputs += names.itemInputs.at(index);
         QStringList itemKeys = spec.tokens;
         if (spec.form == RibbonSpec::Menu)
             itemKeys.prepend(spec.head);
@@ -579,13 +654,14 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
     return inputs;
 }
 
-void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys,
+void RibbonManager::fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& allKeys,
                                        const std::shared_ptr<QSet<const QAction*>>& changed,
                                        bool fillOnHintChange) const
 {
     RibbonLib::RibbonPage* widget = ribbon->pageByName(page);
-    for (const KeyEntry& entry : keys) {
-        auto* action = qobject_cast<QAction*>(entry.object);
+    // The page's own keys, as keyTable would take them for this page alone.
+    for (const QString& key : tableNames().keysOfPage.value(page)) {
+        auto* action = qobject_cast<QAction*>(allKeys.value(key).object);
         if (!action)
             continue;
         const QString text = action->text();

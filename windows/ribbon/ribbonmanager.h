@@ -131,10 +131,11 @@ private:
     // where the page cannot wait (a registered widget on it).
     QString pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
                        const KeyTable& keys) const;
-    // The changed set takes every action of a waiting page that changes
-    // before the page is filled; with fillOnHintChange the page is filled as
-    // soon as a change may alter its hints.
-    void fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& keys,
+    // The changed set takes every action of a waiting page (its keys looked
+    // up in the table of all keys) that changes before the page is filled;
+    // with fillOnHintChange the page is filled as soon as a change may alter
+    // its hints.
+    void fillOnActionChange(RibbonLib::Ribbon* ribbon, const QString& page, const KeyTable& allKeys,
                             const std::shared_ptr<QSet<const QAction*>>& changed, bool fillOnHintChange) const;
     void renameMenuEntries(const RibbonSpec& spec, const KeyTable& keys) const;
 

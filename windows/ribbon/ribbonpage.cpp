@@ -80,11 +80,12 @@ void RibbonPage::invalidateHints()
     m_hintsValid = false;
 }
 
-void RibbonPage::waitWithHints(const QSize& hint, const QSize& minimum, std::function<void()> fill)
+void RibbonPage::waitWithHints(const QSize& hint, const QSize& minimum, std::function<void()> fill,
+                               const QString& environment)
 {
     m_waitingHint = hint;
     m_waitingMinimumHint = minimum;
-    m_waitingEnvironment = lookEnvironment();
+    m_waitingEnvironment = environment.isEmpty() ? lookEnvironment() : environment;
     m_fill = std::move(fill);
 }
 

@@ -43,7 +43,10 @@ public:
     // Meanwhile it answers the hints a filled page gave for the same inputs,
     // and it runs the filler before it turns visible, or when its font,
     // style sheets or direction change (lookEnvironment() differs).
-    void waitWithHints(const QSize& hint, const QSize& minimum, std::function<void()> fill);
+    // The environment is the page's lookEnvironment() now, read by the
+    // caller (empty: read here).
+    void waitWithHints(const QSize& hint, const QSize& minimum, std::function<void()> fill,
+                       const QString& environment = QString());
     bool isWaiting() const { return bool(m_fill); }
     void stopWaiting();
     // Everything outside the page its hints depend on.

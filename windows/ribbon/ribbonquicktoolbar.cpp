@@ -26,12 +26,61 @@ QIcon namedIcon(const QString& name)
     return IconDB::IconDatabase::Instance()->icon(name);
 }
 
+// The three looks of the bar's buttons, by their "quickStyle" property.
+const char* const PlainLook = "plain";
+const char* const SplitMenuLook = "split";
+const char* const InstantMenuLook = "instant";
+
+QString spacerName()
+{
+    return QStringLiteral("ribbonQuickSpacer");
+}
+
+// The rules of one look: each rule of the sheet such a button once had of
+// its own, taken to the bar with the button's selector narrowed to the look.
+// Every button matches the rules of its own look only, in the same order and
+// with the same specificity among themselves, so it resolves the same.
+QString rulesOfLook(QString ownSheet, const char* look)
+{
+    return ownSheet.replace(QLatin1String("QToolButton"),
+                            QStringLiteral("Orbel--RibbonLib--RibbonButton[quickStyle=\"%1\"]")
+                                .arg(QLatin1String(look)));
+}
+
 } // namespace
 
 QString quickButtonStyleSheet()
 {
     return QStringLiteral("QToolButton { border: none; }QToolButton:hover{ border: 1px solid %1;}")
         .arg(UIUtil::themeColorName(24));
+}
+
+QString quickMenuButtonStyleSheet(bool split)
+{
+    QString style = QStringLiteral("QToolButton{color:%1; border: none; padding-right: 10px;}"
+                                   "QToolButton:hover{ border: 1px solid %2;}"
+                                   "QToolButton::menu { border: none; }")
+                        .arg(UIUtil::themeColorName(17), UIUtil::themeColorName(24));
+    if (split) {
+        style += QStringLiteral("QToolButton::menu-button { width: 12px; height: 20px; border: none; background: none; "
+                                "padding-right: 1px; subcontrol-position: right; left: 1px;}"
+                                "QToolButton::menu-arrow { width: 13px; height: 13px; color: red; "
+                                "subcontrol-position: center;}");
+    } else {
+        style += QStringLiteral("QToolButton::icon { width: 30px; height: 20px; border: none; background: none; "
+                                "padding-right: 0px; subcontrol-position: left; left: 0px;}"
+                                "QToolButton::menu-indicator { width: 13px; height: 13px; color: red; "
+                                "padding-right:1px; subcontrol-position: right center;}");
+    }
+    return style;
+}
+
+QString quickToolbarStyleRules()
+{
+    return rulesOfLook(quickButtonStyleSheet(), PlainLook)
+        + rulesOfLook(quickMenuButtonStyleSheet(true), SplitMenuLook)
+        + rulesOfLook(quickMenuButtonStyleSheet(false), InstantMenuLook)
+        + QStringLiteral("QWidget#%1 { background-color: #000000; }").arg(spacerName());
 }
 
 RibbonQuickToolbar::RibbonQuickToolbar(QWidget* parent, QObject* mainWindow)
@@ -63,7 +112,7 @@ RibbonButton* RibbonQuickToolbar::addActionButton(QAction* action, const QString
     button->setWhatsThis(action->whatsThis().isNull() ? action->toolTip() : action->whatsThis());
     button->setLabelStyle(false, false);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setStyleSheet(quickButtonStyleSheet());
+    button->setProperty("quickStyle", QLatin1String(PlainLook));
     addWidget(button);
     m_actions.append(action);
     return button;
@@ -76,24 +125,8 @@ RibbonButton* RibbonQuickToolbar::addMenuButton(QMenu* menu, QAction* action, co
         return nullptr;
     auto* button = new RibbonButton(namedIcon(iconName), text, menu, RibbonButton::Placement::Quick, this);
     button->setAction(action);
-    QString style = QStringLiteral("QToolButton{color:%1; border: none; padding-right: 10px;}"
-                                   "QToolButton:hover{ border: 1px solid %2;}"
-                                   "QToolButton::menu { border: none; }")
-                        .arg(UIUtil::themeColorName(17), UIUtil::themeColorName(24));
-    if (split) {
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        style += QStringLiteral("QToolButton::menu-button { width: 12px; height: 20px; border: none; background: none; "
-                                "padding-right: 1px; subcontrol-position: right; left: 1px;}"
-                                "QToolButton::menu-arrow { width: 13px; height: 13px; color: red; "
-                                "subcontrol-position: center;}");
-    } else {
-        button->setPopupMode(QToolButton::InstantPopup);
-        style += QStringLiteral("QToolButton::icon { width: 30px; height: 20px; border: none; background: none; "
-                                "padding-right: 0px; subcontrol-position: left; left: 0px;}"
-                                "QToolButton::menu-indicator { width: 13px; height: 13px; color: red; "
-                                "padding-right:1px; subcontrol-position: right center;}");
-    }
-    button->setStyleSheet(style);
+    button->setPopupMode(split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    button->setProperty("quickStyle", QLatin1String(split ? SplitMenuLook : InstantMenuLook));
     button->setIconSize(QSize(18, 18));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     menu->setToolTipsVisible(false);
@@ -116,7 +149,7 @@ RibbonButton* RibbonQuickToolbar::addHomeButton(QObject* receiver, std::function
     button->setIconSize(QSize(18, 18));
     button->setAction(action);
     button->setDefaultAction(action);
-    button->setStyleSheet(quickButtonStyleSheet());
+    button->setProperty("quickStyle", QLatin1String(PlainLook));
     addWidget(button);
     return button;
 }
@@ -140,7 +173,7 @@ RibbonButton* RibbonQuickToolbar::addHelpButton()
     action->setEnabled(!helpAddress().isEmpty());
     m_helpButton = new RibbonButton(action->icon(), action->text(), RibbonButton::Placement::Quick, this);
     m_helpButton->setAction(action);
-    m_helpButton->setStyleSheet(quickButtonStyleSheet());
+    m_helpButton->setProperty("quickStyle", QLatin1String(PlainLook));
     addWidget(m_helpButton);
     return m_helpButton;
 }
@@ -149,7 +182,8 @@ void RibbonQuickToolbar::addSpacerAndHelpButton()
 {
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    spacer->setStyleSheet(QStringLiteral("QWidget { background-color: #000000; }"));
+    // Black by the bar's sheet, which names it.
+    spacer->setObjectName(spacerName());
     // A plain QWidget paints a style sheet background only when asked to.
     spacer->setAttribute(Qt::WA_StyledBackground);
     addWidget(spacer);

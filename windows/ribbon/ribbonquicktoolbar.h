@@ -62,7 +62,12 @@ private:
     QPointer<QAbstractButton> m_expertModeButton;
 };
 
-// The style every quick button shares.
+// The sheets a quick button, a split and an instant menu button had of their
+// own; their rules now come from the bar's sheet.
 QString quickButtonStyleSheet();
+QString quickMenuButtonStyleSheet(bool split);
+// The bar's sheet: the three looks above, each for the buttons whose
+// "quickStyle" property names it, and the black spacer.
+QString quickToolbarStyleRules();
 
 } // namespace Orbel::RibbonLib

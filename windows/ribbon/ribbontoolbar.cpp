@@ -1,10 +1,17 @@
 #include "windows/ribbon/ribbontoolbar.h"
 
+#include "core/uiutil/themecolors.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
 
 namespace Orbel::RibbonLib {
+
+QString ribbonToolBarStyleSheet()
+{
+    return QStringLiteral("QToolBar { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1));
+}
 
 RibbonToolBar::RibbonToolBar(QWidget* parent, QAction* customizeAction)
     : QToolBar(parent)

@@ -26,4 +26,8 @@ private:
     QPointer<QAction> m_customizeAction;
 };
 
+// The sheet of the ribbon's tool bars (the quick tool bar adds its buttons'
+// rules to it).
+QString ribbonToolBarStyleSheet();
+
 } // namespace Orbel::RibbonLib
