@@ -16,7 +16,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <vector>
 
 namespace Orbel::Document {
 
@@ -389,8 +388,8 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
 QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
 {
     // The steps of adjacentIdeaInTree (forward) and of the iterator, with
-    // each idea's neighbour list copied once; the up-link and the first down
-    // link are found from the copy as upLink and firstDownLink find them.
+    // each idea's neighbour list read in place; the up-link and the first
+    // down link are found in it as upLink and firstDownLink find them.
     QList<IdeaNode*> ideas;
     if (parents)
         parents->clear();
@@ -428,69 +427,44 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             return ideas;
         }
     }
-    struct Entries
-    {
-        QList<DrawableNode*> list;
-        LinkNode* up = nullptr;
-        bool upFound = false;
-        // Where the last sibling link was found: the next search starts
-        // there (a list holds a neighbour once).
-        qsizetype hint = 0;
+    // The links are read from each idea's stored list in place, dead
+    // entries skipped as neighbours() skips them.
+    const auto linkAt = [](const QList<QPointer<DrawableNode>>& entries, qsizetype i) -> LinkNode* {
+        DrawableNode* node = entries.at(i).data();
+        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
     };
-    std::vector<Entries> entries;
-    QHash<const IdeaNode*, std::size_t> entryOf;
-    const auto entriesOf = [&entries, &entryOf, layer](const IdeaNode* idea) -> Entries& {
-        const auto found = entryOf.constFind(idea);
-        if (found != entryOf.constEnd())
-            return entries[*found];
-        entryOf.insert(idea, entries.size());
-        entries.push_back({ idea->neighbours(layer), nullptr, false, 0 });
-        return entries.back();
-    };
-    const auto upLinkOf = [&entriesOf, layer](const IdeaNode* idea) -> LinkNode* {
-        Entries& own = entriesOf(idea);
-        if (!own.upFound) {
-            own.upFound = true;
-            if (!idea->isCentral(layer)) {
-                for (DrawableNode* entry : std::as_const(own.list)) {
-                    LinkNode* link = linkNodeCast(entry);
-                    if (link && !link->isReference() && link->fromIdea() != idea) {
-                        own.up = link;
-                        break;
-                    }
-                }
-            }
-        }
-        return own.up;
-    };
-    const auto firstDownLinkOf = [&entriesOf, layer](const IdeaNode* idea) -> LinkNode* {
-        bool passUpLinkPlace = !idea->isCentral(layer);
-        for (DrawableNode* entry : std::as_const(entriesOf(idea).list)) {
-            LinkNode* link = linkNodeCast(entry);
-            if (!link || link->isReference())
-                continue;
-            if (passUpLinkPlace) {
-                passUpLinkPlace = false;
-                continue;
-            }
-            if (link->toIdea() != idea)
+    const auto upLinkOf = [&linkAt, layer](const IdeaNode* idea) -> LinkNode* {
+        if (idea->isCentral(layer))
+            return nullptr;
+        const QList<QPointer<DrawableNode>>& entries = idea->neighbourEntries(layer);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            LinkNode* link = linkAt(entries, i);
+            if (link && !link->isReference() && link->fromIdea() != idea)
                 return link;
         }
         return nullptr;
     };
+    // Where in a parent's list the last sibling link was found: the next
+    // search starts there (a list holds a neighbour once).
+    QHash<const IdeaNode*, qsizetype> hints;
     // As nextDownLink with skipReference.
-    const auto nextDownLinkOf = [&entriesOf, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
+    const auto nextDownLinkOf = [&linkAt, &hints, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
         if (!link)
             return nullptr;
-        Entries& own = entriesOf(parent);
-        const qsizetype count = own.list.size();
-        qsizetype at = own.hint < count && own.list.at(own.hint) == link ? own.hint : own.list.indexOf(link);
+        const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
+        const qsizetype count = entries.size();
+        qsizetype& hint = hints[parent];
+        qsizetype at = hint < count && entries.at(hint).data() == link ? hint : -1;
+        for (qsizetype i = 0; at < 0 && i < count; ++i) {
+            if (linkAt(entries, i) == link)
+                at = i;
+        }
         if (at < 0)
             return nullptr;
         for (++at; at < count; ++at) {
-            LinkNode* next = linkNodeCast(own.list.at(at));
+            LinkNode* next = linkAt(entries, at);
             if (next && next->isVisible(layer) && !next->isReference()) {
-                own.hint = at;
+                hint = at;
                 return next;
             }
         }
@@ -520,7 +494,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             parents->append(up ? up->fromIdea() : nullptr);
         }
         IdeaNode* following = nullptr;
-        if (const LinkNode* down = firstDownLinkOf(current)) {
+        if (const LinkNode* down = firstDownLinkOf(current, layer, false)) {
             IdeaNode* child = down->toIdea();
             following = child != current ? child : nullptr;
         } else if (current != root) {
