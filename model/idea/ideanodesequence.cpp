@@ -420,15 +420,15 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
         // hold no moved one, the ends stand as the last renumbering left
         // them.
         const bool whole = step.whole || around.written.contains(idea);
-        QList<Step> children;
+        QVarLengthArray<Step, 16> children;
         for (IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd(); child.next()) {
             LinkNode* link = child.currentLink();
             IdeaNode* far = child.neighbourIdea();
             if (link && link != step.cameFrom && far && far != idea && (whole || around.reach.contains(far)))
                 children.append({ far, link, whole });
         }
-        std::reverse(children.begin(), children.end());
-        pending << children;
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
     }
     return result;
 }
@@ -732,7 +732,7 @@ void IdeaNode::orientTreeLinksAfterLoad(int layer)
         if (visited.contains(idea))
             continue;
         visited.insert(idea);
-        QList<LinkNode*> treeLinks;
+        QVarLengthArray<LinkNode*, 16> treeLinks;
         const QList<DrawableNode*> entries = idea->neighbours(layer);
         for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
             LinkNode* link = linkNodeCast(entries.at(i));
@@ -748,16 +748,16 @@ void IdeaNode::orientTreeLinksAfterLoad(int layer)
             link->makeFromIdea(idea);
             treeLinks << link;
         }
-        QList<IdeaNode*> children;
+        QVarLengthArray<IdeaNode*, 16> children;
         for (LinkNode* link : std::as_const(treeLinks)) {
             IdeaNode* child = link->toIdea();
             if (!child || child == idea || visited.contains(child))
                 continue;
             moveToFirstEntry(child, layer, link);
-            children << child;
+            children.append(child);
         }
-        std::reverse(children.begin(), children.end());
-        pending << children;
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
     }
 }
 
