@@ -166,38 +166,11 @@ LinkNode* lastDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 QList<const IdeaNode*> childIdeasInOnePass(const IdeaNode* parent, int layer)
 {
     QList<const IdeaNode*> ideas;
-    // The stored list, dead entries skipped as neighbours() skips them.
-    const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
-    const auto linkAt = [&entries](qsizetype i) -> LinkNode* {
-        DrawableNode* node = entries.at(i).data();
-        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
-    };
-    // The next visible tree link after index from, as nextDownLink finds it.
-    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
-        for (qsizetype i = from + 1; i < entries.size(); ++i) {
-            const LinkNode* link = linkAt(i);
-            if (link && link->isVisible(layer) && !link->isReference())
-                return i;
-        }
-        return -1;
-    };
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (linkAt(i)) {
-            at = i;
-            break;
-        }
-    }
-    if (at >= 0 && linkAt(at)->isReference())
-        at = nextFrom(at);
-    const int skip = parent->isCentral(layer) ? 0 : 1;
-    for (int i = 0; i < skip && at >= 0; ++i)
-        at = nextFrom(at);
-    for (; at >= 0; at = nextFrom(at)) {
-        const LinkNode* link = linkAt(at);
-        const IdeaNode* to = link->constToIdea();
-        ideas << (to == parent ? link->constFromIdea() : to);
-    }
+    const ChildLinks found = childLinksOf(parent, layer);
+    if (!found.isEmpty())
+        ideas.reserve(found.size());
+    for (const ChildLink& entry : found)
+        ideas << entry.child;
     return ideas;
 }
 
@@ -307,6 +280,45 @@ bool climbEndsCleanly(const IdeaNode* idea, int layer)
 }
 
 } // namespace
+
+ChildLinks childLinksOf(const IdeaNode* parent, int layer)
+{
+    ChildLinks children;
+    // The stored list, dead entries skipped as neighbours() skips them.
+    const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
+    const auto linkAt = [&entries](qsizetype i) -> LinkNode* {
+        DrawableNode* node = entries.at(i).data();
+        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+    };
+    // The next visible tree link after index from, as nextDownLink finds it.
+    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
+        for (qsizetype i = from + 1; i < entries.size(); ++i) {
+            const LinkNode* link = linkAt(i);
+            if (link && link->isVisible(layer) && !link->isReference())
+                return i;
+        }
+        return -1;
+    };
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (linkAt(i)) {
+            at = i;
+            break;
+        }
+    }
+    if (at >= 0 && linkAt(at)->isReference())
+        at = nextFrom(at);
+    const int skip = parent->isCentral(layer) ? 0 : 1;
+    for (int i = 0; i < skip && at >= 0; ++i)
+        at = nextFrom(at);
+    for (; at >= 0; at = nextFrom(at)) {
+        LinkNode* link = linkAt(at);
+        const IdeaNode* to = link->constToIdea();
+        // The ideas are the parent's neighbours, which the caller may change.
+        children.append({ link, const_cast<IdeaNode*>(to == parent ? link->constFromIdea() : to) });
+    }
+    return children;
+}
 
 HeadingClimbCache::HeadingClimbCache()
 {

@@ -421,9 +421,9 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
         // them.
         const bool whole = step.whole || around.written.contains(idea);
         QVarLengthArray<Step, 16> children;
-        for (IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd(); child.next()) {
-            LinkNode* link = child.currentLink();
-            IdeaNode* far = child.neighbourIdea();
+        for (const ChildLink& child : childLinksOf(idea, layer)) {
+            LinkNode* link = child.link;
+            IdeaNode* far = child.child;
             if (link && link != step.cameFrom && far && far != idea && (whole || around.reach.contains(far)))
                 children.append({ far, link, whole });
         }

@@ -281,8 +281,8 @@ void IdeaNode::storeSubtreeWordCounts(int layer, QSet<QUuid>& stored)
         visited.insert(idea->id());
         order.append({ idea, parent, idea->wordCount() });
         const qsizetype at = order.size() - 1;
-        for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
-            if (IdeaNode* child = it.neighbourIdea())
+        for (const ChildLink& entry : childLinksOf(idea, layer)) {
+            if (IdeaNode* child = entry.child)
                 pending.append({ child, at });
         }
     }
