@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("Latin extended, Greek, Cyrillic") << 0x100U << 0x600U << 1U;
         QTest::newRow("general punctuation") << 0x2000U << 0x2070U << 1U;
         QTest::newRow("CJK symbols") << 0x3000U << 0x3040U << 1U;
-        QTest::newRow("CJK ideographs, sampled") << 0x4DF0U << 0xA010U << 7U;
+        QTest::newRow("CJK ideographs") << 0x4DF0U << 0xA010U << 1U;
         QTest::newRow("mathematical letters") << 0x1D3F0U << 0x1D810U << 1U;
         QTest::newRow("pictographs and emoji") << 0x1F2F0U << 0x1FA10U << 1U;
     }
