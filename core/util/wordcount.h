@@ -1,6 +1,7 @@
 #pragma once
 
 class QString;
+class QStringView;
 
 namespace Orbel::Util {
 
@@ -11,5 +12,16 @@ namespace Orbel::Util {
 // as a word of its own. Idea titles, captions and body texts are all counted
 // with this one function.
 int countWords(const QString& text);
+
+// The same count found by QTextBoundaryFinder alone. countWords gives the
+// same answer on every text; it takes this way only for texts holding
+// characters its own scan does not know.
+int countWordsAtBoundaries(const QString& text);
+
+// The words of an HTML body as countWords counts the plain text a
+// QTextDocument makes of it, when the body is simple enough to be counted
+// without one: paragraphs and line breaks (<p>, </p>, <br>, <br/>, <br />)
+// around text without entities, of characters the scan knows. -1 otherwise.
+int countSimpleHtmlWords(QStringView html);
 
 } // namespace Orbel::Util

@@ -8,16 +8,16 @@ thread_local WordCountMemo* openMemo = nullptr;
 
 } // namespace
 
-void WordCountMemo::remember(const IdeaNode* idea, const QString& title, const QString& plainBody, Counts counts)
+void WordCountMemo::remember(const IdeaNode* idea, const QString& title, const QString& body, Counts counts)
 {
-    m_entries.insert(idea, Entry{ title, plainBody, counts });
+    m_entries.insert(idea, Entry{ title, body, counts });
 }
 
 std::optional<WordCountMemo::Counts> WordCountMemo::recall(const IdeaNode* idea, const QString& title,
-                                                           const QString& plainBody) const
+                                                           const QString& body) const
 {
     const auto found = m_entries.constFind(idea);
-    if (found == m_entries.constEnd() || found->title != title || found->plainBody != plainBody)
+    if (found == m_entries.constEnd() || found->title != title || found->body != body)
         return std::nullopt;
     return found->counts;
 }

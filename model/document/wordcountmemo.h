@@ -1,10 +1,11 @@
 #pragma once
 
-// The own word counts of text ideas, each with the title and plain body it
-// was counted from. The repair after a read counts every idea's words; the
-// activation that follows asks again. While a memo is open on the thread,
-// IdeaNode::updateWordCount takes an idea's counts from it when the idea's
-// title and body still equal the texts they came from (counting equal
+// The own word counts of text ideas, each with the title and stored HTML
+// body it was counted from (an idea without a live document, whose plain
+// body follows from that HTML). The repair after a read counts every idea's
+// words; the activation that follows asks again. While a memo is open on the
+// thread, IdeaNode::updateWordCount takes an idea's counts from it when the
+// idea's title and body still equal the texts they came from (counting equal
 // texts gives equal counts), and otherwise counts and remembers.
 #include <QHash>
 #include <QString>
@@ -26,10 +27,10 @@ public:
 
     // The counts of the idea's texts; a later call for the idea replaces
     // them.
-    void remember(const IdeaNode* idea, const QString& title, const QString& plainBody, Counts counts);
+    void remember(const IdeaNode* idea, const QString& title, const QString& body, Counts counts);
     // The counts remembered for the idea, only when they came from texts
     // equal to these.
-    std::optional<Counts> recall(const IdeaNode* idea, const QString& title, const QString& plainBody) const;
+    std::optional<Counts> recall(const IdeaNode* idea, const QString& title, const QString& body) const;
     qsizetype size() const { return m_entries.size(); }
 
     // The memo open on this thread, or none.
@@ -52,7 +53,7 @@ private:
     struct Entry
     {
         QString title;
-        QString plainBody;
+        QString body;
         Counts counts;
     };
     QHash<const IdeaNode*, Entry> m_entries;

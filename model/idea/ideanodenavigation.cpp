@@ -16,7 +16,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <vector>
 
 namespace Orbel::Document {
 
@@ -167,38 +166,11 @@ LinkNode* lastDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
 QList<const IdeaNode*> childIdeasInOnePass(const IdeaNode* parent, int layer)
 {
     QList<const IdeaNode*> ideas;
-    // The stored list, dead entries skipped as neighbours() skips them.
-    const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
-    const auto linkAt = [&entries](qsizetype i) -> LinkNode* {
-        DrawableNode* node = entries.at(i).data();
-        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
-    };
-    // The next visible tree link after index from, as nextDownLink finds it.
-    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
-        for (qsizetype i = from + 1; i < entries.size(); ++i) {
-            const LinkNode* link = linkAt(i);
-            if (link && link->isVisible(layer) && !link->isReference())
-                return i;
-        }
-        return -1;
-    };
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (linkAt(i)) {
-            at = i;
-            break;
-        }
-    }
-    if (at >= 0 && linkAt(at)->isReference())
-        at = nextFrom(at);
-    const int skip = parent->isCentral(layer) ? 0 : 1;
-    for (int i = 0; i < skip && at >= 0; ++i)
-        at = nextFrom(at);
-    for (; at >= 0; at = nextFrom(at)) {
-        const LinkNode* link = linkAt(at);
-        const IdeaNode* to = link->constToIdea();
-        ideas << (to == parent ? link->constFromIdea() : to);
-    }
+    const ChildLinks found = childLinksOf(parent, layer);
+    if (!found.isEmpty())
+        ideas.reserve(found.size());
+    for (const ChildLink& entry : found)
+        ideas << entry.child;
     return ideas;
 }
 
@@ -309,6 +281,45 @@ bool climbEndsCleanly(const IdeaNode* idea, int layer)
 
 } // namespace
 
+ChildLinks childLinksOf(const IdeaNode* parent, int layer)
+{
+    ChildLinks children;
+    // The stored list, dead entries skipped as neighbours() skips them.
+    const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
+    const auto linkAt = [&entries](qsizetype i) -> LinkNode* {
+        DrawableNode* node = entries.at(i).data();
+        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
+    };
+    // The next visible tree link after index from, as nextDownLink finds it.
+    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
+        for (qsizetype i = from + 1; i < entries.size(); ++i) {
+            const LinkNode* link = linkAt(i);
+            if (link && link->isVisible(layer) && !link->isReference())
+                return i;
+        }
+        return -1;
+    };
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (linkAt(i)) {
+            at = i;
+            break;
+        }
+    }
+    if (at >= 0 && linkAt(at)->isReference())
+        at = nextFrom(at);
+    const int skip = parent->isCentral(layer) ? 0 : 1;
+    for (int i = 0; i < skip && at >= 0; ++i)
+        at = nextFrom(at);
+    for (; at >= 0; at = nextFrom(at)) {
+        LinkNode* link = linkAt(at);
+        const IdeaNode* to = link->constToIdea();
+        // The ideas are the parent's neighbours, which the caller may change.
+        children.append({ link, const_cast<IdeaNode*>(to == parent ? link->constFromIdea() : to) });
+    }
+    return children;
+}
+
 HeadingClimbCache::HeadingClimbCache()
 {
     if (climbCache.scopes++ == 0)
@@ -389,8 +400,8 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
 QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
 {
     // The steps of adjacentIdeaInTree (forward) and of the iterator, with
-    // each idea's neighbour list copied once; the up-link and the first down
-    // link are found from the copy as upLink and firstDownLink find them.
+    // each idea's neighbour list read in place; the up-link and the first
+    // down link are found in it as upLink and firstDownLink find them.
     QList<IdeaNode*> ideas;
     if (parents)
         parents->clear();
@@ -428,69 +439,44 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             return ideas;
         }
     }
-    struct Entries
-    {
-        QList<DrawableNode*> list;
-        LinkNode* up = nullptr;
-        bool upFound = false;
-        // Where the last sibling link was found: the next search starts
-        // there (a list holds a neighbour once).
-        qsizetype hint = 0;
+    // The links are read from each idea's stored list in place, dead
+    // entries skipped as neighbours() skips them.
+    const auto linkAt = [](const QList<QPointer<DrawableNode>>& entries, qsizetype i) -> LinkNode* {
+        DrawableNode* node = entries.at(i).data();
+        return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
     };
-    std::vector<Entries> entries;
-    QHash<const IdeaNode*, std::size_t> entryOf;
-    const auto entriesOf = [&entries, &entryOf, layer](const IdeaNode* idea) -> Entries& {
-        const auto found = entryOf.constFind(idea);
-        if (found != entryOf.constEnd())
-            return entries[*found];
-        entryOf.insert(idea, entries.size());
-        entries.push_back({ idea->neighbours(layer), nullptr, false, 0 });
-        return entries.back();
-    };
-    const auto upLinkOf = [&entriesOf, layer](const IdeaNode* idea) -> LinkNode* {
-        Entries& own = entriesOf(idea);
-        if (!own.upFound) {
-            own.upFound = true;
-            if (!idea->isCentral(layer)) {
-                for (DrawableNode* entry : std::as_const(own.list)) {
-                    LinkNode* link = linkNodeCast(entry);
-                    if (link && !link->isReference() && link->fromIdea() != idea) {
-                        own.up = link;
-                        break;
-                    }
-                }
-            }
-        }
-        return own.up;
-    };
-    const auto firstDownLinkOf = [&entriesOf, layer](const IdeaNode* idea) -> LinkNode* {
-        bool passUpLinkPlace = !idea->isCentral(layer);
-        for (DrawableNode* entry : std::as_const(entriesOf(idea).list)) {
-            LinkNode* link = linkNodeCast(entry);
-            if (!link || link->isReference())
-                continue;
-            if (passUpLinkPlace) {
-                passUpLinkPlace = false;
-                continue;
-            }
-            if (link->toIdea() != idea)
+    const auto upLinkOf = [&linkAt, layer](const IdeaNode* idea) -> LinkNode* {
+        if (idea->isCentral(layer))
+            return nullptr;
+        const QList<QPointer<DrawableNode>>& entries = idea->neighbourEntries(layer);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            LinkNode* link = linkAt(entries, i);
+            if (link && !link->isReference() && link->fromIdea() != idea)
                 return link;
         }
         return nullptr;
     };
+    // Where in a parent's list the last sibling link was found: the next
+    // search starts there (a list holds a neighbour once).
+    QHash<const IdeaNode*, qsizetype> hints;
     // As nextDownLink with skipReference.
-    const auto nextDownLinkOf = [&entriesOf, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
+    const auto nextDownLinkOf = [&linkAt, &hints, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
         if (!link)
             return nullptr;
-        Entries& own = entriesOf(parent);
-        const qsizetype count = own.list.size();
-        qsizetype at = own.hint < count && own.list.at(own.hint) == link ? own.hint : own.list.indexOf(link);
+        const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
+        const qsizetype count = entries.size();
+        qsizetype& hint = hints[parent];
+        qsizetype at = hint < count && entries.at(hint).data() == link ? hint : -1;
+        for (qsizetype i = 0; at < 0 && i < count; ++i) {
+            if (linkAt(entries, i) == link)
+                at = i;
+        }
         if (at < 0)
             return nullptr;
         for (++at; at < count; ++at) {
-            LinkNode* next = linkNodeCast(own.list.at(at));
+            LinkNode* next = linkAt(entries, at);
             if (next && next->isVisible(layer) && !next->isReference()) {
-                own.hint = at;
+                hint = at;
                 return next;
             }
         }
@@ -520,7 +506,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             parents->append(up ? up->fromIdea() : nullptr);
         }
         IdeaNode* following = nullptr;
-        if (const LinkNode* down = firstDownLinkOf(current)) {
+        if (const LinkNode* down = firstDownLinkOf(current, layer, false)) {
             IdeaNode* child = down->toIdea();
             following = child != current ? child : nullptr;
         } else if (current != root) {

@@ -420,15 +420,15 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
         // hold no moved one, the ends stand as the last renumbering left
         // them.
         const bool whole = step.whole || around.written.contains(idea);
-        QList<Step> children;
-        for (IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd(); child.next()) {
-            LinkNode* link = child.currentLink();
-            IdeaNode* far = child.neighbourIdea();
+        QVarLengthArray<Step, 16> children;
+        for (const ChildLink& child : childLinksOf(idea, layer)) {
+            LinkNode* link = child.link;
+            IdeaNode* far = child.child;
             if (link && link != step.cameFrom && far && far != idea && (whole || around.reach.contains(far)))
                 children.append({ far, link, whole });
         }
-        std::reverse(children.begin(), children.end());
-        pending << children;
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
     }
     return result;
 }
@@ -533,47 +533,42 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         }
 
         // The down links in key order; a stable sort keeps equal keys in
-        // their order, and the links trade places only where they must.
+        // their order, and the links trade places only where they must. A
+        // single down link is in order as it stands: its key is not asked.
         const TreeLinks links = treeLinksOf(idea, layer);
-        QList<LinkNode*> current;
-        QList<double> keys;
-        current.reserve(links.size());
-        keys.reserve(links.size());
+        TreeLinks current;
         for (LinkNode* link : links) {
-            if (!link || link == step.upLink)
-                continue;
-            current << link;
-            keys << orderable(link->sequenceKey(idea, keyFlag));
-        }
-        QList<LinkNode*> sorted;
-        sorted.reserve(current.size());
-        {
-            QList<qsizetype> order(current.size());
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(),
-                             [&keys](qsizetype a, qsizetype b) { return keys.at(a) < keys.at(b); });
-            for (const qsizetype index : std::as_const(order))
-                sorted << current.at(index);
+            if (link && link != step.upLink)
+                current.append(link);
         }
         bool traded = false;
-        for (qsizetype i = 0; i < sorted.size(); ++i) {
-            LinkNode* wanted = sorted.at(i);
-            if (current.at(i) == wanted)
-                continue;
-            const qsizetype at = current.indexOf(wanted, i + 1);
-            idea->moveNeighbour(layer, current.at(i)->id(), wanted->id());
-            current.swapItemsAt(i, at);
-            result |= OrderChanged;
-            changedHere = true;
-            traded = true;
+        if (current.size() > 1) {
+            QVarLengthArray<double, 16> keys;
+            for (const LinkNode* link : std::as_const(current))
+                keys.append(orderable(link->sequenceKey(idea, keyFlag)));
+            QVarLengthArray<qsizetype, 16> order(current.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(),
+                             [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+            TreeLinks sorted;
+            for (const qsizetype index : std::as_const(order))
+                sorted.append(current[index]);
+            for (qsizetype i = 0; i < sorted.size(); ++i) {
+                LinkNode* wanted = sorted[i];
+                if (current[i] == wanted)
+                    continue;
+                const qsizetype at = current.indexOf(wanted, i + 1);
+                idea->moveNeighbour(layer, current[i]->id(), wanted->id());
+                std::swap(current[i], current[at]);
+                result |= OrderChanged;
+                changedHere = true;
+                traded = true;
+            }
         }
         // Where no link traded places the neighbour list is as the first
         // look found it: its down links need no second copy of the list.
-        if (traded) {
-            current.clear();
-            for (LinkNode* link : treeLinksOf(idea, layer))
-                current << link;
-        }
+        if (traded)
+            current = treeLinksOf(idea, layer);
 
         // The children in their new order: places from 1, then each child's
         // own subtree, depth-first.
@@ -737,7 +732,7 @@ void IdeaNode::orientTreeLinksAfterLoad(int layer)
         if (visited.contains(idea))
             continue;
         visited.insert(idea);
-        QList<LinkNode*> treeLinks;
+        QVarLengthArray<LinkNode*, 16> treeLinks;
         const QList<DrawableNode*> entries = idea->neighbours(layer);
         for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {
             LinkNode* link = linkNodeCast(entries.at(i));
@@ -753,16 +748,16 @@ void IdeaNode::orientTreeLinksAfterLoad(int layer)
             link->makeFromIdea(idea);
             treeLinks << link;
         }
-        QList<IdeaNode*> children;
+        QVarLengthArray<IdeaNode*, 16> children;
         for (LinkNode* link : std::as_const(treeLinks)) {
             IdeaNode* child = link->toIdea();
             if (!child || child == idea || visited.contains(child))
                 continue;
             moveToFirstEntry(child, layer, link);
-            children << child;
+            children.append(child);
         }
-        std::reverse(children.begin(), children.end());
-        pending << children;
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
     }
 }
 
@@ -781,9 +776,18 @@ QList<IdeaNode*> childrenFirstOrder(IdeaNode* root, int layer)
             continue;
         met.insert(idea);
         preOrder << idea;
-        const QList<DrawableNode*> entries = idea->neighbours(layer);
-        for (qsizetype i = idea->isCentral(layer) ? 0 : 1; i < entries.size(); ++i) {
-            const LinkNode* link = linkNodeCast(entries.at(i));
+        // The living entries as neighbours() gives them, read in place; a
+        // non-central idea's first one holds the up-link's place.
+        bool passFirst = !idea->isCentral(layer);
+        for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+            DrawableNode* node = entry.data();
+            if (!DrawableNode::isLivingNeighbour(node))
+                continue;
+            if (passFirst) {
+                passFirst = false;
+                continue;
+            }
+            const LinkNode* link = linkNodeCast(node);
             IdeaNode* child = link && !link->isReference() ? link->toIdea() : nullptr;
             if (child && child != idea && !met.contains(child))
                 pending << child;

@@ -231,6 +231,10 @@ int IdeaNode::countBodyWords() const
 {
     if (m_textDocument)
         return m_textDocument->wordCount();
+    // A body of paragraphs of plain text is counted without making a
+    // document of it.
+    if (const int simple = Util::countSimpleHtmlWords(m_text); simple >= 0)
+        return simple;
     return Util::countWords(plainText());
 }
 

@@ -101,17 +101,17 @@ void IdeaNode::updateWordCount(bool propagate)
     int bodyWords = 0;
     WordCountMemo* memo = WordCountMemo::current();
     if (memo && m_kind == IdeaNodeTypes::Text && m_textDocument.isNull()) {
-        // A text idea's counts are those of its title and its plain body
-        // alone.
+        // A text idea's counts are those of its title and its body alone;
+        // without a live document the plain body follows from the stored
+        // HTML.
         const QString titleText = title();
-        const QString body = plainText();
-        if (const std::optional<WordCountMemo::Counts> known = memo->recall(this, titleText, body)) {
+        if (const std::optional<WordCountMemo::Counts> known = memo->recall(this, titleText, m_text)) {
             titleWords = known->title;
             bodyWords = known->body;
         } else {
             titleWords = Util::countWords(titleText);
-            bodyWords = Util::countWords(body);
-            memo->remember(this, titleText, body, { titleWords, bodyWords });
+            bodyWords = countBodyWords();
+            memo->remember(this, titleText, m_text, { titleWords, bodyWords });
         }
     } else if (titled) {
         titleWords = Util::countWords(title());
@@ -281,8 +281,8 @@ void IdeaNode::storeSubtreeWordCounts(int layer, QSet<QUuid>& stored)
         visited.insert(idea->id());
         order.append({ idea, parent, idea->wordCount() });
         const qsizetype at = order.size() - 1;
-        for (IdeaNodeNeighbourIterator it = idea->childIdeaIterator(layer); !it.atEnd(); it.next()) {
-            if (IdeaNode* child = it.neighbourIdea())
+        for (const ChildLink& entry : childLinksOf(idea, layer)) {
+            if (IdeaNode* child = entry.child)
                 pending.append({ child, at });
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSizeF>
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <optional>
@@ -73,6 +74,16 @@ std::optional<ArrangedSlice> arrangedSubtreeSlice(const IdeaNode* root, int laye
 // The ideas childIdeaIterator gives, in its order, from one copy of the
 // parent's neighbour list (the iterator copies it at every step).
 QList<IdeaNode*> childIdeasOf(IdeaNode* parent, int layer);
+
+// The child ideas childIdeaIterator gives, in its order, each with the link
+// it comes by (currentLink), read from the parent's neighbour list in place.
+struct ChildLink
+{
+    LinkNode* link = nullptr;
+    IdeaNode* child = nullptr;
+};
+using ChildLinks = QVarLengthArray<ChildLink, 16>;
+ChildLinks childLinksOf(const IdeaNode* parent, int layer);
 
 // While one lives, what the climbs of heading numbers to the central idea
 // found is kept, so that an arrangement climbs each chain once. Scopes nest;

@@ -2,6 +2,28 @@
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
+#include <QTextDocument>
+
+#include <random>
+
+namespace {
+
+// The contexts every tried character (at @) is put in: one of each way a
+// character takes part in a word.
+const QStringList contexts = { QStringLiteral("@"),       QStringLiteral("@@"),     QStringLiteral("a@"),
+                               QStringLiteral("@a"),      QStringLiteral("a@a"),    QStringLiteral("1@"),
+                               QStringLiteral("@1"),      QStringLiteral("1@1"),    QStringLiteral("_@"),
+                               QStringLiteral("@_"),      QStringLiteral("a_@"),    QStringLiteral("@'a"),
+                               QStringLiteral("a'@"),     QStringLiteral("@.1"),    QStringLiteral("1.@"),
+                               QStringLiteral("\u65e5@"), QStringLiteral("@\u65e5"), QStringLiteral("a @"),
+                               QStringLiteral("@\u00e9"), QStringLiteral("\u00b7@"), QStringLiteral("@\u0301") };
+
+QString inContext(QString context, const QString& character)
+{
+    return context.replace(QLatin1Char('@'), character);
+}
+
+} // namespace
 
 class TestWordCount : public QObject
 {
@@ -41,6 +63,123 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, words);
         QCOMPARE(Orbel::Util::countWords(text), words);
+        QCOMPARE(Orbel::Util::countWordsAtBoundaries(text), words);
+    }
+
+    // The scan that counts most texts without the boundary finder gives the
+    // finder's count for every character of the planes it knows, in every
+    // context that tells how a character joins words.
+    void scanEqualsTheBoundaryFinderForEveryCharacter_data()
+    {
+        QTest::addColumn<uint>("from");
+        QTest::addColumn<uint>("to");
+        QTest::addColumn<uint>("step");
+        QTest::newRow("ASCII and Latin-1") << 0x1U << 0x100U << 1U;
+        QTest::newRow("Latin extended, Greek, Cyrillic") << 0x100U << 0x600U << 1U;
+        QTest::newRow("general punctuation") << 0x2000U << 0x2070U << 1U;
+        QTest::newRow("CJK symbols") << 0x3000U << 0x3040U << 1U;
+        QTest::newRow("CJK ideographs") << 0x4DF0U << 0xA010U << 1U;
+        QTest::newRow("mathematical letters") << 0x1D3F0U << 0x1D810U << 1U;
+        QTest::newRow("pictographs and emoji") << 0x1F2F0U << 0x1FA10U << 1U;
+    }
+
+    void scanEqualsTheBoundaryFinderForEveryCharacter()
+    {
+        QFETCH(uint, from);
+        QFETCH(uint, to);
+        QFETCH(uint, step);
+        for (char32_t code = from; code < to; code += step) {
+            if (QChar::isSurrogate(code))
+                continue;
+            const QString character = QString::fromUcs4(&code, 1);
+            for (const QString& context : contexts) {
+                const QString text = inContext(context, character);
+                if (Orbel::Util::countWords(text) != Orbel::Util::countWordsAtBoundaries(text))
+                    QFAIL(qPrintable(QStringLiteral("U+%1 in \"%2\": %3 words, the finder finds %4")
+                                         .arg(uint(code), 4, 16, QLatin1Char('0'))
+                                         .arg(text)
+                                         .arg(Orbel::Util::countWords(text))
+                                         .arg(Orbel::Util::countWordsAtBoundaries(text))));
+            }
+        }
+    }
+
+    // Random texts of known and unknown characters mixed.
+    void scanEqualsTheBoundaryFinderOnRandomTexts_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (const unsigned seed : { 1U, 2U, 3U, 4U })
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void scanEqualsTheBoundaryFinderOnRandomTexts()
+    {
+        QFETCH(unsigned, seed);
+        const QList<char32_t> alphabet = { 'a',     'Z',     '0',     '9',     ' ',     '\t',    '\n',    '.',
+                                           ',',     ';',     ':',     '\'',    '_',     '-',     '"',     '&',
+                                           0xE9,    0xDF,    0xB7,    0xA0,    0xAD,    0x301,   0x3B1,   0x416,
+                                           0x5D0,   0x627,   0x2019,  0x2018,  0x2024,  0x2027,  0x200D,  0x2028,
+                                           0x30A2,  0x3042,  0x65E5,  0x672C,  0xAC00,  0x1D49C, 0x1F4A1, 0x1F3FB,
+                                           0x1F1E9, 0x1F1EA, 0x2460,  0xB2,    0xFF0E,  0x3001 };
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> length(1, 12);
+        std::uniform_int_distribution<int> pick(0, int(alphabet.size()) - 1);
+        // Every other text is of the first characters alone, which the scan
+        // counts without the finder.
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int limit = round % 2 == 0 ? 22 : int(alphabet.size());
+            for (int n = length(random); n > 0; --n) {
+                const char32_t code = alphabet.at(round % 2 == 0 ? pick(random) % limit : pick(random));
+                text += QString::fromUcs4(&code, 1);
+            }
+            if (Orbel::Util::countWords(text) != Orbel::Util::countWordsAtBoundaries(text))
+                QFAIL(qPrintable(QStringLiteral("\"%1\": %2 words, the finder finds %3")
+                                     .arg(text)
+                                     .arg(Orbel::Util::countWords(text))
+                                     .arg(Orbel::Util::countWordsAtBoundaries(text))));
+        }
+    }
+
+    // A simple HTML body counts as the plain text a document makes of it.
+    void simpleHtmlCountsAsItsDocumentText_data()
+    {
+        QTest::addColumn<QString>("html");
+        // Whether it takes the way without a document.
+        QTest::addColumn<bool>("simple");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("plain text") << QStringLiteral("one two  three") << true;
+        QTest::newRow("one paragraph") << QStringLiteral("<p>Body of idea 10: idea map</p>") << true;
+        QTest::newRow("paragraphs join no words") << QStringLiteral("<p>one</p><p>two</p>") << true;
+        QTest::newRow("line breaks") << QStringLiteral("a<br>b<br/>c<br />d<BR>e") << true;
+        QTest::newRow("white space across lines") << QStringLiteral("<p>\n  one\ttwo\r\n</p>\n<p>three</p>") << true;
+        QTest::newRow("text before a paragraph") << QStringLiteral("one<p>two</p>three") << true;
+        QTest::newRow("whitespace only") << QStringLiteral("<p> \n </p>") << true;
+        QTest::newRow("apostrophes and numbers") << QStringLiteral("<p>don't 3.14 1,000 a.b a:b</p>") << true;
+        QTest::newRow("CJK and emoji") << QStringLiteral("<p>\u65e5\u672c \U0001D49Cxiom \U0001F4A1 Gr\u00fcnde</p>") << true;
+        QTest::newRow("entity") << QStringLiteral("<p>fish &amp; chips</p>") << false;
+        QTest::newRow("entity joining words") << QStringLiteral("<p>don&#39;t</p>") << false;
+        QTest::newRow("no-break space entity") << QStringLiteral("<p>a&nbsp;b</p>") << false;
+        QTest::newRow("inline tags") << QStringLiteral("<p><b>bold</b>face</p>") << false;
+        QTest::newRow("styled paragraph") << QStringLiteral("<p style=\"margin:0\">one</p>") << false;
+        QTest::newRow("head and style")
+            << QStringLiteral("<html><head><style>p { }</style></head><body><p>one</p></body></html>") << false;
+        QTest::newRow("stray tag end") << QStringLiteral("<p>a > b</p>") << false;
+        QTest::newRow("combining accent") << QStringLiteral("<p>nai\u0308ve</p>") << false;
+        QTest::newRow("soft hyphen") << QStringLiteral("<p>co\u00adop</p>") << false;
+    }
+
+    void simpleHtmlCountsAsItsDocumentText()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, simple);
+        QTextDocument document;
+        document.setHtml(html);
+        const int expected = Orbel::Util::countWordsAtBoundaries(document.toPlainText());
+        const int counted = Orbel::Util::countSimpleHtmlWords(html);
+        QCOMPARE(counted != -1, simple);
+        if (simple)
+            QCOMPARE(counted, expected);
     }
 };
 

@@ -6,8 +6,10 @@
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/util/exception.h"
 #include "core/util/settings.h"
+#include "core/global/ideanodetypes.h"
 #include "core/util/singleton.h"
 #include "core/util/variabledefcatalogue.h"
+#include "core/util/wordcount.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "model/document/docregistrysingleton.h"
@@ -90,6 +92,12 @@ void compareWithAFullRecount(DocumentObj* doc)
                                   idea->wordCount() };
         for (int part = 0; part < 4; ++part)
             QCOMPARE(own[part], recounted[part]);
+        // The counts the boundary finder gives on the plain texts, as every
+        // text was counted before texts were scanned without it.
+        if (idea->ideaType() == IdeaNodeTypes::Text) {
+            QCOMPARE(idea->titleWordCount(), Orbel::Util::countWordsAtBoundaries(idea->title()));
+            QCOMPARE(idea->bodyWordCount(), Orbel::Util::countWordsAtBoundaries(idea->plainText()));
+        }
         texts += idea->wordCount() > 0 ? 1 : 0;
     }
     QVERIFY(texts > 0);

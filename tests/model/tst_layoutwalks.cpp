@@ -133,9 +133,18 @@ private slots:
                 QCOMPARE(parents.at(i), walked.at(i)->parentIdea(0));
 
             QList<IdeaNode*> children;
-            for (IdeaNodeNeighbourIterator it = root->childIdeaIterator(0); !it.atEnd(); it.next())
+            QList<LinkNode*> links;
+            for (IdeaNodeNeighbourIterator it = root->childIdeaIterator(0); !it.atEnd(); it.next()) {
                 children << it.neighbourIdea();
+                links << it.currentLink();
+            }
             QCOMPARE(titlesOf(childIdeasOf(root, 0)), titlesOf(children));
+            const ChildLinks found = childLinksOf(root, 0);
+            QCOMPARE(found.size(), children.size());
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                QCOMPARE(found.at(i).child, children.at(i));
+                QCOMPARE(found.at(i).link, links.at(i));
+            }
         }
     }
 
