@@ -299,6 +299,7 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
         const char* linesUp = walked->linesUp->data() + walked->begin;
         const LinkNode* const* titledUpLinks = walked->titledUpLinks->data() + walked->begin;
         const bool turnsCentres = turn.centreTurn != 0.0;
+        UIUtil::Vec2D* const* centrePlaces = arrangedCentrePlaces();
         std::vector<char> blocks(std::size_t(count), 0);
         for (qsizetype i = 0; i < count; ++i) {
             IdeaNode* idea = ideas[i];
@@ -315,7 +316,7 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
                 positionTurn.turnAbout(x, y, pivot.x, pivot.y);
             placeLayoutPosition(idea, x, y);
             if (turns && turnsCentres)
-                turnArrangedCircleCentre(*walked, walked->begin + i, layer, centreTurn);
+                turnArrangedCircleCentre(centrePlaces, *walked, walked->begin + i, layer, centreTurn);
             // Passed-over ideas keep their place in the subtree but take no
             // room.
             if (blocked || (skipCollapsed && idea->isCollapsed(layer)))
