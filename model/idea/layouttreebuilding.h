@@ -207,9 +207,7 @@ inline void turnArrangedCircleCentre(UIUtil::Vec2D* const* places, const Arrange
 {
     UIUtil::Vec2D* place = places[at];
     if (!place) {
-        // A copy: the caller's turn stays out of reach of the call.
-        const FixedTurn copy = turn;
-        turnArrangedCircleCentre(slice, at, layer, copy);
+        turnArrangedCircleCentre(slice, at, layer, turn);
         return;
     }
     double x = place->x;
