@@ -174,8 +174,10 @@ struct OutermostWalk
     // The ideas whose lists a nested arrangement grew (ensureLayerCount
     // grows them once; later calls change nothing).
     std::vector<char> grown;
-    // The ideas whose circle centre place circleCentrePlace has given.
-    std::vector<char> centreHeld;
+    // The circle centre place circleCentrePlace has given of each idea
+    // (null until it gives one): nothing copies or grows an idea's list of
+    // centres while the arrangement runs, so the place stays where it is.
+    std::vector<UIUtil::Vec2D*> centrePlaces;
     // The slice of the nested arrangement that has just written its places,
     // leaving each idea's scratch position at its stored place (begin and
     // end in the walk; none while another arrangement runs).
@@ -232,7 +234,7 @@ void indexOutermostWalk()
     walk.shapeSizes.resize(std::size_t(count));
     walk.shapeSized.assign(std::size_t(count), 0);
     walk.grown.assign(std::size_t(count), 0);
-    walk.centreHeld.assign(std::size_t(count), 0);
+    walk.centrePlaces.assign(std::size_t(count), nullptr);
     walk.sound = true;
 }
 
@@ -392,25 +394,28 @@ std::optional<ArrangedSlice> arrangedSlice(const IdeaNode* root, int layer)
     return slice;
 }
 
+UIUtil::Vec2D* const* arrangedCentrePlaces()
+{
+    return outermost.centrePlaces.data();
+}
+
 void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int layer, const FixedTurn& turn)
 {
-    IdeaNode* idea = slice.walk->at(at);
-    char& held = outermost.centreHeld[std::size_t(at)];
-    if (!held) {
-        held = idea->circleCentrePlace(layer) ? 1 : 0;
-        if (!held) {
+    UIUtil::Vec2D*& place = outermost.centrePlaces[std::size_t(at)];
+    if (!place) {
+        IdeaNode* idea = slice.walk->at(at);
+        place = idea->circleCentrePlace(layer);
+        if (!place) {
             turnStoredCircleCentre(idea, layer, turn);
             return;
         }
     }
     // turnStoredCircleCentre's write in place, made only where the centre
     // changes.
-    const UIUtil::Vec2D& centre = idea->heldCircleCentre(layer);
-    double x = centre.x;
-    double y = centre.y;
+    double x = place->x;
+    double y = place->y;
     turn.turn(x, y);
-    if (std::isfinite(x) && std::isfinite(y) && (x != centre.x || y != centre.y)) {
-        UIUtil::Vec2D* place = idea->circleCentrePlace(layer);
+    if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
         place->x = x;
         place->y = y;
     }
@@ -573,7 +578,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // its seed already.
     bool seedHeld = false;
     if (sliced) {
-        seedHeld = seededUntouched(seededWalks.constLast(), begin, end);
+        // A circular chain seeds its whole walk and then boxes its children
+        // one after the other, each arrangement changing places in its own
+        // subtree only: a child's subtree still holds the seed when its turn
+        // comes.
+        seedHeld = seededUntouched(seededWalks.constLast(), begin, end)
+                   || Global::Enums::isCircularLayout(seededWalks.constLast().layout);
         noteTouched(begin, end);
     }
     const OrbelUtil::OperationHandle operation =

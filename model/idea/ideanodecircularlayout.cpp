@@ -178,6 +178,9 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
             const char* linesUp = slice->linesUp->data() + slice->begin;
             const int* levels = slice->levels->data() + slice->begin;
             movedSlices.push_back({ slice->begin, slice->end });
+            // The sizes found so far, read in place.
+            const char* sized = slice->shapeSized->data();
+            const QSizeF* sizes = slice->shapeSizes->data();
             std::vector<char> counted(std::size_t(count), 1);
             for (qsizetype k = 0; k < count; ++k) {
                 bool counts = true;
@@ -191,7 +194,8 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
                 if (k == 0 || counts) {
                     const IdeaNode* m = members[k];
                     const Vec2D& at = m->layoutPosition();
-                    uniteInto(bounds, centredRect(at.x, at.y, slice->shapeSize(slice->begin + k)));
+                    const qsizetype place = slice->begin + k;
+                    uniteInto(bounds, centredRect(at.x, at.y, sized[place] ? sizes[place] : slice->shapeSize(place)));
                 }
             }
             movedWalk = slice->walk;

@@ -95,6 +95,7 @@ void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child
     // Ideas below an idea that lines up its own children draw in that
     // idea's box, not in this one.
     std::vector<char> blocks(std::size_t(visited), 0);
+    UIUtil::Vec2D* const* centrePlaces = arrangedCentrePlaces();
     for (qsizetype k = 0; k < visited; ++k) {
         IdeaNode* member = ideas[k];
         const qsizetype parent = parentAt[k] - slice.begin;
@@ -108,7 +109,7 @@ void uniteLineSlice(const ArrangedSlice& slice, int layer, const IdeaNode* child
             childTurn.turnAbout(x, y, pivot.x, pivot.y);
             rect = alongAcross(rect, u, how.chain);
             placeLayoutPosition(member, x, y);
-            turnArrangedCircleCentre(slice, slice.begin + k, layer, childTurn);
+            turnArrangedCircleCentre(centrePlaces, slice, slice.begin + k, layer, childTurn);
         } else {
             placeLayoutPosition(member, x, y);
         }

@@ -299,6 +299,10 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
         const char* linesUp = walked->linesUp->data() + walked->begin;
         const LinkNode* const* titledUpLinks = walked->titledUpLinks->data() + walked->begin;
         const bool turnsCentres = turn.centreTurn != 0.0;
+        UIUtil::Vec2D* const* centrePlaces = arrangedCentrePlaces();
+        // The sizes found so far, read in place.
+        const char* sized = walked->shapeSized->data();
+        const QSizeF* sizes = walked->shapeSizes->data();
         std::vector<char> blocks(std::size_t(count), 0);
         for (qsizetype i = 0; i < count; ++i) {
             IdeaNode* idea = ideas[i];
@@ -315,13 +319,14 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
                 positionTurn.turnAbout(x, y, pivot.x, pivot.y);
             placeLayoutPosition(idea, x, y);
             if (turns && turnsCentres)
-                turnArrangedCircleCentre(*walked, walked->begin + i, layer, centreTurn);
+                turnArrangedCircleCentre(centrePlaces, *walked, walked->begin + i, layer, centreTurn);
             // Passed-over ideas keep their place in the subtree but take no
             // room.
             if (blocked || (skipCollapsed && idea->isCollapsed(layer)))
                 continue;
             const UIUtil::Vec2D& place = idea->layoutPosition();
-            const QSizeF size = walked->shapeSize(walked->begin + i);
+            const qsizetype at = walked->begin + i;
+            const QSizeF size = sized[at] ? sizes[at] : walked->shapeSize(at);
             const QRectF rect =
                 turn.storedRects ? centredRect(storedX, storedY, size) : centredRect(place.x, place.y, size);
             if (isFiniteRect(rect))

@@ -197,6 +197,27 @@ inline void turnStoredCircleCentre(IdeaNode* idea, int layer, const FixedTurn& t
 // of the running arrangement, which remembers where the idea holds the
 // layer's centre.
 void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int layer, const FixedTurn& turn);
+// For the walk of the running arrangement (once a slice of it was asked
+// for): the circle centre place of each idea that turnArrangedCircleCentre
+// has found, else null. The loops over every idea of a subtree at every
+// level turn a found centre in place without a call.
+UIUtil::Vec2D* const* arrangedCentrePlaces();
+inline void turnArrangedCircleCentre(UIUtil::Vec2D* const* places, const ArrangedSlice& slice, qsizetype at, int layer,
+                                     const FixedTurn& turn)
+{
+    UIUtil::Vec2D* place = places[at];
+    if (!place) {
+        turnArrangedCircleCentre(slice, at, layer, turn);
+        return;
+    }
+    double x = place->x;
+    double y = place->y;
+    turn.turn(x, y);
+    if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
+        place->x = x;
+        place->y = y;
+    }
+}
 inline QRectF centredRect(double x, double y, const QSizeF& size)
 {
     return QRectF(x - size.width() / 2, y - size.height() / 2, size.width(), size.height());

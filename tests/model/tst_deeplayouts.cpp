@@ -312,7 +312,60 @@ private slots:
         QFETCH(int, otherLayout);
         QFETCH(QString, detail);
         QFETCH(QByteArray, expected);
-        NestedLines map(spineLayout, otherLayout, 12);
+        arrangesAsBefore(spineLayout, otherLayout, 12, detail, expected);
+    }
+
+    // The same for circular chains nested in circular chains, each child
+    // subtree boxed and carried round at every level above it, and for a
+    // spine deeper than arrangements nest (the fingerprints were taken
+    // before the boxes and the carry shared one pass).
+    void nestedCircularChainsArrangeAsBefore_data()
+    {
+        QTest::addColumn<int>("spineLayout");
+        QTest::addColumn<int>("otherLayout");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QByteArray>("expected");
+        const int clockwise = Enums::CircularChainClockwise;
+        QTest::newRow("circular chains") << clockwise << clockwise << 12 << QString() << QByteArray("ad3cf8a320b57452");
+        QTest::newRow("anticlockwise, stars")
+            << int(Enums::CircularChainAntiClockwise) << int(Enums::Star) << 12 << QString() << QByteArray("50bc2bb1931f0239");
+        QTest::newRow("circular chains, lists")
+            << clockwise << int(Enums::SimpleListRight) << 12 << QString() << QByteArray("9f0539f3312adec7");
+        QTest::newRow("circular chains, trees") << clockwise << int(Enums::TopDown) << 12 << QString() << QByteArray("388ea53e0152f797");
+        QTest::newRow("titled link") << clockwise << clockwise << 12 << QStringLiteral("title") << QByteArray("ad3cf8a320b57452");
+        QTest::newRow("collapsed passed over")
+            << clockwise << clockwise << 12 << QStringLiteral("collapsed") << QByteArray("2880153b7f27e1ce");
+        QTest::newRow("no number") << clockwise << clockwise << 12 << QStringLiteral("nan") << QByteArray("3f2344408e09fabe");
+        QTest::newRow("lists, collapsed, no number")
+            << clockwise << int(Enums::ChainRight) << 12 << QStringLiteral("collapsed nan") << QByteArray("0ecf0dd66878d772");
+        QTest::newRow("deeper than nesting, no number")
+            << clockwise << clockwise << 210 << QStringLiteral("nan") << QByteArray("20c2ac873fc4a14a");
+    }
+
+    void nestedCircularChainsArrangeAsBefore()
+    {
+        QFETCH(int, spineLayout);
+        QFETCH(int, otherLayout);
+        QFETCH(int, depth);
+        QFETCH(QString, detail);
+        QFETCH(QByteArray, expected);
+        arrangesAsBefore(spineLayout, otherLayout, depth, detail, expected);
+    }
+
+    void cleanupTestCase()
+    {
+        m_map.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+private:
+    std::unique_ptr<Orbel::Test::GeneratedMap> m_map;
+
+    static void arrangesAsBefore(int spineLayout, int otherLayout, int depth, const QString& detail,
+                                 const QByteArray& expected)
+    {
+        NestedLines map(spineLayout, otherLayout, depth);
         // Ideas deep inside: a leaf of a nested second child and a spine idea.
         IdeaNode* deepLeaf = map.ideas.at(map.ideas.size() - 8);
         IdeaNode* deepSpine = map.ideas.at(map.ideas.size() - 11);
@@ -344,15 +397,6 @@ private slots:
         QCOMPARE(fingerprintOf(map.ideas), arranged);
         QCOMPARE(arranged, expected);
     }
-
-    void cleanupTestCase()
-    {
-        m_map.reset();
-        Orbel::Util::Singleton::destroyAll();
-    }
-
-private:
-    std::unique_ptr<Orbel::Test::GeneratedMap> m_map;
 };
 
 ORBEL_TEST_MAIN(TestDeepLayouts)
