@@ -292,6 +292,10 @@ bool XMLTokeniser::readStartTag()
     m_pos = nameEnd(nameStart);
     m_name = m_text.substr(nameStart, m_pos - nameStart);
     m_attributes.clear();
+    // The names met so far in the tag, each as one bit of a few of its
+    // bytes: a name whose bit is clear was not met, and only the others are
+    // compared with the earlier names.
+    quint64 namesMet = 0;
     for (;;) {
         const std::size_t before = m_pos;
         skipSpace();
@@ -329,10 +333,16 @@ bool XMLTokeniser::readStartTag()
         if (!m_checked) {
             if (!acceptableValue(value))
                 return false;
-            for (const Attribute& earlier : m_attributes) {
-                if (earlier.name == name)
-                    return false;
+            const quint64 bit = quint64(1) << ((name.size() * 7 + std::size_t(static_cast<unsigned char>(name.front())) * 3
+                                                + std::size_t(static_cast<unsigned char>(name.back())))
+                                               % 64);
+            if (namesMet & bit) {
+                for (const Attribute& earlier : m_attributes) {
+                    if (earlier.name == name)
+                        return false;
+                }
             }
+            namesMet |= bit;
         }
         m_attributes.push_back({ name, value });
         m_pos = valueEnd + 1;

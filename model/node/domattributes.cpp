@@ -77,15 +77,19 @@ QUuid domUuid(QStringView text)
     if (text.size() != plainLength && !braced)
         return QUuid::fromString(text);
     const QStringView digits = braced ? text.mid(1, plainLength) : text;
-    const auto digit = [](char16_t c) {
-        if (c >= u'0' && c <= u'9')
-            return int(c - u'0');
-        if (c >= u'a' && c <= u'f')
-            return int(c - u'a' + 10);
-        if (c >= u'A' && c <= u'F')
-            return int(c - u'A' + 10);
-        return -1;
+    // Hex digits by table: an id is 32 of them, and a large file holds
+    // several ids per node.
+    struct HexDigits
+    {
+        signed char value[128] = {};
+        constexpr HexDigits()
+        {
+            for (int c = 0; c < 128; ++c)
+                value[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        }
     };
+    static constexpr HexDigits hex;
+    const auto digit = [](char16_t c) { return c < 128 ? int(hex.value[c]) : -1; };
     uchar bytes[16];
     int byte = 0;
     for (qsizetype at = 0; at < plainLength;) {
