@@ -240,6 +240,10 @@ bool XMLTokeniser::next()
         }
         if (m_text[m_pos] != '<') {
             const std::size_t end = std::min(m_text.find('<', m_pos), m_text.size());
+            // A text that runs to the end inside an element is cut short:
+            // Qt's reader gives no text for it, only the fault.
+            if (end == m_text.size() && !m_open.empty())
+                return false;
             const std::string_view run = m_text.substr(m_pos, end - m_pos);
             m_pos = end;
             if (m_open.empty()) {

@@ -363,6 +363,7 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
     mismatched.insert(middle, "<Text></Txet>");
     QTest::newRow("mismatched tag in the middle") << mismatched;
     QTest::newRow("cut in the middle") << file.left(middle + 20);
+    QTest::newRow("cut after a text") << file.left(middle) + "words";
     QTest::newRow("text after the root") << file + "trailing";
     QTest::newRow("second root") << file + "<Other/>";
     QByteArray badReference = file;
@@ -419,6 +420,10 @@ void TestReadEquivalence::damagedTextFailsAlike()
     QCOMPARE(source.errorString(), reader.errorString());
     QCOMPARE(source.lineNumber(), reader.lineNumber());
     QCOMPARE(source.columnNumber(), reader.columnNumber());
+    // Up to the fault it built what Qt's reader builds alone.
+    XMLStreamDomSource qtAlone(bytes, false);
+    QVERIFY(!(qtAlone.start() && qtAlone.finish()));
+    QCOMPARE(source.document().toString(-1), qtAlone.document().toString(-1));
 }
 
 ORBEL_TEST_MAIN(TestReadEquivalence)
