@@ -780,19 +780,10 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     }
     if (!connected)
         return;
-    // A node read from a file makes its connections while the file is read
-    // and its list is squeezed after (afterLoad()): room for what a link or
-    // an idea of a tree usually makes spares growing the list step by step.
-    constexpr qsizetype readRoom = 16;
-    const auto keep = [&record, reading = NodeTreeReader::createsDirectly()](Node* node) {
-        if (reading && node->m_connections.capacity() == 0)
-            node->m_connections.reserve(readRoom);
-        node->m_connections.append(record);
-    };
     if (senderNode)
-        keep(senderNode);
+        senderNode->m_connections.append(record);
     if (receiverNode && receiverNode != senderNode)
-        keep(receiverNode);
+        receiverNode->m_connections.append(record);
 }
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
