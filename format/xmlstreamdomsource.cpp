@@ -11,6 +11,7 @@
 #include <QXmlStreamAttributes>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -24,7 +25,7 @@ constexpr QByteArrayView rootTag("<Orbel");
 
 bool isSpace(char c)
 {
-    // A carriage return never reaches the tokeniser (see acceptable()).
+    // A carriage return never reaches the tokeniser (see the constructor).
     return c == ' ' || c == '\n' || c == '\t';
 }
 
@@ -36,48 +37,35 @@ std::string_view textOf(const QByteArray& bytes)
     return { bytes.constData(), std::size_t(bytes.size()) };
 }
 
-// Whether the tokeniser takes the whole text: line ends would be
-// normalised, and characters XML forbids and malformed UTF-8 are faults,
-// all of them Qt's reader's to read; so is what the XML declaration says
-// as Qt's reader reads it.
-bool acceptable(const QByteArray& bytes)
-{
-    if (!XMLTokeniser::plainCharacters(textOf(bytes)))
-        return false;
-    XMLTokeniser tokeniser(textOf(bytes), tokeniserRules);
-    QString version;
-    QString encoding;
-    bool standalone = false;
-    if (!tokeniser.readDeclaration(&version, &encoding, &standalone))
-        return false;
-    for (;;) {
-        if (!tokeniser.next())
-            return false;
-        if (tokeniser.kind() == XMLTokeniser::Kind::EndDocument)
-            return true;
-    }
-}
-
 } // namespace
 
 XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
-    : m_reader(bytes)
+    : m_reader(std::make_unique<QXmlStreamReader>(bytes))
     // Not the null document of the default constructor, which makes no nodes.
     , m_document(QString())
 {
     // As QDomDocument::setContent() without namespace processing: prefixes
     // and "xmlns" declarations stay part of the names.
-    m_reader.setNamespaceProcessing(false);
+    m_reader->setNamespaceProcessing(false);
     m_open.append(m_document);
-    if (ownScanner && acceptable(bytes)) {
-        m_bytes = bytes;
-        m_tokeniser = std::make_unique<XMLTokeniser>(textOf(m_bytes), tokeniserRules, true);
-        QString version;
-        QString encoding;
-        bool standalone = false;
-        m_tokeniser->readDeclaration(&version, &encoding, &standalone);
-        appendDeclaration(version, encoding, standalone);
+    // Line ends would be normalised, and characters XML forbids and
+    // malformed UTF-8 are faults: such a text is Qt's reader's from its
+    // start, as is what the XML declaration says as Qt's reader reads it.
+    if (!ownScanner || !XMLTokeniser::plainCharacters(textOf(bytes)))
+        return;
+    m_bytes = bytes;
+    auto tokeniser = std::make_unique<XMLTokeniser>(textOf(m_bytes), tokeniserRules);
+    QString version;
+    QString encoding;
+    bool standalone = false;
+    if (!tokeniser->readDeclaration(&version, &encoding, &standalone)) {
+        m_bytes = QByteArray();
+        return;
     }
+    m_declarationEnd = tokeniser->tokenEnd();
+    m_tokeniser = std::move(tokeniser);
+    m_ownScanner = true;
+    appendDeclaration(version, encoding, standalone);
 }
 
 XMLStreamDomSource::~XMLStreamDomSource() = default;
@@ -88,11 +76,21 @@ bool XMLStreamDomSource::streamable(const QByteArray& bytes)
         return false;
     // Declared entities need the whole DOM; a second "Orbel" element (even
     // one in a text) could carry the file's version. Both are left to the
-    // reading of the whole tree.
-    if (bytes.contains("<!DOCTYPE"))
-        return false;
-    const qsizetype first = bytes.indexOf(rootTag);
-    return first >= 0 && bytes.indexOf(rootTag, first + rootTag.size()) < 0;
+    // reading of the whole tree. One pass from one "<" to the next.
+    constexpr QByteArrayView doctype("<!DOCTYPE");
+    const char* const end = bytes.constData() + bytes.size();
+    int roots = 0;
+    for (const char* at = bytes.constData(); at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '<', std::size_t(end - at)));
+        if (!at)
+            break;
+        const QByteArrayView rest(at, end - at);
+        if (rest.startsWith(doctype))
+            return false;
+        if (rest.startsWith(rootTag) && ++roots > 1)
+            return false;
+    }
+    return roots == 1;
 }
 
 bool XMLStreamDomSource::start()
@@ -251,11 +249,8 @@ void XMLStreamDomSource::appendCharacters(const QString& text, bool cdata)
 
 bool XMLStreamDomSource::advanceTokeniser()
 {
-    if (!m_tokeniser->next()) {
-        // Checked whole before the first token: not met.
-        m_failed = true;
-        return false;
-    }
+    if (!m_tokeniser->next())
+        return handOver() && advance();
     const auto string = [](std::string_view text) {
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     };
@@ -273,19 +268,27 @@ bool XMLStreamDomSource::advanceTokeniser()
         constexpr std::size_t keptOrders = 256;
         auto order = m_nameOrders.find(&element);
         if (order == m_nameOrders.end() && m_nameOrders.size() < keptOrders)
-            order = m_nameOrders.emplace(&element, std::vector<const Name*>()).first;
-        std::vector<const Name*> unkept;
-        std::vector<const Name*>& names = order != m_nameOrders.end() ? order->second : unkept;
+            order = m_nameOrders.emplace(&element, std::vector<LastAttribute>()).first;
+        std::vector<LastAttribute> unkept;
+        std::vector<LastAttribute>& last = order != m_nameOrders.end() ? order->second : unkept;
         const std::vector<XMLTokeniser::Attribute>& written = m_tokeniser->attributes();
-        if (names.size() < written.size())
-            names.resize(written.size(), nullptr);
+        if (last.size() < written.size())
+            last.resize(written.size());
         QList<Document::DomAttribute> attributes;
         attributes.reserve(qsizetype(written.size()));
         for (std::size_t i = 0; i < written.size(); ++i) {
-            if (!names[i] || names[i]->first != written[i].name)
-                names[i] = &shared(written[i].name);
-            attributes.append({ names[i]->second,
-                                XMLTokeniser::resolved(written[i].value, tokeniserRules.valueWhiteSpace) });
+            LastAttribute& slot = last[i];
+            if (!slot.name || slot.name->first != written[i].name) {
+                slot.name = &shared(written[i].name);
+                slot.written = {};
+                slot.value = QString();
+            }
+            // The views point into the text, which lives as long as they.
+            if (slot.value.isNull() || slot.written != written[i].value) {
+                slot.written = written[i].value;
+                slot.value = XMLTokeniser::resolved(written[i].value, tokeniserRules.valueWhiteSpace);
+            }
+            attributes.append({ slot.name->second, slot.value });
         }
         appendElement(element.second, std::move(attributes));
         return true;
@@ -320,34 +323,35 @@ bool XMLStreamDomSource::advance()
         return false;
     if (m_tokeniser)
         return advanceTokeniser();
-    const QXmlStreamReader::TokenType token = m_reader.readNext();
+    QXmlStreamReader& reader = *m_reader;
+    const QXmlStreamReader::TokenType token = reader.readNext();
     QDomNode& current = m_open.last();
     switch (token) {
     case QXmlStreamReader::StartDocument:
-        appendDeclaration(m_reader.documentVersion().toString(), m_reader.documentEncoding().toString(),
-                          m_reader.isStandaloneDocument());
+        appendDeclaration(reader.documentVersion().toString(), reader.documentEncoding().toString(),
+                          reader.isStandaloneDocument());
         return true;
     case QXmlStreamReader::StartElement: {
-        const QXmlStreamAttributes attributes = m_reader.attributes();
+        const QXmlStreamAttributes attributes = reader.attributes();
         QList<Document::DomAttribute> entries;
         entries.reserve(attributes.size());
         for (const QXmlStreamAttribute& attribute : attributes)
             entries.append({ attribute.qualifiedName().toString(), attribute.value().toString() });
-        appendElement(m_reader.qualifiedName().toString(), std::move(entries));
+        appendElement(reader.qualifiedName().toString(), std::move(entries));
         return true;
     }
     case QXmlStreamReader::EndElement:
         m_open.removeLast();
         return true;
     case QXmlStreamReader::Characters:
-        appendCharacters(m_reader.text().toString(), m_reader.isCDATA());
+        appendCharacters(reader.text().toString(), reader.isCDATA());
         return true;
     case QXmlStreamReader::Comment:
-        current.appendChild(m_document.createComment(m_reader.text().toString()));
+        current.appendChild(m_document.createComment(reader.text().toString()));
         return true;
     case QXmlStreamReader::ProcessingInstruction:
-        current.appendChild(m_document.createProcessingInstruction(m_reader.processingInstructionTarget().toString(),
-                                                                    m_reader.processingInstructionData().toString()));
+        current.appendChild(m_document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                                    reader.processingInstructionData().toString()));
         return true;
     case QXmlStreamReader::EndDocument:
         m_ended = true;
@@ -360,7 +364,51 @@ bool XMLStreamDomSource::advance()
     }
     // A fault, or what only a document type declaration brings.
     m_failed = true;
+    if (m_handedOver)
+        locateFault();
     return false;
+}
+
+bool XMLStreamDomSource::handOver()
+{
+    // The declaration, then the open elements as bare start tags (their
+    // attributes are read already and do not change how the rest reads),
+    // then the text from the refused token on. After the root an empty
+    // element stands for it, so that a second root is the fault it is.
+    const XMLTokeniser& tokeniser = *m_tokeniser;
+    QByteArray text = m_bytes.left(qsizetype(m_declarationEnd));
+    for (const std::string_view name : tokeniser.openElements())
+        text.append('<').append(name.data(), qsizetype(name.size())).append('>');
+    if (tokeniser.rootClosed())
+        text.append("<r/>");
+    text.append(m_bytes.constData() + tokeniser.tokenStart(), m_bytes.size() - qsizetype(tokeniser.tokenStart()));
+    auto reader = std::make_unique<QXmlStreamReader>(text);
+    reader->setNamespaceProcessing(false);
+    bool standing = reader->readNext() == QXmlStreamReader::StartDocument;
+    for (const std::string_view name : tokeniser.openElements()) {
+        standing = standing && reader->readNext() == QXmlStreamReader::StartElement
+            && reader->qualifiedName() == QLatin1String(name.data(), qsizetype(name.size()));
+    }
+    if (tokeniser.rootClosed()) {
+        standing = standing && reader->readNext() == QXmlStreamReader::StartElement
+            && reader->readNext() == QXmlStreamReader::EndElement;
+    }
+    m_tokeniser.reset();
+    m_handedOver = true;
+    m_reader = std::move(reader);
+    if (!standing) {
+        m_failed = true;
+        locateFault();
+    }
+    return standing;
+}
+
+void XMLStreamDomSource::locateFault()
+{
+    m_reader = std::make_unique<QXmlStreamReader>(m_bytes);
+    m_reader->setNamespaceProcessing(false);
+    while (!m_reader->atEnd())
+        m_reader->readNext();
 }
 
 } // namespace Orbel::Persistence

@@ -35,10 +35,10 @@ class XMLTokeniser;
 // Qt's stream reader decodes the text a character at a time. A file as the
 // writer writes it (no line feed in an attribute, no entity in a text, ASCII
 // names, no processing instruction but the declaration) is tokenised by
-// XMLTokeniser instead, which checks the whole text before the first element
-// is handed out: any text it is not sure of (a fault among them) goes to
-// Qt's reader, which then builds, or fails, as always. Both give the same
-// DOM.
+// XMLTokeniser instead, checking each token as it goes. At the first token
+// it is not sure of (a fault among them) Qt's reader takes the text over
+// from that token on, standing in the same open elements, and builds, or
+// fails, as always. Both give the same DOM.
 class XMLStreamDomSource : public Document::NodeTreeReader::ChildSource
 {
 public:
@@ -60,12 +60,14 @@ public:
     // Whether the parse has met a fault; the readers were handed no element
     // from the fault on.
     bool failed() const { return m_failed; }
-    // Whether the text is tokenised by XMLTokeniser rather than Qt's reader.
-    bool usesOwnScanner() const { return m_tokeniser != nullptr; }
-    // The fault and where it is.
-    QString errorString() const { return m_reader.errorString(); }
-    qint64 lineNumber() const { return m_reader.lineNumber(); }
-    qint64 columnNumber() const { return m_reader.columnNumber(); }
+    // Whether the text is tokenised by XMLTokeniser rather than Qt's reader
+    // from its start, and whether Qt's reader has taken the rest over.
+    bool usesOwnScanner() const { return m_ownScanner; }
+    bool handedOver() const { return m_handedOver; }
+    // The fault and where it is in the text.
+    QString errorString() const { return m_reader->errorString(); }
+    qint64 lineNumber() const { return m_reader->lineNumber(); }
+    qint64 columnNumber() const { return m_reader->columnNumber(); }
 
     QDomElement firstChildOf(const QDomNode& parent) override;
     QDomElement nextSiblingOf(const QDomElement& element) override;
@@ -75,6 +77,13 @@ private:
     // Applies the next token to the DOM; false at the end or on a fault.
     bool advance();
     bool advanceTokeniser();
+    // Gives the text from the token the tokeniser refused on to Qt's
+    // reader, in the elements the tokeniser left open; false when that
+    // reader cannot stand there.
+    bool handOver();
+    // Qt's reader of the whole text, read up to its fault, so that the
+    // fault is named where the text has it.
+    void locateFault();
     // What either tokeniser found, applied to the DOM.
     void appendDeclaration(const QString& version, const QString& encoding, bool standalone);
     void appendElement(const QString& name, QList<Document::DomAttribute>&& attributes);
@@ -86,18 +95,31 @@ private:
     // is read through attributesOf() alone.
     bool keepsAttributesApart(const QString& name) const;
 
-    QXmlStreamReader m_reader;
+    std::unique_ptr<QXmlStreamReader> m_reader;
     // The text the tokeniser's views point into.
     QByteArray m_bytes;
     std::unique_ptr<XMLTokeniser> m_tokeniser;
+    // Where the XML declaration ends in the text.
+    std::size_t m_declarationEnd = 0;
+    bool m_ownScanner = false;
+    bool m_handedOver = false;
     // One string per element or attribute name the tokeniser met, shared by
     // every element that carries it.
     std::unordered_map<std::string_view, QString> m_names;
     using Name = std::unordered_map<std::string_view, QString>::value_type;
-    // The attribute names of the last start tag of each element name, in
-    // order: the writer writes the attributes of one kind of element in one
-    // order, so comparing with the last tag's names spares hashing them.
-    std::unordered_map<const Name*, std::vector<const Name*>> m_nameOrders;
+    // The attributes of the last start tag of each element name, in order:
+    // the writer writes the attributes of one kind of element in one order,
+    // so comparing with the last tag's names spares hashing them. Many
+    // values repeat from one element of a kind to the next (colours, flags,
+    // dates, fonts): a value written as the last one at its place was takes
+    // that one's string instead of decoding a string of its own.
+    struct LastAttribute
+    {
+        const Name* name = nullptr;
+        std::string_view written;
+        QString value;
+    };
+    std::unordered_map<const Name*, std::vector<LastAttribute>> m_nameOrders;
     QDomDocument m_document;
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.

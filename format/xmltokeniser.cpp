@@ -240,6 +240,10 @@ bool XMLTokeniser::next()
         }
         if (m_text[m_pos] != '<') {
             const std::size_t end = std::min(m_text.find('<', m_pos), m_text.size());
+            // A text that runs to the end inside an element is cut short:
+            // Qt's reader gives no text for it, only the fault.
+            if (end == m_text.size() && !m_open.empty())
+                return false;
             const std::string_view run = m_text.substr(m_pos, end - m_pos);
             m_pos = end;
             if (m_open.empty()) {
@@ -292,6 +296,10 @@ bool XMLTokeniser::readStartTag()
     m_pos = nameEnd(nameStart);
     m_name = m_text.substr(nameStart, m_pos - nameStart);
     m_attributes.clear();
+    // The names met so far in the tag, each as one bit of a few of its
+    // bytes: a name whose bit is clear was not met, and only the others are
+    // compared with the earlier names.
+    quint64 namesMet = 0;
     for (;;) {
         const std::size_t before = m_pos;
         skipSpace();
@@ -329,10 +337,16 @@ bool XMLTokeniser::readStartTag()
         if (!m_checked) {
             if (!acceptableValue(value))
                 return false;
-            for (const Attribute& earlier : m_attributes) {
-                if (earlier.name == name)
-                    return false;
+            const quint64 bit = quint64(1) << ((name.size() * 7 + std::size_t(static_cast<unsigned char>(name.front())) * 3
+                                                + std::size_t(static_cast<unsigned char>(name.back())))
+                                               % 64);
+            if (namesMet & bit) {
+                for (const Attribute& earlier : m_attributes) {
+                    if (earlier.name == name)
+                        return false;
+                }
             }
+            namesMet |= bit;
         }
         m_attributes.push_back({ name, value });
         m_pos = valueEnd + 1;

@@ -86,6 +86,11 @@ public:
     // empty-element tag begins and ends where the tag ends.
     std::size_t tokenStart() const { return m_tokenStart; }
     std::size_t tokenEnd() const { return m_pos; }
+    // The names of the elements open after the last token, outermost
+    // first, and whether the root element has been closed: where a reader
+    // that takes the text over from tokenStart() stands.
+    const std::vector<std::string_view>& openElements() const { return m_open; }
+    bool rootClosed() const { return m_rootClosed; }
 
     // A taken text or attribute value with its references resolved (and an
     // attribute value's tabs and line feeds as spaces), as a reader gives it.

@@ -298,27 +298,27 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
         for (const DomAttribute& attribute : attributes) {
             const QString& name = attribute.name;
             const QString& value = attribute.value;
-            if (name == QLatin1String("xyzv")) {
+            if (isAttribute(name, "xyzv")) {
                 setPositionList(layerValues<IdeaLayerPosition>(value, Qt::KeepEmptyParts, limit, positionValue));
-            } else if (name == QLatin1String("circlecentrev")) {
+            } else if (isAttribute(name, "circlecentrev")) {
                 setCircleCentreList(layerValues<UIUtil::Vec2D>(value, Qt::KeepEmptyParts, limit, centreValue));
-            } else if (name == QLatin1String("iscentralv")) {
+            } else if (isAttribute(name, "iscentralv")) {
                 setCentralList(layerValues<bool>(value, Qt::KeepEmptyParts, limit, boolean));
-            } else if (name == QLatin1String("priorityv")) {
+            } else if (isAttribute(name, "priorityv")) {
                 setPriorityList(layerValues<int>(value, Qt::SkipEmptyParts, limit, integer));
-            } else if (name == QLatin1String("levelv")) {
+            } else if (isAttribute(name, "levelv")) {
                 setLevelList(layerValues<int>(value, Qt::SkipEmptyParts, limit, integer));
-            } else if (name == QLatin1String("orientationv")) {
+            } else if (isAttribute(name, "orientationv")) {
                 setOrientationList(layerValues<int>(value, Qt::KeepEmptyParts, limit, [](QStringView part) {
                     return Global::Enums::stringToOrientation(part.toString());
                 }));
-            } else if (name == QLatin1String("showtitleintextviewv")) {
+            } else if (isAttribute(name, "showtitleintextviewv")) {
                 setShowTitleInTextViewList(layerValues<bool>(value, Qt::KeepEmptyParts, limit, boolean));
-            } else if (name == QLatin1String("subtreestylev")) {
+            } else if (isAttribute(name, "subtreestylev")) {
                 setSubtreeLayoutList(layerValues<int>(value, Qt::KeepEmptyParts, limit, [](QStringView part) {
                     return Global::Enums::stringToSubtreeLayout(part.toString());
                 }));
-            } else if (name == QLatin1String("requiredwordcountv")) {
+            } else if (isAttribute(name, "requiredwordcountv")) {
                 setRequiredWordCountList(layerValues<int>(value, Qt::SkipEmptyParts, limit, [](QStringView part) {
                     return qMax(0, integer(part));
                 }));
@@ -349,68 +349,68 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
         const QString& name = attribute.name;
         const QString& value = attribute.value;
         // Read whatever the per-layer forms say.
-        if (name == QLatin1String("useautomaticfillcolor")) {
+        if (isAttribute(name, "useautomaticfillcolor")) {
             setUseAutomaticFillColor_p(boolean(value));
-        } else if (name == QLatin1String("useautomatictextcolor")) {
+        } else if (isAttribute(name, "useautomatictextcolor")) {
             setUseAutomaticTextColor_p(boolean(value));
-        } else if (name == QLatin1String("useautomaticlinecolor")) {
+        } else if (isAttribute(name, "useautomaticlinecolor")) {
             setUseAutomaticLineColor_p(boolean(value));
-        } else if (name == QLatin1String("shapeid")) {
+        } else if (isAttribute(name, "shapeid")) {
             // Stored escaped once more than XML escapes it, as fonts are.
             setShapeName_p(UIUtil::unescapeXmlEntities(value));
-        } else if (name == QLatin1String("exampoints")) {
+        } else if (isAttribute(name, "exampoints")) {
             setExamPoints_p(integer(value));
-        } else if (name == QLatin1String("shapenodeid")) {
+        } else if (isAttribute(name, "shapenodeid")) {
             // The shape is attached once the whole tree is read.
             setShapeNodeId_p(domUuid(value), false);
-        } else if (name == QLatin1String("titlelocation")) {
+        } else if (isAttribute(name, "titlelocation")) {
             // An unknown key reads as none: kept, it would be written empty
             // and read back as the default.
             if (const int location = Global::Enums::stringToIdeaTitleLocation(value); location != -1)
                 setTitleLocation_p(location);
-        } else if (name == QLatin1String("matrix")) {
+        } else if (isAttribute(name, "matrix")) {
             setWMatrix_p(finiteTransform(UIUtil::stringToTransform(value)));
-        } else if (name == QLatin1String("fittitle")) {
+        } else if (isAttribute(name, "fittitle")) {
             setFitTitle_p(Global::Enums::stringToFitTitleOption(value));
-        } else if (name == QLatin1String("showintoc")) {
+        } else if (isAttribute(name, "showintoc")) {
             setShowInTOC_p(boolean(value));
-        } else if (name == QLatin1String("hasseparatetitle")) {
+        } else if (isAttribute(name, "hasseparatetitle")) {
             setHasSeparateTitle_p(boolean(value));
-        } else if (name == QLatin1String("taskdone")) {
+        } else if (isAttribute(name, "taskdone")) {
             setTaskDone_p(boolean(value));
-        } else if (name == QLatin1String("status")) {
+        } else if (isAttribute(name, "status")) {
             setStatus_p(integer(value));
-        } else if (name == QLatin1String("phrasecontext")) {
+        } else if (isAttribute(name, "phrasecontext")) {
             setPhrasePath_p(value);
-        } else if (name == QLatin1String("url")) {
+        } else if (isAttribute(name, "url")) {
             // Stored, not an edit: opening a file records no undo step.
             setURL_p(UIUtil::stringToUrl(value));
-        } else if (name == QLatin1String("contained")) {
+        } else if (isAttribute(name, "contained")) {
             setFileContained_p(boolean(value));
-        } else if (name == QLatin1String("reftype")) {
+        } else if (isAttribute(name, "reftype")) {
             setRefType_p(BibRefLib::refTypeFromName(value));
-        } else if (name == QLatin1String("caption")) {
+        } else if (isAttribute(name, "caption")) {
             setCaption_p(value);
-        } else if (name == QLatin1String("printsize")) {
+        } else if (isAttribute(name, "printsize")) {
             setPrintSize_p(UIUtil::stringToSize(value));
-        } else if (name == QLatin1String("imageset")) {
+        } else if (isAttribute(name, "imageset")) {
             setImageSet_p(integer(value));
-        } else if (name == QLatin1String("framewidth")) {
+        } else if (isAttribute(name, "framewidth")) {
             setFrameWidth_p(integer(value));
-        } else if (name == QLatin1String("tableset")) {
+        } else if (isAttribute(name, "tableset")) {
             setTableSet_p(integer(value));
         } else if (perLayerForms) {
             continue;
-        } else if (name == QLatin1String("iscentralidea")) {
+        } else if (isAttribute(name, "iscentralidea")) {
             // Layer 0 only; other trees keep their central ideas.
             setCentral_p(0, boolean(value), false);
-        } else if (name == QLatin1String("subtreestyle")) {
+        } else if (isAttribute(name, "subtreestyle")) {
             if (!value.isEmpty())
                 setSubtreeLayout_p(0, Global::Enums::stringToSubtreeLayout(value));
-        } else if (name == QLatin1String("requiredwordcount")) {
+        } else if (isAttribute(name, "requiredwordcount")) {
             setRequiredWordCount_p(0, integer(value));
-        } else if (name == QLatin1String("x") || name == QLatin1String("y")) {
-            if (name == QLatin1String("x")) {
+        } else if (isAttribute(name, "x") || isAttribute(name, "y")) {
+            if (isAttribute(name, "x")) {
                 x = finiteNumber(value);
                 haveX = true;
             } else {
@@ -419,16 +419,16 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             }
             if (haveX && haveY)
                 moveTo_p(0, UIUtil::Vec2D(x, y), false, true, false);
-        } else if (name == QLatin1String("z")) {
+        } else if (isAttribute(name, "z")) {
             setZ_p(0, finiteNumber(value));
-        } else if (name == QLatin1String("showtitleintextview")) {
+        } else if (isAttribute(name, "showtitleintextview")) {
             setShowTitleInTextView_p(0, boolean(value));
-        } else if (name == QLatin1String("priority")) {
+        } else if (isAttribute(name, "priority")) {
             setPriority_p(0, integer(value));
-        } else if (name == QLatin1String("level")) {
+        } else if (isAttribute(name, "level")) {
             setLevel_p(0, integer(value));
-        } else if (name == QLatin1String("circlecentrex") || name == QLatin1String("circlecentrey")) {
-            if (name == QLatin1String("circlecentrex")) {
+        } else if (isAttribute(name, "circlecentrex") || isAttribute(name, "circlecentrey")) {
+            if (isAttribute(name, "circlecentrex")) {
                 centreX = finiteNumber(value);
                 haveCentreX = true;
             } else {
@@ -437,7 +437,7 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             }
             if (haveCentreX && haveCentreY)
                 setCircleCentre_p(0, UIUtil::Vec2D(centreX, centreY));
-        } else if (name == QLatin1String("orientation")) {
+        } else if (isAttribute(name, "orientation")) {
             if (!value.isEmpty())
                 setOrientation_p(0, Global::Enums::stringToOrientation(value));
         }

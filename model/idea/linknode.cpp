@@ -226,8 +226,8 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     DrawableNode::readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
     const QList<DomAttribute> attributes = domAttributes(element);
     const bool colorsGiven = std::any_of(attributes.cbegin(), attributes.cend(), [](const DomAttribute& attribute) {
-        return attribute.name == QLatin1String("linecoloralgorithm")
-            || attribute.name == QLatin1String("usegraduatedlinewidth");
+        return isAttribute(attribute.name, "linecoloralgorithm")
+            || isAttribute(attribute.name, "usegraduatedlinewidth");
     });
     Vec2DList pendingPoints;
     bool pendingDefaultShape = true;
@@ -238,11 +238,11 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
     for (const DomAttribute& attribute : attributes) {
         const QString& name = attribute.name;
         const QString& value = attribute.value;
-        if (name == QLatin1String("isref")) {
+        if (isAttribute(name, "isref")) {
             setReference_p(UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("linewidthstyle")) {
+        } else if (isAttribute(name, "linewidthstyle")) {
             setLineWidthStyle_p(Global::Enums::stringToLineWidthStyle(value));
-        } else if (name == QLatin1String("points")) {
+        } else if (isAttribute(name, "points")) {
             pendingPoints = UIUtil::stringToVec2DList(value);
             // A two-point list is the straight link, whatever was written.
             if (pendingPoints.count() == 2) {
@@ -250,24 +250,24 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                 pendingPoints.append(Vec2D(0.0, 0.0));
                 pendingPoints.append(Vec2D(0.0, 1.0));
             }
-        } else if (name == QLatin1String("islastitem")) {
+        } else if (isAttribute(name, "islastitem")) {
             setIsLastDownLink(UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("isfirstitem")) {
+        } else if (isAttribute(name, "isfirstitem")) {
             setIsFirstDownLink(UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("usedefaultshape")) {
+        } else if (isAttribute(name, "usedefaultshape")) {
             pendingDefaultShape = UIUtil::stringToBool(value);
-        } else if (name == QLatin1String("linkdir")) {
+        } else if (isAttribute(name, "linkdir")) {
             m_linkDir = UIUtil::stringToInt(value);
         } else if (value.isEmpty()) {
             continue;
-        } else if (name == QLatin1String("titlelocation")) {
+        } else if (isAttribute(name, "titlelocation")) {
             // These three stores ignore an unknown key's code themselves.
             setTitleLocation_p(Global::Enums::stringToLinkTitleLocation(value));
-        } else if (name == QLatin1String("direction")) {
+        } else if (isAttribute(name, "direction")) {
             setDirection_p(Global::Enums::stringToDirection(value));
-        } else if (name == QLatin1String("arrowstyle")) {
+        } else if (isAttribute(name, "arrowstyle")) {
             setArrowStyle_p(Global::Enums::stringToArrowStyle(value));
-        } else if (name == QLatin1String("linestyle")) {
+        } else if (isAttribute(name, "linestyle")) {
             const int style = Global::Enums::stringToLineStyle(value);
             if (!known(style))
                 continue;
@@ -277,13 +277,13 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                 setLineColorAlgorithm_p(Global::Enums::LinkLineColorGradient);
                 setLineWidth_p(1);
             }
-        } else if (name == QLatin1String("linecoloralgorithm")) {
+        } else if (isAttribute(name, "linecoloralgorithm")) {
             if (const int code = Global::Enums::stringToLinkLineColorAlgorithm(value); known(code))
                 setLineColorAlgorithm_p(code);
-        } else if (name == QLatin1String("titlefillcoloralgorithm")) {
+        } else if (isAttribute(name, "titlefillcoloralgorithm")) {
             if (const int code = Global::Enums::stringToLinkTitleFillColorAlgorithm(value); known(code))
                 setTitleFillColorAlgorithm_p(code);
-        } else if (name == QLatin1String("titletextcoloralgorithm")) {
+        } else if (isAttribute(name, "titletextcoloralgorithm")) {
             if (const int code = Global::Enums::stringToLinkTitleTextColorAlgorithm(value); known(code))
                 setTitleTextColorAlgorithm_p(code);
         }

@@ -77,31 +77,35 @@ QUuid domUuid(QStringView text)
     if (text.size() != plainLength && !braced)
         return QUuid::fromString(text);
     const QStringView digits = braced ? text.mid(1, plainLength) : text;
-    const auto digit = [](char16_t c) {
-        if (c >= u'0' && c <= u'9')
-            return int(c - u'0');
-        if (c >= u'a' && c <= u'f')
-            return int(c - u'a' + 10);
-        if (c >= u'A' && c <= u'F')
-            return int(c - u'A' + 10);
-        return -1;
-    };
-    uchar bytes[16];
-    int byte = 0;
-    for (qsizetype at = 0; at < plainLength;) {
-        if (at == 8 || at == 13 || at == 18 || at == 23) {
-            if (digits[at] != u'-')
-                return QUuid::fromString(text);
-            ++at;
-            continue;
+    // Hex digits by table: an id is 32 of them, and a large file holds
+    // several ids per node.
+    struct HexDigits
+    {
+        signed char value[128] = {};
+        constexpr HexDigits()
+        {
+            for (int c = 0; c < 128; ++c)
+                value[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
         }
-        const int high = digit(digits[at].unicode());
-        const int low = digit(digits[at + 1].unicode());
-        if (high < 0 || low < 0)
-            return QUuid::fromString(text);
-        bytes[byte++] = uchar(high << 4 | low);
-        at += 2;
+    };
+    static constexpr HexDigits hex;
+    const auto digit = [](char16_t c) { return c < 128 ? int(hex.value[c]) : -1; };
+    const QChar* const chars = digits.data();
+    if (chars[8] != u'-' || chars[13] != u'-' || chars[18] != u'-' || chars[23] != u'-')
+        return QUuid::fromString(text);
+    // Where each byte's two digits begin, around the dashes.
+    static constexpr qsizetype pairs[16] = { 0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34 };
+    uchar bytes[16];
+    // A digit that is none is -1, which marks every bit.
+    int faults = 0;
+    for (int byte = 0; byte < 16; ++byte) {
+        const int high = digit(chars[pairs[byte]].unicode());
+        const int low = digit(chars[pairs[byte] + 1].unicode());
+        faults |= high | low;
+        bytes[byte] = uchar(unsigned(high) << 4 | unsigned(low));
     }
+    if (faults < 0)
+        return QUuid::fromString(text);
     return QUuid(uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | uint(bytes[3]),
                  ushort(bytes[4] << 8 | bytes[5]), ushort(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);

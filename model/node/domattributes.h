@@ -45,6 +45,22 @@ QList<QUuid> domUuidList(QStringView text);
 // one list per part between semicolons, empty ones kept.
 QList<QList<QUuid>> domUuidListList(QStringView text);
 
+// Whether an attribute's name is the key, an ASCII literal. The readers
+// hold each name against dozens of keys; this one stays inline, refuses a
+// name of another length at once and most others at the first character.
+template <qsizetype N>
+Q_ALWAYS_INLINE bool isAttribute(const QString& name, const char (&key)[N])
+{
+    if (name.size() != N - 1)
+        return false;
+    const QChar* const text = name.constData();
+    for (qsizetype i = 0; i < N - 1; ++i) {
+        if (text[i].unicode() != char16_t(static_cast<unsigned char>(key[i])))
+            return false;
+    }
+    return true;
+}
+
 // Lets domAttributes() and domDateTime() keep their last answer. For
 // readers that do not change the elements they read, within one read (the
 // time zone does not change under it); what is kept goes with the last

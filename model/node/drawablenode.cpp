@@ -121,13 +121,13 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         for (const DomAttribute& attribute : attributes) {
             const QString& name = attribute.name;
             const QString& value = attribute.value;
-            if (name == QLatin1String("visibleonlayerv")) {
+            if (isAttribute(name, "visibleonlayerv")) {
                 setVisibleList(UIUtil::stringToBoolList(value));
-            } else if (name == QLatin1String("visiblev")) {
+            } else if (isAttribute(name, "visiblev")) {
                 setExpandedList(UIUtil::stringToBoolList(value));
-            } else if (name == QLatin1String("showintextviewv")) {
+            } else if (isAttribute(name, "showintextviewv")) {
                 setShowInTextViewList(UIUtil::stringToBoolList(value));
-            } else if (name == QLatin1String("neighboursv")) {
+            } else if (isAttribute(name, "neighboursv")) {
                 const QList<QList<QUuid>> lists = capped(domUuidListList(value));
                 for (int layer = 0; layer < lists.size(); ++layer)
                     readNeighbourIds(layer, lists.at(layer));
@@ -140,49 +140,49 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
     for (const DomAttribute& attribute : attributes) {
         const QString& name = attribute.name;
         const QString& value = attribute.value;
-        if (name == QLatin1String("linecolor")) {
+        if (isAttribute(name, "linecolor")) {
             setLineColor_p(UIUtil::stringToColor(value));
-        } else if (name == QLatin1String("textcolor")) {
+        } else if (isAttribute(name, "textcolor")) {
             setTextColor_p(UIUtil::stringToColor(value));
-        } else if (name == QLatin1String("fillcolor")) {
+        } else if (isAttribute(name, "fillcolor")) {
             setFillColor_p(UIUtil::stringToColor(value));
-        } else if (name == QLatin1String("font")) {
+        } else if (isAttribute(name, "font")) {
             // Font texts are stored escaped once more than XML escapes them.
             setFont_p(UIUtil::stringToFont(UIUtil::unescapeXmlEntities(value)));
-        } else if (name == QLatin1String("linewidth")) {
+        } else if (isAttribute(name, "linewidth")) {
             setLineWidth_p(std::clamp(UIUtil::stringToInt(value), 1, 10));
-        } else if (name == QLatin1String("fillstyle")) {
+        } else if (isAttribute(name, "fillstyle")) {
             if (!value.isEmpty())
                 setFillStyle_p(Global::Enums::fillStyleFromString(value));
-        } else if (name == QLatin1String("penstyle")) {
+        } else if (isAttribute(name, "penstyle")) {
             setPenStyle_p(static_cast<Qt::PenStyle>(Global::Enums::stringToPenStyle(value)));
-        } else if (name == QLatin1String("isstyle")) {
+        } else if (isAttribute(name, "isstyle")) {
             setIsStyle_p(UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("islocked")) {
+        } else if (isAttribute(name, "islocked")) {
             setIsLocked_p(UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("dateadded") || name == QLatin1String("datemodified")
-                   || name == QLatin1String("datevisited")) {
+        } else if (isAttribute(name, "dateadded") || isAttribute(name, "datemodified")
+                   || isAttribute(name, "datevisited")) {
             // An unreadable date keeps the node's own, as a missing one does:
             // stored as invalid it would not be written, and the next read
             // would show another date.
             const QDateTime date = domDateTime(value);
             if (!date.isValid())
                 continue;
-            if (name == QLatin1String("dateadded"))
+            if (isAttribute(name, "dateadded"))
                 setDateAdded_p(date);
-            else if (name == QLatin1String("datemodified"))
+            else if (isAttribute(name, "datemodified"))
                 setDateModified_p(date);
             else
                 setDateVisited_p(date);
         } else if (perLayerForms) {
             continue;
-        } else if (name == QLatin1String("visibleonlayer")) {
+        } else if (isAttribute(name, "visibleonlayer")) {
             setVisible_p(0, UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("visible")) {
+        } else if (isAttribute(name, "visible")) {
             setCollapsed_p(0, !UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("showtext")) {
+        } else if (isAttribute(name, "showtext")) {
             setShowInTextView_p(0, UIUtil::stringToBool(value));
-        } else if (name == QLatin1String("neighbours")) {
+        } else if (isAttribute(name, "neighbours")) {
             readNeighbourIds(0, domUuidList(value));
         }
     }

@@ -22,7 +22,6 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QPair>
-#include <QSet>
 
 #include <array>
 #include <unordered_map>
@@ -105,6 +104,9 @@ struct PreparedConnection
     QByteArray method;
     int signalIndex = -1;
     int methodIndex = -1;
+    // A connection of these members passed Qt's signature check: later ones
+    // are made by index without it.
+    bool passedCheck = false;
 };
 
 // The call sites, by the addresses of their texts and the two classes. A
@@ -131,8 +133,8 @@ struct PreparedKeyHash
     }
 };
 
-const PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
-                                             const QMetaObject* receiverMeta, const char* method)
+PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
+                                       const QMetaObject* receiverMeta, const char* method)
 {
     // Texts made on the fly (an undo step's stored texts) come at ever new
     // addresses: the table is emptied rather than let grow without end.
@@ -175,6 +177,7 @@ const PreparedConnection& preparedConnection(const QMetaObject* senderMeta, cons
     entry.method = ConnectionRecord::normalized(method);
     entry.signalIndex = memberIndex(senderMeta, entry.signal);
     entry.methodIndex = memberIndex(receiverMeta, entry.method);
+    entry.passedCheck = false;
     return entry;
 }
 
@@ -742,7 +745,7 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
         return;
     const QMetaObject* senderMeta = sender->metaObject();
     const QMetaObject* receiverMeta = receiver->metaObject();
-    const PreparedConnection& prepared = preparedConnection(senderMeta, signal, receiverMeta, method);
+    PreparedConnection& prepared = preparedConnection(senderMeta, signal, receiverMeta, method);
     // The texts come normalised with the indices.
     ConnectionRecord record(sender, nullptr, receiver, nullptr);
     record.signal = prepared.signal;
@@ -763,16 +766,13 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
         // The checked connection compares the members' signatures, the
         // costliest part of joining a node; a pair of members that passed
         // once passes again. Nodes do not watch connectNotify.
-        using Member = QPair<const QMetaObject*, int>;
-        thread_local QSet<QPair<Member, Member>> checked;
-        const QPair<Member, Member> pair(Member(senderMeta, signalIndex), Member(receiverMeta, methodIndex));
-        if (senderNode && checked.contains(pair)) {
+        if (senderNode && prepared.passedCheck) {
             connected = bool(QMetaObject::connect(sender, signalIndex, receiver, methodIndex, Qt::UniqueConnection));
         } else {
             connected = bool(QObject::connect(sender, senderMeta->method(signalIndex), receiver,
                                               receiverMeta->method(methodIndex), Qt::UniqueConnection));
-            if (connected && checked.size() < 4096)
-                checked.insert(pair);
+            if (connected)
+                prepared.passedCheck = true;
         }
     } else {
         // The string form says what is wrong with a member it cannot find.

@@ -247,9 +247,9 @@ void readAttributes(Node* node, const QDomNode& element, const ReadArguments& ar
 {
     const QList<DomAttribute> attributes = domAttributes(element);
     for (const DomAttribute& attribute : attributes) {
-        if (attribute.name == QLatin1String("title")) {
+        if (isAttribute(attribute.name, "title")) {
             node->setTitle_p(attribute.value);
-        } else if (attribute.name == QLatin1String("id")) {
+        } else if (isAttribute(attribute.name, "id")) {
             const QUuid fileId = domUuid(attribute.value);
             if (fileId.isNull()) {
                 // Nothing can refer to it; the node keeps the id it has.

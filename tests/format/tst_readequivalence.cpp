@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -215,6 +216,14 @@ void TestReadEquivalence::directReadIsTheSame_data()
         = QString::fromUtf8(savedAfterReading(Orbel::Bench::generatedFile(50, 7))).replace(contentVersion, QString());
     QVERIFY(!unversioned.contains(QLatin1String("contentver")));
     QTest::newRow("no content version") << unversioned.toUtf8();
+    // An instruction among the ideas: the stream's own scanner reads up to
+    // it and Qt's reader the rest, in the middle of the node tree.
+    QByteArray instruction = savedAfterReading(Orbel::Bench::generatedFile(200, 11));
+    qsizetype middle = -1;
+    for (int idea = 0; idea < 100; ++idea)
+        middle = instruction.indexOf("<Text", middle + 1);
+    QVERIFY(middle > 0);
+    QTest::newRow("instruction among the ideas") << instruction.insert(middle, "<?app data?>");
     flushDeferredDeletes();
 }
 
@@ -305,6 +314,20 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
     QTest::newRow("reference of seven digits")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\"><T>&#0000065;</T></Orbel>")
         << false;
+    // Qt's reader takes the text over where the scanner stops: deep in open
+    // elements, before the root and after it.
+    const QByteArray file = Orbel::Bench::generatedFile(40, 3);
+    const qsizetype body = file.indexOf("<RTFText");
+    QVERIFY(body > 0);
+    QByteArray lineFeed = file;
+    QTest::newRow("line feed in a value among the ideas")
+        << lineFeed.insert(body, "<Spare a=\"x\"><Inner title=\"one\ntwo\"><Deeper/></Inner>tail</Spare>") << false;
+    QByteArray instruction = file;
+    QTest::newRow("instruction in an idea") << instruction.insert(body, "<?app inside?>") << false;
+    QTest::newRow("instruction after the root") << file + "<!-- c --><?app after?>\n" << false;
+    QByteArray before = file;
+    before.insert(before.indexOf("<Orbel"), "<!-- c -->\n<?app before?>\n");
+    QTest::newRow("instruction before the root") << before << false;
 }
 
 void TestReadEquivalence::streamedDomIsTheWholeDom()
@@ -316,10 +339,10 @@ void TestReadEquivalence::streamedDomIsTheWholeDom()
     QVERIFY(whole.setContent(text, false));
     for (const bool ownScanner : { true, false }) {
         XMLStreamDomSource source(text, ownScanner);
-        QCOMPARE(source.usesOwnScanner(), ownScanner && scanned);
         QVERIFY(source.start());
         QVERIFY(source.finish());
         QVERIFY(!source.failed());
+        QCOMPARE(source.usesOwnScanner() && !source.handedOver(), ownScanner && scanned);
         QCOMPARE(source.document().toString(-1), whole.toString(-1));
         QCOMPARE(source.document().toString(1), whole.toString(1));
     }
@@ -340,6 +363,7 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
     mismatched.insert(middle, "<Text></Txet>");
     QTest::newRow("mismatched tag in the middle") << mismatched;
     QTest::newRow("cut in the middle") << file.left(middle + 20);
+    QTest::newRow("cut after a text") << file.left(middle) + "words";
     QTest::newRow("text after the root") << file + "trailing";
     QTest::newRow("second root") << file + "<Other/>";
     QByteArray badReference = file;
@@ -383,6 +407,23 @@ void TestReadEquivalence::damagedTextFailsAlike()
     QVERIFY(!whole.isEmpty());
     QCOMPARE(failure(true), whole);
     flushDeferredDeletes();
+    // The stream names the fault where Qt's reader of the whole text does,
+    // also when its own scanner read the text up to there.
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY(reader.hasError());
+    XMLStreamDomSource source(bytes);
+    QVERIFY(!(source.start() && source.finish()));
+    QVERIFY(source.failed());
+    QCOMPARE(source.errorString(), reader.errorString());
+    QCOMPARE(source.lineNumber(), reader.lineNumber());
+    QCOMPARE(source.columnNumber(), reader.columnNumber());
+    // Up to the fault it built what Qt's reader builds alone.
+    XMLStreamDomSource qtAlone(bytes, false);
+    QVERIFY(!(qtAlone.start() && qtAlone.finish()));
+    QCOMPARE(source.document().toString(-1), qtAlone.document().toString(-1));
 }
 
 ORBEL_TEST_MAIN(TestReadEquivalence)
