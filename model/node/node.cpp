@@ -25,6 +25,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 namespace Orbel::Document {
 
@@ -205,6 +206,14 @@ CanvasNode* canvasChild(const Node* node)
     }
     return nullptr;
 }
+
+// Where the entry clearSelection deselects next stands in its node's list.
+struct SelectionClearHint
+{
+    const Node* parent = nullptr;
+    qsizetype index = 0;
+};
+thread_local SelectionClearHint selectionClearHint;
 
 } // namespace
 
@@ -939,19 +948,19 @@ void Node::addToSelection(Node* child)
 {
     if (!child)
         return;
-    for (const QPointer<Node>& entry : std::as_const(m_selection)) {
-        if (entry.data() == child)
+    // One pass: the child may be listed already; otherwise it takes the
+    // first freed entry.
+    qsizetype freed = -1;
+    for (qsizetype at = 0; at < m_selection.size(); ++at) {
+        const Node* entry = m_selection.at(at).data();
+        if (entry == child)
             return;
+        if (!entry && freed < 0)
+            freed = at;
     }
-    bool placed = false;
-    for (QPointer<Node>& entry : m_selection) {
-        if (entry.isNull()) {
-            entry = child;
-            placed = true;
-            break;
-        }
-    }
-    if (!placed)
+    if (freed >= 0)
+        m_selection[freed] = child;
+    else
         m_selection.append(child);
     ++m_selectionCount;
     emit selectionChanged();
@@ -961,10 +970,22 @@ void Node::removeFromSelection(Node* child)
 {
     if (!child)
         return;
-    for (QPointer<Node>& entry : m_selection) {
+    // While clearSelection deselects its entries it says where the next one
+    // stands: no search from the front over the entries freed before it.
+    qsizetype at = 0;
+    if (selectionClearHint.parent == this && selectionClearHint.index < m_selection.size()
+        && m_selection.at(selectionClearHint.index).data() == child) {
+        at = selectionClearHint.index;
+    }
+    for (; at < m_selection.size(); ++at) {
+        QPointer<Node>& entry = m_selection[at];
         if (entry.data() == child) {
             entry.clear();
             --m_selectionCount;
+            // Nothing is left selected: the freed entries go, so that the
+            // next selection does not walk them.
+            if (m_selectionCount == 0)
+                m_selection.clear();
             emit selectionChanged();
             return;
         }
@@ -976,6 +997,18 @@ void Node::clearSelection()
     if (m_selectionCount == 0)
         return;
     const bool wasBlocked = blockSignals(true);
+    // The entries are deselected in list order, each being the first still
+    // selected when its turn comes.
+    const QList<QPointer<Node>> entries = m_selection;
+    for (qsizetype at = 0; at < entries.size() && m_selectionCount != 0; ++at) {
+        Node* child = entries.at(at).data();
+        if (!child || at >= m_selection.size() || m_selection.at(at).data() != child)
+            continue;
+        const SelectionClearHint outer = std::exchange(selectionClearHint, SelectionClearHint{ this, at });
+        child->setSelected(false, false);
+        selectionClearHint = outer;
+    }
+    // What a listener selected meanwhile is deselected as before.
     for (int round = 0; round < 100000 && m_selectionCount != 0; ++round) {
         Node* first = nullptr;
         for (const QPointer<Node>& entry : std::as_const(m_selection)) {
@@ -989,6 +1022,8 @@ void Node::clearSelection()
         first->setSelected(false, false);
     }
     m_selectionCount = 0;
+    if (!firstSelectedChild())
+        m_selection.clear();
     blockSignals(wasBlocked);
     emit selectionChanged();
 }

@@ -212,6 +212,79 @@ private slots:
         QCOMPARE(it.currentNode(), d);
     }
 
+    void clearingDeselectsInListOrderAndDropsFreedEntries()
+    {
+        Node parent;
+        QList<Node*> children;
+        for (int i = 0; i < 40; ++i)
+            children << addChild(&parent, QStringLiteral("c%1").arg(i));
+        for (Node* child : children)
+            child->setSelected(true, false);
+        // Freed entries in between, one of them taken again.
+        children.at(3)->setSelected(false, false);
+        children.at(10)->setSelected(false, false);
+        children.at(3)->setSelected(true, false);
+        QList<Node*> expected;
+        for (const QPointer<Node>& entry : parent.selectionEntries()) {
+            if (entry)
+                expected << entry.data();
+        }
+        QCOMPARE(expected.size(), 39);
+
+        QList<Node*> order;
+        QList<int> countsSeen;
+        for (Node* child : children) {
+            connect(child, &Node::isSelectedChanged, &parent, [&, child](const QUuid&, bool selected) {
+                if (!selected) {
+                    order << child;
+                    countsSeen << parent.selectionCount();
+                }
+            });
+        }
+        QSignalSpy selection(&parent, &Node::selectionChanged);
+        parent.clearSelection();
+
+        QCOMPARE(order, expected);
+        for (int i = 0; i < countsSeen.size(); ++i)
+            QCOMPARE(countsSeen.at(i), 38 - i);
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(parent.selectionCount(), 0);
+        QVERIFY(parent.selectionEntries().isEmpty());
+        for (Node* child : children)
+            QVERIFY(!child->isSelected());
+
+        // A new selection starts a short list.
+        children.at(20)->setSelected(true, false);
+        QCOMPARE(parent.selectionEntries().size(), 1);
+        QCOMPARE(parent.firstSelectedChild().data(), children.at(20));
+        children.at(20)->setSelected(false, false);
+        QVERIFY(parent.selectionEntries().isEmpty());
+    }
+
+    void clearingAlsoDeselectsWhatAListenerSelects()
+    {
+        Node parent;
+        Node* a = addChild(&parent, QStringLiteral("a"));
+        Node* b = addChild(&parent, QStringLiteral("b"));
+        Node* c = addChild(&parent, QStringLiteral("c"));
+        a->setSelected(true, false);
+        b->setSelected(true, false);
+        // Deselecting a selects c once.
+        bool once = true;
+        connect(a, &Node::isSelectedChanged, &parent, [&](const QUuid&, bool selected) {
+            if (!selected && once) {
+                once = false;
+                c->setSelected(true, false);
+            }
+        });
+        parent.clearSelection();
+        QVERIFY(!a->isSelected());
+        QVERIFY(!b->isSelected());
+        QVERIFY(!c->isSelected());
+        QCOMPARE(parent.selectionCount(), 0);
+        QVERIFY(!parent.firstSelectedChild());
+    }
+
     void exclusiveSelectionDeselectsSiblings()
     {
         Node parent;
