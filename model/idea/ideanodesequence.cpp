@@ -567,8 +567,13 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
         }
         // Where no link traded places the neighbour list is as the first
         // look found it: its down links need no second copy of the list.
-        if (traded)
-            current = treeLinksOf(idea, layer);
+        // (Filled in place: Qt 6.4's move assignment of a QVarLengthArray
+        // loses the heap buffer it replaces.)
+        if (traded) {
+            const TreeLinks again = treeLinksOf(idea, layer);
+            current.clear();
+            current.append(again.constData(), again.size());
+        }
 
         // The children in their new order: places from 1, then each child's
         // own subtree, depth-first.
