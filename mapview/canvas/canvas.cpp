@@ -278,6 +278,14 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
         }
         m_sceneRectRecalcEnabled = true;
         endUpdate();
+        // A centre idea gives the centre before the map is measured, so that
+        // the measurement is taken under the mapping the first drag sees
+        // (without one the centre comes from the measured rectangle, below).
+        if (m_canvasNode) {
+            const QUuid centreIdea = m_canvasNode->rotationCenterIdeaId(currentLayer());
+            if (findCanvasIdea(centreIdea))
+                handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), currentLayer(), centreIdea);
+        }
         recalculateSceneRect(false);
     }
     applyIdeaMapStyleOptions();
