@@ -410,15 +410,7 @@ void turnArrangedCircleCentre(const ArrangedSlice& slice, qsizetype at, int laye
             return;
         }
     }
-    // turnStoredCircleCentre's write in place, made only where the centre
-    // changes.
-    double x = place->x;
-    double y = place->y;
-    turn.turn(x, y);
-    if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
-        place->x = x;
-        place->y = y;
-    }
+    turnCentrePlace(place, turn);
 }
 
 bool arrangedSliceSettled(const ArrangedSlice& slice)

@@ -146,6 +146,18 @@ private:
     double m_sin;
 };
 
+// Turns a stored circle centre where it is held, writing it only where the
+// turn changes it and gives a number.
+inline void turnCentrePlace(UIUtil::Vec2D* place, const FixedTurn& turn)
+{
+    double x = place->x;
+    double y = place->y;
+    turn.turn(x, y);
+    if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
+        place->x = x;
+        place->y = y;
+    }
+}
 // What the layouts read and write of every idea of a subtree at each level
 // of a deep tree, without a call or a vector per idea: the stored position
 // as position gives it, the rectangle of a size centred on a point, and the
@@ -177,13 +189,7 @@ inline void setStoredCircleCentre(IdeaNode* idea, int layer, double x, double y)
 inline void turnStoredCircleCentre(IdeaNode* idea, int layer, const FixedTurn& turn)
 {
     if (UIUtil::Vec2D* place = idea->circleCentrePlace(layer)) {
-        double x = place->x;
-        double y = place->y;
-        turn.turn(x, y);
-        if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
-            place->x = x;
-            place->y = y;
-        }
+        turnCentrePlace(place, turn);
         return;
     }
     const UIUtil::Vec2D centre = idea->circleCentre(layer);
@@ -210,13 +216,7 @@ inline void turnArrangedCircleCentre(UIUtil::Vec2D* const* places, const Arrange
         turnArrangedCircleCentre(slice, at, layer, turn);
         return;
     }
-    double x = place->x;
-    double y = place->y;
-    turn.turn(x, y);
-    if (std::isfinite(x) && std::isfinite(y) && (x != place->x || y != place->y)) {
-        place->x = x;
-        place->y = y;
-    }
+    turnCentrePlace(place, turn);
 }
 inline QRectF centredRect(double x, double y, const QSizeF& size)
 {
