@@ -427,8 +427,7 @@ QList<CanvasLinkNode*> Canvas::canvasLinksOf(const QList<QGraphicsItem*>& items)
         if (!item || item->type() != CanvasLinkNode::Type)
             continue;
         auto* link = static_cast<CanvasLinkNode*>(item);
-        const Document::DrawableNode* node = link->node();
-        if (node && node->isVisible(layer) && !node->isCollapsed(layer))
+        if (link->isShownOnLayer(layer))
             links.append(link);
     }
     return links;

@@ -220,12 +220,6 @@ double CanvasIdeaNode::ideaY() const
     return idea ? idea->position(currentLayer()).y : 0.0;
 }
 
-bool CanvasIdeaNode::isShownOnLayer(int layer) const
-{
-    const Document::IdeaNode* idea = ideaNode();
-    return idea && idea->isVisible(layer) && !idea->isCollapsed(layer);
-}
-
 // --- Content updates -------------------------------------------------------------
 
 void CanvasIdeaNode::updateAutomaticColor()

@@ -114,7 +114,6 @@ public:
     int subtreeWordCount() const { return m_subtreeWordCount; }
     int requiredWordCount() const { return m_requiredWordCount; }
     int statusMarker() const { return m_statusMarker; }
-    bool isShownOnLayer(int layer) const;
     // What this idea rests on while dragged, as the hover-to-link gesture
     // sees it: the shown ideas whose shape meets its own (in no set order),
     // and the topmost shown link whose shape meets it (none while a locked

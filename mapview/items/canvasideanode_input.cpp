@@ -126,13 +126,6 @@ bool walkable(const QGraphicsItem* item)
         && !(item->flags() & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemClipsToShape));
 }
 
-// The canvas's rule for links that count on the current layer.
-bool linkCounts(const CanvasLinkNode* link, int layer)
-{
-    const Document::DrawableNode* node = link->node();
-    return node && node->isVisible(layer) && !node->isCollapsed(layer);
-}
-
 // The topmost of the links, as the scene stacks them.
 qsizetype topmostOf(const QList<CanvasLinkNode*>& links)
 {
@@ -691,7 +684,7 @@ CanvasLinkNode* CanvasIdeaNode::linkTouching() const
         }
         const bool locked = link->isLocked();
         if ((!close && !locked) || link->scene() != owner || !foundByBoundsQuery(link, area)
-            || !linkCounts(link, layer))
+            || !link->isShownOnLayer(layer))
             continue;
         lockedNear = lockedNear || locked;
         if (close)

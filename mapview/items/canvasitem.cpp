@@ -107,6 +107,12 @@ CanvasItem::~CanvasItem()
         m_styleRelay->remove(this);
 }
 
+bool CanvasItem::isShownOnLayer(int layer) const
+{
+    const Document::DrawableNode* drawable = node();
+    return drawable && drawable->isVisible(layer) && !drawable->isCollapsed(layer);
+}
+
 Canvas* CanvasItem::canvas() const
 {
     return m_canvas.data();

@@ -59,6 +59,9 @@ public:
 
     // The document node shown, or none once it is gone.
     virtual Document::DrawableNode* node() const = 0;
+    // Whether the node is shown on the layer: visible there and not
+    // collapsed away.
+    bool isShownOnLayer(int layer) const;
     // A rectangle of the size centred on the item's origin, the halves
     // truncated towards zero.
     virtual QRectF centredRect(const QSizeF& size) const;

@@ -41,6 +41,34 @@ namespace {
 
 // Notes the item each hover search ends on: Qt sends the hovered item a
 // hover move after any enter events.
+// A generated map of 1,000 ideas shown fitted in a 1280 x 800 view.
+struct ShownMap
+{
+    GeneratedMap map{ QStringLiteral("bushy"), 1000 };
+    Canvas* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    std::unique_ptr<CanvasView> view = std::make_unique<CanvasView>(canvas, nullptr);
+
+    ~ShownMap() { clear(); }
+    // Shows the map and fits it, false where a step failed.
+    bool show()
+    {
+        view->setFitOnNextShow(false);
+        view->resize(1280, 800);
+        canvas->setDocumentNode(map.document()->documentNode());
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        view->fitToView();
+        return QTest::qWaitFor([this] { return !canvas->isAnimating(); });
+    }
+    void clear()
+    {
+        view.reset();
+        delete canvas;
+        canvas = nullptr;
+    }
+};
+
 class HoverWatch : public QGraphicsItem
 {
 public:
@@ -197,17 +225,12 @@ private slots:
     {
         QFETCH(double, zoom);
         QFETCH(bool, dragFirst);
-        GeneratedMap map(QStringLiteral("bushy"), 1000);
-        QVERIFY(map.isComplete());
-        auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
-        auto view = std::make_unique<CanvasView>(canvas, nullptr);
-        view->setFitOnNextShow(false);
-        view->resize(1280, 800);
-        canvas->setDocumentNode(map.document()->documentNode());
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        view->fitToView();
-        QTRY_VERIFY(!canvas->isAnimating());
+        ShownMap shownMap;
+        QVERIFY(shownMap.map.isComplete());
+        QVERIFY(shownMap.show());
+        GeneratedMap& map = shownMap.map;
+        Canvas* canvas = shownMap.canvas;
+        CanvasView* view = shownMap.view.get();
         QWidget* viewport = view->viewport();
 
         const QList<CanvasIdeaNode*> ideas = canvas->ideaItems();
@@ -349,8 +372,7 @@ private slots:
 
         canvas->removeItem(watch);
         delete watch;
-        view.reset();
-        delete canvas;
+        shownMap.clear();
         Orbel::Test::flushDeletes();
     }
 
@@ -364,17 +386,12 @@ private slots:
     void draggedIdeaRestsOnWhatAWalkFinds()
     {
         QFETCH(int, lockEvery);
-        GeneratedMap map(QStringLiteral("bushy"), 1000);
-        QVERIFY(map.isComplete());
-        auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
-        auto view = std::make_unique<CanvasView>(canvas, nullptr);
-        view->setFitOnNextShow(false);
-        view->resize(1280, 800);
-        canvas->setDocumentNode(map.document()->documentNode());
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        view->fitToView();
-        QTRY_VERIFY(!canvas->isAnimating());
+        ShownMap shownMap;
+        QVERIFY(shownMap.map.isComplete());
+        QVERIFY(shownMap.show());
+        GeneratedMap& map = shownMap.map;
+        Canvas* canvas = shownMap.canvas;
+        CanvasView* view = shownMap.view.get();
         QWidget* viewport = view->viewport();
         const QList<CanvasLinkNode*> links = canvas->linkItems();
         QVERIFY(links.size() == 999);
@@ -437,8 +454,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 on ideas, %2 on links of %3").arg(onIdeas).arg(onLinks).arg(steps)));
         QCOMPARE(onLockedLinks, 0);
 
-        view.reset();
-        delete canvas;
+        shownMap.clear();
         Orbel::Test::flushDeletes();
     }
 };
