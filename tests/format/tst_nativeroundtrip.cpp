@@ -174,13 +174,7 @@ private:
 
 void TestNativeRoundTrip::initTestCase()
 {
-    Orbel::Util::Settings::create();
-    Orbel::Util::VariableDefCatalogue::create();
-    Orbel::UIUtil::SettingsVariableContainerSingleton::create()->setAutoSync(false);
-    Orbel::Test::declareRoundTripVariables();
-    Orbel::DocLib::DocRegistrySingleton::create();
-    ShapesFactory::create();
-    Orbel::Test::TestTable::registerFactory();
+    Orbel::Test::startRoundTripServices();
 
     m_original = Orbel::Test::roundTripDocument();
     m_first = save(m_original.get(), Orbel::Test::roundTripPreviewImage(), Orbel::Test::roundTripPreviewPicture());

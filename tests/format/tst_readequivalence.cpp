@@ -176,13 +176,7 @@ private slots:
 
 void TestReadEquivalence::initTestCase()
 {
-    Orbel::Util::Settings::create();
-    Orbel::Util::VariableDefCatalogue::create();
-    Orbel::UIUtil::SettingsVariableContainerSingleton::create()->setAutoSync(false);
-    Orbel::Test::declareRoundTripVariables();
-    Orbel::DocLib::DocRegistrySingleton::create();
-    Orbel::ShapeLib::ShapesFactory::create();
-    Orbel::Test::TestTable::registerFactory();
+    Orbel::Test::startRoundTripServices();
 }
 
 void TestReadEquivalence::cleanupTestCase()

@@ -131,13 +131,7 @@ private:
 
 void TestSaveBytes::initTestCase()
 {
-    Orbel::Util::Settings::create();
-    Orbel::Util::VariableDefCatalogue::create();
-    Orbel::UIUtil::SettingsVariableContainerSingleton::create()->setAutoSync(false);
-    Orbel::Test::declareRoundTripVariables();
-    Orbel::DocLib::DocRegistrySingleton::create();
-    Orbel::ShapeLib::ShapesFactory::create();
-    Orbel::Test::TestTable::registerFactory();
+    Orbel::Test::startRoundTripServices();
 }
 
 void TestSaveBytes::cleanupTestCase()

@@ -7,9 +7,9 @@
 // belong to the file, not to the document: roundTripPreviewImage() and
 // roundTripPreviewPicture() give an exporter both.
 //
-// Before building it: make the shapes factory and the document registry,
-// call declareRoundTripVariables() once the settings store exists, and
-// register TestTable's factory (the table idea then holds a live table).
+// Before building it, startRoundTripServices() makes the settings store with
+// the fixture's variables, the document registry and the shapes factory, and
+// registers TestTable's factory (the table idea then holds a live table).
 #pragma once
 
 #include "core/global/ideanodetypes.h"
@@ -17,8 +17,11 @@
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
+#include "core/util/settings.h"
 #include "core/util/variabledef.h"
+#include "core/util/variabledefcatalogue.h"
 #include "model/bibref/bibutils.h"
+#include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
@@ -32,6 +35,8 @@
 #include "model/node/shapenode.h"
 #include "model/settings/documentsettings.h"
 #include "shapes/shapeoverlaidpolygonsurfaces.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/testtable.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -82,6 +87,20 @@ inline void declareRoundTripVariables()
     store->declare(VariableDef(roundTripSizeVariable, 7, VariableDef::SizeType, VariableDef::DocumentScope, false,
                                false),
                    QSize(1, 1));
+}
+
+// What a test of the fixture stands on: the settings store with the
+// fixture's variables, the document registry, the shapes factory and the
+// test table's factory.
+inline void startRoundTripServices()
+{
+    Orbel::Util::Settings::create();
+    Orbel::Util::VariableDefCatalogue::create();
+    Orbel::UIUtil::SettingsVariableContainerSingleton::create()->setAutoSync(false);
+    declareRoundTripVariables();
+    Orbel::DocLib::DocRegistrySingleton::create();
+    Orbel::ShapeLib::ShapesFactory::create();
+    TestTable::registerFactory();
 }
 
 inline QImage roundTripPicture(const QSize& size, const QColor& color, bool alpha)
