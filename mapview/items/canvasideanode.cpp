@@ -71,6 +71,9 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
 {
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
+    // The item shows its idea where the picture puts it: a notice that moves
+    // no point of the picture changes nothing here.
+    passNoticesKeepingPlaces();
     setFlag(ItemSendsScenePositionChanges);
     setFlag(ItemSendsGeometryChanges);
     setAcceptDrops(true);
@@ -841,12 +844,6 @@ void CanvasIdeaNode::setLocalMoveActive(bool active)
 
 void CanvasIdeaNode::canvasStateChanged(int changes)
 {
-    // The item shows its idea where the picture puts it; a notice that
-    // moves no point of the picture changes nothing here.
-    if (root() && root()->noticeKeepsPlaces()) {
-        passNoticesKeepingPlaces();
-        return;
-    }
     if (!isLive()) {
         CanvasItem::canvasStateChanged(changes);
         return;

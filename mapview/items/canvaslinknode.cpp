@@ -33,6 +33,9 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     : CanvasItem(canvas, link)
     , m_linkNode(link)
 {
+    // A new canvas rectangle, or the distance that follows it on an
+    // untilted map, leaves both ends and every bend where they were.
+    passNoticesKeepingPlaces();
     setFlag(ItemIsSelectable);
     // Long links cross much of the view: painting needs the exposed area to
     // skip those that only pass by it.

@@ -363,12 +363,6 @@ void CanvasLinkNode::handleIsSelectedChanged(const QUuid& id, bool selected)
 
 void CanvasLinkNode::canvasStateChanged(int changes)
 {
-    // A new canvas rectangle, or the distance that follows it on an
-    // untilted map, leaves both ends and every bend where they were.
-    if (root() && root()->noticeKeepsPlaces()) {
-        passNoticesKeepingPlaces();
-        return;
-    }
     if (!isLive())
         return;
     CanvasItem::canvasStateChanged(changes);

@@ -27,6 +27,8 @@ CanvasLinkTitle::CanvasLinkTitle(Canvas* canvas, Document::LinkNode* link, int l
     , m_layer(layer)
     , m_centreLine(centreLine)
 {
+    // A notice that moves no point of the picture leaves the depth as it is.
+    passNoticesKeepingPlaces();
     setFlag(ItemIsSelectable);
     if (!link || !canvas)
         return;
@@ -250,11 +252,6 @@ void CanvasLinkTitle::canvasStateChanged(int changes)
 {
     const int moving = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
         | CanvasStateRoot::ZoomChanged;
-    // A notice that moves no point of the picture leaves the depth as it is.
-    if (root() && root()->noticeKeepsPlaces()) {
-        passNoticesKeepingPlaces();
-        return;
-    }
     if (!(changes & moving))
         return;
     const double depth = depthFactor();
