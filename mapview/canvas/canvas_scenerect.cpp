@@ -126,9 +126,14 @@ Canvas::ExtentMapping Canvas::currentExtentMapping() const
 {
     // The perspective distance places nothing on an untilted map, either
     // way: a canvas rectangle that grew (and with it the distance) leaves
-    // such a map's measurement standing.
+    // such a map's measurement standing. Nor does the rotation centre on a
+    // map neither tilted nor turned, which the extent reads without it (see
+    // extentEdgesOf): a centre taken from the measured rectangle after an
+    // attach leaves that measurement standing too.
+    const bool flat = tilt() == 0.0 && rotation() == 0.0;
     const double distance = tilt() == 0.0 ? 0.0 : perspectiveDistance();
-    return ExtentMapping{ currentLayer(), tilt(), rotation(), rotationCentre(), viewOffset(), distance };
+    const QPointF centre = flat ? QPointF() : rotationCentre();
+    return ExtentMapping{ currentLayer(), tilt(), rotation(), centre, viewOffset(), distance };
 }
 
 void Canvas::noteItemMoved(CanvasItem* item)
@@ -241,6 +246,15 @@ bool Canvas::extentEdgesOf(CanvasItem* item, ExtentEdges& edges) const
 {
     const int layer = currentLayer();
     bool any = false;
+    // A shown point's flat place. On a map neither tilted nor turned that is
+    // the point beside the view offset, whatever the rotation centre: taken
+    // without the centre, so that a new centre (which moves no item there)
+    // leaves every measured side exactly as it was.
+    const bool flatMap = tilt() == 0.0 && rotation() == 0.0;
+    const QPointF offset = viewOffset();
+    const auto flatPlace = [this, flatMap, &offset](const QPointF& shown) {
+        return flatMap ? shown + offset : mapFrom3D(shown);
+    };
     // Rectangles are taken by their sides the way QRectF gives them, so a
     // side is the same number whichever measurement finds it.
     const auto unite = [&edges, &any](const QRectF& rect) {
@@ -269,7 +283,7 @@ bool Canvas::extentEdgesOf(CanvasItem* item, ExtentEdges& edges) const
         }
         const QSizeF size = cachedTitleShapeSize(idea);
         unite(centredRect(stored.x, stored.y, size));
-        const QPointF shown = mapFrom3D(ideaItem->pos());
+        const QPointF shown = flatPlace(ideaItem->pos());
         if (isUsablePoint(shown.x(), shown.y()))
             unite(centredRect(shown.x(), shown.y(), size));
         return any;
@@ -282,7 +296,7 @@ bool Canvas::extentEdgesOf(CanvasItem* item, ExtentEdges& edges) const
     if (!link || !link->isVisible(layer) || link->isCollapsed(layer) || linkItem->fromEnd() == linkItem->toEnd())
         return false;
     for (const QPointF& point : linkItem->centreLine()) {
-        const QPointF flat = mapFrom3D(point);
+        const QPointF flat = flatPlace(point);
         if (isUsablePoint(flat.x(), flat.y()))
             unite(QRectF(flat.x() - 1, flat.y() - 1, 2, 2));
     }

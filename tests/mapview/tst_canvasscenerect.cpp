@@ -461,6 +461,142 @@ private slots:
         }
     }
 
+    // Drags of one map between which the selection changes (the ideas
+    // dragged before deselected, others selected), drags are undone and
+    // redone, another idea moves through the document, the canvas is
+    // attached again (its rotation centre then comes from the measured
+    // map) or gets a new rotation centre. A plan is a list of steps:
+    // "d:1,10" drags those ideas (in four steps), "u" undoes, "r" redoes,
+    // "m:7" moves that idea through the document, "a" attaches again, "c"
+    // sets a new rotation centre. After every step of a drag the rectangle
+    // holds every idea and link where it is stored and where it is shown;
+    // after every drag and every other step it is the rectangle a canvas
+    // attached afresh measures. On a map neither tilted nor turned no step
+    // of a drag measures every item: the centre moves nothing there.
+    void dragsBetweenChangesKeepTheRectangleRight_data()
+    {
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("dragged ideas deselected, others dragged") << 0.0 << 0.0 << "d:1 d:5,9 d:1,12";
+        QTest::newRow("undo and redo between drags") << 0.0 << 0.0 << "d:1,10 u d:2 u r d:3";
+        QTest::newRow("an idea moved through the document") << 0.0 << 0.0 << "d:3 m:7 d:7 m:3 d:3";
+        QTest::newRow("attached again after each drag") << 0.0 << 0.0 << "d:1,10 a d:1 a d:4,12";
+        QTest::newRow("a new rotation centre between drags") << 0.0 << 0.0 << "d:2 c d:2 c d:6";
+        QTest::newRow("all of it") << 0.0 << 0.0 << "d:1 u a r c d:5,9 m:2 u d:2 a d:8";
+        QTest::newRow("turned") << 0.0 << 3000.0 << "d:1,10 a d:1 c d:4 u d:5";
+        QTest::newRow("tilted") << -2500.0 << 0.0 << "d:1 c d:1 a d:3,11";
+    }
+    void dragsBetweenChangesKeepTheRectangleRight()
+    {
+        QFETCH(double, tilt);
+        QFETCH(double, rotation);
+        QFETCH(QString, plan);
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        QList<IdeaNode*> ideas;
+        QList<LinkNode*> links;
+        ideas << fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        for (int k = 0; k < 6; ++k) {
+            const double angle = k * 3.1415926535 / 3;
+            IdeaNode* child = fixture.addIdea(QStringLiteral("Child %1").arg(k),
+                                              Vec2D(std::round(450 * std::cos(angle)), std::round(450 * std::sin(angle))));
+            links << fixture.link(ideas.first(), child);
+            ideas << child;
+            IdeaNode* leaf = fixture.addIdea(QStringLiteral("Leaf %1").arg(k),
+                                             Vec2D(std::round(800 * std::cos(angle + 0.3)),
+                                                   std::round(800 * std::sin(angle + 0.3))));
+            links << fixture.link(child, leaf);
+            ideas << leaf;
+        }
+        canvas->setTiltAndRotation(tilt, rotation);
+        canvas->recalculateSceneRect(false);
+        const bool walkless = tilt == 0.0 && rotation == 0.0;
+
+        const auto settled = [&fixture, &ideas] {
+            for (const IdeaNode* idea : std::as_const(ideas)) {
+                if (fixture.itemOf(idea)->isMoveAnimationRunning())
+                    return false;
+            }
+            return true;
+        };
+        // Every idea at its stored and at its shown place, and every point
+        // of every link, with the margin about them.
+        const auto holdsTheMap = [&] {
+            const QRectF area = canvas->canvasRect();
+            const auto holds = [&area](const QRectF& rect) { return area.contains(rect.adjusted(-99, -99, 99, 99)); };
+            for (const IdeaNode* idea : std::as_const(ideas)) {
+                const QSizeF size = idea->titleShapeSize(0, true);
+                const Vec2D stored = idea->position(0);
+                const QPointF shown = canvas->mapFrom3D(fixture.itemOf(idea)->pos());
+                for (const QPointF& at : { QPointF(stored.x, stored.y), shown }) {
+                    if (!holds(QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(),
+                                      size.height())))
+                        return false;
+                }
+            }
+            for (const LinkNode* link : std::as_const(links)) {
+                for (const QPointF& point : fixture.itemOf(link)->centreLine()) {
+                    if (!holds(QRectF(canvas->mapFrom3D(point), QSizeF())))
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto freshRect = [&] {
+            Canvas fresh(nullptr, fixture.layers(), nullptr, QUuid());
+            fresh.setDocumentNode(fixture.layers());
+            fresh.setRotationCentre(canvas->rotationCentre().x(), canvas->rotationCentre().y());
+            fresh.setTiltAndRotation(tilt, rotation);
+            fresh.recalculateSceneRect(false);
+            return fresh.canvasRect();
+        };
+
+        const QList<Vec2D> steps = { Vec2D(140, 90), Vec2D(-170, 60), Vec2D(50, -210), Vec2D(-120, -130) };
+        int drags = 0;
+        int centres = 0;
+        for (const QString& action : plan.split(QLatin1Char(' '))) {
+            const QString what = action.left(1);
+            QList<IdeaNode*> chosen;
+            for (const QString& index : action.mid(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                chosen << ideas.at(index.toInt());
+            if (what == QLatin1String("d")) {
+                canvas->clearSelection();
+                for (IdeaNode* idea : std::as_const(chosen))
+                    fixture.itemOf(idea)->setSelected(true);
+                const Vec2D step = steps.at(drags++ % steps.size());
+                const int walks = canvas->extentWalkCount();
+                canvas->selectedCanvasIdeasStartLocalMove();
+                for (int k = 0; k < 4; ++k) {
+                    canvas->selectedCanvasIdeasLocalMoveBy(step, nullptr);
+                    QVERIFY2(holdsTheMap(), qPrintable(QStringLiteral("%1, step %2").arg(action).arg(k)));
+                }
+                if (walkless)
+                    QCOMPARE(canvas->extentWalkCount(), walks);
+                canvas->selectedCanvasIdeasEndLocalMove();
+            } else if (what == QLatin1String("u")) {
+                QVERIFY(fixture.stack()->canUndo());
+                fixture.stack()->undo();
+            } else if (what == QLatin1String("r")) {
+                QVERIFY(fixture.stack()->canRedo());
+                fixture.stack()->redo();
+            } else if (what == QLatin1String("m")) {
+                const Vec2D at = chosen.first()->position(0);
+                chosen.first()->moveTo(0, Vec2D(at.x - 260, at.y + 190), false, false, false);
+            } else if (what == QLatin1String("a")) {
+                fixture.attach();
+            } else {
+                QCOMPARE(what, QStringLiteral("c"));
+                ++centres;
+                canvas->setRotationCentre(37.25 * centres, -21.5 * centres);
+            }
+            QTRY_VERIFY(settled());
+            QCoreApplication::processEvents();
+            QVERIFY2(holdsTheMap(), qPrintable(action));
+            QCOMPARE(canvas->canvasRect(), freshRect());
+        }
+    }
+
     // Hiding an idea on the current layer takes it out of the rectangle at
     // the next recalculation.
     void hiddenIdeasDoNotCount()
