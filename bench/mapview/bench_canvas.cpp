@@ -260,15 +260,20 @@ private slots:
             QCOMPARE(chosen.size(), 50);
             CanvasIdeaNode* dragged = chosen.first();
             canvas.selectedCanvasIdeasStartLocalMove();
-            // The first step measures the whole map once (the selection
-            // changed the document); the steps after it look at the moved
-            // items.
+            // Like the steps after it, the first step looks at the moved
+            // items only, not at the whole map: a selection changes no
+            // place, and on this flat map nor does the rotation centre an
+            // attach takes from the measured map (printed beside: how often
+            // the first step measured every item).
+            const int walksBefore = canvas.extentWalkCount();
             QElapsedTimer first;
             first.start();
             ORBEL_CALLGRIND_START();
             canvas.selectedCanvasIdeasLocalMoveBy(step, nullptr);
             ORBEL_CALLGRIND_STOP(withCentral ? "firstStepWholeMap" : "firstStep");
             const double firstMs = double(first.nsecsElapsed()) / 1e6;
+            // Whether the first step measured every item again.
+            const int firstWalks = canvas.extentWalkCount() - walksBefore;
             const int carried = movingItemCount(canvas);
             // The slowest of QBENCHMARK's steps: the map moves on with each,
             // and the steps that grow the canvas cost the most.
@@ -303,9 +308,9 @@ private slots:
                       "%.2f ms; dragged item moving itself first %.2f ms",
                       ideas, carried, firstMs, later, older);
             } else {
-                qInfo("%d ideas: 50 selected ideas (%d items moved): first step %.2f ms, later steps %.2f ms, slowest "
-                      "repeated step %.2f ms (goal per step at 10k <= 8 ms)",
-                      ideas, carried, firstMs, later, slowestMs);
+                qInfo("%d ideas: 50 selected ideas (%d items moved): first step %.2f ms (measuring every item %d "
+                      "times), later steps %.2f ms, slowest repeated step %.2f ms (goal per step at 10k <= 8 ms)",
+                      ideas, carried, firstMs, firstWalks, later, slowestMs);
             }
             canvas.selectedCanvasIdeasEndLocalMove();
             layers->clearSelection();
