@@ -588,12 +588,23 @@ private slots:
             } else {
                 QCOMPARE(what, QStringLiteral("c"));
                 ++centres;
-                canvas->setRotationCentre(37.25 * centres, -21.5 * centres);
+                canvas->setRotationCentre(33.3 * centres, -21.7 * centres);
             }
             QTRY_VERIFY(settled());
             QCoreApplication::processEvents();
             QVERIFY2(holdsTheMap(), qPrintable(action));
-            QCOMPARE(canvas->canvasRect(), freshRect());
+            // Exactly, but on a tilted map: there the new centre an attach
+            // takes moves each shown place back and forth through the
+            // perspective, by a rounding error.
+            const QRectF fresh = freshRect();
+            const QRectF area = canvas->canvasRect();
+            if (tilt == 0.0) {
+                QVERIFY2(area.x() == fresh.x() && area.y() == fresh.y() && area.width() == fresh.width()
+                             && area.height() == fresh.height(),
+                         qPrintable(action));
+            } else {
+                QCOMPARE(area, fresh);
+            }
         }
     }
 
