@@ -499,8 +499,9 @@ private slots:
         ideas << fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
         for (int k = 0; k < 6; ++k) {
             const double angle = k * 3.1415926535 / 3;
-            IdeaNode* child = fixture.addIdea(QStringLiteral("Child %1").arg(k),
-                                              Vec2D(std::round(450 * std::cos(angle)), std::round(450 * std::sin(angle))));
+            // Whole-numbered places, which the document keeps exactly.
+            const Vec2D near(std::round(450 * std::cos(angle)), std::round(450 * std::sin(angle)));
+            IdeaNode* child = fixture.addIdea(QStringLiteral("Child %1").arg(k), near);
             links << fixture.link(ideas.first(), child);
             ideas << child;
             IdeaNode* leaf = fixture.addIdea(QStringLiteral("Leaf %1").arg(k),
