@@ -10,8 +10,8 @@
 // repainted beside its bound (twice the union of the old and new viewport
 // rectangles of the moved items, titles and selection frames included, and
 // of the links that moved with them), and the time of the paint that
-// follows a step. Under callgrind (--instr-atstart=no) the steps with their
-// paints are one dump and the release another.
+// follows a step. Under callgrind (--instr-atstart=no) the last baseline
+// run is a dump, each step and each paint one, and the release another.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
@@ -128,6 +128,10 @@ private slots:
         std::vector<double> baselines;
         const int baselineRuns = 9;
         for (int run = 0; run < baselineRuns; ++run) {
+            // Under callgrind the last run is a dump of its own.
+            const bool marked = run == baselineRuns - 1;
+            if (marked)
+                ORBEL_CALLGRIND_START();
             timer.start();
             {
                 const Orbel::OrbelUtil::OperationHandle operation =
@@ -135,6 +139,8 @@ private slots:
                 dragged->moveTo(0, end, true, false, false);
             }
             baselines.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (marked)
+                ORBEL_CALLGRIND_STOP("baseline");
             map.stack()->undo();
             QCOMPARE(dragged->position(0).x, start.x);
         }

@@ -22,6 +22,7 @@
 #include "mapview/view/clipboardcontent.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
@@ -35,6 +36,17 @@
 namespace Orbel::MMView {
 
 namespace {
+
+// Gives the item the cursor unless it has it already. Each cursor change
+// of an item under the pointer has Qt search the scene for the items at
+// the pointer, every item whose bounds hold that point: on a large map
+// with long links that is thousands of shapes, once per drag step and per
+// hover move, where the cursor stays the same.
+void keepCursor(QGraphicsItem* item, Qt::CursorShape shape)
+{
+    if (!item->hasCursor() || item->cursor().shape() != shape)
+        item->setCursor(shape);
+}
 
 bool isPlain(Qt::KeyboardModifiers modifiers)
 {
@@ -194,7 +206,7 @@ void CanvasIdeaNode::dragSelectionBy(QGraphicsSceneMouseEvent* event)
 {
     if (!m_canvas)
         return;
-    setCursor(Qt::ClosedHandCursor);
+    keepCursor(this, Qt::ClosedHandCursor);
     const QPointF last = root() ? root()->mapFrom3D(event->lastScenePos()) : event->lastScenePos();
     const QPointF now = root() ? root()->mapFrom3D(event->scenePos()) : event->scenePos();
     const QPointF step = now - last;
@@ -483,7 +495,7 @@ void CanvasIdeaNode::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     const Document::IdeaNode* idea = ideaNode();
     const bool onButton = m_collapseExpandEnabled && idea && idea->subtreeIdeaCount(currentLayer()) > 1
         && m_expandButtonRect.contains(event->pos());
-    setCursor(onButton ? Qt::ArrowCursor : Qt::OpenHandCursor);
+    keepCursor(this, onButton ? Qt::ArrowCursor : Qt::OpenHandCursor);
     event->accept();
 }
 
