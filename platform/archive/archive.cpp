@@ -19,6 +19,11 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
+// Entries smaller than this are stored, not deflated: a fresh compressor
+// per entry costs as much as deflating some kilobytes, and on a few dozen
+// bytes deflate saves a few bytes at best.
+constexpr qsizetype MinDeflatedSize = 128;
+
 // A tar stream holds its entries' data and, per entry, a header and padding
 // of at most 1 KiB, and ends with at most one record of padding.
 constexpr qint64 MaxTarStreamSize = MaxTotalSize + qint64(MaxEntryCount) * 1024 + 64 * 1024;
@@ -409,7 +414,10 @@ bool ArchivePrivate::writeEntry(const QString& path, const QByteArray* data, int
         return fail(Archive::tr("Cannot write \"%1\" to the archive: %2")
                         .arg(normalized, Detail::errorText(writer, Archive::tr("unknown error"))));
     };
-    if (archive_write_header(writer, entry) < ARCHIVE_WARN)
+    const bool store = isFile && data->size() < MinDeflatedSize;
+    const int method =
+        store ? archive_write_zip_set_compression_store(writer) : archive_write_zip_set_compression_deflate(writer);
+    if (method != ARCHIVE_OK || archive_write_header(writer, entry) < ARCHIVE_WARN)
         return writeFailure();
     if (isFile) {
         qsizetype offset = 0;

@@ -8,7 +8,8 @@
 namespace Orbel::Archive {
 
 // A zip archive: read (see Archive) or written entry by entry, compressed with
-// deflate. Entry names are written as UTF-8.
+// deflate (an entry under 128 bytes is stored as it is). Entry names are
+// written as UTF-8.
 class ZipArchive : public Archive
 {
     Q_OBJECT
