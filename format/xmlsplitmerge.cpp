@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <functional>
 #include <optional>
@@ -468,6 +469,11 @@ private:
     void writeElement(qint32 element, int depth, std::string* out) const;
     // Writes the start tag; true when children follow.
     bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    // Closes the start tag written: true when children follow.
+    bool endStartTag(qint32 element, bool nextIsText, std::string* out) const;
+    // The length of the element's name and attributes in the source when
+    // they stand there as the DOM writer writes them; 0 otherwise.
+    qsizetype copyableStartTag(const Item& item) const;
     void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
 
     PartStore m_store;
@@ -708,8 +714,13 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
     }
     const Item& item = m_nodes.m_items.at(element);
     *out += '<';
-    append(out, view(item.name));
     const PartAttributes* part = change != m_changes.cend() ? &change->part : nullptr;
+    const qsizetype written = part ? 0 : copyableStartTag(item);
+    if (written > 0) {
+        append(out, QByteArrayView(m_nodes.m_source).sliced(item.name.offset, written));
+        return endStartTag(element, nextIsText, out);
+    }
+    append(out, view(item.name));
     QByteArray partValues[3];
     if (part) {
         partValues[0] = part->documentpart.toUtf8();
@@ -743,16 +754,50 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
         if (!partWritten[2])
             writeAttribute(encodingAttributeUtf8, partValues[2]);
     }
+    return endStartTag(element, nextIsText, out);
+}
+
+bool Splitter::endStartTag(qint32 element, bool nextIsText, std::string* out) const
+{
     const qint32 first = firstChild(element);
     if (first < 0) {
         out->append("/>");
-        endLine();
+        if (!nextIsText)
+            *out += '\n';
         return false;
     }
     *out += '>';
     if (!isText(first))
         *out += '\n';
     return true;
+}
+
+qsizetype Splitter::copyableStartTag(const Item& item) const
+{
+    // Each attribute as " name=\"value\"" with the value as written: no
+    // reference, white space or ">" that the DOM writer would write
+    // otherwise, and no other quote.
+    const QByteArrayView source = m_nodes.m_source;
+    if (!item.name.source || source.isEmpty())
+        return 0;
+    qsizetype at = item.name.offset + item.name.size;
+    const qsizetype start = item.name.offset;
+    for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
+        const Span& name = m_nodes.m_attributes.at(a).name;
+        const Span& value = m_nodes.m_attributes.at(a).value;
+        if (!name.source || !value.source || name.offset != at + 1 || source.at(at) != ' ')
+            return 0;
+        const qsizetype equals = name.offset + name.size;
+        if (value.offset != equals + 2 || source.at(equals) != '=' || source.at(equals + 1) != '"')
+            return 0;
+        at = value.offset + value.size;
+        if (at >= source.size() || source.at(at) != '"')
+            return 0;
+        ++at;
+    }
+    if (std::memchr(source.data() + start, '>', std::size_t(at - start)))
+        return 0;
+    return at - start;
 }
 
 void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, std::string* out) const

@@ -195,6 +195,16 @@ void TestSplitBytes::xmlPartsAreWhatTheDomWrites_data()
     QTest::newRow("every part") << everyPartFixture();
     QTest::newRow("generated 200") << Orbel::Bench::generatedFile(200, 7);
     QTest::newRow("mixed content") << mixedContent();
+    // Start tags that cannot be copied as they stand beside ones that can.
+    const auto document = [](const char* tags) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node id=\"r\" title=\"root\">"
+                          "<Node title=\"document\" id=\"d\">")
+            + tags + "<F k=\"\" l=\"v\"/></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>\n";
+    };
+    QTest::newRow("greater-than signs") << document("<A b=\"x>y\" c=\"a]]>b\" d=\"\"><G/></A>");
+    QTest::newRow("single quotes") << document("<A q='say \"hi\"' r=\"x\"/><C i='single' j=\"plain\"/>");
+    QTest::newRow("white space") << document("<B e  =  \"spaced\"\n f=\"line\"\tg=\"v\"   ></B>");
+    QTest::newRow("references") << document("<E m=\"&lt;&amp;\" n=\"ok\" o=\"tab&#9;\"><G/></E>");
 }
 
 void TestSplitBytes::xmlPartsAreWhatTheDomWrites()
