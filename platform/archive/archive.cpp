@@ -377,6 +377,11 @@ bool ArchivePrivate::openForWriting()
         || archive_write_zip_set_compression_deflate(writer) != ARCHIVE_OK
         || archive_write_set_options(writer, "zip:hdrcharset=UTF-8") != ARCHIVE_OK
         || archive_write_set_bytes_in_last_block(writer, 1) != ARCHIVE_OK
+        || (compressionLevel >= 1 && compressionLevel <= 9
+            && archive_write_set_options(writer, QByteArrayLiteral("zip:compression-level=")
+                                                     .append(char('0' + compressionLevel))
+                                                     .constData())
+                != ARCHIVE_OK)
         || Detail::openWriter(writer, io) != ARCHIVE_OK)
         return fail(Archive::tr("Cannot write the archive: %1")
                         .arg(Detail::errorText(writer, Archive::tr("unknown error"))));

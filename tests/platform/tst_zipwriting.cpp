@@ -193,6 +193,53 @@ private slots:
         }
     }
 
+    void compressionLevelsReadBack_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("default") << 0;
+        QTest::newRow("fastest") << 1;
+        QTest::newRow("fast") << 3;
+        QTest::newRow("smallest") << 9;
+        QTest::newRow("out of range keeps the default") << 12;
+    }
+
+    void compressionLevelsReadBack()
+    {
+        QFETCH(int, level);
+        const auto written = [](int chosen) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            ZipArchive zip(&buffer);
+            zip.setCompressionLevel(chosen);
+            if (!zip.open(QIODevice::WriteOnly))
+                return QByteArray();
+            for (const Item& item : sampleFiles()) {
+                if (!zip.writeFile(item.path, item.data, ZipArchive::DefaultFilePermissions,
+                                   QDateTime(QDate(2026, 1, 1), QTime(12, 0))))
+                    return QByteArray();
+            }
+            return zip.close() ? bytes : QByteArray();
+        };
+        QByteArray bytes = written(level);
+        QVERIFY(!bytes.isEmpty());
+        // The level is zlib's: the fastest makes more bytes than the
+        // default, any level outside 1 to 9 the default's very bytes.
+        const QByteArray byDefault = written(0);
+        if (level == 1)
+            QVERIFY(bytes.size() > byDefault.size());
+        if (level == 12)
+            QCOMPARE(bytes, byDefault);
+
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        for (const Item& item : sampleFiles()) {
+            const ArchiveFileEntry* file = zip.directory()->file(item.path);
+            QVERIFY2(file, qPrintable(item.path));
+            QCOMPARE(file->data(), item.data);
+        }
+    }
+
     void unsafeNamesAreRefused_data()
     {
         QTest::addColumn<QString>("path");
