@@ -27,6 +27,8 @@
 #include <QVector3D>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace Orbel::Persistence {
@@ -223,13 +225,25 @@ bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& na
     // double quotes, with these five characters and the three white space
     // characters as references. A value with a character XML does not
     // allow is refused.
+    // Below "?": 1 for a character written as a reference, 2 for one XML
+    // does not allow.
+    static constexpr auto kinds = [] {
+        std::array<quint8, 0x40> table {};
+        for (int c = 0; c < 0x20; ++c)
+            table[c] = 2;
+        for (const char c : { '\t', '\n', '\r', '<', '>', '&', '"' })
+            table[static_cast<unsigned char>(c)] = 1;
+        return table;
+    }();
     const QChar* const begin = value.constData();
     const QChar* const end = begin + value.size();
+    bool plain = true;
     for (const QChar* c = begin; c != end; ++c) {
         const char16_t u = c->unicode();
-        if (u < 0x20) {
-            if (u != u'\t' && u != u'\n' && u != u'\r')
+        if (u < 0x40) {
+            if (kinds[u] == 2)
                 return false;
+            plain = plain && kinds[u] == 0;
         } else if (u >= 0xd800) {
             if (u >= 0xfffe || QChar::isLowSurrogate(u))
                 return false;
@@ -239,6 +253,19 @@ bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& na
                 ++c;
             }
         }
+    }
+    if (plain) {
+        // Most values: the whole attribute in one piece.
+        const qsizetype at = text->size();
+        text->resize(at + name.size() + value.size() + 4);
+        QChar* out = text->data() + at;
+        *out++ = QLatin1Char(' ');
+        out = std::copy(name.constData(), name.constData() + name.size(), out);
+        *out++ = QLatin1Char('=');
+        *out++ = QLatin1Char('"');
+        out = std::copy(begin, end, out);
+        *out = QLatin1Char('"');
+        return true;
     }
     text->append(QLatin1Char(' '));
     text->append(name);
