@@ -90,6 +90,7 @@ void appendId(QString* out, const QUuid& id)
 // commas.
 void appendIdList(QString* out, const QList<QUuid>& ids)
 {
+    out->reserve(out->size() + ids.size() * 37);
     bool first = true;
     for (const QUuid& id : ids) {
         if (id.isNull())
@@ -121,6 +122,8 @@ template <typename List, typename Append>
 QString joinedList(const List& values, Append append)
 {
     QString text;
+    // Room for "false" or a short number and the separator.
+    text.reserve(values.size() * 6);
     bool first = true;
     for (const auto& value : values) {
         if (!first)
@@ -541,6 +544,7 @@ void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)
     const int count = idea->storedLayerCount();
     // As UIUtil::xyzListToString().
     QString positions;
+    positions.reserve(count * 40);
     for (int i = 0; i < count; ++i) {
         const IdeaLayerPosition position = idea->xyz(i);
         if (i > 0)
