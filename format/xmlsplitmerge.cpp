@@ -106,8 +106,9 @@ bool hasImageSignature(const QByteArray& bytes, const QString& format)
     return bytes.startsWith("\xff\xd8\xff");
 }
 
-// The split's store of parts: finds identical parts through an index by
-// content hash instead of comparing with every part for every payload.
+// The split's store of parts: finds identical parts among those of the same
+// size, by a content hash taken only when there are such parts, instead of
+// comparing with every part for every payload.
 class PartStore
 {
 public:
@@ -115,16 +116,21 @@ public:
         : m_parts(parts)
     {
         for (auto it = parts.cbegin(); it != parts.cend(); ++it)
-            m_index.insert(qHash(it->data), it.key());
+            m_bySize.insert(it->data.size(), it.key());
     }
 
     QString identical(const DocumentPart& candidate) const
     {
         QString best;
+        const qsizetype size = candidate.data.size();
+        auto it = m_bySize.constFind(size);
+        if (it == m_bySize.cend())
+            return best;
         const size_t hash = hashOf(candidate.data);
-        for (auto it = m_index.constFind(hash); it != m_index.cend() && it.key() == hash; ++it) {
+        for (; it != m_bySize.cend() && it.key() == size; ++it) {
             const auto part = m_parts.constFind(it.value());
-            if (part != m_parts.cend() && sameContent(*part, candidate) && (best.isNull() || it.value() < best))
+            if (part != m_parts.cend() && storedHash(it.value(), *part) == hash && sameContent(*part, candidate)
+                && (best.isNull() || it.value() < best))
                 best = it.value();
         }
         return best;
@@ -134,7 +140,7 @@ public:
     QString insert(DocumentPart part)
     {
         part.name = uniqueName(part.name, m_parts);
-        m_index.insert(hashOf(part.data), part.name);
+        m_bySize.insert(part.data.size(), part.name);
         m_parts.insert(part.name, part);
         return part.name;
     }
@@ -151,9 +157,18 @@ private:
         }
         return m_hash;
     }
+    size_t storedHash(const QString& name, const DocumentPart& part) const
+    {
+        auto found = m_hashes.constFind(name);
+        if (found == m_hashes.cend())
+            found = m_hashes.insert(name, qHash(part.data));
+        return *found;
+    }
 
     DocumentPartMap& m_parts;
-    QMultiHash<size_t, QString> m_index;
+    QMultiHash<qsizetype, QString> m_bySize;
+    // The hashes of the stored parts taken so far.
+    mutable QHash<QString, size_t> m_hashes;
     // The data hashed last, kept so that its bytes stay where they are.
     mutable QByteArray m_hashed;
     mutable size_t m_hash = 0;
