@@ -106,9 +106,10 @@ bool hasImageSignature(const QByteArray& bytes, const QString& format)
     return bytes.startsWith("\xff\xd8\xff");
 }
 
-// The split's store of parts: finds identical parts among those of the same
-// size, by a content hash taken only when there are such parts, instead of
-// comparing with every part for every payload.
+// The split's store of parts: finds identical parts through an index by
+// content hash instead of comparing with every part for every payload. A
+// part is hashed only once another of its size is looked for: most
+// payloads, the large ones above all, have a size no other part has.
 class PartStore
 {
 public:
@@ -116,21 +117,23 @@ public:
         : m_parts(parts)
     {
         for (auto it = parts.cbegin(); it != parts.cend(); ++it)
-            m_bySize.insert(it->data.size(), it.key());
+            m_unhashed.insert(it->data.size(), it.key());
     }
 
     QString identical(const DocumentPart& candidate) const
     {
         QString best;
         const qsizetype size = candidate.data.size();
-        auto it = m_bySize.constFind(size);
-        if (it == m_bySize.cend())
-            return best;
-        const size_t hash = hashOf(candidate.data);
-        for (; it != m_bySize.cend() && it.key() == size; ++it) {
+        for (auto it = m_unhashed.constFind(size); it != m_unhashed.cend() && it.key() == size; ++it) {
             const auto part = m_parts.constFind(it.value());
-            if (part != m_parts.cend() && storedHash(it.value(), *part) == hash && sameContent(*part, candidate)
-                && (best.isNull() || it.value() < best))
+            if (part != m_parts.cend())
+                m_index.insert(qHash(part->data), it.value());
+        }
+        m_unhashed.remove(size);
+        const size_t hash = hashOf(candidate.data);
+        for (auto it = m_index.constFind(hash); it != m_index.cend() && it.key() == hash; ++it) {
+            const auto part = m_parts.constFind(it.value());
+            if (part != m_parts.cend() && sameContent(*part, candidate) && (best.isNull() || it.value() < best))
                 best = it.value();
         }
         return best;
@@ -140,7 +143,11 @@ public:
     QString insert(DocumentPart part)
     {
         part.name = uniqueName(part.name, m_parts);
-        m_bySize.insert(part.data.size(), part.name);
+        // A payload looked up before it is stored was hashed then.
+        if (part.data.constData() == m_hashed.constData() && part.data.size() == m_hashed.size())
+            m_index.insert(m_hash, part.name);
+        else
+            m_unhashed.insert(part.data.size(), part.name);
         m_parts.insert(part.name, part);
         return part.name;
     }
@@ -157,18 +164,11 @@ private:
         }
         return m_hash;
     }
-    size_t storedHash(const QString& name, const DocumentPart& part) const
-    {
-        auto found = m_hashes.constFind(name);
-        if (found == m_hashes.cend())
-            found = m_hashes.insert(name, qHash(part.data));
-        return *found;
-    }
 
     DocumentPartMap& m_parts;
-    QMultiHash<qsizetype, QString> m_bySize;
-    // The hashes of the stored parts taken so far.
-    mutable QHash<QString, size_t> m_hashes;
+    // The stored parts by content hash, and those not hashed yet by size.
+    mutable QMultiHash<size_t, QString> m_index;
+    mutable QMultiHash<qsizetype, QString> m_unhashed;
     // The data hashed last, kept so that its bytes stay where they are.
     mutable QByteArray m_hashed;
     mutable size_t m_hash = 0;
