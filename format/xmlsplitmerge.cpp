@@ -116,14 +116,18 @@ public:
     explicit PartStore(DocumentPartMap& parts)
         : m_parts(parts)
     {
-        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
+        for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
             m_unhashed.insert(it->data.size(), it.key());
+            m_sizes.insert(it->data.size());
+        }
     }
 
     QString identical(const DocumentPart& candidate) const
     {
         QString best;
         const qsizetype size = candidate.data.size();
+        if (!m_sizes.contains(size))
+            return best;
         for (auto it = m_unhashed.constFind(size); it != m_unhashed.cend() && it.key() == size; ++it) {
             const auto part = m_parts.constFind(it.value());
             if (part != m_parts.cend())
@@ -148,6 +152,7 @@ public:
             m_index.insert(m_hash, part.name);
         else
             m_unhashed.insert(part.data.size(), part.name);
+        m_sizes.insert(part.data.size());
         m_parts.insert(part.name, part);
         return part.name;
     }
@@ -169,6 +174,8 @@ private:
     // The stored parts by content hash, and those not hashed yet by size.
     mutable QMultiHash<size_t, QString> m_index;
     mutable QMultiHash<qsizetype, QString> m_unhashed;
+    // The sizes of all stored parts.
+    QSet<qsizetype> m_sizes;
     // The data hashed last, kept so that its bytes stay where they are.
     mutable QByteArray m_hashed;
     mutable size_t m_hash = 0;
