@@ -61,6 +61,9 @@ bool XMLDocXExporter::exportToDevice(QIODevice* device, const QString& suffix, D
         return QStringLiteral(" (%1)").arg(zip.errorString());
     };
     Archive::ZipArchive zip(device);
+    // zlib's level 3 deflates the document part in half the time of its
+    // default level, for an archive about a tenth larger.
+    zip.setCompressionLevel(3);
     if (!zip.open(QIODevice::WriteOnly))
         throw Util::Exception(tr("Failed to create zip file") + reason(zip));
 

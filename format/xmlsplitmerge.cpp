@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <functional>
 #include <optional>
@@ -106,20 +107,33 @@ bool hasImageSignature(const QByteArray& bytes, const QString& format)
 }
 
 // The split's store of parts: finds identical parts through an index by
-// content hash instead of comparing with every part for every payload.
+// content hash instead of comparing with every part for every payload. A
+// part is hashed only once another of its size is looked for: most
+// payloads, the large ones above all, have a size no other part has.
 class PartStore
 {
 public:
     explicit PartStore(DocumentPartMap& parts)
         : m_parts(parts)
     {
-        for (auto it = parts.cbegin(); it != parts.cend(); ++it)
-            m_index.insert(qHash(it->data), it.key());
+        for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+            m_unhashed.insert(it->data.size(), it.key());
+            m_sizes.insert(it->data.size());
+        }
     }
 
     QString identical(const DocumentPart& candidate) const
     {
         QString best;
+        const qsizetype size = candidate.data.size();
+        if (!m_sizes.contains(size))
+            return best;
+        for (auto it = m_unhashed.constFind(size); it != m_unhashed.cend() && it.key() == size; ++it) {
+            const auto part = m_parts.constFind(it.value());
+            if (part != m_parts.cend())
+                m_index.insert(qHash(part->data), it.value());
+        }
+        m_unhashed.remove(size);
         const size_t hash = hashOf(candidate.data);
         for (auto it = m_index.constFind(hash); it != m_index.cend() && it.key() == hash; ++it) {
             const auto part = m_parts.constFind(it.value());
@@ -133,7 +147,12 @@ public:
     QString insert(DocumentPart part)
     {
         part.name = uniqueName(part.name, m_parts);
-        m_index.insert(hashOf(part.data), part.name);
+        // A payload looked up before it is stored was hashed then.
+        if (part.data.constData() == m_hashed.constData() && part.data.size() == m_hashed.size())
+            m_index.insert(m_hash, part.name);
+        else
+            m_unhashed.insert(part.data.size(), part.name);
+        m_sizes.insert(part.data.size());
         m_parts.insert(part.name, part);
         return part.name;
     }
@@ -152,7 +171,11 @@ private:
     }
 
     DocumentPartMap& m_parts;
-    QMultiHash<size_t, QString> m_index;
+    // The stored parts by content hash, and those not hashed yet by size.
+    mutable QMultiHash<size_t, QString> m_index;
+    mutable QMultiHash<qsizetype, QString> m_unhashed;
+    // The sizes of all stored parts.
+    QSet<qsizetype> m_sizes;
     // The data hashed last, kept so that its bytes stay where they are.
     mutable QByteArray m_hashed;
     mutable size_t m_hash = 0;
@@ -468,6 +491,11 @@ private:
     void writeElement(qint32 element, int depth, std::string* out) const;
     // Writes the start tag; true when children follow.
     bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    // Closes the start tag written: true when children follow.
+    bool endStartTag(qint32 element, bool nextIsText, std::string* out) const;
+    // The length of the element's name and attributes in the source when
+    // they stand there as the DOM writer writes them; 0 otherwise.
+    qsizetype copyableStartTag(const Item& item) const;
     void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
 
     PartStore m_store;
@@ -708,8 +736,13 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
     }
     const Item& item = m_nodes.m_items.at(element);
     *out += '<';
-    append(out, view(item.name));
     const PartAttributes* part = change != m_changes.cend() ? &change->part : nullptr;
+    const qsizetype written = part ? 0 : copyableStartTag(item);
+    if (written > 0) {
+        append(out, QByteArrayView(m_nodes.m_source).sliced(item.name.offset, written));
+        return endStartTag(element, nextIsText, out);
+    }
+    append(out, view(item.name));
     QByteArray partValues[3];
     if (part) {
         partValues[0] = part->documentpart.toUtf8();
@@ -743,16 +776,50 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
         if (!partWritten[2])
             writeAttribute(encodingAttributeUtf8, partValues[2]);
     }
+    return endStartTag(element, nextIsText, out);
+}
+
+bool Splitter::endStartTag(qint32 element, bool nextIsText, std::string* out) const
+{
     const qint32 first = firstChild(element);
     if (first < 0) {
         out->append("/>");
-        endLine();
+        if (!nextIsText)
+            *out += '\n';
         return false;
     }
     *out += '>';
     if (!isText(first))
         *out += '\n';
     return true;
+}
+
+qsizetype Splitter::copyableStartTag(const Item& item) const
+{
+    // Each attribute as " name=\"value\"" with the value as written: no
+    // reference, white space or ">" that the DOM writer would write
+    // otherwise, and no other quote.
+    const QByteArrayView source = m_nodes.m_source;
+    if (!item.name.source || source.isEmpty())
+        return 0;
+    qsizetype at = item.name.offset + item.name.size;
+    const qsizetype start = item.name.offset;
+    for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
+        const Span& name = m_nodes.m_attributes.at(a).name;
+        const Span& value = m_nodes.m_attributes.at(a).value;
+        if (!name.source || !value.source || name.offset != at + 1 || source.at(at) != ' ')
+            return 0;
+        const qsizetype equals = name.offset + name.size;
+        if (value.offset != equals + 2 || source.at(equals) != '=' || source.at(equals + 1) != '"')
+            return 0;
+        at = value.offset + value.size;
+        if (at >= source.size() || source.at(at) != '"')
+            return 0;
+        ++at;
+    }
+    if (std::memchr(source.data() + start, '>', std::size_t(at - start)))
+        return 0;
+    return at - start;
 }
 
 void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, std::string* out) const

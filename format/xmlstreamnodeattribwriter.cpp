@@ -27,6 +27,10 @@
 #include <QVector3D>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+
 namespace Orbel::Persistence {
 
 using namespace Orbel::Document;
@@ -52,6 +56,82 @@ void putDigits(char16_t* out, int value, int count)
         out[i] = char16_t(u'0' + value % 10);
         value /= 10;
     }
+}
+
+// List values are built in one string: the list helpers make a string for
+// every item and join them, which took a third of writing a node with all
+// its layers. The texts are the helpers' own.
+
+// As QUuid::toString(QUuid::WithoutBraces).
+void appendId(QString* out, const QUuid& id)
+{
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    char16_t text[36];
+    char16_t* at = text;
+    const auto put = [&at](uint value, int count) {
+        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
+            *at++ = digits[(value >> shift) & 0xf];
+    };
+    put(id.data1, 8);
+    *at++ = u'-';
+    put(id.data2, 4);
+    *at++ = u'-';
+    put(id.data3, 4);
+    *at++ = u'-';
+    put(id.data4[0], 2);
+    put(id.data4[1], 2);
+    *at++ = u'-';
+    for (int i = 2; i < 8; ++i)
+        put(id.data4[i], 2);
+    out->append(reinterpret_cast<const QChar*>(text), 36);
+}
+
+// As UIUtil::uuidListToString(): the ids that are not null, separated by
+// commas.
+void appendIdList(QString* out, const QList<QUuid>& ids)
+{
+    out->reserve(out->size() + ids.size() * 37);
+    bool first = true;
+    for (const QUuid& id : ids) {
+        if (id.isNull())
+            continue;
+        if (!first)
+            out->append(QLatin1Char(','));
+        first = false;
+        appendId(out, id);
+    }
+}
+
+void appendBool(QString* out, bool value)
+{
+    out->append(value ? QLatin1String("true") : QLatin1String("false"));
+}
+
+// As QString::number() and the shortest text that reads back to the same
+// float of the list helpers.
+template <typename T>
+void appendNumber(QString* out, T value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out->append(QLatin1String(buffer, result.ptr));
+}
+
+// The values joined by ";", each appended by the function.
+template <typename List, typename Append>
+QString joinedList(const List& values, Append append)
+{
+    QString text;
+    // Room for "false" or a short number and the separator.
+    text.reserve(values.size() * 6);
+    bool first = true;
+    for (const auto& value : values) {
+        if (!first)
+            text.append(QLatin1Char(';'));
+        first = false;
+        append(&text, value);
+    }
+    return text;
 }
 
 } // namespace
@@ -148,13 +228,25 @@ bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& na
     // double quotes, with these five characters and the three white space
     // characters as references. A value with a character XML does not
     // allow is refused.
+    // Below "?": 1 for a character written as a reference, 2 for one XML
+    // does not allow.
+    static constexpr auto kinds = [] {
+        std::array<quint8, 0x40> table {};
+        for (int c = 0; c < 0x20; ++c)
+            table[c] = 2;
+        for (const char c : { '\t', '\n', '\r', '<', '>', '&', '"' })
+            table[static_cast<unsigned char>(c)] = 1;
+        return table;
+    }();
     const QChar* const begin = value.constData();
     const QChar* const end = begin + value.size();
+    bool plain = true;
     for (const QChar* c = begin; c != end; ++c) {
         const char16_t u = c->unicode();
-        if (u < 0x20) {
-            if (u != u'\t' && u != u'\n' && u != u'\r')
+        if (u < 0x40) {
+            if (kinds[u] == 2)
                 return false;
+            plain = plain && kinds[u] == 0;
         } else if (u >= 0xd800) {
             if (u >= 0xfffe || QChar::isLowSurrogate(u))
                 return false;
@@ -164,6 +256,19 @@ bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& na
                 ++c;
             }
         }
+    }
+    if (plain) {
+        // Most values: the whole attribute in one piece.
+        const qsizetype at = text->size();
+        text->resize(at + name.size() + value.size() + 4);
+        QChar* out = text->data() + at;
+        *out++ = QLatin1Char(' ');
+        out = std::copy(name.constData(), name.constData() + name.size(), out);
+        *out++ = QLatin1Char('=');
+        *out++ = QLatin1Char('"');
+        out = std::copy(begin, end, out);
+        *out = QLatin1Char('"');
+        return true;
     }
     text->append(QLatin1Char(' '));
     text->append(name);
@@ -295,17 +400,23 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
         writeText(QStringLiteral("datevisited"), isoDateTimeText(node->dateVisited()));
     // Always the first layer's, whatever layer is written.
     const QList<QUuid> neighbours = node->neighbourIds(0);
-    if (!neighbours.isEmpty())
-        writeText(QStringLiteral("neighbours"), UIUtil::uuidListToString(neighbours));
+    if (!neighbours.isEmpty()) {
+        QString text;
+        appendIdList(&text, neighbours);
+        writeText(QStringLiteral("neighbours"), text);
+    }
     if (!allLayers)
         return;
-    writeText(QStringLiteral("visibleonlayerv"), UIUtil::boolListToString(node->visibleList()));
-    writeText(QStringLiteral("visiblev"), UIUtil::boolListToString(node->expandedList()));
-    writeText(QStringLiteral("showintextviewv"), UIUtil::boolListToString(node->showInTextViewList()));
-    QList<QList<QUuid>> neighbourLists;
-    for (int i = 0; i < node->layerCount(); ++i)
-        neighbourLists.append(node->neighbourIds(i));
-    writeText(QStringLiteral("neighboursv"), UIUtil::uuidListListToString(neighbourLists));
+    writeText(QStringLiteral("visibleonlayerv"), joinedList(node->visibleList(), appendBool));
+    writeText(QStringLiteral("visiblev"), joinedList(node->expandedList(), appendBool));
+    writeText(QStringLiteral("showintextviewv"), joinedList(node->showInTextViewList(), appendBool));
+    QString neighbourLists;
+    for (int i = 0; i < node->layerCount(); ++i) {
+        if (i > 0)
+            neighbourLists.append(QLatin1Char(';'));
+        appendIdList(&neighbourLists, node->neighbourIds(i));
+    }
+    writeText(QStringLiteral("neighboursv"), neighbourLists);
 }
 
 void XMLStreamNodeAttribWriter::preLink(LinkNode* node)
@@ -430,26 +541,35 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
 
 void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)
 {
-    QList<QVector3D> positions;
     const int count = idea->storedLayerCount();
+    // As UIUtil::xyzListToString().
+    QString positions;
+    positions.reserve(count * 40);
     for (int i = 0; i < count; ++i) {
         const IdeaLayerPosition position = idea->xyz(i);
-        positions.append(QVector3D(position.x, position.y, position.z));
+        if (i > 0)
+            positions.append(QLatin1Char(';'));
+        appendNumber(&positions, float(position.x));
+        positions.append(QLatin1Char(','));
+        appendNumber(&positions, float(position.y));
+        positions.append(QLatin1Char(','));
+        appendNumber(&positions, float(position.z));
     }
-    writeText(QStringLiteral("xyzv"), UIUtil::xyzListToString(positions));
+    writeText(QStringLiteral("xyzv"), positions);
     writeText(QStringLiteral("circlecentrev"),
               UIUtil::vec2DVectorToString(ideaList<UIUtil::Vec2D>(idea, &IdeaNode::circleCentre)));
-    writeText(QStringLiteral("iscentralv"), UIUtil::boolListToString(ideaList<bool>(idea, &IdeaNode::isCentral)));
-    writeText(QStringLiteral("priorityv"), UIUtil::intListToString(ideaList<int>(idea, &IdeaNode::priority)));
-    writeText(QStringLiteral("levelv"), UIUtil::intListToString(ideaList<int>(idea, &IdeaNode::level)));
+    const auto appendInt = [](QString* out, int value) { appendNumber(out, value); };
+    writeText(QStringLiteral("iscentralv"), joinedList(ideaList<bool>(idea, &IdeaNode::isCentral), appendBool));
+    writeText(QStringLiteral("priorityv"), joinedList(ideaList<int>(idea, &IdeaNode::priority), appendInt));
+    writeText(QStringLiteral("levelv"), joinedList(ideaList<int>(idea, &IdeaNode::level), appendInt));
     writeText(QStringLiteral("subtreestylev"),
               Global::Enums::subtreeLayoutListToString(ideaList<int>(idea, &IdeaNode::subtreeLayout)));
     writeText(QStringLiteral("orientationv"),
               Global::Enums::orientationListToString(ideaList<int>(idea, &IdeaNode::orientation)));
     writeText(QStringLiteral("showtitleintextviewv"),
-              UIUtil::boolListToString(ideaList<bool>(idea, &IdeaNode::showTitleInTextView)));
+              joinedList(ideaList<bool>(idea, &IdeaNode::showTitleInTextView), appendBool));
     writeText(QStringLiteral("requiredwordcountv"),
-              UIUtil::intListToString(ideaList<int>(idea, &IdeaNode::requiredWordCount)));
+              joinedList(ideaList<int>(idea, &IdeaNode::requiredWordCount), appendInt));
 }
 
 } // namespace Orbel::Persistence

@@ -19,6 +19,11 @@ namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
+// Entries smaller than this are stored, not deflated: a fresh compressor
+// per entry costs as much as deflating some kilobytes, and on a few dozen
+// bytes deflate saves a few bytes at best.
+constexpr qsizetype MinDeflatedSize = 128;
+
 // A tar stream holds its entries' data and, per entry, a header and padding
 // of at most 1 KiB, and ends with at most one record of padding.
 constexpr qint64 MaxTarStreamSize = MaxTotalSize + qint64(MaxEntryCount) * 1024 + 64 * 1024;
@@ -372,6 +377,11 @@ bool ArchivePrivate::openForWriting()
         || archive_write_zip_set_compression_deflate(writer) != ARCHIVE_OK
         || archive_write_set_options(writer, "zip:hdrcharset=UTF-8") != ARCHIVE_OK
         || archive_write_set_bytes_in_last_block(writer, 1) != ARCHIVE_OK
+        || (compressionLevel >= 1 && compressionLevel <= 9
+            && archive_write_set_options(writer, QByteArrayLiteral("zip:compression-level=")
+                                                     .append(char('0' + compressionLevel))
+                                                     .constData())
+                != ARCHIVE_OK)
         || Detail::openWriter(writer, io) != ARCHIVE_OK)
         return fail(Archive::tr("Cannot write the archive: %1")
                         .arg(Detail::errorText(writer, Archive::tr("unknown error"))));
@@ -409,7 +419,10 @@ bool ArchivePrivate::writeEntry(const QString& path, const QByteArray* data, int
         return fail(Archive::tr("Cannot write \"%1\" to the archive: %2")
                         .arg(normalized, Detail::errorText(writer, Archive::tr("unknown error"))));
     };
-    if (archive_write_header(writer, entry) < ARCHIVE_WARN)
+    const bool store = isFile && data->size() < MinDeflatedSize;
+    const int method =
+        store ? archive_write_zip_set_compression_store(writer) : archive_write_zip_set_compression_deflate(writer);
+    if (method != ARCHIVE_OK || archive_write_header(writer, entry) < ARCHIVE_WARN)
         return writeFailure();
     if (isFile) {
         qsizetype offset = 0;

@@ -61,6 +61,8 @@ public:
 
     struct archive* writer = nullptr;
     bool writeFailed = false;
+    // zlib's level for deflated entries; 0 for its default.
+    int compressionLevel = 0;
 
 private:
     struct archive* newReader() const;

@@ -16,6 +16,11 @@ ZipArchive::ZipArchive(QIODevice* device, QObject* parent)
 
 ZipArchive::~ZipArchive() = default;
 
+void ZipArchive::setCompressionLevel(int level)
+{
+    d_func()->compressionLevel = level;
+}
+
 bool ZipArchive::writeFile(const QString& path, const QByteArray& data, int permissions,
                            const QDateTime& modified)
 {

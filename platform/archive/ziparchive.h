@@ -8,7 +8,8 @@
 namespace Orbel::Archive {
 
 // A zip archive: read (see Archive) or written entry by entry, compressed with
-// deflate. Entry names are written as UTF-8.
+// deflate (an entry under 128 bytes is stored as it is). Entry names are
+// written as UTF-8.
 class ZipArchive : public Archive
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     // refused when it climbs out with ".." or is empty. A null time means now.
     // False with errorString() on failure; the archive is then unusable and
     // close() fails as well.
+    // Set before opening for writing: zlib's level for the deflated entries,
+    // 1 (fastest) to 9 (smallest); any other value keeps zlib's default (6).
+    void setCompressionLevel(int level);
+
     bool writeFile(const QString& path, const QByteArray& data,
                    int permissions = DefaultFilePermissions, const QDateTime& modified = {});
     bool writeDirectory(const QString& path, int permissions = DefaultDirectoryPermissions,

@@ -103,6 +103,7 @@ private slots:
     void faultsAreReportedAsTheDomReaderReportsThem_data();
     void faultsAreReportedAsTheDomReaderReportsThem();
     void damagedTextsReadAlikeBothWays();
+    void equalPayloadsShareOnePart();
 };
 
 void TestSplitBytes::partsAreReproducible_data()
@@ -195,6 +196,16 @@ void TestSplitBytes::xmlPartsAreWhatTheDomWrites_data()
     QTest::newRow("every part") << everyPartFixture();
     QTest::newRow("generated 200") << Orbel::Bench::generatedFile(200, 7);
     QTest::newRow("mixed content") << mixedContent();
+    // Start tags that cannot be copied as they stand beside ones that can.
+    const auto document = [](const char* tags) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node id=\"r\" title=\"root\">"
+                          "<Node title=\"document\" id=\"d\">")
+            + tags + "<F k=\"\" l=\"v\"/></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>\n";
+    };
+    QTest::newRow("greater-than signs") << document("<A b=\"x>y\" c=\"a]]>b\" d=\"\"><G/></A>");
+    QTest::newRow("single quotes") << document("<A q='say \"hi\"' r=\"x\"/><C i='single' j=\"plain\"/>");
+    QTest::newRow("white space") << document("<B e  =  \"spaced\"\n f=\"line\"\tg=\"v\"   ></B>");
+    QTest::newRow("references") << document("<E m=\"&lt;&amp;\" n=\"ok\" o=\"tab&#9;\"><G/></E>");
 }
 
 void TestSplitBytes::xmlPartsAreWhatTheDomWrites()
@@ -327,5 +338,31 @@ void TestSplitBytes::damagedTextsReadAlikeBothWays()
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestSplitBytes)
+
+// A payload equal to a stored part, of the split or of the caller's map,
+// names that part instead of making another; equal sizes alone do not.
+void TestSplitBytes::equalPayloadsShareOnePart()
+{
+    const QByteArray text(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node id=\"r\" title=\"root\">"
+        "<Node title=\"document\" id=\"d\">"
+        "<Idea id=\"a\"><RTFText><![CDATA[<p>same</p>]]></RTFText></Idea>"
+        "<Idea id=\"b\"><RTFText><![CDATA[<p>same</p>]]></RTFText></Idea>"
+        "<Idea id=\"c\"><RTFText><![CDATA[<p>diff</p>]]></RTFText></Idea>"
+        "<Idea id=\"e\"><RTFText><![CDATA[<p>else</p>]]></RTFText></Idea>"
+        "</Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>\n");
+    DocumentPartMap parts;
+    parts.insert(QStringLiteral("x.html"), { QStringLiteral("x.html"), QStringLiteral("text/html"),
+                                            QStringLiteral("utf-8"), QByteArray("<p>diff</p>") });
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(text, parts, -1, false, &error), qPrintable(error));
+    QCOMPARE(parts.keys(), (QStringList { QStringLiteral("RTFText_a_0.html"), QStringLiteral("RTFText_e_0.html"),
+                                          QStringLiteral("document.xml"), QStringLiteral("node_document_0.xml"),
+                                          QStringLiteral("node_resources_0.xml"), QStringLiteral("x.html") }));
+    const QByteArray document = parts.value(QStringLiteral("node_document_0.xml")).data;
+    QCOMPARE(document.count("documentpart=\"RTFText_a_0.html\""), 2);
+    QCOMPARE(document.count("documentpart=\"x.html\""), 1);
+    QCOMPARE(document.count("documentpart=\"RTFText_e_0.html\""), 1);
+}
 
 #include "tst_splitbytes.moc"

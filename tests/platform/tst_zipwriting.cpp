@@ -46,6 +46,21 @@ bool writeSample(ZipArchive* zip)
     return true;
 }
 
+// The compression method of each entry, by name, from the central directory.
+QMap<QString, int> entryMethods(const QByteArray& zip)
+{
+    QMap<QString, int> methods;
+    const auto number = [&zip](qsizetype at, int bytes) {
+        int value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value * 256 + static_cast<unsigned char>(zip.at(at + i));
+        return value;
+    };
+    for (qsizetype at = zip.indexOf("PK\1\2"); at >= 0; at = zip.indexOf("PK\1\2", at + 4))
+        methods.insert(QString::fromUtf8(zip.mid(at + 46, number(at + 28, 2))), number(at + 10, 2));
+    return methods;
+}
+
 } // namespace
 
 class TestZipWriting : public QObject
@@ -131,6 +146,97 @@ private slots:
             QFile file(out + QLatin1Char('/') + item.path);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
             QCOMPARE(file.readAll(), item.data);
+        }
+    }
+
+    void tinyEntriesAreStored_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("method");
+        // 0 stores, 8 deflates.
+        QTest::newRow("empty") << 0 << 0;
+        QTest::newRow("one byte") << 1 << 0;
+        QTest::newRow("just under the limit") << 127 << 0;
+        QTest::newRow("at the limit") << 128 << 8;
+        QTest::newRow("large") << 50000 << 8;
+    }
+
+    void tinyEntriesAreStored()
+    {
+        QFETCH(int, size);
+        QFETCH(int, method);
+        QByteArray data;
+        for (int i = 0; data.size() < size; ++i)
+            data += QByteArray::number(i % 7);
+        data.truncate(size);
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            ZipArchive zip(&buffer);
+            QVERIFY(zip.open(QIODevice::WriteOnly));
+            QVERIFY(zip.writeFile(QStringLiteral("a.txt"), data));
+            // The entry after another one's method gets its own.
+            QVERIFY(zip.writeFile(QStringLiteral("b.txt"), data));
+            QVERIFY(zip.close());
+        }
+        const QMap<QString, int> methods = entryMethods(bytes);
+        QCOMPARE(methods.value(QStringLiteral("a.txt"), -1), method);
+        QCOMPARE(methods.value(QStringLiteral("b.txt"), -1), method);
+
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        for (const QString& name : { QStringLiteral("a.txt"), QStringLiteral("b.txt") }) {
+            const ArchiveFileEntry* file = zip.directory()->file(name);
+            QVERIFY(file);
+            QCOMPARE(file->data(), data);
+        }
+    }
+
+    void compressionLevelsReadBack_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("default") << 0;
+        QTest::newRow("fastest") << 1;
+        QTest::newRow("fast") << 3;
+        QTest::newRow("smallest") << 9;
+        QTest::newRow("out of range keeps the default") << 12;
+    }
+
+    void compressionLevelsReadBack()
+    {
+        QFETCH(int, level);
+        const auto written = [](int chosen) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            ZipArchive zip(&buffer);
+            zip.setCompressionLevel(chosen);
+            if (!zip.open(QIODevice::WriteOnly))
+                return QByteArray();
+            for (const Item& item : sampleFiles()) {
+                if (!zip.writeFile(item.path, item.data, ZipArchive::DefaultFilePermissions,
+                                   QDateTime(QDate(2026, 1, 1), QTime(12, 0))))
+                    return QByteArray();
+            }
+            return zip.close() ? bytes : QByteArray();
+        };
+        QByteArray bytes = written(level);
+        QVERIFY(!bytes.isEmpty());
+        // The level is zlib's: the fastest makes more bytes than the
+        // default, any level outside 1 to 9 the default's very bytes.
+        const QByteArray byDefault = written(0);
+        if (level == 1)
+            QVERIFY(bytes.size() > byDefault.size());
+        if (level == 12)
+            QCOMPARE(bytes, byDefault);
+
+        QBuffer buffer(&bytes);
+        ZipArchive zip(&buffer);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        for (const Item& item : sampleFiles()) {
+            const ArchiveFileEntry* file = zip.directory()->file(item.path);
+            QVERIFY2(file, qPrintable(item.path));
+            QCOMPARE(file->data(), item.data);
         }
     }
 
