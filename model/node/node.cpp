@@ -4,6 +4,7 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/disconnectioncount.h"
+#include "model/node/drawablenode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -870,6 +871,13 @@ void Node::setState(int state)
     const int oldState = m_state;
     m_state = state;
     onStateChanged(oldState, state);
+    // A drawable node marks its spelling for the new state before anyone
+    // hears of it, and not while its signals are blocked: the order of a
+    // handler connected first, without a connection on every node.
+    if (!signalsBlocked()) {
+        if (auto* drawable = qobject_cast<DrawableNode*>(this))
+            drawable->updateSpelling();
+    }
     emit stateChanged(state);
 }
 
