@@ -135,6 +135,17 @@ struct PreparedKeyHash
     }
 };
 
+// A node makes a handful of connections (to its parent, the canvas and two
+// for each link end): room for them from the first spares the list
+// regrowing three or four times for every node of a read document.
+void appendConnectionRecord(QList<ConnectionRecord>& records, const ConnectionRecord& record)
+{
+    constexpr qsizetype firstRoom = 8;
+    if (records.capacity() == 0)
+        records.reserve(firstRoom);
+    records.append(record);
+}
+
 PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
                                        const QMetaObject* receiverMeta, const char* method)
 {
@@ -791,9 +802,9 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     if (!connected)
         return;
     if (senderNode)
-        senderNode->m_connections.append(record);
+        appendConnectionRecord(senderNode->m_connections, record);
     if (receiverNode && receiverNode != senderNode)
-        receiverNode->m_connections.append(record);
+        appendConnectionRecord(receiverNode->m_connections, record);
 }
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
