@@ -138,12 +138,13 @@ struct PreparedKeyHash
 // A node makes a handful of connections (to its parent, the canvas and two
 // for each link end): room for them from the first spares the list
 // regrowing three or four times for every node of a read document.
-void appendConnectionRecord(QList<ConnectionRecord>& records, const ConnectionRecord& record)
+template <typename Record>
+void appendConnectionRecord(QList<ConnectionRecord>& records, Record&& record)
 {
     constexpr qsizetype firstRoom = 8;
     if (records.capacity() == 0)
         records.reserve(firstRoom);
-    records.append(record);
+    records.append(std::forward<Record>(record));
 }
 
 PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
@@ -803,8 +804,9 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
         return;
     if (senderNode)
         appendConnectionRecord(senderNode->m_connections, record);
+    // The last list to keep the record takes it over.
     if (receiverNode && receiverNode != senderNode)
-        appendConnectionRecord(receiverNode->m_connections, record);
+        appendConnectionRecord(receiverNode->m_connections, std::move(record));
 }
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
@@ -882,9 +884,9 @@ void Node::setState(int state)
     const int oldState = m_state;
     m_state = state;
     onStateChanged(oldState, state);
-    // A drawable node marks its spelling for the new state before anyone
-    // hears of it, and not while its signals are blocked: the order of a
-    // handler connected first, without a connection on every node.
+    // A drawable node marks its spelling for the new state before any
+    // listener hears of the state, and not while its signals are blocked,
+    // as a handler of its own signal connected first would.
     if (!signalsBlocked()) {
         if (auto* drawable = qobject_cast<DrawableNode*>(this))
             drawable->updateSpelling();
