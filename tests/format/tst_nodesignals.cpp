@@ -144,7 +144,8 @@ using Change = std::function<void(DocumentObj*)>;
 const QHash<QString, Change>& changes()
 {
     static const QHash<QString, Change> table{
-        { QStringLiteral("idea title"), [](DocumentObj* doc) { ideaAt(doc, 3)->setTitle(QStringLiteral("new title")); } },
+        { QStringLiteral("idea title"),
+          [](DocumentObj* doc) { ideaAt(doc, 3)->setTitle(QStringLiteral("new title")); } },
         { QStringLiteral("idea hidden"), [](DocumentObj* doc) { ideaAt(doc, 3)->setVisible(0, false); } },
         { QStringLiteral("idea collapsed"), [](DocumentObj* doc) { ideaAt(doc, 1)->setCollapsed(1, true); } },
         { QStringLiteral("idea fill colour"), [](DocumentObj* doc) { ideaAt(doc, 2)->setFillColor(Qt::red); } },
@@ -280,9 +281,8 @@ private slots:
         QTest::addColumn<QByteArray>("signal");
         QTest::addColumn<int>("heard");
         QTest::newRow("idea state") << false << QByteArray("stateChanged(int)") << 2;
-        QTest::newRow("idea spelling") << false
-                                       << QByteArray("spellingStatusChanged(QUuid,Orbel::Global::Enums::SpellingStatus)")
-                                       << 2;
+        QTest::newRow("idea spelling")
+            << false << QByteArray("spellingStatusChanged(QUuid,Orbel::Global::Enums::SpellingStatus)") << 2;
         QTest::newRow("idea fill colour") << false << QByteArray("fillColorChanged(QUuid,QColor)") << 1;
         QTest::newRow("idea rect") << false << QByteArray("rectChanged(QUuid,int,QRectF)") << 2;
         QTest::newRow("idea tip") << false << QByteArray("tipChanged(QUuid,QString)") << 1;
