@@ -152,7 +152,6 @@ void pushChange(LinkNode* link, const T& current, const T& value)
 LinkNode::LinkNode(const QUuid& id)
     : DrawableNode(id)
 {
-    connect(this, &DrawableNode::visibilityChanged, this, &LinkNode::handleVisibilityChanged);
 }
 
 LinkNode::~LinkNode() = default;

@@ -81,7 +81,7 @@ DrawableNode::DrawableNode(const QUuid& id)
         connect(checker, &SpellCheckerInterface::syntaxHighlighterEnabledToggled, this, &DrawableNode::updateSpelling,
                 Qt::UniqueConnection);
     }
-    connect(this, &Node::stateChanged, this, &DrawableNode::updateSpelling, Qt::UniqueConnection);
+    // Node::setState updates the spelling on every change of state.
 }
 
 DrawableNode::~DrawableNode() = default;

@@ -4,6 +4,7 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/disconnectioncount.h"
+#include "model/node/drawablenode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -133,6 +134,18 @@ struct PreparedKeyHash
                           quintptr(key.receiverMeta));
     }
 };
+
+// A node makes a handful of connections (to its parent, the canvas and two
+// for each link end): room for them from the first spares the list
+// regrowing three or four times for every node of a read document.
+template <typename Record>
+void appendConnectionRecord(QList<ConnectionRecord>& records, Record&& record)
+{
+    constexpr qsizetype firstRoom = 8;
+    if (records.capacity() == 0)
+        records.reserve(firstRoom);
+    records.append(std::forward<Record>(record));
+}
 
 PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char* signal,
                                        const QMetaObject* receiverMeta, const char* method)
@@ -790,9 +803,10 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     if (!connected)
         return;
     if (senderNode)
-        senderNode->m_connections.append(record);
+        appendConnectionRecord(senderNode->m_connections, record);
+    // The last list to keep the record takes it over.
     if (receiverNode && receiverNode != senderNode)
-        receiverNode->m_connections.append(record);
+        appendConnectionRecord(receiverNode->m_connections, std::move(record));
 }
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
@@ -870,6 +884,13 @@ void Node::setState(int state)
     const int oldState = m_state;
     m_state = state;
     onStateChanged(oldState, state);
+    // A drawable node marks its spelling for the new state before any
+    // listener hears of the state, and not while its signals are blocked,
+    // as a handler of its own signal connected first would.
+    if (!signalsBlocked()) {
+        if (auto* drawable = qobject_cast<DrawableNode*>(this))
+            drawable->updateSpelling();
+    }
     emit stateChanged(state);
 }
 

@@ -1,0 +1,312 @@
+// What listeners of ideas, links and the other nodes of a read document hear
+// when the document becomes active and when single values change: every
+// signal of every node, in order, with its arguments. The expected logs are
+// files in tests/data/model/nodesignals/; running the test with
+// ORBEL_NODESIGNALS_WRITE set to a folder writes the logs heard into it.
+#include "core/uiutil/vec2d.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/drawablenode.h"
+#include "model/node/node.h"
+#include "model/node/rootnode.h"
+#include "model/ops/documentundostack.h"
+#include "core/util/singleton.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/generatednativefile.h"
+#include "tests/support/testenvironment.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace Orbel::Document;
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Hears every signal of the objects it watches through one dynamic slot
+// per signal, and writes each emission as one line.
+class EmissionLog : public QObject
+{
+public:
+    // Nodes, and ids in arguments, are written as the type and place of
+    // their node in the list: reading gives nodes new ids.
+    void nameIds(const QList<Node*>& nodes)
+    {
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            m_names.insert(nodes.at(i)->id(), nodes.at(i)->typeName() + QLatin1Char('#') + QString::number(i));
+    }
+
+    void watch(Node* node)
+    {
+        const QMetaObject* meta = node->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal || i < QObject::staticMetaObject.methodCount())
+                continue;
+            const int slot = QObject::staticMetaObject.methodCount() + int(m_slots.size());
+            if (!QMetaObject::connect(node, i, this, slot, Qt::DirectConnection, nullptr))
+                continue;
+            m_slots.append({ nodeName(node) + QLatin1Char(' ') + QString::fromLatin1(method.methodSignature()),
+                             method });
+        }
+    }
+
+    int qt_metacall(QMetaObject::Call call, int id, void** arguments) override
+    {
+        id = QObject::qt_metacall(call, id, arguments);
+        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+            return id;
+        if (id < m_slots.size())
+            entries << entry(m_slots.at(id), arguments);
+        return -1;
+    }
+
+    QStringList entries;
+
+private:
+    struct Slot
+    {
+        QString name;
+        QMetaMethod signal;
+    };
+
+    QString nodeName(const Node* node) const { return m_names.value(node->id(), QStringLiteral("unnamed")); }
+
+    QString argumentText(const QMetaType& type, const void* value) const
+    {
+        if (type == QMetaType::fromType<QUuid>()) {
+            const QUuid id = *static_cast<const QUuid*>(value);
+            return m_names.value(id, id.isNull() ? QStringLiteral("null") : QStringLiteral("other"));
+        }
+        // Dates the nodes take from the clock.
+        if (type == QMetaType::fromType<QDateTime>())
+            return QStringLiteral("date");
+        if (type == QMetaType::fromType<Orbel::UIUtil::Vec2D>()) {
+            const auto* point = static_cast<const Orbel::UIUtil::Vec2D*>(value);
+            return QStringLiteral("Vec2D(%1, %2)").arg(point->x).arg(point->y);
+        }
+        QString text;
+        QDebug(&text).nospace() << QVariant(type, value);
+        return text;
+    }
+
+    QString entry(const Slot& slot, void** arguments) const
+    {
+        QStringList values;
+        for (int i = 0; i < slot.signal.parameterCount(); ++i)
+            values << argumentText(slot.signal.parameterMetaType(i), arguments[i + 1]);
+        return slot.name + QStringLiteral(" -> ") + values.join(QStringLiteral(" | "));
+    }
+
+    QList<Slot> m_slots;
+    QHash<QUuid, QString> m_names;
+};
+
+QList<Node*> allNodes(Node* top)
+{
+    QList<Node*> nodes{ top };
+    nodes << top->descendantsOfType(Node::PlainNodeType);
+    return nodes;
+}
+
+IdeaNode* ideaAt(DocumentObj* doc, int number)
+{
+    return ideaNodeCast(doc->rootNode()->descendantsOfType(Node::IdeaNodeType).value(number));
+}
+
+LinkNode* linkAt(DocumentObj* doc, int number)
+{
+    return linkNodeCast(doc->rootNode()->descendantsOfType(Node::LinkNodeType).value(number));
+}
+
+using Change = std::function<void(DocumentObj*)>;
+
+const QHash<QString, Change>& changes()
+{
+    static const QHash<QString, Change> table{
+        { QStringLiteral("idea title"),
+          [](DocumentObj* doc) { ideaAt(doc, 3)->setTitle(QStringLiteral("new title")); } },
+        { QStringLiteral("idea hidden"), [](DocumentObj* doc) { ideaAt(doc, 3)->setVisible(0, false); } },
+        { QStringLiteral("idea collapsed"), [](DocumentObj* doc) { ideaAt(doc, 1)->setCollapsed(1, true); } },
+        { QStringLiteral("idea fill colour"), [](DocumentObj* doc) { ideaAt(doc, 2)->setFillColor(Qt::red); } },
+        { QStringLiteral("idea font"),
+          [](DocumentObj* doc) { ideaAt(doc, 2)->setFont(QFont(QStringLiteral("Serif"), 17)); } },
+        { QStringLiteral("idea task done"), [](DocumentObj* doc) { ideaAt(doc, 4)->setTaskDone(true); } },
+        { QStringLiteral("idea moved"),
+          [](DocumentObj* doc) { ideaAt(doc, 5)->moveTo(0, Orbel::UIUtil::Vec2D(120, -40), true, false, false); } },
+        { QStringLiteral("idea title undone"),
+          [](DocumentObj* doc) {
+              ideaAt(doc, 3)->setTitle(QStringLiteral("new title"));
+              doc->undoStack()->undo();
+          } },
+        { QStringLiteral("idea made active again"),
+          [](DocumentObj* doc) {
+              IdeaNode* idea = ideaAt(doc, 6);
+              idea->setState(Node::Restoring);
+              idea->setState(Node::Active);
+          } },
+        { QStringLiteral("blocked idea made active again"),
+          [](DocumentObj* doc) {
+              IdeaNode* idea = ideaAt(doc, 6);
+              idea->blockSignals(true);
+              idea->setState(Node::Restoring);
+              idea->setState(Node::Active);
+              idea->blockSignals(false);
+              idea->setTitle(QStringLiteral("heard again"));
+          } },
+        { QStringLiteral("link direction"), [](DocumentObj* doc) { linkAt(doc, 2)->setDirection(2); } },
+        { QStringLiteral("link arrow style"), [](DocumentObj* doc) { linkAt(doc, 2)->setArrowStyle(3); } },
+        { QStringLiteral("link end hidden"), [](DocumentObj* doc) { ideaAt(doc, 7)->setVisible(1, false); } },
+        { QStringLiteral("link made active again"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 4);
+              link->setState(Node::Restoring);
+              link->setState(Node::Active);
+          } },
+    };
+    return table;
+}
+
+QString expectedFolder()
+{
+    return Orbel::Test::testDataFolder() + QStringLiteral("/model/nodesignals");
+}
+
+QString fileName(const QString& row)
+{
+    return QString(row).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".txt");
+}
+
+// Compares the log with the expected file, or writes it when asked to.
+void compareWithExpected(const QString& row, const QStringList& entries)
+{
+    const QString writeTo = qEnvironmentVariable("ORBEL_NODESIGNALS_WRITE");
+    if (!writeTo.isEmpty()) {
+        QDir().mkpath(writeTo);
+        QFile out(QDir(writeTo).filePath(fileName(row)));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(entries.join(QLatin1Char('\n')).toUtf8() + '\n');
+        return;
+    }
+    QFile in(QDir(expectedFolder()).filePath(fileName(row)));
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(in.fileName()));
+    QStringList expected = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    if (!expected.isEmpty() && expected.constLast().isEmpty())
+        expected.removeLast();
+    QVERIFY(!expected.isEmpty());
+    for (qsizetype i = 0; i < qMin(expected.size(), entries.size()); ++i)
+        QCOMPARE(entries.at(i), expected.at(i));
+    QCOMPARE(entries.size(), expected.size());
+}
+
+} // namespace
+
+class TestNodeSignals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::DocLib::DocRegistrySingleton::create();
+        Orbel::ShapeLib::ShapesFactory::create();
+    }
+    void cleanup() { flushDeferredDeletes(); }
+    void cleanupTestCase() { Orbel::Util::Singleton::destroyAll(); }
+
+    // Every node of a read document is heard from the moment it is read.
+    void activationIsHeardAsBefore()
+    {
+        auto doc = Orbel::Bench::readNative(Orbel::Bench::generatedFile(25));
+        EmissionLog log;
+        const QList<Node*> nodes = allNodes(doc->rootNode());
+        QVERIFY(nodes.size() > 50);
+        log.nameIds(nodes);
+        for (Node* node : nodes)
+            log.watch(node);
+        Orbel::Bench::activate(doc.get());
+        QVERIFY(log.entries.size() > 1000);
+        compareWithExpected(QStringLiteral("activation"), log.entries);
+    }
+
+    void changesAreHeardAsBefore_data()
+    {
+        QTest::addColumn<QString>("change");
+        QStringList names = changes().keys();
+        names.sort();
+        for (const QString& name : std::as_const(names))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // Listeners joined after the activation hear each change.
+    void changesAreHeardAsBefore()
+    {
+        QFETCH(QString, change);
+        auto doc = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        EmissionLog log;
+        const QList<Node*> nodes = allNodes(doc->rootNode());
+        log.nameIds(nodes);
+        for (Node* node : nodes)
+            log.watch(node);
+        changes().value(change)(doc.get());
+        QVERIFY(!log.entries.isEmpty());
+        compareWithExpected(change, log.entries);
+    }
+
+    // A listener of one signal alone, joined after the node became active,
+    // hears what the node announces on becoming active again.
+    void singleLateListenerHears_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<QByteArray>("signal");
+        QTest::addColumn<int>("heard");
+        QTest::newRow("idea state") << false << QByteArray("stateChanged(int)") << 2;
+        QTest::newRow("idea spelling")
+            << false << QByteArray("spellingStatusChanged(QUuid,Orbel::Global::Enums::SpellingStatus)") << 2;
+        QTest::newRow("idea fill colour") << false << QByteArray("fillColorChanged(QUuid,QColor)") << 1;
+        QTest::newRow("idea rect") << false << QByteArray("rectChanged(QUuid,int,QRectF)") << 2;
+        QTest::newRow("idea tip") << false << QByteArray("tipChanged(QUuid,QString)") << 1;
+        QTest::newRow("link visibility") << true << QByteArray("visibilityChanged(QUuid,int,bool)") << 2;
+        QTest::newRow("link direction") << true << QByteArray("directionChanged(QUuid,int,int)") << 1;
+    }
+
+    void singleLateListenerHears()
+    {
+        QFETCH(bool, link);
+        QFETCH(QByteArray, signal);
+        QFETCH(int, heard);
+        auto doc = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        Node* node = link ? static_cast<Node*>(linkAt(doc.get(), 4)) : ideaAt(doc.get(), 6);
+        QVERIFY(node);
+        const int index = node->metaObject()->indexOfSignal(signal.constData());
+        QVERIFY2(index >= 0, signal.constData());
+        QSignalSpy spy(node, node->metaObject()->method(index));
+        node->setState(Node::Restoring);
+        node->setState(Node::Active);
+        QCOMPARE(spy.count(), heard);
+    }
+};
+
+ORBEL_TEST_GUILESS_MAIN(TestNodeSignals)
+
+#include "tst_nodesignals.moc"
