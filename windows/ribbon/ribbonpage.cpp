@@ -98,15 +98,25 @@ void RibbonPage::stopWaiting()
 
 QString RibbonPage::lookEnvironment() const
 {
-    QString environment = QApplication::style()->name() + QLatin1Char('|') + qApp->styleSheet();
-    for (const QWidget* widget = this; widget; widget = widget->parentWidget())
-        environment += QLatin1Char('|') + widget->styleSheet();
+    // Appended piece by piece into one buffer: the sheets make it long.
+    QString environment;
+    environment.reserve(1024);
+    environment += QApplication::style()->name();
+    environment += QLatin1Char('|');
+    environment += qApp->styleSheet();
+    for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        environment += QLatin1Char('|');
+        environment += widget->styleSheet();
+    }
     // The application font too: a section's options button is sized by it.
-    environment += QStringLiteral("|%1|%2|%3|%4|%5")
-                       .arg(font().toString(), QApplication::font().toString())
-                       .arg(logicalDpiX())
-                       .arg(logicalDpiY())
-                       .arg(int(layoutDirection()));
+    environment += QLatin1Char('|');
+    environment += font().toString();
+    environment += QLatin1Char('|');
+    environment += QApplication::font().toString();
+    for (const int number : { logicalDpiX(), logicalDpiY(), int(layoutDirection()) }) {
+        environment += QLatin1Char('|');
+        environment += QString::number(number);
+    }
     return environment;
 }
 
