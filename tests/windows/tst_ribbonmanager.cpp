@@ -637,6 +637,11 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
     permanentWaited.sort();
     waitingPermanent.sort();
     QCOMPARE(permanentWaited, waitingPermanent);
+    // A waiting page out of sight is styled only when it shows or fills.
+    for (const QString& key : std::as_const(permanentWaited)) {
+        QVERIFY2(late.ribbon()->pageByName(key)->isPolishDeferred(), qPrintable(key));
+        QVERIFY2(!late.ribbon()->pageByName(key)->testAttribute(Qt::WA_WState_Polished), qPrintable(key));
+    }
     for (const QString& key : std::as_const(permanentWaited)) {
         QCOMPARE(late.ribbon()->pageByName(key)->sizeHint(), atOnce.ribbon()->pageByName(key)->sizeHint());
         QCOMPARE(late.ribbon()->pageByName(key)->minimumSizeHint(),
@@ -689,6 +694,8 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
         for (Window* w : { &atOnce, &late })
             w->ribbon()->setCurrentPage(w->ribbon()->indexOf(w->ribbon()->pageByName(key)));
         QVERIFY(late.ribbon()->isPageFilled(key));
+        QVERIFY(!late.ribbon()->pageByName(key)->isPolishDeferred());
+        QVERIFY(late.ribbon()->pageByName(key)->testAttribute(Qt::WA_WState_Polished));
         QCoreApplication::processEvents();
         QCOMPARE(describePage(late.ribbon()->pageByName(key)), describePage(atOnce.ribbon()->pageByName(key)));
         QCOMPARE(late.ribbon()->sizeHint(), atOnce.ribbon()->sizeHint());

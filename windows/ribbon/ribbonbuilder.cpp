@@ -609,19 +609,28 @@ QSet<QString> RibbonManager::pagesToFillLate(const ItemSpecs& specs) const
 QString RibbonManager::pageInputs(const QString& page, const QString& environment, const ItemSpecs& specs,
                                   const KeyTable& keys) const
 {
-    QString inputs = environment;
+    // Appended piece by piece into one buffer: the text is long and built
+    // for every page a window may let wait.
+    QString inputs;
+    inputs.reserve(environment.size() + 8192);
+    inputs += environment;
     const auto addKey = [&inputs, &keys](const QString& key) {
         const auto found = keys.constFind(key);
         const int kind = found == keys.cend() ? 0 : found->kind;
         QObject* object = found == keys.cend() ? nullptr : found->object.data();
-        inputs += QLatin1String("|k:") + key + QLatin1Char(':') + QString::number(kind);
+        inputs += QLatin1String("|k:");
+        inputs += key;
+        inputs += QLatin1Char(':');
+        inputs += QString::number(kind);
         if (!object)
             return true;
         auto* action = qobject_cast<QAction*>(object);
         if (!action)
             return false;
-        inputs += QLatin1Char(':') + action->text() + QLatin1Char(action->icon().isNull() ? '0' : '1')
-            + QLatin1Char(action->isCheckable() ? '1' : '0');
+        inputs += QLatin1Char(':');
+        inputs += action->text();
+        inputs += QLatin1Char(action->icon().isNull() ? '0' : '1');
+        inputs += QLatin1Char(action->isCheckable() ? '1' : '0');
         return true;
     };
     const TableNames& names = tableNames();
@@ -631,7 +640,9 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
         if (!anyFeatureEnabled(def->features))
             continue;
         sections.insert(names.sectionName.at(index));
-        inputs += QLatin1String("|s:") + names.sectionName.at(index) + QLatin1Char(':');
+        inputs += QLatin1String("|s:");
+        inputs += names.sectionName.at(index);
+        inputs += QLatin1Char(':');
         if (def->title[0])
             inputs += QCoreApplication::translate("Orbel::RibbonMan::RibbonManager", def->title);
         if (def->launcher[0] && !addKey(names.sectionLauncher.at(index)))
@@ -643,10 +654,10 @@ QString RibbonManager::pageInputs(const QString& page, const QString& environmen
             continue;
         const RibbonSpec& spec = specs.at(index);
         inputs += names.itemInputs.at(index);
-        QStringList itemKeys = spec.tokens;
-        if (spec.form == RibbonSpec::Menu)
-            itemKeys.prepend(spec.head);
-        for (const QString& key : std::as_const(itemKeys)) {
+        // A menu's head first, then the tokens.
+        if (spec.form == RibbonSpec::Menu && !addKey(spec.head))
+            return {};
+        for (const QString& key : spec.tokens) {
             if (!addKey(key))
                 return {};
         }

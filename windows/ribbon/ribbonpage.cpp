@@ -98,20 +98,32 @@ void RibbonPage::stopWaiting()
 
 QString RibbonPage::lookEnvironment() const
 {
-    QString environment = QApplication::style()->name() + QLatin1Char('|') + qApp->styleSheet();
-    for (const QWidget* widget = this; widget; widget = widget->parentWidget())
-        environment += QLatin1Char('|') + widget->styleSheet();
+    // Appended piece by piece into one buffer: the sheets make it long.
+    QString environment;
+    environment.reserve(1024);
+    environment += QApplication::style()->name();
+    environment += QLatin1Char('|');
+    environment += qApp->styleSheet();
+    for (const QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        environment += QLatin1Char('|');
+        environment += widget->styleSheet();
+    }
     // The application font too: a section's options button is sized by it.
-    environment += QStringLiteral("|%1|%2|%3|%4|%5")
-                       .arg(font().toString(), QApplication::font().toString())
-                       .arg(logicalDpiX())
-                       .arg(logicalDpiY())
-                       .arg(int(layoutDirection()));
+    environment += QLatin1Char('|');
+    environment += font().toString();
+    environment += QLatin1Char('|');
+    environment += QApplication::font().toString();
+    for (const int number : { logicalDpiX(), logicalDpiY(), int(layoutDirection()) }) {
+        environment += QLatin1Char('|');
+        environment += QString::number(number);
+    }
     return environment;
 }
 
 void RibbonPage::setVisible(bool visible)
 {
+    if (visible)
+        polishIfDeferred();
     // Filled while still hidden, so the sections show with the page.
     if (visible && m_fill) {
         const std::function<void()> fill = m_fill;
@@ -129,12 +141,24 @@ bool RibbonPage::event(QEvent* event)
         case QEvent::ApplicationFontChange:
         case QEvent::LayoutDirectionChange:
             if (lookEnvironment() != m_waitingEnvironment) {
+                polishIfDeferred();
                 const std::function<void()> fill = m_fill;
                 fill();
             }
             break;
         default:
             break;
+        }
+    }
+    // A waiting page out of sight has no child to style and answers known
+    // hints: it takes its polish when it is about to show or fill. Styling
+    // every hidden page of a window was a share of showing the window.
+    // Only the first polish waits: the one sent when it ends passes.
+    if (event->type() == QEvent::Polish && !m_polishSeen) {
+        m_polishSeen = true;
+        if (m_fill && isHidden()) {
+            m_polishDeferred = true;
+            return true;
         }
     }
     switch (event->type()) {
@@ -150,6 +174,20 @@ bool RibbonPage::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+void RibbonPage::polishIfDeferred()
+{
+    if (!m_polishDeferred)
+        return;
+    m_polishDeferred = false;
+    QEvent polish(QEvent::Polish);
+    QCoreApplication::sendEvent(this, &polish);
+}
+
+bool RibbonPage::isPolishDeferred() const
+{
+    return m_polishDeferred;
 }
 
 void RibbonPage::updatePalette()

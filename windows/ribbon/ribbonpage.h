@@ -52,11 +52,16 @@ public:
     // Everything outside the page its hints depend on.
     QString lookEnvironment() const;
     void setVisible(bool visible) override;
+    // Whether the page is still waiting for its polish (a hidden waiting
+    // page takes it when it shows or fills).
+    bool isPolishDeferred() const;
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    void polishIfDeferred();
+
     QString m_name;
     QString m_title;
     bool m_contextual;
@@ -68,6 +73,8 @@ private:
     QSize m_waitingHint;
     QSize m_waitingMinimumHint;
     QString m_waitingEnvironment;
+    bool m_polishDeferred = false;
+    bool m_polishSeen = false;
 };
 
 } // namespace Orbel::RibbonLib
