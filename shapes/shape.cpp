@@ -6,6 +6,7 @@
 #include "core/uiutil/xmlescape.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/titlefitmemo.h"
+#include "shapes/titleshaping.h"
 
 #include <QDomNamedNodeMap>
 #include <QDomNode>
@@ -161,22 +162,31 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     const ExtentKind kind = extentKind(text, font);
     if (kind == ExtentKind::Unknown)
         return extent;
-    // Shaped as layoutTitleText shapes it, on one line.
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    // Kept after endLayout: each place asked below would shape its run of
-    // text again otherwise.
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
+    // Shaped as layoutTitleText shapes it, on one line; inside a title
+    // shaping, in the layout that its passes then lay out again.
+    std::optional<QTextLayout> own;
+    TitleShaping* shaping = TitleShaping::active();
+    QTextLayout& layout = shaping ? shaping->layout(text, font) : own.emplace(text, font);
+    if (shaping) {
+        layout.clearLayout();
+    } else {
+        QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        // Kept after endLayout: each place asked below would shape its run
+        // of text again otherwise.
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+    }
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
-        layout.endLayout();
+        if (!shaping)
+            layout.endLayout();
         return extent;
     }
     line.setLineWidth(1.0e7);
-    layout.endLayout();
+    if (!shaping)
+        layout.endLayout();
     if (layout.lineCount() != 1 || line.textLength() != text.size() || !(line.height() > 1.0))
         return extent;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
@@ -674,6 +684,9 @@ bool Shape::fitTitle(ShapeDrawData* data) const
         }
     }
 
+    // The search asks about the one title at many sizes: it is shaped once.
+    const TitleShaping shaping;
+
     if (option == Global::Enums::AdjustSingleLine && !title.isEmpty()) {
         const QFontMetrics metrics(data->baseFont());
         const QRect r = metrics.boundingRect(title);
@@ -1072,10 +1085,27 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     }
 
     QString s = text;
-    QTextLayout layout(s, font);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
+    // Asked only whether the text fits, inside a title shaping: the text's
+    // layout stays shaped from one question to the next, and each pass
+    // clears its lines instead of beginning it again. Only a drawing or a
+    // measurement shortens the text, which changes it.
+    TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
+    std::optional<QTextLayout> own;
+    QTextLayout& layout = shaping ? shaping->layout(s, font) : own.emplace(s, font);
+    if (!shaping) {
+        QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+    }
+    const auto beginPass = [&] {
+        layout.clearLayout();
+        if (!shaping)
+            layout.beginLayout();
+    };
+    const auto endPass = [&] {
+        if (!shaping)
+            layout.endLayout();
+    };
 
     // Passes known to move the block up are not laid out (only when asked
     // whether the text fits).
@@ -1093,11 +1123,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         newPass = false;
         complete = true;
         placedLines = 0;
-        layout.clearLayout();
-        layout.beginLayout();
+        beginPass();
         QTextLine line = layout.createLine();
         if (!line.isValid()) {
-            layout.endLayout();
+            endPass();
             break;
         }
         int count = 1;
@@ -1163,7 +1192,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             // A shortened title does not fit: asked only that, the answer
             // is known without laying the shortened text out.
             if (!painter && !boundingRect) {
-                layout.endLayout();
+                endPass();
                 return false;
             }
             const int k = std::min(std::max(count, 2) - 2, layout.lineCount() - 1);
@@ -1180,7 +1209,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 newPass = true;
             }
         }
-        layout.endLayout();
+        endPass();
         if (newPass && shortened)
             layout.setText(s);
     }
