@@ -235,13 +235,7 @@ int fewestLines(const TitleExtent& extent, double width)
 // Where a line of height lh at y goes in the title area: between the middle
 // pair of crossings of the line's top and bottom with the outline, less the
 // margins; found is false where fewer than two crossings are.
-struct LineSlot
-{
-    bool found = false;
-    double left = 0.0;
-    double right = 0.0;
-    bool inside = false;
-};
+using LineSlot = TitleFitMemo::LineSlot;
 
 LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, double lh)
 {
@@ -277,6 +271,28 @@ LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, doub
     return slot;
 }
 
+// A flattened title area that lines are placed in. Inside a memo, the area
+// is shared by every title laid out in it, and each line's place is worked
+// out once: titles in one font ask for the same places.
+struct TitleLines
+{
+    const QPolygonF& polygon;
+    const QRectF& bounds;
+    TitleFitMemo* memo = nullptr;
+    TitleFitMemo::Area* kept = nullptr;
+
+    LineSlot slot(double y, double lh) const
+    {
+        if (!kept)
+            return lineSlot(polygon, bounds, y, lh);
+        if (const LineSlot* known = TitleFitMemo::findSlot(*kept, y, lh))
+            return *known;
+        const LineSlot made = lineSlot(polygon, bounds, y, lh);
+        memo->rememberSlot(*kept, y, lh, made);
+        return made;
+    }
+};
+
 // What the lines' own places tell a layout asked only whether the title
 // fits: whether it may, and the passes that end by moving the block up
 // whatever the text's exact breaks, which the layout need not lay out:
@@ -298,8 +314,8 @@ struct PassesAhead
 // moves up here moves up in the layout too when every piece fits each of
 // its lines alone (the layout's lines then never overflow): those leading
 // passes are counted.
-PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy,
-                         double lh, double top, double limit)
+PassesAhead piecesMayFit(const TitleExtent& extent, const TitleLines& area, double cy, double lh, double top,
+                         double limit)
 {
     PassesAhead ahead;
     ahead.start = cy - lh / 2;
@@ -318,7 +334,7 @@ PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, co
         for (;;) {
             if (++steps > kMaxLayoutSteps)
                 return ahead;
-            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            const LineSlot slot = area.slot(y, lh);
             if (!slot.found) {
                 y += lh;
                 if (y > limit) {
@@ -368,14 +384,14 @@ PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, co
 // block up must end its lines above the limit, each at least lineHeight
 // high. The pass one line short of the fewest lines the title needs is such
 // a pass.
-bool firstPassMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy, double lh,
-                     double top, double limit, int fewest)
+bool firstPassMayFit(const TitleExtent& extent, const TitleLines& area, double cy, double lh, double top,
+                     double limit, int fewest)
 {
     const QList<QPair<double, double>>& pieces = extent.pieces;
     if (pieces.isEmpty())
         return true;
     double start = cy - lh / 2;
-    const LineSlot slot = lineSlot(polygon, bounds, start, lh);
+    const LineSlot slot = area.slot(start, lh);
     if (!slot.found)
         return true;
     // A line whose middle lies outside the area never fits.
@@ -1052,6 +1068,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return false;
     }
     const double cy = ySum / (3.0 * crossSum);
+    const TitleLines lines{polygon, bounds, memo, kept};
 
     PassesAhead ahead;
     ahead.start = cy - lh / 2;
@@ -1075,10 +1092,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             // Most sizes a fit tries run out of room below: the lines' own
             // places and widths tell, still without laying the text out.
             if (extent.exactHeight) {
-                ahead = piecesMayFit(extent, polygon, bounds, cy, lh, top, limit);
+                ahead = piecesMayFit(extent, lines, cy, lh, top, limit);
                 if (!ahead.mayFit)
                     return false;
-            } else if (!firstPassMayFit(extent, polygon, bounds, cy, lh, top, limit, fewest)) {
+            } else if (!firstPassMayFit(extent, lines, cy, lh, top, limit, fewest)) {
                 return false;
             }
         }
@@ -1140,7 +1157,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 break;
             }
             // Where the area spans the line's height.
-            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            const LineSlot slot = lines.slot(y, lh);
             if (!slot.found) {
                 // Nothing to put the line on here: try lower down; the room
                 // check below ends this once the area is left behind.

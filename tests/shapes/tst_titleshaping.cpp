@@ -176,7 +176,8 @@ void TestTitleShaping::answersMatchFreshLayouts_data()
 // shaping (each question shapes the title anew), then inside one: title by
 // title, each at every size, and size by size, the titles taking turns so
 // that each question may find its title shaped by an earlier one, laid out
-// at another size, or no longer kept.
+// at another size, or no longer kept, and its lines' places worked out for
+// another title.
 void TestTitleShaping::answersMatchFreshLayouts()
 {
     QFETCH(QString, shapeName);
@@ -220,6 +221,8 @@ void TestTitleShaping::answersMatchFreshLayouts()
                      qPrintable(QStringLiteral("title %1 at %2").arg(t).arg(scales.at(s))));
         }
     }
+    // Inside a memo too, which also keeps each size's area and line places.
+    const TitleFitMemo memo;
     for (int s = scales.size() - 1; s >= 0; --s) {
         for (int t = 0; t < all.size(); ++t) {
             const ShapeDrawData data(QTransform::fromScale(150.0, 100.0), all.at(t), font, 0);
