@@ -12,6 +12,7 @@
 #include <QDomNode>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,6 +115,43 @@ enum class ExtentKind
     Exact,
 };
 
+// Whether the font itself has a glyph for a character. Titles repeat their
+// characters, and each question looks the font's engine up again: the
+// answers for the last font asked about are kept, per thread.
+class OwnGlyphs
+{
+public:
+    explicit OwnGlyphs(const QFont& font)
+        : m_metrics(font)
+    {
+        if (!s_font || *s_font != font) {
+            s_font = font;
+            s_known.clear();
+        }
+    }
+
+    bool has(char32_t u)
+    {
+        const auto found = s_known.constFind(u);
+        if (found != s_known.constEnd())
+            return found.value();
+        const bool own = m_metrics.inFontUcs4(u);
+        // Bounded against titles of every character there is.
+        if (s_known.size() >= 4096)
+            s_known.clear();
+        s_known.insert(u, own);
+        return own;
+    }
+
+private:
+    const QFontMetricsF m_metrics;
+    static thread_local std::optional<QFont> s_font;
+    static thread_local QHash<char32_t, bool> s_known;
+};
+
+thread_local std::optional<QFont> OwnGlyphs::s_font;
+thread_local QHash<char32_t, bool> OwnGlyphs::s_known;
+
 // Text laid out left to right, broken only between pieces and starting with
 // a piece, keeps its pieces' advances on every line. When all its glyphs
 // come out of the font itself, every line is as high as any other.
@@ -121,7 +159,7 @@ ExtentKind extentKind(const QString& text, const QFont& font)
 {
     if (text.isEmpty() || text.front().isSpace())
         return ExtentKind::Unknown;
-    const QFontMetricsF metrics(font);
+    OwnGlyphs glyphs(font);
     bool ownGlyphs = true;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -148,7 +186,7 @@ ExtentKind extentKind(const QString& text, const QFont& font)
         if (category == QChar::Other_Control || category == QChar::Other_Format
             || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             return ExtentKind::Unknown;
-        if (!metrics.inFontUcs4(u))
+        if (ownGlyphs && !glyphs.has(u))
             ownGlyphs = false;
     }
     return ownGlyphs ? ExtentKind::Exact : ExtentKind::LowerBound;
@@ -1022,10 +1060,17 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return true;
     }
 
+    // Measuring a title's pieces costs more than laying it out once, and
+    // pays where it spares the layouts of many sizes. A fit that starts
+    // where the title fits asks two questions, a fit from afar many: inside
+    // a fit's shaping, its first two questions are laid out.
+    TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
+    const bool measured = !painter && !boundingRect && (!shaping || shaping->ask(text, font) >= 2);
+
     // An area narrower than the title's widest piece is known before its
     // outline is flattened: the flattened points lie on the outline, within
     // its bounds (a pixel of slack covers rounding).
-    if (!painter && !boundingRect) {
+    if (measured) {
         const TitleExtent& extent = titleExtentOf(text, font);
         if (extent.known && extent.widest > (kept ? kept->bounds : area.boundingRect()).width() - 6 + 1)
             return false;
@@ -1072,7 +1117,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
 
     PassesAhead ahead;
     ahead.start = cy - lh / 2;
-    if (!painter && !boundingRect) {
+    if (measured) {
         // Asked only whether the text fits: an area too narrow for its widest
         // piece, or too low for the lines its pieces need, is known without
         // laying the text out. A line spans at most the outline's width less
@@ -1106,7 +1151,6 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     // layout stays shaped from one question to the next, and each pass
     // clears its lines instead of beginning it again. Only a drawing or a
     // measurement shortens the text, which changes it.
-    TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
     std::optional<QTextLayout> own;
     QTextLayout& layout = shaping ? shaping->layout(s, font) : own.emplace(s, font);
     if (!shaping) {

@@ -25,6 +25,7 @@ struct TitleShaping::Shaped
     QString text;
     QFont font;
     QTextLayout layout;
+    int asked = 0;
 };
 
 TitleShaping::TitleShaping()
@@ -45,11 +46,11 @@ TitleShaping* TitleShaping::active()
     return current;
 }
 
-QTextLayout& TitleShaping::layout(const QString& text, const QFont& font)
+TitleShaping::Shaped& TitleShaping::shaped(const QString& text, const QFont& font)
 {
     for (const std::unique_ptr<Shaped>& each : m_recent) {
         if (each && each->text == text && each->font == font)
-            return each->layout;
+            return *each;
     }
     std::unique_ptr<Shaped>& slot = m_recent[m_next];
     m_next = (m_next + 1) % kKept;
@@ -60,7 +61,17 @@ QTextLayout& TitleShaping::layout(const QString& text, const QFont& font)
     // Lines created after endLayout would need a new beginLayout, which
     // shapes the text again: the layout stays begun while it is kept.
     slot->layout.beginLayout();
-    return slot->layout;
+    return *slot;
+}
+
+QTextLayout& TitleShaping::layout(const QString& text, const QFont& font)
+{
+    return shaped(text, font).layout;
+}
+
+int TitleShaping::ask(const QString& text, const QFont& font)
+{
+    return shaped(text, font).asked++;
 }
 
 } // namespace Orbel::ShapeLib

@@ -34,9 +34,12 @@ public:
     // clearing its lines keeps it. Valid while the shaping is open and
     // the title is among the last few asked for.
     QTextLayout& layout(const QString& text, const QFont& font);
+    // Counts a question about whether the title fits; how many came before.
+    int ask(const QString& text, const QFont& font);
 
 private:
     struct Shaped;
+    Shaped& shaped(const QString& text, const QFont& font);
     // A fit asks about one title; a few more cover callers that alternate.
     static constexpr size_t kKept = 4;
 
