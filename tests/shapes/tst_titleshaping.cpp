@@ -153,6 +153,7 @@ void TestTitleShaping::answersMatchFreshLayouts_data()
 {
     QTest::addColumn<QString>("shapeName");
     QTest::addColumn<QFont>("font");
+    QTest::addColumn<QTransform>("proportions");
 
     QFont bold = Orbel::Test::pinnedTitleFont(30);
     bold.setBold(true);
@@ -167,8 +168,11 @@ void TestTitleShaping::answersMatchFreshLayouts_data()
         {"11pt serif italic", serif},
     };
     for (const char* shape : {"ellipse", "circle", "rectangle", "roundedrectangle", "star"}) {
-        for (const auto& [fontName, font] : fonts)
-            QTest::addRow("%s %s", shape, fontName) << shape << font;
+        for (const auto& [fontName, font] : fonts) {
+            QTest::addRow("%s %s", shape, fontName) << shape << font << QTransform::fromScale(150.0, 100.0);
+            // A band as wide as fits to a single line make it.
+            QTest::addRow("%s %s band", shape, fontName) << shape << font << QTransform::fromScale(600.0, 40.0);
+        }
     }
 }
 
@@ -182,6 +186,7 @@ void TestTitleShaping::answersMatchFreshLayouts()
 {
     QFETCH(QString, shapeName);
     QFETCH(QFont, font);
+    QFETCH(QTransform, proportions);
 
     const std::unique_ptr<Shape> shape = makeShape(shapeName);
     const QStringList all = titles();
@@ -192,7 +197,7 @@ void TestTitleShaping::answersMatchFreshLayouts()
     QList<QList<bool>> fresh;
     int fitting = 0;
     for (const QString& title : all) {
-        const ShapeDrawData data(QTransform::fromScale(150.0, 100.0), title, font, 0);
+        const ShapeDrawData data(proportions, title, font, 0);
         QList<bool> answers;
         for (double scale : scales) {
             answers.append(shape->titleFits(scale, &data));
@@ -215,7 +220,7 @@ void TestTitleShaping::answersMatchFreshLayouts()
     const TitleShaping shaping;
     QCOMPARE(TitleShaping::active(), &shaping);
     for (int t = 0; t < all.size(); ++t) {
-        const ShapeDrawData data(QTransform::fromScale(150.0, 100.0), all.at(t), font, 0);
+        const ShapeDrawData data(proportions, all.at(t), font, 0);
         for (int s = 0; s < scales.size(); ++s) {
             QVERIFY2(shape->titleFits(scales.at(s), &data) == fresh.at(t).at(s),
                      qPrintable(QStringLiteral("title %1 at %2").arg(t).arg(scales.at(s))));
@@ -225,7 +230,7 @@ void TestTitleShaping::answersMatchFreshLayouts()
     const TitleFitMemo memo;
     for (int s = scales.size() - 1; s >= 0; --s) {
         for (int t = 0; t < all.size(); ++t) {
-            const ShapeDrawData data(QTransform::fromScale(150.0, 100.0), all.at(t), font, 0);
+            const ShapeDrawData data(proportions, all.at(t), font, 0);
             QVERIFY2(shape->titleFits(scales.at(s), &data) == fresh.at(t).at(s),
                      qPrintable(QStringLiteral("in turn: title %1 at %2").arg(t).arg(scales.at(s))));
         }
