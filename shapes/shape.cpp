@@ -1149,8 +1149,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     QString s = text;
     // Asked only whether the text fits, inside a title shaping: the text's
     // layout stays shaped from one question to the next, and each pass
-    // clears its lines instead of beginning it again. Only a drawing or a
-    // measurement shortens the text, which changes it.
+    // clears its lines instead of beginning it again. Drawings and
+    // measurements lay out fresh: drawing a line that ends at a soft hyphen
+    // makes the hyphen's glyph printable in the shaped text, which widens
+    // every later line holding it.
     std::optional<QTextLayout> own;
     QTextLayout& layout = shaping ? shaping->layout(s, font) : own.emplace(s, font);
     if (!shaping) {

@@ -13,6 +13,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTextLayout>
 
@@ -141,6 +143,8 @@ private slots:
     void answersMatchFreshLayouts();
     void fitsMatchTheFullLayoutSearch_data();
     void fitsMatchTheFullLayoutSearch();
+    void drawingMatchesFreshLayouts_data();
+    void drawingMatchesFreshLayouts();
     void shapingKeepsTheLayoutShaped();
 };
 
@@ -298,6 +302,82 @@ void TestTitleShaping::fitsMatchTheFullLayoutSearch()
         ShapeDrawData kept(start, all.at(i), font, 0);
         QCOMPARE(shape->fitTitle(&kept), endsFitted.at(i));
         QVERIFY2(sameTransform(kept.transform(), ends.at(i)), qPrintable(all.at(i)));
+    }
+}
+
+void TestTitleShaping::drawingMatchesFreshLayouts_data()
+{
+    QTest::addColumn<QString>("shapeName");
+    QTest::addColumn<QFont>("font");
+
+    QFont bold = Orbel::Test::pinnedTitleFont(22);
+    bold.setBold(true);
+    for (const char* shape : {"ellipse", "rectangle", "star"}) {
+        QTest::addRow("%s 16px", shape) << shape << Orbel::Test::pinnedTitleFont();
+        QTest::addRow("%s 22px bold", shape) << shape << bold;
+        QTest::addRow("%s 14px merging", shape) << shape << mergingFont(14);
+    }
+}
+
+// Each title measured and drawn as a title item does, at sizes where it
+// fits and where it is shortened with an ellipsis, first with fresh
+// layouts, then inside a shaping: the same answers, the same bounds, the
+// same pixels. (Drawing changes the shaped text where a line ends at a soft
+// hyphen: a drawing that took the title as shaped by an earlier one at
+// another size showed hyphens inside lines.)
+void TestTitleShaping::drawingMatchesFreshLayouts()
+{
+    QFETCH(QString, shapeName);
+    QFETCH(QFont, font);
+
+    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const QStringList all = titles();
+    const QList<QSizeF> sizes = {QSizeF(60, 40), QSizeF(150, 100), QSizeF(320, 150), QSizeF(900, 600)};
+    struct Drawn
+    {
+        bool measuredFits = false;
+        QRectF measured;
+        bool drawnFits = false;
+        QRectF drawn;
+        QImage image;
+    };
+    const auto draw = [&](const QString& title, const QSizeF& size) {
+        const ShapeDrawData data(QTransform::fromScale(size.width(), size.height()), title, font, 0);
+        const QRectF rect(QPointF(0, 0), size);
+        Drawn out;
+        out.measuredFits =
+            shape->layoutTitleText(title, rect, &data, data.titleAlignment(), font, nullptr, &out.measured);
+        out.image = Orbel::Test::transparentCanvas(int(size.width()), int(size.height()));
+        QPainter painter(&out.image);
+        painter.setPen(Qt::black);
+        out.drawnFits = shape->layoutTitleText(title, rect, &data, data.titleAlignment(), font, &painter, &out.drawn);
+        painter.end();
+        return out;
+    };
+
+    QList<Drawn> fresh;
+    int shortened = 0;
+    for (const QString& title : all) {
+        for (const QSizeF& size : sizes) {
+            fresh.append(draw(title, size));
+            shortened += fresh.last().drawnFits ? 0 : 1;
+        }
+    }
+    QVERIFY(shortened > 0);
+    QVERIFY(shortened < fresh.size());
+
+    TitleShaping shaping;
+    int at = 0;
+    for (const QString& title : all) {
+        for (const QSizeF& size : sizes) {
+            const Drawn kept = draw(title, size);
+            const Drawn& expected = fresh.at(at++);
+            const QString where = QStringLiteral("%1 in %2 by %3").arg(title).arg(size.width()).arg(size.height());
+            QVERIFY2(kept.measuredFits == expected.measuredFits && kept.drawnFits == expected.drawnFits,
+                     qPrintable(where));
+            QVERIFY2(kept.measured == expected.measured && kept.drawn == expected.drawn, qPrintable(where));
+            QVERIFY2(kept.image == expected.image, qPrintable(where));
+        }
     }
 }
 
