@@ -6,11 +6,13 @@
 #include "core/uiutil/xmlescape.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/titlefitmemo.h"
+#include "shapes/titleshaping.h"
 
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
@@ -113,6 +115,43 @@ enum class ExtentKind
     Exact,
 };
 
+// Whether the font itself has a glyph for a character. Titles repeat their
+// characters, and each question looks the font's engine up again: the
+// answers for the last font asked about are kept, per thread.
+class OwnGlyphs
+{
+public:
+    explicit OwnGlyphs(const QFont& font)
+        : m_metrics(font)
+    {
+        if (!s_font || *s_font != font) {
+            s_font = font;
+            s_known.clear();
+        }
+    }
+
+    bool has(char32_t u)
+    {
+        const auto found = s_known.constFind(u);
+        if (found != s_known.constEnd())
+            return found.value();
+        const bool own = m_metrics.inFontUcs4(u);
+        // Bounded against titles of every character there is.
+        if (s_known.size() >= 4096)
+            s_known.clear();
+        s_known.insert(u, own);
+        return own;
+    }
+
+private:
+    const QFontMetricsF m_metrics;
+    static thread_local std::optional<QFont> s_font;
+    static thread_local QHash<char32_t, bool> s_known;
+};
+
+thread_local std::optional<QFont> OwnGlyphs::s_font;
+thread_local QHash<char32_t, bool> OwnGlyphs::s_known;
+
 // Text laid out left to right, broken only between pieces and starting with
 // a piece, keeps its pieces' advances on every line. When all its glyphs
 // come out of the font itself, every line is as high as any other.
@@ -120,7 +159,7 @@ ExtentKind extentKind(const QString& text, const QFont& font)
 {
     if (text.isEmpty() || text.front().isSpace())
         return ExtentKind::Unknown;
-    const QFontMetricsF metrics(font);
+    OwnGlyphs glyphs(font);
     bool ownGlyphs = true;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -147,7 +186,7 @@ ExtentKind extentKind(const QString& text, const QFont& font)
         if (category == QChar::Other_Control || category == QChar::Other_Format
             || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
             return ExtentKind::Unknown;
-        if (!metrics.inFontUcs4(u))
+        if (ownGlyphs && !glyphs.has(u))
             ownGlyphs = false;
     }
     return ownGlyphs ? ExtentKind::Exact : ExtentKind::LowerBound;
@@ -161,22 +200,31 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     const ExtentKind kind = extentKind(text, font);
     if (kind == ExtentKind::Unknown)
         return extent;
-    // Shaped as layoutTitleText shapes it, on one line.
-    QTextLayout layout(text, font);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    // Kept after endLayout: each place asked below would shape its run of
-    // text again otherwise.
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
+    // Shaped as layoutTitleText shapes it, on one line; inside a title
+    // shaping, in the layout that its passes then lay out again.
+    std::optional<QTextLayout> own;
+    TitleShaping* shaping = TitleShaping::active();
+    QTextLayout& layout = shaping ? shaping->layout(text, font) : own.emplace(text, font);
+    if (shaping) {
+        layout.clearLayout();
+    } else {
+        QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        // Kept after endLayout: each place asked below would shape its run
+        // of text again otherwise.
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+    }
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
-        layout.endLayout();
+        if (!shaping)
+            layout.endLayout();
         return extent;
     }
     line.setLineWidth(1.0e7);
-    layout.endLayout();
+    if (!shaping)
+        layout.endLayout();
     if (layout.lineCount() != 1 || line.textLength() != text.size() || !(line.height() > 1.0))
         return extent;
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
@@ -225,13 +273,7 @@ int fewestLines(const TitleExtent& extent, double width)
 // Where a line of height lh at y goes in the title area: between the middle
 // pair of crossings of the line's top and bottom with the outline, less the
 // margins; found is false where fewer than two crossings are.
-struct LineSlot
-{
-    bool found = false;
-    double left = 0.0;
-    double right = 0.0;
-    bool inside = false;
-};
+using LineSlot = TitleFitMemo::LineSlot;
 
 LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, double lh)
 {
@@ -267,6 +309,28 @@ LineSlot lineSlot(const QPolygonF& polygon, const QRectF& bounds, double y, doub
     return slot;
 }
 
+// A flattened title area that lines are placed in. Inside a memo, the area
+// is shared by every title laid out in it, and each line's place is worked
+// out once: titles in one font ask for the same places.
+struct TitleLines
+{
+    const QPolygonF& polygon;
+    const QRectF& bounds;
+    TitleFitMemo* memo = nullptr;
+    TitleFitMemo::Area* kept = nullptr;
+
+    LineSlot slot(double y, double lh) const
+    {
+        if (!kept)
+            return lineSlot(polygon, bounds, y, lh);
+        if (const LineSlot* known = TitleFitMemo::findSlot(*kept, y, lh))
+            return *known;
+        const LineSlot made = lineSlot(polygon, bounds, y, lh);
+        memo->rememberSlot(*kept, y, lh, made);
+        return made;
+    }
+};
+
 // What the lines' own places tell a layout asked only whether the title
 // fits: whether it may, and the passes that end by moving the block up
 // whatever the text's exact breaks, which the layout need not lay out:
@@ -288,8 +352,8 @@ struct PassesAhead
 // moves up here moves up in the layout too when every piece fits each of
 // its lines alone (the layout's lines then never overflow): those leading
 // passes are counted.
-PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy,
-                         double lh, double top, double limit)
+PassesAhead piecesMayFit(const TitleExtent& extent, const TitleLines& area, double cy, double lh, double top,
+                         double limit)
 {
     PassesAhead ahead;
     ahead.start = cy - lh / 2;
@@ -308,7 +372,7 @@ PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, co
         for (;;) {
             if (++steps > kMaxLayoutSteps)
                 return ahead;
-            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            const LineSlot slot = area.slot(y, lh);
             if (!slot.found) {
                 y += lh;
                 if (y > limit) {
@@ -358,14 +422,14 @@ PassesAhead piecesMayFit(const TitleExtent& extent, const QPolygonF& polygon, co
 // block up must end its lines above the limit, each at least lineHeight
 // high. The pass one line short of the fewest lines the title needs is such
 // a pass.
-bool firstPassMayFit(const TitleExtent& extent, const QPolygonF& polygon, const QRectF& bounds, double cy, double lh,
-                     double top, double limit, int fewest)
+bool firstPassMayFit(const TitleExtent& extent, const TitleLines& area, double cy, double lh, double top,
+                     double limit, int fewest)
 {
     const QList<QPair<double, double>>& pieces = extent.pieces;
     if (pieces.isEmpty())
         return true;
     double start = cy - lh / 2;
-    const LineSlot slot = lineSlot(polygon, bounds, start, lh);
+    const LineSlot slot = area.slot(start, lh);
     if (!slot.found)
         return true;
     // A line whose middle lies outside the area never fits.
@@ -673,6 +737,9 @@ bool Shape::fitTitle(ShapeDrawData* data) const
             return known->fitted;
         }
     }
+
+    // The search asks about the one title at many sizes: it is shaped once.
+    const TitleShaping shaping;
 
     if (option == Global::Enums::AdjustSingleLine && !title.isEmpty()) {
         const QFontMetrics metrics(data->baseFont());
@@ -993,10 +1060,17 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return true;
     }
 
+    // Measuring a title's pieces costs more than laying it out once, and
+    // pays where it spares the layouts of many sizes. A fit that starts
+    // where the title fits asks two questions, a fit from afar many: inside
+    // a fit's shaping, its first two questions are laid out.
+    TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
+    const bool measured = !painter && !boundingRect && (!shaping || shaping->ask(text, font) >= 2);
+
     // An area narrower than the title's widest piece is known before its
     // outline is flattened: the flattened points lie on the outline, within
     // its bounds (a pixel of slack covers rounding).
-    if (!painter && !boundingRect) {
+    if (measured) {
         const TitleExtent& extent = titleExtentOf(text, font);
         if (extent.known && extent.widest > (kept ? kept->bounds : area.boundingRect()).width() - 6 + 1)
             return false;
@@ -1039,10 +1113,11 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         return false;
     }
     const double cy = ySum / (3.0 * crossSum);
+    const TitleLines lines{polygon, bounds, memo, kept};
 
     PassesAhead ahead;
     ahead.start = cy - lh / 2;
-    if (!painter && !boundingRect) {
+    if (measured) {
         // Asked only whether the text fits: an area too narrow for its widest
         // piece, or too low for the lines its pieces need, is known without
         // laying the text out. A line spans at most the outline's width less
@@ -1062,20 +1137,38 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             // Most sizes a fit tries run out of room below: the lines' own
             // places and widths tell, still without laying the text out.
             if (extent.exactHeight) {
-                ahead = piecesMayFit(extent, polygon, bounds, cy, lh, top, limit);
+                ahead = piecesMayFit(extent, lines, cy, lh, top, limit);
                 if (!ahead.mayFit)
                     return false;
-            } else if (!firstPassMayFit(extent, polygon, bounds, cy, lh, top, limit, fewest)) {
+            } else if (!firstPassMayFit(extent, lines, cy, lh, top, limit, fewest)) {
                 return false;
             }
         }
     }
 
     QString s = text;
-    QTextLayout layout(s, font);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
+    // Asked only whether the text fits, inside a title shaping: the text's
+    // layout stays shaped from one question to the next, and each pass
+    // clears its lines instead of beginning it again. Drawings and
+    // measurements lay out fresh: drawing a line that ends at a soft hyphen
+    // makes the hyphen's glyph printable in the shaped text, which widens
+    // every later line holding it.
+    std::optional<QTextLayout> own;
+    QTextLayout& layout = shaping ? shaping->layout(s, font) : own.emplace(s, font);
+    if (!shaping) {
+        QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+    }
+    const auto beginPass = [&] {
+        layout.clearLayout();
+        if (!shaping)
+            layout.beginLayout();
+    };
+    const auto endPass = [&] {
+        if (!shaping)
+            layout.endLayout();
+    };
 
     // Passes known to move the block up are not laid out (only when asked
     // whether the text fits).
@@ -1093,11 +1186,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         newPass = false;
         complete = true;
         placedLines = 0;
-        layout.clearLayout();
-        layout.beginLayout();
+        beginPass();
         QTextLine line = layout.createLine();
         if (!line.isValid()) {
-            layout.endLayout();
+            endPass();
             break;
         }
         int count = 1;
@@ -1111,7 +1203,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 break;
             }
             // Where the area spans the line's height.
-            const LineSlot slot = lineSlot(polygon, bounds, y, lh);
+            const LineSlot slot = lines.slot(y, lh);
             if (!slot.found) {
                 // Nothing to put the line on here: try lower down; the room
                 // check below ends this once the area is left behind.
@@ -1163,7 +1255,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
             // A shortened title does not fit: asked only that, the answer
             // is known without laying the shortened text out.
             if (!painter && !boundingRect) {
-                layout.endLayout();
+                endPass();
                 return false;
             }
             const int k = std::min(std::max(count, 2) - 2, layout.lineCount() - 1);
@@ -1180,7 +1272,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                 newPass = true;
             }
         }
-        layout.endLayout();
+        endPass();
         if (newPass && shortened)
             layout.setText(s);
     }

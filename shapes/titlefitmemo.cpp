@@ -1,5 +1,6 @@
 #include "shapes/titlefitmemo.h"
 
+#include <bit>
 #include <cstring>
 
 namespace Orbel::ShapeLib {
@@ -10,6 +11,8 @@ namespace {
 // shape and start of a large document, bounded against a pathological one.
 constexpr qsizetype kMaxFits = 1 << 16;
 constexpr qsizetype kMaxAreas = 1 << 12;
+// Line places over all areas: a fit asks a few dozen per size.
+constexpr qsizetype kMaxSlots = 1 << 18;
 
 thread_local TitleFitMemo* current = nullptr;
 
@@ -26,6 +29,11 @@ template <size_t N>
 bool sameBits(const std::array<double, N>& a, const std::array<double, N>& b)
 {
     return std::memcmp(a.data(), b.data(), sizeof(double) * N) == 0;
+}
+
+QPair<quint64, quint64> slotKey(double y, double lh)
+{
+    return {std::bit_cast<quint64>(y), std::bit_cast<quint64>(lh)};
 }
 
 } // namespace
@@ -126,6 +134,20 @@ TitleFitMemo::Area* TitleFitMemo::addArea(const AreaKey& key)
     if (m_areas.size() >= kMaxAreas)
         return nullptr;
     return &m_areas.insert(key, Area()).value();
+}
+
+const TitleFitMemo::LineSlot* TitleFitMemo::findSlot(const Area& area, double y, double lh)
+{
+    const auto found = area.lineSlots.constFind(slotKey(y, lh));
+    return found == area.lineSlots.constEnd() ? nullptr : &found.value();
+}
+
+void TitleFitMemo::rememberSlot(Area& area, double y, double lh, const LineSlot& slot)
+{
+    if (m_slots >= kMaxSlots)
+        return;
+    area.lineSlots.insert(slotKey(y, lh), slot);
+    ++m_slots;
 }
 
 } // namespace Orbel::ShapeLib

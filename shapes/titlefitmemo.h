@@ -62,9 +62,20 @@ public:
         bool operator==(const AreaKey& other) const;
         friend size_t qHash(const AreaKey& key, size_t seed);
     };
+    // Where a line of the title goes in an area: whether the area spans the
+    // line, the room between its margins, and whether the line's middle
+    // lies inside the area.
+    struct LineSlot
+    {
+        bool found = false;
+        double left = 0.0;
+        double right = 0.0;
+        bool inside = false;
+    };
     // What the layout takes from a title area: whether it is empty, its
     // bounds, and, once flattened, its polygon with the sums that place its
-    // centroid.
+    // centroid, and the places of the lines asked about so far, by their
+    // top and height bit for bit.
     struct Area
     {
         bool empty = true;
@@ -73,6 +84,7 @@ public:
         QPolygonF polygon;
         double crossSum = 0.0;
         double ySum = 0.0;
+        QHash<QPair<quint64, quint64>, LineSlot> lineSlots;
     };
 
     static FitKey fitKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
@@ -86,11 +98,16 @@ public:
     // Null when the memo is full: the caller works it out itself.
     Area* findArea(const AreaKey& key);
     Area* addArea(const AreaKey& key);
+    // The place kept in area for a line at top y of height lh, or null.
+    static const LineSlot* findSlot(const Area& area, double y, double lh);
+    // Keeps it while the memo has room.
+    void rememberSlot(Area& area, double y, double lh, const LineSlot& slot);
 
 private:
     TitleFitMemo* m_outer = nullptr;
     QHash<FitKey, Fit> m_fits;
     QHash<AreaKey, Area> m_areas;
+    qsizetype m_slots = 0;
 };
 
 } // namespace Orbel::ShapeLib
