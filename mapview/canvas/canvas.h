@@ -3,6 +3,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
+#include "core/util/uuidkey.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "model/node/nodeactor.h"
 
@@ -538,10 +539,10 @@ private:
     int m_updateBatchCount = 0;
     QList<QPointer<CanvasIdeaNode>> m_ideaItems;
     QList<QPointer<CanvasLinkNode>> m_linkItems;
-    QHash<QUuid, QPointer<CanvasIdeaNode>> m_ideaIndex;
-    QHash<QUuid, QPointer<CanvasLinkNode>> m_linkIndex;
+    Util::UuidHash<QPointer<CanvasIdeaNode>> m_ideaIndex;
+    Util::UuidHash<QPointer<CanvasLinkNode>> m_linkIndex;
     // Link items still without ends, by the ids of the ideas they wait for.
-    QMultiHash<QUuid, QPointer<CanvasLinkNode>> m_waitingLinks;
+    QMultiHash<Util::UuidKey, QPointer<CanvasLinkNode>> m_waitingLinks;
     QList<QUuid> m_stickyIdeaIds;
     std::unique_ptr<UIUtil::ColorAnimation> m_backgroundAnimation;
     bool m_sceneRectRecalcEnabled = true;
@@ -570,7 +571,7 @@ private:
         int titleLocation = 0;
         QSizeF size;
     };
-    mutable QHash<QUuid, TitleSize> m_titleSizes;
+    mutable Util::UuidHash<TitleSize> m_titleSizes;
     // Ideas whose stored position is no usable number are left out of the
     // scene rectangle; the first is logged.
     mutable bool m_badPositionLogged = false;

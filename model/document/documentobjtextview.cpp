@@ -4,6 +4,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "core/util/stringhelpers.h"
+#include "core/util/uuidkey.h"
 #include "media/markup/activehtml.h"
 #include "media/markup/htmlcleanup.h"
 #include "media/markup/uuidanchortag.h"
@@ -119,7 +120,7 @@ struct CitationContext
 {
     const BibStyle* style = nullptr;
     QList<BibRefStructTemp> references;
-    QHash<QUuid, IdeaNode*> crossReferences;
+    Util::UuidHash<IdeaNode*> crossReferences;
     AmbiguousAuthorNames ambiguous;
 };
 
@@ -225,7 +226,7 @@ CitationContext collectCitations(const IdeaNode* central, const QList<DrawableNo
     CitationContext context;
     context.style = style;
 
-    QSet<QUuid> captioned;
+    Util::UuidSet captioned;
     for (const DrawableNode* node : nodes) {
         if (!isShownIdea(node, layer))
             continue;
@@ -255,7 +256,7 @@ CitationContext collectCitations(const IdeaNode* central, const QList<DrawableNo
     }
 
     QList<BibRefStructTemp> references;
-    QSet<QUuid> taken;
+    Util::UuidSet taken;
     for (const QUuid& id : std::as_const(cited)) {
         IdeaNode* idea = ideaNodeCast(documentNode->findDescendantById(id));
         if (!idea || idea->constCentralIdea(layer) != central)
@@ -433,7 +434,7 @@ void DocumentObj::paginateTextView(const QRect& pageRect, int layer)
 
     // Each break moves a heading down by about a line; a page's worth of
     // lines is as far as a heading can need to go.
-    QHash<QUuid, int> breaksAdded;
+    Util::UuidHash<int> breaksAdded;
     int maxBreaksPerIdea = 1;
     int restarts = 0;
     for (bool restart = true; restart;) {

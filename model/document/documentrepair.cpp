@@ -4,6 +4,7 @@
 
 #include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
+#include "core/util/uuidkey.h"
 #include "media/markup/htmltagfinders.h"
 #include "model/document/wordcountmemo.h"
 #include "model/idea/ideanode.h"
@@ -75,7 +76,7 @@ QList<LinkNode*> linksOf(const QList<Node*>& nodes)
 // change, so it is not undoable and adds nothing to the undo stack.
 void renewRepeatedIds(const QList<Node*>& children)
 {
-    QSet<QUuid> seen;
+    Util::UuidSet seen;
     for (Node* child : children) {
         if (seen.contains(child->id()))
             child->renewId();
@@ -391,7 +392,7 @@ void DocumentObj::cleanUp()
     if (!layers || !resources)
         return;
 
-    QSet<QUuid> usedShapes;
+    Util::UuidSet usedShapes;
     QSet<QString> usedImages;
     const QList<Node*> children = livingChildren(layers);
     for (Node* child : children) {

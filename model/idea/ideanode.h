@@ -3,6 +3,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/headingid.h"
+#include "core/util/uuidkey.h"
 #include "model/bibref/bibrefstruct.h"
 #include "model/bibref/bibutils.h"
 #include "model/idea/citationentry.h"
@@ -172,11 +173,11 @@ public:
     void updateWordCount(bool propagate);
     // The own counts of the idea and its subtree on the layer. Throws
     // Util::Exception when an idea in visited, or one reached twice, is met.
-    int sumSubtreeWordCount(int layer, QSet<QUuid>& visited) const;
+    int sumSubtreeWordCount(int layer, Util::UuidSet& visited) const;
     // Stores the layer's subtree count and recounts the ancestors in full;
     // stops at an idea already in visited. Throws Util::Exception when an
     // ancestor's subtree reaches an idea twice.
-    void setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited);
+    void setSubtreeWordCount(int layer, int value, Util::UuidSet& visited);
     // What recalculateTreeWordCount gives after only this idea's subtree
     // changed (a tree joined below it): the words of the subtree and the
     // subtree counts from here up to the central idea are recounted; the
@@ -650,7 +651,7 @@ public:
     // tree links are turned to lead away from it.
     void orientTreeLinks(int layer);
     // True when nothing had to change.
-    bool orientTreeLinksRecursive(int layer, QSet<QUuid>& visited);
+    bool orientTreeLinksRecursive(int layer, Util::UuidSet& visited);
     // After reading: the same without renumbering, and the stored first and
     // last items of list and chain rows applied again.
     void orientTreeLinksAfterLoad(int layer);
@@ -1174,7 +1175,7 @@ private:
     // Stores the full subtree count of this idea and of every idea below it
     // on the layer, from one walk that meets each idea once, adding each to
     // stored; throws, storing nothing, when the walk meets an idea twice.
-    void storeSubtreeWordCounts(int layer, QSet<QUuid>& stored);
+    void storeSubtreeWordCounts(int layer, Util::UuidSet& stored);
     // Counts the words of every idea below this one on the layer and stores
     // each subtree's sum; false, with a warning naming the caller, when the
     // tree is damaged.

@@ -8,6 +8,7 @@
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2dlist.h"
 #include "core/util/headingid.h"
+#include "core/util/uuidkey.h"
 #include "model/bibref/bibrefstructtemp.h"
 #include "model/bibref/citationtext.h"
 #include "model/idea/ideacreation.h"
@@ -158,7 +159,7 @@ bool IdeaNode::updateCachedBibTable(int layer)
     ensureLayerCount(layer + 1);
 
     const QList<QUuid> connected = m_connectedRefIds.at(layer);
-    const QSet<QUuid> listed(connected.cbegin(), connected.cend());
+    const Util::UuidSet listed(connected.cbegin(), connected.cend());
     CitationTable table;
     QList<QUuid> cited;
     // Depth-first from the central idea through child ideas in neighbour
@@ -228,7 +229,7 @@ QString IdeaNode::bibliographyContentHtml(int layer, int flags) const
     // which cannot hold one.
     QString html(tableStart);
     int number = 0;
-    QSet<QUuid> seen;
+    Util::UuidSet seen;
     const QList<IdeaNode*> ideas = textViewIdeas(central, layer);
     for (const IdeaNode* idea : ideas) {
         const QList<QUuid> referenced = idea->storedReferencedNodeIds(layer);

@@ -1,3 +1,4 @@
+#include "core/util/uuidkey.h"
 #pragma once
 
 #include <QSet>
@@ -30,7 +31,7 @@ private:
     const IdeaNode* m_root = nullptr;
     const IdeaNode* m_current = nullptr;
     int m_layer = 0;
-    QSet<QUuid> m_yielded;
+    Util::UuidSet m_yielded;
 };
 
 } // namespace Orbel::Document

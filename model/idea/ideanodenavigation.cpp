@@ -2,6 +2,7 @@
 // idea, connected ideas, subtree lists and heading numbers.
 #include "model/idea/ideanode.h"
 
+#include "core/util/uuidkey.h"
 #include "model/idea/ideanodeconstsubtreeiterator.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/layouttreebuilding.h"
@@ -483,7 +484,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         return nullptr;
     };
 
-    QSet<QUuid> yielded{ root->id() };
+    Util::UuidSet yielded{ root->id() };
     // The parents a climb passed: a short list, a set once the climb is long.
     QVarLengthArray<const IdeaNode*, 32> met;
     QSet<const IdeaNode*> metMany;

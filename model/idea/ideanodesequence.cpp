@@ -10,6 +10,7 @@
 #include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
+#include "core/util/uuidkey.h"
 #include "model/document/documentobj.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -650,7 +651,7 @@ void IdeaNode::markTreeHeadingIdsStale(int layer, int flags)
 namespace {
 
 // orientTreeLinksRecursive from start, with the links known to close no loop.
-bool orientFrom(IdeaNode* start, int layer, QSet<QUuid>& visited, const QSet<const LinkNode*>& freeOfLoops)
+bool orientFrom(IdeaNode* start, int layer, Util::UuidSet& visited, const QSet<const LinkNode*>& freeOfLoops)
 {
     // Each frame stands on the next neighbour entry of its idea to look at,
     // so the ideas are handled in the order a recursive walk would take.
@@ -703,12 +704,12 @@ void IdeaNode::orientTreeLinks(int layer)
 {
     if (!isCentral(layer))
         return;
-    QSet<QUuid> visited;
+    Util::UuidSet visited;
     if (!orientTreeLinksRecursive(layer, visited))
         updateNeighbourSequence(layer, true, false);
 }
 
-bool IdeaNode::orientTreeLinksRecursive(int layer, QSet<QUuid>& visited)
+bool IdeaNode::orientTreeLinksRecursive(int layer, Util::UuidSet& visited)
 {
     // Turning links and trading places joins or parts no ideas: a link of a
     // simple tree stays free of loops for the whole walk.
@@ -724,7 +725,7 @@ int IdeaNode::orientTreeLinksBelow(int layer)
     const QSet<const LinkNode*> freeOfLoops = linksOfSimpleTree(this, layer);
     if (freeOfLoops.isEmpty())
         return -1;
-    QSet<QUuid> visited;
+    Util::UuidSet visited;
     return orientFrom(this, layer, visited, freeOfLoops) ? 0 : 1;
 }
 

@@ -1,3 +1,4 @@
+#include "core/util/uuidkey.h"
 #pragma once
 
 #include <QPointer>
@@ -36,7 +37,7 @@ private:
     QPointer<IdeaNode> m_root;
     QPointer<IdeaNode> m_current;
     int m_layer = 0;
-    QSet<QUuid> m_yielded;
+    Util::UuidSet m_yielded;
 };
 
 } // namespace Orbel::Document

@@ -2,6 +2,7 @@
 // selecting over subtrees and links, and collapsing subtrees.
 #include "model/idea/ideanode.h"
 
+#include "core/util/uuidkey.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/linknode.h"
 
@@ -59,7 +60,7 @@ bool selectFiltered(Node* parent, int layer, bool forward, const SelectionFilter
     const IdeaNode* end = nullptr;
     if (!centrals.isEmpty())
         end = forward ? lastIdeaOfTree(centrals.last(), layer) : centrals.first();
-    QSet<QUuid> met;
+    Util::UuidSet met;
     while (IdeaNode::stepSelectedIdea(parent, layer, forward)) {
         if (filter.isEmpty())
             return true;

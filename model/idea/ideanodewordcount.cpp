@@ -5,6 +5,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
+#include "core/util/uuidkey.h"
 #include "core/util/wordcount.h"
 #include "model/document/documentobj.h"
 #include "model/document/wordcountmemo.h"
@@ -60,7 +61,7 @@ int captionWordsOf(const IdeaNode* idea)
 // do not form a tree. known, when given, is a child whose subtree was summed
 // before into visited: its sum knownSum is taken instead of a second walk,
 // which keeps a climb up a long chain linear.
-int sumSubtree(const IdeaNode* root, int layer, QSet<QUuid>& visited, const IdeaNode* known, int knownSum)
+int sumSubtree(const IdeaNode* root, int layer, Util::UuidSet& visited, const IdeaNode* known, int knownSum)
 {
     qint64 sum = 0;
     bool knownTaken = false;
@@ -134,9 +135,9 @@ void IdeaNode::updateWordCount(bool propagate)
     // included, as a whole-tree recount forms it: both ways agree.
     const int layers = layerCount();
     for (int layer = 0; layer < layers; ++layer) {
-        QSet<QUuid> counted;
+        Util::UuidSet counted;
         const int value = sumSubtreeWordCount(layer, counted);
-        QSet<QUuid> climbed;
+        Util::UuidSet climbed;
         setSubtreeWordCount(layer, value, climbed);
     }
 }
@@ -189,17 +190,17 @@ void IdeaNode::onStateChanged(int oldState, int newState)
         recountWords();
 }
 
-int IdeaNode::sumSubtreeWordCount(int layer, QSet<QUuid>& visited) const
+int IdeaNode::sumSubtreeWordCount(int layer, Util::UuidSet& visited) const
 {
     return sumSubtree(this, layer, visited, nullptr, 0);
 }
 
-void IdeaNode::setSubtreeWordCount(int layer, int value, QSet<QUuid>& visited)
+void IdeaNode::setSubtreeWordCount(int layer, int value, Util::UuidSet& visited)
 {
     // A loop rather than a call per ancestor: a crafted file may hold a
     // chain deeper than the call stack.
     IdeaNode* idea = this;
-    QSet<QUuid> counted; // the ideas summed into countedSum
+    Util::UuidSet counted; // the ideas summed into countedSum
     int countedSum = 0;
     while (idea) {
         if (visited.contains(idea->id()))
@@ -248,7 +249,7 @@ bool IdeaNode::recountSubtreeWordCounts(int layer, const char* caller)
         // The walk also passes ideas below links hidden on the layer, which
         // the idea's own count leaves out; each such branch is summed on
         // its own.
-        QSet<QUuid> stored;
+        Util::UuidSet stored;
         stored.reserve(walk.size());
         for (IdeaNode* idea : walk) {
             if (!stored.contains(idea->id()))
@@ -263,7 +264,7 @@ bool IdeaNode::recountSubtreeWordCounts(int layer, const char* caller)
     return false;
 }
 
-void IdeaNode::storeSubtreeWordCounts(int layer, QSet<QUuid>& stored)
+void IdeaNode::storeSubtreeWordCounts(int layer, Util::UuidSet& stored)
 {
     struct Entry
     {
@@ -272,7 +273,7 @@ void IdeaNode::storeSubtreeWordCounts(int layer, QSet<QUuid>& stored)
         qint64 sum;
     };
     QList<Entry> order;
-    QSet<QUuid> visited;
+    Util::UuidSet visited;
     QList<QPair<IdeaNode*, qsizetype>> pending{ { this, -1 } };
     while (!pending.isEmpty()) {
         const auto [idea, parent] = pending.takeLast();

@@ -3,6 +3,7 @@
 #include "core/anim/task.h"
 #include "core/ops/operationhandle.h"
 #include "core/util/iditem.h"
+#include "core/util/uuidkey.h"
 #include "model/node/connectionrecord.h"
 
 #include <QHash>
@@ -321,7 +322,7 @@ private:
     bool m_countedWithBody = false;
     int m_childrenWithBody = 0;
     QList<QPointer<Node>> m_children;
-    QHash<QUuid, QPointer<Node>> m_childIdMap;
+    Util::UuidHash<QPointer<Node>> m_childIdMap;
     QPointer<Node> m_parent;
     QString m_title;
     QString m_previousTitle;

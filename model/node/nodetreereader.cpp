@@ -3,6 +3,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/valuetext.h"
 #include "core/util/exception.h"
+#include "core/util/uuidkey.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -54,7 +55,7 @@ struct ReadSession
     // in its own order when the session ends, before anyone looks them up.
     QMap<QUuid, QUuid>* pendingMap = nullptr;
     bool pendingMapWasEmpty = false;
-    QHash<QUuid, QUuid> pendingIds;
+    Util::UuidHash<QUuid> pendingIds;
 
     bool hasReadId(const QMap<QUuid, QUuid>* map, const QUuid& id) const
     {

@@ -1,3 +1,4 @@
+#include "core/util/uuidkey.h"
 #pragma once
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ public:
     private:
         friend class NodeTreeReader;
         const QMap<QUuid, QUuid>* m_map;
-        QHash<QUuid, QUuid> m_index;
+        Util::UuidHash<QUuid> m_index;
         IdMapIndex* m_previous;
     };
     // What idMap maps id to, or nullptr when it holds no entry for it.

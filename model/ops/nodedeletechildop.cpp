@@ -2,6 +2,7 @@
 
 #include "core/uiutil/guivaluetext.h"
 #include "core/uiutil/valuetext.h"
+#include "core/util/uuidkey.h"
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
 #include "model/node/drawablenode.h"
@@ -103,7 +104,7 @@ bool NodeDeleteChildOp::readDom(const QDomNode& node)
 // deletes.
 bool NodeDeleteChildOp::rebuildsOnlyTheChild() const
 {
-    QSet<QUuid> made;
+    Util::UuidSet made;
     for (const NodeOp* op : m_operations) {
         const auto* creation = dynamic_cast<const NodeCreateChildOp*>(op);
         if (!creation)
