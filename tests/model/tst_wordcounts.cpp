@@ -194,7 +194,7 @@ private slots:
         // A change climbing through the damaged tree reaches the caller.
         x->setTitle_p(QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception, x->updateWordCount(true));
-        QSet<QUuid> visited;
+        Orbel::Util::UuidSet visited;
         QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception, c->sumSubtreeWordCount(0, visited));
     }
 
