@@ -10,6 +10,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/keepcursor.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -36,17 +37,6 @@
 namespace Orbel::MMView {
 
 namespace {
-
-// Gives the item the cursor unless it has it already. Each cursor change
-// of an item under the pointer has Qt search the scene for the items at
-// the pointer, every item whose bounds hold that point: on a large map
-// with long links that is thousands of shapes, once per drag step and per
-// hover move, where the cursor stays the same.
-void keepCursor(QGraphicsItem* item, Qt::CursorShape shape)
-{
-    if (!item->hasCursor() || item->cursor().shape() != shape)
-        item->setCursor(shape);
-}
 
 bool isPlain(Qt::KeyboardModifiers modifiers)
 {

@@ -6,6 +6,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/keepcursor.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
@@ -467,7 +468,7 @@ void CanvasIdeaTitle::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
     if (!event || !isVisible())
         return;
-    setCursor(Qt::IBeamCursor);
+    keepCursor(this, Qt::IBeamCursor);
     if (CanvasIdeaNode* idea = ideaToTell())
         idea->handleHoverMovedOnTitle(event);
     emit hoverMoved(event);

@@ -141,25 +141,35 @@ private slots:
         QCOMPARE(left.count(), 1);
     }
 
-    // With its title hidden the idea itself hears the hover: each move
-    // shows the open hand and searches the scene once, for the hover
-    // itself. Leaving takes the cursor away again.
+    // The item under the pointer hears the hover: the title with the text
+    // cursor, or with the title hidden the idea with the open hand. Each
+    // move searches the scene once, for the hover itself, not again for a
+    // cursor that stays the same. Leaving takes the cursor away again.
+    void hoverMovesSearchOncePerMove_data()
+    {
+        QTest::addColumn<bool>("titleShown");
+        QTest::newRow("over the title") << true;
+        QTest::newRow("over the idea, title hidden") << false;
+    }
     void hoverMovesSearchOncePerMove()
     {
+        QFETCH(bool, titleShown);
         InputFixture& f = *m_fixture;
         CanvasIdeaNode* item = f.itemOf(m_idea);
         QVERIFY(item && item->titleItem());
-        item->titleItem()->setVisible(false);
+        item->titleItem()->setVisible(titleShown);
+        QGraphicsItem* hovered = titleShown ? static_cast<QGraphicsItem*>(item->titleItem()) : item;
+        const Qt::CursorShape shape = titleShown ? Qt::IBeamCursor : Qt::OpenHandCursor;
         const QPoint at = f.viewPoint(m_idea);
         pointerAt(at);
-        // Entering sets no cursor; the first move over the idea does.
+        // Entering sets no cursor; the first move over the item does.
         f.move(at, Qt::NoButton);
-        QVERIFY(hasShape(item, Qt::OpenHandCursor));
+        QVERIFY(hasShape(hovered, shape));
         const int before = m_counter->searches;
         const int moves = 5;
         for (int i = 1; i <= moves; ++i) {
             f.move(at + QPoint(i, 0), Qt::NoButton);
-            QVERIFY(hasShape(item, Qt::OpenHandCursor));
+            QVERIFY(hasShape(hovered, shape));
         }
         QCOMPARE(m_counter->searches - before, moves);
         // Away from every item: the idea hears the pointer leave.
