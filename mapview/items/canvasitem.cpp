@@ -5,6 +5,7 @@
 #include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/mapviewlog.h"
@@ -869,14 +870,51 @@ std::vector<CanvasItem::ResolvedRoute> CanvasItem::resolveRoutes(const QMetaObje
     return out;
 }
 
+namespace {
+
+// The listener's table of each route list, made on its first use (the lists
+// are static: one per item class and purpose).
+template<typename Route>
+const CanvasItemListener::Table* listenerTableOf(const std::vector<Route>* routes)
+{
+    static std::vector<std::pair<const void*, std::unique_ptr<CanvasItemListener::Table>>> tables;
+    for (const auto& each : tables) {
+        if (each.first == routes)
+            return each.second.get();
+    }
+    auto table = std::make_unique<CanvasItemListener::Table>();
+    for (const Route& each : *routes) {
+        if (each.slot >= 0)
+            table->add(each.signal, each.slot);
+    }
+    table->finish();
+    tables.emplace_back(routes, std::move(table));
+    return tables.back().second.get();
+}
+
+} // namespace
+
 void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes)
 {
+    if (!sender)
+        return;
+    // One connection per sender carries every route resolved to indices.
+    if (!m_listener)
+        m_listener = std::make_unique<CanvasItemListener>(this);
+    m_listener->listen(sender, listenerTableOf(&routes));
     for (const ResolvedRoute& each : routes) {
-        if (each.slot >= 0)
-            QMetaObject::connect(sender, each.signal, this, each.slot, Qt::UniqueConnection);
-        else
+        if (each.slot < 0)
             each.connectByPointers(sender, this);
     }
+}
+
+void CanvasItem::disconnectRoutes(QObject* sender)
+{
+    if (!sender)
+        return;
+    disconnect(sender, nullptr, this, nullptr);
+    if (m_listener)
+        m_listener->forget(sender);
 }
 
 void CanvasItem::connectToStyle(Document::IdeaMapStyle* style)
@@ -888,7 +926,7 @@ void CanvasItem::connectToStyle(Document::IdeaMapStyle* style)
 void CanvasItem::disconnectFromNode()
 {
     if (Document::DrawableNode* drawable = node()) {
-        disconnect(drawable, nullptr, this, nullptr);
+        disconnectRoutes(drawable);
         const Document::DocumentSettings* settings = drawable->documentSettings();
         if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
             disconnect(style, nullptr, this, nullptr);

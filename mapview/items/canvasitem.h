@@ -37,6 +37,7 @@ namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
+class CanvasItemListener;
 class CanvasStyleRelay;
 class CanvasTitleEdit;
 
@@ -263,6 +264,9 @@ protected:
     static std::vector<ResolvedRoute> resolveRoutes(const QMetaObject& receiverClass,
                                                     std::initializer_list<SignalRoute> routes);
     void connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes);
+    // Takes away every connection from the sender to this item, those of
+    // connectRoutes with them.
+    void disconnectRoutes(QObject* sender);
     // Hears the style through the canvas's relay rather than by connections
     // of its own; false without a canvas, where connectToStyle connects.
     bool joinStyleRelay(Document::IdeaMapStyle* style);
@@ -327,6 +331,9 @@ private:
     QPointer<CanvasStyleRelay> m_styleRelay;
     quint64 m_styleRelayKey = 0;
     bool m_tellsCanvas = false;
+    // Hears the senders of connectRoutes, one connection each; made on the
+    // first route.
+    std::unique_ptr<CanvasItemListener> m_listener;
 };
 
 // One per canvas: connects once to each map style its idea items follow and

@@ -227,7 +227,7 @@ void CanvasLinkNode::connectEndItem(CanvasIdeaNode* item, bool from)
 void CanvasLinkNode::disconnectEndItem(CanvasIdeaNode* item)
 {
     if (item)
-        disconnect(item, nullptr, this, nullptr);
+        disconnectRoutes(item);
 }
 
 void CanvasLinkNode::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, bool recalculate)
