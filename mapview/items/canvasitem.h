@@ -349,10 +349,18 @@ public:
     void add(CanvasIdeaNode* item, Document::IdeaMapStyle* style);
     void remove(CanvasItem* item);
     int listenerCount() const { return int(m_items.size()); }
+    // Link items hear the style here too, each signal after the idea items.
+    void addLink(CanvasLinkNode* item, Document::IdeaMapStyle* style);
+    int linkListenerCount() const { return int(m_links.size()); }
 
 private:
     template<typename Call>
     void forward(const Document::IdeaMapStyle* style, Call call);
+    template<typename Call>
+    void forwardToLinks(const Document::IdeaMapStyle* style, Call call);
+    // Connects once to each style an item joins with.
+    void hearStyle(Document::IdeaMapStyle* style);
+    std::map<quint64, CanvasLinkNode*> m_links;
 
     std::map<quint64, CanvasIdeaNode*> m_items;
     QList<QPointer<Document::IdeaMapStyle>> m_styles;

@@ -342,6 +342,9 @@ void CanvasLinkNode::connectToNode()
 
 void CanvasLinkNode::connectToStyle(Document::IdeaMapStyle* style)
 {
+    // On a canvas the links hear the style through the canvas's relay.
+    if (joinStyleRelay(style))
+        return;
     CanvasItem::connectToStyle(style);
     using Document::IdeaMapStyle;
     connect(style, &IdeaMapStyle::dottedReferenceLinkChanged, this, &CanvasLinkNode::handleDottedReferenceLinkChanged);

@@ -14,6 +14,8 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
@@ -408,6 +410,66 @@ private slots:
         QCOMPARE(second.findCanvasIdea(left->id())->text(), QStringLiteral("Heard by the new items only"));
         QCOMPARE(fixture.itemOf(left)->text(), QStringLiteral("Heard by the new items only"));
         compareWithAFreshCanvas(fixture);
+    }
+
+    // The map style reaches every link item of every canvas showing the
+    // document, and a link taken off its canvas hears it no more.
+    void styleReachesEveryLinkItem()
+    {
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        IdeaNode* left = fixture.addIdea(QStringLiteral("Left"), Vec2D(-300, 120));
+        IdeaNode* right = fixture.addIdea(QStringLiteral("Right"), Vec2D(320, -90));
+        LinkNode* toLeft = fixture.link(centre, left);
+        LinkNode* toRight = fixture.link(centre, right);
+        toRight->setLineWidthStyle(Enums::LineWidthGraduated);
+        IdeaMapStyle* style = centre->documentSettings()->ideaMapStyle();
+        QVERIFY(style);
+        Canvas second(nullptr, fixture.layers(), nullptr, QUuid::createUuid());
+        QGraphicsView secondView(&second);
+        second.setDocumentNode(fixture.layers());
+        const auto itemsOf = [&](const LinkNode* link) {
+            return QList<CanvasLinkNode*>{ fixture.itemOf(link), second.canvasLinkForNode(link) };
+        };
+        const double constantBefore = fixture.itemOf(toLeft)->effectiveLineWidth();
+        const double graduatedBefore = fixture.itemOf(toRight)->effectiveLineWidth();
+
+        const QColor longAgo(10, 20, 30);
+        const QColor justNow(200, 100, 50);
+        style->setAgeColors({ longAgo, justNow });
+        style->setAgeNoOfMins(77);
+        style->setConstantLinkWidthFactor(style->constantLinkWidthFactor() * 3);
+        style->setGraduatedLinkWidthFactor(style->graduatedLinkWidthFactor() * 2);
+        style->setDottedReferenceLink(!style->dottedReferenceLink());
+        for (const LinkNode* link : { toLeft, toRight }) {
+            for (const CanvasLinkNode* each : itemsOf(link)) {
+                QVERIFY(each);
+                QCOMPARE(each->ageColorLongAgo(), longAgo);
+                QCOMPARE(each->ageColorJustNow(), justNow);
+                QCOMPARE(each->ageNoOfMins(), 77);
+            }
+        }
+        QVERIFY(fixture.itemOf(toLeft)->effectiveLineWidth() != constantBefore);
+        QVERIFY(fixture.itemOf(toRight)->effectiveLineWidth() != graduatedBefore);
+        compareWithAFreshCanvas(fixture);
+        Canvas fresh(nullptr, fixture.layers(), nullptr, QUuid());
+        QGraphicsView freshView(&fresh);
+        fresh.setDocumentNode(fixture.layers());
+        for (const LinkNode* link : { toLeft, toRight }) {
+            for (const CanvasLinkNode* each : itemsOf(link)) {
+                QCOMPARE(each->effectiveLineWidth(), fresh.canvasLinkForNode(link)->effectiveLineWidth());
+                QCOMPARE(each->outline(), fresh.canvasLinkForNode(link)->outline());
+            }
+        }
+
+        QPointer<CanvasLinkNode> removed = fixture.itemOf(toLeft);
+        removed->removeFromCanvas();
+        QVERIFY(removed);
+        style->setAgeNoOfMins(5);
+        style->setConstantLinkWidthFactor(style->constantLinkWidthFactor() * 2);
+        QCOMPARE(removed->ageNoOfMins(), 77);
+        QCOMPARE(second.canvasLinkForNode(toLeft)->ageNoOfMins(), 5);
+        QCOMPARE(fixture.itemOf(toRight)->ageNoOfMins(), 5);
     }
 };
 
