@@ -66,6 +66,20 @@ QString withoutOutsidePictures(const QString& html)
     return out;
 }
 
+// The modified-age colours before the style gives its own: dark blue and
+// red, as their names give them (read once, not per item).
+const QColor& ageColorLongAgoDefault()
+{
+    static const QColor color(QStringLiteral("darkblue"));
+    return color;
+}
+
+const QColor& ageColorJustNowDefault()
+{
+    static const QColor color(QStringLiteral("red"));
+    return color;
+}
+
 } // namespace
 
 CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
@@ -73,6 +87,7 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
     , CanvasState(canvas)
     , m_canvas(canvas)
     , m_node(drawable)
+    , m_ageColors{ ageColorLongAgoDefault(), ageColorJustNowDefault() }
 {
     if (drawable) {
         const int layer = currentLayer();

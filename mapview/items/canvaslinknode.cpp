@@ -42,8 +42,9 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     setFlag(ItemUsesExtendedStyleOption);
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
-    setShowAnimation(QEasingCurve(QEasingCurve::InOutQuad), 500);
-    setHideAnimation(QEasingCurve(QEasingCurve::InOutQuad), 100);
+    // Plain curves, kept as their types.
+    setShowAnimation(QEasingCurve::InOutQuad, 500);
+    setHideAnimation(QEasingCurve::InOutQuad, 100);
     s_editLinkTitles = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::EditLinkTitles);
     s_showLinkTitles = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowLinkTitles);
     if (link) {
