@@ -106,10 +106,9 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
             each.tables.append(table);
         return;
     }
-    Binding binding;
+    Binding& binding = m_bindings.emplace_back();
     binding.sender = sender;
     binding.tables.append(table);
-    m_bindings.append(binding);
     QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
 }
 
