@@ -78,17 +78,10 @@ void CanvasItemListener::dropDeadBindings()
     }
 }
 
-bool CanvasItemListener::isListening(const QObject* sender) const
-{
-    return sender
-        && std::any_of(m_bindings.begin(), m_bindings.end(),
-                       [sender](const Binding& each) { return each.sender.data() == sender; });
-}
-
 bool CanvasItemListener::hears(const QObject* sender, const Table* table) const
 {
     for (const Binding& each : m_bindings) {
-        if (each.sender.data() == sender)
+        if (each.address == sender)
             return each.tables.contains(table);
     }
     return false;
@@ -100,13 +93,14 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
         return;
     dropDeadBindings();
     for (Binding& each : m_bindings) {
-        if (each.sender.data() != sender)
+        if (each.address != sender)
             continue;
         if (!each.tables.contains(table))
             each.tables.append(table);
         return;
     }
     Binding& binding = m_bindings.emplace_back();
+    binding.address = sender;
     binding.sender = sender;
     binding.tables.append(table);
     QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
@@ -117,7 +111,7 @@ void CanvasItemListener::forget(QObject* sender)
     if (!sender)
         return;
     for (qsizetype i = m_bindings.size() - 1; i >= 0; --i) {
-        if (m_bindings[i].sender.data() == sender) {
+        if (m_bindings[i].address == sender) {
             m_bindings.remove(i);
             QObject::disconnect(sender, nullptr, this, nullptr);
         }
@@ -134,7 +128,7 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
         return -1;
     QVarLengthArray<const Table*, 2> tables;
     for (const Binding& each : m_bindings) {
-        if (each.sender.data() == from) {
+        if (each.address == from) {
             // A slot may change what the item hears: the tables of now.
             tables = each.tables;
             break;

@@ -48,13 +48,15 @@ public:
     void listen(QObject* sender, const Table* table);
     // Stops hearing the sender through any table.
     void forget(QObject* sender);
-    bool isListening(const QObject* sender) const;
 
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
 
 private:
     struct Binding
     {
+        // Compared with the sender of a signal: a sender's guard is cleared
+        // before it sends destroyed().
+        const QObject* address = nullptr;
         QPointer<QObject> sender;
         QVarLengthArray<const Table*, 2> tables;
     };
