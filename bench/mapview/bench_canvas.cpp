@@ -32,6 +32,10 @@
 #include <vector>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace Orbel::Document;
 using Orbel::Bench::generatedFile;
 using Orbel::Bench::openedNative;
@@ -58,6 +62,19 @@ double medianMilliseconds(int runs, SetUp setUp, Work work, TearDown tearDown)
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// The heap in use, in kB: what the items hold, whether or not the pages
+// were resident before (the resident size hides memory reused from freed
+// documents and runs).
+long heapInUseKilobytes()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+#else
+    return 0;
+#endif
 }
 
 } // namespace
@@ -178,18 +195,28 @@ private slots:
         QFETCH(int, ideas);
         LayeredNode* layers = document(ideas)->documentNode();
         std::unique_ptr<Canvas> canvas;
+        // The heap the attach takes, outside the timing.
+        long heapBefore = 0;
+        long heapGrowth = 0;
         const double ms = medianMilliseconds(
-            3, [&] { canvas = std::make_unique<Canvas>(nullptr, layers, nullptr, QUuid()); },
+            3,
+            [&] {
+                canvas = std::make_unique<Canvas>(nullptr, layers, nullptr, QUuid());
+                heapBefore = heapInUseKilobytes();
+            },
             [&] {
                 ORBEL_CALLGRIND_START();
                 canvas->setDocumentNode(layers);
                 ORBEL_CALLGRIND_STOP("attach");
             },
             [&] {
+                heapGrowth = std::max(heapGrowth, heapInUseKilobytes() - heapBefore);
                 QCOMPARE(canvas->ideaItemCount(), ideas);
                 canvas.reset();
                 flushDeferredDeletes();
             });
+        qInfo("%d ideas: heap taken by the attach %ld kB (%.0f kB per 1,000 ideas)", ideas, heapGrowth,
+              1000.0 * double(heapGrowth) / ideas);
         m_attachMs[ideas] = ms;
         QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
         const double walk = m_walkMs[ideas];

@@ -159,16 +159,15 @@ void Canvas::connectItemSignals(CanvasItem* item)
 {
     if (!item)
         return;
+    // Collapse and context menus reach this canvas by the item's own calls,
+    // first, as for idea items.
+    item->setTellsCanvas(true);
     connect(item, &CanvasItem::titleEditClosed, this, &Canvas::handleTitleEditClosed, Qt::UniqueConnection);
     connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
             Qt::UniqueConnection);
     connect(item, &CanvasItem::titleEditClosedByCtrlReturn, this, &Canvas::handleTitleEditClosedByCtrlReturn,
             Qt::UniqueConnection);
-    connect(item, &CanvasItem::collapsedChanged, this, &Canvas::handleCanvasItemCollapsedChanged,
-            Qt::UniqueConnection);
     connect(item, &CanvasItem::visibilityChanged, this, &Canvas::handleCanvasItemVisibilityChanged,
-            Qt::UniqueConnection);
-    connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
             Qt::UniqueConnection);
 }
 

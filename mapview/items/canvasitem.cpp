@@ -5,6 +5,8 @@
 #include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasitemlistener.h"
+#include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/mapviewlog.h"
@@ -64,6 +66,20 @@ QString withoutOutsidePictures(const QString& html)
     return out;
 }
 
+// The modified-age colours before the style gives its own: dark blue and
+// red, as their names give them (read once, not per item).
+const QColor& ageColorLongAgoDefault()
+{
+    static const QColor color(QStringLiteral("darkblue"));
+    return color;
+}
+
+const QColor& ageColorJustNowDefault()
+{
+    static const QColor color(QStringLiteral("red"));
+    return color;
+}
+
 } // namespace
 
 CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
@@ -71,6 +87,7 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
     , CanvasState(canvas)
     , m_canvas(canvas)
     , m_node(drawable)
+    , m_ageColors{ ageColorLongAgoDefault(), ageColorJustNowDefault() }
 {
     if (drawable) {
         const int layer = currentLayer();
@@ -869,14 +886,51 @@ std::vector<CanvasItem::ResolvedRoute> CanvasItem::resolveRoutes(const QMetaObje
     return out;
 }
 
+namespace {
+
+// The listener's table of each route list, made on its first use (the lists
+// are static: one per item class and purpose).
+template<typename Route>
+const CanvasItemListener::Table* listenerTableOf(const std::vector<Route>* routes)
+{
+    static std::vector<std::pair<const void*, std::unique_ptr<CanvasItemListener::Table>>> tables;
+    for (const auto& each : tables) {
+        if (each.first == routes)
+            return each.second.get();
+    }
+    auto table = std::make_unique<CanvasItemListener::Table>();
+    for (const Route& each : *routes) {
+        if (each.slot >= 0)
+            table->add(each.signal, each.slot);
+    }
+    table->finish();
+    tables.emplace_back(routes, std::move(table));
+    return tables.back().second.get();
+}
+
+} // namespace
+
 void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes)
 {
+    if (!sender)
+        return;
+    // One connection per sender carries every route resolved to indices.
+    if (!m_listener)
+        m_listener = std::make_unique<CanvasItemListener>(this);
+    m_listener->listen(sender, listenerTableOf(&routes));
     for (const ResolvedRoute& each : routes) {
-        if (each.slot >= 0)
-            QMetaObject::connect(sender, each.signal, this, each.slot, Qt::UniqueConnection);
-        else
+        if (each.slot < 0)
             each.connectByPointers(sender, this);
     }
+}
+
+void CanvasItem::disconnectRoutes(QObject* sender)
+{
+    if (!sender)
+        return;
+    disconnect(sender, nullptr, this, nullptr);
+    if (m_listener)
+        m_listener->forget(sender);
 }
 
 void CanvasItem::connectToStyle(Document::IdeaMapStyle* style)
@@ -888,7 +942,7 @@ void CanvasItem::connectToStyle(Document::IdeaMapStyle* style)
 void CanvasItem::disconnectFromNode()
 {
     if (Document::DrawableNode* drawable = node()) {
-        disconnect(drawable, nullptr, this, nullptr);
+        disconnectRoutes(drawable);
         const Document::DocumentSettings* settings = drawable->documentSettings();
         if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr)
             disconnect(style, nullptr, this, nullptr);
@@ -908,11 +962,17 @@ void CanvasItem::leaveStyle()
 bool CanvasItem::joinStyleRelay(Document::IdeaMapStyle* style)
 {
     Canvas* owner = canvas();
-    CanvasIdeaNode* idea = asIdea();
-    if (!owner || !idea || !style)
+    if (!owner || !style)
         return false;
-    owner->styleRelay()->add(idea, style);
-    return true;
+    if (CanvasIdeaNode* idea = asIdea()) {
+        owner->styleRelay()->add(idea, style);
+        return true;
+    }
+    if (CanvasLinkNode* link = asLink()) {
+        owner->styleRelay()->addLink(link, style);
+        return true;
+    }
+    return false;
 }
 
 // --- Style relay -------------------------------------------------------------------
@@ -943,33 +1003,85 @@ void CanvasStyleRelay::forward(const Document::IdeaMapStyle* style, Call call)
     }
 }
 
+// The same for the link items.
+template<typename Call>
+void CanvasStyleRelay::forwardToLinks(const Document::IdeaMapStyle* style, Call call)
+{
+    if (m_links.empty())
+        return;
+    const quint64 last = m_links.rbegin()->first;
+    const QPointer<CanvasStyleRelay> alive(this);
+    auto it = m_links.begin();
+    while (it != m_links.end() && it->first <= last) {
+        const quint64 key = it->first;
+        CanvasLinkNode* item = it->second;
+        if (item->m_connectedStyle.data() == style)
+            call(item);
+        if (!alive)
+            return;
+        it = m_links.upper_bound(key);
+    }
+}
+
+void CanvasStyleRelay::hearStyle(Document::IdeaMapStyle* style)
+{
+    m_styles.removeAll(nullptr);
+    if (m_styles.contains(style))
+        return;
+    m_styles.append(style);
+    using Document::IdeaMapStyle;
+    connect(style, &IdeaMapStyle::ageColorsChanged, this, [this, style](const QColor& longAgo, const QColor& justNow) {
+        const QPointer<CanvasStyleRelay> alive(this);
+        forward(style, [&](CanvasIdeaNode* each) { each->setModifiedAgeColors(longAgo, justNow); });
+        if (alive)
+            forwardToLinks(style, [&](CanvasLinkNode* each) { each->setModifiedAgeColors(longAgo, justNow); });
+    });
+    connect(style, &IdeaMapStyle::ageNoOfMinsChanged, this, [this, style](int minutes) {
+        const QPointer<CanvasStyleRelay> alive(this);
+        forward(style, [&](CanvasIdeaNode* each) { each->setModifiedAgeNoMins(minutes); });
+        if (alive)
+            forwardToLinks(style, [&](CanvasLinkNode* each) { each->setModifiedAgeNoMins(minutes); });
+    });
+    connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this, [this, style](int algorithm) {
+        forward(style, [&](CanvasIdeaNode* each) { each->handleIdeaColorAlgorithmChanged(algorithm); });
+    });
+    const auto palette = [this, style]() {
+        forward(style, [](CanvasIdeaNode* each) { each->updateAutomaticColor(); });
+    };
+    connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this, palette);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaLineColorPaletteChanged), this, palette);
+    connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this, palette);
+    connect(style, &IdeaMapStyle::dottedReferenceLinkChanged, this, [this, style](bool dotted) {
+        forwardToLinks(style, [&](CanvasLinkNode* each) { each->handleDottedReferenceLinkChanged(dotted); });
+    });
+    connect(style, &IdeaMapStyle::constantLinkWidthFactorChanged, this, [this, style](double factor) {
+        forwardToLinks(style, [&](CanvasLinkNode* each) { each->handleConstantLinkWidthFactorChanged(factor); });
+    });
+    connect(style, &IdeaMapStyle::graduatedLinkWidthFactorChanged, this, [this, style](double factor) {
+        forwardToLinks(style, [&](CanvasLinkNode* each) { each->handleGraduatedLinkWidthFactorChanged(factor); });
+    });
+}
+
 void CanvasStyleRelay::add(CanvasIdeaNode* item, Document::IdeaMapStyle* style)
 {
     if (!item || !style)
         return;
     remove(item);
-    m_styles.removeAll(nullptr);
-    if (!m_styles.contains(style)) {
-        m_styles.append(style);
-        using Document::IdeaMapStyle;
-        connect(style, &IdeaMapStyle::ageColorsChanged, this, [this, style](const QColor& longAgo, const QColor& justNow) {
-            forward(style, [&](CanvasIdeaNode* each) { each->setModifiedAgeColors(longAgo, justNow); });
-        });
-        connect(style, &IdeaMapStyle::ageNoOfMinsChanged, this, [this, style](int minutes) {
-            forward(style, [&](CanvasIdeaNode* each) { each->setModifiedAgeNoMins(minutes); });
-        });
-        connect(style, &IdeaMapStyle::ideaColorAlgorithmChanged, this, [this, style](int algorithm) {
-            forward(style, [&](CanvasIdeaNode* each) { each->handleIdeaColorAlgorithmChanged(algorithm); });
-        });
-        const auto palette = [this, style]() {
-            forward(style, [](CanvasIdeaNode* each) { each->updateAutomaticColor(); });
-        };
-        connect(style, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this, palette);
-        connect(style, qOverload<>(&IdeaMapStyle::ideaLineColorPaletteChanged), this, palette);
-        connect(style, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this, palette);
-    }
+    hearStyle(style);
     const quint64 key = m_nextKey++;
     m_items.emplace_hint(m_items.end(), key, item);
+    item->m_styleRelay = this;
+    item->m_styleRelayKey = key;
+}
+
+void CanvasStyleRelay::addLink(CanvasLinkNode* item, Document::IdeaMapStyle* style)
+{
+    if (!item || !style)
+        return;
+    remove(item);
+    hearStyle(style);
+    const quint64 key = m_nextKey++;
+    m_links.emplace_hint(m_links.end(), key, item);
     item->m_styleRelay = this;
     item->m_styleRelayKey = key;
 }
@@ -979,6 +1091,7 @@ void CanvasStyleRelay::remove(CanvasItem* item)
     if (!item || item->m_styleRelay != this)
         return;
     m_items.erase(item->m_styleRelayKey);
+    m_links.erase(item->m_styleRelayKey);
     item->m_styleRelay = nullptr;
     item->m_styleRelayKey = 0;
 }

@@ -37,6 +37,7 @@ namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
+class CanvasItemListener;
 class CanvasStyleRelay;
 class CanvasTitleEdit;
 
@@ -263,6 +264,9 @@ protected:
     static std::vector<ResolvedRoute> resolveRoutes(const QMetaObject& receiverClass,
                                                     std::initializer_list<SignalRoute> routes);
     void connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes);
+    // Takes away every connection from the sender to this item, those of
+    // connectRoutes with them.
+    void disconnectRoutes(QObject* sender);
     // Hears the style through the canvas's relay rather than by connections
     // of its own; false without a canvas, where connectToStyle connects.
     bool joinStyleRelay(Document::IdeaMapStyle* style);
@@ -327,6 +331,9 @@ private:
     QPointer<CanvasStyleRelay> m_styleRelay;
     quint64 m_styleRelayKey = 0;
     bool m_tellsCanvas = false;
+    // Hears the senders of connectRoutes, one connection each; made on the
+    // first route.
+    std::unique_ptr<CanvasItemListener> m_listener;
 };
 
 // One per canvas: connects once to each map style its idea items follow and
@@ -342,10 +349,18 @@ public:
     void add(CanvasIdeaNode* item, Document::IdeaMapStyle* style);
     void remove(CanvasItem* item);
     int listenerCount() const { return int(m_items.size()); }
+    // Link items hear the style here too, each signal after the idea items.
+    void addLink(CanvasLinkNode* item, Document::IdeaMapStyle* style);
+    int linkListenerCount() const { return int(m_links.size()); }
 
 private:
     template<typename Call>
     void forward(const Document::IdeaMapStyle* style, Call call);
+    template<typename Call>
+    void forwardToLinks(const Document::IdeaMapStyle* style, Call call);
+    // Connects once to each style an item joins with.
+    void hearStyle(Document::IdeaMapStyle* style);
+    std::map<quint64, CanvasLinkNode*> m_links;
 
     std::map<quint64, CanvasIdeaNode*> m_items;
     QList<QPointer<Document::IdeaMapStyle>> m_styles;

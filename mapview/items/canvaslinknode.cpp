@@ -42,8 +42,9 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     setFlag(ItemUsesExtendedStyleOption);
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
-    setShowAnimation(QEasingCurve(QEasingCurve::InOutQuad), 500);
-    setHideAnimation(QEasingCurve(QEasingCurve::InOutQuad), 100);
+    // Plain curves, kept as their types.
+    setShowAnimation(QEasingCurve::InOutQuad, 500);
+    setHideAnimation(QEasingCurve::InOutQuad, 100);
     s_editLinkTitles = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::EditLinkTitles);
     s_showLinkTitles = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowLinkTitles);
     if (link) {
@@ -227,7 +228,7 @@ void CanvasLinkNode::connectEndItem(CanvasIdeaNode* item, bool from)
 void CanvasLinkNode::disconnectEndItem(CanvasIdeaNode* item)
 {
     if (item)
-        disconnect(item, nullptr, this, nullptr);
+        disconnectRoutes(item);
 }
 
 void CanvasLinkNode::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem, bool recalculate)
@@ -342,6 +343,9 @@ void CanvasLinkNode::connectToNode()
 
 void CanvasLinkNode::connectToStyle(Document::IdeaMapStyle* style)
 {
+    // On a canvas the links hear the style through the canvas's relay.
+    if (joinStyleRelay(style))
+        return;
     CanvasItem::connectToStyle(style);
     using Document::IdeaMapStyle;
     connect(style, &IdeaMapStyle::dottedReferenceLinkChanged, this, &CanvasLinkNode::handleDottedReferenceLinkChanged);

@@ -1,0 +1,159 @@
+#include "mapview/items/canvasitemlistener.h"
+
+#include "mapview/items/canvasitem.h"
+
+#include <algorithm>
+
+namespace Orbel::MMView {
+
+namespace {
+
+// The listener's one method as connections name it: past QObject's own.
+int listenerMethod()
+{
+    return QObject::staticMetaObject.methodCount();
+}
+
+} // namespace
+
+// --- Table ---------------------------------------------------------------------
+
+void CanvasItemListener::Table::add(int signalIndex, int slotIndex)
+{
+    if (signalIndex >= 0 && slotIndex >= 0)
+        m_pairs.emplace_back(signalIndex, slotIndex);
+}
+
+void CanvasItemListener::Table::finish()
+{
+    std::stable_sort(m_pairs.begin(), m_pairs.end(),
+                     [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+    const int signalCount = m_pairs.empty() ? 0 : m_pairs.back().first + 1;
+    m_offsets.assign(size_t(signalCount) + 1, 0);
+    m_slots.clear();
+    m_slots.reserve(m_pairs.size());
+    size_t next = 0;
+    for (int signal = 0; signal < signalCount; ++signal) {
+        m_offsets[size_t(signal)] = int(m_slots.size());
+        while (next < m_pairs.size() && m_pairs[next].first == signal)
+            m_slots.push_back(m_pairs[next++].second);
+    }
+    m_offsets[size_t(signalCount)] = int(m_slots.size());
+    m_pairs.clear();
+    m_pairs.shrink_to_fit();
+}
+
+const int* CanvasItemListener::Table::slotsBegin(int signalIndex) const
+{
+    if (signalIndex < 0 || size_t(signalIndex) + 1 >= m_offsets.size())
+        return nullptr;
+    return m_slots.data() + m_offsets[size_t(signalIndex)];
+}
+
+const int* CanvasItemListener::Table::slotsEnd(int signalIndex) const
+{
+    if (signalIndex < 0 || size_t(signalIndex) + 1 >= m_offsets.size())
+        return nullptr;
+    return m_slots.data() + m_offsets[size_t(signalIndex) + 1];
+}
+
+// --- Listener ------------------------------------------------------------------
+
+CanvasItemListener::CanvasItemListener(CanvasItem* item)
+    : m_item(item)
+{
+}
+
+CanvasItemListener::~CanvasItemListener()
+{
+    if (m_deleted)
+        *m_deleted = true;
+}
+
+void CanvasItemListener::dropDeadBindings()
+{
+    for (qsizetype i = m_bindings.size() - 1; i >= 0; --i) {
+        if (m_bindings[i].sender.isNull())
+            m_bindings.remove(i);
+    }
+}
+
+bool CanvasItemListener::hears(const QObject* sender, const Table* table) const
+{
+    for (const Binding& each : m_bindings) {
+        if (each.address == sender)
+            return each.tables.contains(table);
+    }
+    return false;
+}
+
+void CanvasItemListener::listen(QObject* sender, const Table* table)
+{
+    if (!sender || !table)
+        return;
+    dropDeadBindings();
+    for (Binding& each : m_bindings) {
+        if (each.address != sender)
+            continue;
+        if (!each.tables.contains(table))
+            each.tables.append(table);
+        return;
+    }
+    Binding& binding = m_bindings.emplace_back();
+    binding.address = sender;
+    binding.sender = sender;
+    binding.tables.append(table);
+    QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
+}
+
+void CanvasItemListener::forget(QObject* sender)
+{
+    if (!sender)
+        return;
+    for (qsizetype i = m_bindings.size() - 1; i >= 0; --i) {
+        if (m_bindings[i].address == sender) {
+            m_bindings.remove(i);
+            QObject::disconnect(sender, nullptr, this, nullptr);
+        }
+    }
+}
+
+int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** arguments)
+{
+    if (call != QMetaObject::InvokeMetaMethod || id != listenerMethod())
+        return QObject::qt_metacall(call, id, arguments);
+    QObject* from = sender();
+    const int signal = from ? senderSignalIndex() : -1;
+    if (signal < 0)
+        return -1;
+    QVarLengthArray<const Table*, 2> tables;
+    for (const Binding& each : m_bindings) {
+        if (each.address == from) {
+            // A slot may change what the item hears: the tables of now.
+            tables = each.tables;
+            break;
+        }
+    }
+    bool deleted = false;
+    bool* outer = m_deleted;
+    m_deleted = &deleted;
+    for (const Table* table : std::as_const(tables)) {
+        const int* end = table->slotsEnd(signal);
+        for (const int* slot = table->slotsBegin(signal); slot && slot != end; ++slot) {
+            QMetaObject::metacall(m_item, QMetaObject::InvokeMetaMethod, *slot, arguments);
+            if (deleted) {
+                if (outer)
+                    *outer = true;
+                return -1;
+            }
+            // A slot that made the item stop hearing the sender through the
+            // table ends its turn, as a connection taken away would.
+            if (!hears(from, table))
+                break;
+        }
+    }
+    m_deleted = outer;
+    return -1;
+}
+
+} // namespace Orbel::MMView

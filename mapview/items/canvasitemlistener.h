@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVarLengthArray>
+
+#include <vector>
+
+namespace Orbel::MMView {
+
+class CanvasItem;
+
+// Hears every signal of the objects a canvas item follows through one
+// connection per object, and hands each signal on to the item's slots that a
+// route table names for it, in the table's order. A map of many ideas so
+// makes one connection per node and item instead of tens.
+//
+// The connection takes all the sender's signals (Qt's signal index -1), so
+// it is heard after the receivers of the one signal emitted, and it stays
+// until the item forgets the sender or either side goes.
+class CanvasItemListener : public QObject
+{
+public:
+    // Slots of the item by the signal that reaches them: built once per
+    // item class from the item's routes.
+    class Table
+    {
+    public:
+        void add(int signalIndex, int slotIndex);
+        // Closes the table: the slots of each signal in the order added.
+        void finish();
+        // The slots a signal reaches, [first, last).
+        const int* slotsBegin(int signalIndex) const;
+        const int* slotsEnd(int signalIndex) const;
+        bool isEmpty() const { return m_pairs.empty() && m_slots.empty(); }
+
+    private:
+        std::vector<std::pair<int, int>> m_pairs;
+        std::vector<int> m_offsets;
+        std::vector<int> m_slots;
+    };
+
+    explicit CanvasItemListener(CanvasItem* item);
+    ~CanvasItemListener() override;
+
+    // The item hears sender's signals through the table from now on, after
+    // the tables it already hears the sender through; nothing when it does.
+    void listen(QObject* sender, const Table* table);
+    // Stops hearing the sender through any table.
+    void forget(QObject* sender);
+
+    int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
+
+private:
+    struct Binding
+    {
+        // Compared with the sender of a signal: a sender's guard is cleared
+        // before it sends destroyed().
+        const QObject* address = nullptr;
+        QPointer<QObject> sender;
+        QVarLengthArray<const Table*, 2> tables;
+    };
+    void dropDeadBindings();
+    bool hears(const QObject* sender, const Table* table) const;
+
+    CanvasItem* m_item = nullptr;
+    // Set while a signal is handed on: the flag the destructor raises.
+    bool* m_deleted = nullptr;
+    QVarLengthArray<Binding, 1> m_bindings;
+};
+
+} // namespace Orbel::MMView
