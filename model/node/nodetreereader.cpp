@@ -54,11 +54,11 @@ struct ReadSession
     // in its own order when the session ends, before anyone looks them up.
     QMap<QUuid, QUuid>* pendingMap = nullptr;
     bool pendingMapWasEmpty = false;
-    QHash<QUuid, QUuid> pendingIds;
+    QHash<NodeTreeReader::IdKey, QUuid> pendingIds;
 
     bool hasReadId(const QMap<QUuid, QUuid>* map, const QUuid& id) const
     {
-        if (map == pendingMap && pendingIds.contains(id))
+        if (map == pendingMap && pendingIds.contains({ id }))
             return true;
         return !(map == pendingMap && pendingMapWasEmpty) && map->contains(id);
     }
@@ -69,7 +69,7 @@ struct ReadSession
             pendingMap = map;
             pendingMapWasEmpty = map->isEmpty();
         }
-        pendingIds.insert(fileId, nodeId);
+        pendingIds.insert({ fileId }, nodeId);
     }
     void flushIds()
     {
@@ -86,7 +86,7 @@ struct ReadSession
             std::vector<Entry> entries;
             entries.reserve(std::size_t(pendingIds.size()));
             for (auto entry = pendingIds.constBegin(); entry != pendingIds.constEnd(); ++entry) {
-                const QUuid& id = entry.key();
+                const QUuid& id = entry.key().id;
                 quint64 tail = 0;
                 for (const uchar byte : id.data4)
                     tail = tail << 8 | byte;
@@ -384,7 +384,7 @@ NodeTreeReader::IdMapIndex::IdMapIndex(const QMap<QUuid, QUuid>& idMap)
 {
     m_index.reserve(idMap.size());
     for (auto entry = idMap.constBegin(); entry != idMap.constEnd(); ++entry)
-        m_index.insert(entry.key(), entry.value());
+        m_index.insert({ entry.key() }, entry.value());
     installedIndex = this;
 }
 
@@ -396,7 +396,7 @@ NodeTreeReader::IdMapIndex::~IdMapIndex()
 const QUuid* NodeTreeReader::mappedId(const QMap<QUuid, QUuid>& idMap, const QUuid& id)
 {
     if (installedIndex && installedIndex->m_map == &idMap && installedIndex->m_index.size() == idMap.size()) {
-        const auto entry = installedIndex->m_index.constFind(id);
+        const auto entry = installedIndex->m_index.constFind({ id });
         return entry != installedIndex->m_index.constEnd() ? &entry.value() : nullptr;
     }
     const auto entry = idMap.constFind(id);

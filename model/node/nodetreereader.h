@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QUuid>
 
+#include <cstring>
+
 class QDomElement;
 class QDomNode;
 
@@ -81,6 +83,32 @@ public:
     // then store what would only go through an operation without one too.
     static bool createsDirectly();
 
+    // An id as a key of the read's hashes. Qt's hash of an id joins its
+    // parts by exclusive or alone: ids that count up (as files written by
+    // other tools may hold them) fill runs of neighbouring buckets, which a
+    // table that tries the next bucket on a collision walks, so that each
+    // look-up in a large file's ids took time in proportion to their number.
+    // This hash spreads every bit of the id over the whole hash.
+    struct IdKey
+    {
+        QUuid id;
+        friend bool operator==(const IdKey& a, const IdKey& b) noexcept { return a.id == b.id; }
+        friend size_t qHash(const IdKey& key, size_t seed) noexcept
+        {
+            const auto mix = [](quint64 x) {
+                x ^= x >> 33;
+                x *= 0xff51afd7ed558ccdULL;
+                x ^= x >> 33;
+                x *= 0xc4ceb9fe1a85ec53ULL;
+                return x ^ (x >> 33);
+            };
+            const quint64 high = (quint64(key.id.data1) << 32) | (quint64(key.id.data2) << 16) | key.id.data3;
+            quint64 low = 0;
+            std::memcpy(&low, key.id.data4, sizeof low);
+            return size_t(mix(mix(high ^ quint64(seed)) ^ low));
+        }
+    };
+
     // While one lives on this thread, mappedId() answers for the id map it
     // was made with from a hash instead of the map's tree, whose look-ups
     // chase a pointer per level through a large document's whole map. The
@@ -96,7 +124,7 @@ public:
     private:
         friend class NodeTreeReader;
         const QMap<QUuid, QUuid>* m_map;
-        QHash<QUuid, QUuid> m_index;
+        QHash<IdKey, QUuid> m_index;
         IdMapIndex* m_previous;
     };
     // What idMap maps id to, or nullptr when it holds no entry for it.
