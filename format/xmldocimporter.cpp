@@ -78,6 +78,21 @@ QString previewPayload(QIODevice* device, Accept accept)
     return {};
 }
 
+// The whole text of the device from its start. A buffer's text is shared
+// rather than copied: a second copy of a large file costs as much fresh
+// memory again, only to be dropped after the read. A buffer opened as text
+// reads with its line ends translated, so it is read as any device is.
+QByteArray wholeText(QIODevice* device)
+{
+    // A buffer of a class of its own may read otherwise.
+    if (device->metaObject() == &QBuffer::staticMetaObject && !device->isTextModeEnabled() && device->pos() == 0) {
+        QByteArray text = static_cast<const QBuffer*>(device)->data();
+        device->seek(device->size());
+        return text;
+    }
+    return device->readAll();
+}
+
 template<typename Result>
 Result readFromFile(const QString& fileName, Result (*read)(QIODevice*))
 {
@@ -115,7 +130,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         throw Util::Exception(tr("Failed to read '%1'<br>").arg(fileName) + tr("There is no document to read into."));
 
     device->reset();
-    QByteArray bytes = device->readAll();
+    QByteArray bytes = wholeText(device);
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.

@@ -27,6 +27,7 @@
 #include <malloc.h>
 #endif
 #include <memory>
+#include <sys/resource.h>
 
 using namespace Orbel::Document;
 using Orbel::Bench::flushDeferredDeletes;
@@ -46,6 +47,21 @@ namespace {
 constexpr double saveGoal = 120;
 constexpr double openGoal = 400;
 constexpr double openMemoryGoal = 80 * 1024;
+
+// Page faults and system time of this process so far.
+struct Usage
+{
+    long faults = 0;
+    double systemMs = 0;
+    Usage operator-(const Usage& other) const { return { faults - other.faults, systemMs - other.systemMs }; }
+};
+
+Usage usage()
+{
+    rusage now{};
+    getrusage(RUSAGE_SELF, &now);
+    return { now.ru_minflt + now.ru_majflt, double(now.ru_stime.tv_sec) * 1e3 + double(now.ru_stime.tv_usec) / 1e3 };
+}
 
 QByteArray saved(DocumentObj* doc)
 {
@@ -111,13 +127,20 @@ private slots:
         QVERIFY(bytes.size() > ideas * 100);
         const long before = residentKilobytes().first;
         QBENCHMARK {
+            const Usage usageAtStart = usage();
             const double processorAtStart = processorMilliseconds();
             ORBEL_CALLGRIND_START();
             auto doc = openedNative(bytes);
             ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             const double processor = processorMilliseconds() - processorAtStart;
+            const Usage used = usage() - usageAtStart;
             const auto [now, peak] = residentKilobytes();
             reportRow("open (read and activation)", ideas, processor, linearGoal(openGoal, ideas));
+            // Memory the process touches for the first time faults its pages
+            // in: the first open in a process pays for every page of the
+            // document, a later one reuses what the last one freed.
+            qInfo("%d ideas open: %ld page faults, %.1f ms of the processor time in the system", ideas, used.faults,
+                  used.systemMs);
             qInfo("%d ideas open: %ld kB more resident, %.0f kB per 1,000 ideas (goal %.0f kB; peak of the process "
                   "%ld kB)",
                   ideas, now - before, double(now - before) * 1000.0 / ideas, linearGoal(openMemoryGoal, ideas), peak);

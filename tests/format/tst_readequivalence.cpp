@@ -31,8 +31,10 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QEvent>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -79,6 +81,14 @@ std::unique_ptr<DocumentObj> open(const QByteArray& bytes, bool directCreation, 
     doc->undoStack()->setActive(true);
     doc->createDefaultNodes();
     return doc;
+}
+
+// The generated files hold no dates, which a read would take from the
+// clock: they are read and saved once, as a saved file holds them.
+QByteArray savedAfterReading(const QByteArray& bytes)
+{
+    const std::unique_ptr<DocumentObj> doc = open(bytes, false);
+    return save(doc.get());
 }
 
 QString idsOf(const QList<DrawableNode*>& nodes)
@@ -172,6 +182,8 @@ private slots:
     void streamedDomIsTheWholeDom();
     void damagedTextFailsAlike_data();
     void damagedTextFailsAlike();
+    void bufferReadsAsAFile_data();
+    void bufferReadsAsAFile();
 };
 
 void TestReadEquivalence::initTestCase()
@@ -194,12 +206,6 @@ void TestReadEquivalence::directReadIsTheSame_data()
         QTest::newRow("round-trip fixture") << save(fixture.get());
     }
     flushDeferredDeletes();
-    // The generated files hold no dates, which a read would take from the
-    // clock: they are read and saved once, as a saved file holds them.
-    const auto savedAfterReading = [](const QByteArray& bytes) {
-        const std::unique_ptr<DocumentObj> doc = open(bytes, false);
-        return save(doc.get());
-    };
     for (const unsigned seed : { 1U, 2U, 3U, 20261214U })
         QTest::addRow("generated, seed %u", seed) << savedAfterReading(Orbel::Bench::generatedFile(300, seed));
     QTest::newRow("an idea with many elements inside") << withSpareElements(savedAfterReading(Orbel::Bench::generatedFile(30, 5)));
@@ -418,6 +424,70 @@ void TestReadEquivalence::damagedTextFailsAlike()
     XMLStreamDomSource qtAlone(bytes, false);
     QVERIFY(!(qtAlone.start() && qtAlone.finish()));
     QCOMPARE(source.document().toString(-1), qtAlone.document().toString(-1));
+}
+
+// A buffer's text is read where it stands instead of being copied: the
+// document is the one the same bytes make when read from a file, also from
+// a buffer opened as text or one standing elsewhere when the read begins,
+// and a damaged text fails alike.
+void TestReadEquivalence::bufferReadsAsAFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("textMode");
+    QTest::addColumn<qint64>("position");
+    const QByteArray generated = savedAfterReading(Orbel::Bench::generatedFile(120, 3));
+    flushDeferredDeletes();
+    QByteArray carriageReturns = generated;
+    carriageReturns.replace('\n', "\r\n");
+    QByteArray damaged = generated;
+    damaged.chop(20);
+    QTest::newRow("generated") << generated << false << qint64(0);
+    QTest::newRow("standing in the middle") << generated << false << qint64(generated.size() / 2);
+    QTest::newRow("line ends with carriage returns") << carriageReturns << false << qint64(0);
+    QTest::newRow("line ends with carriage returns, as text") << carriageReturns << true << qint64(0);
+    QTest::newRow("cut short") << damaged << false << qint64(0);
+}
+
+void TestReadEquivalence::bufferReadsAsAFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, textMode);
+    QFETCH(qint64, position);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("read.vlod")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    const auto read = [](QIODevice* device, QString* failure) {
+        auto doc = std::make_unique<DocumentObj>();
+        XMLDocImporter importer;
+        importer.renewIds = false;
+        DocumentObj* target = doc.get();
+        try {
+            importer.Import(device, QStringLiteral("read.vlod"), target, false);
+        } catch (const Orbel::Util::Exception& e) {
+            *failure = e.message();
+            return QStringList();
+        }
+        return description(doc.get()) << QString::fromUtf8(save(doc.get()));
+    };
+    QString fileFailure;
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList fromFile = read(&file, &fileFailure);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QVERIFY(buffer.open(textMode ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly));
+    QVERIFY(buffer.seek(position));
+    QString bufferFailure;
+    const QStringList fromBuffer = read(&buffer, &bufferFailure);
+    QCOMPARE(bufferFailure, fileFailure);
+    QCOMPARE(fromBuffer.size(), fromFile.size());
+    for (qsizetype i = 0; i < fromFile.size(); ++i)
+        QCOMPARE(fromBuffer.at(i), fromFile.at(i));
+    // The buffer's bytes are its caller's as they were.
+    QCOMPARE(buffer.data(), bytes);
+    flushDeferredDeletes();
 }
 
 ORBEL_TEST_MAIN(TestReadEquivalence)
