@@ -984,42 +984,22 @@ CanvasStyleRelay::CanvasStyleRelay(QObject* parent)
 
 // Items that join while a signal is handed on hear the next one only, and
 // items that leave or go hear no more: as with connections of their own.
-template<typename Call>
-void CanvasStyleRelay::forward(const Document::IdeaMapStyle* style, Call call)
+template<typename Item, typename Call>
+void CanvasStyleRelay::forwardAmong(std::map<quint64, Item*>& items, const Document::IdeaMapStyle* style, Call call)
 {
-    if (m_items.empty())
+    if (items.empty())
         return;
-    const quint64 last = m_items.rbegin()->first;
+    const quint64 last = items.rbegin()->first;
     const QPointer<CanvasStyleRelay> alive(this);
-    auto it = m_items.begin();
-    while (it != m_items.end() && it->first <= last) {
+    auto it = items.begin();
+    while (it != items.end() && it->first <= last) {
         const quint64 key = it->first;
-        CanvasIdeaNode* item = it->second;
+        Item* item = it->second;
         if (item->m_connectedStyle.data() == style)
             call(item);
         if (!alive)
             return;
-        it = m_items.upper_bound(key);
-    }
-}
-
-// The same for the link items.
-template<typename Call>
-void CanvasStyleRelay::forwardToLinks(const Document::IdeaMapStyle* style, Call call)
-{
-    if (m_links.empty())
-        return;
-    const quint64 last = m_links.rbegin()->first;
-    const QPointer<CanvasStyleRelay> alive(this);
-    auto it = m_links.begin();
-    while (it != m_links.end() && it->first <= last) {
-        const quint64 key = it->first;
-        CanvasLinkNode* item = it->second;
-        if (item->m_connectedStyle.data() == style)
-            call(item);
-        if (!alive)
-            return;
-        it = m_links.upper_bound(key);
+        it = items.upper_bound(key);
     }
 }
 

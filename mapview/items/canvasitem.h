@@ -354,10 +354,19 @@ public:
     int linkListenerCount() const { return int(m_links.size()); }
 
 private:
+    // Calls call for each of the items that hears style.
+    template<typename Item, typename Call>
+    void forwardAmong(std::map<quint64, Item*>& items, const Document::IdeaMapStyle* style, Call call);
     template<typename Call>
-    void forward(const Document::IdeaMapStyle* style, Call call);
+    void forward(const Document::IdeaMapStyle* style, Call call)
+    {
+        forwardAmong(m_items, style, call);
+    }
     template<typename Call>
-    void forwardToLinks(const Document::IdeaMapStyle* style, Call call);
+    void forwardToLinks(const Document::IdeaMapStyle* style, Call call)
+    {
+        forwardAmong(m_links, style, call);
+    }
     // Connects once to each style an item joins with.
     void hearStyle(Document::IdeaMapStyle* style);
     std::map<quint64, CanvasLinkNode*> m_links;
