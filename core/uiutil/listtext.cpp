@@ -77,8 +77,17 @@ QString boolListToString(const QList<bool>& values)
 QList<bool> stringToBoolList(const QString& text)
 {
     QList<bool> values;
-    for (const QStringView part : parts(text, semicolon, Qt::KeepEmptyParts))
-        values << stringToBool(part.toString());
+    values.reserve(text.count(semicolon) + 1);
+    for (const QStringView part : QStringView(text).tokenize(semicolon, Qt::KeepEmptyParts)) {
+        // The words the writer writes, and the digits, without a string
+        // each; any other part takes the general rule.
+        if (part == u"true" || part == u"1")
+            values << true;
+        else if (part == u"false" || part == u"0")
+            values << false;
+        else
+            values << stringToBool(part.toString());
+    }
     return values;
 }
 

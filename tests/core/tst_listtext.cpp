@@ -38,6 +38,10 @@ private slots:
         QTest::newRow("empty text is one false") << "" << BoolList{ false };
         QTest::newRow("empty part kept") << "true;;1" << BoolList{ true, false, true };
         QTest::newRow("words") << "false;TRUE;yes" << BoolList{ false, true, false };
+        QTest::newRow("as written") << "true;false;false;true" << BoolList{ true, false, false, true };
+        QTest::newRow("digits") << "1;0;1;1;0" << BoolList{ true, false, true, true, false };
+        QTest::newRow("other numbers") << "01;10; 1;+1;-1;2;1.0" << BoolList{ true, false, true, true, false, false, false };
+        QTest::newRow("other cases and spaces") << "True;FALSE; true;true ;falsey" << BoolList{ true, false, false, false, false };
     }
     void readsBoolLists()
     {
