@@ -10,8 +10,15 @@
 // repainted beside its bound (twice the union of the old and new viewport
 // rectangles of the moved items, titles and selection frames included, and
 // of the links that moved with them), and the time of the paint that
-// follows a step. Under callgrind (--instr-atstart=no) the last baseline
-// run is a dump, each step and each paint one, and the release another.
+// follows a step. Then ten hover moves beside the release point, each
+// timed. Under callgrind (--instr-atstart=no) the last baseline run is a
+// dump, each step and each paint one, the release another, and each hover
+// move one.
+// In a session the platform's pointer is where the events say, and Qt then
+// asks the scene for the items at it whenever an item under it changes its
+// cursor and when a release ends a drag that changed the viewport's cursor.
+// An offscreen run leaves it elsewhere: the row "pointer on the view" puts
+// it at each event's place first, as a session would.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
@@ -33,6 +40,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -42,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace Orbel::Document;
@@ -85,6 +94,38 @@ IdeaNode* ideaWithSubtree(const GeneratedMap& map, int size)
     return best;
 }
 
+// Places the platform's pointer on the viewport without letting the move
+// it reports reach the view: the bench's own events drive the view, and the
+// platform's would come with no button held in the middle of a drag.
+class PlatformPointer : public QObject
+{
+public:
+    explicit PlatformPointer(QWidget* viewport)
+        : m_viewport(viewport)
+    {
+        m_viewport->installEventFilter(this);
+    }
+    ~PlatformPointer() override { m_viewport->removeEventFilter(this); }
+    void moveTo(const QPoint& at)
+    {
+        QCursor::setPos(m_viewport->mapToGlobal(at));
+        QCoreApplication::processEvents();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (event->spontaneous()
+            && (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_viewport;
+};
+
 } // namespace
 
 class BenchDrag : public QObject
@@ -105,12 +146,15 @@ private slots:
     void dragOneIdea_data()
     {
         QTest::addColumn<int>("below");
-        QTest::newRow("a leaf") << 0;
-        QTest::newRow("100 ideas below") << 100;
+        QTest::addColumn<bool>("pointerOnView");
+        QTest::newRow("a leaf") << 0 << false;
+        QTest::newRow("100 ideas below") << 100 << false;
+        QTest::newRow("a leaf, pointer on the view") << 0 << true;
     }
     void dragOneIdea()
     {
         QFETCH(int, below);
+        QFETCH(bool, pointerOnView);
         const int count = ideaCount(10000);
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
@@ -209,6 +253,15 @@ private slots:
 
         const QPoint from = view->mapFromScene(item->pos());
         const QPoint to = from + QPoint(150, 90);
+        std::unique_ptr<PlatformPointer> pointer;
+        if (pointerOnView) {
+            // The pointer came over the idea before the press.
+            pointer = std::make_unique<PlatformPointer>(viewport);
+            pointer->moveTo(from);
+            QVERIFY(view->underMouse());
+            sendMouse(viewport, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+            QCoreApplication::processEvents();
+        }
         sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         QCoreApplication::processEvents();
         movedLinksRegion(); // the press selects: the steps start from here
@@ -220,12 +273,15 @@ private slots:
         qint64 worstBound = 0;
         bool overBound = false;
         for (int i = 1; i <= stepCount; ++i) {
+            const QPoint at = from + (to - from) * i / stepCount;
+            if (pointer)
+                pointer->moveTo(at);
             const QRegion before = movingRegion();
             meter.painted = 0;
             QElapsedTimer step;
             ORBEL_CALLGRIND_START();
             step.start();
-            sendMouse(viewport, QEvent::MouseMove, from + (to - from) * i / stepCount, Qt::NoButton, Qt::LeftButton);
+            sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
             steps.push_back(double(step.nsecsElapsed()) / 1e6);
             ORBEL_CALLGRIND_STOP("step");
             // Paint outside the step's timing, timed on its own.
@@ -248,6 +304,22 @@ private slots:
         const int releaseWalks = canvas->extentWalkCount() - walksBefore;
         QCoreApplication::processEvents();
         viewport->removeEventFilter(&meter);
+
+        // The pointer moves on over the released idea and the links there,
+        // no button held.
+        std::vector<double> hovers;
+        for (int i = 1; i <= 10; ++i) {
+            const QPoint at = to + QPoint(2 * i, i);
+            if (pointer)
+                pointer->moveTo(at);
+            ORBEL_CALLGRIND_START();
+            timer.restart();
+            sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            hovers.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("hover");
+            QCoreApplication::processEvents();
+        }
+        pointer.reset();
 
         QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
         // The hover search after the release tests the shape of every item
@@ -272,6 +344,8 @@ private slots:
               release, baseline > 0 ? release / baseline : 0.0, release <= 3.0 * baseline ? "met" : "MISSED",
               releaseWalks);
         qInfo("links whose bounds hold the pixel released on: %d of %lld", coveringLinks, qlonglong(links.size()));
+        std::sort(hovers.begin(), hovers.end());
+        qInfo("hover move after the release: median %.2f ms, worst %.2f ms", hovers[hovers.size() / 2], hovers.back());
         qInfo("painted area per step: worst %lld px, bound %lld px %s; whole viewport repainted: %s",
               qlonglong(worstArea), qlonglong(worstBound), overBound ? "EXCEEDED" : "within",
               meter.fullViewport ? "yes" : "no");
