@@ -148,6 +148,10 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
     std::vector<std::pair<qsizetype, qsizetype>> movedSlices;
     const QList<IdeaNode*>* movedWalk = nullptr;
     QRectF bounds;
+    // Whether each idea of a child's slice counts in the bounds, one buffer
+    // for every child.
+    enum class Counts : unsigned char { No, Yes };
+    std::vector<Counts> counted;
     int passed = 0;
     for (const RadialLayoutNode* node : root->children) {
         auto* child = qobject_cast<IdeaNode*>(node->item);
@@ -181,20 +185,23 @@ void IdeaNode::applyCircularChain(int layer, RadialLayoutNode* root, int layout,
             // The sizes found so far, read in place.
             const char* sized = slice->shapeSized->data();
             const QSizeF* sizes = slice->shapeSizes->data();
-            std::vector<char> counted(std::size_t(count), 1);
+            // Not a character type: writing a flag leaves what the loop
+            // holds in registers alone.
+            counted.assign(std::size_t(count), Counts::Yes);
+            const qsizetype sliceBegin = slice->begin;
             for (qsizetype k = 0; k < count; ++k) {
                 bool counts = true;
                 if (linesUp[k]) {
                     counts = false;
                 } else if (k > 0 && levels[k] > childLevel) {
-                    const qsizetype parent = parentAt[k] - slice->begin;
-                    counts = parent < 0 || counted[std::size_t(parent)] != 0;
+                    const qsizetype parent = parentAt[k] - sliceBegin;
+                    counts = parent < 0 || counted[std::size_t(parent)] == Counts::Yes;
                 }
-                counted[std::size_t(k)] = counts ? 1 : 0;
+                counted[std::size_t(k)] = counts ? Counts::Yes : Counts::No;
                 if (k == 0 || counts) {
                     const IdeaNode* m = members[k];
                     const Vec2D& at = m->layoutPosition();
-                    const qsizetype place = slice->begin + k;
+                    const qsizetype place = sliceBegin + k;
                     uniteInto(bounds, centredRect(at.x, at.y, sized[place] ? sizes[place] : slice->shapeSize(place)));
                 }
             }

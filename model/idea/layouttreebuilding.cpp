@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -293,51 +294,78 @@ LayoutBox arrangeLayoutBox(IdeaNode* child, int layer, bool skipCollapsed, const
     // Inside an arrangement the subtree is a slice of its walk, walked in
     // place: the child's subtree is visited again at every level above.
     if (const std::optional<ArrangedSlice> walked = arrangedSubtreeSlice(child, layer)) {
-        const qsizetype count = walked->end - walked->begin;
-        IdeaNode* const* ideas = walked->walk->constData() + walked->begin;
-        const qsizetype* parentAt = walked->parentAt->data() + walked->begin;
-        const char* linesUp = walked->linesUp->data() + walked->begin;
-        const LinkNode* const* titledUpLinks = walked->titledUpLinks->data() + walked->begin;
-        const bool turnsCentres = turn.centreTurn != 0.0;
+        const qsizetype begin = walked->begin;
+        const qsizetype count = walked->end - begin;
+        IdeaNode* const* ideas = walked->walk->constData() + begin;
+        const qsizetype* parentAt = walked->parentAt->data() + begin;
+        const char* linesUp = walked->linesUp->data() + begin;
+        const LinkNode* const* titledUpLinks = walked->titledUpLinks->data() + begin;
         UIUtil::Vec2D* const* centrePlaces = arrangedCentrePlaces();
         // The sizes found so far, read in place.
         const char* sized = walked->shapeSized->data();
         const QSizeF* sizes = walked->shapeSizes->data();
-        std::vector<char> blocks(std::size_t(count), 0);
-        for (qsizetype i = 0; i < count; ++i) {
-            IdeaNode* idea = ideas[i];
-            const qsizetype parent = parentAt[i] - walked->begin;
-            const bool blocked = i > 0 && parent >= 0 && blocks[std::size_t(parent)];
-            blocks[std::size_t(i)] = blocked || linesUp[i];
-            const bool turns = i > 0 || turn.turnChild;
-            double x = 0.0;
-            double y = 0.0;
-            storedXY(idea, layer, x, y);
-            const double storedX = x;
-            const double storedY = y;
-            if (turns)
-                positionTurn.turnAbout(x, y, pivot.x, pivot.y);
-            placeLayoutPosition(idea, x, y);
-            if (turns && turnsCentres)
-                turnArrangedCircleCentre(centrePlaces, *walked, walked->begin + i, layer, centreTurn);
-            // Passed-over ideas keep their place in the subtree but take no
-            // room.
-            if (blocked || (skipCollapsed && idea->isCollapsed(layer)))
-                continue;
-            const UIUtil::Vec2D& place = idea->layoutPosition();
-            const qsizetype at = walked->begin + i;
-            const QSizeF size = sized[at] ? sizes[at] : walked->shapeSize(at);
-            const QRectF rect =
-                turn.storedRects ? centredRect(storedX, storedY, size) : centredRect(place.x, place.y, size);
-            if (isFiniteRect(rect))
-                uniteInto(box, rect);
-            if (i == 0)
-                continue;
-            if (const LinkNode* up = titledUpLinks[i]; up && !up->title().isEmpty()) {
-                const QRectF title = linkTitleRect(up);
-                if (!title.isNull() && isFiniteRect(title))
-                    uniteInto(box, title);
+        // Whether the ideas below an idea are passed over. Not a character
+        // type: writing one leaves what the loop holds in registers alone.
+        enum class Blocks : unsigned char { No, Yes };
+        std::vector<Blocks> blocks(std::size_t(count), Blocks::No);
+        const bool turnChild = turn.turnChild;
+        const double pivotX = pivot.x;
+        const double pivotY = pivot.y;
+        // One loop for each kind of box, so that what a kind leaves out
+        // costs nothing per idea.
+        const auto boxSlice = [&](auto storedRects, auto turnsCentres) {
+            for (qsizetype i = 0; i < count; ++i) {
+                IdeaNode* idea = ideas[i];
+                const qsizetype parent = parentAt[i] - begin;
+                const bool blocked = i > 0 && parent >= 0 && blocks[std::size_t(parent)] == Blocks::Yes;
+                blocks[std::size_t(i)] = blocked || linesUp[i] ? Blocks::Yes : Blocks::No;
+                const bool turns = i > 0 || turnChild;
+                double x = 0.0;
+                double y = 0.0;
+                storedXY(idea, layer, x, y);
+                const double storedX = x;
+                const double storedY = y;
+                if (turns)
+                    positionTurn.turnAbout(x, y, pivotX, pivotY);
+                placeLayoutPosition(idea, x, y);
+                if constexpr (decltype(turnsCentres)::value) {
+                    if (turns)
+                        turnArrangedCircleCentre(centrePlaces, *walked, begin + i, layer, centreTurn);
+                }
+                // Passed-over ideas keep their place in the subtree but take
+                // no room.
+                if (blocked || (skipCollapsed && idea->isCollapsed(layer)))
+                    continue;
+                const qsizetype at = begin + i;
+                const QSizeF size = sized[at] ? sizes[at] : walked->shapeSize(at);
+                QRectF rect;
+                if constexpr (decltype(storedRects)::value) {
+                    rect = centredRect(storedX, storedY, size);
+                } else {
+                    const UIUtil::Vec2D& place = idea->layoutPosition();
+                    rect = centredRect(place.x, place.y, size);
+                }
+                if (isFiniteRect(rect))
+                    uniteInto(box, rect);
+                if (i == 0)
+                    continue;
+                if (const LinkNode* up = titledUpLinks[i]; up && !up->title().isEmpty()) {
+                    const QRectF title = linkTitleRect(up);
+                    if (!title.isNull() && isFiniteRect(title))
+                        uniteInto(box, title);
+                }
             }
+        };
+        const bool turnsCentres = turn.centreTurn != 0.0;
+        if (turn.storedRects) {
+            if (turnsCentres)
+                boxSlice(std::true_type(), std::true_type());
+            else
+                boxSlice(std::true_type(), std::false_type());
+        } else if (turnsCentres) {
+            boxSlice(std::false_type(), std::true_type());
+        } else {
+            boxSlice(std::false_type(), std::false_type());
         }
         return finishedLayoutBox(box, child);
     }
