@@ -30,6 +30,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orbel::Persistence {
 
@@ -134,6 +139,102 @@ QString joinedList(const List& values, Append append)
     return text;
 }
 
+// Where a value stops being plain: the first character below a space, one
+// of the four written as references, or one from the surrogates up. Eight
+// characters at a time where the processor allows.
+const char16_t* plainRunEnd(const char16_t* c, const char16_t* const end)
+{
+#if defined(__SSE2__)
+    // Unsigned comparisons through signed ones, with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(-0x8000));
+    const __m128i space = _mm_set1_epi16(static_cast<short>(0x20 - 0x8000));
+    const __m128i lastBelowSurrogates = _mm_set1_epi16(static_cast<short>(0xd7ff - 0x8000));
+    const __m128i less = _mm_set1_epi16('<');
+    const __m128i greater = _mm_set1_epi16('>');
+    const __m128i ampersand = _mm_set1_epi16('&');
+    const __m128i quote = _mm_set1_epi16('"');
+    for (; end - c >= 8; c += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i flipped = _mm_xor_si128(chars, flip);
+        __m128i stop = _mm_or_si128(_mm_cmplt_epi16(flipped, space), _mm_cmpgt_epi16(flipped, lastBelowSurrogates));
+        stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi16(chars, less), _mm_cmpeq_epi16(chars, greater)));
+        stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi16(chars, ampersand), _mm_cmpeq_epi16(chars, quote)));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0)
+            return c + (__builtin_ctz(unsigned(mask)) / 2);
+    }
+#endif
+    for (; c != end; ++c) {
+        const char16_t u = *c;
+        if (u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u >= 0xd800)
+            return c;
+    }
+    return end;
+}
+
+// Texts of plain values (digits, hexadecimal, dates) in a small buffer.
+struct PlainText
+{
+    char chars[40];
+    int size = 0;
+    QLatin1StringView view() const { return QLatin1StringView(chars, size); }
+};
+
+template <typename T>
+PlainText numberText(T value)
+{
+    PlainText text;
+    const auto result = std::to_chars(text.chars, text.chars + sizeof text.chars, value);
+    text.size = int(result.ptr - text.chars);
+    return text;
+}
+
+// As QUuid::toString(QUuid::WithoutBraces).
+PlainText idPlainText(const QUuid& id)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    PlainText text;
+    char* at = text.chars;
+    const auto put = [&at](uint value, int count) {
+        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
+            *at++ = digits[(value >> shift) & 0xf];
+    };
+    put(id.data1, 8);
+    *at++ = '-';
+    put(id.data2, 4);
+    *at++ = '-';
+    put(id.data3, 4);
+    *at++ = '-';
+    put(id.data4[0], 2);
+    put(id.data4[1], 2);
+    *at++ = '-';
+    for (int i = 2; i < 8; ++i)
+        put(id.data4[i], 2);
+    text.size = 36;
+    return text;
+}
+
+// As UIUtil::colorToString(): "transparent" or "#rrggbb".
+PlainText colorText(const QColor& color)
+{
+    PlainText text;
+    const QColor rgb = color.toRgb();
+    if (color.isValid() && rgb.red() == 0 && rgb.green() == 0 && rgb.blue() == 0 && rgb.alpha() == 0) {
+        std::memcpy(text.chars, "transparent", 11);
+        text.size = 11;
+        return text;
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    text.chars[0] = '#';
+    int at = 1;
+    for (const int value : { rgb.red(), rgb.green(), rgb.blue() }) {
+        text.chars[at++] = digits[(value >> 4) & 0xf];
+        text.chars[at++] = digits[value & 0xf];
+    }
+    text.size = at;
+    return text;
+}
+
 } // namespace
 
 // The text of QDateTime::toString(Qt::ISODate), built directly for local and
@@ -211,6 +312,43 @@ XMLStreamNodeAttribWriter::XMLStreamNodeAttribWriter(QXmlStreamWriter* writer)
 
 XMLStreamNodeAttribWriter::~XMLStreamNodeAttribWriter() = default;
 
+void XMLStreamNodeAttribWriter::writePlain(const QString& name, QLatin1StringView value)
+{
+    if (!directText) {
+        writer->writeAttribute(name, QString(value));
+        return;
+    }
+    // As appendAttribute() writes a value with nothing to escape.
+    const qsizetype at = directText->size();
+    directText->resize(at + name.size() + value.size() + 4);
+    QChar* out = directText->data() + at;
+    *out++ = QLatin1Char(' ');
+    out = std::copy(name.constData(), name.constData() + name.size(), out);
+    *out++ = QLatin1Char('=');
+    *out++ = QLatin1Char('"');
+    for (const char c : value)
+        *out++ = QLatin1Char(c);
+    *out = QLatin1Char('"');
+}
+
+void XMLStreamNodeAttribWriter::writeDate(const QString& name, const QDateTime& dateTime)
+{
+    // The dates of a node, and of nodes made together, are often the same
+    // time: its text is made once. The same instant has one text in one
+    // time specification.
+    const Qt::TimeSpec spec = dateTime.timeSpec();
+    const bool cacheable = (spec == Qt::LocalTime || spec == Qt::UTC) && dateTime.isValid();
+    if (!cacheable) {
+        writeText(name, isoDateTimeText(dateTime));
+        return;
+    }
+    if (m_lastDateText.isNull() || m_lastDate.timeSpec() != spec || m_lastDate != dateTime) {
+        m_lastDate = dateTime;
+        m_lastDateText = isoDateTimeText(dateTime);
+    }
+    writeText(name, m_lastDateText);
+}
+
 void XMLStreamNodeAttribWriter::writeText(const QString& name, const QString& value)
 {
     // Most values hold only characters XML allows and go straight in.
@@ -241,7 +379,9 @@ bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& na
     const QChar* const begin = value.constData();
     const QChar* const end = begin + value.size();
     bool plain = true;
-    for (const QChar* c = begin; c != end; ++c) {
+    const auto* const firstToLookAt = reinterpret_cast<const QChar*>(
+        plainRunEnd(reinterpret_cast<const char16_t*>(begin), reinterpret_cast<const char16_t*>(end)));
+    for (const QChar* c = firstToLookAt; c != end; ++c) {
         const char16_t u = c->unicode();
         if (u < 0x40) {
             if (kinds[u] == 2)
@@ -299,7 +439,7 @@ void XMLStreamNodeAttribWriter::preNode(Node* node)
 {
     if (!node || !writer)
         return;
-    writeText(QStringLiteral("id"), idText(node->id()));
+    writePlain(QStringLiteral("id"), idPlainText(node->id()).view());
     writeText(QStringLiteral("title"), node->title());
 }
 
@@ -322,10 +462,10 @@ void XMLStreamNodeAttribWriter::preCanvas(CanvasNode* node)
     const QRectF rect = node->canvasRect(layer);
     writeText(QStringLiteral("size"), UIUtil::pointFToString(QPointF(rect.width(), rect.height())));
     writeText(QStringLiteral("origin"), UIUtil::pointFToString(rect.topLeft()));
-    writeText(QStringLiteral("color"), UIUtil::colorToString(node->backgroundColor(layer)));
+    writePlain(QStringLiteral("color"), colorText(node->backgroundColor(layer)).view());
     writeText(QStringLiteral("alignment"), Util::imageAlignmentToString(node->imageAlignment(layer)));
     writeText(QStringLiteral("gridvisibility"), Global::Enums::gridVisibilityToString(node->gridVisibility(layer)));
-    writeText(QStringLiteral("gridcolor"), UIUtil::colorToString(node->gridColor(layer)));
+    writePlain(QStringLiteral("gridcolor"), colorText(node->gridColor(layer)).view());
     writeText(QStringLiteral("gridlinedistance"), UIUtil::intToString(node->gridLineDistance(layer)));
     writeText(QStringLiteral("gridlinewidth"), UIUtil::intToString(node->gridLineWidth(layer)));
     writeText(QStringLiteral("snaptogrid"), boolText(node->snapToGrid(layer)));
@@ -375,13 +515,13 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     }
     const QColor black(Qt::black);
     if (node->lineColor() != black || node->isOfType(Node::IdeaNodeType))
-        writeText(QStringLiteral("linecolor"), UIUtil::colorToString(node->lineColor()));
+        writePlain(QStringLiteral("linecolor"), colorText(node->lineColor()).view());
     if (node->lineWidth() != 2)
         writeText(QStringLiteral("linewidth"), UIUtil::intToString(node->lineWidth()));
     if (node->textColor() != black)
-        writeText(QStringLiteral("textcolor"), UIUtil::colorToString(node->textColor()));
+        writePlain(QStringLiteral("textcolor"), colorText(node->textColor()).view());
     if (node->fillColor() != QColor(Qt::white))
-        writeText(QStringLiteral("fillcolor"), UIUtil::colorToString(node->fillColor()));
+        writePlain(QStringLiteral("fillcolor"), colorText(node->fillColor()).view());
     if (!node->isVisible(layer))
         writeText(QStringLiteral("visibleonlayer"), falseText);
     if (node->isCollapsed(layer))
@@ -393,11 +533,11 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     if (node->isLocked())
         writeText(QStringLiteral("islocked"), trueText);
     if (!node->dateAdded().isNull())
-        writeText(QStringLiteral("dateadded"), isoDateTimeText(node->dateAdded()));
+        writeDate(QStringLiteral("dateadded"), node->dateAdded());
     if (!node->dateModified().isNull())
-        writeText(QStringLiteral("datemodified"), isoDateTimeText(node->dateModified()));
+        writeDate(QStringLiteral("datemodified"), node->dateModified());
     if (!node->dateVisited().isNull())
-        writeText(QStringLiteral("datevisited"), isoDateTimeText(node->dateVisited()));
+        writeDate(QStringLiteral("datevisited"), node->dateVisited());
     // Always the first layer's, whatever layer is written.
     const QList<QUuid> neighbours = node->neighbourIds(0);
     if (!neighbours.isEmpty()) {
@@ -447,7 +587,7 @@ void XMLStreamNodeAttribWriter::preLink(LinkNode* node)
     writeText(QStringLiteral("titletextcoloralgorithm"),
               Global::Enums::linkTitleTextColorAlgorithmToString(node->titleTextColorAlgorithm()));
     writeText(QStringLiteral("usedefaultshape"), boolText(node->useDefaultShape()));
-    writeText(QStringLiteral("linkdir"), UIUtil::intToString(linkDirection(node)));
+    writePlain(QStringLiteral("linkdir"), numberText(linkDirection(node)).view());
 }
 
 void XMLStreamNodeAttribWriter::preIdea(IdeaNode* node)
@@ -478,7 +618,7 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
         writeText(QStringLiteral("orientation"), Global::Enums::orientationToString(idea->orientation(layer)));
     if (!central && idea->level(layer) != 1)
         writeText(QStringLiteral("level"), UIUtil::intToString(idea->level(layer)));
-    writeText(QStringLiteral("shapenodeid"), idText(idea->shapeNodeId()));
+    writePlain(QStringLiteral("shapenodeid"), idPlainText(idea->shapeNodeId()).view());
     if (idea->titleLocation() != 0)
         writeText(QStringLiteral("titlelocation"), Global::Enums::ideaTitleLocationToString(idea->titleLocation()));
     if (!idea->useAutomaticFillColor())
@@ -500,12 +640,11 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
 
     // Positions are single precision: written in the shortest form that reads
     // back as the same float.
+    // As UIUtil::xyzListToString() writes each coordinate.
     const IdeaLayerPosition position = idea->xyz(layer);
-    const QStringList xyz =
-        UIUtil::xyzListToString({ QVector3D(position.x, position.y, position.z) }).split(QLatin1Char(','));
-    writeText(QStringLiteral("x"), xyz.value(0));
-    writeText(QStringLiteral("y"), xyz.value(1));
-    writeText(QStringLiteral("z"), xyz.value(2));
+    writePlain(QStringLiteral("x"), numberText(float(position.x)).view());
+    writePlain(QStringLiteral("y"), numberText(float(position.y)).view());
+    writePlain(QStringLiteral("z"), numberText(float(position.z)).view());
     writeText(QStringLiteral("matrix"), UIUtil::transformToString(idea->wMatrix()));
     const UIUtil::Vec2D centre = idea->circleCentre(layer);
     writeText(QStringLiteral("circlecentrex"), UIUtil::doubleToString(centre.x));

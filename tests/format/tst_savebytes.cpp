@@ -78,6 +78,21 @@ void giveAwkwardTitles(DocumentObj* doc)
         QString::fromUtf16(u"lone \xd800 high, lone \xdc00 low, \xfffe\xffff non-characters"),
         QString::fromUcs4(U"astral \U0001F4A1 and \U0001D49C kept, \u00e4\u65e5 too"),
         QString(),
+        // Values are looked at eight characters at a time: the first
+        // character to escape or clean at each place of a block, and a
+        // surrogate pair split across two blocks.
+        QStringLiteral("0123456789abcdef0123456789abcdef plain and long enough for several blocks"),
+        QStringLiteral("0123456<89abcdef"),
+        QStringLiteral("01234567>9abcdef"),
+        QStringLiteral("0123456789abcde&"),
+        QStringLiteral("012345678\"abcdef"),
+        QStringLiteral("0123\t56789abcdef0"),
+        QStringLiteral("01234567\x01\x02" "abcdef"),
+        QString::fromUcs4(U"0123456\U0001F4A1bcdef"),
+        QString::fromUtf16(u"01234567\xdc00" u"abcdef"),
+        QString::fromUtf16(u"0123456789abcde\xd800"),
+        QString::fromUtf16(u"0123456789\xffff"),
+        QString::fromUtf16(u"0123456789\ud7ff\ue000\ufffd kept"),
     };
     qsizetype next = 0;
     for (Node* node : doc->rootNode()->descendantsOfType(Node::IdeaNodeType))
@@ -147,7 +162,8 @@ void TestSaveBytes::treeTextEqualsStreamWriterText_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<int>("layer");
     QTest::addColumn<bool>("allLayers");
-    for (const char* document : { "round trip", "awkward titles", "seed 1", "seed 2", "seed 3" }) {
+    for (const char* document :
+         { "round trip", "awkward titles", "awkward titles, many ideas", "seed 1", "seed 2", "seed 3" }) {
         QTest::addRow("%s, all layers", document) << QString::fromLatin1(document) << 0 << true;
         QTest::addRow("%s, second layer", document) << QString::fromLatin1(document) << 1 << false;
     }
@@ -165,10 +181,14 @@ void TestSaveBytes::treeTextEqualsStreamWriterText()
     if (document == QLatin1String("round trip") || document == QLatin1String("awkward titles")) {
         fixture = Orbel::Test::roundTripDocument();
         doc = fixture.get();
+    } else if (document == QLatin1String("awkward titles, many ideas")) {
+        // Every awkward title on some idea.
+        fixture = readGenerated(100, 4);
+        doc = fixture.get();
     } else {
         doc = generated(document.mid(5).toUInt());
     }
-    if (document == QLatin1String("awkward titles"))
+    if (document.startsWith(QLatin1String("awkward titles")))
         giveAwkwardTitles(doc);
 
     QByteArray expected;
