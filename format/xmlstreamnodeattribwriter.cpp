@@ -122,23 +122,6 @@ void appendNumber(QString* out, T value)
     out->append(QLatin1String(buffer, result.ptr));
 }
 
-// The values joined by ";", each appended by the function.
-template <typename List, typename Append>
-QString joinedList(const List& values, Append append)
-{
-    QString text;
-    // Room for "false" or a short number and the separator.
-    text.reserve(values.size() * 6);
-    bool first = true;
-    for (const auto& value : values) {
-        if (!first)
-            text.append(QLatin1Char(';'));
-        first = false;
-        append(&text, value);
-    }
-    return text;
-}
-
 // Where a value stops being plain: the first character below a space, one
 // of the four written as references, or one from the surrogates up. Eight
 // characters at a time where the processor allows.
@@ -233,6 +216,39 @@ PlainText colorText(const QColor& color)
     }
     text.size = at;
     return text;
+}
+
+// As UIUtil::doubleToString(), with the common 0 without a string.
+void appendDouble(QString* out, double value)
+{
+    if (value == 0 && !std::signbit(value))
+        out->append(QLatin1Char('0'));
+    else
+        out->append(UIUtil::doubleToString(value));
+}
+
+// An attribute whose value holds no character to escape, built in place:
+// the count items, each appended by the function and separated by ";".
+// Into the direct text when there is one, else through the stream writer.
+template <typename AppendItem>
+void writePlainList(QXmlStreamWriter* writer, QString* direct, const QString& name, int count, AppendItem appendItem)
+{
+    QString own;
+    QString* out = direct ? direct : &own;
+    if (direct) {
+        out->append(QLatin1Char(' '));
+        out->append(name);
+        out->append(QLatin1String("=\""));
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out->append(QLatin1Char(';'));
+        appendItem(out, i);
+    }
+    if (direct)
+        out->append(QLatin1Char('"'));
+    else
+        writer->writeAttribute(name, own);
 }
 
 } // namespace
@@ -541,22 +557,21 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     // Always the first layer's, whatever layer is written.
     const QList<QUuid> neighbours = node->neighbourIds(0);
     if (!neighbours.isEmpty()) {
-        QString text;
-        appendIdList(&text, neighbours);
-        writeText(QStringLiteral("neighbours"), text);
+        writePlainList(writer, directText, QStringLiteral("neighbours"), 1,
+                       [&](QString* out, int) { appendIdList(out, neighbours); });
     }
     if (!allLayers)
         return;
-    writeText(QStringLiteral("visibleonlayerv"), joinedList(node->visibleList(), appendBool));
-    writeText(QStringLiteral("visiblev"), joinedList(node->expandedList(), appendBool));
-    writeText(QStringLiteral("showintextviewv"), joinedList(node->showInTextViewList(), appendBool));
-    QString neighbourLists;
-    for (int i = 0; i < node->layerCount(); ++i) {
-        if (i > 0)
-            neighbourLists.append(QLatin1Char(';'));
-        appendIdList(&neighbourLists, node->neighbourIds(i));
-    }
-    writeText(QStringLiteral("neighboursv"), neighbourLists);
+    const auto writeBools = [this](const QString& name, const QList<bool>& values) {
+        writePlainList(writer, directText, name, int(values.size()),
+                       [&](QString* out, int i) { appendBool(out, values.at(i)); });
+    };
+    writeBools(QStringLiteral("visibleonlayerv"), node->visibleList());
+    writeBools(QStringLiteral("visiblev"), node->expandedList());
+    writeBools(QStringLiteral("showintextviewv"), node->showInTextViewList());
+    writePlainList(writer, directText, QStringLiteral("neighboursv"), node->layerCount(), [&](QString* out, int i) {
+        appendIdList(out, i == 0 ? neighbours : node->neighbourIds(i));
+    });
 }
 
 void XMLStreamNodeAttribWriter::preLink(LinkNode* node)
@@ -647,8 +662,10 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
     writePlain(QStringLiteral("z"), numberText(float(position.z)).view());
     writeText(QStringLiteral("matrix"), UIUtil::transformToString(idea->wMatrix()));
     const UIUtil::Vec2D centre = idea->circleCentre(layer);
-    writeText(QStringLiteral("circlecentrex"), UIUtil::doubleToString(centre.x));
-    writeText(QStringLiteral("circlecentrey"), UIUtil::doubleToString(centre.y));
+    writePlainList(writer, directText, QStringLiteral("circlecentrex"), 1,
+                   [&](QString* out, int) { appendDouble(out, centre.x); });
+    writePlainList(writer, directText, QStringLiteral("circlecentrey"), 1,
+                   [&](QString* out, int) { appendDouble(out, centre.y); });
     writeText(QStringLiteral("fittitle"), Global::Enums::fitTitleOptionToString(idea->fitTitle()));
     if (idea->examPoints() != 0)
         writeText(QStringLiteral("exampoints"), UIUtil::intToString(idea->examPoints()));
@@ -680,35 +697,41 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
 
 void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)
 {
+    // Each as the list helpers write it, item by item into the text.
     const int count = idea->storedLayerCount();
+    const auto list = [&](const QString& name, auto appendItem) {
+        writePlainList(writer, directText, name, count, appendItem);
+    };
     // As UIUtil::xyzListToString().
-    QString positions;
-    positions.reserve(count * 40);
-    for (int i = 0; i < count; ++i) {
+    list(QStringLiteral("xyzv"), [&](QString* out, int i) {
         const IdeaLayerPosition position = idea->xyz(i);
-        if (i > 0)
-            positions.append(QLatin1Char(';'));
-        appendNumber(&positions, float(position.x));
-        positions.append(QLatin1Char(','));
-        appendNumber(&positions, float(position.y));
-        positions.append(QLatin1Char(','));
-        appendNumber(&positions, float(position.z));
-    }
-    writeText(QStringLiteral("xyzv"), positions);
-    writeText(QStringLiteral("circlecentrev"),
-              UIUtil::vec2DVectorToString(ideaList<UIUtil::Vec2D>(idea, &IdeaNode::circleCentre)));
-    const auto appendInt = [](QString* out, int value) { appendNumber(out, value); };
-    writeText(QStringLiteral("iscentralv"), joinedList(ideaList<bool>(idea, &IdeaNode::isCentral), appendBool));
-    writeText(QStringLiteral("priorityv"), joinedList(ideaList<int>(idea, &IdeaNode::priority), appendInt));
-    writeText(QStringLiteral("levelv"), joinedList(ideaList<int>(idea, &IdeaNode::level), appendInt));
-    writeText(QStringLiteral("subtreestylev"),
-              Global::Enums::subtreeLayoutListToString(ideaList<int>(idea, &IdeaNode::subtreeLayout)));
-    writeText(QStringLiteral("orientationv"),
-              Global::Enums::orientationListToString(ideaList<int>(idea, &IdeaNode::orientation)));
-    writeText(QStringLiteral("showtitleintextviewv"),
-              joinedList(ideaList<bool>(idea, &IdeaNode::showTitleInTextView), appendBool));
-    writeText(QStringLiteral("requiredwordcountv"),
-              joinedList(ideaList<int>(idea, &IdeaNode::requiredWordCount), appendInt));
+        appendNumber(out, float(position.x));
+        out->append(QLatin1Char(','));
+        appendNumber(out, float(position.y));
+        out->append(QLatin1Char(','));
+        appendNumber(out, float(position.z));
+    });
+    // As UIUtil::vec2DVectorToString().
+    list(QStringLiteral("circlecentrev"), [&](QString* out, int i) {
+        const UIUtil::Vec2D centre = idea->circleCentre(i);
+        appendDouble(out, centre.x);
+        out->append(QLatin1Char(','));
+        appendDouble(out, centre.y);
+    });
+    list(QStringLiteral("iscentralv"), [&](QString* out, int i) { appendBool(out, idea->isCentral(i)); });
+    list(QStringLiteral("priorityv"), [&](QString* out, int i) { appendNumber(out, idea->priority(i)); });
+    list(QStringLiteral("levelv"), [&](QString* out, int i) { appendNumber(out, idea->level(i)); });
+    // As the enumerations' list texts: the key of each value.
+    list(QStringLiteral("subtreestylev"), [&](QString* out, int i) {
+        out->append(Global::Enums::subtreeLayoutToString(idea->subtreeLayout(i)));
+    });
+    list(QStringLiteral("orientationv"), [&](QString* out, int i) {
+        out->append(Global::Enums::orientationToString(idea->orientation(i)));
+    });
+    list(QStringLiteral("showtitleintextviewv"),
+         [&](QString* out, int i) { appendBool(out, idea->showTitleInTextView(i)); });
+    list(QStringLiteral("requiredwordcountv"),
+         [&](QString* out, int i) { appendNumber(out, idea->requiredWordCount(i)); });
 }
 
 } // namespace Orbel::Persistence
