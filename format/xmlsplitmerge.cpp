@@ -265,11 +265,68 @@ void appendDomEscaped(Out* out, QByteArrayView text, bool attribute)
     out->append(data + copied, size - copied);
 }
 
-// The split writes its parts into a standard string, which grows more
-// cheaply by small pieces than a QByteArray.
-void append(std::string* out, QByteArrayView text)
+// The text of a part as the split writes it: many small pieces appended to
+// a byte array whose size is kept apart from its allocation, so that a
+// piece costs a copy alone, and the finished text is handed over without
+// another copy (the document part is most of the document).
+class PartText
 {
-    out->append(text.data(), std::size_t(text.size()));
+public:
+    explicit PartText(QByteArrayView start = {}) { append(start.data(), start.size()); }
+    void reserve(qsizetype size)
+    {
+        if (size > m_bytes.size())
+            setAllocated(size);
+    }
+    void append(const char* data, qsizetype size)
+    {
+        if (size > 0)
+            std::memcpy(grow(size), data, std::size_t(size));
+    }
+    void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
+    void append(qsizetype count, char c)
+    {
+        if (count > 0)
+            std::memset(grow(count), c, std::size_t(count));
+    }
+    PartText& operator+=(char c)
+    {
+        *grow(1) = c;
+        return *this;
+    }
+    QByteArray take()
+    {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        m_data = nullptr;
+        return std::exchange(m_bytes, QByteArray());
+    }
+
+private:
+    char* grow(qsizetype size)
+    {
+        if (m_size + size > m_bytes.size())
+            setAllocated(std::max(m_size + size, 2 * m_bytes.size() + 256));
+        char* const at = m_data + m_size;
+        m_size += size;
+        return at;
+    }
+    // The array's own size is what is allocated; its new bytes are not
+    // written until a piece fills them.
+    void setAllocated(qsizetype size)
+    {
+        m_bytes.resize(size);
+        m_data = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+void append(PartText* out, QByteArrayView text)
+{
+    out->append(text.data(), text.size());
 }
 
 // The nodes of an XML text as a flat list in document order: element
@@ -297,6 +354,11 @@ public:
         qint32 end = 0;
         qint32 firstAttribute = 0;
         qint32 attributeCount = 0;
+        // With attributes left in the source: where the last attribute's
+        // closing quote ends. The attributes then stand from the end of
+        // the name as " name=\"value\"" each, values as read; none is in
+        // the list. -1 otherwise.
+        qsizetype attributesEnd = -1;
         // Elements of a quick reading: where the start tag begins and ends,
         // where the end tag begins (the end of the start tag for an
         // empty-element tag) and where the element ends, in the source.
@@ -338,22 +400,52 @@ public:
     }
     QByteArrayView attribute(const Item& element, QByteArrayView name, bool* found = nullptr) const
     {
-        for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
-            if (view(m_attributes.at(a).name) == name) {
-                if (found)
-                    *found = true;
-                return view(m_attributes.at(a).value);
-            }
-        }
+        QByteArrayView value;
+        bool seen = false;
+        forEachAttribute(element, [&](QByteArrayView attributeName, QByteArrayView attributeValue) {
+            if (attributeName != name)
+                return true;
+            value = attributeValue;
+            seen = true;
+            return false;
+        });
         if (found)
-            *found = false;
-        return {};
+            *found = seen;
+        return value;
+    }
+    // Calls visit(name, value) for the element's attributes in order, until
+    // it answers false.
+    template <typename Visit>
+    void forEachAttribute(const Item& element, Visit visit) const
+    {
+        if (element.attributesEnd < 0) {
+            for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
+                if (!visit(view(m_attributes.at(a).name), view(m_attributes.at(a).value)))
+                    return;
+            }
+            return;
+        }
+        const QByteArrayView source = m_source;
+        qsizetype at = element.name.offset + element.name.size;
+        while (at < element.attributesEnd) {
+            const qsizetype nameStart = at + 1;
+            const qsizetype equals = source.indexOf('=', nameStart);
+            const qsizetype valueStart = equals + 2;
+            const qsizetype valueEnd = source.indexOf('"', valueStart);
+            if (!visit(source.sliced(nameStart, equals - nameStart), source.sliced(valueStart, valueEnd - valueStart)))
+                return;
+            at = valueEnd + 1;
+        }
     }
 
     QByteArray m_source;
     QByteArray m_strings;
     std::vector<Item> m_items;
     std::vector<Attribute> m_attributes;
+    // A quick reading leaves the attributes of a start tag in the source
+    // when they stand there as the DOM writer writes them (see
+    // attributesEnd); readers of m_attributes must not set it.
+    bool attributesInSource = false;
 };
 
 // The split proper: one pass of the XML reader over the text records its
@@ -398,21 +490,13 @@ private:
     qint32 after(qint32 item) const { return isElement(item) ? m_nodes.m_items.at(item).end : item + 1; }
     QByteArrayView attribute(qint32 element, QByteArrayView name) const
     {
-        const Item& item = m_nodes.m_items.at(element);
-        for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-            if (view(m_nodes.m_attributes.at(a).name) == name)
-                return view(m_nodes.m_attributes.at(a).value);
-        }
-        return {};
+        return m_nodes.attribute(m_nodes.m_items.at(element), name);
     }
     bool hasAttribute(qint32 element, QByteArrayView name) const
     {
-        const Item& item = m_nodes.m_items.at(element);
-        for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-            if (view(m_nodes.m_attributes.at(a).name) == name)
-                return true;
-        }
-        return false;
+        bool found = false;
+        m_nodes.attribute(m_nodes.m_items.at(element), name, &found);
+        return found;
     }
     // The first child after the changes; -1 when none.
     qint32 firstChild(qint32 element) const
@@ -461,11 +545,10 @@ private:
 
     void cutIntoPart(qint32 element, const QString& nameAttribute, const QString& nameValue, const QString& pattern)
     {
-        std::string text;
-        text.reserve(std::size_t(m_nodes.m_items.at(element).closeEnd - m_nodes.m_items.at(element).tagStart));
+        PartText text;
+        text.reserve(m_nodes.m_items.at(element).closeEnd - m_nodes.m_items.at(element).tagStart);
         writeElement(element, 0, &text);
-        const PartAttributes part =
-            store(QByteArray(text.data(), qsizetype(text.size())), pattern, xmlMimeType, utf8Encoding);
+        const PartAttributes part = store(text.take(), pattern, xmlMimeType, utf8Encoding);
         m_changes.insert(element, Change { true, nameAttribute, nameValue, part });
     }
     void setPayloadPart(qint32 element, const PartAttributes& part)
@@ -488,15 +571,15 @@ private:
 
     // The element and its subtree as the DOM writes them with an indent of
     // one, at the given depth, alone among its siblings.
-    void writeElement(qint32 element, int depth, std::string* out) const;
+    void writeElement(qint32 element, int depth, PartText* out) const;
     // Writes the start tag; true when children follow.
-    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, PartText* out) const;
     // Closes the start tag written: true when children follow.
-    bool endStartTag(qint32 element, bool nextIsText, std::string* out) const;
+    bool endStartTag(qint32 element, bool nextIsText, PartText* out) const;
     // The length of the element's name and attributes in the source when
     // they stand there as the DOM writer writes them; 0 otherwise.
     qsizetype copyableStartTag(const Item& item) const;
-    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, PartText* out) const;
 
     PartStore m_store;
     XmlNodes m_nodes;
@@ -583,6 +666,30 @@ bool XmlNodes::scan(const QByteArray& xml)
         Persistence::XMLTokeniser::appendResolved(written, value, &m_strings);
         return Span { span.offset, m_strings.size() - span.offset };
     };
+    // Where the attributes end when each stands after the name as
+    // " name=\"value\"" with a value that reads as written and no ">" in
+    // the tag (what Splitter::copyableStartTag() asks of a listed tag); -1
+    // otherwise.
+    const auto attributesAsWritten = [&](qsizetype at,
+                                         const std::vector<Persistence::XMLTokeniser::Attribute>& attributes) {
+        const qsizetype start = at;
+        for (const Persistence::XMLTokeniser::Attribute& attribute : attributes) {
+            const qsizetype name = qsizetype(attribute.name.data() - base);
+            const qsizetype equals = name + qsizetype(attribute.name.size());
+            const qsizetype value = qsizetype(attribute.value.data() - base);
+            const qsizetype valueEnd = value + qsizetype(attribute.value.size());
+            if (name != at + 1 || xml.at(at) != ' ' || value != equals + 2 || xml.at(equals) != '='
+                || xml.at(equals + 1) != '"' || valueEnd >= xml.size() || xml.at(valueEnd) != '"')
+                return qsizetype(-1);
+            if (std::any_of(attribute.value.begin(), attribute.value.end(),
+                            [](char c) { return c == '&' || c == '\t' || c == '\n'; }))
+                return qsizetype(-1);
+            at = valueEnd + 1;
+        }
+        if (std::memchr(base + start, '>', std::size_t(at - start)))
+            return qsizetype(-1);
+        return at;
+    };
     std::vector<qint32> open;
     for (;;) {
         if (!tokeniser.next())
@@ -595,8 +702,12 @@ bool XmlNodes::scan(const QByteArray& xml)
             item.parent = open.empty() ? -1 : open.back();
             item.firstAttribute = qint32(m_attributes.size());
             item.attributeCount = qint32(tokeniser.attributes().size());
-            for (const Persistence::XMLTokeniser::Attribute& attribute : tokeniser.attributes())
-                m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
+            if (attributesInSource)
+                item.attributesEnd = attributesAsWritten(item.name.offset + item.name.size, tokeniser.attributes());
+            if (item.attributesEnd < 0) {
+                for (const Persistence::XMLTokeniser::Attribute& attribute : tokeniser.attributes())
+                    m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
+            }
             open.push_back(qint32(m_items.size()));
             m_items.push_back(item);
             break;
@@ -707,7 +818,7 @@ bool XmlNodes::read(const QByteArray& xml, QString* error)
     return true;
 }
 
-bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const
+bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, PartText* out) const
 {
     if (!previousIsText)
         out->append(depth, ' ');
@@ -750,9 +861,7 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
         partValues[2] = part->encoding.toUtf8();
     }
     bool partWritten[3] = { false, false, false };
-    for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-        const QByteArrayView name = view(m_nodes.m_attributes.at(a).name);
-        QByteArrayView value = view(m_nodes.m_attributes.at(a).value);
+    m_nodes.forEachAttribute(item, [&](QByteArrayView name, QByteArrayView value) {
         // A stored payload's attributes take the place of any the element had.
         if (part) {
             if (name == partAttributeUtf8) {
@@ -767,7 +876,8 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
             }
         }
         writeAttribute(name, value);
-    }
+        return true;
+    });
     if (part) {
         if (!partWritten[0])
             writeAttribute(partAttributeUtf8, partValues[0]);
@@ -779,7 +889,7 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
     return endStartTag(element, nextIsText, out);
 }
 
-bool Splitter::endStartTag(qint32 element, bool nextIsText, std::string* out) const
+bool Splitter::endStartTag(qint32 element, bool nextIsText, PartText* out) const
 {
     const qint32 first = firstChild(element);
     if (first < 0) {
@@ -802,6 +912,9 @@ qsizetype Splitter::copyableStartTag(const Item& item) const
     const QByteArrayView source = m_nodes.m_source;
     if (!item.name.source || source.isEmpty())
         return 0;
+    // Checked while reading.
+    if (item.attributesEnd >= 0)
+        return item.attributesEnd - item.name.offset;
     qsizetype at = item.name.offset + item.name.size;
     const qsizetype start = item.name.offset;
     for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
@@ -822,7 +935,7 @@ qsizetype Splitter::copyableStartTag(const Item& item) const
     return at - start;
 }
 
-void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, std::string* out) const
+void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, PartText* out) const
 {
     const Item& item = m_nodes.m_items.at(index);
     switch (item.kind) {
@@ -862,7 +975,7 @@ void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool next
     }
 }
 
-void Splitter::writeElement(qint32 element, int depth, std::string* out) const
+void Splitter::writeElement(qint32 element, int depth, PartText* out) const
 {
     // Without recursion: a chain of ideas nests as deep as it is long.
     struct Open
@@ -1058,10 +1171,10 @@ bool Splitter::run(QString* error)
     if (!nodePass(error))
         return false;
 
-    std::string text = "<SplitDoc version=\"2.0\">\n";
+    PartText text("<SplitDoc version=\"2.0\">\n");
     writeElement(m_root, 1, &text);
     text.append("</SplitDoc>\n");
-    QByteArray main(text.data(), qsizetype(text.size()));
+    QByteArray main = text.take();
     QString mimetype = xmlMimeType;
     if (m_compress) {
         main = qCompress(main, -1);
@@ -1553,6 +1666,13 @@ bool splitText(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, b
     // A failed split leaves the caller's map as it was.
     DocumentPartMap working = parts;
     Splitter splitter(working, maxPartSize, compress);
+    // Room for the elements of a text of ideas, so that the list does not
+    // move while it fills: a move writes it again into memory touched for
+    // the first time. What is not used is never touched.
+    splitter.nodes().m_items.reserve(std::size_t(xml.size() / 256));
+    // Most start tags are copied as they stand: their attributes, half a
+    // million at 10,000 ideas, are looked at in the text when needed.
+    splitter.nodes().attributesInSource = true;
     if (!splitter.nodes().scan(xml)) {
         splitter.nodes().clear();
         if (!splitter.nodes().read(xml, error))

@@ -167,6 +167,15 @@ void TestSplitBytes::quickReadingAgreesWithTheReader_data()
         << QByteArray("<?xml version=\"1.0\"?>\n<Orbel a=\"&#x0000041;&#000000065;&#xD7FF;\x7F\">"
                       "<Node id=\"r\"><Node title=\"document\" id=\"d\"><Text id=\"t\">&#xd;x&#13;\x7F~"
                       "&#x0000041;</Text></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>");
+    // Attributes the split looks up (ids, titles) and replaces (a payload's
+    // part) on start tags copied as they stand and on ones written anew.
+    QTest::newRow("attributes looked up and replaced")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
+                      "<Node x=\"1\" title=\"document\" id=\"d\"><Text a=\"\" b=\"2\" id=\"t1\">"
+                      "<RTFText encoding=\"old\" keep=\"k\" documentpart=\"old\"><![CDATA[<p>one</p>]]></RTFText>"
+                      "</Text><Text id=\"t2\" note=\"a &amp; b\"><RTFTip z=\"&lt;\"><![CDATA[two]]></RTFTip></Text>"
+                      "<Text id=\"t3\" t=\"x&gt;y\"><Blob><BlobZ64 mimetype=\"m\"/></Blob></Text></Node>"
+                      "<Node id=\"s\" title=\"resources\" y=\"\"/></Node></Orbel>\n");
     QTest::newRow("no declaration, other names")
         << QByteArray("<Orbel><Node id=\"r\"><Node title=\"document\"><a.b-c_d x=\"1\"/></Node><Node title=\"resources\"/>"
                       "</Node></Orbel>");
