@@ -63,63 +63,112 @@ void putDigits(char16_t* out, int value, int count)
     }
 }
 
-// List values are built in one string: the list helpers make a string for
-// every item and join them, which took a third of writing a node with all
-// its layers. The texts are the helpers' own.
-
-// As QUuid::toString(QUuid::WithoutBraces).
-void appendId(QString* out, const QUuid& id)
+// As QUuid::toString(QUuid::WithoutBraces): 36 characters from at.
+template <typename Char>
+Char* putId(Char* at, const QUuid& id)
 {
-    static constexpr char16_t digits[] = u"0123456789abcdef";
-    char16_t text[36];
-    char16_t* at = text;
+    static constexpr char digits[] = "0123456789abcdef";
     const auto put = [&at](uint value, int count) {
         for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
-            *at++ = digits[(value >> shift) & 0xf];
+            *at++ = Char(digits[(value >> shift) & 0xf]);
     };
     put(id.data1, 8);
-    *at++ = u'-';
+    *at++ = Char('-');
     put(id.data2, 4);
-    *at++ = u'-';
+    *at++ = Char('-');
     put(id.data3, 4);
-    *at++ = u'-';
+    *at++ = Char('-');
     put(id.data4[0], 2);
     put(id.data4[1], 2);
-    *at++ = u'-';
+    *at++ = Char('-');
     for (int i = 2; i < 8; ++i)
         put(id.data4[i], 2);
-    out->append(reinterpret_cast<const QChar*>(text), 36);
+    return at;
 }
+
+// List values are written item by item straight into the text: the list
+// helpers make a string for every item and join them, and even appending
+// each piece to a string took most of writing a node with all its layers.
+// The texts are the helpers' own.
+class PlainOut
+{
+public:
+    explicit PlainOut(QString* text)
+        : m_text(text)
+        , m_used(text->size())
+    {
+    }
+    // Where count more characters go; advance() takes the end of those
+    // written.
+    char16_t* room(qsizetype count)
+    {
+        if (m_used + count > m_text->size()) {
+            // Some to spare, so that the next items need no resize.
+            m_text->resize(m_used + count + 64);
+            m_data = reinterpret_cast<char16_t*>(m_text->data());
+        } else if (!m_data) {
+            m_data = reinterpret_cast<char16_t*>(m_text->data());
+        }
+        return m_data + m_used;
+    }
+    void advance(const char16_t* end) { m_used = end - m_data; }
+    void put(char c)
+    {
+        char16_t* at = room(1);
+        *at = char16_t(static_cast<unsigned char>(c));
+        advance(at + 1);
+    }
+    void put(QLatin1StringView text)
+    {
+        char16_t* at = room(text.size());
+        for (const char c : text)
+            *at++ = char16_t(static_cast<unsigned char>(c));
+        advance(at);
+    }
+    void put(QStringView text)
+    {
+        char16_t* at = room(text.size());
+        advance(std::copy(text.utf16(), text.utf16() + text.size(), at));
+    }
+    // Trims what was spared.
+    void finish() { m_text->resize(m_used); }
+
+private:
+    QString* m_text;
+    char16_t* m_data = nullptr;
+    qsizetype m_used;
+};
 
 // As UIUtil::uuidListToString(): the ids that are not null, separated by
 // commas.
-void appendIdList(QString* out, const QList<QUuid>& ids)
+void appendIdList(PlainOut& out, const QList<QUuid>& ids)
 {
-    out->reserve(out->size() + ids.size() * 37);
+    char16_t* at = out.room(ids.size() * 37);
     bool first = true;
     for (const QUuid& id : ids) {
         if (id.isNull())
             continue;
         if (!first)
-            out->append(QLatin1Char(','));
+            *at++ = u',';
         first = false;
-        appendId(out, id);
+        at = putId(at, id);
     }
+    out.advance(at);
 }
 
-void appendBool(QString* out, bool value)
+void appendBool(PlainOut& out, bool value)
 {
-    out->append(value ? QLatin1String("true") : QLatin1String("false"));
+    out.put(value ? QLatin1StringView("true") : QLatin1StringView("false"));
 }
 
 // As QString::number() and the shortest text that reads back to the same
 // float of the list helpers.
 template <typename T>
-void appendNumber(QString* out, T value)
+void appendNumber(PlainOut& out, T value)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out->append(QLatin1String(buffer, result.ptr));
+    out.put(QLatin1StringView(buffer, result.ptr));
 }
 
 // Where a value stops being plain: the first character below a space, one
@@ -175,25 +224,8 @@ PlainText numberText(T value)
 // As QUuid::toString(QUuid::WithoutBraces).
 PlainText idPlainText(const QUuid& id)
 {
-    static constexpr char digits[] = "0123456789abcdef";
     PlainText text;
-    char* at = text.chars;
-    const auto put = [&at](uint value, int count) {
-        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
-            *at++ = digits[(value >> shift) & 0xf];
-    };
-    put(id.data1, 8);
-    *at++ = '-';
-    put(id.data2, 4);
-    *at++ = '-';
-    put(id.data3, 4);
-    *at++ = '-';
-    put(id.data4[0], 2);
-    put(id.data4[1], 2);
-    *at++ = '-';
-    for (int i = 2; i < 8; ++i)
-        put(id.data4[i], 2);
-    text.size = 36;
+    text.size = int(putId(text.chars, id) - text.chars);
     return text;
 }
 
@@ -219,12 +251,12 @@ PlainText colorText(const QColor& color)
 }
 
 // As UIUtil::doubleToString(), with the common 0 without a string.
-void appendDouble(QString* out, double value)
+void appendDouble(PlainOut& out, double value)
 {
     if (value == 0 && !std::signbit(value))
-        out->append(QLatin1Char('0'));
+        out.put('0');
     else
-        out->append(UIUtil::doubleToString(value));
+        out.put(QStringView(UIUtil::doubleToString(value)));
 }
 
 // An attribute whose value holds no character to escape, built in place:
@@ -234,20 +266,21 @@ template <typename AppendItem>
 void writePlainList(QXmlStreamWriter* writer, QString* direct, const QString& name, int count, AppendItem appendItem)
 {
     QString own;
-    QString* out = direct ? direct : &own;
+    PlainOut out(direct ? direct : &own);
     if (direct) {
-        out->append(QLatin1Char(' '));
-        out->append(name);
-        out->append(QLatin1String("=\""));
+        out.put(' ');
+        out.put(QStringView(name));
+        out.put(QLatin1StringView("=\""));
     }
     for (int i = 0; i < count; ++i) {
         if (i > 0)
-            out->append(QLatin1Char(';'));
+            out.put(';');
         appendItem(out, i);
     }
     if (direct)
-        out->append(QLatin1Char('"'));
-    else
+        out.put('"');
+    out.finish();
+    if (!direct)
         writer->writeAttribute(name, own);
 }
 
@@ -558,18 +591,18 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     const QList<QUuid> neighbours = node->neighbourIds(0);
     if (!neighbours.isEmpty()) {
         writePlainList(writer, directText, QStringLiteral("neighbours"), 1,
-                       [&](QString* out, int) { appendIdList(out, neighbours); });
+                       [&](PlainOut& out, int) { appendIdList(out, neighbours); });
     }
     if (!allLayers)
         return;
     const auto writeBools = [this](const QString& name, const QList<bool>& values) {
         writePlainList(writer, directText, name, int(values.size()),
-                       [&](QString* out, int i) { appendBool(out, values.at(i)); });
+                       [&](PlainOut& out, int i) { appendBool(out, values.at(i)); });
     };
     writeBools(QStringLiteral("visibleonlayerv"), node->visibleList());
     writeBools(QStringLiteral("visiblev"), node->expandedList());
     writeBools(QStringLiteral("showintextviewv"), node->showInTextViewList());
-    writePlainList(writer, directText, QStringLiteral("neighboursv"), node->layerCount(), [&](QString* out, int i) {
+    writePlainList(writer, directText, QStringLiteral("neighboursv"), node->layerCount(), [&](PlainOut& out, int i) {
         appendIdList(out, i == 0 ? neighbours : node->neighbourIds(i));
     });
 }
@@ -663,9 +696,9 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
     writeText(QStringLiteral("matrix"), UIUtil::transformToString(idea->wMatrix()));
     const UIUtil::Vec2D centre = idea->circleCentre(layer);
     writePlainList(writer, directText, QStringLiteral("circlecentrex"), 1,
-                   [&](QString* out, int) { appendDouble(out, centre.x); });
+                   [&](PlainOut& out, int) { appendDouble(out, centre.x); });
     writePlainList(writer, directText, QStringLiteral("circlecentrey"), 1,
-                   [&](QString* out, int) { appendDouble(out, centre.y); });
+                   [&](PlainOut& out, int) { appendDouble(out, centre.y); });
     writeText(QStringLiteral("fittitle"), Global::Enums::fitTitleOptionToString(idea->fitTitle()));
     if (idea->examPoints() != 0)
         writeText(QStringLiteral("exampoints"), UIUtil::intToString(idea->examPoints()));
@@ -703,35 +736,35 @@ void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)
         writePlainList(writer, directText, name, count, appendItem);
     };
     // As UIUtil::xyzListToString().
-    list(QStringLiteral("xyzv"), [&](QString* out, int i) {
+    list(QStringLiteral("xyzv"), [&](PlainOut& out, int i) {
         const IdeaLayerPosition position = idea->xyz(i);
         appendNumber(out, float(position.x));
-        out->append(QLatin1Char(','));
+        out.put(',');
         appendNumber(out, float(position.y));
-        out->append(QLatin1Char(','));
+        out.put(',');
         appendNumber(out, float(position.z));
     });
     // As UIUtil::vec2DVectorToString().
-    list(QStringLiteral("circlecentrev"), [&](QString* out, int i) {
+    list(QStringLiteral("circlecentrev"), [&](PlainOut& out, int i) {
         const UIUtil::Vec2D centre = idea->circleCentre(i);
         appendDouble(out, centre.x);
-        out->append(QLatin1Char(','));
+        out.put(',');
         appendDouble(out, centre.y);
     });
-    list(QStringLiteral("iscentralv"), [&](QString* out, int i) { appendBool(out, idea->isCentral(i)); });
-    list(QStringLiteral("priorityv"), [&](QString* out, int i) { appendNumber(out, idea->priority(i)); });
-    list(QStringLiteral("levelv"), [&](QString* out, int i) { appendNumber(out, idea->level(i)); });
+    list(QStringLiteral("iscentralv"), [&](PlainOut& out, int i) { appendBool(out, idea->isCentral(i)); });
+    list(QStringLiteral("priorityv"), [&](PlainOut& out, int i) { appendNumber(out, idea->priority(i)); });
+    list(QStringLiteral("levelv"), [&](PlainOut& out, int i) { appendNumber(out, idea->level(i)); });
     // As the enumerations' list texts: the key of each value.
-    list(QStringLiteral("subtreestylev"), [&](QString* out, int i) {
-        out->append(Global::Enums::subtreeLayoutToString(idea->subtreeLayout(i)));
+    list(QStringLiteral("subtreestylev"), [&](PlainOut& out, int i) {
+        out.put(QStringView(Global::Enums::subtreeLayoutToString(idea->subtreeLayout(i))));
     });
-    list(QStringLiteral("orientationv"), [&](QString* out, int i) {
-        out->append(Global::Enums::orientationToString(idea->orientation(i)));
+    list(QStringLiteral("orientationv"), [&](PlainOut& out, int i) {
+        out.put(QStringView(Global::Enums::orientationToString(idea->orientation(i))));
     });
     list(QStringLiteral("showtitleintextviewv"),
-         [&](QString* out, int i) { appendBool(out, idea->showTitleInTextView(i)); });
+         [&](PlainOut& out, int i) { appendBool(out, idea->showTitleInTextView(i)); });
     list(QStringLiteral("requiredwordcountv"),
-         [&](QString* out, int i) { appendNumber(out, idea->requiredWordCount(i)); });
+         [&](PlainOut& out, int i) { appendNumber(out, idea->requiredWordCount(i)); });
 }
 
 } // namespace Orbel::Persistence
