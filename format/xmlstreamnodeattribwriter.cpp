@@ -394,8 +394,15 @@ void XMLStreamNodeAttribWriter::writeDate(const QString& name, const QDateTime& 
     if (m_lastDateText.isNull() || m_lastDate.timeSpec() != spec || m_lastDate != dateTime) {
         m_lastDate = dateTime;
         m_lastDateText = isoDateTimeText(dateTime);
+        // Digits, "-", ":", "T" and "Z": nothing to escape.
+        m_lastDatePlain = std::all_of(m_lastDateText.cbegin(), m_lastDateText.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'-' || c == u':' || c == u'T' || c == u'Z';
+        }) ? m_lastDateText.toLatin1() : QByteArray();
     }
-    writeText(name, m_lastDateText);
+    if (!m_lastDatePlain.isEmpty())
+        writePlain(name, QLatin1StringView(m_lastDatePlain));
+    else
+        writeText(name, m_lastDateText);
 }
 
 void XMLStreamNodeAttribWriter::writeText(const QString& name, const QString& value)

@@ -2,6 +2,7 @@
 
 #include "model/node/nodeactor.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -64,6 +65,8 @@ private:
     // The last date written and its text.
     QDateTime m_lastDate;
     QString m_lastDateText;
+    // The text in Latin-1 when it needs no escaping; empty otherwise.
+    QByteArray m_lastDatePlain;
 };
 
 } // namespace Orbel::Persistence
