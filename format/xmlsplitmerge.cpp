@@ -19,6 +19,8 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
+#include <QSysInfo>
+#include <QtAlgorithms>
 #include <QUuid>
 
 #include <algorithm>
@@ -442,6 +444,12 @@ public:
     QByteArray m_strings;
     std::vector<Item> m_items;
     std::vector<Attribute> m_attributes;
+    // The quick reading reads the common start tags itself instead of
+    // through the tokeniser (scanTags()); the same items either way.
+    bool quickTags = false;
+    template <typename Start, typename End, typename Characters, typename CData>
+    bool scanTags(std::string_view text, const Persistence::XMLTokeniser::Rules& rules, std::vector<qint32>& open,
+                  Start startElement, End endElement, Characters characters, CData cdata);
     // A quick reading leaves the attributes of a start tag in the source
     // when they stand there as the DOM writer writes them (see
     // attributesEnd); readers of m_attributes must not set it.
@@ -647,7 +655,6 @@ bool XmlNodes::scan(const QByteArray& xml)
     rules.reservedNames = true;
     rules.maxAttributes = 65;
     rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
-    Persistence::XMLTokeniser tokeniser(text, rules);
     m_source = xml;
     const char* const base = xml.constData();
     const auto sourceSpan = [base](std::string_view part) {
@@ -691,62 +698,294 @@ bool XmlNodes::scan(const QByteArray& xml)
         return at;
     };
     std::vector<qint32> open;
+    using Attributes = std::vector<Persistence::XMLTokeniser::Attribute>;
+    // What each token adds; positions are the token's in the text.
+    // asWritten: where the attributes end when the caller knows them to
+    // stand as written (see attributesAsWritten), -1 when it knows they do
+    // not, -2 when it does not know.
+    const auto startElement = [&](std::string_view name, const Attributes& attributes, std::size_t tokenStart,
+                                  std::size_t tokenEnd, qsizetype asWritten) {
+        Item item { ElementKind, sourceSpan(name), {} };
+        item.tagStart = sourceOffset(tokenStart);
+        item.tagEnd = sourceOffset(tokenEnd);
+        item.parent = open.empty() ? -1 : open.back();
+        item.firstAttribute = qint32(m_attributes.size());
+        item.attributeCount = qint32(attributes.size());
+        if (attributesInSource) {
+            item.attributesEnd = asWritten >= -1 ? asWritten
+                                                 : attributesAsWritten(item.name.offset + item.name.size, attributes);
+        }
+        if (item.attributesEnd < 0) {
+            for (const Persistence::XMLTokeniser::Attribute& attribute : attributes)
+                m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
+        }
+        open.push_back(qint32(m_items.size()));
+        m_items.push_back(item);
+    };
+    const auto endElement = [&](std::size_t tokenStart, std::size_t tokenEnd) {
+        Item& closed = m_items[open.back()];
+        closed.end = qint32(m_items.size());
+        closed.closeStart = sourceOffset(tokenStart);
+        closed.closeEnd = sourceOffset(tokenEnd);
+        open.pop_back();
+    };
+    // False where the reader's own rule is left to it.
+    const auto characters = [&](std::string_view written) {
+        const bool references = written.find('&') != std::string_view::npos;
+        const Span span = references ? resolvedSpan(written, false) : sourceSpan(written);
+        if (isBlank(view(span))) {
+            // A reference that made white space: the reader's own rule
+            // for such text is left to it.
+            return !references;
+        }
+        Item item { TextKind, {}, span };
+        item.parent = open.back();
+        m_items.push_back(item);
+        return true;
+    };
+    const auto cdata = [&](std::string_view written) {
+        Item item { CDataKind, {}, sourceSpan(written) };
+        item.parent = open.back();
+        m_items.push_back(item);
+    };
+    if (quickTags)
+        return scanTags(text, rules, open, startElement, endElement, characters, cdata);
+    Persistence::XMLTokeniser tokeniser(text, rules);
     for (;;) {
         if (!tokeniser.next())
             return false;
         switch (tokeniser.kind()) {
-        case Persistence::XMLTokeniser::Kind::StartElement: {
-            Item item { ElementKind, sourceSpan(tokeniser.name()), {} };
-            item.tagStart = sourceOffset(tokeniser.tokenStart());
-            item.tagEnd = sourceOffset(tokeniser.tokenEnd());
-            item.parent = open.empty() ? -1 : open.back();
-            item.firstAttribute = qint32(m_attributes.size());
-            item.attributeCount = qint32(tokeniser.attributes().size());
-            if (attributesInSource)
-                item.attributesEnd = attributesAsWritten(item.name.offset + item.name.size, tokeniser.attributes());
-            if (item.attributesEnd < 0) {
-                for (const Persistence::XMLTokeniser::Attribute& attribute : tokeniser.attributes())
-                    m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
-            }
-            open.push_back(qint32(m_items.size()));
-            m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::StartElement:
+            startElement(tokeniser.name(), tokeniser.attributes(), tokeniser.tokenStart(), tokeniser.tokenEnd(), -2);
             break;
-        }
-        case Persistence::XMLTokeniser::Kind::EndElement: {
-            Item& closed = m_items[open.back()];
-            closed.end = qint32(m_items.size());
-            closed.closeStart = sourceOffset(tokeniser.tokenStart());
-            closed.closeEnd = sourceOffset(tokeniser.tokenEnd());
-            open.pop_back();
+        case Persistence::XMLTokeniser::Kind::EndElement:
+            endElement(tokeniser.tokenStart(), tokeniser.tokenEnd());
             break;
-        }
-        case Persistence::XMLTokeniser::Kind::Characters: {
-            const std::string_view written = tokeniser.value();
-            const bool references = written.find('&') != std::string_view::npos;
-            const Span span = references ? resolvedSpan(written, false) : sourceSpan(written);
-            if (isBlank(view(span))) {
-                // A reference that made white space: the reader's own rule
-                // for such text is left to it.
-                if (references)
-                    return false;
-                break;
-            }
-            Item item { TextKind, {}, span };
-            item.parent = open.back();
-            m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::Characters:
+            if (!characters(tokeniser.value()))
+                return false;
             break;
-        }
-        case Persistence::XMLTokeniser::Kind::CData: {
-            Item item { CDataKind, {}, sourceSpan(tokeniser.value()) };
-            item.parent = open.back();
-            m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::CData:
+            cdata(tokeniser.value());
             break;
-        }
         case Persistence::XMLTokeniser::Kind::Comment:
             // Not taken by the rules.
             return false;
         case Persistence::XMLTokeniser::Kind::EndDocument:
             return true;
+        }
+    }
+}
+
+namespace {
+
+// Names as the tokeniser takes them, or fewer: letters, digits, "_", "-"
+// and "."; a name that goes on in another character is left to it.
+struct NameBytes
+{
+    bool start[256] = {};
+    bool name[256] = {};
+    // What ends a value or needs the tokeniser's look in it.
+    bool inValue[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            name[c] = start[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
+        for (const char c : { '"', '&', '<', '\n', '\t' })
+            inValue[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr NameBytes nameBytes;
+
+std::size_t nameEnd(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && nameBytes.name[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
+
+std::size_t valueStopByBytes(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && !nameBytes.inValue[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
+
+// The first byte from "from" that ends a value or needs a look; the size
+// when none. Eight bytes at a time.
+std::size_t valueStop(std::string_view text, std::size_t from)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasByte = [](quint64 word, char c) {
+        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
+        return (v - ones) & ~v & highs;
+    };
+    const char* const data = text.data();
+    while (text.size() - from >= 8) {
+        quint64 word = 0;
+        std::memcpy(&word, data + from, sizeof word);
+        const quint64 found =
+            hasByte(word, '"') | hasByte(word, '&') | hasByte(word, '<') | hasByte(word, '\n') | hasByte(word, '\t');
+        // The lowest flag marks the first such byte (the word is read in
+        // the machine's order, lowest byte first where that is the first).
+        if (found != 0)
+            return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? from + std::size_t(qCountTrailingZeroBits(found) / 8)
+                                                                  : valueStopByBytes(text, from);
+        from += 8;
+    }
+    return valueStopByBytes(text, from);
+}
+
+} // namespace
+
+// The tokens the tokeniser would give for the text, and the same faults,
+// with the common start tag read here: each attribute as " name=\"value\""
+// with a value of nothing to resolve. Any other start tag, and a text with
+// references, is read by a tokeniser of its own over that piece, which
+// takes or refuses it as the whole text's would; what stands around it
+// (the open elements, the root) is followed here as there.
+template <typename Start, typename End, typename Characters, typename CData>
+bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::Rules& rules,
+                        std::vector<qint32>& open, Start startElement, End endElement, Characters characters,
+                        CData cdata)
+{
+    using Tokeniser = Persistence::XMLTokeniser;
+    const std::size_t size = text.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t'; };
+    std::vector<Tokeniser::Attribute> attributes;
+    bool rootSeen = false;
+    bool rootClosed = false;
+    std::size_t pos = 0;
+    for (;;) {
+        if (pos >= size)
+            return rootClosed;
+        if (text[pos] != '<') {
+            const std::size_t found = text.find('<', pos);
+            const std::size_t end = found == std::string_view::npos ? size : found;
+            if (end == size && !open.empty())
+                return false;
+            const std::string_view run = text.substr(pos, end - pos);
+            pos = end;
+            if (open.empty()) {
+                if (!std::all_of(run.begin(), run.end(), isSpace))
+                    return false;
+                continue;
+            }
+            if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
+                // The tokeniser's rule for such text, inside an element.
+                std::string piece = "<t>";
+                piece.append(run);
+                piece.append("</t>");
+                Tokeniser check(piece, rules);
+                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                    return false;
+            }
+            if (!characters(run))
+                return false;
+            continue;
+        }
+        const std::string_view rest = text.substr(pos);
+        // A comment ends the quick reading, as it does the tokeniser's.
+        if (rest.substr(0, 4) == "<!--")
+            return false;
+        if (rest.substr(0, 9) == "<![CDATA[") {
+            const std::size_t end = rest.find("]]>", 9);
+            if (open.empty() || end == std::string_view::npos)
+                return false;
+            cdata(rest.substr(9, end - 9));
+            pos += end + 3;
+            continue;
+        }
+        if (rest.substr(0, 2) == "</") {
+            const std::size_t nameStart = pos + 2;
+            std::size_t at = nameEnd(text, nameStart);
+            const std::string_view name = text.substr(nameStart, at - nameStart);
+            while (at < size && isSpace(text[at]))
+                ++at;
+            if (open.empty() || at >= size || text[at] != '>' || name != view(m_items[open.back()].name))
+                return false;
+            endElement(pos, at + 1);
+            rootClosed = open.empty();
+            pos = at + 1;
+            continue;
+        }
+        if (rest.size() < 2 || !nameBytes.start[static_cast<unsigned char>(rest[1])])
+            return false;
+        // A second root is a fault.
+        if (open.empty() && rootSeen)
+            return false;
+        // The common form.
+        std::size_t at = nameEnd(text, pos + 1);
+        std::string_view name = text.substr(pos + 1, at - pos - 1);
+        attributes.clear();
+        quint64 namesMet = 0;
+        bool common = true;
+        while (at < size && text[at] == ' ' && at + 1 < size && nameBytes.start[static_cast<unsigned char>(text[at + 1])]) {
+            const std::size_t attributeStart = at + 1;
+            const std::size_t equals = nameEnd(text, attributeStart);
+            if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"') {
+                common = false;
+                break;
+            }
+            const std::size_t valueStart = equals + 2;
+            const std::size_t valueEnd = valueStop(text, valueStart);
+            if (valueEnd >= size || text[valueEnd] != '"'
+                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
+                common = false;
+                break;
+            }
+            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
+            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
+                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
+                common = false;
+                break;
+            }
+            // A name met twice is the tokeniser's to refuse.
+            const quint64 bit = quint64(1) << ((attributeName.size() * 7
+                                                + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                                + std::size_t(static_cast<unsigned char>(attributeName.back())))
+                                               % 64);
+            if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+                    return earlier.name == attributeName;
+                })) {
+                common = false;
+                break;
+            }
+            namesMet |= bit;
+            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
+            at = valueEnd + 1;
+        }
+        bool empty = false;
+        // Read here, each attribute stands as " name=\"value\"" with a value
+        // of nothing to resolve: as written unless a ">" stands in the tag.
+        qsizetype asWritten = std::memchr(text.data() + pos + 1, '>', at - pos - 1)
+            ? -1
+            : qsizetype(text.data() + at - m_source.constData());
+        if (common && at < size && text[at] == '>') {
+            ++at;
+        } else if (common && at + 1 < size && text[at] == '/' && text[at + 1] == '>') {
+            at += 2;
+            empty = true;
+        } else {
+            asWritten = -2;
+            Tokeniser tag(rest, rules);
+            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
+                return false;
+            name = tag.name();
+            attributes = tag.attributes();
+            at = pos + tag.tokenEnd();
+            // The end of a start tag is "/" and ">" only for an empty one.
+            empty = text[at - 2] == '/';
+        }
+        startElement(name, attributes, pos, at, asWritten);
+        rootSeen = true;
+        pos = at;
+        if (empty) {
+            endElement(pos, pos);
+            rootClosed = open.empty();
         }
     }
 }
@@ -1673,6 +1912,7 @@ bool splitText(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, b
     // Most start tags are copied as they stand: their attributes, half a
     // million at 10,000 ideas, are looked at in the text when needed.
     splitter.nodes().attributesInSource = true;
+    splitter.nodes().quickTags = true;
     if (!splitter.nodes().scan(xml)) {
         splitter.nodes().clear();
         if (!splitter.nodes().read(xml, error))
