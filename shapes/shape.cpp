@@ -787,31 +787,34 @@ private:
             const TitleFitMemo::Step& known = steps[at];
             return known.scale == scale ? &known : nullptr;
         }
-        TitleFitMemo::Step* made = &m_looseStep;
-        if (at == steps.size() && (!m_ladder || m_memo.mayKeepStep()))
-            made = &steps.emplace_back();
-        *made = TitleFitMemo::Step();
-        made->scale = scale;
-        made->sized = titleLayoutSizes(m_shape, scale, m_data, nullptr, nullptr, &made->shapeSize);
-        if (!made->sized)
-            return made;
-        // The area the layout finds for this size, shared with it.
-        const QRectF rect(QPointF(0, 0), made->shapeSize);
-        const TitleFitMemo::AreaKey key =
-            TitleFitMemo::areaKey(&m_shape, m_data.transform(), m_data.inverseTransform(), rect);
-        made->area = m_memo.findArea(key);
-        if (made->area)
-            return made;
-        made->area = m_memo.addArea(key);
-        if (!made->area) {
-            m_looseArea = TitleFitMemo::Area();
-            made->area = &m_looseArea;
+        TitleFitMemo::Step made;
+        made.scale = scale;
+        made.sized = titleLayoutSizes(m_shape, scale, m_data, nullptr, nullptr, &made.shapeSize);
+        if (made.sized) {
+            // The area the layout finds for this size, shared with it.
+            const QRectF rect(QPointF(0, 0), made.shapeSize);
+            const TitleFitMemo::AreaKey key =
+                TitleFitMemo::areaKey(&m_shape, m_data.transform(), m_data.inverseTransform(), rect);
+            made.area = m_memo.findArea(key);
+            if (!made.area) {
+                made.area = m_memo.addArea(key);
+                if (!made.area) {
+                    m_looseArea = TitleFitMemo::Area();
+                    made.area = &m_looseArea;
+                }
+                m_path = titleAreaOf(m_shape, &m_data, rect);
+                m_pathOf = made.area;
+                made.area->empty = m_path.isEmpty();
+                made.area->bounds = m_path.boundingRect();
+            }
         }
-        m_path = titleAreaOf(m_shape, &m_data, rect);
-        m_pathOf = made->area;
-        made->area->empty = m_path.isEmpty();
-        made->area->bounds = m_path.boundingRect();
-        return made;
+        // A size is kept only with an area the memo keeps: this fit's own
+        // area lasts no longer than the fit.
+        const bool keepable = !made.sized || made.area != &m_looseArea;
+        if (keepable && at == steps.size() && (!m_ladder || m_memo.mayKeepStep()))
+            return &steps.emplace_back(made);
+        m_looseStep = made;
+        return &m_looseStep;
     }
 
     const Shape& m_shape;
