@@ -19,6 +19,8 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
+#include <QSysInfo>
+#include <QtAlgorithms>
 #include <QUuid>
 
 #include <algorithm>
@@ -265,11 +267,68 @@ void appendDomEscaped(Out* out, QByteArrayView text, bool attribute)
     out->append(data + copied, size - copied);
 }
 
-// The split writes its parts into a standard string, which grows more
-// cheaply by small pieces than a QByteArray.
-void append(std::string* out, QByteArrayView text)
+// The text of a part as the split writes it: many small pieces appended to
+// a byte array whose size is kept apart from its allocation, so that a
+// piece costs a copy alone, and the finished text is handed over without
+// another copy (the document part is most of the document).
+class PartText
 {
-    out->append(text.data(), std::size_t(text.size()));
+public:
+    explicit PartText(QByteArrayView start = {}) { append(start.data(), start.size()); }
+    void reserve(qsizetype size)
+    {
+        if (size > m_bytes.size())
+            setAllocated(size);
+    }
+    void append(const char* data, qsizetype size)
+    {
+        if (size > 0)
+            std::memcpy(grow(size), data, std::size_t(size));
+    }
+    void append(const char* text) { append(text, qsizetype(std::strlen(text))); }
+    void append(qsizetype count, char c)
+    {
+        if (count > 0)
+            std::memset(grow(count), c, std::size_t(count));
+    }
+    PartText& operator+=(char c)
+    {
+        *grow(1) = c;
+        return *this;
+    }
+    QByteArray take()
+    {
+        m_bytes.resize(m_size);
+        m_size = 0;
+        m_data = nullptr;
+        return std::exchange(m_bytes, QByteArray());
+    }
+
+private:
+    char* grow(qsizetype size)
+    {
+        if (m_size + size > m_bytes.size())
+            setAllocated(std::max(m_size + size, 2 * m_bytes.size() + 256));
+        char* const at = m_data + m_size;
+        m_size += size;
+        return at;
+    }
+    // The array's own size is what is allocated; its new bytes are not
+    // written until a piece fills them.
+    void setAllocated(qsizetype size)
+    {
+        m_bytes.resize(size);
+        m_data = m_bytes.data();
+    }
+
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+void append(PartText* out, QByteArrayView text)
+{
+    out->append(text.data(), text.size());
 }
 
 // The nodes of an XML text as a flat list in document order: element
@@ -297,6 +356,11 @@ public:
         qint32 end = 0;
         qint32 firstAttribute = 0;
         qint32 attributeCount = 0;
+        // With attributes left in the source: where the last attribute's
+        // closing quote ends. The attributes then stand from the end of
+        // the name as " name=\"value\"" each, values as read; none is in
+        // the list. -1 otherwise.
+        qsizetype attributesEnd = -1;
         // Elements of a quick reading: where the start tag begins and ends,
         // where the end tag begins (the end of the start tag for an
         // empty-element tag) and where the element ends, in the source.
@@ -338,22 +402,58 @@ public:
     }
     QByteArrayView attribute(const Item& element, QByteArrayView name, bool* found = nullptr) const
     {
-        for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
-            if (view(m_attributes.at(a).name) == name) {
-                if (found)
-                    *found = true;
-                return view(m_attributes.at(a).value);
-            }
-        }
+        QByteArrayView value;
+        bool seen = false;
+        forEachAttribute(element, [&](QByteArrayView attributeName, QByteArrayView attributeValue) {
+            if (attributeName != name)
+                return true;
+            value = attributeValue;
+            seen = true;
+            return false;
+        });
         if (found)
-            *found = false;
-        return {};
+            *found = seen;
+        return value;
+    }
+    // Calls visit(name, value) for the element's attributes in order, until
+    // it answers false.
+    template <typename Visit>
+    void forEachAttribute(const Item& element, Visit visit) const
+    {
+        if (element.attributesEnd < 0) {
+            for (qint32 a = element.firstAttribute; a < element.firstAttribute + element.attributeCount; ++a) {
+                if (!visit(view(m_attributes.at(a).name), view(m_attributes.at(a).value)))
+                    return;
+            }
+            return;
+        }
+        const QByteArrayView source = m_source;
+        qsizetype at = element.name.offset + element.name.size;
+        while (at < element.attributesEnd) {
+            const qsizetype nameStart = at + 1;
+            const qsizetype equals = source.indexOf('=', nameStart);
+            const qsizetype valueStart = equals + 2;
+            const qsizetype valueEnd = source.indexOf('"', valueStart);
+            if (!visit(source.sliced(nameStart, equals - nameStart), source.sliced(valueStart, valueEnd - valueStart)))
+                return;
+            at = valueEnd + 1;
+        }
     }
 
     QByteArray m_source;
     QByteArray m_strings;
     std::vector<Item> m_items;
     std::vector<Attribute> m_attributes;
+    // The quick reading reads the common start tags itself instead of
+    // through the tokeniser (scanTags()); the same items either way.
+    bool quickTags = false;
+    template <typename Start, typename End, typename Characters, typename CData>
+    bool scanTags(std::string_view text, const Persistence::XMLTokeniser::Rules& rules, std::vector<qint32>& open,
+                  Start startElement, End endElement, Characters characters, CData cdata);
+    // A quick reading leaves the attributes of a start tag in the source
+    // when they stand there as the DOM writer writes them (see
+    // attributesEnd); readers of m_attributes must not set it.
+    bool attributesInSource = false;
 };
 
 // The split proper: one pass of the XML reader over the text records its
@@ -398,21 +498,13 @@ private:
     qint32 after(qint32 item) const { return isElement(item) ? m_nodes.m_items.at(item).end : item + 1; }
     QByteArrayView attribute(qint32 element, QByteArrayView name) const
     {
-        const Item& item = m_nodes.m_items.at(element);
-        for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-            if (view(m_nodes.m_attributes.at(a).name) == name)
-                return view(m_nodes.m_attributes.at(a).value);
-        }
-        return {};
+        return m_nodes.attribute(m_nodes.m_items.at(element), name);
     }
     bool hasAttribute(qint32 element, QByteArrayView name) const
     {
-        const Item& item = m_nodes.m_items.at(element);
-        for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-            if (view(m_nodes.m_attributes.at(a).name) == name)
-                return true;
-        }
-        return false;
+        bool found = false;
+        m_nodes.attribute(m_nodes.m_items.at(element), name, &found);
+        return found;
     }
     // The first child after the changes; -1 when none.
     qint32 firstChild(qint32 element) const
@@ -461,11 +553,10 @@ private:
 
     void cutIntoPart(qint32 element, const QString& nameAttribute, const QString& nameValue, const QString& pattern)
     {
-        std::string text;
-        text.reserve(std::size_t(m_nodes.m_items.at(element).closeEnd - m_nodes.m_items.at(element).tagStart));
+        PartText text;
+        text.reserve(m_nodes.m_items.at(element).closeEnd - m_nodes.m_items.at(element).tagStart);
         writeElement(element, 0, &text);
-        const PartAttributes part =
-            store(QByteArray(text.data(), qsizetype(text.size())), pattern, xmlMimeType, utf8Encoding);
+        const PartAttributes part = store(text.take(), pattern, xmlMimeType, utf8Encoding);
         m_changes.insert(element, Change { true, nameAttribute, nameValue, part });
     }
     void setPayloadPart(qint32 element, const PartAttributes& part)
@@ -488,15 +579,15 @@ private:
 
     // The element and its subtree as the DOM writes them with an indent of
     // one, at the given depth, alone among its siblings.
-    void writeElement(qint32 element, int depth, std::string* out) const;
+    void writeElement(qint32 element, int depth, PartText* out) const;
     // Writes the start tag; true when children follow.
-    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    bool writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, PartText* out) const;
     // Closes the start tag written: true when children follow.
-    bool endStartTag(qint32 element, bool nextIsText, std::string* out) const;
+    bool endStartTag(qint32 element, bool nextIsText, PartText* out) const;
     // The length of the element's name and attributes in the source when
     // they stand there as the DOM writer writes them; 0 otherwise.
     qsizetype copyableStartTag(const Item& item) const;
-    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, std::string* out) const;
+    void writeLeaf(qint32 item, int depth, bool previousIsText, bool nextIsText, PartText* out) const;
 
     PartStore m_store;
     XmlNodes m_nodes;
@@ -564,7 +655,6 @@ bool XmlNodes::scan(const QByteArray& xml)
     rules.reservedNames = true;
     rules.maxAttributes = 65;
     rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
-    Persistence::XMLTokeniser tokeniser(text, rules);
     m_source = xml;
     const char* const base = xml.constData();
     const auto sourceSpan = [base](std::string_view part) {
@@ -583,59 +673,319 @@ bool XmlNodes::scan(const QByteArray& xml)
         Persistence::XMLTokeniser::appendResolved(written, value, &m_strings);
         return Span { span.offset, m_strings.size() - span.offset };
     };
+    // Where the attributes end when each stands after the name as
+    // " name=\"value\"" with a value that reads as written and no ">" in
+    // the tag (what Splitter::copyableStartTag() asks of a listed tag); -1
+    // otherwise.
+    const auto attributesAsWritten = [&](qsizetype at,
+                                         const std::vector<Persistence::XMLTokeniser::Attribute>& attributes) {
+        const qsizetype start = at;
+        for (const Persistence::XMLTokeniser::Attribute& attribute : attributes) {
+            const qsizetype name = qsizetype(attribute.name.data() - base);
+            const qsizetype equals = name + qsizetype(attribute.name.size());
+            const qsizetype value = qsizetype(attribute.value.data() - base);
+            const qsizetype valueEnd = value + qsizetype(attribute.value.size());
+            if (name != at + 1 || xml.at(at) != ' ' || value != equals + 2 || xml.at(equals) != '='
+                || xml.at(equals + 1) != '"' || valueEnd >= xml.size() || xml.at(valueEnd) != '"')
+                return qsizetype(-1);
+            if (std::any_of(attribute.value.begin(), attribute.value.end(),
+                            [](char c) { return c == '&' || c == '\t' || c == '\n'; }))
+                return qsizetype(-1);
+            at = valueEnd + 1;
+        }
+        if (std::memchr(base + start, '>', std::size_t(at - start)))
+            return qsizetype(-1);
+        return at;
+    };
     std::vector<qint32> open;
+    using Attributes = std::vector<Persistence::XMLTokeniser::Attribute>;
+    // What each token adds; positions are the token's in the text.
+    // asWritten: where the attributes end when the caller knows them to
+    // stand as written (see attributesAsWritten), -1 when it knows they do
+    // not, -2 when it does not know.
+    const auto startElement = [&](std::string_view name, const Attributes& attributes, std::size_t tokenStart,
+                                  std::size_t tokenEnd, qsizetype asWritten) {
+        Item item { ElementKind, sourceSpan(name), {} };
+        item.tagStart = sourceOffset(tokenStart);
+        item.tagEnd = sourceOffset(tokenEnd);
+        item.parent = open.empty() ? -1 : open.back();
+        item.firstAttribute = qint32(m_attributes.size());
+        item.attributeCount = qint32(attributes.size());
+        if (attributesInSource) {
+            item.attributesEnd = asWritten >= -1 ? asWritten
+                                                 : attributesAsWritten(item.name.offset + item.name.size, attributes);
+        }
+        if (item.attributesEnd < 0) {
+            for (const Persistence::XMLTokeniser::Attribute& attribute : attributes)
+                m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
+        }
+        open.push_back(qint32(m_items.size()));
+        m_items.push_back(item);
+    };
+    const auto endElement = [&](std::size_t tokenStart, std::size_t tokenEnd) {
+        Item& closed = m_items[open.back()];
+        closed.end = qint32(m_items.size());
+        closed.closeStart = sourceOffset(tokenStart);
+        closed.closeEnd = sourceOffset(tokenEnd);
+        open.pop_back();
+    };
+    // False where the reader's own rule is left to it.
+    const auto characters = [&](std::string_view written) {
+        const bool references = written.find('&') != std::string_view::npos;
+        const Span span = references ? resolvedSpan(written, false) : sourceSpan(written);
+        if (isBlank(view(span))) {
+            // A reference that made white space: the reader's own rule
+            // for such text is left to it.
+            return !references;
+        }
+        Item item { TextKind, {}, span };
+        item.parent = open.back();
+        m_items.push_back(item);
+        return true;
+    };
+    const auto cdata = [&](std::string_view written) {
+        Item item { CDataKind, {}, sourceSpan(written) };
+        item.parent = open.back();
+        m_items.push_back(item);
+    };
+    if (quickTags)
+        return scanTags(text, rules, open, startElement, endElement, characters, cdata);
+    Persistence::XMLTokeniser tokeniser(text, rules);
     for (;;) {
         if (!tokeniser.next())
             return false;
         switch (tokeniser.kind()) {
-        case Persistence::XMLTokeniser::Kind::StartElement: {
-            Item item { ElementKind, sourceSpan(tokeniser.name()), {} };
-            item.tagStart = sourceOffset(tokeniser.tokenStart());
-            item.tagEnd = sourceOffset(tokeniser.tokenEnd());
-            item.parent = open.empty() ? -1 : open.back();
-            item.firstAttribute = qint32(m_attributes.size());
-            item.attributeCount = qint32(tokeniser.attributes().size());
-            for (const Persistence::XMLTokeniser::Attribute& attribute : tokeniser.attributes())
-                m_attributes.push_back({ sourceSpan(attribute.name), resolvedSpan(attribute.value, true) });
-            open.push_back(qint32(m_items.size()));
-            m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::StartElement:
+            startElement(tokeniser.name(), tokeniser.attributes(), tokeniser.tokenStart(), tokeniser.tokenEnd(), -2);
             break;
-        }
-        case Persistence::XMLTokeniser::Kind::EndElement: {
-            Item& closed = m_items[open.back()];
-            closed.end = qint32(m_items.size());
-            closed.closeStart = sourceOffset(tokeniser.tokenStart());
-            closed.closeEnd = sourceOffset(tokeniser.tokenEnd());
-            open.pop_back();
+        case Persistence::XMLTokeniser::Kind::EndElement:
+            endElement(tokeniser.tokenStart(), tokeniser.tokenEnd());
             break;
-        }
-        case Persistence::XMLTokeniser::Kind::Characters: {
-            const std::string_view written = tokeniser.value();
-            const bool references = written.find('&') != std::string_view::npos;
-            const Span span = references ? resolvedSpan(written, false) : sourceSpan(written);
-            if (isBlank(view(span))) {
-                // A reference that made white space: the reader's own rule
-                // for such text is left to it.
-                if (references)
-                    return false;
-                break;
-            }
-            Item item { TextKind, {}, span };
-            item.parent = open.back();
-            m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::Characters:
+            if (!characters(tokeniser.value()))
+                return false;
             break;
-        }
-        case Persistence::XMLTokeniser::Kind::CData: {
-            Item item { CDataKind, {}, sourceSpan(tokeniser.value()) };
-            item.parent = open.back();
-            m_items.push_back(item);
+        case Persistence::XMLTokeniser::Kind::CData:
+            cdata(tokeniser.value());
             break;
-        }
         case Persistence::XMLTokeniser::Kind::Comment:
             // Not taken by the rules.
             return false;
         case Persistence::XMLTokeniser::Kind::EndDocument:
             return true;
+        }
+    }
+}
+
+namespace {
+
+// Names as the tokeniser takes them, or fewer: letters, digits, "_", "-"
+// and "."; a name that goes on in another character is left to it.
+struct NameBytes
+{
+    bool start[256] = {};
+    bool name[256] = {};
+    // What ends a value or needs the tokeniser's look in it.
+    bool inValue[256] = {};
+    constexpr NameBytes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            name[c] = start[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        }
+        for (const char c : { '"', '&', '<', '\n', '\t' })
+            inValue[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr NameBytes nameBytes;
+
+std::size_t nameEnd(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && nameBytes.name[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
+
+std::size_t valueStopByBytes(std::string_view text, std::size_t from)
+{
+    while (from < text.size() && !nameBytes.inValue[static_cast<unsigned char>(text[from])])
+        ++from;
+    return from;
+}
+
+// The first byte from "from" that ends a value or needs a look; the size
+// when none. Eight bytes at a time.
+std::size_t valueStop(std::string_view text, std::size_t from)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasByte = [](quint64 word, char c) {
+        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
+        return (v - ones) & ~v & highs;
+    };
+    const char* const data = text.data();
+    while (text.size() - from >= 8) {
+        quint64 word = 0;
+        std::memcpy(&word, data + from, sizeof word);
+        const quint64 found =
+            hasByte(word, '"') | hasByte(word, '&') | hasByte(word, '<') | hasByte(word, '\n') | hasByte(word, '\t');
+        // The lowest flag marks the first such byte (the word is read in
+        // the machine's order, lowest byte first where that is the first).
+        if (found != 0)
+            return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? from + std::size_t(qCountTrailingZeroBits(found) / 8)
+                                                                  : valueStopByBytes(text, from);
+        from += 8;
+    }
+    return valueStopByBytes(text, from);
+}
+
+} // namespace
+
+// The tokens the tokeniser would give for the text, and the same faults,
+// with the common start tag read here: each attribute as " name=\"value\""
+// with a value of nothing to resolve. Any other start tag, and a text with
+// references, is read by a tokeniser of its own over that piece, which
+// takes or refuses it as the whole text's would; what stands around it
+// (the open elements, the root) is followed here as there.
+template <typename Start, typename End, typename Characters, typename CData>
+bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::Rules& rules,
+                        std::vector<qint32>& open, Start startElement, End endElement, Characters characters,
+                        CData cdata)
+{
+    using Tokeniser = Persistence::XMLTokeniser;
+    const std::size_t size = text.size();
+    const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\t'; };
+    std::vector<Tokeniser::Attribute> attributes;
+    bool rootSeen = false;
+    bool rootClosed = false;
+    std::size_t pos = 0;
+    for (;;) {
+        if (pos >= size)
+            return rootClosed;
+        if (text[pos] != '<') {
+            const std::size_t found = text.find('<', pos);
+            const std::size_t end = found == std::string_view::npos ? size : found;
+            if (end == size && !open.empty())
+                return false;
+            const std::string_view run = text.substr(pos, end - pos);
+            pos = end;
+            if (open.empty()) {
+                if (!std::all_of(run.begin(), run.end(), isSpace))
+                    return false;
+                continue;
+            }
+            if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
+                // The tokeniser's rule for such text, inside an element.
+                std::string piece = "<t>";
+                piece.append(run);
+                piece.append("</t>");
+                Tokeniser check(piece, rules);
+                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                    return false;
+            }
+            if (!characters(run))
+                return false;
+            continue;
+        }
+        const std::string_view rest = text.substr(pos);
+        // A comment ends the quick reading, as it does the tokeniser's.
+        if (rest.substr(0, 4) == "<!--")
+            return false;
+        if (rest.substr(0, 9) == "<![CDATA[") {
+            const std::size_t end = rest.find("]]>", 9);
+            if (open.empty() || end == std::string_view::npos)
+                return false;
+            cdata(rest.substr(9, end - 9));
+            pos += end + 3;
+            continue;
+        }
+        if (rest.substr(0, 2) == "</") {
+            const std::size_t nameStart = pos + 2;
+            std::size_t at = nameEnd(text, nameStart);
+            const std::string_view name = text.substr(nameStart, at - nameStart);
+            while (at < size && isSpace(text[at]))
+                ++at;
+            if (open.empty() || at >= size || text[at] != '>' || name != view(m_items[open.back()].name))
+                return false;
+            endElement(pos, at + 1);
+            rootClosed = open.empty();
+            pos = at + 1;
+            continue;
+        }
+        if (rest.size() < 2 || !nameBytes.start[static_cast<unsigned char>(rest[1])])
+            return false;
+        // A second root is a fault.
+        if (open.empty() && rootSeen)
+            return false;
+        // The common form.
+        std::size_t at = nameEnd(text, pos + 1);
+        std::string_view name = text.substr(pos + 1, at - pos - 1);
+        attributes.clear();
+        quint64 namesMet = 0;
+        bool common = true;
+        while (at < size && text[at] == ' ' && at + 1 < size && nameBytes.start[static_cast<unsigned char>(text[at + 1])]) {
+            const std::size_t attributeStart = at + 1;
+            const std::size_t equals = nameEnd(text, attributeStart);
+            if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"') {
+                common = false;
+                break;
+            }
+            const std::size_t valueStart = equals + 2;
+            const std::size_t valueEnd = valueStop(text, valueStart);
+            if (valueEnd >= size || text[valueEnd] != '"'
+                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
+                common = false;
+                break;
+            }
+            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
+            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
+                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
+                common = false;
+                break;
+            }
+            // A name met twice is the tokeniser's to refuse.
+            const quint64 bit = quint64(1) << ((attributeName.size() * 7
+                                                + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                                + std::size_t(static_cast<unsigned char>(attributeName.back())))
+                                               % 64);
+            if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+                    return earlier.name == attributeName;
+                })) {
+                common = false;
+                break;
+            }
+            namesMet |= bit;
+            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
+            at = valueEnd + 1;
+        }
+        bool empty = false;
+        // Read here, each attribute stands as " name=\"value\"" with a value
+        // of nothing to resolve: as written unless a ">" stands in the tag.
+        qsizetype asWritten = std::memchr(text.data() + pos + 1, '>', at - pos - 1)
+            ? -1
+            : qsizetype(text.data() + at - m_source.constData());
+        if (common && at < size && text[at] == '>') {
+            ++at;
+        } else if (common && at + 1 < size && text[at] == '/' && text[at + 1] == '>') {
+            at += 2;
+            empty = true;
+        } else {
+            asWritten = -2;
+            Tokeniser tag(rest, rules);
+            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
+                return false;
+            name = tag.name();
+            attributes = tag.attributes();
+            at = pos + tag.tokenEnd();
+            // The end of a start tag is "/" and ">" only for an empty one.
+            empty = text[at - 2] == '/';
+        }
+        startElement(name, attributes, pos, at, asWritten);
+        rootSeen = true;
+        pos = at;
+        if (empty) {
+            endElement(pos, pos);
+            rootClosed = open.empty();
         }
     }
 }
@@ -707,7 +1057,7 @@ bool XmlNodes::read(const QByteArray& xml, QString* error)
     return true;
 }
 
-bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, std::string* out) const
+bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, bool nextIsText, PartText* out) const
 {
     if (!previousIsText)
         out->append(depth, ' ');
@@ -750,9 +1100,7 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
         partValues[2] = part->encoding.toUtf8();
     }
     bool partWritten[3] = { false, false, false };
-    for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
-        const QByteArrayView name = view(m_nodes.m_attributes.at(a).name);
-        QByteArrayView value = view(m_nodes.m_attributes.at(a).value);
+    m_nodes.forEachAttribute(item, [&](QByteArrayView name, QByteArrayView value) {
         // A stored payload's attributes take the place of any the element had.
         if (part) {
             if (name == partAttributeUtf8) {
@@ -767,7 +1115,8 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
             }
         }
         writeAttribute(name, value);
-    }
+        return true;
+    });
     if (part) {
         if (!partWritten[0])
             writeAttribute(partAttributeUtf8, partValues[0]);
@@ -779,7 +1128,7 @@ bool Splitter::writeStartTag(qint32 element, int depth, bool previousIsText, boo
     return endStartTag(element, nextIsText, out);
 }
 
-bool Splitter::endStartTag(qint32 element, bool nextIsText, std::string* out) const
+bool Splitter::endStartTag(qint32 element, bool nextIsText, PartText* out) const
 {
     const qint32 first = firstChild(element);
     if (first < 0) {
@@ -802,6 +1151,9 @@ qsizetype Splitter::copyableStartTag(const Item& item) const
     const QByteArrayView source = m_nodes.m_source;
     if (!item.name.source || source.isEmpty())
         return 0;
+    // Checked while reading.
+    if (item.attributesEnd >= 0)
+        return item.attributesEnd - item.name.offset;
     qsizetype at = item.name.offset + item.name.size;
     const qsizetype start = item.name.offset;
     for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a) {
@@ -822,7 +1174,7 @@ qsizetype Splitter::copyableStartTag(const Item& item) const
     return at - start;
 }
 
-void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, std::string* out) const
+void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool nextIsText, PartText* out) const
 {
     const Item& item = m_nodes.m_items.at(index);
     switch (item.kind) {
@@ -862,7 +1214,7 @@ void Splitter::writeLeaf(qint32 index, int depth, bool previousIsText, bool next
     }
 }
 
-void Splitter::writeElement(qint32 element, int depth, std::string* out) const
+void Splitter::writeElement(qint32 element, int depth, PartText* out) const
 {
     // Without recursion: a chain of ideas nests as deep as it is long.
     struct Open
@@ -1058,10 +1410,10 @@ bool Splitter::run(QString* error)
     if (!nodePass(error))
         return false;
 
-    std::string text = "<SplitDoc version=\"2.0\">\n";
+    PartText text("<SplitDoc version=\"2.0\">\n");
     writeElement(m_root, 1, &text);
     text.append("</SplitDoc>\n");
-    QByteArray main(text.data(), qsizetype(text.size()));
+    QByteArray main = text.take();
     QString mimetype = xmlMimeType;
     if (m_compress) {
         main = qCompress(main, -1);
@@ -1553,6 +1905,14 @@ bool splitText(const QByteArray& xml, DocumentPartMap& parts, int maxPartSize, b
     // A failed split leaves the caller's map as it was.
     DocumentPartMap working = parts;
     Splitter splitter(working, maxPartSize, compress);
+    // Room for the elements of a text of ideas, so that the list does not
+    // move while it fills: a move writes it again into memory touched for
+    // the first time. What is not used is never touched.
+    splitter.nodes().m_items.reserve(std::size_t(xml.size() / 256));
+    // Most start tags are copied as they stand: their attributes, half a
+    // million at 10,000 ideas, are looked at in the text when needed.
+    splitter.nodes().attributesInSource = true;
+    splitter.nodes().quickTags = true;
     if (!splitter.nodes().scan(xml)) {
         splitter.nodes().clear();
         if (!splitter.nodes().read(xml, error))

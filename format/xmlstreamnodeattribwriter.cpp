@@ -30,6 +30,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orbel::Persistence {
 
@@ -58,80 +63,225 @@ void putDigits(char16_t* out, int value, int count)
     }
 }
 
-// List values are built in one string: the list helpers make a string for
-// every item and join them, which took a third of writing a node with all
-// its layers. The texts are the helpers' own.
-
-// As QUuid::toString(QUuid::WithoutBraces).
-void appendId(QString* out, const QUuid& id)
+// As QUuid::toString(QUuid::WithoutBraces): 36 characters from at.
+template <typename Char>
+Char* putId(Char* at, const QUuid& id)
 {
-    static constexpr char16_t digits[] = u"0123456789abcdef";
-    char16_t text[36];
-    char16_t* at = text;
+    static constexpr char digits[] = "0123456789abcdef";
     const auto put = [&at](uint value, int count) {
         for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
-            *at++ = digits[(value >> shift) & 0xf];
+            *at++ = Char(digits[(value >> shift) & 0xf]);
     };
     put(id.data1, 8);
-    *at++ = u'-';
+    *at++ = Char('-');
     put(id.data2, 4);
-    *at++ = u'-';
+    *at++ = Char('-');
     put(id.data3, 4);
-    *at++ = u'-';
+    *at++ = Char('-');
     put(id.data4[0], 2);
     put(id.data4[1], 2);
-    *at++ = u'-';
+    *at++ = Char('-');
     for (int i = 2; i < 8; ++i)
         put(id.data4[i], 2);
-    out->append(reinterpret_cast<const QChar*>(text), 36);
+    return at;
 }
+
+// List values are written item by item straight into the text: the list
+// helpers make a string for every item and join them, and even appending
+// each piece to a string took most of writing a node with all its layers.
+// The texts are the helpers' own.
+class PlainOut
+{
+public:
+    explicit PlainOut(QString* text)
+        : m_text(text)
+        , m_used(text->size())
+    {
+    }
+    // Where count more characters go; advance() takes the end of those
+    // written.
+    char16_t* room(qsizetype count)
+    {
+        if (m_used + count > m_text->size()) {
+            // Some to spare, so that the next items need no resize.
+            m_text->resize(m_used + count + 64);
+            m_data = reinterpret_cast<char16_t*>(m_text->data());
+        } else if (!m_data) {
+            m_data = reinterpret_cast<char16_t*>(m_text->data());
+        }
+        return m_data + m_used;
+    }
+    void advance(const char16_t* end) { m_used = end - m_data; }
+    void put(char c)
+    {
+        char16_t* at = room(1);
+        *at = char16_t(static_cast<unsigned char>(c));
+        advance(at + 1);
+    }
+    void put(QLatin1StringView text)
+    {
+        char16_t* at = room(text.size());
+        for (const char c : text)
+            *at++ = char16_t(static_cast<unsigned char>(c));
+        advance(at);
+    }
+    void put(QStringView text)
+    {
+        char16_t* at = room(text.size());
+        advance(std::copy(text.utf16(), text.utf16() + text.size(), at));
+    }
+    // Trims what was spared.
+    void finish() { m_text->resize(m_used); }
+
+private:
+    QString* m_text;
+    char16_t* m_data = nullptr;
+    qsizetype m_used;
+};
 
 // As UIUtil::uuidListToString(): the ids that are not null, separated by
 // commas.
-void appendIdList(QString* out, const QList<QUuid>& ids)
+void appendIdList(PlainOut& out, const QList<QUuid>& ids)
 {
-    out->reserve(out->size() + ids.size() * 37);
+    char16_t* at = out.room(ids.size() * 37);
     bool first = true;
     for (const QUuid& id : ids) {
         if (id.isNull())
             continue;
         if (!first)
-            out->append(QLatin1Char(','));
+            *at++ = u',';
         first = false;
-        appendId(out, id);
+        at = putId(at, id);
     }
+    out.advance(at);
 }
 
-void appendBool(QString* out, bool value)
+void appendBool(PlainOut& out, bool value)
 {
-    out->append(value ? QLatin1String("true") : QLatin1String("false"));
+    out.put(value ? QLatin1StringView("true") : QLatin1StringView("false"));
 }
 
 // As QString::number() and the shortest text that reads back to the same
 // float of the list helpers.
 template <typename T>
-void appendNumber(QString* out, T value)
+void appendNumber(PlainOut& out, T value)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out->append(QLatin1String(buffer, result.ptr));
+    out.put(QLatin1StringView(buffer, result.ptr));
 }
 
-// The values joined by ";", each appended by the function.
-template <typename List, typename Append>
-QString joinedList(const List& values, Append append)
+// Where a value stops being plain: the first character below a space, one
+// of the four written as references, or one from the surrogates up. Eight
+// characters at a time where the processor allows.
+const char16_t* plainRunEnd(const char16_t* c, const char16_t* const end)
 {
-    QString text;
-    // Room for "false" or a short number and the separator.
-    text.reserve(values.size() * 6);
-    bool first = true;
-    for (const auto& value : values) {
-        if (!first)
-            text.append(QLatin1Char(';'));
-        first = false;
-        append(&text, value);
+#if defined(__SSE2__)
+    // Unsigned comparisons through signed ones, with the top bit flipped.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(-0x8000));
+    const __m128i space = _mm_set1_epi16(static_cast<short>(0x20 - 0x8000));
+    const __m128i lastBelowSurrogates = _mm_set1_epi16(static_cast<short>(0xd7ff - 0x8000));
+    const __m128i less = _mm_set1_epi16('<');
+    const __m128i greater = _mm_set1_epi16('>');
+    const __m128i ampersand = _mm_set1_epi16('&');
+    const __m128i quote = _mm_set1_epi16('"');
+    for (; end - c >= 8; c += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i flipped = _mm_xor_si128(chars, flip);
+        __m128i stop = _mm_or_si128(_mm_cmplt_epi16(flipped, space), _mm_cmpgt_epi16(flipped, lastBelowSurrogates));
+        stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi16(chars, less), _mm_cmpeq_epi16(chars, greater)));
+        stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi16(chars, ampersand), _mm_cmpeq_epi16(chars, quote)));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask != 0)
+            return c + (__builtin_ctz(unsigned(mask)) / 2);
     }
+#endif
+    for (; c != end; ++c) {
+        const char16_t u = *c;
+        if (u < 0x20 || u == u'<' || u == u'>' || u == u'&' || u == u'"' || u >= 0xd800)
+            return c;
+    }
+    return end;
+}
+
+// Texts of plain values (digits, hexadecimal, dates) in a small buffer.
+struct PlainText
+{
+    char chars[40];
+    int size = 0;
+    QLatin1StringView view() const { return QLatin1StringView(chars, size); }
+};
+
+template <typename T>
+PlainText numberText(T value)
+{
+    PlainText text;
+    const auto result = std::to_chars(text.chars, text.chars + sizeof text.chars, value);
+    text.size = int(result.ptr - text.chars);
     return text;
+}
+
+// As QUuid::toString(QUuid::WithoutBraces).
+PlainText idPlainText(const QUuid& id)
+{
+    PlainText text;
+    text.size = int(putId(text.chars, id) - text.chars);
+    return text;
+}
+
+// As UIUtil::colorToString(): "transparent" or "#rrggbb".
+PlainText colorText(const QColor& color)
+{
+    PlainText text;
+    const QColor rgb = color.toRgb();
+    if (color.isValid() && rgb.red() == 0 && rgb.green() == 0 && rgb.blue() == 0 && rgb.alpha() == 0) {
+        std::memcpy(text.chars, "transparent", 11);
+        text.size = 11;
+        return text;
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    text.chars[0] = '#';
+    int at = 1;
+    for (const int value : { rgb.red(), rgb.green(), rgb.blue() }) {
+        text.chars[at++] = digits[(value >> 4) & 0xf];
+        text.chars[at++] = digits[value & 0xf];
+    }
+    text.size = at;
+    return text;
+}
+
+// As UIUtil::doubleToString(), with the common 0 without a string.
+void appendDouble(PlainOut& out, double value)
+{
+    if (value == 0 && !std::signbit(value))
+        out.put('0');
+    else
+        out.put(QStringView(UIUtil::doubleToString(value)));
+}
+
+// An attribute whose value holds no character to escape, built in place:
+// the count items, each appended by the function and separated by ";".
+// Into the direct text when there is one, else through the stream writer.
+template <typename AppendItem>
+void writePlainList(QXmlStreamWriter* writer, QString* direct, const QString& name, int count, AppendItem appendItem)
+{
+    QString own;
+    PlainOut out(direct ? direct : &own);
+    if (direct) {
+        out.put(' ');
+        out.put(QStringView(name));
+        out.put(QLatin1StringView("=\""));
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            out.put(';');
+        appendItem(out, i);
+    }
+    if (direct)
+        out.put('"');
+    out.finish();
+    if (!direct)
+        writer->writeAttribute(name, own);
 }
 
 } // namespace
@@ -211,6 +361,50 @@ XMLStreamNodeAttribWriter::XMLStreamNodeAttribWriter(QXmlStreamWriter* writer)
 
 XMLStreamNodeAttribWriter::~XMLStreamNodeAttribWriter() = default;
 
+void XMLStreamNodeAttribWriter::writePlain(const QString& name, QLatin1StringView value)
+{
+    if (!directText) {
+        writer->writeAttribute(name, QString(value));
+        return;
+    }
+    // As appendAttribute() writes a value with nothing to escape.
+    const qsizetype at = directText->size();
+    directText->resize(at + name.size() + value.size() + 4);
+    QChar* out = directText->data() + at;
+    *out++ = QLatin1Char(' ');
+    out = std::copy(name.constData(), name.constData() + name.size(), out);
+    *out++ = QLatin1Char('=');
+    *out++ = QLatin1Char('"');
+    for (const char c : value)
+        *out++ = QLatin1Char(c);
+    *out = QLatin1Char('"');
+}
+
+void XMLStreamNodeAttribWriter::writeDate(const QString& name, const QDateTime& dateTime)
+{
+    // The dates of a node, and of nodes made together, are often the same
+    // time: its text is made once. The same instant has one text in one
+    // time specification.
+    const Qt::TimeSpec spec = dateTime.timeSpec();
+    const bool cacheable = (spec == Qt::LocalTime || spec == Qt::UTC) && dateTime.isValid();
+    if (!cacheable) {
+        writeText(name, isoDateTimeText(dateTime));
+        return;
+    }
+    if (m_lastDateText.isNull() || m_lastDate.timeSpec() != spec || m_lastDate != dateTime) {
+        m_lastDate = dateTime;
+        m_lastDateText = isoDateTimeText(dateTime);
+        // Digits, "-", ":", "T" and "Z": nothing to escape.
+        m_lastDatePlain = std::all_of(m_lastDateText.cbegin(), m_lastDateText.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'-' || c == u':' || c == u'T' || c == u'Z';
+        }) ? m_lastDateText.toLatin1() : QByteArray();
+    }
+    if (!m_lastDatePlain.isEmpty())
+        writePlain(name, QLatin1StringView(m_lastDatePlain));
+    else
+        writeText(name, m_lastDateText);
+}
+
 void XMLStreamNodeAttribWriter::writeText(const QString& name, const QString& value)
 {
     // Most values hold only characters XML allows and go straight in.
@@ -241,7 +435,9 @@ bool XMLStreamNodeAttribWriter::appendAttribute(QString* text, const QString& na
     const QChar* const begin = value.constData();
     const QChar* const end = begin + value.size();
     bool plain = true;
-    for (const QChar* c = begin; c != end; ++c) {
+    const auto* const firstToLookAt = reinterpret_cast<const QChar*>(
+        plainRunEnd(reinterpret_cast<const char16_t*>(begin), reinterpret_cast<const char16_t*>(end)));
+    for (const QChar* c = firstToLookAt; c != end; ++c) {
         const char16_t u = c->unicode();
         if (u < 0x40) {
             if (kinds[u] == 2)
@@ -299,7 +495,7 @@ void XMLStreamNodeAttribWriter::preNode(Node* node)
 {
     if (!node || !writer)
         return;
-    writeText(QStringLiteral("id"), idText(node->id()));
+    writePlain(QStringLiteral("id"), idPlainText(node->id()).view());
     writeText(QStringLiteral("title"), node->title());
 }
 
@@ -322,10 +518,10 @@ void XMLStreamNodeAttribWriter::preCanvas(CanvasNode* node)
     const QRectF rect = node->canvasRect(layer);
     writeText(QStringLiteral("size"), UIUtil::pointFToString(QPointF(rect.width(), rect.height())));
     writeText(QStringLiteral("origin"), UIUtil::pointFToString(rect.topLeft()));
-    writeText(QStringLiteral("color"), UIUtil::colorToString(node->backgroundColor(layer)));
+    writePlain(QStringLiteral("color"), colorText(node->backgroundColor(layer)).view());
     writeText(QStringLiteral("alignment"), Util::imageAlignmentToString(node->imageAlignment(layer)));
     writeText(QStringLiteral("gridvisibility"), Global::Enums::gridVisibilityToString(node->gridVisibility(layer)));
-    writeText(QStringLiteral("gridcolor"), UIUtil::colorToString(node->gridColor(layer)));
+    writePlain(QStringLiteral("gridcolor"), colorText(node->gridColor(layer)).view());
     writeText(QStringLiteral("gridlinedistance"), UIUtil::intToString(node->gridLineDistance(layer)));
     writeText(QStringLiteral("gridlinewidth"), UIUtil::intToString(node->gridLineWidth(layer)));
     writeText(QStringLiteral("snaptogrid"), boolText(node->snapToGrid(layer)));
@@ -375,13 +571,13 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     }
     const QColor black(Qt::black);
     if (node->lineColor() != black || node->isOfType(Node::IdeaNodeType))
-        writeText(QStringLiteral("linecolor"), UIUtil::colorToString(node->lineColor()));
+        writePlain(QStringLiteral("linecolor"), colorText(node->lineColor()).view());
     if (node->lineWidth() != 2)
         writeText(QStringLiteral("linewidth"), UIUtil::intToString(node->lineWidth()));
     if (node->textColor() != black)
-        writeText(QStringLiteral("textcolor"), UIUtil::colorToString(node->textColor()));
+        writePlain(QStringLiteral("textcolor"), colorText(node->textColor()).view());
     if (node->fillColor() != QColor(Qt::white))
-        writeText(QStringLiteral("fillcolor"), UIUtil::colorToString(node->fillColor()));
+        writePlain(QStringLiteral("fillcolor"), colorText(node->fillColor()).view());
     if (!node->isVisible(layer))
         writeText(QStringLiteral("visibleonlayer"), falseText);
     if (node->isCollapsed(layer))
@@ -393,30 +589,29 @@ void XMLStreamNodeAttribWriter::preDrawable(DrawableNode* node)
     if (node->isLocked())
         writeText(QStringLiteral("islocked"), trueText);
     if (!node->dateAdded().isNull())
-        writeText(QStringLiteral("dateadded"), isoDateTimeText(node->dateAdded()));
+        writeDate(QStringLiteral("dateadded"), node->dateAdded());
     if (!node->dateModified().isNull())
-        writeText(QStringLiteral("datemodified"), isoDateTimeText(node->dateModified()));
+        writeDate(QStringLiteral("datemodified"), node->dateModified());
     if (!node->dateVisited().isNull())
-        writeText(QStringLiteral("datevisited"), isoDateTimeText(node->dateVisited()));
+        writeDate(QStringLiteral("datevisited"), node->dateVisited());
     // Always the first layer's, whatever layer is written.
     const QList<QUuid> neighbours = node->neighbourIds(0);
     if (!neighbours.isEmpty()) {
-        QString text;
-        appendIdList(&text, neighbours);
-        writeText(QStringLiteral("neighbours"), text);
+        writePlainList(writer, directText, QStringLiteral("neighbours"), 1,
+                       [&](PlainOut& out, int) { appendIdList(out, neighbours); });
     }
     if (!allLayers)
         return;
-    writeText(QStringLiteral("visibleonlayerv"), joinedList(node->visibleList(), appendBool));
-    writeText(QStringLiteral("visiblev"), joinedList(node->expandedList(), appendBool));
-    writeText(QStringLiteral("showintextviewv"), joinedList(node->showInTextViewList(), appendBool));
-    QString neighbourLists;
-    for (int i = 0; i < node->layerCount(); ++i) {
-        if (i > 0)
-            neighbourLists.append(QLatin1Char(';'));
-        appendIdList(&neighbourLists, node->neighbourIds(i));
-    }
-    writeText(QStringLiteral("neighboursv"), neighbourLists);
+    const auto writeBools = [this](const QString& name, const QList<bool>& values) {
+        writePlainList(writer, directText, name, int(values.size()),
+                       [&](PlainOut& out, int i) { appendBool(out, values.at(i)); });
+    };
+    writeBools(QStringLiteral("visibleonlayerv"), node->visibleList());
+    writeBools(QStringLiteral("visiblev"), node->expandedList());
+    writeBools(QStringLiteral("showintextviewv"), node->showInTextViewList());
+    writePlainList(writer, directText, QStringLiteral("neighboursv"), node->layerCount(), [&](PlainOut& out, int i) {
+        appendIdList(out, i == 0 ? neighbours : node->neighbourIds(i));
+    });
 }
 
 void XMLStreamNodeAttribWriter::preLink(LinkNode* node)
@@ -447,7 +642,7 @@ void XMLStreamNodeAttribWriter::preLink(LinkNode* node)
     writeText(QStringLiteral("titletextcoloralgorithm"),
               Global::Enums::linkTitleTextColorAlgorithmToString(node->titleTextColorAlgorithm()));
     writeText(QStringLiteral("usedefaultshape"), boolText(node->useDefaultShape()));
-    writeText(QStringLiteral("linkdir"), UIUtil::intToString(linkDirection(node)));
+    writePlain(QStringLiteral("linkdir"), numberText(linkDirection(node)).view());
 }
 
 void XMLStreamNodeAttribWriter::preIdea(IdeaNode* node)
@@ -478,7 +673,7 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
         writeText(QStringLiteral("orientation"), Global::Enums::orientationToString(idea->orientation(layer)));
     if (!central && idea->level(layer) != 1)
         writeText(QStringLiteral("level"), UIUtil::intToString(idea->level(layer)));
-    writeText(QStringLiteral("shapenodeid"), idText(idea->shapeNodeId()));
+    writePlain(QStringLiteral("shapenodeid"), idPlainText(idea->shapeNodeId()).view());
     if (idea->titleLocation() != 0)
         writeText(QStringLiteral("titlelocation"), Global::Enums::ideaTitleLocationToString(idea->titleLocation()));
     if (!idea->useAutomaticFillColor())
@@ -500,16 +695,17 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
 
     // Positions are single precision: written in the shortest form that reads
     // back as the same float.
+    // As UIUtil::xyzListToString() writes each coordinate.
     const IdeaLayerPosition position = idea->xyz(layer);
-    const QStringList xyz =
-        UIUtil::xyzListToString({ QVector3D(position.x, position.y, position.z) }).split(QLatin1Char(','));
-    writeText(QStringLiteral("x"), xyz.value(0));
-    writeText(QStringLiteral("y"), xyz.value(1));
-    writeText(QStringLiteral("z"), xyz.value(2));
+    writePlain(QStringLiteral("x"), numberText(float(position.x)).view());
+    writePlain(QStringLiteral("y"), numberText(float(position.y)).view());
+    writePlain(QStringLiteral("z"), numberText(float(position.z)).view());
     writeText(QStringLiteral("matrix"), UIUtil::transformToString(idea->wMatrix()));
     const UIUtil::Vec2D centre = idea->circleCentre(layer);
-    writeText(QStringLiteral("circlecentrex"), UIUtil::doubleToString(centre.x));
-    writeText(QStringLiteral("circlecentrey"), UIUtil::doubleToString(centre.y));
+    writePlainList(writer, directText, QStringLiteral("circlecentrex"), 1,
+                   [&](PlainOut& out, int) { appendDouble(out, centre.x); });
+    writePlainList(writer, directText, QStringLiteral("circlecentrey"), 1,
+                   [&](PlainOut& out, int) { appendDouble(out, centre.y); });
     writeText(QStringLiteral("fittitle"), Global::Enums::fitTitleOptionToString(idea->fitTitle()));
     if (idea->examPoints() != 0)
         writeText(QStringLiteral("exampoints"), UIUtil::intToString(idea->examPoints()));
@@ -541,35 +737,41 @@ void XMLStreamNodeAttribWriter::writeIdeaAttributes(const IdeaNode* idea)
 
 void XMLStreamNodeAttribWriter::writeIdeaLayerLists(const IdeaNode* idea)
 {
+    // Each as the list helpers write it, item by item into the text.
     const int count = idea->storedLayerCount();
+    const auto list = [&](const QString& name, auto appendItem) {
+        writePlainList(writer, directText, name, count, appendItem);
+    };
     // As UIUtil::xyzListToString().
-    QString positions;
-    positions.reserve(count * 40);
-    for (int i = 0; i < count; ++i) {
+    list(QStringLiteral("xyzv"), [&](PlainOut& out, int i) {
         const IdeaLayerPosition position = idea->xyz(i);
-        if (i > 0)
-            positions.append(QLatin1Char(';'));
-        appendNumber(&positions, float(position.x));
-        positions.append(QLatin1Char(','));
-        appendNumber(&positions, float(position.y));
-        positions.append(QLatin1Char(','));
-        appendNumber(&positions, float(position.z));
-    }
-    writeText(QStringLiteral("xyzv"), positions);
-    writeText(QStringLiteral("circlecentrev"),
-              UIUtil::vec2DVectorToString(ideaList<UIUtil::Vec2D>(idea, &IdeaNode::circleCentre)));
-    const auto appendInt = [](QString* out, int value) { appendNumber(out, value); };
-    writeText(QStringLiteral("iscentralv"), joinedList(ideaList<bool>(idea, &IdeaNode::isCentral), appendBool));
-    writeText(QStringLiteral("priorityv"), joinedList(ideaList<int>(idea, &IdeaNode::priority), appendInt));
-    writeText(QStringLiteral("levelv"), joinedList(ideaList<int>(idea, &IdeaNode::level), appendInt));
-    writeText(QStringLiteral("subtreestylev"),
-              Global::Enums::subtreeLayoutListToString(ideaList<int>(idea, &IdeaNode::subtreeLayout)));
-    writeText(QStringLiteral("orientationv"),
-              Global::Enums::orientationListToString(ideaList<int>(idea, &IdeaNode::orientation)));
-    writeText(QStringLiteral("showtitleintextviewv"),
-              joinedList(ideaList<bool>(idea, &IdeaNode::showTitleInTextView), appendBool));
-    writeText(QStringLiteral("requiredwordcountv"),
-              joinedList(ideaList<int>(idea, &IdeaNode::requiredWordCount), appendInt));
+        appendNumber(out, float(position.x));
+        out.put(',');
+        appendNumber(out, float(position.y));
+        out.put(',');
+        appendNumber(out, float(position.z));
+    });
+    // As UIUtil::vec2DVectorToString().
+    list(QStringLiteral("circlecentrev"), [&](PlainOut& out, int i) {
+        const UIUtil::Vec2D centre = idea->circleCentre(i);
+        appendDouble(out, centre.x);
+        out.put(',');
+        appendDouble(out, centre.y);
+    });
+    list(QStringLiteral("iscentralv"), [&](PlainOut& out, int i) { appendBool(out, idea->isCentral(i)); });
+    list(QStringLiteral("priorityv"), [&](PlainOut& out, int i) { appendNumber(out, idea->priority(i)); });
+    list(QStringLiteral("levelv"), [&](PlainOut& out, int i) { appendNumber(out, idea->level(i)); });
+    // As the enumerations' list texts: the key of each value.
+    list(QStringLiteral("subtreestylev"), [&](PlainOut& out, int i) {
+        out.put(QStringView(Global::Enums::subtreeLayoutToString(idea->subtreeLayout(i))));
+    });
+    list(QStringLiteral("orientationv"), [&](PlainOut& out, int i) {
+        out.put(QStringView(Global::Enums::orientationToString(idea->orientation(i))));
+    });
+    list(QStringLiteral("showtitleintextviewv"),
+         [&](PlainOut& out, int i) { appendBool(out, idea->showTitleInTextView(i)); });
+    list(QStringLiteral("requiredwordcountv"),
+         [&](PlainOut& out, int i) { appendNumber(out, idea->requiredWordCount(i)); });
 }
 
 } // namespace Orbel::Persistence

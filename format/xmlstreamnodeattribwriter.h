@@ -2,8 +2,10 @@
 
 #include "model/node/nodeactor.h"
 
-class QDateTime;
-class QString;
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
 class QXmlStreamWriter;
 
 namespace Orbel::Document {
@@ -52,9 +54,19 @@ private:
     void writeIdeaAttributes(const Document::IdeaNode* idea);
     void writeIdeaLayerLists(const Document::IdeaNode* idea);
     void writeText(const QString& name, const QString& value);
+    // A value of characters that need no escaping (digits, hexadecimal,
+    // "#", "-", ":", ".", ",", ";", letters of the Latin alphabet).
+    void writePlain(const QString& name, QLatin1StringView value);
+    void writeDate(const QString& name, const QDateTime& dateTime);
     // False, with nothing appended, for a value holding a character XML 1.0
     // does not allow.
     static bool appendAttribute(QString* text, const QString& name, const QString& value);
+
+    // The last date written and its text.
+    QDateTime m_lastDate;
+    QString m_lastDateText;
+    // The text in Latin-1 when it needs no escaping; empty otherwise.
+    QByteArray m_lastDatePlain;
 };
 
 } // namespace Orbel::Persistence

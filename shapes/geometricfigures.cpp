@@ -124,12 +124,14 @@ QPolygonF unitPointsToOutline(const QPolygonF& unitPoints, const QPointF& pos,
         return QPolygonF();
     const QSizeF& size = data->shapeSize();
     const QPointF& offset = data->shapeOffset();
-    QPolygonF outline;
-    outline.reserve(unitPoints.size());
-    for (const QPointF& unit : unitPoints) {
+    // Written in place: links ask for the outline of each of their ends.
+    const qsizetype count = unitPoints.size();
+    QPolygonF outline(count);
+    QPointF* out = outline.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPointF& unit = unitPoints.at(i);
         const QPointF q = t.map(QPointF(unit.x() / kx, unit.y() / ky));
-        outline << QPointF(q.x() * size.width() + pos.x() + offset.x(),
-                           q.y() * size.height() + pos.y() + offset.y());
+        out[i] = QPointF(q.x() * size.width() + pos.x() + offset.x(), q.y() * size.height() + pos.y() + offset.y());
     }
     return outline;
 }

@@ -445,6 +445,51 @@ bool firstPassMayFit(const TitleExtent& extent, const TitleLines& area, double c
     return start + (fewest - 1) * (extent.lineHeight - 0.01) <= limit + 1;
 }
 
+// Whether a title measured as extent may fit in a flattened title area,
+// asked only that: an area too narrow for the widest piece, or too low for
+// the lines its pieces need, is known without laying the text out. A line
+// spans at most the outline's width (polygonWidth, the flattened outline's
+// own) less the margins. Lines start no higher than the first line's place
+// or the top, whichever is higher up, and every line but the last ends
+// above the limit. A pixel of slack covers rounding. Where the lines' own
+// places tell, ahead holds the passes a layout need not lay out. The
+// extent must be known.
+bool measureMayFit(const TitleExtent& extent, double polygonWidth, const TitleLines& lines, double cy, double lh,
+                   double top, double limit, PassesAhead* ahead)
+{
+    const double widest = polygonWidth - 6 + 1;
+    const double highest = std::min(cy - lh / 2, top);
+    const double room = std::floor((limit - highest + 1) / (extent.lineHeight - 0.01));
+    if (extent.widest > widest)
+        return false;
+    const int fewest = fewestLines(extent, widest);
+    if (fewest > 1 + std::max(0.0, room))
+        return false;
+    // Most sizes a fit tries run out of room below: the lines' own places
+    // and widths tell, still without laying the text out.
+    if (extent.exactHeight) {
+        *ahead = piecesMayFit(extent, lines, cy, lh, top, limit);
+        return ahead->mayFit;
+    }
+    return firstPassMayFit(extent, lines, cy, lh, top, limit, fewest);
+}
+
+// An area narrower than the title's widest piece is known before its
+// outline is flattened: the flattened points lie on the outline, within its
+// bounds (a pixel of slack covers rounding). The extent must be known.
+bool narrowerThanWidest(const TitleExtent& extent, const QRectF& bounds)
+{
+    return extent.widest > bounds.width() - 6 + 1;
+}
+
+// Whether lines can be placed in a flattened area at all: without an area
+// there is no centroid to centre the lines on, and a line needs room
+// between the top and the limit.
+bool areaPlacesLines(double crossSum, double ySum, double top, double limit)
+{
+    return crossSum != 0.0 && std::isfinite(crossSum) && std::isfinite(ySum) && limit > top;
+}
+
 // Fitting asks about one title at many sizes in a row: the last few
 // extents are kept, per thread like the title areas.
 const TitleExtent& titleExtentOf(const QString& text, const QFont& font)
@@ -484,6 +529,36 @@ bool mappedBoxSize(const Shape& shape, const ShapeDrawData& data, QSizeF* mapped
 double cross(const QPointF& a, const QPointF& b)
 {
     return a.x() * b.y() - b.x() * a.y();
+}
+
+// The region a title is laid out in for a rectangle in shape space: it
+// follows the shape's proportions, rotation and shear but not its overall
+// size.
+QPainterPath titleAreaOf(const Shape& shape, const ShapeDrawData* data, const QRectF& rect)
+{
+    QTransform t = data ? data->transform() : QTransform();
+    QTransform ti = data ? data->inverseTransform() : QTransform();
+    const double c = std::sqrt(std::abs(t.determinant()));
+    if (c > 0 && std::isfinite(c)) {
+        t.scale(1 / c, 1 / c);
+        ti.scale(c, c);
+    }
+    return t.map(shape.titleAreaPath(ti.mapRect(rect)));
+}
+
+// Flattens a title area into kept: its polygon, the polygon's width and the
+// sums that place its centroid.
+void flattenArea(const QPainterPath& area, TitleFitMemo::Area* kept)
+{
+    kept->polygon = fillPolygonOf(area);
+    const QPolygonF& flat = kept->polygon;
+    for (int i = 0; i + 1 < flat.size(); ++i) {
+        const double k = cross(flat[i], flat[i + 1]);
+        kept->crossSum += k;
+        kept->ySum += (flat[i].y() + flat[i + 1].y()) * k;
+    }
+    kept->polygonWidth = flat.boundingRect().width();
+    kept->flattened = true;
 }
 
 } // namespace
@@ -643,6 +718,122 @@ bool titleLayoutSizes(const Shape& shape, double scale, const ShapeDrawData& dat
     return true;
 }
 
+// A fit that grows a shape with its title on top tries one size after the
+// other until the title fits, and most of them are too small by far. What
+// the title's measure and each size's title area tell refuses those sizes
+// without asking the layout: the same tests, in the same arithmetic, that
+// the layout makes first when asked only whether the title fits, so that a
+// size refused here is one the layout refuses too. Inside a memo the sizes
+// and their areas are kept on a ladder that every fit from the same start
+// shares, whatever its title.
+class GrowingFit
+{
+public:
+    GrowingFit(const Shape& shape, const ShapeDrawData& data, TitleFitMemo& memo)
+        : m_shape(shape)
+        , m_data(data)
+        , m_memo(memo)
+        , m_ladder(memo.ladder(TitleFitMemo::fitKey(&shape, data.transform(), data.inverseTransform(),
+                                                    shape.aspectRatio(&data), QString(), QFont(),
+                                                    data.titleLocation(), data.fitTitleOption())))
+    {
+    }
+
+    // Whether the title is known not to fit at scale, the size of the given
+    // step of the search's growth (from 1, the first one asked here). The
+    // title is measured when first asked.
+    bool refuses(int step, double scale)
+    {
+        const TitleFitMemo::Step* size = sizeAt(step, scale);
+        if (!size || !size->sized)
+            return size != nullptr;
+        TitleFitMemo::Area& area = *size->area;
+        if (area.empty)
+            return false;
+        if (!m_measured) {
+            m_measured = true;
+            m_extent = titleExtentOf(m_data.text(), m_data.baseFont());
+            m_lineHeight = QFontMetricsF(m_data.baseFont()).height();
+        }
+        if (m_extent.known && narrowerThanWidest(m_extent, area.bounds))
+            return true;
+        if (!area.flattened) {
+            flattenArea(m_pathOf == &area ? m_path
+                                          : titleAreaOf(m_shape, &m_data, QRectF(QPointF(0, 0), size->shapeSize)),
+                        &area);
+        }
+        const double lh = m_lineHeight;
+        const double top = area.bounds.top() + 3;
+        const double limit = area.bounds.bottom() - lh - 3;
+        if (!areaPlacesLines(area.crossSum, area.ySum, top, limit))
+            return true;
+        if (!m_extent.known)
+            return false;
+        const double cy = area.ySum / (3.0 * area.crossSum);
+        const bool kept = &area != &m_looseArea;
+        const TitleLines lines{area.polygon, area.bounds, kept ? &m_memo : nullptr, kept ? &area : nullptr};
+        PassesAhead ahead;
+        return !measureMayFit(m_extent, area.polygonWidth, lines, cy, lh, top, limit, &ahead);
+    }
+
+private:
+    // The size at step, made when first asked; null where a kept one was
+    // made for another scale (never, as every growth multiplies alike).
+    const TitleFitMemo::Step* sizeAt(int step, double scale)
+    {
+        std::vector<TitleFitMemo::Step>& steps = m_ladder ? m_ladder->steps : m_own;
+        const size_t at = size_t(step - 1);
+        if (at < steps.size()) {
+            const TitleFitMemo::Step& known = steps[at];
+            return known.scale == scale ? &known : nullptr;
+        }
+        TitleFitMemo::Step made;
+        made.scale = scale;
+        made.sized = titleLayoutSizes(m_shape, scale, m_data, nullptr, nullptr, &made.shapeSize);
+        if (made.sized) {
+            // The area the layout finds for this size, shared with it.
+            const QRectF rect(QPointF(0, 0), made.shapeSize);
+            const TitleFitMemo::AreaKey key =
+                TitleFitMemo::areaKey(&m_shape, m_data.transform(), m_data.inverseTransform(), rect);
+            made.area = m_memo.findArea(key);
+            if (!made.area) {
+                made.area = m_memo.addArea(key);
+                if (!made.area) {
+                    m_looseArea = TitleFitMemo::Area();
+                    made.area = &m_looseArea;
+                }
+                m_path = titleAreaOf(m_shape, &m_data, rect);
+                m_pathOf = made.area;
+                made.area->empty = m_path.isEmpty();
+                made.area->bounds = m_path.boundingRect();
+            }
+        }
+        // A size is kept only with an area the memo keeps: this fit's own
+        // area lasts no longer than the fit.
+        const bool keepable = !made.sized || made.area != &m_looseArea;
+        if (keepable && at == steps.size() && (!m_ladder || m_memo.mayKeepStep()))
+            return &steps.emplace_back(made);
+        m_looseStep = made;
+        return &m_looseStep;
+    }
+
+    const Shape& m_shape;
+    const ShapeDrawData& m_data;
+    TitleFitMemo& m_memo;
+    TitleFitMemo::Ladder* m_ladder = nullptr;
+    // The sizes of this fit where the memo keeps no more ladders, and a
+    // size or area it keeps no more of.
+    std::vector<TitleFitMemo::Step> m_own;
+    TitleFitMemo::Step m_looseStep;
+    TitleFitMemo::Area m_looseArea;
+    // The outline of the area made last, for flattening it.
+    QPainterPath m_path;
+    const TitleFitMemo::Area* m_pathOf = nullptr;
+    bool m_measured = false;
+    TitleExtent m_extent;
+    double m_lineHeight = 0.0;
+};
+
 } // namespace
 
 bool Shape::isBelowMinimumSize(double scale, const ShapeDrawData* data) const
@@ -770,9 +961,18 @@ bool Shape::fitTitle(ShapeDrawData* data) const
         } else {
             // The title may not fit at any scale (a degenerate transform, a
             // title area that holds no line): give up after a bounded growth.
+            // Inside a memo, past the first two questions (a fit that ends
+            // there is not worth measuring the title for), sizes known to be
+            // too small are passed without asking the layout. Outside one,
+            // each size's area is made once either way.
+            std::optional<GrowingFit> growing;
+            if (memo && data->titleLocation() == Global::Enums::TitleOnTop)
+                growing.emplace(*this, *data, *memo);
             bool fitted = false;
             for (int steps = 0; steps < kMaxFitSteps && !fitted; ++steps) {
                 b *= 1.1;
+                if (growing && steps >= 1 && growing->refuses(steps, b))
+                    continue;
                 fitted = titleFits(b, data);
             }
             if (!fitted) {
@@ -1013,18 +1213,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
                             int flags, const QFont& font, QPainter* painter,
                             QRectF* boundingRect) const
 {
-    // The area follows the shape's proportions, rotation and shear but not
-    // its overall size.
-    const auto titleArea = [&] {
-        QTransform t = data ? data->transform() : QTransform();
-        QTransform ti = data ? data->inverseTransform() : QTransform();
-        const double c = std::sqrt(std::abs(t.determinant()));
-        if (c > 0 && std::isfinite(c)) {
-            t.scale(1 / c, 1 / c);
-            ti.scale(c, c);
-        }
-        return t.map(titleAreaPath(ti.mapRect(rect)));
-    };
+    const auto titleArea = [&] { return titleAreaOf(*this, data, rect); };
     // Inside a memo the area of a shape at a size is worked out once.
     TitleFitMemo* memo = TitleFitMemo::active();
     TitleFitMemo::Area* kept = nullptr;
@@ -1067,26 +1256,19 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     TitleShaping* shaping = painter || boundingRect ? nullptr : TitleShaping::active();
     const bool measured = !painter && !boundingRect && (!shaping || shaping->ask(text, font) >= 2);
 
-    // An area narrower than the title's widest piece is known before its
-    // outline is flattened: the flattened points lie on the outline, within
-    // its bounds (a pixel of slack covers rounding).
+    const TitleExtent* extent = nullptr;
     if (measured) {
-        const TitleExtent& extent = titleExtentOf(text, font);
-        if (extent.known && extent.widest > (kept ? kept->bounds : area.boundingRect()).width() - 6 + 1)
+        extent = &titleExtentOf(text, font);
+        if (!extent->known)
+            extent = nullptr;
+        else if (narrowerThanWidest(*extent, kept ? kept->bounds : area.boundingRect()))
             return false;
     }
     const double lh = QFontMetricsF(font).height();
     if (kept && !kept->flattened) {
         if (keptBefore)
             area = titleArea();
-        kept->polygon = fillPolygonOf(area);
-        const QPolygonF& flat = kept->polygon;
-        for (int i = 0; i + 1 < flat.size(); ++i) {
-            const double k = cross(flat[i], flat[i + 1]);
-            kept->crossSum += k;
-            kept->ySum += (flat[i].y() + flat[i + 1].y()) * k;
-        }
-        kept->flattened = true;
+        flattenArea(area, kept);
     }
     QPolygonF polygon;
     double crossSum = 0.0;
@@ -1106,8 +1288,7 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
     const QRectF bounds = kept ? kept->bounds : area.boundingRect();
     const double top = bounds.top() + 3;
     const double limit = bounds.bottom() - lh - 3;
-    // Without an area there is no centroid to centre the lines on.
-    if (crossSum == 0.0 || !std::isfinite(crossSum) || !std::isfinite(ySum) || !(limit > top)) {
+    if (!areaPlacesLines(crossSum, ySum, top, limit)) {
         if (boundingRect)
             *boundingRect = QRectF();
         return false;
@@ -1117,34 +1298,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
 
     PassesAhead ahead;
     ahead.start = cy - lh / 2;
-    if (measured) {
-        // Asked only whether the text fits: an area too narrow for its widest
-        // piece, or too low for the lines its pieces need, is known without
-        // laying the text out. A line spans at most the outline's width less
-        // the margins. Lines start no higher than the first line's place or
-        // the top, whichever is higher up, and every line but the last ends
-        // above the limit. A pixel of slack covers rounding.
-        const TitleExtent& extent = titleExtentOf(text, font);
-        if (extent.known) {
-            const double widest = polygon.boundingRect().width() - 6 + 1;
-            const double highest = std::min(cy - lh / 2, top);
-            const double room = std::floor((limit - highest + 1) / (extent.lineHeight - 0.01));
-            if (extent.widest > widest)
-                return false;
-            const int fewest = fewestLines(extent, widest);
-            if (fewest > 1 + std::max(0.0, room))
-                return false;
-            // Most sizes a fit tries run out of room below: the lines' own
-            // places and widths tell, still without laying the text out.
-            if (extent.exactHeight) {
-                ahead = piecesMayFit(extent, lines, cy, lh, top, limit);
-                if (!ahead.mayFit)
-                    return false;
-            } else if (!firstPassMayFit(extent, lines, cy, lh, top, limit, fewest)) {
-                return false;
-            }
-        }
-    }
+    if (extent
+        && !measureMayFit(*extent, kept ? kept->polygonWidth : polygon.boundingRect().width(), lines, cy, lh, top,
+                          limit, &ahead))
+        return false;
 
     QString s = text;
     // Asked only whether the text fits, inside a title shaping: the text's

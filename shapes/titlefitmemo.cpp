@@ -11,6 +11,8 @@ namespace {
 // shape and start of a large document, bounded against a pathological one.
 constexpr qsizetype kMaxFits = 1 << 16;
 constexpr qsizetype kMaxAreas = 1 << 12;
+// Steps kept over all ladders: as many as areas.
+constexpr qsizetype kMaxLadderSteps = 1 << 12;
 // Line places over all areas: a fit asks a few dozen per size.
 constexpr qsizetype kMaxSlots = 1 << 18;
 
@@ -125,15 +127,33 @@ void TitleFitMemo::rememberFit(const FitKey& key, const Fit& fit)
 
 TitleFitMemo::Area* TitleFitMemo::findArea(const AreaKey& key)
 {
-    const auto found = m_areas.find(key);
-    return found == m_areas.end() ? nullptr : &found.value();
+    const auto found = m_areas.constFind(key);
+    return found == m_areas.constEnd() ? nullptr : found.value().get();
 }
 
 TitleFitMemo::Area* TitleFitMemo::addArea(const AreaKey& key)
 {
     if (m_areas.size() >= kMaxAreas)
         return nullptr;
-    return &m_areas.insert(key, Area()).value();
+    return m_areas.insert(key, std::make_shared<Area>()).value().get();
+}
+
+TitleFitMemo::Ladder* TitleFitMemo::ladder(const FitKey& start)
+{
+    const auto found = m_ladders.constFind(start);
+    if (found != m_ladders.constEnd())
+        return found.value().get();
+    if (m_ladderSteps >= kMaxLadderSteps)
+        return nullptr;
+    return m_ladders.insert(start, std::make_shared<Ladder>()).value().get();
+}
+
+bool TitleFitMemo::mayKeepStep()
+{
+    if (m_ladderSteps >= kMaxLadderSteps)
+        return false;
+    ++m_ladderSteps;
+    return true;
 }
 
 const TitleFitMemo::LineSlot* TitleFitMemo::findSlot(const Area& area, double y, double lh)

@@ -4,10 +4,13 @@
 #include <QHash>
 #include <QPolygonF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace Orbel::ShapeLib {
 
@@ -82,9 +85,28 @@ public:
         QRectF bounds;
         bool flattened = false;
         QPolygonF polygon;
+        // The width of the polygon's own bounds, once flattened.
+        double polygonWidth = 0.0;
         double crossSum = 0.0;
         double ySum = 0.0;
         QHash<QPair<quint64, quint64>, LineSlot> lineSlots;
+    };
+
+    // One size a fit that grows tries: its scale, whether the shape has a
+    // usable size there, that size, and the title area of that size.
+    struct Step
+    {
+        double scale = 0.0;
+        bool sized = false;
+        QSizeF shapeSize;
+        // The memo's own area of that size, kept as long as the memo.
+        Area* area = nullptr;
+    };
+    // The sizes a fit that grows from one start tries, in order: every fit
+    // from that start, whatever its title and font, tries the same ones.
+    struct Ladder
+    {
+        std::vector<Step> steps;
     };
 
     static FitKey fitKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
@@ -95,9 +117,15 @@ public:
     const Fit* findFit(const FitKey& key) const;
     void rememberFit(const FitKey& key, const Fit& fit);
     // The area kept for key, made (not yet flattened) when there is room.
-    // Null when the memo is full: the caller works it out itself.
+    // Null when the memo is full: the caller works it out itself. An area,
+    // once made, stays where it is while the memo is open.
     Area* findArea(const AreaKey& key);
     Area* addArea(const AreaKey& key);
+    // The ladder kept for fits from start (a fit key without title and
+    // font), made when there is room; null when the memo is full.
+    Ladder* ladder(const FitKey& start);
+    // Whether one more step may be kept on a ladder.
+    bool mayKeepStep();
     // The place kept in area for a line at top y of height lh, or null.
     static const LineSlot* findSlot(const Area& area, double y, double lh);
     // Keeps it while the memo has room.
@@ -106,7 +134,9 @@ public:
 private:
     TitleFitMemo* m_outer = nullptr;
     QHash<FitKey, Fit> m_fits;
-    QHash<AreaKey, Area> m_areas;
+    QHash<AreaKey, std::shared_ptr<Area>> m_areas;
+    QHash<FitKey, std::shared_ptr<Ladder>> m_ladders;
+    qsizetype m_ladderSteps = 0;
     qsizetype m_slots = 0;
 };
 

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include <map>
 #include <memory>
 
@@ -40,6 +42,22 @@ namespace {
 // Goals at 10,000 ideas in milliseconds; other sizes scale linearly.
 constexpr double saveGoal = 300;
 constexpr double openGoal = 600;
+
+// Page faults and system time of this process so far: memory a save touches
+// for the first time faults its pages, and the processor time counts them.
+struct Usage
+{
+    long faults = 0;
+    double systemMs = 0;
+    Usage operator-(const Usage& other) const { return { faults - other.faults, systemMs - other.systemMs }; }
+};
+
+Usage usage()
+{
+    rusage now{};
+    getrusage(RUSAGE_SELF, &now);
+    return { now.ru_minflt + now.ru_majflt, double(now.ru_stime.tv_sec) * 1e3 + double(now.ru_stime.tv_usec) / 1e3 };
+}
 
 QByteArray saved(DocumentObj* doc)
 {
@@ -100,11 +118,15 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("bench.vlodx"));
         XMLDocXExporter exporter;
         QBENCHMARK {
+            const Usage atStart = usage();
             const double processorAtStart = processorMilliseconds();
             ORBEL_CALLGRIND_START();
             exporter.exportToFile(path, doc);
             ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             reportRow("zipped save", ideas, processorMilliseconds() - processorAtStart, linearGoal(saveGoal, ideas));
+            const Usage used = usage() - atStart;
+            qInfo("%d ideas saved: %ld page faults, %.1f ms of the processor time in the system", ideas, used.faults,
+                  used.systemMs);
         }
     }
 

@@ -33,6 +33,7 @@
 #include <QString>
 #include <QTest>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <map>
@@ -78,6 +79,21 @@ void giveAwkwardTitles(DocumentObj* doc)
         QString::fromUtf16(u"lone \xd800 high, lone \xdc00 low, \xfffe\xffff non-characters"),
         QString::fromUcs4(U"astral \U0001F4A1 and \U0001D49C kept, \u00e4\u65e5 too"),
         QString(),
+        // Values are looked at eight characters at a time: the first
+        // character to escape or clean at each place of a block, and a
+        // surrogate pair split across two blocks.
+        QStringLiteral("0123456789abcdef0123456789abcdef plain and long enough for several blocks"),
+        QStringLiteral("0123456<89abcdef"),
+        QStringLiteral("01234567>9abcdef"),
+        QStringLiteral("0123456789abcde&"),
+        QStringLiteral("012345678\"abcdef"),
+        QStringLiteral("0123\t56789abcdef0"),
+        QStringLiteral("01234567\x01\x02" "abcdef"),
+        QString::fromUcs4(U"0123456\U0001F4A1bcdef"),
+        QString::fromUtf16(u"01234567\xdc00" u"abcdef"),
+        QString::fromUtf16(u"0123456789abcde\xd800"),
+        QString::fromUtf16(u"0123456789\xffff"),
+        QString::fromUtf16(u"0123456789\ud7ff\ue000\ufffd kept"),
     };
     qsizetype next = 0;
     for (Node* node : doc->rootNode()->descendantsOfType(Node::IdeaNodeType))
@@ -113,6 +129,8 @@ private slots:
     void savedBytesStayAsTheyWere();
     void isoDateTimeTextEqualsQt_data();
     void isoDateTimeTextEqualsQt();
+    void nodeDatesAreWrittenAsQtWritesThem_data();
+    void nodeDatesAreWrittenAsQtWritesThem();
     void zippedFormReadsBackWhatTheNativeFormReads_data();
     void zippedFormReadsBackWhatTheNativeFormReads();
 
@@ -147,7 +165,8 @@ void TestSaveBytes::treeTextEqualsStreamWriterText_data()
     QTest::addColumn<QString>("document");
     QTest::addColumn<int>("layer");
     QTest::addColumn<bool>("allLayers");
-    for (const char* document : { "round trip", "awkward titles", "seed 1", "seed 2", "seed 3" }) {
+    for (const char* document :
+         { "round trip", "awkward titles", "awkward titles, many ideas", "seed 1", "seed 2", "seed 3" }) {
         QTest::addRow("%s, all layers", document) << QString::fromLatin1(document) << 0 << true;
         QTest::addRow("%s, second layer", document) << QString::fromLatin1(document) << 1 << false;
     }
@@ -165,10 +184,14 @@ void TestSaveBytes::treeTextEqualsStreamWriterText()
     if (document == QLatin1String("round trip") || document == QLatin1String("awkward titles")) {
         fixture = Orbel::Test::roundTripDocument();
         doc = fixture.get();
+    } else if (document == QLatin1String("awkward titles, many ideas")) {
+        // Every awkward title on some idea.
+        fixture = readGenerated(100, 4);
+        doc = fixture.get();
     } else {
         doc = generated(document.mid(5).toUInt());
     }
-    if (document == QLatin1String("awkward titles"))
+    if (document.startsWith(QLatin1String("awkward titles")))
         giveAwkwardTitles(doc);
 
     QByteArray expected;
@@ -253,6 +276,72 @@ void TestSaveBytes::isoDateTimeTextEqualsQt()
 {
     QFETCH(QDateTime, dateTime);
     QCOMPARE(XMLStreamNodeAttribWriter::isoDateTimeText(dateTime), dateTime.toString(Qt::ISODate));
+}
+
+void TestSaveBytes::nodeDatesAreWrittenAsQtWritesThem_data()
+{
+    // Every idea gets the three dates of the row, so that each date follows
+    // the same or another time in the same or another specification.
+    QTest::addColumn<QDateTime>("added");
+    QTest::addColumn<QDateTime>("modified");
+    QTest::addColumn<QDateTime>("visited");
+    const QDateTime local(QDate(2026, 12, 15), QTime(13, 5, 9, 987));
+    const QDateTime utc = local.toUTC();
+    QTest::newRow("one instant, UTC and local") << utc << local << utc;
+    QTest::newRow("one instant, offset, UTC and local") << local.toOffsetFromUtc(2 * 3600 + 30 * 60) << utc << local;
+    QTest::newRow("one instant, time zone") << local.toTimeZone(QTimeZone("Europe/Berlin")) << local << utc;
+    QTest::newRow("before 1970") << QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40)) << utc
+                                 << QDateTime(QDate(1901, 1, 1), QTime(0, 0), Qt::UTC);
+    QTest::newRow("after 2038") << QDateTime(QDate(2040, 2, 29), QTime(23, 59, 59)) << local
+                                << QDateTime(QDate(2100, 3, 1), QTime(1, 2, 3), Qt::UTC);
+    QTest::newRow("a millisecond apart") << local << local.addMSecs(1) << local.addMSecs(1000);
+    QTest::newRow("null between") << QDateTime() << local << QDateTime();
+}
+
+// The written dates of every idea, against Qt's text of each.
+void TestSaveBytes::nodeDatesAreWrittenAsQtWritesThem()
+{
+    QFETCH(QDateTime, added);
+    QFETCH(QDateTime, modified);
+    QFETCH(QDateTime, visited);
+    std::unique_ptr<DocumentObj> doc = Orbel::Test::roundTripDocument();
+    const QList<Node*> ideas = doc->rootNode()->descendantsOfType(Node::IdeaNodeType);
+    QVERIFY(ideas.size() > 3);
+    for (Node* node : ideas) {
+        IdeaNode* idea = ideaNodeCast(node);
+        idea->setDateAdded(added);
+        idea->setDateModified(modified);
+        idea->setDateVisited(visited);
+    }
+    QString text;
+    {
+        QXmlStreamWriter writer(&text);
+        XMLStreamNodeTreeWriter tree(&writer);
+        tree.setAllLayers(true);
+        tree.setDirectText(&text);
+        tree.writeNode(doc->rootNode());
+        writer.writeEndDocument();
+    }
+    const auto expected = [](const QDateTime& date) {
+        return date.isNull() ? QString() : date.toString(Qt::ISODate);
+    };
+    QXmlStreamReader reader(text);
+    int checked = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement
+            || !reader.attributes().hasAttribute(QStringLiteral("iscentralv")))
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        QCOMPARE(attributes.value(QStringLiteral("dateadded")).toString(), expected(added));
+        QCOMPARE(attributes.value(QStringLiteral("datemodified")).toString(), expected(modified));
+        QCOMPARE(attributes.value(QStringLiteral("datevisited")).toString(), expected(visited));
+        ++checked;
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(checked, ideas.size());
+
+    doc.reset();
+    flushDeferredDeletes();
 }
 
 void TestSaveBytes::zippedFormReadsBackWhatTheNativeFormReads_data()

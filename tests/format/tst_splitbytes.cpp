@@ -167,6 +167,31 @@ void TestSplitBytes::quickReadingAgreesWithTheReader_data()
         << QByteArray("<?xml version=\"1.0\"?>\n<Orbel a=\"&#x0000041;&#000000065;&#xD7FF;\x7F\">"
                       "<Node id=\"r\"><Node title=\"document\" id=\"d\"><Text id=\"t\">&#xd;x&#13;\x7F~"
                       "&#x0000041;</Text></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>");
+    // Attributes the split looks up (ids, titles) and replaces (a payload's
+    // part) on start tags copied as they stand and on ones written anew.
+    QTest::newRow("attributes looked up and replaced")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
+                      "<Node x=\"1\" title=\"document\" id=\"d\"><Text a=\"\" b=\"2\" id=\"t1\">"
+                      "<RTFText encoding=\"old\" keep=\"k\" documentpart=\"old\"><![CDATA[<p>one</p>]]></RTFText>"
+                      "</Text><Text id=\"t2\" note=\"a &amp; b\"><RTFTip z=\"&lt;\"><![CDATA[two]]></RTFTip></Text>"
+                      "<Text id=\"t3\" t=\"x&gt;y\"><Blob><BlobZ64 mimetype=\"m\"/></Blob></Text></Node>"
+                      "<Node id=\"s\" title=\"resources\" y=\"\"/></Node></Orbel>\n");
+    // Start tags the quick reading leaves to the tokeniser beside ones it
+    // reads itself.
+    QByteArray many = "<Many";
+    for (int i = 0; i < 66; ++i)
+        many += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    many += "/>";
+    QTest::newRow("start tags of other forms")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
+                      "<Node title=\"document\" id=\"d\"><A b = \"x\"  c='y'\n d=\"z\"/><B\te=\"1\" f=\"a>b\">t</B >"
+                      "<C.d-e g.h-i=\"1\" xmlns=\"u\"/><D j=\"\" k=\"\t\"></D><E l=\"m\" /><Five a=\"1\" "
+                      "b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/><Text id=\"t\">a &lt; b &#233;"
+                      "</Text></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>\n");
+    QTest::newRow("a start tag of many attributes")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
+                      "<Node title=\"document\" id=\"d\">")
+           + many + "</Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>\n";
     QTest::newRow("no declaration, other names")
         << QByteArray("<Orbel><Node id=\"r\"><Node title=\"document\"><a.b-c_d x=\"1\"/></Node><Node title=\"resources\"/>"
                       "</Node></Orbel>");
@@ -266,6 +291,11 @@ void TestSplitBytes::faultsAreReportedAsTheDomReaderReportsThem_data()
     QTest::newRow("control character") << head + "<Text>a\x01b</Text></Node></Orbel>";
     QTest::newRow("not UTF-8") << head + "<Text>\xff\xfe</Text></Node></Orbel>";
     QTest::newRow("cut short") << head + "<Text id=\"a";
+    QTest::newRow("attributes not set apart") << head + "<Text a=\"1\"b=\"2\"/></Node></Orbel>";
+    QTest::newRow("value not closed") << head + "<Text a=\"1/></Node></Orbel>";
+    QTest::newRow("unknown entity in a value") << head + "<Text a=\"&bogus;\"/></Node></Orbel>";
+    QTest::newRow("attribute twice, apart") << head + "<Text id=\"a\" b=\"c\" id=\"d\"/></Node></Orbel>";
+    QTest::newRow("empty end tag") << head + "<Text></></Node></Orbel>";
     QTest::newRow("text after the root") << head + "</Node></Orbel>tail";
     QTest::newRow("second root") << head + "</Node></Orbel><Orbel/>";
     QTest::newRow("byte-order mark after the declaration")
