@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace Orbel::DocMan {
 
 using Document::DocumentObj;
@@ -64,6 +66,9 @@ bool isControlCharacter(QChar c)
 // Enough for the declaration, a document type and the root element's start
 // tag of any native file.
 constexpr qint64 NativeStartBytes = 64 * 1024;
+// Read in steps of this size: the root's start tag usually stands in the
+// first few hundred bytes, and the stream reader decodes all it is given.
+constexpr qint64 NativeStartStep = 4 * 1024;
 
 // Whether a regular file carries a native suffix and begins as a native
 // document: its first element is the native root with a format version.
@@ -79,13 +84,25 @@ bool isNamedAndStartsAsNative(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QXmlStreamReader reader(file.read(NativeStartBytes));
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.qualifiedName() != QLatin1String("Orbel"))
+    // The same tokens as from the whole start at once: a token cut at the
+    // end of a step waits for the next step.
+    QXmlStreamReader reader;
+    qint64 taken = 0;
+    while (taken < NativeStartBytes) {
+        const QByteArray step = file.read(std::min(NativeStartStep, NativeStartBytes - taken));
+        if (step.isEmpty())
             return false;
-        return Util::VersionId(reader.attributes().value(QLatin1String("version")).toString()).major() > 0;
+        taken += step.size();
+        reader.addData(step);
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.qualifiedName() != QLatin1String("Orbel"))
+                return false;
+            return Util::VersionId(reader.attributes().value(QLatin1String("version")).toString()).major() > 0;
+        }
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return false;
     }
     return false;
 }

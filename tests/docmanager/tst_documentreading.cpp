@@ -259,6 +259,20 @@ void TestDocumentReading::readsAFileByType_data()
                                            << true << false << false << "null" << false;
     QTest::newRow("truncated, foreign root") << "cut.vlod" << QByteArray(cut).replace("<Orbel ", "<Other ")
                                              << true << false << false << "null" << false;
+    // The start is read in steps: a root that begins anywhere in the first
+    // 64 KiB is found, also where a step ends inside its start tag.
+    const auto rootAt = [&cut](qsizetype offset) {
+        const qsizetype root = cut.indexOf("<Orbel ");
+        return QByteArray(cut).insert(root, "<!--" + QByteArray(offset - root - 7, 'x') + "-->");
+    };
+    for (const qsizetype offset : { 4090, 4096, 8000, 60000 }) {
+        QTest::addRow("truncated, root at byte %d", int(offset))
+            << "cut.vlod" << rootAt(offset) << true << false << false << "throws" << false;
+    }
+    QTest::newRow("truncated, root cut at 64 KiB") << "cut.vlod" << rootAt(65530) << true << false << false << "null"
+                                                   << false;
+    QTest::newRow("truncated, root after 64 KiB") << "cut.vlod" << rootAt(70000) << true << false << false << "null"
+                                                  << false;
     QTest::newRow("newer format") << "new.vlod" << QByteArray(native).replace("version=\"1.19\"", "version=\"9.0\"")
                                   << true << false << false << "throws" << false;
     QTest::newRow("text, the queue's types") << "notes.txt" << QByteArray("a\n\tb\n") << true << false << false << "null"

@@ -5,11 +5,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHoverEvent>
+#include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPalette>
+#include <QPixmap>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 using Orbel::UIUtil::ActionStatusBarButton;
 using Orbel::UIUtil::StatusBarWithGroupedWidgets;
@@ -31,6 +38,66 @@ public:
 
 private:
     QPalette m_saved;
+};
+
+enum class ButtonState { Plain, Hovered, Pressed, Checked, Disabled };
+
+// A window with the status bar as the main window fills it: a message, a
+// label and a progress bar in group 0, action buttons in the group and one
+// beside it. With the sheets, the bar and its buttons also carry the style
+// sheets they were once made with.
+struct BarWindow
+{
+    QMainWindow window;
+    QList<QAction*> actions;
+    QList<ActionStatusBarButton*> buttons;
+
+    BarWindow(bool sheets, ButtonState state)
+    {
+        auto* bar = new StatusBarWithGroupedWidgets(&window);
+        window.setStatusBar(bar);
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::red);
+        auto* label = new QLabel(QStringLiteral("100%"));
+        bar->addWidgetToGroup(label, 0);
+        auto* progress = new QProgressBar;
+        progress->setValue(40);
+        bar->addWidgetToGroup(progress, 0);
+        for (int i = 0; i < 3; ++i) {
+            auto* action = new QAction(QIcon(pixmap), QStringLiteral("Zoom %1").arg(i), &window);
+            action->setCheckable(state == ButtonState::Checked);
+            action->setChecked(state == ButtonState::Checked);
+            action->setEnabled(state != ButtonState::Disabled);
+            actions.append(action);
+            auto* button = new ActionStatusBarButton(action, bar->group(0));
+            bar->addWidgetToGroup(button, 0);
+            buttons.append(button);
+        }
+        auto* beside = new ActionStatusBarButton(actions.first(), bar);
+        bar->addPermanentWidget(beside, 0);
+        buttons.append(beside);
+        const QString color = Orbel::UIUtil::defaultWindowColorName();
+        if (sheets) {
+            bar->setStyleSheet(QStringLiteral("QStatusBar { background: %1; }").arg(color));
+            for (ActionStatusBarButton* button : std::as_const(buttons))
+                button->setStyleSheet(QStringLiteral("QToolButton { background: %1; }").arg(color));
+        }
+        bar->showMessage(QStringLiteral("Ready"));
+        window.resize(480, 200);
+        window.show();
+        for (ActionStatusBarButton* button : { buttons.first(), buttons.last() }) {
+            if (state == ButtonState::Hovered) {
+                button->setAttribute(Qt::WA_UnderMouse, true);
+                const QPointF centre = QRectF(button->rect()).center();
+                QHoverEvent enter(QEvent::HoverEnter, centre, centre, QPointF(-1, -1));
+                QApplication::sendEvent(button, &enter);
+            } else if (state == ButtonState::Pressed) {
+                button->setDown(true);
+            }
+        }
+    }
+
+    QImage image() { return window.grab().toImage(); }
 };
 
 } // namespace
@@ -87,6 +154,47 @@ private slots:
         QCOMPARE(bar.styleSheet(), QStringLiteral("QStatusBar { background: #0c2238; }"));
         for (QToolButton* button : { inGroup, nested, direct })
             QCOMPARE(button->styleSheet(), QStringLiteral("QToolButton { background: #0c2238;}"));
+    }
+
+    // A new bar and the action buttons made in it take the window colour
+    // from palettes and a fill instead of style sheets, with the same pixels.
+    void barLooksAsWithItsSheets_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("state");
+        for (const bool dark : { false, true }) {
+            const char* palette = dark ? "dark palette" : "default palette";
+            QTest::addRow("%s, plain", palette) << dark << int(ButtonState::Plain);
+            QTest::addRow("%s, hovered", palette) << dark << int(ButtonState::Hovered);
+            QTest::addRow("%s, pressed", palette) << dark << int(ButtonState::Pressed);
+            QTest::addRow("%s, checked", palette) << dark << int(ButtonState::Checked);
+            QTest::addRow("%s, disabled", palette) << dark << int(ButtonState::Disabled);
+        }
+    }
+
+    void barLooksAsWithItsSheets()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, state);
+        std::unique_ptr<WindowColorScope> scope;
+        if (dark) {
+            scope = std::make_unique<WindowColorScope>(QColor(40, 40, 40));
+            // A button colour unlike the window's shows which one a panel takes.
+            QPalette palette = QApplication::palette();
+            palette.setColor(QPalette::Button, QColor(90, 20, 20));
+            QApplication::setPalette(palette);
+        }
+        BarWindow sheets(true, ButtonState(state));
+        BarWindow palettes(false, ButtonState(state));
+        QVERIFY(palettes.buttons.first()->styleSheet().isEmpty());
+        QVERIFY(palettes.window.statusBar()->styleSheet().isEmpty());
+        const QImage expected = sheets.image();
+        QCOMPARE(palettes.image(), expected);
+        // The state shows: the image differs from the plain one.
+        if (ButtonState(state) != ButtonState::Plain) {
+            BarWindow plain(false, ButtonState::Plain);
+            QVERIFY(plain.image() != expected);
+        }
     }
 
     void buttonMirrorsItsAction()

@@ -190,6 +190,8 @@ private slots:
     void contextualPagesComeAndGo();
     void pageHintsFollowChanges_data();
     void pageHintsFollowChanges();
+    void pagesShareOnlyTheEnvironmentTheyHave_data();
+    void pagesShareOnlyTheEnvironmentTheyHave();
     void sharedStyleLooksLikeSheetsOfTheirOwn();
 
     void quickToolbarButtons();
@@ -687,6 +689,44 @@ void TestRibbonWidgets::pageHintsFollowChanges_data()
 
 // Each page keeps its hint between queries; whatever changes below a page,
 // shown or not, must give the hint a fresh layout computes.
+void TestRibbonWidgets::pagesShareOnlyTheEnvironmentTheyHave_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("none") << QString();
+    QTest::newRow("own style sheet") << "sheet";
+    QTest::newRow("font") << "font";
+    QTest::newRow("direction") << "direction";
+    QTest::newRow("other parent") << "parent";
+}
+
+// A page takes the environment text of the page read before only when its
+// own would be the same text.
+void TestRibbonWidgets::pagesShareOnlyTheEnvironmentTheyHave()
+{
+    QFETCH(QString, change);
+    Orbel::Test::PlainMainWindow window;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &window);
+    RibbonPage* first = ribbon->addPage(QStringLiteral("first"), QStringLiteral("&First"), false);
+    RibbonPage* second = ribbon->addPage(QStringLiteral("second"), QStringLiteral("&Second"), false);
+    QWidget otherParent;
+    otherParent.setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    if (change == QLatin1String("sheet")) {
+        second->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    } else if (change == QLatin1String("font")) {
+        QFont font = second->font();
+        font.setPointSize(font.pointSize() + 3);
+        second->setFont(font);
+    } else if (change == QLatin1String("direction")) {
+        second->setLayoutDirection(Qt::RightToLeft);
+    } else if (change == QLatin1String("parent")) {
+        second->setParent(&otherParent);
+    }
+    QVERIFY(!second->hasEnvironmentOf(nullptr));
+    QCOMPARE(second->hasEnvironmentOf(first), change.isEmpty());
+    QCOMPARE(first->hasEnvironmentOf(second), change.isEmpty());
+    QCOMPARE(second->lookEnvironment() == first->lookEnvironment(), change.isEmpty());
+}
+
 void TestRibbonWidgets::pageHintsFollowChanges()
 {
     QFETCH(int, changeNumber);

@@ -15,7 +15,12 @@ ActionStatusBarButton::ActionStatusBarButton(QAction* action, QWidget* parent)
         connect(this, &QToolButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, this, &ActionStatusBarButton::onActionChanged);
     }
-    setStyleSheet(QStringLiteral("QToolButton { background: %1; }").arg(defaultWindowColorName()));
+    // Inside a grouped bar the bar's window colour is behind the button, so
+    // the palette alone gives the look of the sheet below.
+    if (StatusBarWithGroupedWidgets::enclosing(parent))
+        StatusBarWithGroupedWidgets::giveWindowColor(this, QColor(defaultWindowColorName()));
+    else
+        setStyleSheet(QStringLiteral("QToolButton { background: %1; }").arg(defaultWindowColorName()));
     setAutoRaise(true);
 }
 

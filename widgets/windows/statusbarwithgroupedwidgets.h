@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QStatusBar>
@@ -26,8 +27,21 @@ public:
 
     void updateStyleSheets();
 
+    // The window colour without a style sheet: the palette roles and the
+    // fill a rule "background: colour" gives the widget, the same pixels.
+    // A widget below a style sheet pays for the sheet's rules in every
+    // polish and size query; a new bar and its action buttons have nothing
+    // else in their sheets. Palette changes still bring the sheets.
+    static void giveWindowColor(QWidget* widget, const QColor& color);
+    // The grouped bar the widget sits in, or null.
+    static StatusBarWithGroupedWidgets* enclosing(QWidget* widget);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QList<QPointer<QWidget>> m_groups;
+    QColor m_background;
 };
 
 // The window colour a new top-level widget gets, as "#rrggbb": the colour the

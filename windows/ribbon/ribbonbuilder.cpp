@@ -470,12 +470,20 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
         std::make_shared<const KeyTable>(keyTable([](const QString&) { return true; }, specs));
     const KeyTable& allKeys = *sharedKeys;
 
+    // The pages sit side by side in the tab widget: one whose environment
+    // is that of the page read before takes its text.
+    const RibbonLib::RibbonPage* readPage = nullptr;
+    QString readEnvironment;
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         const QString key = QString::fromLatin1(page->key);
         const RibbonLib::RibbonPage* widget = ribbon->pageByName(key);
         if (page->contextual || !widget || widget == ribbon->currentPage())
             continue;
-        const QString pageEnvironment = widget->lookEnvironment();
+        if (!widget->hasEnvironmentOf(readPage)) {
+            readEnvironment = widget->lookEnvironment();
+            readPage = widget;
+        }
+        const QString pageEnvironment = readEnvironment;
         const QString inputs = pageInputs(key, pageEnvironment, specs, allKeys);
         if (inputs.isEmpty())
             continue;

@@ -120,6 +120,15 @@ QString RibbonPage::lookEnvironment() const
     return environment;
 }
 
+bool RibbonPage::hasEnvironmentOf(const RibbonPage* other) const
+{
+    // What lookEnvironment() reads of the page and its ancestors; the rest
+    // is the application's, the same for both.
+    return other && other->parentWidget() == parentWidget() && other->styleSheet() == styleSheet()
+        && other->font() == font() && other->logicalDpiX() == logicalDpiX() && other->logicalDpiY() == logicalDpiY()
+        && other->layoutDirection() == layoutDirection();
+}
+
 void RibbonPage::setVisible(bool visible)
 {
     if (visible)

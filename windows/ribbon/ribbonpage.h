@@ -51,6 +51,11 @@ public:
     void stopWaiting();
     // Everything outside the page its hints depend on.
     QString lookEnvironment() const;
+    // Whether lookEnvironment() gives the other page's text: both have the
+    // same parent, their own style sheets, fonts, resolutions and direction
+    // are the same. Cheaper than making the text (the fonts' text is most
+    // of it), for pages side by side in one tab widget.
+    bool hasEnvironmentOf(const RibbonPage* other) const;
     void setVisible(bool visible) override;
     // Whether the page is still waiting for its polish (a hidden waiting
     // page takes it when it shows or fills).
