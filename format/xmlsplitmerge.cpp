@@ -486,6 +486,8 @@ private:
         QString nameAttribute;
         QString nameValue;
         PartAttributes part;
+        // The leading children a stored payload took out of the element.
+        qint32 taken = 1;
     };
 
     QByteArrayView view(const Span& span) const { return m_nodes.view(span); }
@@ -512,8 +514,10 @@ private:
         const qint32 end = m_nodes.m_items.at(element).end;
         qint32 child = element + 1;
         const auto change = m_changes.constFind(element);
-        if (change != m_changes.cend() && !change->placeholder && child < end)
-            child = after(child);
+        if (change != m_changes.cend() && !change->placeholder) {
+            for (qint32 i = 0; i < change->taken && child < end; ++i)
+                child = after(child);
+        }
         return child < end ? child : -1;
     }
     bool firstChildIsCData(qint32 element) const
@@ -559,9 +563,9 @@ private:
         const PartAttributes part = store(text.take(), pattern, xmlMimeType, utf8Encoding);
         m_changes.insert(element, Change { true, nameAttribute, nameValue, part });
     }
-    void setPayloadPart(qint32 element, const PartAttributes& part)
+    void setPayloadPart(qint32 element, const PartAttributes& part, qint32 taken = 1)
     {
-        m_changes.insert(element, Change { false, {}, {}, part });
+        m_changes.insert(element, Change { false, {}, {}, part, taken });
     }
     qint32 ownerOf(qint32 element) const
     {
@@ -1276,11 +1280,17 @@ void Splitter::richTextPass()
             if (parent < 0 || !hasAttribute(parent, "id") || !firstChildIsCData(element))
                 continue;
             const QString id = safeNameText(QString::fromUtf8(attribute(parent, "id")));
-            const PartAttributes attributes =
-                store(view(m_nodes.m_items.at(firstChild(element)).text).toByteArray(),
-                      tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"), QStringLiteral("text/html"),
-                      utf8Encoding);
-            setPayloadPart(element, attributes);
+            // A text holding "]]>" stands in several sections in a row: the
+            // part holds all of them, as the reader joins them.
+            const qint32 end = m_nodes.m_items.at(element).end;
+            qint32 child = firstChild(element);
+            QByteArray text = view(m_nodes.m_items.at(child).text).toByteArray();
+            qint32 taken = 1;
+            for (++child; child < end && m_nodes.m_items.at(child).kind == CDataKind; ++child, ++taken)
+                text += view(m_nodes.m_items.at(child).text);
+            const PartAttributes attributes = store(text, tag + QLatin1Char('_') + id + QStringLiteral("_%1.html"),
+                                                    QStringLiteral("text/html"), utf8Encoding);
+            setPayloadPart(element, attributes, taken);
         }
     }
 }

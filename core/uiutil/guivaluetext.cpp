@@ -63,8 +63,15 @@ QString cdataText(const QDomNode& node)
 {
     if (!node.hasChildNodes())
         return QString();
-    const QDomNode first = node.firstChild();
-    return first.isCDATASection() ? first.toCDATASection().data() : QString();
+    QDomNode child = node.firstChild();
+    if (!child.isCDATASection())
+        return QString();
+    // A text holding "]]>" is written as two sections, the cut between
+    // "]]" and ">": the text is the whole run of sections.
+    QString text = child.toCDATASection().data();
+    for (child = child.nextSibling(); child.isCDATASection(); child = child.nextSibling())
+        text += child.toCDATASection().data();
+    return text;
 }
 
 } // namespace Orbel::UIUtil

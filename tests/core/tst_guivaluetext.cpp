@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("cdata after text") << "<e>x<![CDATA[y]]></e>" << "";
         QTest::newRow("cdata after element") << "<e><f/><![CDATA[y]]></e>" << "";
         QTest::newRow("cdata after comment") << "<e><!-- c --><![CDATA[y]]></e>" << "";
+        QTest::newRow("text holding the section end, as written")
+            << "<e><![CDATA[<p>tip ]]]]><![CDATA[> end</p>]]></e>" << "<p>tip ]]> end</p>";
+        QTest::newRow("three sections") << "<e><![CDATA[a]]><![CDATA[b]]><![CDATA[c]]></e>" << "abc";
+        QTest::newRow("sections parted by an element") << "<e><![CDATA[a]]><f/><![CDATA[b]]></e>" << "a";
     }
 
     void cdataText()

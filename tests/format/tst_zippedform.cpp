@@ -180,6 +180,8 @@ private slots:
     void cleanupTestCase();
 
     void roundTripEqualsTheNativeForm();
+    void sectionEndsInContentSurvive_data();
+    void sectionEndsInContentSurvive();
     void archiveHoldsThePartsAndTheManifest();
     void outsideToolsReadTheArchive();
     void readsArchivesOfOtherWriters_data();
@@ -243,6 +245,58 @@ void TestZippedForm::roundTripEqualsTheNativeForm()
     QCOMPARE(fromZipped->encoding(), fromNative->encoding());
     QCOMPARE(fromZipped->encoding(), QStringLiteral("UTF-8"));
     QVERIFY(!fromZipped->isDirty());
+}
+
+void TestZippedForm::sectionEndsInContentSurvive_data()
+{
+    QTest::addColumn<bool>("zipped");
+    QTest::addColumn<QString>("content");
+    for (const bool zipped : { false, true }) {
+        const char* form = zipped ? "zipped" : "native";
+        QTest::addRow("%s, one section end", form) << zipped << QStringLiteral("<p>tip ]]> end</p>");
+        QTest::addRow("%s, two in a row", form) << zipped << QStringLiteral("<p>]]>]]></p>");
+        QTest::addRow("%s, at the end", form) << zipped << QStringLiteral("<p>a</p>]]>");
+        QTest::addRow("%s, near misses", form) << zipped << QStringLiteral("<p>]] ]> ]]</p>");
+    }
+}
+
+// A body or tip holding "]]>" is written as two CDATA sections; reading
+// gives the whole text back, from either form.
+void TestZippedForm::sectionEndsInContentSurvive()
+{
+    QFETCH(bool, zipped);
+    QFETCH(QString, content);
+    auto doc = newDocument();
+    IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Text, doc->documentNode(), 0, Vec2D(0, 0));
+    idea->setTitle(QStringLiteral("Holder"));
+    idea->setText(content + QStringLiteral(" body"));
+    idea->setTip(content + QStringLiteral(" tip"));
+    doc->repairNodeTree(false);
+
+    auto read = std::make_unique<DocumentObj>();
+    try {
+        if (zipped) {
+            loadZipped(saveZipped(doc.get()), read.get());
+        } else {
+            QBuffer native;
+            native.setData(saveNative(doc.get()));
+            XMLDocImporter importer;
+            importer.renewIds = false;
+            DocumentObj* target = read.get();
+            importer.Import(&native, QStringLiteral("loaded.vlod"), target, false);
+        }
+    } catch (const Exception& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    IdeaNode* holder = nullptr;
+    for (Node* child : read->documentNode()->childNodes()) {
+        auto* candidate = qobject_cast<IdeaNode*>(child);
+        if (candidate && candidate->title() == QLatin1String("Holder"))
+            holder = candidate;
+    }
+    QVERIFY(holder);
+    QCOMPARE(holder->text(), content + QStringLiteral(" body"));
+    QCOMPARE(holder->tip(), content + QStringLiteral(" tip"));
 }
 
 void TestZippedForm::archiveHoldsThePartsAndTheManifest()
