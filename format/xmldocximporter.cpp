@@ -9,11 +9,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QFile>
 #include <QIODevice>
 #include <QSet>
+#include <QXmlStreamReader>
+
+#include <optional>
 
 namespace Orbel::Persistence {
 
@@ -37,6 +38,51 @@ bool openForReading(QIODevice* device)
     if (!device->isOpen())
         device->open(QIODevice::ReadOnly);
     return device->isOpen() && device->isReadable();
+}
+
+// The parts the manifest lists: an "entry" element in the "contents"
+// element for each, later ones of a name replacing earlier ones. A
+// manifest that does not parse lists none. Read in one pass of the reader,
+// without a document tree (the manifest of a large document lists a part for
+// every rich text). The name of the first other element in "contents", if
+// any, with the parts before it.
+std::optional<QString> readManifest(const QByteArray& bytes, UIUtil::XMLSplitMerge::DocumentPartMap* parts)
+{
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    std::optional<QString> unexpected;
+    int depth = 0;
+    bool inContents = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1) {
+                inContents = reader.qualifiedName() == QLatin1String("contents");
+            } else if (depth == 2 && inContents && !unexpected) {
+                if (reader.qualifiedName() != QLatin1String("entry")) {
+                    unexpected = reader.qualifiedName().toString();
+                    break;
+                }
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const QString name = attributes.value(QLatin1String("name")).toString();
+                parts->insert(name, UIUtil::XMLSplitMerge::DocumentPart {
+                                        name, attributes.value(QLatin1String("mimetype")).toString(),
+                                        attributes.value(QLatin1String("encoding")).toString(), {} });
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        parts->clear();
+        return std::nullopt;
+    }
+    return unexpected;
 }
 
 } // namespace
@@ -77,22 +123,11 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
     if (!manifestEntry->readData(&manifestBytes))
         throw failure(tr("Failed to read %1 from the archive: %2").arg(manifestName, zip.errorString()));
 
-    QDomDocument manifest;
-    if (!manifest.setContent(manifestBytes, false))
-        manifest.clear();
     XMLSplitMerge::DocumentPartMap parts;
-    for (QDomNode top = manifest.firstChild(); !top.isNull(); top = top.nextSibling()) {
-        if (!top.isElement() || top.nodeName() != QLatin1String("contents"))
-            continue;
-        for (QDomElement entry = top.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
-            if (entry.tagName() != QLatin1String("entry"))
-                throw failure(QStringLiteral("XMLDocXImporter::Import(): unexpected tagname %1 found in contents.xml")
-                                  .arg(entry.tagName()));
-            const QString name = entry.attribute(QStringLiteral("name"));
-            parts.insert(name, XMLSplitMerge::DocumentPart { name, entry.attribute(QStringLiteral("mimetype")),
-                                                              entry.attribute(QStringLiteral("encoding")), {} });
-        }
-    }
+    const std::optional<QString> unexpected = readManifest(manifestBytes, &parts);
+    if (unexpected)
+        throw failure(QStringLiteral("XMLDocXImporter::Import(): unexpected tagname %1 found in contents.xml")
+                          .arg(*unexpected));
     if (parts.isEmpty())
         throw failure(QStringLiteral("XMLDocXImporter::Import(): failed to find entries in contents.xml"));
 

@@ -1461,7 +1461,14 @@ bool isPayloadTag(QStringView tag)
 
 bool isPayloadTag(QByteArrayView tag)
 {
-    return isPayloadTag(QString::fromUtf8(tag));
+    // Asked of every element of a part: compared as bytes.
+    static const QList<QByteArray> tags = [] {
+        QList<QByteArray> names{ "RTFText", "RTFTip", "SVGX64", "BlobZ64" };
+        for (const QString& tag : imageTags)
+            names.append(tag.toUtf8());
+        return names;
+    }();
+    return std::any_of(tags.begin(), tags.end(), [tag](const QByteArray& name) { return tag == name; });
 }
 
 // Over UTF-8: no byte of a longer sequence is ASCII.
@@ -1507,6 +1514,149 @@ bool isPartAttribute(QByteArrayView name)
     return name == partAttributeUtf8 || name == mimetypeAttributeUtf8 || name == encodingAttributeUtf8;
 }
 
+// A part of the common form as the merge needs it: where its one element
+// begins and ends and, in the order of the text, the place holders and
+// payload elements it holds. It takes the texts XmlNodes::scan takes, checked
+// by the same tokeniser with the same rules, and keeps nothing of the other
+// elements, which are copied as they stand.
+class PartElements
+{
+public:
+    struct Element
+    {
+        std::string_view name;
+        bool placeholder = false;
+        // The start tag's attributes as written.
+        std::vector<Persistence::XMLTokeniser::Attribute> attributes;
+        // Where the start tag begins and ends, where the end tag begins (the
+        // end of the start tag for an empty-element tag) and where the
+        // element ends, in the source.
+        qsizetype tagStart = 0;
+        qsizetype tagEnd = 0;
+        qsizetype closeStart = 0;
+        qsizetype closeEnd = 0;
+    };
+
+    // False, with nothing kept, for a text XmlNodes::scan does not take.
+    bool scan(const QByteArray& xml);
+
+    // The value of the first attribute of the name as a reader gives it, and
+    // whether there is one.
+    static QByteArray attribute(const Element& element, QByteArrayView name, bool* found)
+    {
+        for (const Persistence::XMLTokeniser::Attribute& attribute : element.attributes) {
+            if (QByteArrayView(attribute.name.data(), qsizetype(attribute.name.size())) == name) {
+                *found = true;
+                return resolved(attribute.value);
+            }
+        }
+        *found = false;
+        return {};
+    }
+    static QByteArray resolved(std::string_view value)
+    {
+        QByteArray text;
+        Persistence::XMLTokeniser::appendResolved(value, true, &text);
+        return text;
+    }
+
+    QByteArray source;
+    qsizetype rootStart = 0;
+    qsizetype rootEnd = 0;
+    std::vector<Element> elements;
+};
+
+bool PartElements::scan(const QByteArray& xml)
+{
+    // The start as XmlNodes::scan reads it.
+    static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                                               QByteArrayLiteral("<?xml version=\"1.0\"?>") };
+    qsizetype start = 0;
+    for (const QByteArray& declaration : declarations) {
+        if (xml.startsWith(declaration)) {
+            start = declaration.size();
+            break;
+        }
+    }
+    if (start == 0) {
+        if (xml.startsWith("<?"))
+            return false;
+        if (xml.startsWith("\xEF\xBB\xBF"))
+            start = 3;
+    }
+    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
+    if (!Persistence::XMLTokeniser::plainCharacters(text))
+        return false;
+    Persistence::XMLTokeniser::Rules rules;
+    rules.comments = false;
+    rules.valueWhiteSpace = true;
+    rules.reservedNames = true;
+    rules.maxAttributes = 65;
+    rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
+    Persistence::XMLTokeniser tokeniser(text, rules);
+    const auto sourceOffset = [start](std::size_t position) { return start + qsizetype(position); };
+    // The open elements: the index of a kept one, -1 for any other.
+    std::vector<qint32> open;
+    for (;;) {
+        if (!tokeniser.next()) {
+            elements.clear();
+            return false;
+        }
+        switch (tokeniser.kind()) {
+        case Persistence::XMLTokeniser::Kind::StartElement: {
+            const std::string_view name = tokeniser.name();
+            if (open.empty())
+                rootStart = sourceOffset(tokeniser.tokenStart());
+            const QByteArrayView tag(name.data(), qsizetype(name.size()));
+            const bool placeholder = tag == placeholderTagUtf8;
+            if (!placeholder && !isPayloadTag(tag)) {
+                open.push_back(-1);
+                break;
+            }
+            Element element{ name, placeholder, tokeniser.attributes() };
+            element.tagStart = sourceOffset(tokeniser.tokenStart());
+            element.tagEnd = sourceOffset(tokeniser.tokenEnd());
+            open.push_back(qint32(elements.size()));
+            elements.push_back(std::move(element));
+            break;
+        }
+        case Persistence::XMLTokeniser::Kind::EndElement:
+            if (open.back() >= 0) {
+                Element& closed = elements[std::size_t(open.back())];
+                closed.closeStart = sourceOffset(tokeniser.tokenStart());
+                closed.closeEnd = sourceOffset(tokeniser.tokenEnd());
+            }
+            open.pop_back();
+            if (open.empty())
+                rootEnd = sourceOffset(tokeniser.tokenEnd());
+            break;
+        case Persistence::XMLTokeniser::Kind::Characters: {
+            // A reference that makes white space alone: the reader's own
+            // rule for such text is left to it.
+            const std::string_view written = tokeniser.value();
+            if (written.find('&') != std::string_view::npos) {
+                QByteArray resolvedText;
+                Persistence::XMLTokeniser::appendResolved(written, false, &resolvedText);
+                if (isBlank(resolvedText)) {
+                    elements.clear();
+                    return false;
+                }
+            }
+            break;
+        }
+        case Persistence::XMLTokeniser::Kind::CData:
+            break;
+        case Persistence::XMLTokeniser::Kind::Comment:
+            // Not taken by the rules.
+            elements.clear();
+            return false;
+        case Persistence::XMLTokeniser::Kind::EndDocument:
+            source = xml;
+            return true;
+        }
+    }
+}
+
 // The merge as one stream pass over each part: the parts' text is copied
 // as it stands, place holders are replaced by their part's content and the
 // payload elements get their data back. No document tree is built: the
@@ -1514,10 +1664,20 @@ bool isPartAttribute(QByteArrayView name)
 class Merger
 {
 public:
-    Merger(const DocumentPartMap& parts, QString* error)
+    // The text begins with the prefix.
+    Merger(const DocumentPartMap& parts, QString* error, const QByteArray& prefix)
         : m_parts(parts)
         , m_error(error)
     {
+        // Room for every part's text, which the merged text mostly is, and
+        // the few bytes a payload section adds: the large part is copied
+        // once, without the text growing under it.
+        qint64 size = prefix.size();
+        for (const DocumentPart& part : parts)
+            size += part.data.size() + 64;
+        if (size < maxMergedSize)
+            m_text.reserve(size);
+        m_text.append(prefix);
     }
 
     // Copies the one "Orbel" element of the main part with everything
@@ -1556,7 +1716,7 @@ private:
                      int depth);
     bool insertPart(const QXmlStreamAttributes& placeholder, const QStringList& chain, int depth);
     // Copies the one element of a part read quickly, as copyElement does.
-    bool copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth);
+    bool copyElements(const PartElements& part, const QStringList& chain, int depth);
     // The start tag of a payload element without the part's attributes, and
     // never an empty-element tag: the data goes inside.
     template <typename Name, typename Attributes>
@@ -1715,11 +1875,10 @@ void Merger::appendPayloadEnd(const QString& payloadText, Name name)
     m_text.append('>');
 }
 
-bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int depth)
+bool Merger::copyElements(const PartElements& part, const QStringList& chain, int depth)
 {
-    const std::vector<XmlNodes::Item>& items = nodes.m_items;
-    const QByteArrayView source = nodes.m_source;
-    qsizetype copied = items.front().tagStart;
+    const QByteArrayView source = part.source;
+    qsizetype copied = part.rootStart;
     const auto copyUpTo = [&](qsizetype end) {
         if (end > copied)
             m_text.append(source.sliced(copied, end - copied));
@@ -1727,58 +1886,58 @@ bool Merger::copyNodes(const XmlNodes& nodes, const QStringList& chain, int dept
     };
     struct Open
     {
-        qint32 end;
-        qint32 element;
+        const PartElements::Element* element;
         QString payloadText;
     };
     QList<Open> open;
-    // Closes the payload elements that end before the item.
-    const auto closeUpTo = [&](qint32 item) {
-        while (!open.isEmpty() && open.last().end <= item) {
-            const Open element = open.takeLast();
-            const XmlNodes::Item& closing = items.at(element.element);
-            copyUpTo(closing.closeStart);
-            appendPayloadEnd(element.payloadText, nodes.view(closing.name));
-            copied = closing.closeEnd;
+    // Closes the payload elements that end before the place.
+    const auto closeBefore = [&](qsizetype place) {
+        while (!open.isEmpty() && open.last().element->closeEnd <= place) {
+            const Open closing = open.takeLast();
+            copyUpTo(closing.element->closeStart);
+            const std::string_view name = closing.element->name;
+            appendPayloadEnd(closing.payloadText, QByteArrayView(name.data(), qsizetype(name.size())));
+            copied = closing.element->closeEnd;
         }
     };
-    qint32 index = 0;
-    while (index < qint32(items.size())) {
-        closeUpTo(index);
-        const XmlNodes::Item& item = items.at(index);
-        if (item.kind != XmlNodes::ElementKind) {
-            ++index;
+    // What a place holder held is left out with it.
+    qsizetype replacedUpTo = 0;
+    for (const PartElements::Element& element : part.elements) {
+        if (element.tagStart < replacedUpTo)
             continue;
-        }
-        const QByteArrayView name = nodes.view(item.name);
+        closeBefore(element.tagStart);
         bool hasPart = false;
-        const QByteArrayView names = nodes.attribute(item, partAttributeUtf8, &hasPart);
-        if (name == placeholderTagUtf8) {
-            copyUpTo(item.tagStart);
+        const QByteArray names = PartElements::attribute(element, partAttributeUtf8, &hasPart);
+        if (element.placeholder) {
+            copyUpTo(element.tagStart);
             QXmlStreamAttributes placeholder;
             placeholder.append(partAttribute, QString::fromUtf8(names));
             if (!insertPart(placeholder, chain, depth))
                 return false;
-            copied = item.closeEnd;
-            index = item.end;
+            copied = element.closeEnd;
+            replacedUpTo = element.closeEnd;
             continue;
         }
-        if (hasPart && isPayloadTag(name)) {
-            QByteArray data;
-            if (!payloadOf(QString::fromUtf8(names), &data))
-                return false;
-            copyUpTo(item.tagStart);
-            QList<std::pair<QByteArrayView, QByteArrayView>> pairs;
-            for (qint32 a = item.firstAttribute; a < item.firstAttribute + item.attributeCount; ++a)
-                pairs.append({ nodes.view(nodes.m_attributes.at(a).name), nodes.view(nodes.m_attributes.at(a).value) });
-            appendPayloadStartTag(name, pairs);
-            copied = item.tagEnd;
-            open.append({ item.end, index, restoredPayloadText(QString::fromUtf8(name), data) });
+        if (!hasPart)
+            continue;
+        QByteArray data;
+        if (!payloadOf(QString::fromUtf8(names), &data))
+            return false;
+        copyUpTo(element.tagStart);
+        QList<QByteArray> values;
+        values.reserve(qsizetype(element.attributes.size()));
+        QList<std::pair<QByteArrayView, QByteArrayView>> pairs;
+        for (const Persistence::XMLTokeniser::Attribute& attribute : element.attributes) {
+            values.append(PartElements::resolved(attribute.value));
+            pairs.append({ QByteArrayView(attribute.name.data(), qsizetype(attribute.name.size())), values.last() });
         }
-        ++index;
+        const QByteArrayView name(element.name.data(), qsizetype(element.name.size()));
+        appendPayloadStartTag(name, pairs);
+        copied = element.tagEnd;
+        open.append({ &element, restoredPayloadText(QString::fromUtf8(name), data) });
     }
-    closeUpTo(qint32(items.size()));
-    copyUpTo(items.front().closeEnd);
+    closeBefore(part.rootEnd);
+    copyUpTo(part.rootEnd);
     return true;
 }
 
@@ -1803,9 +1962,9 @@ bool Merger::insertPart(const QXmlStreamAttributes& placeholder, const QStringLi
     {
         // A part of the common form is read quickly; any other, or one with
         // a fault, goes through the XML reader, which names the fault.
-        XmlNodes nodes;
-        if (nodes.scan(payload))
-            return copyNodes(nodes, inner, depth + 1);
+        PartElements elements;
+        if (elements.scan(payload))
+            return copyElements(elements, inner, depth + 1);
     }
     QString source;
     const bool decoded = decodedText(payload, &source);
@@ -2046,9 +2205,9 @@ QByteArray XMLSplitMerge::getDataFromDocumentParts(const DocumentPartMap& parts,
 
 namespace {
 
-// The merged document's text without a declaration: 0 on failure (messages
+// The merged document's text after the prefix: 0 on failure (messages
 // appended to *error), 1 with the map's own main part, 2 with a built one.
-int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error)
+int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error, const QByteArray& prefix = {})
 {
     auto fail = [error](const QString& message) {
         if (error)
@@ -2071,7 +2230,7 @@ int mergedText(const DocumentPartMap& parts, QByteArray* text, QString* error)
         payload = built.data;
         result = 2;
     }
-    Merger merger(parts, error);
+    Merger merger(parts, error, prefix);
     if (!merger.mergeMain(payload))
         return 0;
     *text = merger.text();
@@ -2106,9 +2265,9 @@ int XMLSplitMerge::merge(const DocumentPartMap& parts, QByteArray& output, QStri
         return 0;
     }
     QByteArray text;
-    const int result = mergedText(parts, &text, error);
+    const int result = mergedText(parts, &text, error, xmlDeclaration);
     if (result != 0)
-        output = xmlDeclaration + text;
+        output = text;
     return result;
 }
 
@@ -2118,9 +2277,9 @@ int XMLSplitMerge::merge(const QMap<QUuid, QJsonDocument>& metaData, const QMap<
     Q_UNUSED(mimeTypes)
     const DocumentPartMap parts = documentPartsFromMetaData(metaData, data, error);
     QByteArray text;
-    const int result = mergedText(parts, &text, error);
+    const int result = mergedText(parts, &text, error, xmlDeclaration);
     if (result != 0)
-        output = xmlDeclaration + text;
+        output = text;
     return result;
 }
 

@@ -76,19 +76,41 @@ QString boolListToString(const QList<bool>& values)
 
 QList<bool> stringToBoolList(const QString& text)
 {
+    // One pass over the characters: a file holds three such lists per idea.
+    const QChar* const chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype parts = 1;
+    for (qsizetype i = 0; i < size; ++i)
+        parts += chars[i] == semicolon ? 1 : 0;
     QList<bool> values;
-    values.reserve(text.count(semicolon) + 1);
-    for (const QStringView part : QStringView(text).tokenize(semicolon, Qt::KeepEmptyParts)) {
+    values.reserve(parts);
+    const auto is = [](QStringView part, const char16_t* word, qsizetype length) {
+        if (part.size() != length)
+            return false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (part[i].unicode() != word[i])
+                return false;
+        }
+        return true;
+    };
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = from;
+        while (end < size && chars[end] != semicolon)
+            ++end;
+        const QStringView part(chars + from, end - from);
         // The words the writer writes, and the digits, without a string
         // each; any other part takes the general rule.
-        if (part == u"true" || part == u"1")
-            values << true;
-        else if (part == u"false" || part == u"0")
-            values << false;
+        if (is(part, u"true", 4) || is(part, u"1", 1))
+            values.append(true);
+        else if (is(part, u"false", 5) || is(part, u"0", 1))
+            values.append(false);
         else
-            values << stringToBool(part.toString());
+            values.append(stringToBool(part.toString()));
+        if (end == size)
+            return values;
+        from = end + 1;
     }
-    return values;
 }
 
 QString intListToString(const QList<int>& values)

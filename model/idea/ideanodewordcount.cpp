@@ -240,6 +240,18 @@ void IdeaNode::recalculateTreeWordCount(int layer)
 
 bool IdeaNode::recountSubtreeWordCounts(int layer, const char* caller)
 {
+    // An idea without links on the layer (each idea as it is read, when it
+    // takes a layer) is its whole subtree: the walk and the sums below would
+    // find it alone.
+    if (state() != Zombie && neighbourEntries(layer).isEmpty()) {
+        updateWordCount(false);
+        const int value = std::max(wordCount(), 0);
+        if (layer >= 0 && layer < m_subtreeWordCounts.size() && m_subtreeWordCounts.at(layer) != value) {
+            m_subtreeWordCounts[layer] = value;
+            emit subtreeWordCountChanged(id(), layer, value);
+        }
+        return true;
+    }
     try {
         // The ideas IdeaNodeSubtreeIterator gives, in its order, found in one
         // pass: counting words changes no link.

@@ -68,15 +68,14 @@ QDateTime domDateTime(const QString& text)
     return kept->date;
 }
 
-QUuid domUuid(QStringView text)
+namespace {
+
+constexpr qsizetype plainUuidLength = 36;
+
+// "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" with hex digits of either case,
+// exactly 36 characters; false for anything else.
+bool readPlainUuid(const QChar* chars, QUuid* id)
 {
-    // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" as the writer writes it, or
-    // within braces; hex digits of either case.
-    constexpr qsizetype plainLength = 36;
-    const bool braced = text.size() == plainLength + 2 && text.front() == u'{' && text.back() == u'}';
-    if (text.size() != plainLength && !braced)
-        return QUuid::fromString(text);
-    const QStringView digits = braced ? text.mid(1, plainLength) : text;
     // Hex digits by table: an id is 32 of them, and a large file holds
     // several ids per node.
     struct HexDigits
@@ -90,9 +89,8 @@ QUuid domUuid(QStringView text)
     };
     static constexpr HexDigits hex;
     const auto digit = [](char16_t c) { return c < 128 ? int(hex.value[c]) : -1; };
-    const QChar* const chars = digits.data();
     if (chars[8] != u'-' || chars[13] != u'-' || chars[18] != u'-' || chars[23] != u'-')
-        return QUuid::fromString(text);
+        return false;
     // Where each byte's two digits begin, around the dashes.
     static constexpr qsizetype pairs[16] = { 0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34 };
     uchar bytes[16];
@@ -105,26 +103,74 @@ QUuid domUuid(QStringView text)
         bytes[byte] = uchar(unsigned(high) << 4 | unsigned(low));
     }
     if (faults < 0)
-        return QUuid::fromString(text);
-    return QUuid(uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | uint(bytes[3]),
-                 ushort(bytes[4] << 8 | bytes[5]), ushort(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
-                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+        return false;
+    *id = QUuid(uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | uint(bytes[3]),
+                ushort(bytes[4] << 8 | bytes[5]), ushort(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
+                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return true;
+}
+
+// Appends the ids between the commas of the text, empty parts skipped.
+void appendUuids(QStringView text, QList<QUuid>* ids)
+{
+    const QChar* const chars = text.data();
+    const qsizetype size = text.size();
+    qsizetype from = 0;
+    while (from < size) {
+        // The writer's form: a plain id, then a comma or the end. A part
+        // read that way holds no comma (a comma is no hex digit or dash).
+        QUuid id;
+        const qsizetype end = from + plainUuidLength;
+        if (end <= size && (end == size || chars[end] == u',') && readPlainUuid(chars + from, &id)) {
+            ids->append(id);
+            from = end + 1;
+            continue;
+        }
+        qsizetype comma = text.indexOf(u',', from);
+        if (comma < 0)
+            comma = size;
+        if (comma > from)
+            ids->append(domUuid(text.sliced(from, comma - from)));
+        from = comma + 1;
+    }
+}
+
+} // namespace
+
+QUuid domUuid(QStringView text)
+{
+    // As the writer writes it, or within braces; anything else goes to
+    // QUuid.
+    const bool braced = text.size() == plainUuidLength + 2 && text.front() == u'{' && text.back() == u'}';
+    QUuid id;
+    if ((text.size() == plainUuidLength || braced) && readPlainUuid(text.data() + (braced ? 1 : 0), &id))
+        return id;
+    return QUuid::fromString(text);
 }
 
 QList<QUuid> domUuidList(QStringView text)
 {
     QList<QUuid> ids;
-    for (const QStringView part : text.tokenize(u',', Qt::SkipEmptyParts))
-        ids.append(domUuid(part));
+    // Room for the ids of the writer's form, an id and a comma each.
+    if (!text.isEmpty())
+        ids.reserve(text.size() / (plainUuidLength + 1) + 1);
+    appendUuids(text, &ids);
     return ids;
 }
 
 QList<QList<QUuid>> domUuidListList(QStringView text)
 {
     QList<QList<QUuid>> lists;
-    for (const QStringView part : text.split(u';'))
-        lists.append(domUuidList(part));
-    return lists;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = text.indexOf(u';', from);
+        if (end < 0)
+            end = text.size();
+        lists.append(domUuidList(text.sliced(from, end - from)));
+        if (end == text.size())
+            return lists;
+        from = end + 1;
+    }
 }
 
 DomAttributeReuse::DomAttributeReuse()

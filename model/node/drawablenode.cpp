@@ -52,13 +52,48 @@ bool isLiving(const Node* node)
     return node && node->state() != Node::Zombie;
 }
 
-// The first-layer flags every node starts with, shared until a node writes
-// its own.
+// The most layers whose untouched flags are shared.
+constexpr int sharedFlagCount = 8;
+
+// count flags of the value (1 to sharedFlagCount), shared by every node
+// until it writes its own: the flags every node starts with, and those of
+// the layers it grows to before a file or an edit sets them.
+const QList<bool>& sharedFlags(bool value, int count)
+{
+    struct Lists
+    {
+        QList<bool> of[2][sharedFlagCount + 1];
+        Lists()
+        {
+            for (int size = 0; size <= sharedFlagCount; ++size) {
+                of[0][size] = QList<bool>(size, false);
+                of[1][size] = QList<bool>(size, true);
+            }
+        }
+    };
+    static const Lists lists;
+    return lists.of[value ? 1 : 0][count];
+}
+
 const QList<bool>& firstLayerFlag(bool value)
 {
-    static const QList<bool> on{ true };
-    static const QList<bool> off{ false };
-    return value ? on : off;
+    return sharedFlags(value, 1);
+}
+
+// Grows the list to count entries of the value, as growTo does; a list
+// still holding shared flags takes the shared ones of the new size.
+void growFlags(QList<bool>& list, int count, bool value)
+{
+    const qsizetype size = list.size();
+    if (size >= count)
+        return;
+    if (size > 0 && count <= sharedFlagCount && list.isSharedWith(sharedFlags(value, int(size)))) {
+        list = sharedFlags(value, count);
+        return;
+    }
+    list.reserve(count);
+    while (list.size() < count)
+        list.append(value);
 }
 
 } // namespace
@@ -319,11 +354,16 @@ void DrawableNode::onCurrentLayerChanged(int fromLayer, int toLayer)
 
 void DrawableNode::ensureLayerCount(int count)
 {
-    growTo(m_visible, count, true);
-    growTo(m_collapsed, count, false);
+    count = qMin(count, int(LayeredNode::MaxLayerCount));
+    // Asked again and again while a node is read, mostly with nothing to do.
+    if (m_visible.size() >= count && m_collapsed.size() >= count && m_neighbours.size() >= count
+        && m_pendingNeighbourIds.size() >= count && m_showInTextView.size() >= count)
+        return;
+    growFlags(m_visible, count, true);
+    growFlags(m_collapsed, count, false);
     growTo(m_neighbours, count, QList<QPointer<DrawableNode>>());
     growTo(m_pendingNeighbourIds, count, QList<QUuid>());
-    growTo(m_showInTextView, count, true);
+    growFlags(m_showInTextView, count, true);
 }
 
 int DrawableNode::storedLayerCount() const
@@ -454,10 +494,11 @@ void DrawableNode::setCollapsedList(const QList<bool>& list)
 
 void DrawableNode::setExpandedList(const QList<bool>& list)
 {
-    QList<bool> collapsed;
-    collapsed.reserve(qMin<qsizetype>(list.size(), LayeredNode::MaxLayerCount));
-    for (const bool expanded : capped(list))
-        collapsed.append(!expanded);
+    const qsizetype size = capped(list).size();
+    QList<bool> collapsed(size);
+    bool* const flags = collapsed.data();
+    for (qsizetype layer = 0; layer < size; ++layer)
+        flags[layer] = !list.at(layer);
     setCollapsedList(collapsed);
 }
 

@@ -42,6 +42,10 @@ private slots:
         QTest::newRow("digits") << "1;0;1;1;0" << BoolList{ true, false, true, true, false };
         QTest::newRow("other numbers") << "01;10; 1;+1;-1;2;1.0" << BoolList{ true, false, true, true, false, false, false };
         QTest::newRow("other cases and spaces") << "True;FALSE; true;true ;falsey" << BoolList{ true, false, false, false, false };
+        QTest::newRow("words cut short or run on") << "tru;truee;fals;falsee;t;f" << BoolList{ false, false, false, false, false, false };
+        QTest::newRow("separators at the ends") << ";true;" << BoolList{ false, true, false };
+        QTest::newRow("separators only") << ";;" << BoolList{ false, false, false };
+        QTest::newRow("leading zeros") << "00;001;1;0" << BoolList{ false, true, true, false };
     }
     void readsBoolLists()
     {

@@ -77,6 +77,8 @@ class TestMergeText : public QObject
 private slots:
     void mergedDocument_data();
     void mergedDocument();
+    void quickReadingEqualsTheReader_data();
+    void quickReadingEqualsTheReader();
 };
 
 void TestMergeText::mergedDocument_data()
@@ -136,6 +138,69 @@ void TestMergeText::mergedDocument()
     QDomDocument reread;
     QVERIFY(reread.setContent(text, false));
     QCOMPARE(canonicalText(reread), canonicalText(expectedDocument));
+}
+
+// A part of the common form is read by a quick reading of its own; with a
+// declaration in single quotes the same part goes through the XML reader.
+// Both must give the same text, or both fail.
+void TestMergeText::quickReadingEqualsTheReader_data()
+{
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<DocumentPartMap>("more");
+    const DocumentPartMap rich{ { "t.html", part("t.html", "<p>rich &amp; ]]> text</p>", "text/html") },
+                                { "u.html", part("u.html", "tip", "text/html") },
+                                { "b.xml", part("b.xml", "<Text id=\"b\"><RTFText documentpart=\"u.html\"/></Text>") } };
+    QTest::newRow("payload elements, empty and with content")
+        << QByteArray("<Node id=\"n\"> <Text id=\"t\"><RTFText documentpart=\"t.html\" mimetype=\"text/html\" "
+                      "encoding=\"utf-8\"/>after</Text><Text><RTFTip documentpart=\"u.html\"><b>kept</b> text</RTFTip>"
+                      "</Text></Node>")
+        << rich;
+    QTest::newRow("payload attributes with references, tabs and line feeds")
+        << QByteArray("<Node><RTFText a=\"1 &amp; &lt;2&gt;&#9;x\" documentpart=\"t.html\" b=\"tab\there\nline &#10;\"/></Node>")
+        << rich;
+    QTest::newRow("payload elements nested")
+        << QByteArray("<Node><RTFText documentpart=\"t.html\"><RTFTip documentpart=\"u.html\"/>x</RTFText></Node>") << rich;
+    QTest::newRow("place holder inside a payload element")
+        << QByteArray("<Node><RTFText documentpart=\"t.html\">a<PlaceHolder documentpart=\"b.xml\"/>b</RTFText></Node>")
+        << rich;
+    QTest::newRow("payload element inside a place holder is dropped with it")
+        << QByteArray("<Node><PlaceHolder documentpart=\"b.xml\"><RTFText documentpart=\"missing.html\"/></PlaceHolder>"
+                      "<PlaceHolder documentpart=\"b.xml\"></PlaceHolder></Node>")
+        << rich;
+    QTest::newRow("payload tags without a part")
+        << QByteArray("<Node><RTFText>plain</RTFText><SVGX64 mimetype=\"x\"/><PNGImageZ64/></Node>") << rich;
+    QTest::newRow("part names with references")
+        << QByteArray("<Node><PlaceHolder documentpart=\"&#98;.xml\"/><RTFTip documentpart=\"u&#46;html\"/></Node>") << rich;
+    QTest::newRow("the part's element is a payload element")
+        << QByteArray("<RTFText documentpart=\"t.html\"><i/></RTFText>") << rich;
+    QTest::newRow("the part's element is a place holder") << QByteArray("<PlaceHolder documentpart=\"b.xml\"/>") << rich;
+    QTest::newRow("text, references and CDATA around")
+        << QByteArray("<Node>a &amp; b<![CDATA[<RTFText documentpart=\"t.html\"/>]]><RTFTip documentpart=\"u.html\"/>"
+                      "\xc3\xa4 &#x65E5;</Node>")
+        << rich;
+    QTest::newRow("a place holder without a part") << QByteArray("<Node><PlaceHolder/></Node>") << rich;
+    QTest::newRow("a missing payload part") << QByteArray("<Node><RTFText documentpart=\"none.html\"/></Node>") << rich;
+    QTest::newRow("not well-formed") << QByteArray("<Node><RTFText documentpart=\"t.html\"></Node>") << rich;
+}
+
+void TestMergeText::quickReadingEqualsTheReader()
+{
+    QFETCH(QByteArray, node);
+    QFETCH(DocumentPartMap, more);
+    const auto merged = [&](const QByteArray& partText, QByteArray* text, QString* error) {
+        DocumentPartMap parts = withMain("<PlaceHolder documentpart=\"a.xml\"/>", more);
+        parts.insert("a.xml", part("a.xml", partText));
+        return XMLSplitMerge::merge(parts, *text, error);
+    };
+    QByteArray quick;
+    QString quickError;
+    const int quickResult = merged("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + node, &quick, &quickError);
+    QByteArray read;
+    QString readError;
+    const int readResult = merged("<?xml version='1.0' encoding='UTF-8'?>\n" + node, &read, &readError);
+    QCOMPARE(quickResult, readResult);
+    QCOMPARE(quick, read);
+    QCOMPARE(quickError.isEmpty(), readError.isEmpty());
 }
 
 ORBEL_TEST_MAIN(TestMergeText)

@@ -188,6 +188,8 @@ private slots:
     void readsArchivesOfOtherWriters();
     void damagedOrHostileArchivesFail_data();
     void damagedOrHostileArchivesFail();
+    void oddManifestsReadAsTheirDocumentTree_data();
+    void oddManifestsReadAsTheirDocumentTree();
     void failedSaveKeepsTheOldFile();
     void canImport_data();
     void canImport();
@@ -477,6 +479,112 @@ void TestZippedForm::damagedOrHostileArchivesFail()
     QCOMPARE(doc->title(), QStringLiteral("open"));
     QCOMPARE(childCount(doc.get()), children);
     QVERIFY(!doc->isDirty());
+}
+
+// Odd manifests around the entries the writer wrote: what the importer
+// makes of each is what a document tree of the manifest says (the way the
+// manifest was read before, kept here as the reference).
+void TestZippedForm::oddManifestsReadAsTheirDocumentTree_data()
+{
+    QTest::addColumn<QByteArray>("manifest");
+    // "" when the document reads; otherwise the start of the reason.
+    QTest::addColumn<QString>("outcome");
+    const QByteArray noEntries = "failed to find entries in contents.xml";
+    QTest::newRow("as written") << QByteArray("%ENTRIES%") << QString();
+    QTest::newRow("comments, instructions, document type and white space")
+        << QByteArray("<!DOCTYPE contents [<!ELEMENT contents ANY>]>\n<!-- parts -->\n<?keep this?>\n<contents>\n"
+                      " <!-- one --> %LINES%\n\n<?x y?></contents>\n")
+        << QString();
+    QTest::newRow("names with references and entities")
+        << QByteArray("<!DOCTYPE contents [<!ENTITY doc \"document.xml\">]><contents>%LINES%<entry name=\"&doc;\" "
+                      "mimetype=\"application/&#120;ml\" encoding=\"utf-8\"/></contents>")
+        << QString();
+    QTest::newRow("an entry twice, an entry with content")
+        << QByteArray("<contents>%LINES%<entry name=\"document.xml\" mimetype=\"x\" encoding=\"utf-8\"><inner/>text</entry>"
+                      "%LINES%</contents>")
+        << QString();
+    QTest::newRow("another element after the entries")
+        << QByteArray("<contents>%LINES%<file name=\"x\"/><other/></contents>") << QString("unexpected tagname file");
+    QTest::newRow("a prefixed entry")
+        << QByteArray("<contents xmlns:p=\"urn:p\"><p:entry name=\"x\"/>%LINES%</contents>") << QString("unexpected tagname p:entry");
+    QTest::newRow("another root") << QByteArray("<parts>%LINES%</parts>") << QString(noEntries);
+    QTest::newRow("a prefixed root") << QByteArray("<x:contents xmlns:x=\"urn:x\">%LINES%</x:contents>") << QString(noEntries);
+    QTest::newRow("entries deeper down")
+        << QByteArray("<contents><group>%LINES%</group></contents>") << QString("unexpected tagname group");
+    QTest::newRow("not well-formed") << QByteArray("<contents>%LINES%") << QString(noEntries);
+    QTest::newRow("not well-formed after another element")
+        << QByteArray("<contents><file/>%LINES%</content>") << QString(noEntries);
+    QTest::newRow("an undeclared entity") << QByteArray("<contents>%LINES%<entry name=\"&nothing;\"/></contents>")
+                                          << QString(noEntries);
+    QTest::newRow("empty") << QByteArray() << QString(noEntries);
+}
+
+void TestZippedForm::oddManifestsReadAsTheirDocumentTree()
+{
+    QFETCH(QByteArray, manifest);
+    QFETCH(QString, outcome);
+    auto doc = richDocument();
+    const QByteArray zipped = saveZipped(doc.get());
+    const QList<QPair<QString, QByteArray>> entries = entriesOf(zipped);
+    QByteArray written;
+    for (const auto& [name, data] : entries) {
+        if (name == QLatin1String("contents.xml"))
+            written = data;
+    }
+    QVERIFY(!written.isEmpty());
+    // The entry lines as written, without the manifest around them.
+    QByteArray lines;
+    for (const QByteArray& line : written.split('\n')) {
+        if (line.trimmed().startsWith("<entry "))
+            lines += line.trimmed();
+    }
+    manifest.replace("%ENTRIES%", written).replace("%LINES%", lines);
+
+    // The manifest read as a document tree, as it was read before.
+    QString expected;
+    {
+        QDomDocument tree;
+        QStringList names;
+        if (!tree.setContent(manifest, false))
+            tree.clear();
+        for (QDomNode top = tree.firstChild(); !top.isNull() && expected.isEmpty(); top = top.nextSibling()) {
+            if (!top.isElement() || top.nodeName() != QLatin1String("contents"))
+                continue;
+            for (QDomElement entry = top.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
+                if (entry.tagName() != QLatin1String("entry")) {
+                    expected = QStringLiteral("unexpected tagname ") + entry.tagName();
+                    break;
+                }
+                names.append(entry.attribute(QStringLiteral("name")));
+            }
+        }
+        if (expected.isEmpty() && names.isEmpty())
+            expected = QStringLiteral("failed to find entries in contents.xml");
+    }
+    QCOMPARE(expected, outcome);
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        Orbel::Archive::ZipArchive zip(&out);
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        for (const auto& [name, data] : entries)
+            QVERIFY(zip.writeFile(name, name == QLatin1String("contents.xml") ? manifest : data));
+        QVERIFY(zip.close());
+    }
+    auto read = std::make_unique<DocumentObj>();
+    QString thrown;
+    try {
+        loadZipped(out.data(), read.get());
+    } catch (const Exception& e) {
+        thrown = e.message();
+    }
+    if (outcome.isEmpty()) {
+        QVERIFY2(thrown.isEmpty(), qPrintable(thrown));
+        QCOMPARE(read->title(), QStringLiteral("Zipped round trip"));
+    } else {
+        QVERIFY2(thrown.contains(outcome), qPrintable(thrown));
+    }
 }
 
 void TestZippedForm::failedSaveKeepsTheOldFile()

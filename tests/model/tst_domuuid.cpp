@@ -61,6 +61,20 @@ private slots:
         QTest::newRow("layers") << a + QLatin1Char(';') + b + QLatin1Char(',') + a;
         QTest::newRow("empty layers") << QStringLiteral(";") + a + QStringLiteral(";;");
         QTest::newRow("damaged part") << a + QStringLiteral(",x;") + b.left(20);
+        // Parts that look like the writer's ids where a quick reading could
+        // take a wrong end.
+        QTest::newRow("upper case") << a.toUpper() + QLatin1Char(',') + a;
+        QTest::newRow("one short, then an id") << a.left(35) + QLatin1Char(',') + a;
+        QTest::newRow("one long, then an id") << a + QStringLiteral("0,") + a;
+        QTest::newRow("comma inside an id's length") << a.left(20) + QLatin1Char(',') + a.mid(21);
+        QTest::newRow("comma for a dash") << QString(a).replace(8, 1, QLatin1Char(',')) + QLatin1Char(',') + a;
+        QTest::newRow("two ids without a comma") << a + a;
+        QTest::newRow("id and a semicolon") << a + QLatin1Char(';');
+        QTest::newRow("spaces around") << QLatin1Char(' ') + a + QStringLiteral(" , ") + a + QLatin1Char(' ');
+        QTest::newRow("braced ids") << b + QLatin1Char(',') + b + QLatin1Char(';') + b;
+        QTest::newRow("digit outside Latin-1") << QString(a).replace(30, 1, QChar(0x0661)) + QLatin1Char(',') + a;
+        QTest::newRow("many layers") << QStringList(9, a + QLatin1Char(',') + a).join(QLatin1Char(';')) + QLatin1Char(';');
+        QTest::newRow("separators only") << QStringLiteral(",;,,;");
     }
     void listsReadAsTheValueReaderReadsThem()
     {
