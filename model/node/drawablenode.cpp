@@ -81,7 +81,7 @@ DrawableNode::DrawableNode(const QUuid& id)
         connect(checker, &SpellCheckerInterface::syntaxHighlighterEnabledToggled, this, &DrawableNode::updateSpelling,
                 Qt::UniqueConnection);
     }
-    // Node::setState updates the spelling on every change of state.
+    // The spelling follows every change of state (prepareStateAnnouncement).
 }
 
 DrawableNode::~DrawableNode() = default;
@@ -980,6 +980,11 @@ void DrawableNode::setSpellingStatus_p(Global::Enums::SpellingStatus status)
 {
     m_spellingStatus = status;
     emit spellingStatusChanged(id(), m_spellingStatus);
+}
+
+void DrawableNode::prepareStateAnnouncement()
+{
+    updateSpelling();
 }
 
 void DrawableNode::updateSpelling()

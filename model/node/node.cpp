@@ -4,7 +4,6 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/disconnectioncount.h"
-#include "model/node/drawablenode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -884,14 +883,15 @@ void Node::setState(int state)
     const int oldState = m_state;
     m_state = state;
     onStateChanged(oldState, state);
-    // A drawable node marks its spelling for the new state before any
-    // listener hears of the state, and not while its signals are blocked,
-    // as a handler of its own signal connected first would.
-    if (!signalsBlocked()) {
-        if (auto* drawable = qobject_cast<DrawableNode*>(this))
-            drawable->updateSpelling();
-    }
+    // What a class adds before any listener hears of the state, as a
+    // handler of its own signal connected first would: not while blocked.
+    if (!signalsBlocked())
+        prepareStateAnnouncement();
     emit stateChanged(state);
+}
+
+void Node::prepareStateAnnouncement()
+{
 }
 
 void Node::onStateChanged(int oldState, int newState)

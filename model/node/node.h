@@ -295,6 +295,10 @@ protected:
     // the parent's childrenWithBody follows.
     void countInParent(bool withBody);
 
+    // setState runs this after onStateChanged and before stateChanged is
+    // emitted, except while the node's signals are blocked; nothing here.
+    virtual void prepareStateAnnouncement();
+
 private:
     void uncountInParent();
     // Undo stack of the document when it can take an operation now.
