@@ -103,6 +103,9 @@ struct PreparedConnection
     QByteArray rawMethod;
     QByteArray signal;
     QByteArray method;
+    // The same texts as the records keep them.
+    ConnectionRecord::Signature recordSignal;
+    ConnectionRecord::Signature recordMethod;
     int signalIndex = -1;
     int methodIndex = -1;
     // A connection of these members passed Qt's signature check: later ones
@@ -188,6 +191,8 @@ PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char
     entry.rawMethod = QByteArray(method);
     entry.signal = ConnectionRecord::normalized(signal);
     entry.method = ConnectionRecord::normalized(method);
+    entry.recordSignal = entry.signal;
+    entry.recordMethod = entry.method;
     entry.signalIndex = memberIndex(senderMeta, entry.signal);
     entry.methodIndex = memberIndex(receiverMeta, entry.method);
     entry.passedCheck = false;
@@ -769,8 +774,8 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     PreparedConnection& prepared = preparedConnection(senderMeta, signal, receiverMeta, method);
     // The texts come normalised with the indices.
     ConnectionRecord record(sender, nullptr, receiver, nullptr);
-    record.signal = prepared.signal;
-    record.method = prepared.method;
+    record.signal = prepared.recordSignal;
+    record.method = prepared.recordMethod;
     auto* senderNode = qobject_cast<Node*>(sender);
     auto* receiverNode = qobject_cast<Node*>(receiver);
     // Both ends that are nodes keep every record, so the shorter list
