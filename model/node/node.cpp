@@ -875,7 +875,8 @@ void Node::handleNodeChanged(int flags)
 int Node::emitChangeSignals(int groups)
 {
     if (groups & (ChangeTitle | ChangeAppearance | ChangeContent)) {
-        emit titleChanged(id(), m_title);
+        if (mayBeHeard<&Node::titleChanged>())
+            emit titleChanged(id(), m_title);
         return ChangeTitle | ChangeContent;
     }
     return 0;
@@ -903,7 +904,50 @@ void Node::onStateChanged(int oldState, int newState)
 {
     // On becoming active the node announces its values once.
     if (newState == Active && oldState != Active)
-        deliverChangeFlags(emitChangeSignals(ChangeAppearance | ChangeGeometry));
+        deliverChangeFlags(announceChangeSignals(ChangeAppearance | ChangeGeometry));
+}
+
+Node::AnnouncementPass::AnnouncementPass(Node* node)
+    : node(node)
+    , outer(node->m_announcementPass)
+{
+    node->m_announcementPass = this;
+}
+
+Node::AnnouncementPass::~AnnouncementPass()
+{
+    node->m_announcementPass = outer;
+}
+
+int Node::announceChangeSignals(int groups)
+{
+    const AnnouncementPass pass(this);
+    return emitChangeSignals(groups);
+}
+
+bool Node::mayBeHeard(int signalMethodIndex)
+{
+    AnnouncementPass* pass = m_announcementPass;
+    if (!pass)
+        return true;
+    if (m_connectedSignalBits & (quint64(1) << (signalMethodIndex & 63))) {
+        // The receivers run before the next announcement and may connect
+        // anything, a receiver of every signal too.
+        pass->everySignalHeard = -1;
+        return true;
+    }
+    if (pass->everySignalHeard < 0) {
+        // Nothing connects to the name of a node: when that signal counts as
+        // connected, a receiver hears every signal (or, harmlessly, its name).
+        static const QMetaMethod probe = QMetaMethod::fromSignal(&QObject::objectNameChanged);
+        pass->everySignalHeard = isSignalConnected(probe) ? 1 : 0;
+    }
+    return pass->everySignalHeard == 1;
+}
+
+void Node::connectNotify(const QMetaMethod& signal)
+{
+    m_connectedSignalBits |= quint64(1) << (signal.methodIndex() & 63);
 }
 
 void Node::setStateRecursive(int state)
@@ -938,7 +982,7 @@ void Node::setBlockSignals_p(bool on, int hint)
         return;
     blockSignals(on);
     if (!on)
-        emitChangeSignals(hint);
+        announceChangeSignals(hint);
 }
 
 void Node::setSelected(bool selected, bool exclusive)
