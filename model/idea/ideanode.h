@@ -1039,12 +1039,6 @@ public:
     bool usesCitations() const;
 
 signals:
-    // The signals each link connects come first: Qt keeps a table per sender
-    // as long as its highest connected signal.
-    void movedTo(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& position);
-    void subtreeLayoutChanged(const QUuid& id, int layer, int layout);
-    void lastDownLinkNodeMoved(const QUuid& id, int layer);
-    void firstDownLinkNodeMoved(const QUuid& id, int layer);
     void typeConverted();
     void setAsRotationCenter(const QUuid& id, int layer);
     void subtreeCollapsedChanged(const QUuid& id, int layer, bool collapsed);
@@ -1052,7 +1046,10 @@ signals:
     void useAutomaticTextColorChanged(const QUuid& id, bool use);
     void useAutomaticLineColorChanged(const QUuid& id, bool use);
     void rectChanged(const QUuid& id, int layer, const QRectF& rect);
+    void movedTo(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& position);
     void movedBy(const QUuid& id, int layer, const Orbel::UIUtil::Vec2D& shift);
+    void lastDownLinkNodeMoved(const QUuid& id, int layer);
+    void firstDownLinkNodeMoved(const QUuid& id, int layer);
     void zChanged(const QUuid& id, int layer, double z);
     void scaleChanged(const QUuid& id, double scale);
     void vxyChanged(const QUuid& id, double vx, double vy);
@@ -1060,6 +1057,7 @@ signals:
     void shapeNameChanged(const QUuid& id, const QString& name);
     void titleLocationChanged(const QUuid& id, int location);
     void isCentralChanged(const QUuid& id, int layer, bool central);
+    void subtreeLayoutChanged(const QUuid& id, int layer, int layout);
     void priorityChanged(const QUuid& id, int layer, int priority);
     void levelChanged(const QUuid& id, int layer, int level);
     void headingIdChanged(const QUuid& id, int layer, const QString& headingId);

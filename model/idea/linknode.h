@@ -259,15 +259,11 @@ public:
     void reverseDirection();
 
 signals:
-    // The signals the ends connect come first: Qt keeps a table per sender as
-    // long as its highest connected signal.
-    // Ideas connect it to their handleLinkNodeMoved.
-    void moved(const QUuid& id, int layer);
-    void isReferenceChanged(const QUuid& id, int layer, bool reference);
     void titleFillColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);
     void titleTextColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);
     void titleLocationChanged(const QUuid& id, int layer, int location);
     void directionChanged(const QUuid& id, int layer, int direction);
+    void isReferenceChanged(const QUuid& id, int layer, bool reference);
     void arrowStyleChanged(const QUuid& id, int layer, int style);
     void lineStyleChanged(const QUuid& id, int layer, int style);
     void linkLineColorAlgorithmChanged(const QUuid& id, int layer, int algorithm);
@@ -275,6 +271,8 @@ signals:
     void pointsChanged(const QUuid& id, int layer);
     void defaultShapeChanged(const QUuid& id, bool use);
     void subtreeLayoutChanged(const QUuid& id, int layer, int layout);
+    // Ideas connect it to their handleLinkNodeMoved.
+    void moved(const QUuid& id, int layer);
     void neighbourMoved(const QUuid& id, int layer);
     void isLastDownLinkChanged(const QUuid& id, int layer, bool last);
     void isFirstDownLinkChanged(const QUuid& id, int layer, bool first);
