@@ -1053,133 +1053,155 @@ void IdeaNode::setRequiredWordCountList(const QList<int>& counts)
 
 int IdeaNode::emitIsCentralChanged(int layer)
 {
-    emit isCentralChanged(id(), layer, isCentral(layer));
+    if (mayBeHeard<&IdeaNode::isCentralChanged>())
+        emit isCentralChanged(id(), layer, isCentral(layer));
     return ChangeAppearance | ChangeStructure;
 }
 
 int IdeaNode::emitLevelChanged(int layer)
 {
-    emit levelChanged(id(), layer, level(layer));
+    if (mayBeHeard<&IdeaNode::levelChanged>())
+        emit levelChanged(id(), layer, level(layer));
     return ChangeContent | ChangeStructure;
 }
 
 int IdeaNode::emitPriorityChanged(int layer)
 {
-    emit priorityChanged(id(), layer, priority(layer));
+    if (mayBeHeard<&IdeaNode::priorityChanged>())
+        emit priorityChanged(id(), layer, priority(layer));
     return ChangeContent | ChangeStructure;
 }
 
 int IdeaNode::emitOrientationChanged(int layer)
 {
-    emit orientationChanged(id(), layer, orientation(layer));
+    if (mayBeHeard<&IdeaNode::orientationChanged>())
+        emit orientationChanged(id(), layer, orientation(layer));
     return ChangeContent | ChangeStructure;
 }
 
 int IdeaNode::emitSubtreeLayoutChanged(int layer)
 {
-    emit subtreeLayoutChanged(id(), layer, subtreeLayout(layer));
+    if (mayBeHeard<&IdeaNode::subtreeLayoutChanged>())
+        emit subtreeLayoutChanged(id(), layer, subtreeLayout(layer));
     return ChangeContent;
 }
 
 int IdeaNode::emitShowTitleInTextViewChanged(int layer)
 {
-    emit showTitleInTextViewChanged(id(), layer, showTitleInTextView(layer));
+    if (mayBeHeard<&IdeaNode::showTitleInTextViewChanged>())
+        emit showTitleInTextViewChanged(id(), layer, showTitleInTextView(layer));
     return ChangeContent | ChangeAppearance | ChangeStructure;
 }
 
 int IdeaNode::emitRequiredWordCountChanged(int layer)
 {
-    emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
+    if (mayBeHeard<&IdeaNode::requiredWordCountChanged>())
+        emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
     return ChangeAppearance;
 }
 
 int IdeaNode::emitMovedTo(int layer)
 {
-    emit movedTo(id(), layer, position(layer));
+    if (mayBeHeard<&IdeaNode::movedTo>())
+        emit movedTo(id(), layer, position(layer));
     return ChangeGeometry;
 }
 
 int IdeaNode::emitZChanged(int layer)
 {
-    emit zChanged(id(), layer, z(layer));
+    if (mayBeHeard<&IdeaNode::zChanged>())
+        emit zChanged(id(), layer, z(layer));
     return ChangeGeometry;
 }
 
 int IdeaNode::emitUseAutomaticFillColorChanged()
 {
-    emit useAutomaticFillColorChanged(id(), m_useAutomaticFillColor);
+    if (mayBeHeard<&IdeaNode::useAutomaticFillColorChanged>())
+        emit useAutomaticFillColorChanged(id(), m_useAutomaticFillColor);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitUseAutomaticTextColorChanged()
 {
-    emit useAutomaticTextColorChanged(id(), m_useAutomaticTextColor);
+    if (mayBeHeard<&IdeaNode::useAutomaticTextColorChanged>())
+        emit useAutomaticTextColorChanged(id(), m_useAutomaticTextColor);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitUseAutomaticLineColorChanged()
 {
-    emit useAutomaticLineColorChanged(id(), m_useAutomaticLineColor);
+    if (mayBeHeard<&IdeaNode::useAutomaticLineColorChanged>())
+        emit useAutomaticLineColorChanged(id(), m_useAutomaticLineColor);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitExamPointsChanged()
 {
-    emit examPointsChanged(id(), m_examPoints);
+    if (mayBeHeard<&IdeaNode::examPointsChanged>())
+        emit examPointsChanged(id(), m_examPoints);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitShapeNameChanged()
 {
-    emit shapeNameChanged(id(), m_shapeName);
+    if (mayBeHeard<&IdeaNode::shapeNameChanged>())
+        emit shapeNameChanged(id(), m_shapeName);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitShapeIdChanged()
 {
-    emit shapeIdChanged(id(), m_shapeNodeId);
+    if (mayBeHeard<&IdeaNode::shapeIdChanged>())
+        emit shapeIdChanged(id(), m_shapeNodeId);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitWMatrixChanged()
 {
-    emit wMatrixChanged(id(), m_wMatrix);
+    if (mayBeHeard<&IdeaNode::wMatrixChanged>())
+        emit wMatrixChanged(id(), m_wMatrix);
     return ChangeAppearance;
 }
 
 int IdeaNode::emitFitTitleChanged()
 {
-    emit fitTitleChanged(id(), static_cast<Global::Enums::FitTitleOption>(m_fitTitle));
+    if (mayBeHeard<&IdeaNode::fitTitleChanged>())
+        emit fitTitleChanged(id(), static_cast<Global::Enums::FitTitleOption>(m_fitTitle));
     return 0;
 }
 
 int IdeaNode::emitHasSeparateTitleChanged()
 {
-    emit hasSeparateTitleChanged(id(), m_hasSeparateTitle);
+    if (mayBeHeard<&IdeaNode::hasSeparateTitleChanged>())
+        emit hasSeparateTitleChanged(id(), m_hasSeparateTitle);
     return ChangeContent | ChangeAppearance | ChangeStructure;
 }
 
 int IdeaNode::emitShowInTOCChanged()
 {
-    emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
+    if (mayBeHeard<&IdeaNode::showInTOCChanged>())
+        emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
     return ChangeContent | ChangeAppearance | ChangeStructure;
 }
 
 int IdeaNode::emitTitleLocationChanged()
 {
-    emit titleLocationChanged(id(), m_titleLocation);
+    if (mayBeHeard<&IdeaNode::titleLocationChanged>())
+        emit titleLocationChanged(id(), m_titleLocation);
     return ChangeContent;
 }
 
 int IdeaNode::emitTaskDoneChanged()
 {
-    emit taskDoneChanged(id(), m_taskDone);
+    if (mayBeHeard<&IdeaNode::taskDoneChanged>())
+        emit taskDoneChanged(id(), m_taskDone);
     return ChangeContent;
 }
 
 int IdeaNode::emitStatusChanged()
 {
-    emit statusChanged(id(), m_status);
+    if (mayBeHeard<&IdeaNode::statusChanged>())
+        emit statusChanged(id(), m_status);
     return ChangeContent;
 }
 

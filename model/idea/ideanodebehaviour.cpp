@@ -594,7 +594,8 @@ int IdeaNode::emitChangeSignals(int groups)
     for (int layer = 0; layer < layerCount(); ++layer) {
         if (groups & ChangeGeometry) {
             result |= emitMovedTo(layer);
-            emit rectChanged(id(), layer, rect(layer, false));
+            if (mayBeHeard<&IdeaNode::rectChanged>())
+                emit rectChanged(id(), layer, rect(layer, false));
             result |= ChangeGeometry;
             result |= emitZChanged(layer);
         }

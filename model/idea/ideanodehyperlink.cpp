@@ -243,25 +243,29 @@ bool IdeaNode::reloadContainedFile()
 
 int IdeaNode::emitUrlChanged()
 {
-    emit urlChanged(url());
+    if (mayBeHeard<&IdeaNode::urlChanged>())
+        emit urlChanged(url());
     return ChangeContent;
 }
 
 int IdeaNode::emitFileContainedChanged()
 {
-    emit fileContainedChanged(isFileContained());
+    if (mayBeHeard<&IdeaNode::fileContainedChanged>())
+        emit fileContainedChanged(isFileContained());
     return ChangeContent;
 }
 
 int IdeaNode::emitFileBlobChanged()
 {
-    emit fileBlobChanged(fileBlob());
+    if (mayBeHeard<&IdeaNode::fileBlobChanged>())
+        emit fileBlobChanged(fileBlob());
     return ChangeContent;
 }
 
 int IdeaNode::emitPreviewChanged()
 {
-    emit previewChanged(preview());
+    if (mayBeHeard<&IdeaNode::previewChanged>())
+        emit previewChanged(preview());
     return ChangeContent;
 }
 

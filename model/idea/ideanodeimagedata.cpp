@@ -172,43 +172,50 @@ void IdeaNode::setPrintSize_p(const QSize& size)
 
 int IdeaNode::emitCaptionChanged()
 {
-    emit captionChanged(id(), m_caption);
+    if (mayBeHeard<&IdeaNode::captionChanged>())
+        emit captionChanged(id(), m_caption);
     return ChangeContent;
 }
 
 int IdeaNode::emitPrintSizeChanged()
 {
-    emit printSizeChanged(id(), m_printSize);
+    if (mayBeHeard<&IdeaNode::printSizeChanged>())
+        emit printSizeChanged(id(), m_printSize);
     return ChangeContent;
 }
 
 int IdeaNode::emitMovieChanged()
 {
-    emit movieChanged(id(), m_movie);
+    if (mayBeHeard<&IdeaNode::movieChanged>())
+        emit movieChanged(id(), m_movie);
     return ChangeContent;
 }
 
 int IdeaNode::emitFrameWidthChanged()
 {
-    emit frameWidthChanged(id(), m_frameWidth);
+    if (mayBeHeard<&IdeaNode::frameWidthChanged>())
+        emit frameWidthChanged(id(), m_frameWidth);
     return ChangeContent;
 }
 
 int IdeaNode::emitImageChanged()
 {
-    emit imageChanged(id(), image());
+    if (mayBeHeard<&IdeaNode::imageChanged>())
+        emit imageChanged(id(), image());
     return ChangeContent;
 }
 
 int IdeaNode::emitImageSetChanged()
 {
-    emit imageSetChanged(id(), m_imageSet);
+    if (mayBeHeard<&IdeaNode::imageSetChanged>())
+        emit imageSetChanged(id(), m_imageSet);
     return ChangeContent;
 }
 
 int IdeaNode::emitImageNoChanged(int layer)
 {
-    emit imageNoChanged(id(), layer, imageNo(layer));
+    if (mayBeHeard<&IdeaNode::imageNoChanged>())
+        emit imageNoChanged(id(), layer, imageNo(layer));
     return ChangeContent;
 }
 

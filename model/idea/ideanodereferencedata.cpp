@@ -70,13 +70,15 @@ void IdeaNode::setBibRef(const BibRefLib::BibRefStruct& record)
 
 int IdeaNode::emitRefTypeChanged()
 {
-    emit refTypeChanged(id(), BibRefLib::BibUtils::RefType(m_bibRef.refType()));
+    if (mayBeHeard<&IdeaNode::refTypeChanged>())
+        emit refTypeChanged(id(), BibRefLib::BibUtils::RefType(m_bibRef.refType()));
     return ChangeContent;
 }
 
 int IdeaNode::emitRefFieldValueChanged(int field)
 {
-    emit refFieldValueChanged(id(), BibRefLib::BibUtils::FieldType(field), m_bibRef.fieldValue(field));
+    if (mayBeHeard<&IdeaNode::refFieldValueChanged>())
+        emit refFieldValueChanged(id(), BibRefLib::BibUtils::FieldType(field), m_bibRef.fieldValue(field));
     return ChangeContent;
 }
 

@@ -92,7 +92,8 @@ void IdeaNode::setTableSet_p(int set)
 
 int IdeaNode::emitTableChanged()
 {
-    emit tableChanged();
+    if (mayBeHeard<&IdeaNode::tableChanged>())
+        emit tableChanged();
     return ChangeContent;
 }
 
@@ -115,13 +116,15 @@ void IdeaNode::setTableNo(int layer, int number)
 
 int IdeaNode::emitTableNoChanged(int layer)
 {
-    emit tableNoChanged(id(), layer, tableNo(layer));
+    if (mayBeHeard<&IdeaNode::tableNoChanged>())
+        emit tableNoChanged(id(), layer, tableNo(layer));
     return ChangeContent;
 }
 
 int IdeaNode::emitTableSetChanged()
 {
-    emit tableSetChanged(id(), m_tableSetIndex);
+    if (mayBeHeard<&IdeaNode::tableSetChanged>())
+        emit tableSetChanged(id(), m_tableSetIndex);
     return ChangeContent;
 }
 

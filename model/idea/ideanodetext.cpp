@@ -206,7 +206,8 @@ void IdeaNode::handleTextCursorChanged(bool before, int position, int anchor)
 
 int IdeaNode::emitTextChanged()
 {
-    emit textChanged(text());
+    if (mayBeHeard<&IdeaNode::textChanged>())
+        emit textChanged(text());
     return ContentFlag;
 }
 
@@ -272,7 +273,8 @@ void IdeaNode::setPhrasePath_p(const QString& path)
 
 int IdeaNode::emitPhrasePathChanged()
 {
-    emit phrasePathChanged(m_phrasePath);
+    if (mayBeHeard<&IdeaNode::phrasePathChanged>())
+        emit phrasePathChanged(m_phrasePath);
     return ContentFlag;
 }
 

@@ -374,22 +374,35 @@ int LinkNode::emitChangeSignals(int groups)
     int result = DrawableNode::emitChangeSignals(groups);
     const int layer = linkLayer();
     if (groups & (ChangeAppearance | ChangeStructure)) {
-        emit isReferenceChanged(id(), layer, m_isReference);
+        if (mayBeHeard<&LinkNode::isReferenceChanged>())
+            emit isReferenceChanged(id(), layer, m_isReference);
         result |= ChangeStructure;
     }
     if (groups & (ChangeGeometry | ChangeAppearance)) {
-        emit titleLocationChanged(id(), layer, m_titleLocation);
-        emit directionChanged(id(), layer, m_direction);
-        emit arrowStyleChanged(id(), layer, m_arrowStyle);
-        emit lineStyleChanged(id(), layer, m_lineStyle);
-        emit linkLineColorAlgorithmChanged(id(), layer, m_lineColorAlgorithm);
-        emit titleFillColorAlgorithmChanged(id(), layer, m_titleFillColorAlgorithm);
-        emit titleTextColorAlgorithmChanged(id(), layer, m_titleTextColorAlgorithm);
-        emit lineWidthStyleChanged(id(), layer, m_lineWidthStyle);
-        emit defaultShapeChanged(id(), m_useDefaultShape);
-        emit pointsChanged(id(), layer);
-        emit isLastDownLinkChanged(id(), layer, m_isLastDownLink);
-        emit isFirstDownLinkChanged(id(), layer, m_isFirstDownLink);
+        if (mayBeHeard<&LinkNode::titleLocationChanged>())
+            emit titleLocationChanged(id(), layer, m_titleLocation);
+        if (mayBeHeard<&LinkNode::directionChanged>())
+            emit directionChanged(id(), layer, m_direction);
+        if (mayBeHeard<&LinkNode::arrowStyleChanged>())
+            emit arrowStyleChanged(id(), layer, m_arrowStyle);
+        if (mayBeHeard<&LinkNode::lineStyleChanged>())
+            emit lineStyleChanged(id(), layer, m_lineStyle);
+        if (mayBeHeard<&LinkNode::linkLineColorAlgorithmChanged>())
+            emit linkLineColorAlgorithmChanged(id(), layer, m_lineColorAlgorithm);
+        if (mayBeHeard<&LinkNode::titleFillColorAlgorithmChanged>())
+            emit titleFillColorAlgorithmChanged(id(), layer, m_titleFillColorAlgorithm);
+        if (mayBeHeard<&LinkNode::titleTextColorAlgorithmChanged>())
+            emit titleTextColorAlgorithmChanged(id(), layer, m_titleTextColorAlgorithm);
+        if (mayBeHeard<&LinkNode::lineWidthStyleChanged>())
+            emit lineWidthStyleChanged(id(), layer, m_lineWidthStyle);
+        if (mayBeHeard<&LinkNode::defaultShapeChanged>())
+            emit defaultShapeChanged(id(), m_useDefaultShape);
+        if (mayBeHeard<&LinkNode::pointsChanged>())
+            emit pointsChanged(id(), layer);
+        if (mayBeHeard<&LinkNode::isLastDownLinkChanged>())
+            emit isLastDownLinkChanged(id(), layer, m_isLastDownLink);
+        if (mayBeHeard<&LinkNode::isFirstDownLinkChanged>())
+            emit isFirstDownLinkChanged(id(), layer, m_isFirstDownLink);
         result |= ChangeGeometry | ChangeAppearance | ChangeStructure;
     }
     return result;

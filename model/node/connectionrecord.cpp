@@ -20,6 +20,23 @@ QByteArray normalizedUncached(const char* signature)
 
 } // namespace
 
+ConnectionRecord::Signature::Signature(const QByteArray& text)
+{
+    if (text.isNull())
+        return;
+    // Per thread, as the texts come from the nodes of one thread; a shared
+    // text outlives the table that handed it out.
+    thread_local QHash<QByteArray, QExplicitlySharedDataPointer<Data>> shared;
+    if (const auto found = shared.constFind(text); found != shared.constEnd()) {
+        m_d = found.value();
+        return;
+    }
+    m_d = new Data;
+    m_d->text = text;
+    if (shared.size() < maxCachedSignatures)
+        shared.insert(text, m_d);
+}
+
 ConnectionRecord::ConnectionRecord(QObject* sender, const char* signal, QObject* receiver,
                                    const char* method)
     : sender(sender)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QSharedData>
 
 namespace Orbel::Document {
 
@@ -13,6 +14,35 @@ namespace Orbel::Document {
 class ConnectionRecord
 {
 public:
+    // A signature text shared by the records that name it: a large document
+    // keeps tens of thousands of records over a handful of texts.
+    class Signature
+    {
+    public:
+        Signature() = default;
+        // Shares the text with earlier signatures of it where it can.
+        Signature(const QByteArray& text);
+
+        const QByteArray& text() const
+        {
+            static const QByteArray none;
+            return m_d ? m_d->text : none;
+        }
+        operator const QByteArray&() const { return text(); }
+
+        friend bool operator==(const Signature& a, const Signature& b)
+        {
+            return a.m_d == b.m_d || a.text() == b.text();
+        }
+
+    private:
+        struct Data : QSharedData
+        {
+            QByteArray text;
+        };
+        QExplicitlySharedDataPointer<Data> m_d;
+    };
+
     ConnectionRecord(QObject* sender, const char* signal, QObject* receiver, const char* method);
 
     // The encoded signature with its parameter list in Qt's normal form.
@@ -26,9 +56,9 @@ public:
     }
 
     QPointer<QObject> sender;
-    QByteArray signal;
+    Signature signal;
     QPointer<QObject> receiver;
-    QByteArray method;
+    Signature method;
 };
 
 } // namespace Orbel::Document

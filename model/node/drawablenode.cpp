@@ -116,7 +116,7 @@ DrawableNode::DrawableNode(const QUuid& id)
         connect(checker, &SpellCheckerInterface::syntaxHighlighterEnabledToggled, this, &DrawableNode::updateSpelling,
                 Qt::UniqueConnection);
     }
-    // Node::setState updates the spelling on every change of state.
+    // The spelling follows every change of state (prepareStateAnnouncement).
 }
 
 DrawableNode::~DrawableNode() = default;
@@ -299,29 +299,45 @@ int DrawableNode::emitChangeSignals(int groups)
     const bool stateGroups = groups & (ChangeContent | ChangeAppearance);
     if (stateGroups) {
         for (int layer = 0; layer < layerCount(); ++layer) {
-            emit visibilityChanged(id(), layer, isVisible(layer));
-            emit showInTextViewChanged(id(), layer, showInTextView(layer));
-            emit collapsedChanged(id(), layer, isCollapsed(layer));
+            if (mayBeHeard<&DrawableNode::visibilityChanged>())
+                emit visibilityChanged(id(), layer, isVisible(layer));
+            if (mayBeHeard<&DrawableNode::showInTextViewChanged>())
+                emit showInTextViewChanged(id(), layer, showInTextView(layer));
+            if (mayBeHeard<&DrawableNode::collapsedChanged>())
+                emit collapsedChanged(id(), layer, isCollapsed(layer));
         }
         result |= ChangeContent | ChangeAppearance;
     }
     if (groups & ChangeAppearance) {
-        emit textColorChanged(id(), m_textColor);
-        emit fillColorChanged(id(), m_fillColor);
-        emit lineColorChanged(id(), m_lineColor);
-        emit fontChanged(id(), m_font);
-        emit lineWidthChanged(id(), m_lineWidth);
-        emit fillStyleChanged(id(), m_fillStyle);
-        emit penStyleChanged(id(), m_penStyle);
+        if (mayBeHeard<&DrawableNode::textColorChanged>())
+            emit textColorChanged(id(), m_textColor);
+        if (mayBeHeard<&DrawableNode::fillColorChanged>())
+            emit fillColorChanged(id(), m_fillColor);
+        if (mayBeHeard<&DrawableNode::lineColorChanged>())
+            emit lineColorChanged(id(), m_lineColor);
+        if (mayBeHeard<&DrawableNode::fontChanged>())
+            emit fontChanged(id(), m_font);
+        if (mayBeHeard<&DrawableNode::lineWidthChanged>())
+            emit lineWidthChanged(id(), m_lineWidth);
+        if (mayBeHeard<&DrawableNode::fillStyleChanged>())
+            emit fillStyleChanged(id(), m_fillStyle);
+        if (mayBeHeard<&DrawableNode::penStyleChanged>())
+            emit penStyleChanged(id(), m_penStyle);
         result |= ChangeAppearance;
     }
     if (stateGroups) {
-        emit isStyleChanged(id(), m_isStyle);
-        emit isLockedChanged(id(), m_isLocked);
-        emit tipChanged(id(), m_tip);
-        emit dateAddedChanged(id(), m_dateAdded);
-        emit dateModifiedChanged(id(), m_dateModified);
-        emit dateVisitedChanged(id(), m_dateVisited);
+        if (mayBeHeard<&DrawableNode::isStyleChanged>())
+            emit isStyleChanged(id(), m_isStyle);
+        if (mayBeHeard<&DrawableNode::isLockedChanged>())
+            emit isLockedChanged(id(), m_isLocked);
+        if (mayBeHeard<&DrawableNode::tipChanged>())
+            emit tipChanged(id(), m_tip);
+        if (mayBeHeard<&DrawableNode::dateAddedChanged>())
+            emit dateAddedChanged(id(), m_dateAdded);
+        if (mayBeHeard<&DrawableNode::dateModifiedChanged>())
+            emit dateModifiedChanged(id(), m_dateModified);
+        if (mayBeHeard<&DrawableNode::dateVisitedChanged>())
+            emit dateVisitedChanged(id(), m_dateVisited);
         result |= ChangeContent | ChangeAppearance;
     }
     return result;
@@ -1021,6 +1037,11 @@ void DrawableNode::setSpellingStatus_p(Global::Enums::SpellingStatus status)
 {
     m_spellingStatus = status;
     emit spellingStatusChanged(id(), m_spellingStatus);
+}
+
+void DrawableNode::prepareStateAnnouncement()
+{
+    updateSpelling();
 }
 
 void DrawableNode::updateSpelling()

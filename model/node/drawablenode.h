@@ -268,6 +268,8 @@ protected:
     void updateOnlyOnLayer();
     // Runs after an undoable title edit has been applied.
     virtual void afterTitleEdit() {}
+    // Marks the spelling for the new state before listeners hear of it.
+    void prepareStateAnnouncement() override;
     // The node lives on no single layer any more (a link whose layer was
     // deleted).
     void clearOnlyOnLayer() { m_onlyOnLayer = -1; }

@@ -4,7 +4,6 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/disconnectioncount.h"
-#include "model/node/drawablenode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -104,6 +103,9 @@ struct PreparedConnection
     QByteArray rawMethod;
     QByteArray signal;
     QByteArray method;
+    // The same texts as the records keep them.
+    ConnectionRecord::Signature recordSignal;
+    ConnectionRecord::Signature recordMethod;
     int signalIndex = -1;
     int methodIndex = -1;
     // A connection of these members passed Qt's signature check: later ones
@@ -189,6 +191,8 @@ PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char
     entry.rawMethod = QByteArray(method);
     entry.signal = ConnectionRecord::normalized(signal);
     entry.method = ConnectionRecord::normalized(method);
+    entry.recordSignal = entry.signal;
+    entry.recordMethod = entry.method;
     entry.signalIndex = memberIndex(senderMeta, entry.signal);
     entry.methodIndex = memberIndex(receiverMeta, entry.method);
     entry.passedCheck = false;
@@ -770,8 +774,8 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     PreparedConnection& prepared = preparedConnection(senderMeta, signal, receiverMeta, method);
     // The texts come normalised with the indices.
     ConnectionRecord record(sender, nullptr, receiver, nullptr);
-    record.signal = prepared.signal;
-    record.method = prepared.method;
+    record.signal = prepared.recordSignal;
+    record.method = prepared.recordMethod;
     auto* senderNode = qobject_cast<Node*>(sender);
     auto* receiverNode = qobject_cast<Node*>(receiver);
     // Both ends that are nodes keep every record, so the shorter list
@@ -871,7 +875,8 @@ void Node::handleNodeChanged(int flags)
 int Node::emitChangeSignals(int groups)
 {
     if (groups & (ChangeTitle | ChangeAppearance | ChangeContent)) {
-        emit titleChanged(id(), m_title);
+        if (mayBeHeard<&Node::titleChanged>())
+            emit titleChanged(id(), m_title);
         return ChangeTitle | ChangeContent;
     }
     return 0;
@@ -884,21 +889,65 @@ void Node::setState(int state)
     const int oldState = m_state;
     m_state = state;
     onStateChanged(oldState, state);
-    // A drawable node marks its spelling for the new state before any
-    // listener hears of the state, and not while its signals are blocked,
-    // as a handler of its own signal connected first would.
-    if (!signalsBlocked()) {
-        if (auto* drawable = qobject_cast<DrawableNode*>(this))
-            drawable->updateSpelling();
-    }
+    // What a class adds before any listener hears of the state, as a
+    // handler of its own signal connected first would: not while blocked.
+    if (!signalsBlocked())
+        prepareStateAnnouncement();
     emit stateChanged(state);
+}
+
+void Node::prepareStateAnnouncement()
+{
 }
 
 void Node::onStateChanged(int oldState, int newState)
 {
     // On becoming active the node announces its values once.
     if (newState == Active && oldState != Active)
-        deliverChangeFlags(emitChangeSignals(ChangeAppearance | ChangeGeometry));
+        deliverChangeFlags(announceChangeSignals(ChangeAppearance | ChangeGeometry));
+}
+
+Node::AnnouncementPass::AnnouncementPass(Node* node)
+    : node(node)
+    , outer(node->m_announcementPass)
+{
+    node->m_announcementPass = this;
+}
+
+Node::AnnouncementPass::~AnnouncementPass()
+{
+    node->m_announcementPass = outer;
+}
+
+int Node::announceChangeSignals(int groups)
+{
+    const AnnouncementPass pass(this);
+    return emitChangeSignals(groups);
+}
+
+bool Node::mayBeHeard(int signalMethodIndex)
+{
+    AnnouncementPass* pass = m_announcementPass;
+    if (!pass)
+        return true;
+    if (m_connectedSignalBits & (quint64(1) << (signalMethodIndex & 63))) {
+        // The receivers run before the next announcement and may connect
+        // anything, a receiver of every signal too.
+        pass->everySignalHeard = -1;
+        return true;
+    }
+    if (pass->everySignalHeard < 0) {
+        // Nothing connects to the name of a node: when that signal counts as
+        // connected, a receiver hears every signal (or, harmlessly, its name).
+        static const QMetaMethod probe = QMetaMethod::fromSignal(&QObject::objectNameChanged);
+        pass->everySignalHeard = isSignalConnected(probe) ? 1 : 0;
+    }
+    return pass->everySignalHeard == 1;
+}
+
+void Node::connectNotify(const QMetaMethod& signal)
+{
+    m_connectedSignalBits |= quint64(1) << (signal.methodIndex() & 63);
 }
 
 void Node::setStateRecursive(int state)
@@ -933,7 +982,7 @@ void Node::setBlockSignals_p(bool on, int hint)
         return;
     blockSignals(on);
     if (!on)
-        emitChangeSignals(hint);
+        announceChangeSignals(hint);
 }
 
 void Node::setSelected(bool selected, bool exclusive)

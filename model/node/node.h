@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
 #include <QPointF>
@@ -295,7 +296,38 @@ protected:
     // the parent's childrenWithBody follows.
     void countInParent(bool withBody);
 
+    // setState runs this after onStateChanged and before stateChanged is
+    // emitted, except while the node's signals are blocked; nothing here.
+    virtual void prepareStateAnnouncement();
+
+    // Whether an announcement of a signal can reach a receiver. Outside an
+    // announcement pass (emitChangeSignals from setState or unblocking) the
+    // answer is always yes; inside one it is no only when no receiver was
+    // ever connected to a signal of this node sharing the signal's bit and
+    // no receiver hears all the node's signals. A receiver joined later is
+    // counted as it joins.
+    bool mayBeHeard(int signalMethodIndex);
+    template<auto Signal>
+    bool mayBeHeard()
+    {
+        static const int index = QMetaMethod::fromSignal(Signal).methodIndex();
+        return mayBeHeard(index);
+    }
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
+    // One emitChangeSignals pass: whether a receiver hears every signal of
+    // the node is asked once, and again after any announcement was heard.
+    struct AnnouncementPass
+    {
+        explicit AnnouncementPass(Node* node);
+        ~AnnouncementPass();
+        Node* node;
+        AnnouncementPass* outer;
+        int everySignalHeard = -1;
+    };
+    int announceChangeSignals(int groups);
+
     void uncountInParent();
     // Undo stack of the document when it can take an operation now.
     DocumentUndoStack* usableUndoStack() const;
@@ -328,6 +360,10 @@ private:
     QString m_previousTitle;
     bool m_selected = false;
     int m_selectionOrder = 0;
+    // The signals receivers were connected to, a bit for each method index
+    // modulo 64 (signals share bits); never cleared.
+    quint64 m_connectedSignalBits = 0;
+    AnnouncementPass* m_announcementPass = nullptr;
 };
 
 } // namespace Orbel::Document

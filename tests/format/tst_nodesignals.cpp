@@ -219,6 +219,52 @@ void compareWithExpected(const QString& row, const QStringList& entries)
     QCOMPARE(entries.size(), expected.size());
 }
 
+// Hears every signal of the objects it listens to through one connection to
+// all their signals, as the canvas's items do, and keeps the signature of
+// each signal heard.
+class EverySignalLog : public QObject
+{
+public:
+    void listen(QObject* sender)
+    {
+        QMetaObject::connect(sender, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+    }
+
+    int qt_metacall(QMetaObject::Call call, int id, void** arguments) override
+    {
+        id = QObject::qt_metacall(call, id, arguments);
+        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+            return id;
+        if (id == 0 && sender())
+            signatures << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).methodSignature());
+        return -1;
+    }
+
+    QStringList signatures;
+};
+
+// The signatures in a log of EmissionLog, of the one node named.
+QStringList signaturesOf(const QStringList& entries, const QString& nodeName)
+{
+    QStringList signatures;
+    for (const QString& entry : entries) {
+        if (entry.section(QLatin1Char(' '), 0, 0) == nodeName)
+            signatures << entry.section(QLatin1Char(' '), 1, 1);
+    }
+    return signatures;
+}
+
+Node* reactivatedNode(DocumentObj* doc, bool link)
+{
+    return link ? static_cast<Node*>(linkAt(doc, 4)) : ideaAt(doc, 6);
+}
+
+void reactivate(Node* node)
+{
+    node->setState(Node::Restoring);
+    node->setState(Node::Active);
+}
+
 } // namespace
 
 class TestNodeSignals : public QObject
@@ -304,6 +350,76 @@ private slots:
         node->setState(Node::Restoring);
         node->setState(Node::Active);
         QCOMPARE(spy.count(), heard);
+    }
+
+    void everySignalListenerHearsWhatSignalListenersHear_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("idea") << false;
+        QTest::newRow("link") << true;
+    }
+
+    // A receiver of all a node's signals, joined after the activation, hears
+    // every announcement a receiver of each signal hears, in the same order.
+    void everySignalListenerHearsWhatSignalListenersHear()
+    {
+        QFETCH(bool, link);
+        auto each = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        EmissionLog log;
+        Node* node = reactivatedNode(each.get(), link);
+        log.nameIds({ node });
+        log.watch(node);
+        reactivate(node);
+        const QStringList expected = signaturesOf(log.entries, node->typeName() + QStringLiteral("#0"));
+        QVERIFY(expected.size() > 20);
+
+        auto every = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        EverySignalLog everyLog;
+        node = reactivatedNode(every.get(), link);
+        everyLog.listen(node);
+        reactivate(node);
+        QCOMPARE(everyLog.signatures, expected);
+    }
+
+    void listenerJoinedDuringAnnouncementHearsTheRest_data()
+    {
+        QTest::addColumn<bool>("everySignal");
+        QTest::newRow("one signal") << false;
+        QTest::newRow("every signal") << true;
+    }
+
+    // A receiver that one announcement's receiver connects hears the
+    // announcements after it in the same pass.
+    void listenerJoinedDuringAnnouncementHearsTheRest()
+    {
+        QFETCH(bool, everySignal);
+        auto doc = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        auto* idea = ideaAt(doc.get(), 6);
+        QVERIFY(idea);
+        EverySignalLog everyLog;
+        int fonts = 0;
+        bool joined = false;
+        QObject context;
+        // The links of the idea hear its visibility, so that is announced;
+        // the font comes later in the same pass.
+        QObject::connect(idea, &DrawableNode::visibilityChanged, &context, [&] {
+            if (joined)
+                return;
+            joined = true;
+            if (everySignal)
+                everyLog.listen(idea);
+            else
+                QObject::connect(idea, &DrawableNode::fontChanged, &context, [&fonts] { ++fonts; });
+        });
+        reactivate(idea);
+        QVERIFY(joined);
+        if (everySignal) {
+            QVERIFY(everyLog.signatures.contains(QStringLiteral("fontChanged(QUuid,QFont)")));
+            QVERIFY(everyLog.signatures.contains(QStringLiteral("dateVisitedChanged(QUuid,QDateTime)")));
+            QVERIFY(everyLog.signatures.contains(QStringLiteral("shapeIdChanged(QUuid,QUuid)")));
+        } else {
+            QCOMPARE(fonts, 1);
+        }
     }
 };
 
