@@ -106,7 +106,10 @@ private:
     // The length of the reference at the start of the text (its "&") when
     // the rules take it; 0 otherwise.
     std::size_t referenceLength(std::string_view text) const;
-    bool acceptableValue(std::string_view value) const;
+    // Where the attribute value from "from" on ends (the position of its
+    // closing quote) when every character up to there may stand in a value;
+    // npos when one may not or no quote closes it.
+    std::size_t acceptableValueEnd(std::size_t from, char quote) const;
     bool acceptableText(std::string_view text) const;
 
     std::string_view m_text;
