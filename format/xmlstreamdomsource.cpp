@@ -126,7 +126,7 @@ void XMLStreamDomSource::settle(Built& built)
         element.setAttribute(attribute.name, attribute.value);
 }
 
-bool XMLStreamDomSource::keepsAttributesApart(const QString& name) const
+bool XMLStreamDomSource::keepsAttributesApart(const QString& name)
 {
     // The elements the node tree reader makes ideas and links of, read by
     // their classes through the attribute lists alone; other elements (a
@@ -136,15 +136,26 @@ bool XMLStreamDomSource::keepsAttributesApart(const QString& name) const
         QLatin1String("bibliography"), QLatin1String("reference"), QLatin1String("table"),
         QLatin1String("lot"),  QLatin1String("image"),        QLatin1String("loi"),
     };
+    // Siblings share their parent, and the elements of one kind share one
+    // name string: both answers are kept for the next element.
     const QDomNode& parent = m_open.last();
-    if (!parent.isElement())
+    if (parent != m_apartParent) {
+        m_apartParent = parent;
+        const QString parentName = parent.isElement() ? parent.nodeName() : QString();
+        m_apartParentHoldsNodes = parent.isElement()
+            && (parentName.compare(QLatin1String("node"), Qt::CaseInsensitive) == 0
+                || parentName.compare(QLatin1String("nodes"), Qt::CaseInsensitive) == 0);
+    }
+    if (!m_apartParentHoldsNodes)
         return false;
-    const QString parentName = parent.nodeName();
-    if (parentName.compare(QLatin1String("node"), Qt::CaseInsensitive) != 0
-        && parentName.compare(QLatin1String("nodes"), Qt::CaseInsensitive) != 0)
-        return false;
-    return std::any_of(std::begin(read), std::end(read),
-                       [&name](QLatin1String tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; });
+    // The kept copy holds the string's data, so the same data is the same name.
+    if (name.constData() != m_apartName.constData() || name.size() != m_apartName.size()) {
+        m_apartName = name;
+        m_apartNameRead = std::any_of(std::begin(read), std::end(read), [&name](QLatin1String tag) {
+            return name.compare(tag, Qt::CaseInsensitive) == 0;
+        });
+    }
+    return m_apartNameRead;
 }
 
 bool XMLStreamDomSource::isOpen(const QDomNode& node) const

@@ -93,7 +93,7 @@ private:
     bool handedOut(const QDomElement& element) const;
     // Whether an element of this name, opened where the elements are now,
     // is read through attributesOf() alone.
-    bool keepsAttributesApart(const QString& name) const;
+    bool keepsAttributesApart(const QString& name);
 
     std::unique_ptr<QXmlStreamReader> m_reader;
     // The text the tokeniser's views point into.
@@ -124,6 +124,11 @@ private:
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.
     QList<QDomNode> m_open;
+    // keepsAttributesApart()'s last parent and name, with its answers.
+    QDomNode m_apartParent;
+    bool m_apartParentHoldsNodes = false;
+    QString m_apartName;
+    bool m_apartNameRead = false;
     // The attributes of the elements built last, newest at m_newest: the
     // readers ask for an element's attributes soon after it is built.
     // An idea's or a link's element in the node tree holds its attributes
