@@ -39,7 +39,7 @@ std::string_view textOf(const QByteArray& bytes)
 
 } // namespace
 
-XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
+XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner, Characters characters)
     : m_reader(std::make_unique<QXmlStreamReader>(bytes))
     // Not the null document of the default constructor, which makes no nodes.
     , m_document(QString())
@@ -51,7 +51,9 @@ XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
     // Line ends would be normalised, and characters XML forbids and
     // malformed UTF-8 are faults: such a text is Qt's reader's from its
     // start, as is what the XML declaration says as Qt's reader reads it.
-    if (!ownScanner || !XMLTokeniser::plainCharacters(textOf(bytes)))
+    if (!ownScanner || characters == Characters::NotPlain)
+        return;
+    if (characters == Characters::Unchecked && !XMLTokeniser::plainCharacters(textOf(bytes)))
         return;
     m_bytes = bytes;
     auto tokeniser = std::make_unique<XMLTokeniser>(textOf(m_bytes), tokeniserRules);
@@ -70,9 +72,16 @@ XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
 
 XMLStreamDomSource::~XMLStreamDomSource() = default;
 
-bool XMLStreamDomSource::streamable(const QByteArray& bytes)
+bool XMLStreamDomSource::streamable(const QByteArray& bytes, Characters* characters)
 {
-    if (!XMLDocVersionReader::declaresUtf8(bytes) || XMLDocVersionReader::hasMalformedUtf8(bytes))
+    if (!XMLDocVersionReader::declaresUtf8(bytes))
+        return false;
+    // Plain characters are well-formed UTF-8: only a text that is not plain
+    // needs the look for malformed sequences.
+    const bool plain = XMLTokeniser::plainCharacters(textOf(bytes));
+    if (characters)
+        *characters = plain ? Characters::Plain : Characters::NotPlain;
+    if (!plain && XMLDocVersionReader::hasMalformedUtf8(bytes))
         return false;
     // Declared entities need the whole DOM; a second "Orbel" element (even
     // one in a text) could carry the file's version. Both are left to the

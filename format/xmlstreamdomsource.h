@@ -42,12 +42,20 @@ class XMLTokeniser;
 class XMLStreamDomSource : public Document::NodeTreeReader::ChildSource
 {
 public:
-    // With ownScanner false Qt's reader tokenises every text.
-    explicit XMLStreamDomSource(const QByteArray& bytes, bool ownScanner = true);
+    // Whether every character of the text may stand in a token
+    // (XMLTokeniser::plainCharacters()), as far as it was looked at.
+    enum class Characters { Unchecked, Plain, NotPlain };
+
+    // With ownScanner false Qt's reader tokenises every text. characters is
+    // what streamable() found of the same bytes, so that they are not
+    // looked at again.
+    explicit XMLStreamDomSource(const QByteArray& bytes, bool ownScanner = true,
+                                Characters characters = Characters::Unchecked);
     ~XMLStreamDomSource() override;
 
-    // Whether the bytes can be read this way.
-    static bool streamable(const QByteArray& bytes);
+    // Whether the bytes can be read this way; with characters, whether the
+    // text's characters are plain (once it declares UTF-8).
+    static bool streamable(const QByteArray& bytes, Characters* characters = nullptr);
 
     // Parses up to and with the root element's start tag; false when the
     // text is not well-formed up to there or the root is not "Orbel".
