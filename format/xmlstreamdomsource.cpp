@@ -241,20 +241,24 @@ void XMLStreamDomSource::appendDeclaration(const QString& version, const QString
     m_open.last().appendChild(m_document.createProcessingInstruction(QStringLiteral("xml"), value));
 }
 
-void XMLStreamDomSource::appendElement(const QString& name, QList<Document::DomAttribute>&& attributes)
+XMLStreamDomSource::Built& XMLStreamDomSource::nextBuilt()
 {
-    QDomElement element = m_document.createElement(name);
     m_newest = (m_newest + 1) % keptElements;
     Built& built = m_built[m_newest];
     settle(built);
+    return built;
+}
+
+void XMLStreamDomSource::appendElement(const QString& name, Built& built)
+{
+    QDomElement element = m_document.createElement(name);
     built.element = element;
     built.apart = keepsAttributesApart(name);
     // A name given twice is no well-formed XML: the parse fails before.
     if (!built.apart) {
-        for (const Document::DomAttribute& attribute : std::as_const(attributes))
+        for (const Document::DomAttribute& attribute : std::as_const(built.attributes))
             element.setAttribute(attribute.name, attribute.value);
     }
-    built.attributes = std::move(attributes);
     m_open.last().appendChild(element);
     m_open.append(element);
 }
@@ -294,8 +298,15 @@ bool XMLStreamDomSource::advanceTokeniser()
         const std::vector<XMLTokeniser::Attribute>& written = m_tokeniser->attributes();
         if (last.size() < written.size())
             last.resize(written.size());
-        QList<Document::DomAttribute> attributes;
-        attributes.reserve(qsizetype(written.size()));
+        // The list of the element built keptElements ago is filled again in
+        // place (its room and, where they are the same, its strings stay).
+        Built& built = nextBuilt();
+        QList<Document::DomAttribute>& attributes = built.attributes;
+        attributes.resize(qsizetype(written.size()));
+        const auto keep = [](QString& kept, const QString& wanted) {
+            if (kept.constData() != wanted.constData() || kept.size() != wanted.size())
+                kept = wanted;
+        };
         for (std::size_t i = 0; i < written.size(); ++i) {
             LastAttribute& slot = last[i];
             if (!slot.name || slot.name->first != written[i].name) {
@@ -308,9 +319,11 @@ bool XMLStreamDomSource::advanceTokeniser()
                 slot.written = written[i].value;
                 slot.value = XMLTokeniser::resolved(written[i].value, tokeniserRules.valueWhiteSpace);
             }
-            attributes.append({ slot.name->second, slot.value });
+            Document::DomAttribute& attribute = attributes[qsizetype(i)];
+            keep(attribute.name, slot.name->second);
+            keep(attribute.value, slot.value);
         }
-        appendElement(element.second, std::move(attributes));
+        appendElement(element.second, built);
         return true;
     }
     case XMLTokeniser::Kind::EndElement:
@@ -357,7 +370,9 @@ bool XMLStreamDomSource::advance()
         entries.reserve(attributes.size());
         for (const QXmlStreamAttribute& attribute : attributes)
             entries.append({ attribute.qualifiedName().toString(), attribute.value().toString() });
-        appendElement(reader.qualifiedName().toString(), std::move(entries));
+        Built& built = nextBuilt();
+        built.attributes = std::move(entries);
+        appendElement(reader.qualifiedName().toString(), built);
         return true;
     }
     case QXmlStreamReader::EndElement:

@@ -94,7 +94,11 @@ private:
     void locateFault();
     // What either tokeniser found, applied to the DOM.
     void appendDeclaration(const QString& version, const QString& encoding, bool standalone);
-    void appendElement(const QString& name, QList<Document::DomAttribute>&& attributes);
+    struct Built;
+    // The slot of the next element built, its last element settled.
+    Built& nextBuilt();
+    // The element, with the attributes the slot holds.
+    void appendElement(const QString& name, Built& built);
     void appendCharacters(const QString& text, bool cdata);
     bool isOpen(const QDomNode& node) const;
     // Whether the element may be handed to the readers as it stands.
