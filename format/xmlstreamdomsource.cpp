@@ -286,7 +286,22 @@ bool XMLStreamDomSource::advanceTokeniser()
     };
     switch (m_tokeniser->kind()) {
     case XMLTokeniser::Kind::StartElement: {
-        const Name& element = shared(m_tokeniser->name());
+        // Elements of a few kinds follow each other: the names met last are
+        // asked before the table.
+        const std::string_view elementName = m_tokeniser->name();
+        const Name* known = nullptr;
+        for (const Name* recent : m_recentElementNames) {
+            if (recent && recent->first == elementName) {
+                known = recent;
+                break;
+            }
+        }
+        if (!known) {
+            known = &shared(elementName);
+            m_recentElementNames[m_nextRecentElementName] = known;
+            m_nextRecentElementName = (m_nextRecentElementName + 1) % recentElementNames;
+        }
+        const Name& element = *known;
         // A document holds some dozens of kinds of element; a text of very
         // many kinds looks the names of the others up one by one.
         constexpr std::size_t keptOrders = 256;

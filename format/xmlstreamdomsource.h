@@ -119,6 +119,10 @@ private:
     // every element that carries it.
     std::unordered_map<std::string_view, QString> m_names;
     using Name = std::unordered_map<std::string_view, QString>::value_type;
+    // The element names met last, newest at no particular place.
+    static constexpr int recentElementNames = 4;
+    const Name* m_recentElementNames[recentElementNames] = {};
+    int m_nextRecentElementName = 0;
     // The attributes of the last start tag of each element name, in order:
     // the writer writes the attributes of one kind of element in one order,
     // so comparing with the last tag's names spares hashing them. Many
