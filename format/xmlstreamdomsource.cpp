@@ -275,9 +275,7 @@ bool XMLStreamDomSource::advanceTokeniser()
 {
     if (!m_tokeniser->next())
         return handOver() && advance();
-    const auto string = [](std::string_view text) {
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    };
+    const auto string = [](std::string_view text) { return XMLTokeniser::decoded(text); };
     const auto shared = [this, &string](std::string_view name) -> const Name& {
         auto found = m_names.find(name);
         if (found == m_names.end())

@@ -1,6 +1,7 @@
 #include "format/xmltokeniser.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -508,15 +509,27 @@ void XMLTokeniser::appendResolved(std::string_view written, bool value, QByteArr
     out->append(written.data() + copied, qsizetype(written.size() - copied));
 }
 
+QString XMLTokeniser::decoded(std::string_view text)
+{
+    // QString::fromUtf8() drops a byte-order mark at the start, which in a
+    // value or a text is a character like any other.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+    }
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QString XMLTokeniser::resolved(std::string_view written, bool value)
 {
     if (written.find('&') == std::string_view::npos
         && (!value || written.find_first_of("\n\t") == std::string_view::npos))
-        return QString::fromUtf8(written.data(), qsizetype(written.size()));
+        return decoded(written);
     QByteArray bytes;
     bytes.reserve(qsizetype(written.size()));
     appendResolved(written, value, &bytes);
-    return QString::fromUtf8(bytes);
+    return decoded({ bytes.constData(), std::size_t(bytes.size()) });
 }
 
 } // namespace Orbel::Persistence

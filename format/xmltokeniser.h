@@ -96,6 +96,8 @@ public:
     // attribute value's tabs and line feeds as spaces), as a reader gives it.
     static void appendResolved(std::string_view written, bool value, QByteArray* out);
     static QString resolved(std::string_view written, bool value);
+    // The characters of UTF-8 text, a byte-order mark at its start among them.
+    static QString decoded(std::string_view text);
 
 private:
     std::size_t nameEnd(std::size_t from) const;

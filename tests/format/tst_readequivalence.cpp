@@ -327,6 +327,13 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
     QTest::newRow("values across the eight-byte steps") << values + "</Orbel>" << true;
     QTest::newRow("value in the last bytes")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&lt;\"/>") << true;
+    // A byte-order mark opening a value, a text, a CDATA section or a
+    // comment is a character of it.
+    QTest::newRow("byte-order marks")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"\xEF\xBB\xBFroot\" "
+                      "b=\"\xEF\xBB\xBF\xEF\xBB\xBF\" c=\"\xEF\xBB\xBF&amp;\"><T>\xEF\xBB\xBFtext</T><U>\xEF\xBB\xBF&lt;</U>"
+                      "<C><![CDATA[\xEF\xBB\xBF<c>]]></C><!--\xEF\xBB\xBFnote--></Orbel>")
+        << true;
     QTest::newRow("reference of seven digits")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\"><T>&#0000065;</T></Orbel>")
         << false;
