@@ -135,8 +135,9 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.
     std::unique_ptr<XMLStreamDomSource> stream;
-    if (streamedReading && XMLStreamDomSource::streamable(bytes)) {
-        stream = std::make_unique<XMLStreamDomSource>(bytes);
+    auto characters = XMLStreamDomSource::Characters::Unchecked;
+    if (streamedReading && XMLStreamDomSource::streamable(bytes, &characters)) {
+        stream = std::make_unique<XMLStreamDomSource>(bytes, true, characters);
         // A file this reader refuses is refused as the whole parse refuses
         // it: a damaged one for its damage before its version.
         const auto readable = [&ownVersion](const Util::VersionId& version) {

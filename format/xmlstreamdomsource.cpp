@@ -39,7 +39,7 @@ std::string_view textOf(const QByteArray& bytes)
 
 } // namespace
 
-XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
+XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner, Characters characters)
     : m_reader(std::make_unique<QXmlStreamReader>(bytes))
     // Not the null document of the default constructor, which makes no nodes.
     , m_document(QString())
@@ -51,7 +51,9 @@ XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
     // Line ends would be normalised, and characters XML forbids and
     // malformed UTF-8 are faults: such a text is Qt's reader's from its
     // start, as is what the XML declaration says as Qt's reader reads it.
-    if (!ownScanner || !XMLTokeniser::plainCharacters(textOf(bytes)))
+    if (!ownScanner || characters == Characters::NotPlain)
+        return;
+    if (characters == Characters::Unchecked && !XMLTokeniser::plainCharacters(textOf(bytes)))
         return;
     m_bytes = bytes;
     auto tokeniser = std::make_unique<XMLTokeniser>(textOf(m_bytes), tokeniserRules);
@@ -70,9 +72,16 @@ XMLStreamDomSource::XMLStreamDomSource(const QByteArray& bytes, bool ownScanner)
 
 XMLStreamDomSource::~XMLStreamDomSource() = default;
 
-bool XMLStreamDomSource::streamable(const QByteArray& bytes)
+bool XMLStreamDomSource::streamable(const QByteArray& bytes, Characters* characters)
 {
-    if (!XMLDocVersionReader::declaresUtf8(bytes) || XMLDocVersionReader::hasMalformedUtf8(bytes))
+    if (!XMLDocVersionReader::declaresUtf8(bytes))
+        return false;
+    // Plain characters are well-formed UTF-8: only a text that is not plain
+    // needs the look for malformed sequences.
+    const bool plain = XMLTokeniser::plainCharacters(textOf(bytes));
+    if (characters)
+        *characters = plain ? Characters::Plain : Characters::NotPlain;
+    if (!plain && XMLDocVersionReader::hasMalformedUtf8(bytes))
         return false;
     // Declared entities need the whole DOM; a second "Orbel" element (even
     // one in a text) could carry the file's version. Both are left to the
@@ -126,7 +135,7 @@ void XMLStreamDomSource::settle(Built& built)
         element.setAttribute(attribute.name, attribute.value);
 }
 
-bool XMLStreamDomSource::keepsAttributesApart(const QString& name) const
+bool XMLStreamDomSource::keepsAttributesApart(const QString& name)
 {
     // The elements the node tree reader makes ideas and links of, read by
     // their classes through the attribute lists alone; other elements (a
@@ -136,15 +145,26 @@ bool XMLStreamDomSource::keepsAttributesApart(const QString& name) const
         QLatin1String("bibliography"), QLatin1String("reference"), QLatin1String("table"),
         QLatin1String("lot"),  QLatin1String("image"),        QLatin1String("loi"),
     };
+    // Siblings share their parent, and the elements of one kind share one
+    // name string: both answers are kept for the next element.
     const QDomNode& parent = m_open.last();
-    if (!parent.isElement())
+    if (parent != m_apartParent) {
+        m_apartParent = parent;
+        const QString parentName = parent.isElement() ? parent.nodeName() : QString();
+        m_apartParentHoldsNodes = parent.isElement()
+            && (parentName.compare(QLatin1String("node"), Qt::CaseInsensitive) == 0
+                || parentName.compare(QLatin1String("nodes"), Qt::CaseInsensitive) == 0);
+    }
+    if (!m_apartParentHoldsNodes)
         return false;
-    const QString parentName = parent.nodeName();
-    if (parentName.compare(QLatin1String("node"), Qt::CaseInsensitive) != 0
-        && parentName.compare(QLatin1String("nodes"), Qt::CaseInsensitive) != 0)
-        return false;
-    return std::any_of(std::begin(read), std::end(read),
-                       [&name](QLatin1String tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; });
+    // The kept copy holds the string's data, so the same data is the same name.
+    if (name.constData() != m_apartName.constData() || name.size() != m_apartName.size()) {
+        m_apartName = name;
+        m_apartNameRead = std::any_of(std::begin(read), std::end(read), [&name](QLatin1String tag) {
+            return name.compare(tag, Qt::CaseInsensitive) == 0;
+        });
+    }
+    return m_apartNameRead;
 }
 
 bool XMLStreamDomSource::isOpen(const QDomNode& node) const
@@ -221,20 +241,24 @@ void XMLStreamDomSource::appendDeclaration(const QString& version, const QString
     m_open.last().appendChild(m_document.createProcessingInstruction(QStringLiteral("xml"), value));
 }
 
-void XMLStreamDomSource::appendElement(const QString& name, QList<Document::DomAttribute>&& attributes)
+XMLStreamDomSource::Built& XMLStreamDomSource::nextBuilt()
 {
-    QDomElement element = m_document.createElement(name);
     m_newest = (m_newest + 1) % keptElements;
     Built& built = m_built[m_newest];
     settle(built);
+    return built;
+}
+
+void XMLStreamDomSource::appendElement(const QString& name, Built& built)
+{
+    QDomElement element = m_document.createElement(name);
     built.element = element;
     built.apart = keepsAttributesApart(name);
     // A name given twice is no well-formed XML: the parse fails before.
     if (!built.apart) {
-        for (const Document::DomAttribute& attribute : std::as_const(attributes))
+        for (const Document::DomAttribute& attribute : std::as_const(built.attributes))
             element.setAttribute(attribute.name, attribute.value);
     }
-    built.attributes = std::move(attributes);
     m_open.last().appendChild(element);
     m_open.append(element);
 }
@@ -251,9 +275,7 @@ bool XMLStreamDomSource::advanceTokeniser()
 {
     if (!m_tokeniser->next())
         return handOver() && advance();
-    const auto string = [](std::string_view text) {
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    };
+    const auto string = [](std::string_view text) { return XMLTokeniser::decoded(text); };
     const auto shared = [this, &string](std::string_view name) -> const Name& {
         auto found = m_names.find(name);
         if (found == m_names.end())
@@ -262,7 +284,22 @@ bool XMLStreamDomSource::advanceTokeniser()
     };
     switch (m_tokeniser->kind()) {
     case XMLTokeniser::Kind::StartElement: {
-        const Name& element = shared(m_tokeniser->name());
+        // Elements of a few kinds follow each other: the names met last are
+        // asked before the table.
+        const std::string_view elementName = m_tokeniser->name();
+        const Name* known = nullptr;
+        for (const Name* recent : m_recentElementNames) {
+            if (recent && recent->first == elementName) {
+                known = recent;
+                break;
+            }
+        }
+        if (!known) {
+            known = &shared(elementName);
+            m_recentElementNames[m_nextRecentElementName] = known;
+            m_nextRecentElementName = (m_nextRecentElementName + 1) % recentElementNames;
+        }
+        const Name& element = *known;
         // A document holds some dozens of kinds of element; a text of very
         // many kinds looks the names of the others up one by one.
         constexpr std::size_t keptOrders = 256;
@@ -274,8 +311,15 @@ bool XMLStreamDomSource::advanceTokeniser()
         const std::vector<XMLTokeniser::Attribute>& written = m_tokeniser->attributes();
         if (last.size() < written.size())
             last.resize(written.size());
-        QList<Document::DomAttribute> attributes;
-        attributes.reserve(qsizetype(written.size()));
+        // The list of the element built keptElements ago is filled again in
+        // place (its room and, where they are the same, its strings stay).
+        Built& built = nextBuilt();
+        QList<Document::DomAttribute>& attributes = built.attributes;
+        attributes.resize(qsizetype(written.size()));
+        const auto keep = [](QString& kept, const QString& wanted) {
+            if (kept.constData() != wanted.constData() || kept.size() != wanted.size())
+                kept = wanted;
+        };
         for (std::size_t i = 0; i < written.size(); ++i) {
             LastAttribute& slot = last[i];
             if (!slot.name || slot.name->first != written[i].name) {
@@ -288,9 +332,11 @@ bool XMLStreamDomSource::advanceTokeniser()
                 slot.written = written[i].value;
                 slot.value = XMLTokeniser::resolved(written[i].value, tokeniserRules.valueWhiteSpace);
             }
-            attributes.append({ slot.name->second, slot.value });
+            Document::DomAttribute& attribute = attributes[qsizetype(i)];
+            keep(attribute.name, slot.name->second);
+            keep(attribute.value, slot.value);
         }
-        appendElement(element.second, std::move(attributes));
+        appendElement(element.second, built);
         return true;
     }
     case XMLTokeniser::Kind::EndElement:
@@ -337,7 +383,9 @@ bool XMLStreamDomSource::advance()
         entries.reserve(attributes.size());
         for (const QXmlStreamAttribute& attribute : attributes)
             entries.append({ attribute.qualifiedName().toString(), attribute.value().toString() });
-        appendElement(reader.qualifiedName().toString(), std::move(entries));
+        Built& built = nextBuilt();
+        built.attributes = std::move(entries);
+        appendElement(reader.qualifiedName().toString(), built);
         return true;
     }
     case QXmlStreamReader::EndElement:

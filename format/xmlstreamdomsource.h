@@ -42,12 +42,20 @@ class XMLTokeniser;
 class XMLStreamDomSource : public Document::NodeTreeReader::ChildSource
 {
 public:
-    // With ownScanner false Qt's reader tokenises every text.
-    explicit XMLStreamDomSource(const QByteArray& bytes, bool ownScanner = true);
+    // Whether every character of the text may stand in a token
+    // (XMLTokeniser::plainCharacters()), as far as it was looked at.
+    enum class Characters { Unchecked, Plain, NotPlain };
+
+    // With ownScanner false Qt's reader tokenises every text. characters is
+    // what streamable() found of the same bytes, so that they are not
+    // looked at again.
+    explicit XMLStreamDomSource(const QByteArray& bytes, bool ownScanner = true,
+                                Characters characters = Characters::Unchecked);
     ~XMLStreamDomSource() override;
 
-    // Whether the bytes can be read this way.
-    static bool streamable(const QByteArray& bytes);
+    // Whether the bytes can be read this way; with characters, whether the
+    // text's characters are plain (once it declares UTF-8).
+    static bool streamable(const QByteArray& bytes, Characters* characters = nullptr);
 
     // Parses up to and with the root element's start tag; false when the
     // text is not well-formed up to there or the root is not "Orbel".
@@ -86,14 +94,18 @@ private:
     void locateFault();
     // What either tokeniser found, applied to the DOM.
     void appendDeclaration(const QString& version, const QString& encoding, bool standalone);
-    void appendElement(const QString& name, QList<Document::DomAttribute>&& attributes);
+    struct Built;
+    // The slot of the next element built, its last element settled.
+    Built& nextBuilt();
+    // The element, with the attributes the slot holds.
+    void appendElement(const QString& name, Built& built);
     void appendCharacters(const QString& text, bool cdata);
     bool isOpen(const QDomNode& node) const;
     // Whether the element may be handed to the readers as it stands.
     bool handedOut(const QDomElement& element) const;
     // Whether an element of this name, opened where the elements are now,
     // is read through attributesOf() alone.
-    bool keepsAttributesApart(const QString& name) const;
+    bool keepsAttributesApart(const QString& name);
 
     std::unique_ptr<QXmlStreamReader> m_reader;
     // The text the tokeniser's views point into.
@@ -107,6 +119,10 @@ private:
     // every element that carries it.
     std::unordered_map<std::string_view, QString> m_names;
     using Name = std::unordered_map<std::string_view, QString>::value_type;
+    // The element names met last, newest at no particular place.
+    static constexpr int recentElementNames = 4;
+    const Name* m_recentElementNames[recentElementNames] = {};
+    int m_nextRecentElementName = 0;
     // The attributes of the last start tag of each element name, in order:
     // the writer writes the attributes of one kind of element in one order,
     // so comparing with the last tag's names spares hashing them. Many
@@ -124,6 +140,11 @@ private:
     // The elements whose end tag has not been read, outermost first, behind
     // the document itself.
     QList<QDomNode> m_open;
+    // keepsAttributesApart()'s last parent and name, with its answers.
+    QDomNode m_apartParent;
+    bool m_apartParentHoldsNodes = false;
+    QString m_apartName;
+    bool m_apartNameRead = false;
     // The attributes of the elements built last, newest at m_newest: the
     // readers ask for an element's attributes soon after it is built.
     // An idea's or a link's element in the node tree holds its attributes

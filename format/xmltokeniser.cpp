@@ -1,9 +1,12 @@
 #include "format/xmltokeniser.h"
 
 #include <QByteArrayView>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <QtEndian>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -313,7 +316,7 @@ bool XMLTokeniser::readStartTag()
             return false;
         const std::size_t attributeStart = m_pos;
         m_pos = nameEnd(attributeStart);
-        const std::string_view name = m_text.substr(attributeStart, m_pos - attributeStart);
+        const std::string_view name(m_text.data() + attributeStart, m_pos - attributeStart);
         if (!m_rules.reservedNames && name.size() >= 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm'
             && (name[2] | 0x20) == 'l')
             return false;
@@ -326,17 +329,16 @@ bool XMLTokeniser::readStartTag()
             return false;
         const char quote = m_text[m_pos];
         const std::size_t valueStart = m_pos + 1;
-        const std::size_t valueEnd = m_text.find(quote, valueStart);
+        // Found and checked in one pass unless a first pass checked it.
+        const std::size_t valueEnd = m_checked ? m_text.find(quote, valueStart) : acceptableValueEnd(valueStart, quote);
         if (valueEnd == std::string_view::npos)
             return false;
-        const std::string_view value = m_text.substr(valueStart, valueEnd - valueStart);
+        const std::string_view value(m_text.data() + valueStart, valueEnd - valueStart);
         // Each attribute is compared with the others: a tag of very many
         // is left to Qt's reader where the rules say so.
         if (m_rules.maxAttributes > 0 && m_attributes.size() >= std::size_t(m_rules.maxAttributes))
             return false;
         if (!m_checked) {
-            if (!acceptableValue(value))
-                return false;
             const quint64 bit = quint64(1) << ((name.size() * 7 + std::size_t(static_cast<unsigned char>(name.front())) * 3
                                                 + std::size_t(static_cast<unsigned char>(name.back())))
                                                % 64);
@@ -426,45 +428,56 @@ std::size_t XMLTokeniser::referenceLength(std::string_view text) const
     return end + 1;
 }
 
-bool XMLTokeniser::acceptableValue(std::string_view value) const
+std::size_t XMLTokeniser::acceptableValueEnd(std::size_t from, char quote) const
 {
-    const char* const data = value.data();
-    const std::size_t size = value.size();
+    const char* const data = m_text.data();
+    const std::size_t size = m_text.size();
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 highs = 0x8080808080808080ULL;
+    // The high bit of each byte equal to c, exact up to the first such byte
+    // (above it a borrow may mark more).
     const auto hasByte = [](quint64 word, char c) {
         const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
         return (v - ones) & ~v & highs;
     };
-    std::size_t i = 0;
-    while (i < size) {
-        // Eight bytes at a time while none of them needs a look.
+    const auto needsLook = [quote](char c) { return c == quote || byteClasses.inValue[static_cast<unsigned char>(c)]; };
+    std::size_t i = from;
+    for (;;) {
+        // On to the next byte that ends the value or needs a look, eight
+        // bytes at a time.
         if (size - i >= 8) {
-            quint64 word = 0;
-            std::memcpy(&word, data + i, sizeof word);
-            if (!(hasByte(word, '<') | hasByte(word, '&') | hasByte(word, '\n') | hasByte(word, '\t'))) {
+            const quint64 word = qFromLittleEndian<quint64>(data + i);
+            const quint64 marks = hasByte(word, quote) | hasByte(word, '<') | hasByte(word, '&')
+                | hasByte(word, '\n') | hasByte(word, '\t');
+            if (marks == 0) {
                 i += 8;
                 continue;
             }
+            i += std::size_t(std::countr_zero(marks) / 8);
+        } else {
+            while (i < size && !needsLook(data[i]))
+                ++i;
+            if (i >= size)
+                return std::string_view::npos;
         }
-        for (const std::size_t stop = std::min(size, i + 8); i < stop; ++i) {
-            const char c = data[i];
-            if (!byteClasses.inValue[static_cast<unsigned char>(c)])
-                continue;
-            if (c == '<')
-                return false;
-            if (c == '\n' || c == '\t') {
-                if (!m_rules.valueWhiteSpace)
-                    return false;
-            } else {
-                const std::size_t length = referenceLength(value.substr(i));
-                if (length == 0)
-                    return false;
-                i += length - 1;
-            }
+        const char c = data[i];
+        if (c == quote)
+            return i;
+        if (c == '<')
+            return std::string_view::npos;
+        if (c == '\n' || c == '\t') {
+            if (!m_rules.valueWhiteSpace)
+                return std::string_view::npos;
+            ++i;
+            continue;
         }
+        // A reference holds no quote: one that would reach past the value's
+        // end is refused as it is within the value alone.
+        const std::size_t length = referenceLength(m_text.substr(i));
+        if (length == 0)
+            return std::string_view::npos;
+        i += length;
     }
-    return true;
 }
 
 bool XMLTokeniser::acceptableText(std::string_view text) const
@@ -496,15 +509,27 @@ void XMLTokeniser::appendResolved(std::string_view written, bool value, QByteArr
     out->append(written.data() + copied, qsizetype(written.size() - copied));
 }
 
+QString XMLTokeniser::decoded(std::string_view text)
+{
+    // QString::fromUtf8() drops a byte-order mark at the start, which in a
+    // value or a text is a character like any other.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
+    }
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QString XMLTokeniser::resolved(std::string_view written, bool value)
 {
     if (written.find('&') == std::string_view::npos
         && (!value || written.find_first_of("\n\t") == std::string_view::npos))
-        return QString::fromUtf8(written.data(), qsizetype(written.size()));
+        return decoded(written);
     QByteArray bytes;
     bytes.reserve(qsizetype(written.size()));
     appendResolved(written, value, &bytes);
-    return QString::fromUtf8(bytes);
+    return decoded({ bytes.constData(), std::size_t(bytes.size()) });
 }
 
 } // namespace Orbel::Persistence

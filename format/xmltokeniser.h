@@ -96,6 +96,8 @@ public:
     // attribute value's tabs and line feeds as spaces), as a reader gives it.
     static void appendResolved(std::string_view written, bool value, QByteArray* out);
     static QString resolved(std::string_view written, bool value);
+    // The characters of UTF-8 text, a byte-order mark at its start among them.
+    static QString decoded(std::string_view text);
 
 private:
     std::size_t nameEnd(std::size_t from) const;
@@ -106,7 +108,10 @@ private:
     // The length of the reference at the start of the text (its "&") when
     // the rules take it; 0 otherwise.
     std::size_t referenceLength(std::string_view text) const;
-    bool acceptableValue(std::string_view value) const;
+    // Where the attribute value from "from" on ends (the position of its
+    // closing quote) when every character up to there may stand in a value;
+    // npos when one may not or no quote closes it.
+    std::size_t acceptableValueEnd(std::size_t from, char quote) const;
     bool acceptableText(std::string_view text) const;
 
     std::string_view m_text;

@@ -40,36 +40,37 @@ bool isGeneratedListKind(int kind)
     return kind == 4 || kind == 8 || kind == 64 || kind == 256;
 }
 
+// The nodes of the list that pass, in order; filled through the list's
+// data (the lists here hold some ten thousand nodes, several times a repair).
+template<typename T, typename Pick>
+QList<T*> picked(const QList<Node*>& nodes, Pick pick)
+{
+    QList<T*> result(nodes.size());
+    T** out = result.data();
+    qsizetype count = 0;
+    for (Node* node : nodes) {
+        if (T* kept = pick(node))
+            out[count++] = kept;
+    }
+    result.resize(count);
+    return result;
+}
+
 // The children of the node that are not being torn down.
 QList<Node*> livingChildren(const Node* node)
 {
-    QList<Node*> living;
-    const QList<Node*> children = node->childNodes();
-    for (Node* child : children) {
-        if (child && child->state() != Node::Zombie)
-            living.append(child);
-    }
-    return living;
+    return picked<Node>(node->childNodes(),
+                        [](Node* child) { return child && child->state() != Node::Zombie ? child : nullptr; });
 }
 
 QList<IdeaNode*> ideasOf(const QList<Node*>& nodes)
 {
-    QList<IdeaNode*> ideas;
-    for (Node* node : nodes) {
-        if (IdeaNode* idea = ideaNodeCast(node))
-            ideas.append(idea);
-    }
-    return ideas;
+    return picked<IdeaNode>(nodes, [](Node* node) { return ideaNodeCast(node); });
 }
 
 QList<LinkNode*> linksOf(const QList<Node*>& nodes)
 {
-    QList<LinkNode*> links;
-    for (Node* node : nodes) {
-        if (LinkNode* link = linkNodeCast(node))
-            links.append(link);
-    }
-    return links;
+    return picked<LinkNode>(nodes, [](Node* node) { return linkNodeCast(node); });
 }
 
 // An id met before gets a new one at once. The renewal is no user's
@@ -77,6 +78,7 @@ QList<LinkNode*> linksOf(const QList<Node*>& nodes)
 void renewRepeatedIds(const QList<Node*>& children)
 {
     Util::UuidSet seen;
+    seen.reserve(children.size());
     for (Node* child : children) {
         if (seen.contains(child->id()))
             child->renewId();

@@ -497,6 +497,9 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
     const bool ownNumbersKnown =
         !ownUp || !ownUp->constFromIdea() || headingNumbersOfCleanClimb(this, layer, ownNumbers);
     QList<Step> pending{ { this, level, upLink, ownNumbers, ownNumbersKnown, !taken.active(), false } };
+    // Filled anew for each idea, keeping their room.
+    QList<Step> children;
+    QList<IdeaNode*> childIdeas;
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
@@ -578,7 +581,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
 
         // The children in their new order: places from 1, then each child's
         // own subtree, depth-first.
-        QList<Step> children;
+        children.clear();
         children.reserve(current.size());
         int place = 0;
         for (LinkNode* link : std::as_const(current)) {
@@ -596,7 +599,7 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
             }
             children.append({ child, target + 1, link, {}, false, true, false });
         }
-        QList<IdeaNode*> childIdeas;
+        childIdeas.clear();
         childIdeas.reserve(children.size());
         for (const Step& child : std::as_const(children))
             childIdeas.append(child.idea);

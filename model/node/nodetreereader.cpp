@@ -316,11 +316,24 @@ void readNewChild(Node* node, const QDomElement& child, const NewNodeTag& entry,
         emit node->childReady(made->id());
 }
 
+// The element's name in lower case, as QString::toLower() gives it. The
+// writer writes every tag in lower-case ASCII, which is taken as it stands;
+// only another name goes through the case tables.
+QString lowerTag(const QDomElement& element)
+{
+    QString tag = element.tagName();
+    for (const QChar c : std::as_const(tag)) {
+        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+            return tag.toLower();
+    }
+    return tag;
+}
+
 void readChildren(Node* node, const QDomNode& element, const ReadArguments& args, ReadSession& session)
 {
     QDomElement next;
     for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull(); child = next) {
-        const QString tag = child.tagName().toLower();
+        const QString tag = lowerTag(child);
         bool release = true;
         if (tag == QLatin1String("nodes")) {
             readNodeWith(node, child, args);

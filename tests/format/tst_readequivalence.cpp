@@ -311,6 +311,29 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&#000065;&#x10FFFF;&#xFFFD;\">"
                       "<T>&#00065;&amp;x\x7Fy</T><U>\x7F~ \xEF\xBF\xBD&#xE000;&#57344;</U></Orbel>")
         << true;
+    // The value's end and its references found eight bytes at a time: values
+    // of every length up to a few steps, a reference at every place in them,
+    // the other quote inside, and the value ending in the text's last bytes.
+    QByteArray values("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\">");
+    for (int length = 0; length <= 19; ++length) {
+        values += "<V a=\"" + QByteArray(length, 'x') + "\" b='" + QByteArray(length, 'y') + "\"'/>";
+        for (int at = 0; at <= length; ++at) {
+            const QByteArray before(at, 'p');
+            const QByteArray after(length - at, 'q');
+            values += "<R a=\"" + before + "&amp;" + after + "\" b='" + before + "&#x41;&#66;" + after
+                + "' c=\"" + before + "'&quot;" + after + "\"/>";
+        }
+    }
+    QTest::newRow("values across the eight-byte steps") << values + "</Orbel>" << true;
+    QTest::newRow("value in the last bytes")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&lt;\"/>") << true;
+    // A byte-order mark opening a value, a text, a CDATA section or a
+    // comment is a character of it.
+    QTest::newRow("byte-order marks")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"\xEF\xBB\xBFroot\" "
+                      "b=\"\xEF\xBB\xBF\xEF\xBB\xBF\" c=\"\xEF\xBB\xBF&amp;\"><T>\xEF\xBB\xBFtext</T><U>\xEF\xBB\xBF&lt;</U>"
+                      "<C><![CDATA[\xEF\xBB\xBF<c>]]></C><!--\xEF\xBB\xBFnote--></Orbel>")
+        << true;
     QTest::newRow("reference of seven digits")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\"><T>&#0000065;</T></Orbel>")
         << false;
@@ -377,6 +400,10 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
         { "attribute given twice", "<Text title=\"a\" title=\"b\"/>" },
         { "attributes run together", "<Text title=\"a\"id=\"b\"/>" },
         { "angle bracket in a value", "<Text title=\"a<b\"/>" },
+        // A reference the closing quote cuts, its ";" in the next value.
+        { "entity cut by the quote", "<Text title=\"abcdefg&amp\" id=\";\"/>" },
+        { "character reference cut by the quote", "<Text title=\"&#65\" id=\"6;\"/>" },
+        { "value never closed", "<Text title=\"abcdefghijklmnop/>" },
         { "end of a CDATA section in a text", "<Text>a ]]> b</Text>" },
         { "double dash in a comment", "<!-- a -- b -->" },
         { "character outside XML", "<Text title=\"\x01\"/>" },
