@@ -625,6 +625,37 @@ bool isBlank(QByteArrayView text)
     return !wide || QString::fromUtf8(text).trimmed().isEmpty();
 }
 
+// Where the quick readings take a text to start: after its declaration, or
+// after a byte-order mark when there is none; -1 for any other start, which
+// the XML reader reads instead.
+qsizetype quickTextStart(const QByteArray& xml)
+{
+    static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                                               QByteArrayLiteral("<?xml version=\"1.0\"?>") };
+    for (const QByteArray& declaration : declarations) {
+        if (xml.startsWith(declaration))
+            return declaration.size();
+    }
+    if (xml.startsWith("<?"))
+        return -1;
+    // A byte-order mark leads a text without a declaration only: after one
+    // it would be text outside the root, a fault.
+    return xml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+// The rules of the text the native writer writes, as the quick readings
+// check it.
+Persistence::XMLTokeniser::Rules quickRules()
+{
+    Persistence::XMLTokeniser::Rules rules;
+    rules.comments = false;
+    rules.valueWhiteSpace = true;
+    rules.reservedNames = true;
+    rules.maxAttributes = 65;
+    rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
+    return rules;
+}
+
 // The quick reading of the common case, a UTF-8 text as the native writer
 // writes it: ASCII names, the predefined entities and character references
 // of the basic plane, CDATA sections; no document type, comments or
@@ -633,32 +664,13 @@ bool isBlank(QByteArrayView text)
 // instead.
 bool XmlNodes::scan(const QByteArray& xml)
 {
-    static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-                                               QByteArrayLiteral("<?xml version=\"1.0\"?>") };
-    qsizetype start = 0;
-    for (const QByteArray& declaration : declarations) {
-        if (xml.startsWith(declaration)) {
-            start = declaration.size();
-            break;
-        }
-    }
-    if (start == 0) {
-        if (xml.startsWith("<?"))
-            return false;
-        // A byte-order mark leads a text without a declaration only: after
-        // one it would be text outside the root, a fault.
-        if (xml.startsWith("\xEF\xBB\xBF"))
-            start = 3;
-    }
+    const qsizetype start = quickTextStart(xml);
+    if (start < 0)
+        return false;
     const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
     if (!Persistence::XMLTokeniser::plainCharacters(text))
         return false;
-    Persistence::XMLTokeniser::Rules rules;
-    rules.comments = false;
-    rules.valueWhiteSpace = true;
-    rules.reservedNames = true;
-    rules.maxAttributes = 65;
-    rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
+    const Persistence::XMLTokeniser::Rules rules = quickRules();
     m_source = xml;
     const char* const base = xml.constData();
     const auto sourceSpan = [base](std::string_view part) {
@@ -1568,31 +1580,13 @@ public:
 
 bool PartElements::scan(const QByteArray& xml)
 {
-    // The start as XmlNodes::scan reads it.
-    static const QByteArray declarations[] = { QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-                                               QByteArrayLiteral("<?xml version=\"1.0\"?>") };
-    qsizetype start = 0;
-    for (const QByteArray& declaration : declarations) {
-        if (xml.startsWith(declaration)) {
-            start = declaration.size();
-            break;
-        }
-    }
-    if (start == 0) {
-        if (xml.startsWith("<?"))
-            return false;
-        if (xml.startsWith("\xEF\xBB\xBF"))
-            start = 3;
-    }
+    const qsizetype start = quickTextStart(xml);
+    if (start < 0)
+        return false;
     const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
     if (!Persistence::XMLTokeniser::plainCharacters(text))
         return false;
-    Persistence::XMLTokeniser::Rules rules;
-    rules.comments = false;
-    rules.valueWhiteSpace = true;
-    rules.reservedNames = true;
-    rules.maxAttributes = 65;
-    rules.references = Persistence::XMLTokeniser::References::BelowSurrogates;
+    const Persistence::XMLTokeniser::Rules rules = quickRules();
     Persistence::XMLTokeniser tokeniser(text, rules);
     const auto sourceOffset = [start](std::size_t position) { return start + qsizetype(position); };
     // The open elements: the index of a kept one, -1 for any other.

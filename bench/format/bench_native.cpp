@@ -27,7 +27,6 @@
 #include <malloc.h>
 #endif
 #include <memory>
-#include <sys/resource.h>
 
 using namespace Orbel::Document;
 using Orbel::Bench::flushDeferredDeletes;
@@ -40,6 +39,9 @@ using Orbel::Bench::openedNative;
 using Orbel::Bench::readNative;
 using Orbel::Persistence::XMLStreamDocExporter;
 
+using Orbel::Bench::Usage;
+using Orbel::Bench::usage;
+
 namespace {
 
 // Goals at 10,000 ideas, in milliseconds and kilobytes; other sizes scale
@@ -47,21 +49,6 @@ namespace {
 constexpr double saveGoal = 120;
 constexpr double openGoal = 400;
 constexpr double openMemoryGoal = 80 * 1024;
-
-// Page faults and system time of this process so far.
-struct Usage
-{
-    long faults = 0;
-    double systemMs = 0;
-    Usage operator-(const Usage& other) const { return { faults - other.faults, systemMs - other.systemMs }; }
-};
-
-Usage usage()
-{
-    rusage now{};
-    getrusage(RUSAGE_SELF, &now);
-    return { now.ru_minflt + now.ru_majflt, double(now.ru_stime.tv_sec) * 1e3 + double(now.ru_stime.tv_usec) / 1e3 };
-}
 
 QByteArray saved(DocumentObj* doc)
 {

@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
 
 #include <map>
 #include <memory>
@@ -37,27 +36,14 @@ using Orbel::Persistence::XMLDocXExporter;
 using Orbel::Persistence::XMLDocXImporter;
 using Orbel::UIUtil::XMLSplitMerge;
 
+using Orbel::Bench::Usage;
+using Orbel::Bench::usage;
+
 namespace {
 
 // Goals at 10,000 ideas in milliseconds; other sizes scale linearly.
 constexpr double saveGoal = 300;
 constexpr double openGoal = 600;
-
-// Page faults and system time of this process so far: memory a save touches
-// for the first time faults its pages, and the processor time counts them.
-struct Usage
-{
-    long faults = 0;
-    double systemMs = 0;
-    Usage operator-(const Usage& other) const { return { faults - other.faults, systemMs - other.systemMs }; }
-};
-
-Usage usage()
-{
-    rusage now{};
-    getrusage(RUSAGE_SELF, &now);
-    return { now.ru_minflt + now.ru_majflt, double(now.ru_stime.tv_sec) * 1e3 + double(now.ru_stime.tv_usec) / 1e3 };
-}
 
 QByteArray saved(DocumentObj* doc)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the benchmarks of every layer share: the clean-up of deferred
-// deletions, the map size they run at, and the median of their runs.
+// deletions, the map size they run at, the median of their runs, and the
+// page faults and system time of the process.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include <sys/resource.h>
 
 // Under valgrind --tool=callgrind --instr-atstart=no only what lies between
 // the marks is measured (building a map costs far more), one dump per stop,
@@ -55,6 +58,22 @@ inline double median(std::vector<double> values)
 inline double elapsedMs(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Page faults and system time of this process so far: memory touched for the
+// first time faults its pages, and the processor time counts them.
+struct Usage
+{
+    long faults = 0;
+    double systemMs = 0;
+    Usage operator-(const Usage& other) const { return { faults - other.faults, systemMs - other.systemMs }; }
+};
+
+inline Usage usage()
+{
+    rusage now{};
+    getrusage(RUSAGE_SELF, &now);
+    return { now.ru_minflt + now.ru_majflt, double(now.ru_stime.tv_sec) * 1e3 + double(now.ru_stime.tv_usec) / 1e3 };
 }
 
 } // namespace Orbel::Bench
