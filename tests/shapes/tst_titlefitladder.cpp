@@ -9,6 +9,7 @@
 #include "shapes/shaperoundedrect.h"
 #include "shapes/titlefitmemo.h"
 #include "tests/shapes/helper_shapetest.h"
+#include "tests/shapes/helper_titleshapes.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGuiApplication>
@@ -18,46 +19,9 @@
 #include <optional>
 
 using namespace Orbel::ShapeLib;
+using Orbel::Test::makeTitleTestShape;
 
 namespace {
-
-// Two bands whose signed centroid lies below both: no line is ever placed,
-// so a growing fit gives up after its last step.
-class HollowTitleShape : public ShapeRectangle
-{
-public:
-    QPainterPath titleAreaPath(const QRectF& rect) const override
-    {
-        QPainterPath path;
-        path.addRect(QRectF(rect.x(), rect.y(), rect.width(), 0.4 * rect.height()));
-        path.moveTo(rect.x(), rect.y() + 0.6 * rect.height());
-        path.lineTo(rect.x(), rect.y() + 1.04 * rect.height());
-        path.lineTo(rect.right(), rect.y() + 1.04 * rect.height());
-        path.lineTo(rect.right(), rect.y() + 0.6 * rect.height());
-        path.closeSubpath();
-        return path;
-    }
-};
-
-std::unique_ptr<Shape> makeShape(const QString& name)
-{
-    if (name == QLatin1String("ellipse"))
-        return std::make_unique<ShapeEllipse>();
-    if (name == QLatin1String("rectangle"))
-        return std::make_unique<ShapeRectangle>();
-    if (name == QLatin1String("roundedrectangle"))
-        return std::make_unique<ShapeRoundedRect>();
-    if (name == QLatin1String("star")) {
-        // Concave: some lines cross the outline four times, and a larger
-        // size may hold a title that a smaller one a step below does not.
-        auto star = std::make_unique<ShapePolygon>();
-        star->setPoints(Orbel::UIUtil::Vec2DList(QStringLiteral(
-            "0,-0.5 0.12,-0.15 0.5,-0.15 0.2,0.08 0.3,0.5 0,0.25 -0.3,0.5 -0.2,0.08 -0.5,-0.15 "
-            "-0.12,-0.15 ")));
-        return star;
-    }
-    return std::make_unique<HollowTitleShape>();
-}
 
 const QStringList& titles()
 {
@@ -167,7 +131,7 @@ void TestTitleFitLadder::fitsInsideAMemoEndWhereTheyEndOutside()
     QFETCH(int, option);
     QFETCH(bool, memoFull);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     QList<Outcome> outside;
     for (const QString& title : titles())
         outside.append(fit(*shape, start, title, font, option));

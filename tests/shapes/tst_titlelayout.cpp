@@ -7,6 +7,7 @@
 #include "shapes/shaperoundedrect.h"
 #include "shapes/titlefitmemo.h"
 #include "tests/shapes/helper_shapetest.h"
+#include "tests/shapes/helper_titleshapes.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGuiApplication>
@@ -17,49 +18,9 @@
 #include <memory>
 
 using namespace Orbel::ShapeLib;
+using Orbel::Test::makeTitleTestShape;
 
 namespace {
-
-// A title area made of two bands of opposite orientation whose signed
-// centroid lies far below both: no line of the title can ever be placed.
-class HollowTitleShape : public ShapeRectangle
-{
-public:
-    QPainterPath titleAreaPath(const QRectF& rect) const override
-    {
-        const double x = rect.x();
-        const double y = rect.y();
-        const double w = rect.width();
-        const double h = rect.height();
-        QPainterPath path;
-        path.addRect(QRectF(x, y, w, 0.4 * h));
-        path.moveTo(x, y + 0.6 * h);
-        path.lineTo(x, y + 1.04 * h);
-        path.lineTo(x + w, y + 1.04 * h);
-        path.lineTo(x + w, y + 0.6 * h);
-        path.closeSubpath();
-        return path;
-    }
-};
-
-std::unique_ptr<Shape> makeShape(const QString& name)
-{
-    if (name == QLatin1String("ellipse"))
-        return std::make_unique<ShapeEllipse>();
-    if (name == QLatin1String("rectangle"))
-        return std::make_unique<ShapeRectangle>();
-    if (name == QLatin1String("roundedrectangle"))
-        return std::make_unique<ShapeRoundedRect>();
-    if (name == QLatin1String("star")) {
-        // A concave title area: some lines cross the outline four times.
-        auto star = std::make_unique<ShapePolygon>();
-        star->setPoints(Orbel::UIUtil::Vec2DList(QStringLiteral(
-            "0,-0.5 0.12,-0.15 0.5,-0.15 0.2,0.08 0.3,0.5 0,0.25 -0.3,0.5 -0.2,0.08 -0.5,-0.15 "
-            "-0.12,-0.15 ")));
-        return star;
-    }
-    return std::make_unique<HollowTitleShape>();
-}
 
 const char* locationName(int location)
 {
@@ -135,7 +96,7 @@ void TestTitleLayout::fitAndLayout()
     QFETCH(int, option);
     QFETCH(double, startScale);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     const QTransform start = QTransform::fromScale(startScale, startScale);
     ShapeDrawData data(start, QStringLiteral("Plan the summer field trip with the class"),
                        Orbel::Test::pinnedTitleFont(), location);
@@ -204,7 +165,7 @@ void TestTitleLayout::titleThatCannotFit()
     QFETCH(QTransform, transform);
     QFETCH(int, option);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     ShapeDrawData data(transform, QStringLiteral("Title"), Orbel::Test::pinnedTitleFont(), 0);
     data.setFitTitleOption(option);
     // Ends, reports the failure and leaves the shape as it was.
@@ -277,7 +238,7 @@ void TestTitleLayout::layoutPlacesLinesInsideTheArea()
     QFETCH(QString, title);
     QFETCH(bool, complete);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     // An item of 240 x 120 drawn with a uniform transform.
     ShapeDrawData data(QTransform::fromScale(240, 240), title, Orbel::Test::pinnedTitleFont(), 0);
     const QRectF rect(0, 0, 240, 120);
@@ -326,7 +287,7 @@ void TestTitleLayout::appliedLayoutIsTheMeasuredOne()
 
     // Applying the layout skips the fit test; what it stores must still be
     // what the full measurement gives, whether the title fits or not.
-    const std::unique_ptr<Shape> shape = makeShape(QStringLiteral("ellipse"));
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(QStringLiteral("ellipse"));
     ShapeDrawData data(QTransform::fromScale(scale, scale * 0.6),
                        QStringLiteral("Plan the summer field trip with the class"), Orbel::Test::pinnedTitleFont(),
                        location);
@@ -388,7 +349,7 @@ void TestTitleLayout::quickAnswersMatchTheFullLayout()
     QFETCH(int, location);
     QFETCH(QString, title);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     ShapeDrawData data(QTransform::fromScale(150.0, 100.0), title, Orbel::Test::pinnedTitleFont(), location);
     const QSize minimum = shape->minimumSize();
     int fitting = 0;
@@ -521,7 +482,7 @@ void TestTitleLayout::fitMatchesTheStepByStepSearch()
         QString::fromUcs4(U"\U0001D49Cxiom draft \U0001F4A1 note \U0001F4A1\U0001F4A1 claim"),
         QString::fromUcs4(U"\U0001F4A1"),
     };
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     QList<QTransform> oracles;
     QList<bool> oraclesFitted;
     for (const QString& title : titles) {
@@ -588,8 +549,8 @@ void TestTitleLayout::memoTellsFitsApart()
 
     // The shapes outlive the memo, as a document's shapes outlive making
     // its items.
-    const std::unique_ptr<Shape> ellipse = makeShape(QStringLiteral("ellipse"));
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> ellipse = makeTitleTestShape(QStringLiteral("ellipse"));
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     const Shape& used = shapeName == QLatin1String("ellipse") ? *ellipse : *shape;
 
     ShapeDrawData alone(start, title, font, location);
