@@ -383,8 +383,8 @@ void XMLStreamNodeAttribWriter::writePlain(const QString& name, QLatin1StringVie
 void XMLStreamNodeAttribWriter::writeDate(const QString& name, const QDateTime& dateTime)
 {
     // The dates of a node, and of nodes made together, are often the same
-    // time: its text is made once. The same instant has one text in one
-    // time specification.
+    // time: its text is made once. The same instant has one text as long
+    // as it is kept as local time or as UTC.
     const Qt::TimeSpec spec = dateTime.timeSpec();
     const bool cacheable = (spec == Qt::LocalTime || spec == Qt::UTC) && dateTime.isValid();
     if (!cacheable) {

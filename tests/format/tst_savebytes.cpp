@@ -281,7 +281,7 @@ void TestSaveBytes::isoDateTimeTextEqualsQt()
 void TestSaveBytes::nodeDatesAreWrittenAsQtWritesThem_data()
 {
     // Every idea gets the three dates of the row, so that each date follows
-    // the same or another time in the same or another specification.
+    // the same or another time kept as local time, UTC, an offset or a zone.
     QTest::addColumn<QDateTime>("added");
     QTest::addColumn<QDateTime>("modified");
     QTest::addColumn<QDateTime>("visited");
