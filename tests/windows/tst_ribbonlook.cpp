@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCommonStyle>
 #include <QHoverEvent>
 #include <QImage>
 #include <QMenu>
@@ -27,7 +28,7 @@ using Orbel::RibbonLib::RibbonQuickToolbar;
 
 namespace {
 
-enum class State { Plain, Hovered, Pressed, Checked, Disabled };
+enum class State { Plain, Hovered, Pressed, Checked, Disabled, Focused };
 
 const char* stateName(State state)
 {
@@ -42,6 +43,8 @@ const char* stateName(State state)
         return "checked";
     case State::Disabled:
         return "disabled";
+    case State::Focused:
+        return "focused";
     }
     return "";
 }
@@ -160,6 +163,11 @@ struct QuickBar
         QCoreApplication::processEvents();
         for (RibbonButton* button : buttons())
             putInState(button, state);
+        if (state == State::Focused) {
+            // The split button has the keyboard focus in the active window.
+            QApplication::setActiveWindow(&window);
+            buttons().at(1)->setFocus(Qt::TabFocusReason);
+        }
     }
 
     QList<RibbonButton*> buttons() const { return bar->findChildren<RibbonButton*>(); }
@@ -194,7 +202,8 @@ void addStateRows()
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("direction");
     for (const bool dark : { false, true }) {
-        for (const State state : { State::Plain, State::Hovered, State::Pressed, State::Checked, State::Disabled }) {
+        for (const State state :
+             { State::Plain, State::Hovered, State::Pressed, State::Checked, State::Disabled, State::Focused }) {
             for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
                 QTest::addRow("%s, %s, %s", dark ? "dark" : "light", stateName(state),
                               direction == Qt::LeftToRight ? "ltr" : "rtl")
@@ -225,6 +234,8 @@ private slots:
         QuickBar drawn(false, State(state), Qt::LayoutDirection(direction));
         QVERIFY(drawn.bar->drawsLook());
         QVERIFY(drawn.bar->styleSheet().isEmpty());
+        if (State(state) == State::Focused)
+            QVERIFY(drawn.buttons().at(1)->hasFocus());
         const auto sheetButtons = sheets.buttons();
         const auto drawnButtons = drawn.buttons();
         QCOMPARE(drawnButtons.size(), 5);
@@ -243,8 +254,8 @@ private slots:
         QCOMPARE(drawn.bar->geometry(), sheets.bar->geometry());
         const QImage expected = sheets.image();
         QCOMPARE(drawn.image(), expected);
-        // The states the sheet gave a look of their own show: pressed and
-        // checked look plain on these buttons.
+        // The states the sheet gave a look of their own show: pressed,
+        // checked and focused look plain on these buttons.
         if (State(state) == State::Hovered || State(state) == State::Disabled) {
             QuickBar plain(false, State::Plain, Qt::LayoutDirection(direction));
             QVERIFY(plain.image() != expected);
@@ -263,6 +274,24 @@ private slots:
                                             + Orbel::RibbonLib::quickToolbarStyleRules());
         for (RibbonButton* button : bar.buttons())
             QVERIFY(button->style() != Orbel::RibbonLib::RibbonLookStyle::instance());
+    }
+
+    // A style the style factory cannot make again gets no proxy: the bar
+    // keeps its sheet.
+    void styleWithoutFactoryKeepsTheBarsSheet()
+    {
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new QCommonStyle);
+        const bool drawable = Orbel::RibbonLib::RibbonLookStyle::canDrawLook();
+        bool drawsLook = true;
+        {
+            QuickBar bar(false, State::Plain, Qt::LeftToRight);
+            drawsLook = bar.bar->drawsLook();
+        }
+        QApplication::setStyle(before);
+        QVERIFY(!drawable);
+        QVERIFY(!drawsLook);
+        QVERIFY(Orbel::RibbonLib::RibbonLookStyle::canDrawLook());
     }
 
 private:

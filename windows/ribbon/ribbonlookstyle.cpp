@@ -66,17 +66,21 @@ RibbonLookStyle* RibbonLookStyle::instance()
     static QString currentName;
     const QString name = QApplication::style()->name();
     if (!current || currentName != name) {
-        QStyle* base = QStyleFactory::create(name);
-        current = new RibbonLookStyle(base);
-        current->setParent(qApp);
+        current = nullptr;
         currentName = name;
+        // A style the factory cannot make again (none such is installed by
+        // the program) gets no proxy: the widgets keep their sheets.
+        if (QStyle* base = QStyleFactory::create(name)) {
+            current = new RibbonLookStyle(base);
+            current->setParent(qApp);
+        }
     }
     return current;
 }
 
 bool RibbonLookStyle::canDrawLook()
 {
-    return qApp->styleSheet().isEmpty();
+    return qApp->styleSheet().isEmpty() && instance();
 }
 
 void RibbonLookStyle::giveBarLook(QToolBar* bar, const QColor& fill)

@@ -22,11 +22,12 @@ class RibbonLookStyle : public QProxyStyle
 
 public:
     // The style for the application's present style (made on first use, and
-    // again when the application's style is another one).
+    // again when the application's style is another one); null when the
+    // style factory cannot make that style.
     static RibbonLookStyle* instance();
     // Whether the drawn look can stand for the sheets: not while the
     // application has a style sheet of its own, whose rules the widgets'
-    // sheets used to join.
+    // sheets used to join, nor without an instance().
     static bool canDrawLook();
 
     // The bar's fill, as the sheet "QToolBar { background-color: <fill>;
