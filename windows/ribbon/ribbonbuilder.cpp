@@ -335,15 +335,14 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     }
 
     // 1-3: the style and the two tool bars.
-    const QString toolBarStyle = RibbonLib::ribbonToolBarStyleSheet();
     m_widgets->quickToolbar =
         qobject_cast<RibbonLib::RibbonQuickToolbar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonQuickToolsKey, window));
-    // The quick buttons' looks live in the bar's sheet: one sheet parsed
-    // once instead of one per button, parsed again each time the bar takes
-    // it. Set once the bar is shown, as the bar's own rule always was: its
-    // margins stay those the window's style gave it then.
+    // The bar and its buttons are drawn as their sheet drew them, without
+    // the sheet (see RibbonLookStyle). Given once the bar is shown, as the
+    // bar's own rule always was: its margins stay those the window's style
+    // gave it then.
     if (m_widgets->quickToolbar)
-        m_widgets->quickToolbar->setStyleSheet(toolBarStyle + RibbonLib::quickToolbarStyleRules());
+        m_widgets->quickToolbar->giveLook();
     m_widgets->ribbonToolBar =
         qobject_cast<RibbonLib::RibbonToolBar*>(dockManager->findOrCreateToolBar(DockWidgetMan::RibbonToolBarKey, window));
 
@@ -355,7 +354,7 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // The bar's sheet first (once the bar is shown, as always: its margins
     // stay the window style's), so the ribbon is not styled again for it.
     if (ribbonBar)
-        ribbonBar->setStyleSheet(toolBarStyle);
+        ribbonBar->setStyleSheet(RibbonLib::ribbonToolBarStyleSheet());
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
                                          namedIcon("monoribbonsectionsettings"),
                                          ribbonBar ? static_cast<QWidget*>(ribbonBar) : window);

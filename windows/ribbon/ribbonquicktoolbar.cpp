@@ -8,6 +8,8 @@
 #include "model/programoptions.h"
 #include "widgets/links/linkopening.h"
 #include "windows/ribbon/ribbonbutton.h"
+#include "windows/ribbon/ribbonlookstyle.h"
+#include "windows/ribbon/ribbontoolbar.h"
 #include "windows/windowslog.h"
 
 #include <QAction>
@@ -97,6 +99,28 @@ RibbonQuickToolbar::RibbonQuickToolbar(QWidget* parent, QObject* mainWindow)
 
 RibbonQuickToolbar::~RibbonQuickToolbar() = default;
 
+void RibbonQuickToolbar::giveLook()
+{
+    if (!RibbonLookStyle::canDrawLook()) {
+        setStyleSheet(ribbonToolBarStyleSheet() + quickToolbarStyleRules());
+        return;
+    }
+    // The colours of the sheet, as it was made once.
+    m_hoverBorder = QColor(UIUtil::themeColorName(24));
+    m_menuText = QColor(UIUtil::themeColorName(17));
+    m_drawsLook = true;
+    RibbonLookStyle::giveBarLook(this, QColor(UIUtil::themeColorName(1)));
+    const auto buttons = findChildren<RibbonButton*>(Qt::FindDirectChildrenOnly);
+    for (RibbonButton* button : buttons)
+        lookAfter(button);
+}
+
+void RibbonQuickToolbar::lookAfter(RibbonButton* button) const
+{
+    if (m_drawsLook && button)
+        RibbonLookStyle::giveQuickButtonLook(button, m_hoverBorder, m_menuText);
+}
+
 RibbonButton* RibbonQuickToolbar::helpButton() const
 {
     return m_helpButton;
@@ -113,6 +137,7 @@ RibbonButton* RibbonQuickToolbar::addActionButton(QAction* action, const QString
     button->setLabelStyle(false, false);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setProperty("quickStyle", QLatin1String(PlainLook));
+    lookAfter(button);
     addWidget(button);
     m_actions.append(action);
     return button;
@@ -132,6 +157,7 @@ RibbonButton* RibbonQuickToolbar::addMenuButton(QMenu* menu, QAction* action, co
     menu->setToolTipsVisible(false);
     button->setMinimumSize(25, 18);
     menu->setMinimumSize(25, 18);
+    lookAfter(button);
     addWidget(button);
     m_actions.append(action);
     return button;
@@ -150,6 +176,7 @@ RibbonButton* RibbonQuickToolbar::addHomeButton(QObject* receiver, std::function
     button->setAction(action);
     button->setDefaultAction(action);
     button->setProperty("quickStyle", QLatin1String(PlainLook));
+    lookAfter(button);
     addWidget(button);
     return button;
 }
@@ -174,6 +201,7 @@ RibbonButton* RibbonQuickToolbar::addHelpButton()
     m_helpButton = new RibbonButton(action->icon(), action->text(), RibbonButton::Placement::Quick, this);
     m_helpButton->setAction(action);
     m_helpButton->setProperty("quickStyle", QLatin1String(PlainLook));
+    lookAfter(m_helpButton);
     addWidget(m_helpButton);
     return m_helpButton;
 }
@@ -182,10 +210,21 @@ void RibbonQuickToolbar::addSpacerAndHelpButton()
 {
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Black by the bar's sheet, which names it.
     spacer->setObjectName(spacerName());
-    // A plain QWidget paints a style sheet background only when asked to.
-    spacer->setAttribute(Qt::WA_StyledBackground);
+    if (m_drawsLook) {
+        // Black, as the bar's sheet filled it: the roles a sheet's
+        // background rule sets (the bar makes Button the background role).
+        QPalette palette = spacer->palette();
+        for (const QPalette::ColorRole role :
+             { QPalette::Base, QPalette::Button, spacer->backgroundRole(), QPalette::Window })
+            palette.setColor(role, Qt::black);
+        spacer->setPalette(palette);
+        spacer->setAutoFillBackground(true);
+    } else {
+        // Black by the bar's sheet, which names it. A plain QWidget paints a
+        // style sheet background only when asked to.
+        spacer->setAttribute(Qt::WA_StyledBackground);
+    }
     addWidget(spacer);
     addHelpButton();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -39,6 +40,13 @@ public:
     RibbonButton* addHelpButton();
     void addSpacerAndHelpButton();
 
+    // The bar's look as its sheet (ribbonToolBarStyleSheet() and
+    // quickToolbarStyleRules()) gave it, for the bar and every button added
+    // from now on, drawn without the sheet; under an application style
+    // sheet the bar takes its sheet as before.
+    void giveLook();
+    bool drawsLook() const { return m_drawsLook; }
+
     QList<QAction*> buttonActions() const { return m_actions; }
     QObject* mainWindow() const { return m_mainWindow; }
     RibbonButton* helpButton() const;
@@ -56,14 +64,21 @@ public slots:
     void onShowRibbonChanged(bool show);
 
 private:
+    // A new button takes the bar's drawn look.
+    void lookAfter(RibbonButton* button) const;
+
     QList<QAction*> m_actions;
     QPointer<QObject> m_mainWindow;
     QPointer<RibbonButton> m_helpButton;
     QPointer<QAbstractButton> m_expertModeButton;
+    bool m_drawsLook = false;
+    QColor m_hoverBorder;
+    QColor m_menuText;
 };
 
 // The sheets a quick button, a split and an instant menu button had of their
-// own; their rules now come from the bar's sheet.
+// own; their rules joined the bar's sheet, which the bar takes only under an
+// application style sheet (otherwise RibbonLookStyle draws the same look).
 QString quickButtonStyleSheet();
 QString quickMenuButtonStyleSheet(bool split);
 // The bar's sheet: the three looks above, each for the buttons whose

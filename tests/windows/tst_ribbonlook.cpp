@@ -1,0 +1,302 @@
+// The ribbon's tool bars and buttons drawn without style sheets look, size
+// and answer hit tests exactly as they did with their sheets, whose text is
+// kept here as the reference: each widget kind in each state, in both
+// palettes and both directions, grabbed both ways and compared byte for byte.
+#include "core/uiutil/themecolors.h"
+#include "tests/support/ribbonservices.h"
+#include "tests/support/testenvironment.h"
+#include "windows/ribbon/ribbonbutton.h"
+#include "windows/ribbon/ribbonlookstyle.h"
+#include "windows/ribbon/ribbonquicktoolbar.h"
+#include "windows/ribbon/ribbontoolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCommonStyle>
+#include <QHoverEvent>
+#include <QImage>
+#include <QMenu>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QTest>
+
+#include <memory>
+
+using Orbel::RibbonLib::RibbonButton;
+using Orbel::RibbonLib::RibbonQuickToolbar;
+
+namespace {
+
+enum class State { Plain, Hovered, Pressed, Checked, Disabled, Focused };
+
+const char* stateName(State state)
+{
+    switch (state) {
+    case State::Plain:
+        return "plain";
+    case State::Hovered:
+        return "hovered";
+    case State::Pressed:
+        return "pressed";
+    case State::Checked:
+        return "checked";
+    case State::Disabled:
+        return "disabled";
+    case State::Focused:
+        return "focused";
+    }
+    return "";
+}
+
+// The sheets as the program set them before the look was drawn: the bars'
+// rule, and the quick buttons' three looks and the spacer in the quick bar's
+// sheet.
+QString barSheet()
+{
+    return QStringLiteral("QToolBar { background-color: %1; border: none; }")
+        .arg(Orbel::UIUtil::themeColorName(1));
+}
+
+QString quickLookSheet(const QString& look, const QString& rules)
+{
+    return QString(rules).replace(QLatin1String("QToolButton"),
+                                  QStringLiteral("Orbel--RibbonLib--RibbonButton[quickStyle=\"%1\"]").arg(look));
+}
+
+QString quickBarSheet()
+{
+    const QString border = Orbel::UIUtil::themeColorName(24);
+    const QString text = Orbel::UIUtil::themeColorName(17);
+    const QString plain = QStringLiteral("QToolButton { border: none; }QToolButton:hover{ border: 1px solid %1;}")
+                              .arg(border);
+    const QString menu = QStringLiteral("QToolButton{color:%1; border: none; padding-right: 10px;}"
+                                        "QToolButton:hover{ border: 1px solid %2;}"
+                                        "QToolButton::menu { border: none; }")
+                             .arg(text, border);
+    const QString split =
+        menu
+        + QStringLiteral("QToolButton::menu-button { width: 12px; height: 20px; border: none; background: none; "
+                         "padding-right: 1px; subcontrol-position: right; left: 1px;}"
+                         "QToolButton::menu-arrow { width: 13px; height: 13px; color: red; "
+                         "subcontrol-position: center;}");
+    const QString instant =
+        menu
+        + QStringLiteral("QToolButton::icon { width: 30px; height: 20px; border: none; background: none; "
+                         "padding-right: 0px; subcontrol-position: left; left: 0px;}"
+                         "QToolButton::menu-indicator { width: 13px; height: 13px; color: red; "
+                         "padding-right:1px; subcontrol-position: right center;}");
+    return barSheet() + quickLookSheet(QStringLiteral("plain"), plain)
+        + quickLookSheet(QStringLiteral("split"), split) + quickLookSheet(QStringLiteral("instant"), instant)
+        + QStringLiteral("QWidget#ribbonQuickSpacer { background-color: #000000; }");
+}
+
+QIcon colourIcon(const QColor& colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+void putInState(QAbstractButton* button, State state)
+{
+    if (state == State::Hovered) {
+        button->setAttribute(Qt::WA_UnderMouse, true);
+        const QPointF centre = QRectF(button->rect()).center();
+        QHoverEvent enter(QEvent::HoverEnter, centre, centre, QPointF(-1, -1));
+        QApplication::sendEvent(button, &enter);
+    } else if (state == State::Pressed) {
+        button->setDown(true);
+    }
+}
+
+// The options a split button is hit-tested with.
+QStyleOptionToolButton splitOption(const QToolButton* button)
+{
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    option.rect = button->rect();
+    option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+    option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
+    return option;
+}
+
+// A quick tool bar as the ribbon manager fills it: a plain button, a split
+// and an instant menu button, the home button, the spacer and the help
+// button. With sheets, the bar takes its old sheet instead of the look.
+struct QuickBar
+{
+    Orbel::Test::PlainMainWindow window;
+    RibbonQuickToolbar* bar = nullptr;
+    QMenu saveMenu;
+    QMenu printMenu;
+
+    QuickBar(bool sheets, State state, Qt::LayoutDirection direction)
+    {
+        window.setLayoutDirection(direction);
+        bar = new RibbonQuickToolbar(&window, &window);
+        window.addToolBar(bar);
+        window.resize(420, 120);
+        window.show();
+        if (sheets)
+            bar->setStyleSheet(quickBarSheet());
+        else
+            bar->giveLook();
+        const auto action = [this, state](const QColor& colour, const QString& text) {
+            auto* made = new QAction(colourIcon(colour), text, &window);
+            made->setCheckable(state == State::Checked);
+            made->setChecked(state == State::Checked);
+            made->setEnabled(state != State::Disabled);
+            return made;
+        };
+        bar->addActionButton(action(Qt::red, QStringLiteral("&Undo")), QStringLiteral("monodarkundo"));
+        QAction* save = action(Qt::green, QStringLiteral("&Save"));
+        saveMenu.addAction(save);
+        bar->addMenuButton(&saveMenu, save, QStringLiteral("monodarksavefile"), save->text(), true);
+        QAction* print = action(Qt::blue, QStringLiteral("&Print"));
+        printMenu.addAction(print);
+        bar->addMenuButton(&printMenu, print, QStringLiteral("monodarkprintpreview"), print->text(), false);
+        bar->addHomeButton(nullptr, {});
+        bar->addSpacerAndHelpButton();
+        // The spacer has no height of its own; given some, it shows its colour.
+        bar->findChild<QWidget*>(QStringLiteral("ribbonQuickSpacer"))->setMinimumHeight(6);
+        QCoreApplication::processEvents();
+        for (RibbonButton* button : buttons())
+            putInState(button, state);
+        if (state == State::Focused) {
+            // The split button has the keyboard focus in the active window.
+            QApplication::setActiveWindow(&window);
+            buttons().at(1)->setFocus(Qt::TabFocusReason);
+        }
+    }
+
+    QList<RibbonButton*> buttons() const { return bar->findChildren<RibbonButton*>(); }
+    QImage image() { return window.grab().toImage(); }
+};
+
+// Sets the application palette with another window colour for one scope.
+class PaletteScope
+{
+public:
+    explicit PaletteScope(bool dark)
+        : m_saved(QApplication::palette())
+    {
+        if (!dark)
+            return;
+        QPalette palette = m_saved;
+        palette.setColor(QPalette::Window, QColor(40, 40, 40));
+        palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        palette.setColor(QPalette::Button, QColor(90, 20, 20));
+        palette.setColor(QPalette::ButtonText, QColor(240, 240, 200));
+        QApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+void addStateRows()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("direction");
+    for (const bool dark : { false, true }) {
+        for (const State state :
+             { State::Plain, State::Hovered, State::Pressed, State::Checked, State::Disabled, State::Focused }) {
+            for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+                QTest::addRow("%s, %s, %s", dark ? "dark" : "light", stateName(state),
+                              direction == Qt::LeftToRight ? "ltr" : "rtl")
+                    << dark << int(state) << int(direction);
+            }
+        }
+    }
+}
+
+} // namespace
+
+class TestRibbonLook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_services = std::make_unique<Orbel::Test::RibbonServices>(); }
+    void cleanup() { m_services.reset(); }
+
+    void quickToolbarLooksAsWithItsSheet_data() { addStateRows(); }
+    void quickToolbarLooksAsWithItsSheet()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, state);
+        QFETCH(int, direction);
+        const PaletteScope palette(dark);
+        QuickBar sheets(true, State(state), Qt::LayoutDirection(direction));
+        QuickBar drawn(false, State(state), Qt::LayoutDirection(direction));
+        QVERIFY(drawn.bar->drawsLook());
+        QVERIFY(drawn.bar->styleSheet().isEmpty());
+        if (State(state) == State::Focused)
+            QVERIFY(drawn.buttons().at(1)->hasFocus());
+        const auto sheetButtons = sheets.buttons();
+        const auto drawnButtons = drawn.buttons();
+        QCOMPARE(drawnButtons.size(), 5);
+        for (qsizetype i = 0; i < drawnButtons.size(); ++i) {
+            QVERIFY(!drawnButtons[i]->testAttribute(Qt::WA_StyleSheet));
+            QCOMPARE(drawnButtons[i]->sizeHint(), sheetButtons[i]->sizeHint());
+            QCOMPARE(drawnButtons[i]->geometry(), sheetButtons[i]->geometry());
+            const QStyleOptionToolButton sheetOption = splitOption(sheetButtons[i]);
+            const QStyleOptionToolButton drawnOption = splitOption(drawnButtons[i]);
+            QCOMPARE(drawnButtons[i]->style()->subControlRect(QStyle::CC_ToolButton, &drawnOption,
+                                                              QStyle::SC_ToolButtonMenu, drawnButtons[i]),
+                     sheetButtons[i]->style()->subControlRect(QStyle::CC_ToolButton, &sheetOption,
+                                                              QStyle::SC_ToolButtonMenu, sheetButtons[i]));
+        }
+        QCOMPARE(drawn.bar->sizeHint(), sheets.bar->sizeHint());
+        QCOMPARE(drawn.bar->geometry(), sheets.bar->geometry());
+        const QImage expected = sheets.image();
+        QCOMPARE(drawn.image(), expected);
+        // The states the sheet gave a look of their own show: pressed,
+        // checked and focused look plain on these buttons.
+        if (State(state) == State::Hovered || State(state) == State::Disabled) {
+            QuickBar plain(false, State::Plain, Qt::LayoutDirection(direction));
+            QVERIFY(plain.image() != expected);
+        }
+    }
+
+    // Under an application style sheet the bar's rules join the
+    // application's, as before: the bar takes its sheet.
+    void applicationSheetKeepsTheBarsSheet()
+    {
+        qApp->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(222,250,251); }"));
+        QuickBar bar(false, State::Plain, Qt::LeftToRight);
+        qApp->setStyleSheet(QString());
+        QVERIFY(!bar.bar->drawsLook());
+        QCOMPARE(bar.bar->styleSheet(), Orbel::RibbonLib::ribbonToolBarStyleSheet()
+                                            + Orbel::RibbonLib::quickToolbarStyleRules());
+        for (RibbonButton* button : bar.buttons())
+            QVERIFY(button->style() != Orbel::RibbonLib::RibbonLookStyle::instance());
+    }
+
+    // A style the style factory cannot make again gets no proxy: the bar
+    // keeps its sheet.
+    void styleWithoutFactoryKeepsTheBarsSheet()
+    {
+        const QString before = QApplication::style()->name();
+        QApplication::setStyle(new QCommonStyle);
+        const bool drawable = Orbel::RibbonLib::RibbonLookStyle::canDrawLook();
+        bool drawsLook = true;
+        {
+            QuickBar bar(false, State::Plain, Qt::LeftToRight);
+            drawsLook = bar.bar->drawsLook();
+        }
+        QApplication::setStyle(before);
+        QVERIFY(!drawable);
+        QVERIFY(!drawsLook);
+        QVERIFY(Orbel::RibbonLib::RibbonLookStyle::canDrawLook());
+    }
+
+private:
+    std::unique_ptr<Orbel::Test::RibbonServices> m_services;
+};
+
+ORBEL_TEST_MAIN(TestRibbonLook)
+#include "tst_ribbonlook.moc"
