@@ -42,6 +42,8 @@ public:
         float storedY = 0.0F;
         // A nested arrangement stored a place for the idea.
         bool stored = false;
+        // The idea takes no room in the box of a subtree holding it.
+        bool passedOver = false;
     };
 
     // Reads the walk of root's running arrangement when root is the idea of
@@ -75,36 +77,47 @@ public:
 
 private:
     // One idea of the walk: what the arrangement reads of it and does not
-    // change.
+    // change. The links and children are read for the ideas the
+    // arrangements come to, as they read them.
     struct Idea
     {
         qsizetype parent = -1;
         qsizetype end = 0;
-        int level = 0;
         int layout = 0;
-        bool collapsed = false;
-        double pendingRotation = 0.0;
-        // The first down-link's idea (-1 for none) and whether the up-link
-        // lists the parent before the idea.
-        qsizetype firstChild = -1;
+        // The idea's parent places it on its ring (it is one of the
+        // parent's layout children).
+        bool onRing = false;
+        // Its up-link was read: it joins the idea to its parent.
+        bool linkRead = false;
+        // Whether the up-link lists the parent before the idea.
         bool parentFirstOnLink = true;
-        // The children in neighbour order: childList[childBegin, childEnd).
+        // Its children were read: childIdeasOf gives the children of the
+        // walk, each once, in childList[childBegin, childEnd).
+        bool childrenRead = false;
+        // The first down-link's idea (-1 for none) and whether that link
+        // is drawn organic; read when the idea's ring is made.
+        qsizetype firstChild = -1;
+        bool organic = false;
         qsizetype childBegin = 0;
         qsizetype childEnd = 0;
-        QSizeF size;
     };
+    struct ChildBox;
 
     UIUtil::Vec2D storedAt(qsizetype i) const;
+    bool readLink(qsizetype i);
+    bool readChildren(qsizetype i);
+    bool readRing(qsizetype r);
     UIUtil::Vec2D targetPoint(qsizetype linkOf, qsizetype end) const;
     UIUtil::Vec2D direction(qsizetype i) const;
     void setCentre(qsizetype i, double x, double y);
-    bool arrangeNested(qsizetype r, double angle, int nesting);
-    bool arrangeChain(qsizetype r, int layout, double angle, int nesting);
+    bool arrangeNested(qsizetype r, double angle, int nesting, ChildBox& box);
+    bool arrangeChain(qsizetype r, int layout, double angle, int nesting, ChildBox* box);
     bool addBoxNode(qsizetype c, UIUtil::RadialLayoutNode* parentNode, double angle, int nesting);
-    void moveWithSubtree(qsizetype c, const UIUtil::Vec2D& target, const UIUtil::Vec2D& pivot);
+    void startBox(qsizetype r, ChildBox& box) const;
+    void boxIdea(qsizetype i, bool turns, ChildBox& box);
+    void writeBack(qsizetype i);
     void applyChain(qsizetype r, UIUtil::RadialLayoutNode* root, const std::vector<qsizetype>& nodeIdeas, int layout,
-                    const UIUtil::Vec2D& origin, bool inside);
-    qsizetype childIndex(qsizetype parent, const IdeaNode* child) const;
+                    const UIUtil::Vec2D& origin, bool inside, ChildBox* box);
 
     int m_layer = 0;
     bool m_skipCollapsed = false;
@@ -112,6 +125,8 @@ private:
     std::vector<IdeaNode*> m_ideas;
     std::vector<Idea> m_info;
     std::vector<Place> m_places;
+    std::vector<QSizeF> m_sizes;
+    std::vector<int> m_levels;
     std::vector<qsizetype> m_childList;
     std::vector<qsizetype> m_refused;
 };
