@@ -368,7 +368,7 @@ void CircularChainArrays::startBox(qsizetype r, ChildBox& box) const
 
 // One idea of the boxed subtree: its scratch position and circle centre
 // turned, its stored rectangle in the box.
-inline void CircularChainArrays::boxIdea(qsizetype i, bool turns, ChildBox& box)
+Q_ALWAYS_INLINE void CircularChainArrays::boxIdea(qsizetype i, bool turns, ChildBox& box)
 {
     Place& place = m_places[std::size_t(i)];
     double x = double(place.storedX);
@@ -402,7 +402,7 @@ inline void CircularChainArrays::boxIdea(qsizetype i, bool turns, ChildBox& box)
 
 // A nested arrangement stores the scratch position as the place and clears
 // it.
-inline void CircularChainArrays::writeBack(qsizetype i)
+Q_ALWAYS_INLINE void CircularChainArrays::writeBack(qsizetype i)
 {
     Place& place = m_places[std::size_t(i)];
     const double targetX = place.x;
@@ -434,8 +434,10 @@ bool CircularChainArrays::arrangeNested(qsizetype r, double angle, int nesting, 
         return arrangeChain(r, m_info[std::size_t(r)].layout, angle, nesting + 1, &box);
     }
     startBox(r, box);
+    ChildBox held = box;
     for (qsizetype i = r; i < end; ++i)
-        boxIdea(i, i > r, box);
+        boxIdea(i, i > r, held);
+    box = held;
     return true;
 }
 
@@ -663,29 +665,32 @@ void CircularChainArrays::applyChain(qsizetype r, RadialLayoutNode* root, const 
         }
     };
     const qsizetype end = m_info[std::size_t(r)].end;
-    if (box) {
-        writeBack(r);
-        startBox(r, *box);
-        boxIdea(r, false, *box);
+    if (!box) {
+        for (qsizetype k = r + 1; k < end; k = m_info[std::size_t(k)].end) {
+            if (!ringed || !m_info[std::size_t(k)].onRing)
+                continue;
+            for (qsizetype i = k; i < m_info[std::size_t(k)].end; ++i)
+                shiftIdea(m_places[std::size_t(i)]);
+        }
+        return;
     }
+    writeBack(r);
+    startBox(r, *box);
+    // Held apart from the places while the loop runs.
+    ChildBox held = *box;
+    boxIdea(r, false, held);
     for (qsizetype k = r + 1; k < end;) {
         const qsizetype childEnd = m_info[std::size_t(k)].end;
         const bool shifted = ringed && m_info[std::size_t(k)].onRing;
-        if (!box) {
-            if (shifted) {
-                for (qsizetype i = k; i < childEnd; ++i)
-                    shiftIdea(m_places[std::size_t(i)]);
-            }
-        } else {
-            for (qsizetype i = k; i < childEnd; ++i) {
-                if (shifted)
-                    shiftIdea(m_places[std::size_t(i)]);
-                writeBack(i);
-                boxIdea(i, true, *box);
-            }
+        for (qsizetype i = k; i < childEnd; ++i) {
+            if (shifted)
+                shiftIdea(m_places[std::size_t(i)]);
+            writeBack(i);
+            boxIdea(i, true, held);
         }
         k = childEnd;
     }
+    *box = held;
 }
 
 } // namespace Orbel::Document
