@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace Orbel::Document {
 
@@ -98,7 +99,11 @@ CircularChainArrays::CircularChainArrays(IdeaNode* root, int layer, bool skipCol
         place.storedX = stored->x;
         place.storedY = stored->y;
         place.passedOver = skipCollapsed && idea->isCollapsed(layer);
-        m_sizes[std::size_t(i)] = slice->shapeSize(i);
+        const QSizeF size = slice->shapeSize(i);
+        m_sizes[std::size_t(i)] = size;
+        if (!(size.width() > 0.0 && size.height() > 0.0 && std::isfinite(size.width())
+              && std::isfinite(size.height())))
+            m_plainSizes = false;
     }
     m_holds = true;
 }
@@ -270,24 +275,28 @@ bool isFinite(double x, double y, double width, double height)
     return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
 }
 
-// uniteInto, step for step.
+// uniteInto, step for step. Plain: every rectangle is wider and higher
+// than nothing, so that no box is ever narrower or lower than nothing (a
+// box of a place that is no number measures no number) and the steps for
+// those cases are left out.
+template <bool Plain>
 inline void unite(Rect& box, double x, double y, double width, double height)
 {
     if (box.width == 0.0 && box.height == 0.0) {
         box = Rect{ x, y, width, height };
         return;
     }
-    if (width == 0.0 && height == 0.0)
+    if (!Plain && width == 0.0 && height == 0.0)
         return;
     const auto least = [](double a, double b) { return a < b ? a : b; };
     const auto most = [](double a, double b) { return a < b ? b : a; };
     double left = box.x;
     double right = box.x;
-    if (box.width < 0)
+    if (!Plain && box.width < 0)
         left += box.width;
     else
         right += box.width;
-    if (width < 0) {
+    if (!Plain && width < 0) {
         left = least(left, x + width);
         right = most(right, x);
     } else {
@@ -296,11 +305,11 @@ inline void unite(Rect& box, double x, double y, double width, double height)
     }
     double top = box.y;
     double bottom = box.y;
-    if (box.height < 0)
+    if (!Plain && box.height < 0)
         top += box.height;
     else
         bottom += box.height;
-    if (height < 0) {
+    if (!Plain && height < 0) {
         top = least(top, y + height);
         bottom = most(bottom, y);
     } else {
@@ -368,6 +377,7 @@ void CircularChainArrays::startBox(qsizetype r, ChildBox& box) const
 
 // One idea of the boxed subtree: its scratch position and circle centre
 // turned, its stored rectangle in the box.
+template <bool Plain>
 Q_ALWAYS_INLINE void CircularChainArrays::boxIdea(qsizetype i, bool turns, ChildBox& box)
 {
     Place& place = m_places[std::size_t(i)];
@@ -396,8 +406,8 @@ Q_ALWAYS_INLINE void CircularChainArrays::boxIdea(qsizetype i, bool turns, Child
     const QSizeF& size = m_sizes[std::size_t(i)];
     const double left = storedX - size.width() / 2;
     const double top = storedY - size.height() / 2;
-    if (isFinite(left, top, size.width(), size.height()))
-        unite(box.rect, left, top, size.width(), size.height());
+    if (Plain ? std::isfinite(left) && std::isfinite(top) : isFinite(left, top, size.width(), size.height()))
+        unite<Plain>(box.rect, left, top, size.width(), size.height());
 }
 
 // A nested arrangement stores the scratch position as the place and clears
@@ -436,7 +446,7 @@ bool CircularChainArrays::arrangeNested(qsizetype r, double angle, int nesting, 
     startBox(r, box);
     ChildBox held = box;
     for (qsizetype i = r; i < end; ++i)
-        boxIdea(i, i > r, held);
+        boxIdea<false>(i, i > r, held);
     box = held;
     return true;
 }
@@ -631,22 +641,29 @@ void CircularChainArrays::applyChain(qsizetype r, RadialLayoutNode* root, const 
             const double pivotX = centre.x;
             const double pivotY = centre.y;
             const qsizetype end = m_info[std::size_t(c)].end;
-            for (qsizetype i = c; i < end; ++i) {
-                Place& place = m_places[std::size_t(i)];
-                if (carries && i > c) {
-                    double x = place.x;
-                    double y = place.y;
-                    fixedTurn.turnAbout(x, y, pivotX, pivotY);
-                    x += shiftX;
-                    y += shiftY;
-                    if (std::isfinite(x) && std::isfinite(y)) {
-                        place.x = x;
-                        place.y = y;
+            const auto carryAndBound = [&](auto plain) {
+                for (qsizetype i = c; i < end; ++i) {
+                    Place& place = m_places[std::size_t(i)];
+                    if (carries && i > c) {
+                        double x = place.x;
+                        double y = place.y;
+                        fixedTurn.turnAbout(x, y, pivotX, pivotY);
+                        x += shiftX;
+                        y += shiftY;
+                        if (std::isfinite(x) && std::isfinite(y)) {
+                            place.x = x;
+                            place.y = y;
+                        }
                     }
+                    const QSizeF& size = m_sizes[std::size_t(i)];
+                    unite<decltype(plain)::value>(bounds, place.x - size.width() / 2, place.y - size.height() / 2,
+                                                  size.width(), size.height());
                 }
-                const QSizeF& size = m_sizes[std::size_t(i)];
-                unite(bounds, place.x - size.width() / 2, place.y - size.height() / 2, size.width(), size.height());
-            }
+            };
+            if (m_plainSizes)
+                carryAndBound(std::true_type());
+            else
+                carryAndBound(std::false_type());
         }
         // The ring lands on the idea, or hangs centred below it.
         const QRectF rect(bounds.x, bounds.y, bounds.width, bounds.height);
@@ -678,18 +695,24 @@ void CircularChainArrays::applyChain(qsizetype r, RadialLayoutNode* root, const 
     startBox(r, *box);
     // Held apart from the places while the loop runs.
     ChildBox held = *box;
-    boxIdea(r, false, held);
-    for (qsizetype k = r + 1; k < end;) {
-        const qsizetype childEnd = m_info[std::size_t(k)].end;
-        const bool shifted = ringed && m_info[std::size_t(k)].onRing;
-        for (qsizetype i = k; i < childEnd; ++i) {
-            if (shifted)
-                shiftIdea(m_places[std::size_t(i)]);
-            writeBack(i);
-            boxIdea(i, true, held);
+    boxIdea<false>(r, false, held);
+    const auto storeAndBox = [&](auto plain) {
+        for (qsizetype k = r + 1; k < end;) {
+            const qsizetype childEnd = m_info[std::size_t(k)].end;
+            const bool shifted = ringed && m_info[std::size_t(k)].onRing;
+            for (qsizetype i = k; i < childEnd; ++i) {
+                if (shifted)
+                    shiftIdea(m_places[std::size_t(i)]);
+                writeBack(i);
+                boxIdea<decltype(plain)::value>(i, true, held);
+            }
+            k = childEnd;
         }
-        k = childEnd;
-    }
+    };
+    if (m_plainSizes)
+        storeAndBox(std::true_type());
+    else
+        storeAndBox(std::false_type());
     *box = held;
 }
 

@@ -114,6 +114,7 @@ private:
     bool arrangeChain(qsizetype r, int layout, double angle, int nesting, ChildBox* box);
     bool addBoxNode(qsizetype c, UIUtil::RadialLayoutNode* parentNode, double angle, int nesting);
     void startBox(qsizetype r, ChildBox& box) const;
+    template <bool Plain>
     void boxIdea(qsizetype i, bool turns, ChildBox& box);
     void writeBack(qsizetype i);
     void applyChain(qsizetype r, UIUtil::RadialLayoutNode* root, const std::vector<qsizetype>& nodeIdeas, int layout,
@@ -122,6 +123,8 @@ private:
     int m_layer = 0;
     bool m_skipCollapsed = false;
     bool m_holds = false;
+    // Every title shape size is a number above nothing.
+    bool m_plainSizes = true;
     std::vector<IdeaNode*> m_ideas;
     std::vector<Idea> m_info;
     std::vector<Place> m_places;
