@@ -63,6 +63,12 @@ CircularChainArrays::CircularChainArrays(IdeaNode* root, int layer, bool skipCol
     if (!slice || slice->begin != 0 || slice->walk->isEmpty() || slice->walk->constFirst() != root)
         return;
     const qsizetype count = slice->end;
+    // Every idea lays out a circular chain, below a link without a title.
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!isCircularLayout((*slice->layouts)[std::size_t(i)]) || (*slice->linesUp)[std::size_t(i)]
+            || (i > 0 && (*slice->titledUpLinks)[std::size_t(i)]))
+            return;
+    }
     m_ideas.assign(slice->walk->cbegin(), slice->walk->cbegin() + count);
     m_info.resize(std::size_t(count));
     m_places.resize(std::size_t(count));
@@ -83,9 +89,6 @@ CircularChainArrays::CircularChainArrays(IdeaNode* root, int layer, bool skipCol
         info.parent = i > 0 ? (*slice->parentAt)[std::size_t(i)] : -1;
         info.end = i + sizes[std::size_t(i)];
         info.layout = (*slice->layouts)[std::size_t(i)];
-        if (!isCircularLayout(info.layout) || (*slice->linesUp)[std::size_t(i)]
-            || (i > 0 && (*slice->titledUpLinks)[std::size_t(i)]))
-            return;
         m_levels[std::size_t(i)] = (*slice->levels)[std::size_t(i)];
         const IdeaLayerPosition* stored = idea->storedPlace(layer);
         const Vec2D* centre = m_ideas[std::size_t(i)]->circleCentrePlace(layer);
