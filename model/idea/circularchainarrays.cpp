@@ -84,14 +84,14 @@ CircularChainArrays::CircularChainArrays(IdeaNode* root, int layer, bool skipCol
         sizes[std::size_t(parent)] += sizes[std::size_t(i)];
     }
     for (qsizetype i = 0; i < count; ++i) {
-        const IdeaNode* idea = m_ideas[std::size_t(i)];
+        IdeaNode* idea = m_ideas[std::size_t(i)];
         Idea& info = m_info[std::size_t(i)];
         info.parent = i > 0 ? (*slice->parentAt)[std::size_t(i)] : -1;
         info.end = i + sizes[std::size_t(i)];
         info.layout = (*slice->layouts)[std::size_t(i)];
         m_levels[std::size_t(i)] = (*slice->levels)[std::size_t(i)];
         const IdeaLayerPosition* stored = idea->storedPlace(layer);
-        const Vec2D* centre = m_ideas[std::size_t(i)]->circleCentrePlace(layer);
+        const Vec2D* centre = idea->circleCentrePlace(layer);
         if (!stored || !centre)
             return;
         Place& place = m_places[std::size_t(i)];
@@ -127,7 +127,7 @@ bool CircularChainArrays::readLink(qsizetype i)
     const IdeaNode* idea = m_ideas[std::size_t(i)];
     const IdeaNode* parent = m_ideas[std::size_t(info.parent)];
     const LinkNode* up = treeUpLink(idea, m_layer);
-    if (idea->isCentral(m_layer) || !up || up->constFromIdea() != parent
+    if (idea->isCentral(m_layer) || !up || up->linkLayer() != m_layer || up->constFromIdea() != parent
         || !Global::Enums::isCircularLayout(up->fromIdeaSubtreeLayout()) || up->neighbourCount(m_layer) != 2)
         return false;
     const DrawableNode* end0 = up->neighbourAt(m_layer, 0);
