@@ -4,7 +4,6 @@
 
 #include "core/uiutil/vec2d.h"
 
-#include <QList>
 #include <QSizeF>
 
 #include <vector>
