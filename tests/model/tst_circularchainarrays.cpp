@@ -113,18 +113,26 @@ private slots:
         QTest::addColumn<int>("reach");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<bool>("skipCollapsed");
-        QTest::newRow("spine") << 1U << 120 << 1 << QString() << false;
-        QTest::newRow("comb") << 2U << 160 << 2 << QString() << false;
-        QTest::newRow("bushy") << 3U << 200 << 40 << QString() << false;
-        QTest::newRow("mixed reach") << 4U << 150 << 6 << QString() << false;
-        QTest::newRow("centres set") << 5U << 150 << 3 << QStringLiteral("centres") << false;
-        QTest::newRow("collapsed, skipped") << 6U << 150 << 3 << QStringLiteral("collapsed") << true;
-        QTest::newRow("collapsed, kept") << 7U << 150 << 3 << QStringLiteral("collapsed") << false;
-        QTest::newRow("no number") << 8U << 150 << 2 << QStringLiteral("nan") << false;
+        // The arrangement's angle, and the idea arranged (0: the central one).
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("arranged");
+        QTest::newRow("spine") << 1U << 120 << 1 << QString() << false << 0.0 << 0;
+        QTest::newRow("comb") << 2U << 160 << 2 << QString() << false << 0.0 << 0;
+        QTest::newRow("bushy") << 3U << 200 << 40 << QString() << false << 0.0 << 0;
+        QTest::newRow("mixed reach") << 4U << 150 << 6 << QString() << false << 0.0 << 0;
+        QTest::newRow("centres set") << 5U << 150 << 3 << QStringLiteral("centres") << false << 0.0 << 0;
+        QTest::newRow("collapsed, skipped") << 6U << 150 << 3 << QStringLiteral("collapsed") << true << 0.0 << 0;
+        QTest::newRow("collapsed, kept") << 7U << 150 << 3 << QStringLiteral("collapsed") << false << 0.0 << 0;
+        QTest::newRow("no number") << 8U << 150 << 2 << QStringLiteral("nan") << false << 0.0 << 0;
         QTest::newRow("no number, collapsed, centres")
-            << 9U << 150 << 4 << QStringLiteral("nan collapsed centres") << true;
-        QTest::newRow("two ideas") << 10U << 2 << 1 << QString() << false;
-        QTest::newRow("deeper than arrangements nest") << 11U << 460 << 2 << QStringLiteral("centres") << false;
+            << 9U << 150 << 4 << QStringLiteral("nan collapsed centres") << true << 0.0 << 0;
+        QTest::newRow("two ideas") << 10U << 2 << 1 << QString() << false << 0.0 << 0;
+        QTest::newRow("deeper than arrangements nest")
+            << 11U << 460 << 2 << QStringLiteral("centres") << false << 0.0 << 0;
+        QTest::newRow("turned") << 13U << 150 << 3 << QStringLiteral("centres") << false << 0.7 << 0;
+        QTest::newRow("subtree of a child") << 14U << 150 << 2 << QString() << false << 0.0 << 1;
+        QTest::newRow("subtree deep inside, turned")
+            << 15U << 150 << 2 << QStringLiteral("centres") << false << -1.3 << 9;
     }
 
     void arrangesAsTheNestedArrangements()
@@ -134,6 +142,8 @@ private slots:
         QFETCH(int, reach);
         QFETCH(QString, detail);
         QFETCH(bool, skipCollapsed);
+        QFETCH(double, angle);
+        QFETCH(int, arranged);
 
         struct Run
         {
@@ -149,7 +159,7 @@ private slots:
             Run result;
             result.before = valuesOf(map.ideas);
             const int start = map.fixture->stack()->index();
-            map.ideas.first()->autoArrange(0, -1, skipCollapsed, 0.0, false);
+            map.ideas.at(arranged)->autoArrange(0, -1, skipCollapsed, angle, false);
             result.arranged = valuesOf(map.ideas);
             result.steps = map.fixture->stack()->index() - start;
             map.fixture->stack()->undo();
