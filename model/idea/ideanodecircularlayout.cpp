@@ -4,6 +4,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/radiallayoutnode.h"
 #include "core/uiutil/treeplacement.h"
+#include "model/idea/circularchainarrays.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -79,6 +80,32 @@ RadialLayoutNode* IdeaNode::buildCircleTree(int layer, IdeaNode* idea, bool skip
 
 void IdeaNode::arrangeCircularChain(int layer, int layout, bool skipCollapsed, double angle)
 {
+    // Circular chains nested in circular chains all the way down are worked
+    // out over arrays and written to the ideas once.
+    if (CircularChainArrays::enabled() && isStorableLayer(layer)) {
+        CircularChainArrays arrays(this, layer, skipCollapsed);
+        if (arrays.holds() && arrays.arrange(layout, angle)) {
+            arrays.reportRefusals();
+            for (qsizetype i = 0; i < arrays.count(); ++i) {
+                IdeaNode* idea = arrays.idea(i);
+                const CircularChainArrays::Place& place = arrays.place(i);
+                if (place.stored) {
+                    // The lists grow on an idea's first move, as a move grows them.
+                    idea->ensureLayerCount(layer + 1);
+                    IdeaLayerPosition& stored = idea->m_positions[layer];
+                    stored.x = place.storedX;
+                    stored.y = place.storedY;
+                }
+                if (UIUtil::Vec2D* centre = idea->circleCentrePlace(layer)) {
+                    centre->x = place.centreX;
+                    centre->y = place.centreY;
+                }
+                idea->m_layoutPosition.x = place.x;
+                idea->m_layoutPosition.y = place.y;
+            }
+            return;
+        }
+    }
     const std::unique_ptr<RadialLayoutNode> root(buildCircleTree(layer, this, skipCollapsed, angle));
     const LayoutGaps gaps = layoutGaps(this, layer, LayoutGaps{ 50.0, 100.0 });
     const double levelGap = gaps.level;

@@ -341,6 +341,11 @@ private slots:
             << clockwise << int(Enums::ChainRight) << 12 << QStringLiteral("collapsed nan") << QByteArray("0ecf0dd66878d772");
         QTest::newRow("deeper than nesting, no number")
             << clockwise << clockwise << 210 << QStringLiteral("nan") << QByteArray("20c2ac873fc4a14a");
+        const int anticlockwise = Enums::CircularChainAntiClockwise;
+        QTest::newRow("anticlockwise in clockwise")
+            << clockwise << anticlockwise << 12 << QString() << QByteArray("80816f55435b1f8a");
+        QTest::newRow("anticlockwise, collapsed passed over")
+            << anticlockwise << clockwise << 12 << QStringLiteral("collapsed") << QByteArray("f03e1b862eea3872");
     }
 
     void nestedCircularChainsArrangeAsBefore()
