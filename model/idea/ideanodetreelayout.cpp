@@ -6,12 +6,12 @@
 #include "core/global/enums.h"
 #include "core/uiutil/treelayoutnode.h"
 #include "core/uiutil/treeplacement.h"
+#include "model/idea/cleanclimbs.h"
+#include "model/idea/ideaslots.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 
-#include <QHash>
-#include <QSet>
 
 #include <memory>
 #include <vector>
@@ -111,19 +111,22 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         UIUtil::TreeLayoutNode* node;
     };
     std::vector<Pending> pending{ { idea, node } };
-    QSet<const IdeaNode*> visited{ idea };
+    IdeaSlots visited(256);
+    visited.slotOf(idea);
+    // The tree's links stay as they are while it is built.
+    CleanClimbs climbs(layer, 256);
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
-        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed);
-        children.removeIf([&visited](const IdeaNode* child) { return visited.contains(child); });
+        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs);
+        children.removeIf([&visited](const IdeaNode* child) { return visited.find(child) >= 0; });
         if (children.isEmpty())
             continue;
         const LayoutExtents titles = largestChildTitleExtents(children, layer);
         const int layout = current.idea->subtreeLayout(layer);
         std::vector<Pending> recursed;
         for (IdeaNode* child : children) {
-            visited.insert(child);
+            visited.slotOf(child);
             UIUtil::TreeLayoutNode* attach = needsSpacer(titles) ? addSpacerNode(current.node, titles) : current.node;
             if (child->subtreeLayout(layer) == layout) {
                 const LayoutExtents childExtents = ideaLayoutExtents(child, layer, false);
@@ -154,21 +157,31 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
 {
     if (!node || !parentNode())
         return;
-    // The targets of the ideas that have a node, parents before children.
-    QList<IdeaNode*> placed;
-    QHash<const IdeaNode*, UIUtil::Vec2D> targets;
+    // The targets of the ideas that have a node, parents before children, by
+    // the ideas' slots (an idea met twice keeps its last target).
+    std::vector<IdeaNode*> placed;
+    IdeaSlots ideaSlots(256);
+    std::vector<UIUtil::Vec2D> targets;
     std::vector<UIUtil::TreeLayoutNode*> walk{ node };
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
         walk.pop_back();
         if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
             const UIUtil::Vec2D mapped = mappedResult(current, layout, clockwise);
-            placed.append(idea);
-            targets.insert(idea, UIUtil::Vec2D(origin.x + mapped.x - current->offset.x,
-                                               origin.y + mapped.y - current->offset.y));
+            placed.push_back(idea);
+            const UIUtil::Vec2D target(origin.x + mapped.x - current->offset.x,
+                                       origin.y + mapped.y - current->offset.y);
+            bool made = false;
+            const int slot = ideaSlots.slotOf(idea, &made);
+            if (made)
+                targets.push_back(target);
+            else
+                targets[std::size_t(slot)] = target;
         }
         walk.insert(walk.end(), current->children.rbegin(), current->children.rend());
     }
+    // Slots below this one hold a target.
+    const int targeted = ideaSlots.count();
 
     // Every idea is moved with its subtree, so that ideas without a node of
     // their own (boxed subtrees, collapsed ideas) follow their nearest
@@ -186,35 +199,50 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
         }
     }
     if (!translates) {
-        for (IdeaNode* idea : std::as_const(placed))
-            idea->moveLayoutPosition(layer, targets.value(idea), true);
+        for (IdeaNode* idea : placed)
+            idea->moveLayoutPosition(layer, targets[std::size_t(ideaSlots.find(idea))], true);
         return;
     }
     // A translated follower ends shifted by the whole move of its nearest
-    // placed ancestor: one pass instead of one subtree walk per idea.
-    QHash<const IdeaNode*, UIUtil::Vec2D> shifts;
+    // placed ancestor: one pass instead of one subtree walk per idea. The
+    // shifts are kept by slot; an idea's shift is known once the pass has
+    // reached it.
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
-    shifts.reserve(subtree.size());
+    std::vector<UIUtil::Vec2D> shifts(static_cast<std::size_t>(targeted));
+    std::vector<char> shifted(static_cast<std::size_t>(targeted), 0);
+    const auto setShift = [&](const IdeaNode* idea, const UIUtil::Vec2D& shift) {
+        const std::size_t slot = std::size_t(ideaSlots.slotOf(idea));
+        if (slot == shifts.size()) {
+            shifts.push_back(shift);
+            shifted.push_back(1);
+            return;
+        }
+        shifts[slot] = shift;
+        shifted[slot] = 1;
+    };
     for (qsizetype i = 0; i < subtree.size(); ++i) {
         IdeaNode* idea = subtree.at(i);
         const IdeaNode* parent = idea == this ? nullptr : parents.at(i);
-        const UIUtil::Vec2D inherited = parent ? shifts.value(parent) : UIUtil::Vec2D();
-        const auto target = targets.constFind(idea);
-        if (target != targets.constEnd() && isFiniteVector(*target)) {
+        const int parentSlot = ideaSlots.find(parent);
+        const UIUtil::Vec2D inherited =
+            parentSlot >= 0 && shifted[std::size_t(parentSlot)] ? shifts[std::size_t(parentSlot)] : UIUtil::Vec2D();
+        const int slot = ideaSlots.find(idea);
+        if (slot >= 0 && slot < targeted && isFiniteVector(targets[std::size_t(slot)])) {
+            const UIUtil::Vec2D target = targets[std::size_t(slot)];
             const UIUtil::Vec2D start = idea->m_layoutPosition;
-            UIUtil::Vec2D shift(target->x - start.x, target->y - start.y);
+            UIUtil::Vec2D shift(target.x - start.x, target.y - start.y);
             if (!isFiniteVector(shift))
                 shift = inherited;
-            idea->moveLayoutPosition(layer, *target, false);
-            shifts.insert(idea, shift);
+            idea->moveLayoutPosition(layer, target, false);
+            setShift(idea, shift);
             continue;
         }
         if (inherited.x != 0.0 || inherited.y != 0.0) {
             const UIUtil::Vec2D at = idea->m_layoutPosition;
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + inherited.x, at.y + inherited.y), false);
         }
-        shifts.insert(idea, inherited);
+        setShift(idea, inherited);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/uiutil/treelayoutnode.h"
 #include "core/uiutil/vec2dlist.h"
 #include "core/util/headingid.h"
+#include "model/idea/cleanclimbs.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -214,17 +215,70 @@ void sortChildrenByHeadingId(const IdeaNode* parent, QList<IdeaNode*>& children,
     sortByHeadings(children, childHeadingIds(parent, children, layer));
 }
 
-QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
+namespace {
+
+// The children layoutChildren takes of the idea's child ideas, unsorted.
+QList<IdeaNode*> shownChildren(const IdeaNode* idea, const QList<IdeaNode*>& all, int layer, bool skipCollapsed)
 {
     QList<IdeaNode*> children;
-    if (!idea)
-        return children;
-    const QList<IdeaNode*> all = childIdeasOf(idea, layer);
+    children.reserve(all.size());
     for (IdeaNode* child : all) {
         if (!child || child == idea || (skipCollapsed && child->isCollapsed(layer)))
             continue;
         children.append(child);
     }
+    return children;
+}
+
+// Whether sortChildrenByHeadingId keeps the children as they are because
+// their numbers rise with their order. It does when every child's number is
+// computed below the parent (stale, its up-link from the parent, the
+// parent's climb clean): each is the parent's numbers and the child's
+// priority less the parent's unlabelled children of lower priority. Where
+// the priorities of all the parent's children are distinct and rise in
+// their order, those last numbers never fall from one child to the next: two
+// children p apart have at most p unlabelled siblings between them.
+bool keepsHeadingOrder(const IdeaNode* parent, const QList<IdeaNode*>& all, const QList<IdeaNode*>& children,
+                       int layer, CleanClimbs& climbs)
+{
+    bool first = true;
+    int previous = 0;
+    for (const IdeaNode* sibling : all) {
+        if (!sibling)
+            continue;
+        const int priority = sibling->priority(layer);
+        if (!first && priority <= previous)
+            return false;
+        first = false;
+        previous = priority;
+    }
+    for (const IdeaNode* child : children) {
+        const LinkNode* up = child->constUpLink(layer);
+        if (!child->isHeadingIdStale(layer) || !up || up->constFromIdea() != parent)
+            return false;
+    }
+    return climbs.endsCleanly(parent);
+}
+
+} // namespace
+
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
+{
+    if (!idea)
+        return QList<IdeaNode*>();
+    QList<IdeaNode*> children = shownChildren(idea, childIdeasOf(idea, layer), layer, skipCollapsed);
+    sortChildrenByHeadingId(idea, children, layer);
+    return children;
+}
+
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs)
+{
+    if (!idea)
+        return QList<IdeaNode*>();
+    const QList<IdeaNode*> all = childIdeasOf(idea, layer);
+    QList<IdeaNode*> children = shownChildren(idea, all, layer, skipCollapsed);
+    if (children.size() < 2 || keepsHeadingOrder(idea, all, children, layer, climbs))
+        return children;
     sortChildrenByHeadingId(idea, children, layer);
     return children;
 }

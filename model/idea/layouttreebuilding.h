@@ -26,6 +26,7 @@ class RadialLayoutNode;
 namespace Orbel::Document {
 
 struct ArrangedSlice;
+class CleanClimbs;
 
 // box |= rect, computed step for step as QRectF computes it (the same
 // bits) without a library call: the layouts gather every idea of a subtree
@@ -271,6 +272,10 @@ QList<Util::HeadingId> childHeadingIds(const IdeaNode* parent, const QList<IdeaN
 // The child ideas of the idea on the layer, without collapsed ones when
 // skipCollapsed, in heading order; none without an idea.
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed);
+// The same, skipping the sort where it is known to keep the children's order;
+// climbs remembers the parents' climbs while the tree's links stay as they
+// are.
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs);
 
 // For each idea of the child's subtree (the child first, in the order of
 // subtreeIdeas): whether it counts in the child's box. An idea below an idea
