@@ -2,11 +2,13 @@
 
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 
 namespace Orbel::Document {
 
 CleanClimbs::CleanClimbs(int layer, qsizetype expected)
     : m_layer(layer)
+    , m_runs(neighbourSequenceRuns())
     , m_slots(expected)
 {
     m_states.reserve(std::size_t(expected));
@@ -14,6 +16,11 @@ CleanClimbs::CleanClimbs(int layer, qsizetype expected)
 
 bool CleanClimbs::endsCleanly(const IdeaNode* idea)
 {
+    if (m_runs != neighbourSequenceRuns()) {
+        m_runs = neighbourSequenceRuns();
+        m_slots = IdeaSlots();
+        m_states.clear();
+    }
     m_path.clear();
     bool clean = false;
     for (const IdeaNode* current = idea;;) {

@@ -115,21 +115,39 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     visited.slotOf(idea);
     // The tree's links stay as they are while it is built.
     CleanClimbs climbs(layer, 256);
+    // Each child's up-link, found once for the sort, the titles and the
+    // extents.
+    std::vector<const LinkNode*> ups;
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
-        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs);
-        children.removeIf([&visited](const IdeaNode* child) { return visited.find(child) >= 0; });
+        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups);
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            if (visited.find(children.at(i)) >= 0)
+                continue;
+            children[kept] = children.at(i);
+            ups[std::size_t(kept)] = ups[std::size_t(i)];
+            ++kept;
+        }
+        children.resize(kept);
+        ups.resize(std::size_t(kept));
         if (children.isEmpty())
             continue;
-        const LayoutExtents titles = largestChildTitleExtents(children, layer);
+        const LayoutExtents titles = largestChildTitleExtents(children, ups, layer);
+        // A child of another layout is arranged on its own, which may
+        // renumber the tree: the up-links are found again after that.
+        const quint64 upsFoundUnder = neighbourSequenceRuns();
         const int layout = current.idea->subtreeLayout(layer);
         std::vector<Pending> recursed;
-        for (IdeaNode* child : children) {
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            IdeaNode* child = children.at(i);
             visited.slotOf(child);
             UIUtil::TreeLayoutNode* attach = needsSpacer(titles) ? addSpacerNode(current.node, titles) : current.node;
             if (child->subtreeLayout(layer) == layout) {
-                const LayoutExtents childExtents = ideaLayoutExtents(child, layer, false);
+                const LinkNode* up =
+                    neighbourSequenceRuns() == upsFoundUnder ? ups[std::size_t(i)] : treeUpLink(child, layer);
+                const LayoutExtents childExtents = ideaLayoutExtents(child, up, layer, false);
                 recursed.push_back({ child, UIUtil::addChild(attach, child->id(), QString(), child, 0, 0,
                                                              childExtents.across, childExtents.along) });
             } else {
