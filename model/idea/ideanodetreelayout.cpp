@@ -13,7 +13,9 @@
 #include "model/idea/treewalkcache.h"
 
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Orbel::Document {
@@ -78,6 +80,43 @@ UIUtil::Vec2D mappedResult(const UIUtil::TreeLayoutNode* node, int layout, bool 
     }
 }
 
+// What arrangeTree's buildLayoutTree found that applyTreeLayout asks again:
+// the up-links of the ideas it put in the tree below the root, found while
+// the tree was not renumbered (runs). Each arrangeTree holds its own; a
+// nested one (a child subtree of another layout) holds the innermost.
+struct BuiltTree
+{
+    quint64 runs = 0;
+    std::vector<const LinkNode*> upLinks;
+};
+BuiltTree* builtTree = nullptr;
+// For the applyTreeLayout that arrangeTree runs: the up-links of the placed
+// ideas below the root, when they are known to be current.
+const std::vector<const LinkNode*>* placedUpLinks = nullptr;
+
+class BuiltTreeScope
+{
+public:
+    BuiltTreeScope()
+        : m_previous(builtTree)
+    {
+        m_tree.runs = neighbourSequenceRuns();
+        builtTree = &m_tree;
+    }
+    ~BuiltTreeScope() { builtTree = m_previous; }
+    BuiltTreeScope(const BuiltTreeScope&) = delete;
+    BuiltTreeScope& operator=(const BuiltTreeScope&) = delete;
+    // The up-links, while nothing renumbered the tree since the scope began.
+    const std::vector<const LinkNode*>* upLinks() const
+    {
+        return m_tree.runs == neighbourSequenceRuns() ? &m_tree.upLinks : nullptr;
+    }
+
+private:
+    BuiltTree m_tree;
+    BuiltTree* m_previous;
+};
+
 } // namespace
 
 UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIUtil::TreeLayoutNode* parentNode,
@@ -110,6 +149,9 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         IdeaNode* idea;
         UIUtil::TreeLayoutNode* node;
     };
+    // Only the arrangement's own tree is noted for its placement.
+    BuiltTree* built = !parentNode ? builtTree : nullptr;
+    builtTree = nullptr;
     std::vector<Pending> pending{ { idea, node } };
     IdeaSlots visited(256);
     visited.slotOf(idea);
@@ -130,8 +172,10 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
             ups[std::size_t(kept)] = ups[std::size_t(i)];
             ++kept;
         }
-        children.resize(kept);
-        ups.resize(std::size_t(kept));
+        if (kept < children.size()) {
+            children.resize(kept);
+            ups.resize(std::size_t(kept));
+        }
         if (children.isEmpty())
             continue;
         const LayoutExtents titles = largestChildTitleExtents(children, ups, layer);
@@ -143,6 +187,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
             visited.slotOf(child);
+            if (built)
+                built->upLinks.push_back(ups[std::size_t(i)]);
             UIUtil::TreeLayoutNode* attach = needsSpacer(titles) ? addSpacerNode(current.node, titles) : current.node;
             if (child->subtreeLayout(layer) == layout) {
                 const LinkNode* up =
@@ -163,11 +209,15 @@ void IdeaNode::arrangeTree(int layer, int layout, bool skipCollapsed, double ang
 {
     using namespace Global::Enums;
     const bool horizontal = layout == LeftToRight || layout == RightToLeft;
+    const BuiltTreeScope built;
     const std::unique_ptr<UIUtil::TreeLayoutNode> root(
         buildLayoutTree(layer, this, nullptr, skipCollapsed, horizontal, angle));
     const LayoutGaps gaps = layoutGaps(this, layer, LayoutGaps{ 50.0, 100.0 });
     UIUtil::layoutTree(root.get(), gaps.sibling, gaps.level);
+    builtTree = nullptr;
+    placedUpLinks = built.upLinks();
     applyTreeLayout(layer, root.get(), layout, orientation(layer) == Clockwise, position(layer));
+    placedUpLinks = nullptr;
 }
 
 void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, bool clockwise,
@@ -205,15 +255,24 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // their own (boxed subtrees, collapsed ideas) follow their nearest
     // placed ancestor. Under a star or circular parent that follow is a turn
     // and is done literally.
-    bool translates = true;
-    for (const IdeaNode* idea : std::as_const(placed)) {
-        if (idea == this)
-            continue;
-        const LinkNode* up = treeUpLink(idea, layer);
+    const auto turnsAbout = [](const LinkNode* up) {
         const int parentLayout = up ? up->fromIdeaSubtreeLayout() : -1;
-        if (parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout)) {
-            translates = false;
-            break;
+        return parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout);
+    };
+    bool translates = true;
+    if (const std::vector<const LinkNode*>* known = std::exchange(placedUpLinks, nullptr);
+        known && known->size() + 1 == placed.size() && placed.front() == this) {
+        // The tree built for this arrangement holds the root first and every
+        // other idea once, each with the up-link found for it.
+        translates = std::none_of(known->cbegin(), known->cend(), turnsAbout);
+    } else {
+        for (const IdeaNode* idea : placed) {
+            if (idea == this)
+                continue;
+            if (turnsAbout(treeUpLink(idea, layer))) {
+                translates = false;
+                break;
+            }
         }
     }
     if (!translates) {
