@@ -91,13 +91,19 @@ private slots:
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("mixed");
         QTest::addColumn<QByteArray>("recorded");
-        QTest::newRow("top-down") << int(Enums::TopDown) << false << QByteArray("58ef9628a30c2c6311411efca3eaea82781bca08");
-        QTest::newRow("bottom-up") << int(Enums::BottomUp) << false << QByteArray("67b367fd4e910d3ef01c70089f1e4d87600fc402");
-        QTest::newRow("left-to-right") << int(Enums::LeftToRight) << false << QByteArray("9f2054045453bc89ea14f393d6470e7c25c4c53f");
-        QTest::newRow("right-to-left") << int(Enums::RightToLeft) << false << QByteArray("bd83684d567f29a3f90f9bff47b6f7a55a939da0");
+        QTest::newRow("top-down") << int(Enums::TopDown) << false
+            << QByteArray("58ef9628a30c2c6311411efca3eaea82781bca08");
+        QTest::newRow("bottom-up") << int(Enums::BottomUp) << false
+            << QByteArray("67b367fd4e910d3ef01c70089f1e4d87600fc402");
+        QTest::newRow("left-to-right") << int(Enums::LeftToRight) << false
+            << QByteArray("9f2054045453bc89ea14f393d6470e7c25c4c53f");
+        QTest::newRow("right-to-left") << int(Enums::RightToLeft) << false
+            << QByteArray("bd83684d567f29a3f90f9bff47b6f7a55a939da0");
         // Some subtrees of other layouts, arranged as boxes of their own.
-        QTest::newRow("top-down with boxes") << int(Enums::TopDown) << true << QByteArray("5cefa6b851a8d886e70262eb9d193168b7faeb23");
-        QTest::newRow("left-to-right with boxes") << int(Enums::LeftToRight) << true << QByteArray("4cccf5be5b1d2f09bc5ee7b97b96c75200b0171b");
+        QTest::newRow("top-down with boxes") << int(Enums::TopDown) << true
+            << QByteArray("5cefa6b851a8d886e70262eb9d193168b7faeb23");
+        QTest::newRow("left-to-right with boxes") << int(Enums::LeftToRight) << true
+            << QByteArray("4cccf5be5b1d2f09bc5ee7b97b96c75200b0171b");
     }
     void stepIsAsRecorded()
     {
