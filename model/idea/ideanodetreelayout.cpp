@@ -12,7 +12,6 @@
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 
-
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -155,7 +154,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     std::vector<Pending> pending{ { idea, node } };
     IdeaSlots visited(256);
     visited.slotOf(idea);
-    // The tree's links stay as they are while it is built.
+    // The parents' climbs, found top down (forgotten if a nested
+    // arrangement renumbers the tree).
     CleanClimbs climbs(layer, 256);
     // Each child's up-link, found once for the sort, the titles and the
     // extents.
