@@ -1,6 +1,7 @@
 // IdeaNode::directionFromParent, beside the link geometry it reads: the
 // link's angle and its target points.
 #include "model/idea/ideanode.h"
+#include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 
 #include <cmath>
@@ -24,13 +25,17 @@ UIUtil::Vec2D difference(const UIUtil::Vec2D& a, const UIUtil::Vec2D& b)
 
 UIUtil::Vec2D IdeaNode::directionFromParent(int layer, bool useLinkAngle) const
 {
+    return directionFromParentBy(this, isCentral(layer) ? nullptr : constUpLink(layer), layer, useLinkAngle);
+}
+
+UIUtil::Vec2D directionFromParentBy(const IdeaNode* idea, const LinkNode* upLink, int layer, bool useLinkAngle)
+{
     using namespace Global::Enums;
-    const LinkNode* upLink = isCentral(layer) ? nullptr : constUpLink(layer);
     const IdeaNode* parent = upLink ? upLink->constFromIdea() : nullptr;
     if (!parent)
-        return UIUtil::Vec2D(SubtreeLayout(subtreeLayout(layer)));
+        return UIUtil::Vec2D(SubtreeLayout(idea->subtreeLayout(layer)));
 
-    const UIUtil::Vec2D towards = difference(parent->position(layer), position(layer));
+    const UIUtil::Vec2D towards = difference(parent->position(layer), idea->position(layer));
     const double angle = upLink->angle();
     const int layout = parent->subtreeLayout(layer);
     switch (layout) {
@@ -59,8 +64,8 @@ UIUtil::Vec2D IdeaNode::directionFromParent(int layer, bool useLinkAngle) const
     case CircularChainAntiClockwise: {
         const LinkNode* firstLink = parent->firstDownLink(layer);
         const IdeaNode* firstChild = firstLink ? firstLink->constToIdea() : nullptr;
-        const UIUtil::Vec2D target = upLink->targetPoint(firstChild ? firstChild : this);
-        return normalised(difference(target, position(layer)));
+        const UIUtil::Vec2D target = upLink->targetPoint(firstChild ? firstChild : idea);
+        return normalised(difference(target, idea->position(layer)));
     }
     case SimpleListLeft:
     case SimpleListRight:
@@ -68,7 +73,7 @@ UIUtil::Vec2D IdeaNode::directionFromParent(int layer, bool useLinkAngle) const
     case ChainLeft:
     case ChainRight:
     case ChainAlternating: {
-        if (isFirstChild(layer) && isLastChild(layer))
+        if (idea->isFirstChild(layer) && idea->isLastChild(layer))
             return UIUtil::Vec2D(0.0, -1.0);
         const LinkNode* lastLink = parent->lastDownLink(layer);
         const LinkNode* firstLink = parent->firstDownLink(layer);
@@ -80,7 +85,7 @@ UIUtil::Vec2D IdeaNode::directionFromParent(int layer, bool useLinkAngle) const
         const UIUtil::Vec2D row = difference(lastChild->position(layer), firstChild->position(layer));
         bool left = layout == SimpleListLeft || layout == ChainLeft;
         if (layout == SimpleListAlternating || layout == ChainAlternating)
-            left = priority(layer) % 2 != 0;
+            left = idea->priority(layer) % 2 != 0;
         return normalised(left ? UIUtil::Vec2D(-row.y, row.x) : UIUtil::Vec2D(row.y, -row.x));
     }
     default:

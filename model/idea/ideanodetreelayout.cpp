@@ -6,14 +6,15 @@
 #include "core/global/enums.h"
 #include "core/uiutil/treelayoutnode.h"
 #include "core/uiutil/treeplacement.h"
+#include "model/idea/cleanclimbs.h"
+#include "model/idea/ideaslots.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 
-#include <QHash>
-#include <QSet>
-
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Orbel::Document {
@@ -78,6 +79,43 @@ UIUtil::Vec2D mappedResult(const UIUtil::TreeLayoutNode* node, int layout, bool 
     }
 }
 
+// What arrangeTree's buildLayoutTree found that applyTreeLayout asks again:
+// the up-links of the ideas it put in the tree below the root, found while
+// the tree was not renumbered (runs). Each arrangeTree holds its own; a
+// nested one (a child subtree of another layout) holds the innermost.
+struct BuiltTree
+{
+    quint64 runs = 0;
+    std::vector<const LinkNode*> upLinks;
+};
+BuiltTree* builtTree = nullptr;
+// For the applyTreeLayout that arrangeTree runs: the up-links of the placed
+// ideas below the root, when they are known to be current.
+const std::vector<const LinkNode*>* placedUpLinks = nullptr;
+
+class BuiltTreeScope
+{
+public:
+    BuiltTreeScope()
+        : m_previous(builtTree)
+    {
+        m_tree.runs = neighbourSequenceRuns();
+        builtTree = &m_tree;
+    }
+    ~BuiltTreeScope() { builtTree = m_previous; }
+    BuiltTreeScope(const BuiltTreeScope&) = delete;
+    BuiltTreeScope& operator=(const BuiltTreeScope&) = delete;
+    // The up-links, while nothing renumbered the tree since the scope began.
+    const std::vector<const LinkNode*>* upLinks() const
+    {
+        return m_tree.runs == neighbourSequenceRuns() ? &m_tree.upLinks : nullptr;
+    }
+
+private:
+    BuiltTree m_tree;
+    BuiltTree* m_previous;
+};
+
 } // namespace
 
 UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIUtil::TreeLayoutNode* parentNode,
@@ -110,23 +148,52 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         IdeaNode* idea;
         UIUtil::TreeLayoutNode* node;
     };
+    // Only the arrangement's own tree is noted for its placement.
+    BuiltTree* built = !parentNode ? builtTree : nullptr;
+    builtTree = nullptr;
     std::vector<Pending> pending{ { idea, node } };
-    QSet<const IdeaNode*> visited{ idea };
+    IdeaSlots visited(256);
+    visited.slotOf(idea);
+    // The parents' climbs, found top down (forgotten if a nested
+    // arrangement renumbers the tree).
+    CleanClimbs climbs(layer, 256);
+    // Each child's up-link, found once for the sort, the titles and the
+    // extents.
+    std::vector<const LinkNode*> ups;
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
-        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed);
-        children.removeIf([&visited](const IdeaNode* child) { return visited.contains(child); });
+        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups);
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            if (visited.find(children.at(i)) >= 0)
+                continue;
+            children[kept] = children.at(i);
+            ups[std::size_t(kept)] = ups[std::size_t(i)];
+            ++kept;
+        }
+        if (kept < children.size()) {
+            children.resize(kept);
+            ups.resize(std::size_t(kept));
+        }
         if (children.isEmpty())
             continue;
-        const LayoutExtents titles = largestChildTitleExtents(children, layer);
+        const LayoutExtents titles = largestChildTitleExtents(children, ups, layer);
+        // A child of another layout is arranged on its own, which may
+        // renumber the tree: the up-links are found again after that.
+        const quint64 upsFoundUnder = neighbourSequenceRuns();
         const int layout = current.idea->subtreeLayout(layer);
         std::vector<Pending> recursed;
-        for (IdeaNode* child : children) {
-            visited.insert(child);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            IdeaNode* child = children.at(i);
+            visited.slotOf(child);
+            if (built)
+                built->upLinks.push_back(ups[std::size_t(i)]);
             UIUtil::TreeLayoutNode* attach = needsSpacer(titles) ? addSpacerNode(current.node, titles) : current.node;
             if (child->subtreeLayout(layer) == layout) {
-                const LayoutExtents childExtents = ideaLayoutExtents(child, layer, false);
+                const LinkNode* up =
+                    neighbourSequenceRuns() == upsFoundUnder ? ups[std::size_t(i)] : treeUpLink(child, layer);
+                const LayoutExtents childExtents = ideaLayoutExtents(child, up, layer, false);
                 recursed.push_back({ child, UIUtil::addChild(attach, child->id(), QString(), child, 0, 0,
                                                              childExtents.across, childExtents.along) });
             } else {
@@ -142,11 +209,15 @@ void IdeaNode::arrangeTree(int layer, int layout, bool skipCollapsed, double ang
 {
     using namespace Global::Enums;
     const bool horizontal = layout == LeftToRight || layout == RightToLeft;
+    const BuiltTreeScope built;
     const std::unique_ptr<UIUtil::TreeLayoutNode> root(
         buildLayoutTree(layer, this, nullptr, skipCollapsed, horizontal, angle));
     const LayoutGaps gaps = layoutGaps(this, layer, LayoutGaps{ 50.0, 100.0 });
     UIUtil::layoutTree(root.get(), gaps.sibling, gaps.level);
+    builtTree = nullptr;
+    placedUpLinks = built.upLinks();
     applyTreeLayout(layer, root.get(), layout, orientation(layer) == Clockwise, position(layer));
+    placedUpLinks = nullptr;
 }
 
 void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, bool clockwise,
@@ -154,67 +225,101 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
 {
     if (!node || !parentNode())
         return;
-    // The targets of the ideas that have a node, parents before children.
-    QList<IdeaNode*> placed;
-    QHash<const IdeaNode*, UIUtil::Vec2D> targets;
+    // The targets of the ideas that have a node, parents before children, by
+    // the ideas' slots (an idea met twice keeps its last target).
+    std::vector<IdeaNode*> placed;
+    IdeaSlots ideaSlots(256);
+    std::vector<UIUtil::Vec2D> targets;
     std::vector<UIUtil::TreeLayoutNode*> walk{ node };
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
         walk.pop_back();
         if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
             const UIUtil::Vec2D mapped = mappedResult(current, layout, clockwise);
-            placed.append(idea);
-            targets.insert(idea, UIUtil::Vec2D(origin.x + mapped.x - current->offset.x,
-                                               origin.y + mapped.y - current->offset.y));
+            placed.push_back(idea);
+            const UIUtil::Vec2D target(origin.x + mapped.x - current->offset.x,
+                                       origin.y + mapped.y - current->offset.y);
+            bool made = false;
+            const int slot = ideaSlots.slotOf(idea, &made);
+            if (made)
+                targets.push_back(target);
+            else
+                targets[std::size_t(slot)] = target;
         }
         walk.insert(walk.end(), current->children.rbegin(), current->children.rend());
     }
+    // Slots below this one hold a target.
+    const int targeted = ideaSlots.count();
 
     // Every idea is moved with its subtree, so that ideas without a node of
     // their own (boxed subtrees, collapsed ideas) follow their nearest
     // placed ancestor. Under a star or circular parent that follow is a turn
     // and is done literally.
-    bool translates = true;
-    for (const IdeaNode* idea : std::as_const(placed)) {
-        if (idea == this)
-            continue;
-        const LinkNode* up = treeUpLink(idea, layer);
+    const auto turnsAbout = [](const LinkNode* up) {
         const int parentLayout = up ? up->fromIdeaSubtreeLayout() : -1;
-        if (parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout)) {
-            translates = false;
-            break;
+        return parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout);
+    };
+    bool translates = true;
+    if (const std::vector<const LinkNode*>* known = std::exchange(placedUpLinks, nullptr);
+        known && known->size() + 1 == placed.size() && placed.front() == this) {
+        // The tree built for this arrangement holds the root first and every
+        // other idea once, each with the up-link found for it.
+        translates = std::none_of(known->cbegin(), known->cend(), turnsAbout);
+    } else {
+        for (const IdeaNode* idea : placed) {
+            if (idea == this)
+                continue;
+            if (turnsAbout(treeUpLink(idea, layer))) {
+                translates = false;
+                break;
+            }
         }
     }
     if (!translates) {
-        for (IdeaNode* idea : std::as_const(placed))
-            idea->moveLayoutPosition(layer, targets.value(idea), true);
+        for (IdeaNode* idea : placed)
+            idea->moveLayoutPosition(layer, targets[std::size_t(ideaSlots.find(idea))], true);
         return;
     }
     // A translated follower ends shifted by the whole move of its nearest
-    // placed ancestor: one pass instead of one subtree walk per idea.
-    QHash<const IdeaNode*, UIUtil::Vec2D> shifts;
+    // placed ancestor: one pass instead of one subtree walk per idea. The
+    // shifts are kept by slot; an idea's shift is known once the pass has
+    // reached it.
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
-    shifts.reserve(subtree.size());
+    std::vector<UIUtil::Vec2D> shifts(static_cast<std::size_t>(targeted));
+    std::vector<char> shifted(static_cast<std::size_t>(targeted), 0);
+    const auto setShift = [&](const IdeaNode* idea, const UIUtil::Vec2D& shift) {
+        const std::size_t slot = std::size_t(ideaSlots.slotOf(idea));
+        if (slot == shifts.size()) {
+            shifts.push_back(shift);
+            shifted.push_back(1);
+            return;
+        }
+        shifts[slot] = shift;
+        shifted[slot] = 1;
+    };
     for (qsizetype i = 0; i < subtree.size(); ++i) {
         IdeaNode* idea = subtree.at(i);
         const IdeaNode* parent = idea == this ? nullptr : parents.at(i);
-        const UIUtil::Vec2D inherited = parent ? shifts.value(parent) : UIUtil::Vec2D();
-        const auto target = targets.constFind(idea);
-        if (target != targets.constEnd() && isFiniteVector(*target)) {
+        const int parentSlot = ideaSlots.find(parent);
+        const UIUtil::Vec2D inherited =
+            parentSlot >= 0 && shifted[std::size_t(parentSlot)] ? shifts[std::size_t(parentSlot)] : UIUtil::Vec2D();
+        const int slot = ideaSlots.find(idea);
+        if (slot >= 0 && slot < targeted && isFiniteVector(targets[std::size_t(slot)])) {
+            const UIUtil::Vec2D target = targets[std::size_t(slot)];
             const UIUtil::Vec2D start = idea->m_layoutPosition;
-            UIUtil::Vec2D shift(target->x - start.x, target->y - start.y);
+            UIUtil::Vec2D shift(target.x - start.x, target.y - start.y);
             if (!isFiniteVector(shift))
                 shift = inherited;
-            idea->moveLayoutPosition(layer, *target, false);
-            shifts.insert(idea, shift);
+            idea->moveLayoutPosition(layer, target, false);
+            setShift(idea, shift);
             continue;
         }
         if (inherited.x != 0.0 || inherited.y != 0.0) {
             const UIUtil::Vec2D at = idea->m_layoutPosition;
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + inherited.x, at.y + inherited.y), false);
         }
-        shifts.insert(idea, inherited);
+        setShift(idea, inherited);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/uiutil/treelayoutnode.h"
 #include "core/uiutil/vec2dlist.h"
 #include "core/util/headingid.h"
+#include "model/idea/cleanclimbs.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -81,6 +82,11 @@ LayoutExtents ideaLayoutExtents(const IdeaNode* idea, int layer, bool forceSize)
     return extentsAlong(idea->titleShapeSize(layer, forceSize), idea->directionFromParent(layer, true));
 }
 
+LayoutExtents ideaLayoutExtents(const IdeaNode* idea, const LinkNode* up, int layer, bool forceSize)
+{
+    return extentsAlong(idea->titleShapeSize(layer, forceSize), directionFromParentBy(idea, up, layer, true));
+}
+
 LinkNode* treeUpLink(const IdeaNode* idea, int layer)
 {
     if (!idea || idea->isCentral(layer))
@@ -125,6 +131,21 @@ LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, int lay
         if (!hasShownTitle(up))
             continue;
         const LayoutExtents title = linkTitleExtents(up, child->directionFromParent(layer, true));
+        largest.along = std::max(largest.along, title.along);
+        largest.across = std::max(largest.across, title.across);
+    }
+    return largest;
+}
+
+LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, const std::vector<const LinkNode*>& ups,
+                                       int layer)
+{
+    LayoutExtents largest{ -1.0, -1.0 };
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const LinkNode* up = ups[std::size_t(i)];
+        if (!hasShownTitle(up))
+            continue;
+        const LayoutExtents title = linkTitleExtents(up, directionFromParentBy(children.at(i), up, layer, true));
         largest.along = std::max(largest.along, title.along);
         largest.across = std::max(largest.across, title.across);
     }
@@ -214,6 +235,40 @@ void sortChildrenByHeadingId(const IdeaNode* parent, QList<IdeaNode*>& children,
     sortByHeadings(children, childHeadingIds(parent, children, layer));
 }
 
+namespace {
+
+// Whether sortChildrenByHeadingId keeps the children as they are because
+// their numbers rise with their order. It does when every child's number is
+// computed below the parent (stale, its up-link from the parent, the
+// parent's climb clean): each is the parent's numbers and the child's
+// priority less the parent's unlabelled children of lower priority. Where
+// the priorities of all the parent's children are distinct and rise in
+// their order, those last numbers never fall from one child to the next: two
+// children p apart have at most p unlabelled siblings between them.
+bool keepsHeadingOrder(const IdeaNode* parent, const ChildLinks& all, const QList<IdeaNode*>& children,
+                       const std::vector<const LinkNode*>& ups, int layer, CleanClimbs& climbs)
+{
+    bool first = true;
+    int previous = 0;
+    for (const ChildLink& entry : all) {
+        if (!entry.child)
+            continue;
+        const int priority = entry.child->priority(layer);
+        if (!first && priority <= previous)
+            return false;
+        first = false;
+        previous = priority;
+    }
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        const LinkNode* up = ups[std::size_t(i)];
+        if (!children.at(i)->isHeadingIdStale(layer) || !up || up->constFromIdea() != parent)
+            return false;
+    }
+    return climbs.endsCleanly(parent);
+}
+
+} // namespace
+
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
 {
     QList<IdeaNode*> children;
@@ -226,6 +281,31 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
         children.append(child);
     }
     sortChildrenByHeadingId(idea, children, layer);
+    return children;
+}
+
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs,
+                                std::vector<const LinkNode*>& ups)
+{
+    QList<IdeaNode*> children;
+    ups.clear();
+    if (!idea)
+        return children;
+    // The child ideas as childIdeasOf gives them, read in place.
+    const ChildLinks all = childLinksOf(idea, layer);
+    children.reserve(all.size());
+    for (const ChildLink& entry : all) {
+        IdeaNode* child = entry.child;
+        if (!child || child == idea || (skipCollapsed && child->isCollapsed(layer)))
+            continue;
+        children.append(child);
+        ups.push_back(treeUpLink(child, layer));
+    }
+    if (children.size() < 2 || keepsHeadingOrder(idea, all, children, ups, layer, climbs))
+        return children;
+    sortChildrenByHeadingId(idea, children, layer);
+    for (qsizetype i = 0; i < children.size(); ++i)
+        ups[std::size_t(i)] = treeUpLink(children.at(i), layer);
     return children;
 }
 

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace Orbel::UIUtil {
 class TreeLayoutNode;
@@ -26,6 +27,7 @@ class RadialLayoutNode;
 namespace Orbel::Document {
 
 struct ArrangedSlice;
+class CleanClimbs;
 
 // box |= rect, computed step for step as QRectF computes it (the same
 // bits) without a library call: the layouts gather every idea of a subtree
@@ -236,6 +238,11 @@ LayoutExtents extentsAlong(const QSizeF& size, const UIUtil::Vec2D& direction);
 // The idea's title shape size measured along and across its direction to
 // the parent (directionFromParent with the link angle).
 LayoutExtents ideaLayoutExtents(const IdeaNode* idea, int layer, bool forceSize);
+// The same for an idea whose up-link is known (as treeUpLink finds it).
+LayoutExtents ideaLayoutExtents(const IdeaNode* idea, const LinkNode* up, int layer, bool forceSize);
+// IdeaNode::directionFromParent with the idea's up-link given (null for a
+// central idea, as treeUpLink finds it otherwise).
+UIUtil::Vec2D directionFromParentBy(const IdeaNode* idea, const LinkNode* up, int layer, bool useLinkAngle);
 
 // The idea's up-link as IdeaNode::upLink finds it, read from the stored
 // neighbour list: the layouts ask for it for every idea and cannot afford
@@ -250,6 +257,9 @@ LayoutExtents linkTitleExtents(const LinkNode* link, const UIUtil::Vec2D& direct
 // The largest title extents over the up-links of the children; both -1 when
 // no up-link shows a title. A spacer is needed when either is above 0.
 LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, int layer);
+// The same with each child's up-link given (ups beside children).
+LayoutExtents largestChildTitleExtents(const QList<IdeaNode*>& children, const std::vector<const LinkNode*>& ups,
+                                       int layer);
 inline bool needsSpacer(const LayoutExtents& titles)
 {
     return titles.along > 0.0 || titles.across > 0.0;
@@ -271,6 +281,12 @@ QList<Util::HeadingId> childHeadingIds(const IdeaNode* parent, const QList<IdeaN
 // The child ideas of the idea on the layer, without collapsed ones when
 // skipCollapsed, in heading order; none without an idea.
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed);
+// The same, skipping the sort where it is known to keep the children's order;
+// climbs remembers the parents' climbs while the tree's links stay as they
+// are.
+// ups receives each child's up-link (treeUpLink), beside the children.
+QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs,
+                                std::vector<const LinkNode*>& ups);
 
 // For each idea of the child's subtree (the child first, in the order of
 // subtreeIdeas): whether it counts in the child's box. An idea below an idea
