@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsSceneHoverEvent>
 #include <QHash>
 #include <QMouseEvent>
@@ -636,6 +637,13 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             log.append(QStringLiteral("> ") + step);
+            // No item takes hover from the scene or keeps a cursor, except an
+            // editor's proxy the cursor of its widget: the scene then never
+            // searches the items at the pointer for hover.
+            for (const QGraphicsItem* item : m_fixture->canvas()->items()) {
+                QVERIFY2(!item->acceptHoverEvents(), qPrintable(nameOf(item)));
+                QVERIFY2(!item->hasCursor() || item->type() == QGraphicsProxyWidget::Type, qPrintable(nameOf(item)));
+            }
             log.append(m_recorder->log);
             const QPoint pointer = m_fixture->viewport()->mapFromGlobal(QCursor::pos());
             log.append(QStringLiteral("= cursor %1, tip %2")
