@@ -11,6 +11,8 @@ class QGraphicsObject;
 class QGraphicsScene;
 class QGraphicsSceneHoverEvent;
 class QGraphicsSceneMouseEvent;
+class QPoint;
+class QPointF;
 class QWidget;
 
 namespace Orbel::MMView {
