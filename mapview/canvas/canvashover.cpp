@@ -73,6 +73,63 @@ bool isIdeaTitle(const QGraphicsItem* item)
         && item->parentItem()->type() == CanvasIdeaNode::Type;
 }
 
+// The pixel of the screen point as the scene's hover search takes it: a
+// scene rectangle and the view's transform, or none where the search needs
+// a polygon (a turned view) or has no view.
+struct PixelQuery
+{
+    bool plain = false;
+    QRectF pixel;
+    QTransform deviceTransform;
+};
+
+PixelQuery pixelQuery(const QPoint& screenPos, QWidget* viewport)
+{
+    PixelQuery query;
+    auto* view = viewport ? qobject_cast<QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return query;
+    query.pixel = QRectF(QPointF(viewport->mapFromGlobal(screenPos)), QSizeF(1, 1));
+    if (view->isTransformed()) {
+        query.deviceTransform = view->viewportTransform();
+        if (query.deviceTransform.type() > QTransform::TxScale)
+            return query;
+        query.pixel = query.deviceTransform.inverted().mapRect(query.pixel);
+    }
+    query.plain = true;
+    return query;
+}
+
+// Qt's own search for the pixel, where the bounds-first one cannot stand in.
+QList<QGraphicsItem*> sceneItemsAtPixel(const QGraphicsScene* scene, const QPoint& screenPos,
+                                               const QPointF& scenePos, QWidget* viewport)
+{
+    auto* view = viewport ? qobject_cast<QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    if (!view)
+        return scene->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+    const QRectF pointRect(QPointF(viewport->mapFromGlobal(screenPos)), QSizeF(1, 1));
+    if (!view->isTransformed())
+        return scene->items(pointRect, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    const QTransform transform = view->viewportTransform();
+    if (transform.type() > QTransform::TxScale)
+        return scene->items(transform.inverted().map(pointRect), Qt::IntersectsItemShape, Qt::DescendingOrder,
+                            transform);
+    return scene->items(transform.inverted().mapRect(pointRect), Qt::IntersectsItemShape, Qt::DescendingOrder,
+                        transform);
+}
+
+// The items whose bounds meet the pixel, in the order of the scene's search;
+// empty with false where that order cannot stand in for the search's.
+bool boundsCandidates(const QGraphicsScene* scene, const PixelQuery& query, QList<QGraphicsItem*>* found)
+{
+    *found = scene->items(query.pixel, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, query.deviceTransform);
+    for (const QGraphicsItem* item : std::as_const(*found)) {
+        if (limitsChildren(item))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CanvasHover::CanvasHover(QGraphicsScene* scene)
@@ -111,29 +168,34 @@ bool CanvasHover::takesHover(const QGraphicsItem* item)
 QList<QGraphicsItem*> CanvasHover::itemsAtPixel(const QGraphicsScene* scene, const QPoint& screenPos,
                                                 const QPointF& scenePos, QWidget* viewport)
 {
-    auto* view = viewport ? qobject_cast<QGraphicsView*>(viewport->parentWidget()) : nullptr;
-    if (!view)
-        return scene->items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
-    const QRectF pointRect(QPointF(viewport->mapFromGlobal(screenPos)), QSizeF(1, 1));
-    QRectF pixel = pointRect;
-    QTransform deviceTransform;
-    if (view->isTransformed()) {
-        deviceTransform = view->viewportTransform();
-        if (deviceTransform.type() > QTransform::TxScale)
-            return scene->items(deviceTransform.inverted().map(pointRect), Qt::IntersectsItemShape,
-                                Qt::DescendingOrder, deviceTransform);
-        pixel = deviceTransform.inverted().mapRect(pointRect);
-    }
-    // The items whose bounds meet the pixel, in the order of the scene's
-    // search, then the shape test that search makes of each.
-    QList<QGraphicsItem*> found =
-        scene->items(pixel, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, deviceTransform);
-    for (const QGraphicsItem* item : std::as_const(found)) {
-        if (limitsChildren(item))
-            return scene->items(pixel, Qt::IntersectsItemShape, Qt::DescendingOrder, deviceTransform);
-    }
-    found.removeIf([&](const QGraphicsItem* item) { return !meetsShape(item, pixel, deviceTransform); });
+    const PixelQuery query = pixelQuery(screenPos, viewport);
+    QList<QGraphicsItem*> found;
+    if (!query.plain || !boundsCandidates(scene, query, &found))
+        return sceneItemsAtPixel(scene, screenPos, scenePos, viewport);
+    // Then the shape test the scene's search makes of each.
+    found.removeIf([&](const QGraphicsItem* item) { return !meetsShape(item, query.pixel, query.deviceTransform); });
     return found;
+}
+
+QGraphicsItem* CanvasHover::hoverItemAt(const QGraphicsScene* scene, const QPoint& screenPos, const QPointF& scenePos,
+                                        QWidget* viewport)
+{
+    const PixelQuery query = pixelQuery(screenPos, viewport);
+    QList<QGraphicsItem*> found;
+    if (query.plain && boundsCandidates(scene, query, &found)) {
+        // Only items that take hover need their shape asked, from the top
+        // down until one meets the pixel.
+        for (QGraphicsItem* item : std::as_const(found)) {
+            if (takesHover(item) && meetsShape(item, query.pixel, query.deviceTransform))
+                return item;
+        }
+        return nullptr;
+    }
+    for (QGraphicsItem* item : sceneItemsAtPixel(scene, screenPos, scenePos, viewport)) {
+        if (takesHover(item))
+            return item;
+    }
+    return nullptr;
 }
 
 std::optional<Qt::CursorShape> CanvasHover::cursorOf(const QGraphicsItem* item, const QPointF& scenePos)
@@ -203,13 +265,7 @@ bool CanvasHover::pointerAt(const QGraphicsSceneMouseEvent& mouse)
     hover.setLastScreenPos(mouse.lastScreenPos());
     hover.setModifiers(mouse.modifiers());
 
-    QGraphicsItem* top = nullptr;
-    for (QGraphicsItem* item : itemsAtPixel(m_scene, mouse.screenPos(), mouse.scenePos(), mouse.widget())) {
-        if (takesHover(item)) {
-            top = item;
-            break;
-        }
-    }
+    QGraphicsItem* top = hoverItemAt(m_scene, mouse.screenPos(), mouse.scenePos(), mouse.widget());
     const QPointer<QGraphicsObject> target = top ? top->toGraphicsObject() : nullptr;
 
     // The innermost item both the pointer's old and new places share.

@@ -51,6 +51,10 @@ public:
     // exactly those Qt's scene finds for a hover there.
     static QList<QGraphicsItem*> itemsAtPixel(const QGraphicsScene* scene, const QPoint& screenPos,
                                               const QPointF& scenePos, QWidget* viewport);
+    // The topmost of those that takes hover, or none: what a hover there
+    // reaches.
+    static QGraphicsItem* hoverItemAt(const QGraphicsScene* scene, const QPoint& screenPos, const QPointF& scenePos,
+                                      QWidget* viewport);
     // The cursor the item under the pointer asks for at the scene point;
     // none for the viewport's own.
     static std::optional<Qt::CursorShape> cursorOf(const QGraphicsItem* item, const QPointF& scenePos);

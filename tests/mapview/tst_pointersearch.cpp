@@ -355,6 +355,7 @@ private slots:
                     break;
                 }
             }
+            QCOMPARE(Orbel::MMView::CanvasHover::hoverItemAt(canvas, viewport->mapToGlobal(at), point, viewport), first);
             watch->hovered = nullptr;
             watch->moves = 0;
             sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);

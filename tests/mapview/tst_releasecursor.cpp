@@ -144,16 +144,17 @@ private slots:
 
     // The item under the pointer hears the hover: over the title the pointer
     // shows the text cursor, or with the title hidden over the idea the open
-    // hand. Each move searches the scene once, for the hover itself, not
-    // again for a cursor that stays the same. Leaving takes the cursor away
-    // again.
-    void hoverMovesSearchOncePerMove_data()
+    // hand. The scene itself searches nothing, neither for hover nor for a
+    // cursor, and the canvas's hover search asks the shape of items that
+    // take hover only: the counting item beneath, which does not, is never
+    // asked. Leaving takes the cursor away again.
+    void hoverMovesLeaveTheSceneUnsearched_data()
     {
         QTest::addColumn<bool>("titleShown");
         QTest::newRow("over the title") << true;
         QTest::newRow("over the idea, title hidden") << false;
     }
-    void hoverMovesSearchOncePerMove()
+    void hoverMovesLeaveTheSceneUnsearched()
     {
         QFETCH(bool, titleShown);
         InputFixture& f = *m_fixture;
@@ -172,7 +173,7 @@ private slots:
             f.move(at + QPoint(i, 0), Qt::NoButton);
             QVERIFY(hasShape(f.viewport(), shape));
         }
-        QCOMPARE(m_counter->searches - before, moves);
+        QCOMPARE(m_counter->searches - before, 0);
         // Away from every item: the viewport shows its own cursor again, and
         // no item ever kept one.
         f.move(f.viewPoint(QPointF(0, -250)), Qt::NoButton);
