@@ -14,11 +14,12 @@
 // timed. Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
-// In a session the platform's pointer is where the events say, and Qt then
-// asks the scene for the items at it whenever an item under it changes its
-// cursor and when a release ends a drag that changed the viewport's cursor.
-// An offscreen run leaves it elsewhere: the row "pointer on the view" puts
-// it at each event's place first, as a session would.
+// In a session the platform's pointer is where the events say; Qt would
+// search the scene for the items at it whenever an item under it changed
+// its cursor and when a release ended a drag that changed the viewport's
+// cursor, which the canvas avoids by keeping the cursor on the viewport
+// itself. An offscreen run leaves the pointer elsewhere: the row "pointer
+// on the view" puts it at each event's place first, as a session would.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"

@@ -4,6 +4,7 @@
 
 #include "core/global/enums.h"
 #include "core/options/optionssettingscontainer.h"
+#include "mapview/canvas/canvashover.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -358,6 +359,10 @@ void Canvas::mousePressEvent(QGraphicsSceneMouseEvent* event)
     const bool onItem = hasItemAt(event->scenePos());
     if (event->modifiers() == Qt::NoModifier && !onItem)
         m_documentNode->clearSelection();
+    // A press with no item grabbing the mouse hovers at its place first, as
+    // the scene would.
+    if (!mouseGrabberItem())
+        CanvasHover::of(this)->pointerAt(*event);
     QGraphicsScene::mousePressEvent(event);
     // A left press no item took may become the view's rubber band.
     if (!event->isAccepted() && event->button() == Qt::LeftButton && !onItem) {
@@ -387,7 +392,12 @@ void Canvas::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         event->accept();
         return;
     }
+    // No item takes hover from the scene: the canvas hovers where the scene
+    // would, with no item grabbing the mouse and no button held.
+    const bool hovering = !mouseGrabberItem() && event->buttons() == Qt::NoButton;
     QGraphicsScene::mouseMoveEvent(event);
+    if (hovering)
+        event->setAccepted(CanvasHover::of(this)->pointerAt(*event));
     if (m_bandPressed && !m_bandActive && (event->buttons() & Qt::LeftButton)
         && QLineF(m_bandPressedAt, event->screenPos()).length() >= QApplication::startDragDistance()) {
         // The item selection goes to the document once, when the band ends.
@@ -414,7 +424,11 @@ void Canvas::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     event->setAccepted(false);
+    const bool grabbed = mouseGrabberItem() != nullptr;
     QGraphicsScene::mouseReleaseEvent(event);
+    // The release that ends a grab hovers at its place, as the scene would.
+    if (grabbed && event->buttons() == Qt::NoButton)
+        CanvasHover::of(this)->pointerAt(*event);
     if (event->isAccepted() || m_skipNextRelease) {
         m_skipNextRelease = false;
         return;

@@ -1,6 +1,7 @@
 #include "mapview/canvas/canvasview.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashover.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvastitleedit.h"
@@ -41,6 +42,8 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     setDragMode(RubberBandDrag);
     setResizeAnchor(AnchorUnderMouse);
     setTransformationAnchor(AnchorUnderMouse);
+    // The canvas delivers hover itself: moves with no button held must come.
+    viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chooseUpdateMode();
@@ -257,7 +260,52 @@ void CanvasView::mousePressEvent(QMouseEvent* event)
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
+    // A viewport with a cursor of its own has Qt search the scene at the
+    // released point for an item cursor: the canvas sets the cursor anew
+    // after the release instead.
+    QWidget* port = viewport();
+    const bool hadCursor = port->testAttribute(Qt::WA_SetCursor);
+    const Qt::CursorShape held = port->cursor().shape();
+    if (hadCursor)
+        port->unsetCursor();
+    ++m_pointerHandling;
     QGraphicsView::mouseReleaseEvent(event);
+    --m_pointerHandling;
+    if (!m_cursorPending && hadCursor)
+        showPointerCursor(held);
+    flushPointerCursor();
+}
+
+void CanvasView::showPointerCursor(std::optional<Qt::CursorShape> shape)
+{
+    if (m_pointerHandling > 0) {
+        m_cursorPending = true;
+        m_pendingCursor = shape;
+        return;
+    }
+    applyViewportCursor(viewport(), shape);
+}
+
+void CanvasView::flushPointerCursor()
+{
+    if (m_pointerHandling > 0 || !m_cursorPending)
+        return;
+    m_cursorPending = false;
+    applyViewportCursor(viewport(), m_pendingCursor);
+}
+
+void CanvasView::applyViewportCursor(QWidget* viewport, std::optional<Qt::CursorShape> shape)
+{
+    if (!viewport)
+        return;
+    const bool has = viewport->testAttribute(Qt::WA_SetCursor);
+    if (!shape) {
+        if (has)
+            viewport->unsetCursor();
+        return;
+    }
+    if (!has || viewport->cursor().shape() != *shape)
+        viewport->setCursor(*shape);
 }
 
 void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -276,7 +324,10 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
         const QPointF at = mapToScene(event->position().toPoint());
         ensureVisible(QRectF(at.x() - d / 2, at.y() - d / 2, d, d), int(d), int(d));
     }
+    ++m_pointerHandling;
     QGraphicsView::mouseMoveEvent(event);
+    --m_pointerHandling;
+    flushPointerCursor();
 }
 
 void CanvasView::wheelEvent(QWheelEvent* event)
@@ -348,6 +399,15 @@ bool CanvasView::viewportEvent(QEvent* event)
         m_mouseInUse = false;
         break;
     }
+    case QEvent::Leave:
+        if (m_canvas) {
+            const bool handled = QGraphicsView::viewportEvent(event);
+            // After the scene's own leave, as Qt orders them.
+            if (CanvasHover* hover = CanvasHover::of(m_canvas.data()))
+                hover->pointerLeft(viewport());
+            return handled;
+        }
+        break;
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
     case QEvent::ContextMenu:

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTime>
 
+#include <optional>
+
 class QGestureEvent;
 class QPinchGesture;
 class QTapAndHoldGesture;
@@ -46,6 +48,13 @@ public:
     void setFitOnNextShow(bool fit) { m_fitOnNextShow = fit; }
     bool fitOnNextShow() const { return m_fitOnNextShow; }
     Canvas* canvas() const;
+
+    // The pointer's cursor over the map, as the canvas chooses it (none:
+    // the viewport's own). Inside the view's own pointer handling it is
+    // shown once Qt's handling is done, which would otherwise search the
+    // scene for item cursors and override it.
+    void showPointerCursor(std::optional<Qt::CursorShape> shape);
+    static void applyViewportCursor(QWidget* viewport, std::optional<Qt::CursorShape> shape);
 
     // CanvasState.
     void canvasStateChanged(int changes) override;
@@ -93,6 +102,7 @@ private:
     bool gestureEvent(QGestureEvent* event);
     void pinchTriggered(QPinchGesture* gesture);
     void tapAndHoldTriggered(QTapAndHoldGesture* gesture);
+    void flushPointerCursor();
     // Tilt and rotation move every item; the rest repaints what changed.
     void chooseUpdateMode();
 
@@ -107,6 +117,11 @@ private:
     int m_pendingDx = 0;
     int m_pendingDy = 0;
     bool m_overrideCursorSet = false;
+    // Within the view's move and release handling: the canvas's cursor
+    // waits until Qt's part is done.
+    int m_pointerHandling = 0;
+    bool m_cursorPending = false;
+    std::optional<Qt::CursorShape> m_pendingCursor;
 };
 
 } // namespace Orbel::MMView

@@ -10,7 +10,7 @@ CanvasDragPoint::CanvasDragPoint(QGraphicsItem* parent, double size, const QPoin
     , m_color(color)
     , m_size(size)
 {
-    setAcceptHoverEvents(true);
+    // Hover comes from the canvas (CanvasHover).
     setFlag(ItemIsMovable);
     setPos(pos);
 }

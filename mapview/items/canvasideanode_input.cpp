@@ -8,9 +8,9 @@
 #include "core/global/ideanodetypes.h"
 #include "core/util/exception.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashover.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
-#include "mapview/items/keepcursor.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -196,7 +196,7 @@ void CanvasIdeaNode::dragSelectionBy(QGraphicsSceneMouseEvent* event)
 {
     if (!m_canvas)
         return;
-    keepCursor(this, Qt::ClosedHandCursor);
+    CanvasHover::showCursor(event->widget(), Qt::ClosedHandCursor);
     const QPointF last = root() ? root()->mapFrom3D(event->lastScenePos()) : event->lastScenePos();
     const QPointF now = root() ? root()->mapFrom3D(event->scenePos()) : event->scenePos();
     const QPointF step = now - last;
@@ -216,8 +216,8 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     m_canvas->setIdeaPressed(false);
     cancelHoverToLink();
     const int mode = root() ? root()->mode() : 0;
+    // The canvas's hover after the release gives the pointer its cursor.
     if (isLocalMoveActive()) {
-        unsetCursor();
         m_canvas->selectedCanvasIdeasEndLocalMove();
         if (mode == CanvasStateRoot::StickyMode)
             handleMouseReleaseInStickyMode();
@@ -387,7 +387,6 @@ void CanvasIdeaNode::handleMouseReleasedOnTitle(QGraphicsSceneMouseEvent* event)
         m_canvas->setIdeaPressed(false);
         // A click that moved nothing writes nothing.
         if (moved) {
-            unsetCursor();
             m_canvas->selectedCanvasIdeasEndLocalMove();
             if (mode == CanvasStateRoot::StickyMode)
                 handleMouseReleaseInStickyMode();
@@ -482,11 +481,15 @@ void CanvasIdeaNode::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
     if (!event)
         return;
     QGraphicsObject::hoverMoveEvent(event);
+    event->accept();
+}
+
+Qt::CursorShape CanvasIdeaNode::hoverCursorAt(const QPointF& pos) const
+{
     const Document::IdeaNode* idea = ideaNode();
     const bool onButton = m_collapseExpandEnabled && idea && idea->subtreeIdeaCount(currentLayer()) > 1
-        && m_expandButtonRect.contains(event->pos());
-    keepCursor(this, onButton ? Qt::ArrowCursor : Qt::OpenHandCursor);
-    event->accept();
+        && m_expandButtonRect.contains(pos);
+    return onButton ? Qt::ArrowCursor : Qt::OpenHandCursor;
 }
 
 // --- Sticky mode ----------------------------------------------------------------------

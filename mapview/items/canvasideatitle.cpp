@@ -6,7 +6,6 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
-#include "mapview/items/keepcursor.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
 #include "model/idea/ideanode.h"
@@ -117,9 +116,15 @@ private:
 TitleOptionsRelay* TitleOptionsRelay::s_current = nullptr;
 
 CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
-    : QGraphicsTextItem(ideaItem)
+    : QGraphicsTextItem(nullptr)
     , m_ideaItem(ideaItem)
 {
+    // Hover comes from the canvas (CanvasHover). The text item accepts it
+    // from construction, and in a scene that would have the scene search
+    // all items at the pointer on every move from then on: the title joins
+    // its idea only once it refuses hover.
+    setAcceptHoverEvents(false);
+    setParentItem(ideaItem);
     setFlag(ItemIsSelectable);
     // Drops go to the idea item under the title.
     setAcceptDrops(false);
@@ -468,7 +473,6 @@ void CanvasIdeaTitle::hoverMoveEvent(QGraphicsSceneHoverEvent* event)
 {
     if (!event || !isVisible())
         return;
-    keepCursor(this, Qt::IBeamCursor);
     if (CanvasIdeaNode* idea = ideaToTell())
         idea->handleHoverMovedOnTitle(event);
     emit hoverMoved(event);

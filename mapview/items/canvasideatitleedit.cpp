@@ -23,7 +23,7 @@ CanvasIdeaTitleEdit::CanvasIdeaTitleEdit(CanvasIdeaNode* item, bool iconInBackgr
 {
     m_textEdit = new CanvasIdeaTitleTextEdit(item, iconInBackground, iconBrightness);
     m_textEdit->setPlaceholderText(tr("[Idea Title]"));
-    setWidget(m_textEdit);
+    embed(m_textEdit);
     // Made closed: the owner opens it.
     setVisible(false);
     setFocusPolicy(Qt::ClickFocus);

@@ -111,7 +111,8 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
         m_id = drawable->id();
     }
     m_selectionAnimationEnabled = Orbel::FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::AnimateSelectedItems);
-    setAcceptHoverEvents(true);
+    // Hover comes from the canvas (CanvasHover): an item that accepted it
+    // would have the scene search all items at the pointer on every move.
     setFlag(ItemIsSelectable);
     if (drawable)
         setSelected(drawable->isSelected());
@@ -1147,10 +1148,6 @@ void CanvasItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
 {
     if (!event)
         return;
-    const int mode = root() ? root()->mode() : 0;
-    if (mode == CanvasStateRoot::NormalMode || mode == CanvasStateRoot::BrainstormMode
-        || mode == CanvasStateRoot::LinkedBrainstormMode)
-        unsetCursor();
     QGraphicsObject::hoverLeaveEvent(event);
 }
 

@@ -29,6 +29,9 @@ CanvasLinkTitle::CanvasLinkTitle(Canvas* canvas, Document::LinkNode* link, int l
 {
     // A notice that moves no point of the picture leaves the depth as it is.
     passNoticesKeepingPlaces();
+    // Hover comes from the canvas (CanvasHover); the text item would accept
+    // it from its scene.
+    setAcceptHoverEvents(false);
     setFlag(ItemIsSelectable);
     if (!link || !canvas)
         return;

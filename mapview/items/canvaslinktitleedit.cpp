@@ -33,7 +33,7 @@ CanvasLinkTitleEdit::CanvasLinkTitleEdit(CanvasLinkNode* link)
     m_textEdit->setMinimumWidth(100);
     m_textEdit->setLineWidth(2);
     m_textEdit->setPlaceholderText(tr("[Link Title]"));
-    setWidget(m_textEdit);
+    embed(m_textEdit);
     // Made closed: the owner opens it.
     setVisible(false);
     setFocusPolicy(Qt::ClickFocus);

@@ -145,16 +145,41 @@ CanvasTitleEditFactory canvasTitleEditFactory()
 }
 
 CanvasTitleEdit::CanvasTitleEdit(CanvasStateRoot* root, QGraphicsItem* parent)
-    : QGraphicsProxyWidget(parent)
+    : QGraphicsProxyWidget(nullptr)
     , CanvasState(root)
     , m_zoomAnimation(new UIUtil::VariantAnimation(this))
 {
+    // Hover comes from the canvas (CanvasHover), which hands it to the
+    // widget as the scene would. The proxy accepts hover from construction,
+    // and in a scene that would have the scene search all items at the
+    // pointer on every move from then on: it joins its item only once it
+    // refuses hover.
+    setAcceptHoverEvents(false);
+    setParentItem(parent);
     // In front of everything while open; stacking values stay within the
     // range the background items use, so they keep their precision.
     setZValue(1e7);
     connect(m_zoomAnimation, &QVariantAnimation::valueChanged, this, &CanvasTitleEdit::handleZoomAnimationChanged,
             Qt::UniqueConnection);
     m_zoomAnimation->setDuration(200);
+}
+
+void CanvasTitleEdit::embed(QWidget* content)
+{
+    // Embedding a widget makes the proxy accept hover, which in a scene
+    // would have the scene search all items at the pointer on every move
+    // from then on: the widget is embedded away from the scene, and the
+    // proxy comes back refusing hover.
+    QGraphicsItem* parent = parentItem();
+    QGraphicsScene* owner = scene();
+    if (owner)
+        owner->removeItem(this);
+    setWidget(content);
+    setAcceptHoverEvents(false);
+    if (parent)
+        setParentItem(parent);
+    else if (owner)
+        owner->addItem(this);
 }
 
 CanvasTitleEdit::~CanvasTitleEdit()

@@ -78,6 +78,9 @@ public slots:
     void handleZoomAnimationChanged(const QVariant& value);
 
 protected:
+    // Embeds the editing widget, the proxy refusing hover (the canvas hands
+    // it hover as the scene would: see CanvasHover).
+    void embed(QWidget* content);
     // While open, the editor watches the views of its scene: a repaint that
     // lies within its opaque widget is drawn from the editor alone (see
     // paintAlone), so typing does not repaint the map beneath it.

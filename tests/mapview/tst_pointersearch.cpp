@@ -3,13 +3,15 @@
 // them and at their ends, and on empty canvas, the scene's searches (the
 // pixel a hover or a press looks under, the point a press tests) find
 // exactly what a walk over every item finds by shape, in the same order, and
-// a hover reaches the first of them that takes hover events. Also after a
+// a hover reaches the first of them that takes hover from the canvas, whose
+// own search finds the same items in the same order. Also after a
 // drag has moved an idea and its link through the scene's index. And while
 // an idea is dragged across the map, what its hover-to-link gesture rests on
 // (the ideas its shape meets, the topmost link its shape meets) is what a
 // walk over every item in the scene's stacking order finds.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashover.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -336,14 +338,24 @@ private slots:
                                      .arg(point.y())
                                      .arg(described(atPoint), described(walkedAtPoint))));
 
-            // A hover there ends on the first that takes hover events.
+            // The canvas's hover search finds the same.
+            const QList<QGraphicsItem*> hoverFound =
+                Orbel::MMView::CanvasHover::itemsAtPixel(canvas, viewport->mapToGlobal(at), point, viewport);
+            if (hoverFound != expected)
+                QFAIL(qPrintable(QStringLiteral("hover under pixel %1, %2: found %3, walk %4")
+                                     .arg(at.x())
+                                     .arg(at.y())
+                                     .arg(described(hoverFound), described(expected))));
+
+            // A hover there ends on the first that takes hover.
             QGraphicsItem* first = nullptr;
             for (QGraphicsItem* item : std::as_const(expected)) {
-                if (item->acceptHoverEvents()) {
+                if (Orbel::MMView::CanvasHover::takesHover(item)) {
                     first = item;
                     break;
                 }
             }
+            QCOMPARE(Orbel::MMView::CanvasHover::hoverItemAt(canvas, viewport->mapToGlobal(at), point, viewport), first);
             watch->hovered = nullptr;
             watch->moves = 0;
             sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);

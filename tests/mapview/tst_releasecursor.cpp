@@ -1,7 +1,7 @@
-// The pointer's cursor over an idea while it is dragged and hovered: Qt
-// searches the scene for the items at the pointer each time an item under
-// it changes its cursor, so an idea changes its cursor only when the shape
-// differs. A counting item beneath the map sees each such search.
+// The pointer's cursor over an idea while it is dragged and hovered: the
+// canvas sets it on the viewport, and no item keeps one, since Qt searches
+// the scene for the items at the pointer each time an item under it changes
+// its cursor. A counting item beneath the map sees each search.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -45,9 +45,9 @@ public:
     mutable int searches = 0;
 };
 
-bool hasShape(const QGraphicsItem* item, Qt::CursorShape shape)
+bool hasShape(const QWidget* viewport, Qt::CursorShape shape)
 {
-    return item->hasCursor() && item->cursor().shape() == shape;
+    return viewport->testAttribute(Qt::WA_SetCursor) && viewport->cursor().shape() == shape;
 }
 
 } // namespace
@@ -116,12 +116,12 @@ private slots:
         QCOMPARE(entered.count(), 1);
         f.press(from);
         f.move(from + QPoint(1, 0));
-        QVERIFY(hasShape(item, Qt::ClosedHandCursor));
+        QVERIFY(hasShape(f.viewport(), Qt::ClosedHandCursor));
         QVERIFY(item->isLocalMoveActive());
         const int before = m_counter->searches;
         for (int i = 2; i <= 10; ++i) {
             f.move(from + QPoint(i, 0));
-            QVERIFY(hasShape(item, Qt::ClosedHandCursor));
+            QVERIFY(hasShape(f.viewport(), Qt::ClosedHandCursor));
         }
         // Each step moved the idea under the resting pointer.
         QVERIFY(item->sceneBoundingRect().contains(f.view()->mapToScene(from)));
@@ -134,47 +134,51 @@ private slots:
         f.release(from + QPoint(10, 0));
         QCOMPARE(f.view()->mapToScene(from), sceneBefore);
         QCOMPARE(f.stack()->undoText(), QStringLiteral("Move Ideas"));
-        QVERIFY(!hasShape(item, Qt::ClosedHandCursor));
+        QVERIFY(!hasShape(f.viewport(), Qt::ClosedHandCursor));
+        QVERIFY(!item->hasCursor());
         QCOMPARE(moved.count(), 1);
         QCOMPARE(left.count(), 0);
         f.move(f.viewPoint(QPointF(0, -250)), Qt::NoButton);
         QCOMPARE(left.count(), 1);
     }
 
-    // The item under the pointer hears the hover: the title with the text
-    // cursor, or with the title hidden the idea with the open hand. Each
-    // move searches the scene once, for the hover itself, not again for a
-    // cursor that stays the same. Leaving takes the cursor away again.
-    void hoverMovesSearchOncePerMove_data()
+    // The item under the pointer hears the hover: over the title the pointer
+    // shows the text cursor, or with the title hidden over the idea the open
+    // hand. The scene itself searches nothing, neither for hover nor for a
+    // cursor, and the canvas's hover search asks the shape of items that
+    // take hover only: the counting item beneath, which does not, is never
+    // asked. Leaving takes the cursor away again.
+    void hoverMovesLeaveTheSceneUnsearched_data()
     {
         QTest::addColumn<bool>("titleShown");
         QTest::newRow("over the title") << true;
         QTest::newRow("over the idea, title hidden") << false;
     }
-    void hoverMovesSearchOncePerMove()
+    void hoverMovesLeaveTheSceneUnsearched()
     {
         QFETCH(bool, titleShown);
         InputFixture& f = *m_fixture;
         CanvasIdeaNode* item = f.itemOf(m_idea);
         QVERIFY(item && item->titleItem());
         item->titleItem()->setVisible(titleShown);
-        QGraphicsItem* hovered = titleShown ? static_cast<QGraphicsItem*>(item->titleItem()) : item;
         const Qt::CursorShape shape = titleShown ? Qt::IBeamCursor : Qt::OpenHandCursor;
         const QPoint at = f.viewPoint(m_idea);
         pointerAt(at);
         // Entering sets no cursor; the first move over the item does.
         f.move(at, Qt::NoButton);
-        QVERIFY(hasShape(hovered, shape));
+        QVERIFY(hasShape(f.viewport(), shape));
         const int before = m_counter->searches;
         const int moves = 5;
         for (int i = 1; i <= moves; ++i) {
             f.move(at + QPoint(i, 0), Qt::NoButton);
-            QVERIFY(hasShape(hovered, shape));
+            QVERIFY(hasShape(f.viewport(), shape));
         }
-        QCOMPARE(m_counter->searches - before, moves);
-        // Away from every item: the idea hears the pointer leave.
+        QCOMPARE(m_counter->searches - before, 0);
+        // Away from every item: the viewport shows its own cursor again, and
+        // no item ever kept one.
         f.move(f.viewPoint(QPointF(0, -250)), Qt::NoButton);
-        QVERIFY(!item->hasCursor());
+        QVERIFY(!f.viewport()->testAttribute(Qt::WA_SetCursor));
+        QVERIFY(!item->hasCursor() && !item->titleItem()->hasCursor());
     }
 };
 
