@@ -39,6 +39,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <utility>
 
 using namespace Orbel::Document;
 using Orbel::Persistence::XMLDocImporter;
@@ -311,11 +312,12 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&#000065;&#x10FFFF;&#xFFFD;\">"
                       "<T>&#00065;&amp;x\x7Fy</T><U>\x7F~ \xEF\xBF\xBD&#xE000;&#57344;</U></Orbel>")
         << true;
-    // The value's end and its references found eight bytes at a time: values
-    // of every length up to a few steps, a reference at every place in them,
-    // the other quote inside, and the value ending in the text's last bytes.
+    // The value's end and its references found sixteen and eight bytes at a
+    // time: values of every length up to a few steps, a reference at every
+    // place in them, the other quote inside, and the value ending in the
+    // text's last bytes.
     QByteArray values("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\">");
-    for (int length = 0; length <= 19; ++length) {
+    for (int length = 0; length <= 35; ++length) {
         values += "<V a=\"" + QByteArray(length, 'x') + "\" b='" + QByteArray(length, 'y') + "\"'/>";
         for (int at = 0; at <= length; ++at) {
             const QByteArray before(at, 'p');
@@ -325,6 +327,15 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
         }
     }
     QTest::newRow("values across the eight-byte steps") << values + "</Orbel>" << true;
+    // A tab or line feed past the first steps of a long value is Qt's
+    // reader's to normalise.
+    for (const auto& [name, white] : { std::pair("tab late in a long value", "\t"),
+                                       std::pair("line feed late in a long value", "\n") }) {
+        QTest::newRow(name)
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"0123456789abcdefghi")
+                + white + "j&amp;k\" b=\"0123456789abcdefghijklmnopqrstuvwxyz\"/>"
+            << false;
+    }
     QTest::newRow("value in the last bytes")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&lt;\"/>") << true;
     // A byte-order mark opening a value, a text, a CDATA section or a
@@ -400,6 +411,8 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
         { "attribute given twice", "<Text title=\"a\" title=\"b\"/>" },
         { "attributes run together", "<Text title=\"a\"id=\"b\"/>" },
         { "angle bracket in a value", "<Text title=\"a<b\"/>" },
+        { "angle bracket late in a long value", "<Text title=\"0123456789abcdefghijklmnop<q\"/>" },
+        { "reference cut late in a long value", "<Text title=\"0123456789abcdefghijklmnop&am\" id=\"p;\"/>" },
         // A reference the closing quote cuts, its ";" in the next value.
         { "entity cut by the quote", "<Text title=\"abcdefg&amp\" id=\";\"/>" },
         { "character reference cut by the quote", "<Text title=\"&#65\" id=\"6;\"/>" },
