@@ -264,6 +264,26 @@ inline std::size_t XMLTokeniser::nameEnd(std::size_t from) const
     const char* const data = m_text.data();
     const std::size_t size = m_text.size();
     std::size_t end = from;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a letter (either case, as its small letter),
+    // a digit, "_", "-" or "."; a byte of 0x80 or above is negative in the
+    // signed comparisons and none of them.
+    while (size - end >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end));
+        const __m128i small = _mm_or_si128(block, _mm_set1_epi8(0x20));
+        const __m128i letter
+            = _mm_and_si128(_mm_cmpgt_epi8(small, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(small, _mm_set1_epi8('z' + 1)));
+        const __m128i digit
+            = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('_')),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('-')),
+                                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('.'))));
+        const unsigned names = unsigned(_mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, sign))));
+        if (names != 0xFFFF)
+            return end + std::size_t(std::countr_one(names));
+        end += 16;
+    }
+#endif
     while (end < size && isNameChar(data[end]))
         ++end;
     return end;

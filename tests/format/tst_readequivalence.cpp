@@ -336,6 +336,24 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
                 + white + "j&amp;k\" b=\"0123456789abcdefghijklmnopqrstuvwxyz\"/>"
             << false;
     }
+    // Names found sixteen bytes at a time: element and attribute names of
+    // every length up to a few steps, of every kind of name character, each
+    // ended by each thing that may follow it.
+    QByteArray names("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\">");
+    const QByteArray nameCharacters("aZ0_.-9zA");
+    for (int length = 1; length <= 40; ++length) {
+        QByteArray name("n");
+        for (int i = 1; i < length; ++i)
+            name += nameCharacters.at(i % nameCharacters.size());
+        names += "<" + name + " " + name + "=\"1\" x" + name + " = '2'\t" + name + "x\n=\"3\"/><" + name + ">t</"
+            + name + "><" + name + "\n/><" + name + "\t></" + name + "\n>";
+    }
+    QTest::newRow("names across the sixteen-byte steps") << names + "</Orbel>" << true;
+    // A letter outside ASCII late in a long name: Qt's reader reads it.
+    QTest::newRow("long name with a letter outside ASCII")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" "
+                      "abcdefghijklmnopqrstu\xC3\xA9=\"a\"/>")
+        << false;
     QTest::newRow("value in the last bytes")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&lt;\"/>") << true;
     // A byte-order mark opening a value, a text, a CDATA section or a
@@ -410,6 +428,8 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
     const std::pair<const char*, const char*> inserted[] = {
         { "attribute given twice", "<Text title=\"a\" title=\"b\"/>" },
         { "attributes run together", "<Text title=\"a\"id=\"b\"/>" },
+        { "long name with a character outside names", "<Text abcdefghijklmnopqrstu*=\"a\"/>" },
+        { "long name cut by a quote", "<Text abcdefghijklmnopqrstu\"=\"a\"/>" },
         { "angle bracket in a value", "<Text title=\"a<b\"/>" },
         { "angle bracket late in a long value", "<Text title=\"0123456789abcdefghijklmnop<q\"/>" },
         { "reference cut late in a long value", "<Text title=\"0123456789abcdefghijklmnop&am\" id=\"p;\"/>" },
