@@ -5,6 +5,9 @@
 
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
+#include <QtEndian>
+
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -76,16 +79,6 @@ namespace {
 
 constexpr qsizetype plainUuidLength = 36;
 
-// Where each byte's two digits begin, around the dashes.
-constexpr qsizetype digitPairs[16] = { 0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34 };
-
-QUuid uuidOfBytes(const uchar (&bytes)[16])
-{
-    return QUuid(uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | uint(bytes[3]),
-                 ushort(bytes[4] << 8 | bytes[5]), ushort(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
-                 bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-}
-
 #ifdef __SSE2__
 // The characters as bytes, one that is none (above U+00FF) as 0 or 0xFF,
 // which are no digit and no dash.
@@ -141,12 +134,25 @@ bool readPlainUuid(const QChar* chars, QUuid* id)
     _mm_store_si128(reinterpret_cast<__m128i*>(values), digitValues(first));
     _mm_store_si128(reinterpret_cast<__m128i*>(values + 16), digitValues(second));
     _mm_store_si128(reinterpret_cast<__m128i*>(values + 32), digitValues(last));
-    uchar bytes[16];
-    for (int byte = 0; byte < 16; ++byte) {
-        const qsizetype at = digitPairs[byte] < 32 ? digitPairs[byte] : digitPairs[byte] + 4;
-        bytes[byte] = uchar(values[at] << 4 | values[at + 1]);
-    }
-    *id = uuidOfBytes(bytes);
+    // Four bytes from eight digit values, the first digit highest.
+    const auto fourBytes = [&values](int at) {
+        quint64 word = 0;
+        std::memcpy(&word, values + at, sizeof word);
+        // Each pair of digits into its 16 bits' low byte, then the four
+        // bytes together, first in the lowest.
+        word = (word & 0x000F000F000F000FULL) << 4 | (word >> 8 & 0x000F000F000F000FULL);
+        word = (word | word >> 8) & 0x0000FFFF0000FFFFULL;
+        word |= word >> 16;
+        return qbswap(quint32(word));
+    };
+    const quint32 timeLow = fourBytes(0);
+    const quint32 timeMid = fourBytes(9) >> 16;
+    const quint32 timeHigh = fourBytes(14) >> 16;
+    const quint32 sequence = fourBytes(19) >> 16;
+    const quint32 nodeHigh = fourBytes(24);
+    const quint32 nodeLow = fourBytes(32 + 4) >> 16;
+    *id = QUuid(timeLow, ushort(timeMid), ushort(timeHigh), uchar(sequence >> 8), uchar(sequence), uchar(nodeHigh >> 24),
+                uchar(nodeHigh >> 16), uchar(nodeHigh >> 8), uchar(nodeHigh), uchar(nodeLow >> 8), uchar(nodeLow));
     return true;
 #else
     // Hex digits by table: an id is 32 of them, and a large file holds
@@ -164,6 +170,8 @@ bool readPlainUuid(const QChar* chars, QUuid* id)
     const auto digit = [](char16_t c) { return c < 128 ? int(hex.value[c]) : -1; };
     if (chars[8] != u'-' || chars[13] != u'-' || chars[18] != u'-' || chars[23] != u'-')
         return false;
+    // Where each byte's two digits begin, around the dashes.
+    static constexpr qsizetype digitPairs[16] = { 0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34 };
     uchar bytes[16];
     // A digit that is none is -1, which marks every bit.
     int faults = 0;
@@ -175,7 +183,9 @@ bool readPlainUuid(const QChar* chars, QUuid* id)
     }
     if (faults < 0)
         return false;
-    *id = uuidOfBytes(bytes);
+    *id = QUuid(uint(bytes[0]) << 24 | uint(bytes[1]) << 16 | uint(bytes[2]) << 8 | uint(bytes[3]),
+                ushort(bytes[4] << 8 | bytes[5]), ushort(bytes[6] << 8 | bytes[7]), bytes[8], bytes[9], bytes[10],
+                bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
     return true;
 #endif
 }
