@@ -12,6 +12,7 @@
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "format/xmlstreamdomsource.h"
+#include "format/xmltokeniser.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -45,6 +46,7 @@ using namespace Orbel::Document;
 using Orbel::Persistence::XMLDocImporter;
 using Orbel::Persistence::XMLStreamDocExporter;
 using Orbel::Persistence::XMLStreamDomSource;
+using Orbel::Persistence::XMLTokeniser;
 
 namespace {
 
@@ -185,6 +187,7 @@ private slots:
     void damagedTextFailsAlike();
     void bufferReadsAsAFile_data();
     void bufferReadsAsAFile();
+    void plainCharactersLookedAtOneByOne();
 };
 
 void TestReadEquivalence::initTestCase()
@@ -551,5 +554,52 @@ void TestReadEquivalence::bufferReadsAsAFile()
 }
 
 ORBEL_TEST_MAIN(TestReadEquivalence)
+
+// The look at a text's characters, which passes many bytes at a step,
+// answers as a look at one character after another: each byte value and
+// each kind of sequence (well-formed, overlong, a surrogate, beyond U+10FFFF,
+// cut short, the two non-characters) at every place of runs long enough for
+// a few steps.
+void TestReadEquivalence::plainCharactersLookedAtOneByOne()
+{
+    const auto oneByOne = [](const QByteArray& text) {
+        const auto* data = reinterpret_cast<const unsigned char*>(text.constData());
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size;) {
+            const unsigned char c = data[i];
+            if (c < 0x80) {
+                if (c < 0x20 && c != '\n' && c != '\t')
+                    return false;
+                ++i;
+                continue;
+            }
+            const qsizetype length = XMLTokeniser::utf8SequenceLength(data + i, size - i);
+            if (length == 0 || (c == 0xEF && data[i + 1] == 0xBF && data[i + 2] >= 0xBE))
+                return false;
+            i += length;
+        }
+        return true;
+    };
+    QList<QByteArray> pieces;
+    for (int byte = 0; byte < 256; ++byte)
+        pieces.append(QByteArray(1, char(byte)));
+    pieces << "\xC3\xA9" << "\xE6\x97\xA5" << "\xF0\x9F\x92\xA1" << "\xEF\xBF\xBD" << "\xEF\xBF\xBE"
+           << "\xEF\xBF\xBF" << "\xC0\xAF" << "\xED\xA0\x80" << "\xF4\x90\x80\x80" << "\xE6\x97";
+    int plain = 0;
+    int notPlain = 0;
+    for (const QByteArray& piece : std::as_const(pieces)) {
+        for (int length = 0; length <= 40; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                QByteArray text(length, 'a');
+                text.insert(at, piece);
+                const bool expected = oneByOne(text);
+                QVERIFY2(XMLTokeniser::plainCharacters({ text.constData(), std::size_t(text.size()) }) == expected,
+                         text.toHex().constData());
+                ++(expected ? plain : notPlain);
+            }
+        }
+    }
+    QVERIFY(plain > 0 && notPlain > 0);
+}
 
 #include "tst_readequivalence.moc"
