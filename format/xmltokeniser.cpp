@@ -204,13 +204,17 @@ bool XMLTokeniser::plainCharacters(std::string_view text)
     const auto size = qsizetype(text.size());
     qsizetype i = 0;
     while (i < size) {
-        // Mostly ASCII without controls: sixteen or eight bytes at a time
+        // Mostly ASCII without controls: sixteen bytes at a time while every
+        // byte is a tab, a line feed or lies in 0x20..0x7F (a byte of 0x80 or
+        // above is negative in the signed comparison), or eight at a time
         // while every byte lies in 0x20..0x7F (no high bit, and no byte below
-        // 0x20; a byte of 0x80 or above is negative in the signed comparison).
+        // 0x20).
 #ifdef __SSE2__
         while (size - i >= 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            if (_mm_movemask_epi8(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20))) != 0)
+            const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                               _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
+            if (_mm_movemask_epi8(_mm_andnot_si128(white, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)))) != 0)
                 break;
             i += 16;
         }
