@@ -20,6 +20,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -95,9 +96,19 @@ struct ReadSession
             }
             std::sort(entries.begin(), entries.end(),
                       [](const Entry& a, const Entry& b) { return a.order < b.order; });
-            auto hint = pendingMap->constEnd();
-            for (const Entry& entry : entries)
-                hint = pendingMap->insert(hint, entry.fileId, entry.nodeId);
+            if (pendingMap->isEmpty()) {
+                // Each id goes in after the last one: a single comparison
+                // each, where the map's own insertion with a hint compares
+                // twice, and again once the entry is made.
+                std::map<QUuid, QUuid> ordered;
+                for (const Entry& entry : entries)
+                    ordered.emplace_hint(ordered.end(), entry.fileId, entry.nodeId);
+                *pendingMap = QMap<QUuid, QUuid>(std::move(ordered));
+            } else {
+                auto hint = pendingMap->constEnd();
+                for (const Entry& entry : entries)
+                    hint = pendingMap->insert(hint, entry.fileId, entry.nodeId);
+            }
         }
         pendingIds.clear();
         pendingMap = nullptr;
