@@ -273,8 +273,17 @@ void XMLStreamDomSource::appendCharacters(const QString& text, bool cdata)
 
 bool XMLStreamDomSource::advanceTokeniser()
 {
-    if (!m_tokeniser->next())
-        return handOver() && advance();
+    // White space alone between elements makes no node: most texts are
+    // such, and passing them here spares the readers a look at the DOM.
+    for (;;) {
+        if (!m_tokeniser->next())
+            return handOver() && advance();
+        if (m_tokeniser->kind() != XMLTokeniser::Kind::Characters)
+            break;
+        const std::string_view text = m_tokeniser->value();
+        if (!std::all_of(text.begin(), text.end(), isSpace))
+            break;
+    }
     const auto string = [](std::string_view text) { return XMLTokeniser::decoded(text); };
     const auto shared = [this, &string](std::string_view name) -> const Name& {
         auto found = m_names.find(name);
@@ -337,19 +346,21 @@ bool XMLStreamDomSource::advanceTokeniser()
             keep(attribute.value, slot.value);
         }
         appendElement(element.second, built);
+        // An empty element below the root is whole at once (its end is the
+        // next token and always taken), so the readers find it so; start()
+        // stops at the root's start.
+        if (m_tokeniser->endsAtOnce() && m_open.size() > 2) {
+            m_tokeniser->next();
+            m_open.removeLast();
+        }
         return true;
     }
     case XMLTokeniser::Kind::EndElement:
         m_open.removeLast();
         return true;
-    case XMLTokeniser::Kind::Characters: {
-        // White space alone makes no node; most texts between elements are.
-        const std::string_view text = m_tokeniser->value();
-        if (std::all_of(text.begin(), text.end(), isSpace))
-            return true;
-        appendCharacters(XMLTokeniser::resolved(text, false), false);
+    case XMLTokeniser::Kind::Characters:
+        appendCharacters(XMLTokeniser::resolved(m_tokeniser->value(), false), false);
         return true;
-    }
     case XMLTokeniser::Kind::CData:
         appendCharacters(string(m_tokeniser->value()), true);
         return true;

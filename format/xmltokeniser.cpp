@@ -5,6 +5,10 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -119,6 +123,53 @@ char32_t referencedCharacter(std::string_view name)
     return value;
 }
 
+// The first byte from i on that ends an attribute value or needs a look
+// in it (the quote, "<", "&", line feed, tab), or size when none does:
+// sixteen bytes at a time where the processor has the instructions, then
+// eight, then one.
+std::size_t nextValueMark(const char* data, std::size_t size, std::size_t i, char quote)
+{
+#ifdef __SSE2__
+    if (size - i >= 16) {
+        const __m128i quotes = _mm_set1_epi8(quote);
+        const __m128i opens = _mm_set1_epi8('<');
+        const __m128i ampersands = _mm_set1_epi8('&');
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        const __m128i tabs = _mm_set1_epi8('\t');
+        do {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i found = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(block, quotes), _mm_cmpeq_epi8(block, opens)),
+                _mm_or_si128(_mm_cmpeq_epi8(block, ampersands),
+                             _mm_or_si128(_mm_cmpeq_epi8(block, lineFeeds), _mm_cmpeq_epi8(block, tabs))));
+            const unsigned marks = unsigned(_mm_movemask_epi8(found));
+            if (marks != 0)
+                return i + std::size_t(std::countr_zero(marks));
+            i += 16;
+        } while (size - i >= 16);
+    }
+#endif
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    // The high bit of each byte equal to c, exact up to the first such byte
+    // (above it a borrow may mark more).
+    const auto hasByte = [](quint64 word, char c) {
+        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
+        return (v - ones) & ~v & highs;
+    };
+    while (size - i >= 8) {
+        const quint64 word = qFromLittleEndian<quint64>(data + i);
+        const quint64 marks = hasByte(word, quote) | hasByte(word, '<') | hasByte(word, '&') | hasByte(word, '\n')
+            | hasByte(word, '\t');
+        if (marks != 0)
+            return i + std::size_t(std::countr_zero(marks) / 8);
+        i += 8;
+    }
+    while (i < size && data[i] != quote && !byteClasses.inValue[static_cast<unsigned char>(data[i])])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 XMLTokeniser::XMLTokeniser(std::string_view text, const Rules& rules, bool checked)
@@ -153,8 +204,21 @@ bool XMLTokeniser::plainCharacters(std::string_view text)
     const auto size = qsizetype(text.size());
     qsizetype i = 0;
     while (i < size) {
-        // Mostly ASCII without controls: eight bytes at a time while every
-        // byte lies in 0x20..0x7F (no high bit, and no byte below 0x20).
+        // Mostly ASCII without controls: sixteen bytes at a time while every
+        // byte is a tab, a line feed or lies in 0x20..0x7F (a byte of 0x80 or
+        // above is negative in the signed comparison), or eight at a time
+        // while every byte lies in 0x20..0x7F (no high bit, and no byte below
+        // 0x20).
+#ifdef __SSE2__
+        while (size - i >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                               _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
+            if (_mm_movemask_epi8(_mm_andnot_si128(white, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)))) != 0)
+                break;
+            i += 16;
+        }
+#endif
         while (size - i >= 8) {
             quint64 word = 0;
             std::memcpy(&word, data + i, sizeof word);
@@ -213,6 +277,26 @@ inline std::size_t XMLTokeniser::nameEnd(std::size_t from) const
     const char* const data = m_text.data();
     const std::size_t size = m_text.size();
     std::size_t end = from;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: a letter (either case, as its small letter),
+    // a digit, "_", "-" or "."; a byte of 0x80 or above is negative in the
+    // signed comparisons and none of them.
+    while (size - end >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end));
+        const __m128i small = _mm_or_si128(block, _mm_set1_epi8(0x20));
+        const __m128i letter
+            = _mm_and_si128(_mm_cmpgt_epi8(small, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(small, _mm_set1_epi8('z' + 1)));
+        const __m128i digit
+            = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('_')),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('-')),
+                                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('.'))));
+        const unsigned names = unsigned(_mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, sign))));
+        if (names != 0xFFFF)
+            return end + std::size_t(std::countr_one(names));
+        end += 16;
+    }
+#endif
     while (end < size && isNameChar(data[end]))
         ++end;
     return end;
@@ -432,34 +516,11 @@ std::size_t XMLTokeniser::acceptableValueEnd(std::size_t from, char quote) const
 {
     const char* const data = m_text.data();
     const std::size_t size = m_text.size();
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    // The high bit of each byte equal to c, exact up to the first such byte
-    // (above it a borrow may mark more).
-    const auto hasByte = [](quint64 word, char c) {
-        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    const auto needsLook = [quote](char c) { return c == quote || byteClasses.inValue[static_cast<unsigned char>(c)]; };
     std::size_t i = from;
     for (;;) {
-        // On to the next byte that ends the value or needs a look, eight
-        // bytes at a time.
-        if (size - i >= 8) {
-            const quint64 word = qFromLittleEndian<quint64>(data + i);
-            const quint64 marks = hasByte(word, quote) | hasByte(word, '<') | hasByte(word, '&')
-                | hasByte(word, '\n') | hasByte(word, '\t');
-            if (marks == 0) {
-                i += 8;
-                continue;
-            }
-            i += std::size_t(std::countr_zero(marks) / 8);
-        } else {
-            while (i < size && !needsLook(data[i]))
-                ++i;
-            if (i >= size)
-                return std::string_view::npos;
-        }
+        i = nextValueMark(data, size, i, quote);
+        if (i >= size)
+            return std::string_view::npos;
         const char c = data[i];
         if (c == quote)
             return i;

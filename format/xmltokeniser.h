@@ -82,6 +82,9 @@ public:
     const std::vector<Attribute>& attributes() const { return m_attributes; }
     // A text's, a CDATA section's or a comment's characters.
     std::string_view value() const { return m_value; }
+    // Whether the start tag just read was an empty-element tag: its end
+    // element is the next token.
+    bool endsAtOnce() const { return m_pendingEnd; }
     // Where the token begins and where it ends in the text; the end of an
     // empty-element tag begins and ends where the tag ends.
     std::size_t tokenStart() const { return m_tokenStart; }

@@ -20,6 +20,7 @@
 #include <QPair>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -95,9 +96,19 @@ struct ReadSession
             }
             std::sort(entries.begin(), entries.end(),
                       [](const Entry& a, const Entry& b) { return a.order < b.order; });
-            auto hint = pendingMap->constEnd();
-            for (const Entry& entry : entries)
-                hint = pendingMap->insert(hint, entry.fileId, entry.nodeId);
+            if (pendingMap->isEmpty()) {
+                // Each id goes in after the last one: a single comparison
+                // each, where the map's own insertion with a hint compares
+                // twice, and again once the entry is made.
+                std::map<QUuid, QUuid> ordered;
+                for (const Entry& entry : entries)
+                    ordered.emplace_hint(ordered.end(), entry.fileId, entry.nodeId);
+                *pendingMap = QMap<QUuid, QUuid>(std::move(ordered));
+            } else {
+                auto hint = pendingMap->constEnd();
+                for (const Entry& entry : entries)
+                    hint = pendingMap->insert(hint, entry.fileId, entry.nodeId);
+            }
         }
         pendingIds.clear();
         pendingMap = nullptr;
@@ -188,10 +199,27 @@ constexpr NewNodeTag newNodeTags[] = {
     { "shape", 0, QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'shape' node") },
 };
 
-const NewNodeTag* findNewNodeTag(const QString& tag)
+// Whether the tag, lower-case or ASCII, is the key (a lower-case ASCII
+// literal) as the tag's lower-case form would be: the ASCII capitals of the
+// tag are compared as their small letters.
+bool isTag(QStringView tag, QLatin1String key)
+{
+    if (tag.size() != key.size())
+        return false;
+    for (qsizetype i = 0; i < tag.size(); ++i) {
+        char16_t c = tag[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        if (c != char16_t(key[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+const NewNodeTag* findNewNodeTag(QStringView tag)
 {
     for (const NewNodeTag& entry : newNodeTags) {
-        if (tag == QLatin1String(entry.tag))
+        if (isTag(tag, QLatin1String(entry.tag)))
             return &entry;
     }
     return nullptr;
@@ -316,14 +344,15 @@ void readNewChild(Node* node, const QDomElement& child, const NewNodeTag& entry,
         emit node->childReady(made->id());
 }
 
-// The element's name in lower case, as QString::toLower() gives it. The
-// writer writes every tag in lower-case ASCII, which is taken as it stands;
-// only another name goes through the case tables.
-QString lowerTag(const QDomElement& element)
+// The element's name for isTag(): as it stands when it is ASCII (the
+// writer's tags, "Text" and "Link" among them, need no lower-case copy;
+// isTag() folds their capitals), else in lower case as QString::toLower()
+// gives it, through the case tables.
+QString comparableTag(const QDomElement& element)
 {
     QString tag = element.tagName();
     for (const QChar c : std::as_const(tag)) {
-        if (c.unicode() >= 0x80 || (c >= u'A' && c <= u'Z'))
+        if (c.unicode() >= 0x80)
             return tag.toLower();
     }
     return tag;
@@ -333,14 +362,14 @@ void readChildren(Node* node, const QDomNode& element, const ReadArguments& args
 {
     QDomElement next;
     for (QDomElement child = NodeTreeReader::firstChildElement(element); !child.isNull(); child = next) {
-        const QString tag = lowerTag(child);
+        const QString tag = comparableTag(child);
         bool release = true;
-        if (tag == QLatin1String("nodes")) {
+        if (isTag(tag, QLatin1String("nodes"))) {
             readNodeWith(node, child, args);
             release = false;
-        } else if (tag == QLatin1String("node")) {
+        } else if (isTag(tag, QLatin1String("node"))) {
             readExistingChild(node, child, args);
-        } else if (tag == QLatin1String("canvas")) {
+        } else if (isTag(tag, QLatin1String("canvas"))) {
             readCanvasChild(node, child, args, session);
         } else if (const NewNodeTag* entry = findNewNodeTag(tag)) {
             readNewChild(node, child, *entry, args, session);

@@ -12,6 +12,7 @@
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "format/xmlstreamdomsource.h"
+#include "format/xmltokeniser.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -39,11 +40,13 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <utility>
 
 using namespace Orbel::Document;
 using Orbel::Persistence::XMLDocImporter;
 using Orbel::Persistence::XMLStreamDocExporter;
 using Orbel::Persistence::XMLStreamDomSource;
+using Orbel::Persistence::XMLTokeniser;
 
 namespace {
 
@@ -184,6 +187,7 @@ private slots:
     void damagedTextFailsAlike();
     void bufferReadsAsAFile_data();
     void bufferReadsAsAFile();
+    void plainCharactersLookedAtOneByOne();
 };
 
 void TestReadEquivalence::initTestCase()
@@ -311,11 +315,12 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&#000065;&#x10FFFF;&#xFFFD;\">"
                       "<T>&#00065;&amp;x\x7Fy</T><U>\x7F~ \xEF\xBF\xBD&#xE000;&#57344;</U></Orbel>")
         << true;
-    // The value's end and its references found eight bytes at a time: values
-    // of every length up to a few steps, a reference at every place in them,
-    // the other quote inside, and the value ending in the text's last bytes.
+    // The value's end and its references found sixteen and eight bytes at a
+    // time: values of every length up to a few steps, a reference at every
+    // place in them, the other quote inside, and the value ending in the
+    // text's last bytes.
     QByteArray values("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\">");
-    for (int length = 0; length <= 19; ++length) {
+    for (int length = 0; length <= 35; ++length) {
         values += "<V a=\"" + QByteArray(length, 'x') + "\" b='" + QByteArray(length, 'y') + "\"'/>";
         for (int at = 0; at <= length; ++at) {
             const QByteArray before(at, 'p');
@@ -325,6 +330,33 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
         }
     }
     QTest::newRow("values across the eight-byte steps") << values + "</Orbel>" << true;
+    // A tab or line feed past the first steps of a long value is Qt's
+    // reader's to normalise.
+    for (const auto& [name, white] : { std::pair("tab late in a long value", "\t"),
+                                       std::pair("line feed late in a long value", "\n") }) {
+        QTest::newRow(name)
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"0123456789abcdefghi")
+                + white + "j&amp;k\" b=\"0123456789abcdefghijklmnopqrstuvwxyz\"/>"
+            << false;
+    }
+    // Names found sixteen bytes at a time: element and attribute names of
+    // every length up to a few steps, of every kind of name character, each
+    // ended by each thing that may follow it.
+    QByteArray names("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\">");
+    const QByteArray nameCharacters("aZ0_.-9zA");
+    for (int length = 1; length <= 40; ++length) {
+        QByteArray name("n");
+        for (int i = 1; i < length; ++i)
+            name += nameCharacters.at(i % nameCharacters.size());
+        names += "<" + name + " " + name + "=\"1\" x" + name + " = '2'\t" + name + "x\n=\"3\"/><" + name + ">t</"
+            + name + "><" + name + "\n/><" + name + "\t></" + name + "\n>";
+    }
+    QTest::newRow("names across the sixteen-byte steps") << names + "</Orbel>" << true;
+    // A letter outside ASCII late in a long name: Qt's reader reads it.
+    QTest::newRow("long name with a letter outside ASCII")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" "
+                      "abcdefghijklmnopqrstu\xC3\xA9=\"a\"/>")
+        << false;
     QTest::newRow("value in the last bytes")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&lt;\"/>") << true;
     // A byte-order mark opening a value, a text, a CDATA section or a
@@ -399,7 +431,11 @@ void TestReadEquivalence::damagedTextFailsAlike_data()
     const std::pair<const char*, const char*> inserted[] = {
         { "attribute given twice", "<Text title=\"a\" title=\"b\"/>" },
         { "attributes run together", "<Text title=\"a\"id=\"b\"/>" },
+        { "long name with a character outside names", "<Text abcdefghijklmnopqrstu*=\"a\"/>" },
+        { "long name cut by a quote", "<Text abcdefghijklmnopqrstu\"=\"a\"/>" },
         { "angle bracket in a value", "<Text title=\"a<b\"/>" },
+        { "angle bracket late in a long value", "<Text title=\"0123456789abcdefghijklmnop<q\"/>" },
+        { "reference cut late in a long value", "<Text title=\"0123456789abcdefghijklmnop&am\" id=\"p;\"/>" },
         // A reference the closing quote cuts, its ";" in the next value.
         { "entity cut by the quote", "<Text title=\"abcdefg&amp\" id=\";\"/>" },
         { "character reference cut by the quote", "<Text title=\"&#65\" id=\"6;\"/>" },
@@ -518,5 +554,52 @@ void TestReadEquivalence::bufferReadsAsAFile()
 }
 
 ORBEL_TEST_MAIN(TestReadEquivalence)
+
+// The look at a text's characters, which passes many bytes at a step,
+// answers as a look at one character after another: each byte value and
+// each kind of sequence (well-formed, overlong, a surrogate, beyond U+10FFFF,
+// cut short, the two non-characters) at every place of runs long enough for
+// a few steps.
+void TestReadEquivalence::plainCharactersLookedAtOneByOne()
+{
+    const auto oneByOne = [](const QByteArray& text) {
+        const auto* data = reinterpret_cast<const unsigned char*>(text.constData());
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size;) {
+            const unsigned char c = data[i];
+            if (c < 0x80) {
+                if (c < 0x20 && c != '\n' && c != '\t')
+                    return false;
+                ++i;
+                continue;
+            }
+            const qsizetype length = XMLTokeniser::utf8SequenceLength(data + i, size - i);
+            if (length == 0 || (c == 0xEF && data[i + 1] == 0xBF && data[i + 2] >= 0xBE))
+                return false;
+            i += length;
+        }
+        return true;
+    };
+    QList<QByteArray> pieces;
+    for (int byte = 0; byte < 256; ++byte)
+        pieces.append(QByteArray(1, char(byte)));
+    pieces << "\xC3\xA9" << "\xE6\x97\xA5" << "\xF0\x9F\x92\xA1" << "\xEF\xBF\xBD" << "\xEF\xBF\xBE"
+           << "\xEF\xBF\xBF" << "\xC0\xAF" << "\xED\xA0\x80" << "\xF4\x90\x80\x80" << "\xE6\x97";
+    int plain = 0;
+    int notPlain = 0;
+    for (const QByteArray& piece : std::as_const(pieces)) {
+        for (int length = 0; length <= 40; ++length) {
+            for (int at = 0; at <= length; ++at) {
+                QByteArray text(length, 'a');
+                text.insert(at, piece);
+                const bool expected = oneByOne(text);
+                QVERIFY2(XMLTokeniser::plainCharacters({ text.constData(), std::size_t(text.size()) }) == expected,
+                         text.toHex().constData());
+                ++(expected ? plain : notPlain);
+            }
+        }
+    }
+    QVERIFY(plain > 0 && notPlain > 0);
+}
 
 #include "tst_readequivalence.moc"

@@ -42,6 +42,19 @@ private slots:
         QTest::newRow("padded") << QLatin1Char(' ') + braced;
         QTest::newRow("empty") << QString();
         QTest::newRow("word") << QStringLiteral("idea");
+        // Every place of an id without braces holding each character next to
+        // the digits' and the dash's ranges, the other case, or one outside
+        // Latin-1 (some of them read as a digit and dash once narrowed).
+        const QString plain = QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0");
+        const char16_t others[] = { u'/', u':', u'@', u'G', u'`', u'g', u'-', u',', u'A', u'a', u'F', u'9',
+                                    u'\0', u'\xFF', u'\x130', u'\x8030', u'\xFF10', u'\x0661', u'\x2D', u'\x012D' };
+        for (qsizetype at = 0; at < plain.size(); ++at) {
+            for (const char16_t other : others) {
+                QString text = plain;
+                text[at] = QChar(other);
+                QTest::addRow("place %d, U+%04X", int(at), unsigned(other)) << text;
+            }
+        }
     }
     void idsReadAsTheValueReaderReadsThem()
     {

@@ -318,6 +318,13 @@ private slots:
         QTest::newRow("Link") << "Link" << int(Node::LinkNodeType);
         QTest::newRow("Blob") << "Blob" << int(Node::BlobNodeType);
         QTest::newRow("Shape") << "Shape" << int(Node::ShapeNodeType);
+        // Any case; a name outside ASCII as its lower-case form reads (the
+        // Kelvin sign's is "k").
+        QTest::newRow("LiNk") << "LiNk" << int(Node::LinkNodeType);
+        QTest::newRow("tEXT") << "tEXT" << int(Node::TextIdeaType);
+        QTest::newRow("Kelvin sign") << QStringLiteral("Lin\u212A") << int(Node::LinkNodeType);
+        QTest::newRow("Text with an accent") << QStringLiteral("T\u00e9xt") << 0;
+        QTest::newRow("one letter short") << "Tex" << 0;
         // Names the writer gives to codes without a class of their own.
         QTest::newRow("Idea") << "Idea" << 0;
         QTest::newRow("Drawable") << "Drawable" << 0;
