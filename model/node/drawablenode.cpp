@@ -326,14 +326,19 @@ int DrawableNode::emitChangeSignals(int groups)
     int result = Node::emitChangeSignals(groups);
     const bool stateGroups = groups & (ChangeContent | ChangeAppearance);
     if (stateGroups) {
+        // Only an idea has a canvas that follows it.
+        const IdeaNode* idea = ideaNodeCast(this);
+        const auto canvasToTell = [this, idea]() -> CanvasNode* {
+            return idea && !signalsBlocked() ? idea->followingCanvas() : nullptr;
+        };
         for (int layer = 0; layer < layerCount(); ++layer) {
-            if (CanvasNode* canvas = followingCanvas(this))
+            if (CanvasNode* canvas = canvasToTell())
                 canvas->handleIdeaVisibilityChanged(id(), layer, isVisible(layer));
             if (mayBeHeard<&DrawableNode::visibilityChanged>())
                 emit visibilityChanged(id(), layer, isVisible(layer));
             if (mayBeHeard<&DrawableNode::showInTextViewChanged>())
                 emit showInTextViewChanged(id(), layer, showInTextView(layer));
-            if (CanvasNode* canvas = followingCanvas(this))
+            if (CanvasNode* canvas = canvasToTell())
                 canvas->handleIdeaCollapsedChanged(id(), layer, isCollapsed(layer));
             if (mayBeHeard<&DrawableNode::collapsedChanged>())
                 emit collapsedChanged(id(), layer, isCollapsed(layer));
