@@ -2,6 +2,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
@@ -166,6 +167,24 @@ IdeaNode::IdeaNode(int kind)
 }
 
 IdeaNode::~IdeaNode() = default;
+
+const IdeaNode::TextViewCache& IdeaNode::textViewCache() const
+{
+    static const TextViewCache untouched;
+    return m_textViewCache ? *m_textViewCache : untouched;
+}
+
+IdeaNode::TextViewCache& IdeaNode::writableTextViewCache()
+{
+    if (!m_textViewCache)
+        m_textViewCache = std::make_unique<TextViewCache>();
+    return *m_textViewCache;
+}
+
+CanvasNode* IdeaNode::followingCanvas() const
+{
+    return m_followingCanvas.data();
+}
 
 void IdeaNode::initialise(bool standAlone)
 {

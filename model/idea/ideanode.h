@@ -34,6 +34,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <memory>
+
 namespace Orbel::ShapeLib {
 class Shape;
 }
@@ -59,6 +61,7 @@ namespace Orbel::Document {
 
 class BibRefStructTemp;
 class BibStyle;
+class CanvasNode;
 class LinkNode;
 class TableInterface;
 
@@ -213,18 +216,20 @@ public:
     // What the document's text view last prepared for the idea (its heading
     // block, its content with citations resolved, its title and the plain
     // text of that content); kept for the writers that read it per idea.
-    QString cachedHeadingHtml() const { return m_textViewCache.headingHtml; }
-    QString cachedContentHtml() const { return m_textViewCache.contentHtml; }
-    QString cachedTitle() const { return m_textViewCache.title; }
-    QString cachedPlainText() const { return m_textViewCache.plainText; }
-    bool cachedShowHeading() const { return m_textViewCache.showHeading; }
-    bool cachedContentReady() const { return m_textViewCache.contentReady; }
-    void setCachedHeadingHtml(const QString& html) { m_textViewCache.headingHtml = html; }
-    void setCachedContentHtml(const QString& html) { m_textViewCache.contentHtml = html; }
-    void setCachedTitle(const QString& title) { m_textViewCache.title = title; }
-    void setCachedPlainText(const QString& text) { m_textViewCache.plainText = text; }
-    void setCachedShowHeading(bool show) { m_textViewCache.showHeading = show; }
-    void setCachedContentReady(bool ready) { m_textViewCache.contentReady = ready; }
+    // Until the first preparation: empty texts, heading shown, content
+    // ready.
+    QString cachedHeadingHtml() const { return textViewCache().headingHtml; }
+    QString cachedContentHtml() const { return textViewCache().contentHtml; }
+    QString cachedTitle() const { return textViewCache().title; }
+    QString cachedPlainText() const { return textViewCache().plainText; }
+    bool cachedShowHeading() const { return textViewCache().showHeading; }
+    bool cachedContentReady() const { return textViewCache().contentReady; }
+    void setCachedHeadingHtml(const QString& html) { writableTextViewCache().headingHtml = html; }
+    void setCachedContentHtml(const QString& html) { writableTextViewCache().contentHtml = html; }
+    void setCachedTitle(const QString& title) { writableTextViewCache().title = title; }
+    void setCachedPlainText(const QString& text) { writableTextViewCache().plainText = text; }
+    void setCachedShowHeading(bool show) { writableTextViewCache().showHeading = show; }
+    void setCachedContentReady(bool ready) { writableTextViewCache().contentReady = ready; }
 
     // Undoable setters: each pushes, executed, the operation that holds the
     // new value when it differs from what the getter gives (level and
@@ -1038,6 +1043,11 @@ public:
     void requestRotationCenter(int layer);
     bool usesCitations() const;
 
+    // The canvas that follows this idea's visibility, collapsing and asks to
+    // be the rotation centre (canvasnodeplacement.cpp): it hears them
+    // before the signals' listeners. None until a canvas joins the idea.
+    CanvasNode* followingCanvas() const;
+
 signals:
     void typeConverted();
     void setAsRotationCenter(const QUuid& id, int layer);
@@ -1171,6 +1181,8 @@ public slots:
 private:
     // Its undo gives back the stored priority a central idea hides.
     friend class IdeaNodeCentralIdeaOp;
+    // Joins an idea by setting m_followingCanvas.
+    friend class CanvasNode;
 
     // Stores the full subtree count of this idea and of every idea below it
     // on the layer, from one walk that meets each idea once, adding each to
@@ -1296,7 +1308,8 @@ private:
     int m_imageSet = 0;
     int m_frameWidth = 0;
     double m_printScale = 1.0;
-    // Not stored: written by each preparation of the text view.
+    // Not stored: written by each preparation of the text view, made on
+    // the first write; a read before it answers the untouched values.
     struct TextViewCache
     {
         QString headingHtml;
@@ -1305,7 +1318,10 @@ private:
         QString plainText;
         bool showHeading = true;
         bool contentReady = true;
-    } m_textViewCache;
+    };
+    const TextViewCache& textViewCache() const;
+    TextViewCache& writableTextViewCache();
+    std::unique_ptr<TextViewCache> m_textViewCache;
     // A new idea is an article until told otherwise.
     BibRefLib::BibRefStruct m_bibRef = [] {
         BibRefLib::BibRefStruct record;
@@ -1320,6 +1336,8 @@ private:
     bool m_fileContained = false;
     QByteArray m_fileBlob;
     QImage m_preview;
+    // See followingCanvas().
+    QPointer<CanvasNode> m_followingCanvas;
 };
 
 // The node as an idea when its type holds every idea bit, or none.

@@ -4,6 +4,7 @@
 #include "model/idea/ideanode.h"
 
 #include "core/global/ideanodetypes.h"
+#include "model/node/canvasnode.h"
 
 namespace Orbel::Document {
 
@@ -89,6 +90,10 @@ void IdeaNode::announceLinkComplete(int layer)
 
 void IdeaNode::requestRotationCenter(int layer)
 {
+    // The following canvas hears the request first, as the first listener
+    // of the signal would.
+    if (CanvasNode* canvas = signalsBlocked() ? nullptr : m_followingCanvas.data())
+        canvas->handleIdeaSetAsRotationCenter(id(), layer);
     emit setAsRotationCenter(id(), layer);
 }
 

@@ -943,7 +943,7 @@ void IdeaNode::moveRotationCenterToCentralIdea(int layer)
     if (!canvas || canvas->rotationCenterIdeaId(layer) != id() || isCentral(layer))
         return;
     if (IdeaNode* central = centralIdea(layer))
-        emit central->setAsRotationCenter(central->id(), layer);
+        central->requestRotationCenter(layer);
 }
 
 } // namespace Orbel::Document

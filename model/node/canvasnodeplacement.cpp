@@ -5,7 +5,6 @@
 
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "model/idea/ideanode.h"
-#include "model/node/disconnectioncount.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/settings/documentoptionscontainer.h"
 
@@ -292,24 +291,23 @@ void CanvasNode::handleSiblingRegistered(const QUuid& id)
     if (!idea)
         return;
     // A read idea is announced when it is made and again once it is read:
-    // the second time finds the canvas joined to it already, unless a
-    // connection was taken away since (looking the three up again cost a
-    // large read as much as making them).
-    struct Joined
-    {
-        QPointer<const CanvasNode> canvas;
-        QPointer<const IdeaNode> idea;
-        quint64 disconnections = 0;
-    };
-    thread_local Joined last;
-    if (last.canvas == this && last.idea == idea && last.disconnections == DisconnectionCount::value())
+    // the second time finds the canvas joined to it already.
+    CanvasNode* following = idea->m_followingCanvas.data();
+    if (following == this)
         return;
+    if (!following) {
+        // The idea tells the canvas itself, ahead of its signals' listeners,
+        // as the first connections to those signals were heard: no
+        // connection per idea.
+        idea->m_followingCanvas = this;
+        return;
+    }
+    // A second canvas among the same ideas listens as any listener does.
     connect_p(idea, SIGNAL(collapsedChanged(QUuid,int,bool)), this,
               SLOT(handleIdeaCollapsedChanged(QUuid,int,bool)));
     connect_p(idea, SIGNAL(visibilityChanged(QUuid,int,bool)), this,
               SLOT(handleIdeaVisibilityChanged(QUuid,int,bool)));
     connect_p(idea, SIGNAL(setAsRotationCenter(QUuid,int)), this, SLOT(handleIdeaSetAsRotationCenter(QUuid,int)));
-    last = Joined{ this, idea, DisconnectionCount::value() };
 }
 
 void CanvasNode::handleSiblingDeleted(const QUuid& id)

@@ -9,6 +9,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linknodevectoriterator.h"
+#include "model/node/canvasnode.h"
 #include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
@@ -46,6 +47,33 @@
 namespace Orbel::Document {
 
 namespace {
+
+// The canvas that follows the idea, when the node is one and its signals
+// are not blocked: it hears of the visibility and collapsing first, as the
+// first listener of the signals would.
+CanvasNode* followingCanvas(DrawableNode* node)
+{
+    if (node->signalsBlocked())
+        return nullptr;
+    const IdeaNode* idea = ideaNodeCast(node);
+    return idea ? idea->followingCanvas() : nullptr;
+}
+
+// A change of the layer's visibility or collapsing, told to the following
+// canvas, then to the listeners.
+void announceVisibility(DrawableNode* node, int layer)
+{
+    if (CanvasNode* canvas = followingCanvas(node))
+        canvas->handleIdeaVisibilityChanged(node->id(), layer, node->isVisible(layer));
+    emit node->visibilityChanged(node->id(), layer, node->isVisible(layer));
+}
+
+void announceCollapsed(DrawableNode* node, int layer)
+{
+    if (CanvasNode* canvas = followingCanvas(node))
+        canvas->handleIdeaCollapsedChanged(node->id(), layer, node->isCollapsed(layer));
+    emit node->collapsedChanged(node->id(), layer, node->isCollapsed(layer));
+}
 
 bool isLiving(const Node* node)
 {
@@ -298,11 +326,20 @@ int DrawableNode::emitChangeSignals(int groups)
     int result = Node::emitChangeSignals(groups);
     const bool stateGroups = groups & (ChangeContent | ChangeAppearance);
     if (stateGroups) {
+        // Only an idea has a canvas that follows it.
+        const IdeaNode* idea = ideaNodeCast(this);
+        const auto canvasToTell = [this, idea]() -> CanvasNode* {
+            return idea && !signalsBlocked() ? idea->followingCanvas() : nullptr;
+        };
         for (int layer = 0; layer < layerCount(); ++layer) {
+            if (CanvasNode* canvas = canvasToTell())
+                canvas->handleIdeaVisibilityChanged(id(), layer, isVisible(layer));
             if (mayBeHeard<&DrawableNode::visibilityChanged>())
                 emit visibilityChanged(id(), layer, isVisible(layer));
             if (mayBeHeard<&DrawableNode::showInTextViewChanged>())
                 emit showInTextViewChanged(id(), layer, showInTextView(layer));
+            if (CanvasNode* canvas = canvasToTell())
+                canvas->handleIdeaCollapsedChanged(id(), layer, isCollapsed(layer));
             if (mayBeHeard<&DrawableNode::collapsedChanged>())
                 emit collapsedChanged(id(), layer, isCollapsed(layer));
         }
@@ -363,9 +400,9 @@ void DrawableNode::onCurrentLayerChanged(int fromLayer, int toLayer)
         setSelected(false, false);
     const bool fromOutside = fromLayer >= layerCount();
     if (fromOutside || isVisible(fromLayer) != isVisible(toLayer))
-        emit visibilityChanged(id(), toLayer, isVisible(toLayer));
+        announceVisibility(this, toLayer);
     if (fromOutside || isCollapsed(fromLayer) != isCollapsed(toLayer))
-        emit collapsedChanged(id(), toLayer, isCollapsed(toLayer));
+        announceCollapsed(this, toLayer);
 }
 
 void DrawableNode::ensureLayerCount(int count)
@@ -910,7 +947,7 @@ void DrawableNode::setVisible_p(int layer, bool visible)
     m_visible[layer] = visible;
     updateOnlyOnLayer();
     if (state() == Active) {
-        emit visibilityChanged(id(), layer, isVisible(layer));
+        announceVisibility(this, layer);
         notifyNodeChanged(ChangeContent | ChangeAppearance);
     }
 }
@@ -922,7 +959,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
     ensureLayerCount(layer + 1);
     m_collapsed[layer] = collapsed;
     if (state() == Active) {
-        emit collapsedChanged(id(), layer, isCollapsed(layer));
+        announceCollapsed(this, layer);
         notifyNodeChanged(ChangeContent | ChangeAppearance);
     }
 }

@@ -174,6 +174,10 @@ const QHash<QString, Change>& changes()
               idea->blockSignals(false);
               idea->setTitle(QStringLiteral("heard again"));
           } },
+        { QStringLiteral("idea asks to be rotation centre"),
+          [](DocumentObj* doc) { ideaAt(doc, 2)->requestRotationCenter(1); } },
+        { QStringLiteral("idea shown on a new current layer"),
+          [](DocumentObj* doc) { ideaAt(doc, 7)->onCurrentLayerChanged(9, 1); } },
         { QStringLiteral("link direction"), [](DocumentObj* doc) { linkAt(doc, 2)->setDirection(2); } },
         { QStringLiteral("link arrow style"), [](DocumentObj* doc) { linkAt(doc, 2)->setArrowStyle(3); } },
         { QStringLiteral("link end hidden"), [](DocumentObj* doc) { ideaAt(doc, 7)->setVisible(1, false); } },

@@ -462,7 +462,7 @@ private slots:
         centre->setCentral_p(1, true, false);
 
         // An idea that asks to be the rotation centre becomes it.
-        emit centre->setAsRotationCenter(centre->id(), 1);
+        centre->requestRotationCenter(1);
         QCOMPARE(m_canvas->rotationCenterIdeaId(1), centre->id());
         QCOMPARE(m_canvas->rotationCenter(1), QVector2D(1000, 0));
         m_canvas->setRotationCenterIdeaId_p(0, stays->id());

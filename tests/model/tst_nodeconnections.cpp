@@ -2,7 +2,8 @@
 // reference flag) through one recorded connection per signal, however the
 // link came into its list: inserted from either end, on more than one layer,
 // put in place by replacing another node without connecting, or with a
-// connection taken away while the ends announced the link.
+// connection taken away while the ends announced the link. The canvas
+// follows each idea once, without a connection of its own.
 #include "core/global/ideanodetypes.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
@@ -14,6 +15,7 @@
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -38,9 +40,6 @@ QStringList recordsFrom(const Node* receiver, const QObject* sender)
 
 const QStringList joined{ QStringLiteral("2isReferenceChanged(QUuid,int,bool)>1handleLinkNodeIsReferenceChanged(QUuid,int,bool)"),
                           QStringLiteral("2moved(QUuid,int)>1handleLinkNodeMoved(QUuid,int)") };
-const QStringList heard{ QStringLiteral("2collapsedChanged(QUuid,int,bool)>1handleIdeaCollapsedChanged(QUuid,int,bool)"),
-                         QStringLiteral("2setAsRotationCenter(QUuid,int)>1handleIdeaSetAsRotationCenter(QUuid,int)"),
-                         QStringLiteral("2visibilityChanged(QUuid,int,bool)>1handleIdeaVisibilityChanged(QUuid,int,bool)") };
 
 } // namespace
 
@@ -127,6 +126,8 @@ private slots:
         QTest::newRow("another idea between") << QStringLiteral("between");
         QTest::newRow("deleted, another made") << QStringLiteral("deleted");
     }
+    // The canvas follows the idea without a connection of its own and hears
+    // each of its requests once.
     void canvasHearsEachIdeaOnce()
     {
         QFETCH(QString, path);
@@ -134,25 +135,33 @@ private slots:
         QVERIFY(canvas);
         IdeaNode* idea = Orbel::Test::addTreeIdea(m_layers);
         QVERIFY(idea);
-        QCOMPARE(recordsFrom(canvas, idea), heard);
+        QCOMPARE(idea->followingCanvas(), canvas);
         if (path == QLatin1String("again")) {
             emit m_layers->childReady(idea->id());
         } else if (path == QLatin1String("taken")) {
+            // There is no connection to take away: the canvas goes on
+            // hearing.
             canvas->disconnect_p(idea, SIGNAL(visibilityChanged(QUuid,int,bool)), canvas,
                                  SLOT(handleIdeaVisibilityChanged(QUuid,int,bool)));
-            QCOMPARE(recordsFrom(canvas, idea).size(), 2);
             emit m_layers->childReady(idea->id());
         } else if (path == QLatin1String("between")) {
             IdeaNode* other = Orbel::Test::addTreeIdea(m_layers);
             emit m_layers->childReady(idea->id());
-            QCOMPARE(recordsFrom(canvas, other), heard);
+            QCOMPARE(other->followingCanvas(), canvas);
+            QVERIFY(recordsFrom(canvas, other).isEmpty());
         } else if (path == QLatin1String("deleted")) {
             m_layers->deleteChild_p(idea);
             Orbel::Test::flushDeferredDeletes();
             idea = Orbel::Test::addTreeIdea(m_layers);
             QVERIFY(idea);
         }
-        QCOMPARE(recordsFrom(canvas, idea), heard);
+        QCOMPARE(idea->followingCanvas(), canvas);
+        QVERIFY(recordsFrom(canvas, idea).isEmpty());
+        // Heard twice, the request would announce the centre a second time.
+        QSignalSpy announced(canvas, &CanvasNode::rotationCenterIdeaIdChanged);
+        idea->requestRotationCenter(0);
+        QCOMPARE(canvas->rotationCenterIdeaId(0), idea->id());
+        QCOMPARE(announced.size(), 1);
     }
 
 private:
