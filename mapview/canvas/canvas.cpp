@@ -289,7 +289,7 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
         recalculateSceneRect(false);
     }
     applyIdeaMapStyleOptions();
-    refreshAllItems();
+    refreshItemsAfterAttach();
     if (m_canvasNode) {
         handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), currentLayer(),
                                                 m_canvasNode->rotationCenterIdeaId(currentLayer()));
@@ -531,6 +531,33 @@ void Canvas::refreshAllItems()
     m_sceneRectRecalcEnabled = false;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
         if (item)
+            item->syncPositionFromDocument();
+    }
+    refreshLinkItems();
+    m_sceneRectRecalcEnabled = true;
+}
+
+void Canvas::refreshItemsAfterAttach()
+{
+    // The items stand where the mapping of their making put them. An item
+    // still there needs no move: announcing one would only make each of its
+    // links see that nothing it is built from changed, and that holds for
+    // every link whose path is current (a link another item's move changes
+    // is rebuilt by that move). Otherwise every item is synced.
+    bool linksCurrent = true;
+    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+        if (item && item->hasEndItems() && !item->isPathCurrent()) {
+            linksCurrent = false;
+            break;
+        }
+    }
+    m_sceneRectRecalcEnabled = false;
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+        if (!item)
+            continue;
+        if (linksCurrent)
+            item->syncPositionFromDocumentInPlace();
+        else
             item->syncPositionFromDocument();
     }
     refreshLinkItems();

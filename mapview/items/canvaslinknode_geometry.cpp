@@ -93,6 +93,11 @@ bool CanvasLinkNode::inputsUnchanged() const
     return m_built && hasEndItems() && currentInputs() == m_builtInputs;
 }
 
+bool CanvasLinkNode::isPathCurrent() const
+{
+    return inputsUnchanged();
+}
+
 void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
 {
     if (!isLive())
