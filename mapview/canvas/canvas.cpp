@@ -286,6 +286,8 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
             if (findCanvasIdea(centreIdea))
                 handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), currentLayer(), centreIdea);
         }
+        // Measuring keeps a title size per idea.
+        m_titleSizes.reserve(m_titleSizes.size() + m_ideaItems.size());
         recalculateSceneRect(false);
     }
     applyIdeaMapStyleOptions();
@@ -301,6 +303,12 @@ void Canvas::attachChildren(Document::Node* parent)
     // Ideas first, then the rest in child order: a link stored before its
     // ideas still finds both end items.
     const QList<Document::Node*> children = parent->childNodes();
+    // The indexes by id grow once, not step by step.
+    qsizetype ideas = 0;
+    for (const Document::Node* child : children)
+        ideas += child && Document::constIdeaNodeCast(child) ? 1 : 0;
+    m_ideaIndex.reserve(m_ideaIndex.size() + ideas);
+    m_linkIndex.reserve(m_linkIndex.size() + children.size() - ideas);
     for (Document::Node* child : children) {
         if (child && child->state() != Document::Node::Zombie && Document::ideaNodeCast(child))
             child->acceptPost(this);
