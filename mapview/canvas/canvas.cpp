@@ -286,10 +286,12 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
             if (findCanvasIdea(centreIdea))
                 handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), currentLayer(), centreIdea);
         }
+        // Measuring keeps a title size per idea.
+        m_titleSizes.reserve(m_titleSizes.size() + m_ideaItems.size());
         recalculateSceneRect(false);
     }
     applyIdeaMapStyleOptions();
-    refreshAllItems();
+    refreshItemsAfterAttach();
     if (m_canvasNode) {
         handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), currentLayer(),
                                                 m_canvasNode->rotationCenterIdeaId(currentLayer()));
@@ -301,6 +303,12 @@ void Canvas::attachChildren(Document::Node* parent)
     // Ideas first, then the rest in child order: a link stored before its
     // ideas still finds both end items.
     const QList<Document::Node*> children = parent->childNodes();
+    // The indexes by id grow once, not step by step.
+    qsizetype ideas = 0;
+    for (const Document::Node* child : children)
+        ideas += child && Document::constIdeaNodeCast(child) ? 1 : 0;
+    m_ideaIndex.reserve(m_ideaIndex.size() + ideas);
+    m_linkIndex.reserve(m_linkIndex.size() + children.size() - ideas);
     for (Document::Node* child : children) {
         if (child && child->state() != Document::Node::Zombie && Document::ideaNodeCast(child))
             child->acceptPost(this);
@@ -531,6 +539,33 @@ void Canvas::refreshAllItems()
     m_sceneRectRecalcEnabled = false;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
         if (item)
+            item->syncPositionFromDocument();
+    }
+    refreshLinkItems();
+    m_sceneRectRecalcEnabled = true;
+}
+
+void Canvas::refreshItemsAfterAttach()
+{
+    // The items stand where the mapping of their making put them. An item
+    // still there needs no move: announcing one would only make each of its
+    // links see that nothing it is built from changed, and that holds for
+    // every link whose path is current (a link another item's move changes
+    // is rebuilt by that move). Otherwise every item is synced.
+    bool linksCurrent = true;
+    for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+        if (item && item->hasEndItems() && !item->isPathCurrent()) {
+            linksCurrent = false;
+            break;
+        }
+    }
+    m_sceneRectRecalcEnabled = false;
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+        if (!item)
+            continue;
+        if (linksCurrent)
+            item->syncPositionFromDocumentInPlace();
+        else
             item->syncPositionFromDocument();
     }
     refreshLinkItems();

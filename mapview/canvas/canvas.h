@@ -139,6 +139,8 @@ public:
     bool isAnimating() const;
     void refreshAllItems();
     void refreshLinkItems();
+    // refreshAllItems for the items an attach has just made.
+    void refreshItemsAfterAttach();
     void applyIdeaMapStyleOptions();
     void selectLastIdeaItem();
     void setIdeasRenderingForOutput(bool rendering);

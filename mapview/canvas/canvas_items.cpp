@@ -4,6 +4,7 @@
 
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/mapviewlog.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QGraphicsView>
+#include <QMetaMethod>
 
 namespace Orbel::MMView {
 
@@ -23,6 +25,40 @@ void announceCreated(QObject* item)
         return;
     QAccessibleEvent event(item, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&event);
+}
+
+// Connects an item's signal to a slot of the canvas. A map of many ideas
+// makes several per item: by the method indices, looked up once, each is
+// made without a slot object of its own; it delivers as the member pointer
+// connection did. Should the slot not resolve, the pointers connect.
+template <auto Signal, auto Slot>
+void connectItem(CanvasItem* item, Canvas* canvas, const char* slotSignature)
+{
+    static const int signal = QMetaMethod::fromSignal(Signal).methodIndex();
+    static const int slot = [slotSignature] {
+        const int index =
+            Canvas::staticMetaObject.indexOfSlot(QMetaObject::normalizedSignature(slotSignature).constData());
+        const QMetaMethod method = QMetaMethod::fromSignal(Signal);
+        if (index >= 0 && QMetaObject::checkConnectArgs(method, Canvas::staticMetaObject.method(index)))
+            return index;
+        qCWarning(lcMapView, "Slot %s of the canvas connects by member pointers", slotSignature);
+        return -1;
+    }();
+    if (signal >= 0 && slot >= 0)
+        QMetaObject::connect(item, signal, canvas, slot, Qt::UniqueConnection);
+    else
+        QObject::connect(item, Signal, canvas, Slot, Qt::UniqueConnection);
+}
+
+// The title-edit endings every item sends the canvas.
+void connectTitleEditEndings(CanvasItem* item, Canvas* canvas)
+{
+    connectItem<&CanvasItem::titleEditClosed, &Canvas::handleTitleEditClosed>(
+        item, canvas, "handleTitleEditClosed(Orbel::MMView::CanvasItem*)");
+    connectItem<&CanvasItem::titleEditClosedByReturn, &Canvas::handleTitleEditClosedByReturn>(
+        item, canvas, "handleTitleEditClosedByReturn(Orbel::MMView::CanvasItem*)");
+    connectItem<&CanvasItem::titleEditClosedByCtrlReturn, &Canvas::handleTitleEditClosedByCtrlReturn>(
+        item, canvas, "handleTitleEditClosedByCtrlReturn(Orbel::MMView::CanvasItem*)");
 }
 
 } // namespace
@@ -44,11 +80,7 @@ void Canvas::postIdea(Document::IdeaNode* idea)
     // The item calls this canvas's handlers itself, before its signals reach
     // anyone else: a map of many ideas makes few connections to the canvas.
     item->setTellsCanvas(true);
-    connect(item, &CanvasItem::titleEditClosed, this, &Canvas::handleTitleEditClosed, Qt::UniqueConnection);
-    connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
-            Qt::UniqueConnection);
-    connect(item, &CanvasItem::titleEditClosedByCtrlReturn, this, &Canvas::handleTitleEditClosedByCtrlReturn,
-            Qt::UniqueConnection);
+    connectTitleEditEndings(item, this);
     m_extentValid = false;
     attachWaitingLinks(idea->id());
     requestSceneRectRecalculation(false);
@@ -162,13 +194,9 @@ void Canvas::connectItemSignals(CanvasItem* item)
     // Collapse and context menus reach this canvas by the item's own calls,
     // first, as for idea items.
     item->setTellsCanvas(true);
-    connect(item, &CanvasItem::titleEditClosed, this, &Canvas::handleTitleEditClosed, Qt::UniqueConnection);
-    connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
-            Qt::UniqueConnection);
-    connect(item, &CanvasItem::titleEditClosedByCtrlReturn, this, &Canvas::handleTitleEditClosedByCtrlReturn,
-            Qt::UniqueConnection);
-    connect(item, &CanvasItem::visibilityChanged, this, &Canvas::handleCanvasItemVisibilityChanged,
-            Qt::UniqueConnection);
+    connectTitleEditEndings(item, this);
+    connectItem<&CanvasItem::visibilityChanged, &Canvas::handleCanvasItemVisibilityChanged>(
+        item, this, "handleCanvasItemVisibilityChanged(QUuid,int,bool)");
 }
 
 Document::IdeaNode* Canvas::createTextIdeaAtViewPos(const QPointF& scenePoint)

@@ -74,8 +74,8 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     // The item shows its idea where the picture puts it: a notice that moves
     // no point of the picture changes nothing here.
     passNoticesKeepingPlaces();
-    setFlag(ItemSendsScenePositionChanges);
-    setFlag(ItemSendsGeometryChanges);
+    // Both flags in one change.
+    setFlags(flags() | ItemSendsScenePositionChanges | ItemSendsGeometryChanges);
     setAcceptDrops(true);
     setCacheMode(NoCache);
     setShowAnimation(QEasingCurve::InQuad, 500);
@@ -128,12 +128,14 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     m_collapseExpandEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::CollapseExpandSubtree);
     m_showModifiedAgeEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowModifiedAge);
     connectToNode();
+    // The title item is made and brought up to date by the text colour
+    // (updateTextColor ends with updateTitleItem; nothing after it here
+    // changes what the title shows), and a dead item has none.
     if (idea) {
         updateTitleText();
         updateAutomaticColor();
         ShapeClient::setFillStyle(idea->fillStyle());
     }
-    updateTitleItem();
     updateExpandButtonRect();
     m_constructed = true;
 }

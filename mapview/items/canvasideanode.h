@@ -172,6 +172,11 @@ public:
     // The size handles, once made.
     QList<CanvasDragPoint*> sizeHandles() const;
 
+    // syncPositionFromDocument for an item the canvas has just made: an item
+    // that stands where its idea's place maps to announces no move; false
+    // when the item was synced as syncPositionFromDocument syncs.
+    bool syncPositionFromDocumentInPlace();
+
 public slots:
     void updateAutomaticColor();
     void doAction() override;
@@ -360,6 +365,11 @@ private:
     // The shared move driver's slot of this item's running move (-1: none).
     friend class IdeaMoveDriver;
     int m_moveSlot = -1;
+
+    // Notes a receiver connected to movedTo itself (not through a listener
+    // of all signals): syncPositionFromDocumentInPlace leaves it its moves.
+    void connectNotify(const QMetaMethod& signal) override;
+    bool m_movesHeard = false;
 };
 
 } // namespace Orbel::MMView

@@ -10,7 +10,10 @@
 #include "model/idea/linknode.h"
 
 #include <QColor>
+#include <QMetaMethod>
 #include <QVariant>
+
+#include <cmath>
 
 namespace Orbel::MMView {
 
@@ -489,6 +492,46 @@ void CanvasIdeaNode::handleTextColorAnimationChanged(const QVariant& value)
     ShapeDrawData::setTextColor(color);
     updateTitleItem();
     endGeometryChange();
+}
+
+void CanvasIdeaNode::connectNotify(const QMetaMethod& signal)
+{
+    static const QMetaMethod moved = QMetaMethod::fromSignal(&CanvasIdeaNode::movedTo);
+    if (signal == moved)
+        m_movesHeard = true;
+    CanvasItem::connectNotify(signal);
+}
+
+bool CanvasIdeaNode::syncPositionFromDocumentInPlace()
+{
+    // Only a plain item can stand still: a local or animated move, or a
+    // receiver of its moves (link items hear them otherwise, and the canvas
+    // makes sure they are current), takes the whole sync.
+    if (!isLive() || m_localMoveActive || isMoveAnimationRunning() || m_movesHeard) {
+        syncPositionFromDocument();
+        return false;
+    }
+    QPointF at;
+    double depth = 1.0;
+    mapDocumentPosition(at, depth);
+    const QPointF here = pos();
+    const bool placed = std::isfinite(at.x()) && std::isfinite(at.y()) && at.x() == here.x() && at.y() == here.y()
+        && 1.0 / depth == zoom() && (isSelected() || zValue() == -depth);
+    if (!placed) {
+        syncPositionFromDocument();
+        return false;
+    }
+    // What the sync does besides moving: the button, the scale, the handles,
+    // and a move to the place the item stands at (setPos keeps it there).
+    const QRectF button = m_expandButtonRect;
+    updateExpandButtonRect();
+    m_effectiveScale = zoom() * ShapeDrawData::fontScale();
+    if (!(m_expandButtonRect.x() == button.x() && m_expandButtonRect.y() == button.y()
+          && m_expandButtonRect.width() == button.width() && m_expandButtonRect.height() == button.height()))
+        update(boundingRect());
+    m_jumpToNextPosition = false;
+    positionSizeHandles();
+    return true;
 }
 
 } // namespace Orbel::MMView

@@ -99,6 +99,10 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
             each.tables.append(table);
         return;
     }
+    // An item heard from two senders is most often a link item, which hears
+    // three (its node and its two ends): room for them in one step.
+    if (m_bindings.size() == 1)
+        m_bindings.reserve(3);
     Binding& binding = m_bindings.emplace_back();
     binding.address = sender;
     binding.sender = sender;

@@ -36,10 +36,9 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
     // A new canvas rectangle, or the distance that follows it on an
     // untilted map, leaves both ends and every bend where they were.
     passNoticesKeepingPlaces();
-    setFlag(ItemIsSelectable);
     // Long links cross much of the view: painting needs the exposed area to
-    // skip those that only pass by it.
-    setFlag(ItemUsesExtendedStyleOption);
+    // skip those that only pass by it. Both flags in one change.
+    setFlags(flags() | ItemIsSelectable | ItemUsesExtendedStyleOption);
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
     // Plain curves, kept as their types.

@@ -171,6 +171,9 @@ public:
     // Shows or hides the title as titleShown says.
     void updateTitleVisibility();
 
+    // Whether the path was built from the ends' places and the mapping of now.
+    bool isPathCurrent() const;
+
     void canvasStateChanged(int changes) override;
 
 public slots:

@@ -93,6 +93,11 @@ bool CanvasLinkNode::inputsUnchanged() const
     return m_built && hasEndItems() && currentInputs() == m_builtInputs;
 }
 
+bool CanvasLinkNode::isPathCurrent() const
+{
+    return inputsUnchanged();
+}
+
 void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
 {
     if (!isLive())
@@ -486,22 +491,34 @@ void CanvasLinkNode::updateOutline()
         return;
     }
     const double w = effectiveLineWidth();
-    m_outline.reserve(2 * n);
-    QPolygonF otherSide;
-    for (qsizetype j = 0; j < n; ++j) {
+    // The direction at a point: from its neighbour before to the one after.
+    const auto direction = [this, n](qsizetype j) {
         const QPointF previous = m_centreLine.at(std::max<qsizetype>(j - 1, 0));
         const QPointF next = m_centreLine.at(std::min<qsizetype>(j + 1, n - 1));
-        const QPointF d = next - previous;
+        return next - previous;
+    };
+    // A point whose neighbours coincide has no side to offset to.
+    qsizetype sided = 0;
+    for (qsizetype j = 0; j < n; ++j) {
+        const QPointF d = direction(j);
+        if (std::hypot(d.x(), d.y()) > 0.0)
+            ++sided;
+    }
+    // Written in place: one side forwards, then the other backwards.
+    m_outline.resize(2 * sided);
+    QPointF* const start = m_outline.data();
+    QPointF* near = start;
+    QPointF* far = start + 2 * sided;
+    for (qsizetype j = 0; j < n; ++j) {
+        const QPointF d = direction(j);
         const double length = std::hypot(d.x(), d.y());
-        // A point whose neighbours coincide has no side to offset to.
         if (!(length > 0.0))
             continue;
         const Vec2D offset(w * -d.y() / length, w * d.x() / length);
         const Vec2D q = toFlat(m_centreLine.at(j));
-        m_outline.append(toView(q - offset));
-        otherSide.prepend(toView(q + offset));
+        *near++ = toView(q - offset);
+        *--far = toView(q + offset);
     }
-    m_outline += otherSide;
     updateBounds();
 }
 

@@ -1,0 +1,240 @@
+// Attaching a map leaves the items where their making put them: an item that
+// already stands at its idea's place announces no move. What a full sync of
+// every item would change afterwards is nothing, and an item off its place,
+// moving or heard by a receiver of its moves syncs as before.
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QPolygonF>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <vector>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasLinkNode;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+// Bit for bit: Qt's own comparisons of points and rectangles are fuzzy.
+bool same(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool same(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+bool same(const QPolygonF& a, const QPolygonF& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!same(a.at(i), b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// What the items of a canvas show of their places, in item order.
+struct Places
+{
+    struct Idea
+    {
+        QPointF pos;
+        double z = 0;
+        double zoom = 0;
+        double scale = 0;
+        QRectF button;
+        QRectF bounds;
+        bool moving = false;
+    };
+    struct Link
+    {
+        QPolygonF centre;
+        QPolygonF outline;
+        QPolygonF fromClip;
+        QPolygonF toClip;
+        QRectF bounds;
+        double z = 0;
+    };
+    std::vector<Idea> ideas;
+    std::vector<Link> links;
+};
+
+Places placesOf(const Canvas* canvas)
+{
+    Places places;
+    for (const CanvasIdeaNode* item : canvas->ideaItems()) {
+        places.ideas.push_back({ item->pos(), item->zValue(), item->zoom(), item->effectiveScale(),
+                                 item->expandButtonRect(), item->boundingRect(), item->isMoveAnimationRunning() });
+    }
+    for (const CanvasLinkNode* item : canvas->linkItems()) {
+        places.links.push_back({ item->centreLine(), item->outline(), item->fromEndClip(), item->toEndClip(),
+                                 item->boundingRect(), item->zValue() });
+    }
+    return places;
+}
+
+void compare(const Places& now, const Places& then)
+{
+    QCOMPARE(now.ideas.size(), then.ideas.size());
+    QCOMPARE(now.links.size(), then.links.size());
+    for (size_t i = 0; i < now.ideas.size(); ++i) {
+        const Places::Idea& a = now.ideas[i];
+        const Places::Idea& b = then.ideas[i];
+        QVERIFY2(same(a.pos, b.pos) && a.z == b.z && a.zoom == b.zoom && a.scale == b.scale
+                     && same(a.button, b.button) && same(a.bounds, b.bounds) && a.moving == b.moving,
+                 qPrintable(QStringLiteral("idea item %1").arg(i)));
+    }
+    for (size_t i = 0; i < now.links.size(); ++i) {
+        const Places::Link& a = now.links[i];
+        const Places::Link& b = then.links[i];
+        QVERIFY2(same(a.centre, b.centre) && same(a.outline, b.outline) && same(a.fromClip, b.fromClip)
+                     && same(a.toClip, b.toClip) && same(a.bounds, b.bounds) && a.z == b.z,
+                 qPrintable(QStringLiteral("link item %1").arg(i)));
+    }
+}
+
+// A small tree with a cross link, made before the canvas attaches.
+QList<IdeaNode*> buildMap(CanvasFixture& fixture)
+{
+    QList<IdeaNode*> ideas;
+    ideas << fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+    ideas << fixture.addIdea(QStringLiteral("North"), Vec2D(10, -240));
+    ideas << fixture.addIdea(QStringLiteral("East of the centre"), Vec2D(310.5, 20.25));
+    ideas << fixture.addIdea(QStringLiteral("South"), Vec2D(-30, 260));
+    ideas << fixture.addIdea(QString(), Vec2D(-420, -80));
+    fixture.link(ideas[0], ideas[1]);
+    fixture.link(ideas[0], ideas[2]);
+    fixture.link(ideas[0], ideas[3]);
+    fixture.link(ideas[3], ideas[4]);
+    fixture.link(ideas[1], ideas[2]);
+    return ideas;
+}
+
+} // namespace
+
+class TestAttachInPlace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    // After an attach, syncing every item as a change of the document does
+    // moves, turns, stacks and rebuilds nothing.
+    void attachLeavesNothingForAFullSync_data()
+    {
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<bool>("selectOne");
+        QTest::newRow("flat") << 0.0 << 0.0 << false;
+        QTest::newRow("flat, one selected") << 0.0 << 0.0 << true;
+        QTest::newRow("turned") << 0.0 << 3000.0 << false;
+        QTest::newRow("tilted and turned") << 4000.0 << 1500.0 << true;
+    }
+    void attachLeavesNothingForAFullSync()
+    {
+        QFETCH(double, tilt);
+        QFETCH(double, rotation);
+        QFETCH(bool, selectOne);
+        // The canvas's connections to its items are made by method indices.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("member pointers")));
+        CanvasFixture fixture(false);
+        const QList<IdeaNode*> ideas = buildMap(fixture);
+        if (selectOne)
+            ideas[2]->setSelected(true, false);
+        fixture.canvas()->setTiltAndRotation(tilt, rotation);
+        fixture.attach();
+        Canvas* canvas = fixture.canvas();
+        QCOMPARE(canvas->ideaItemCount(), int(ideas.size()));
+        QCOMPARE(int(canvas->linkItems().size()), 5);
+        const Places attached = placesOf(canvas);
+        std::vector<int> builds;
+        for (const CanvasLinkNode* item : canvas->linkItems())
+            builds.push_back(item->geometryBuildCount());
+
+        canvas->refreshAllItems();
+        compare(placesOf(canvas), attached);
+        for (int i = 0; i < canvas->linkItems().size(); ++i)
+            QCOMPARE(canvas->linkItems().at(i)->geometryBuildCount(), builds[size_t(i)]);
+    }
+
+    // Item by item: the quiet sync ends as the full one, announcing a move
+    // wherever one may be heard or made.
+    void syncInPlaceEndsAsTheSync_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("in place") << 0 << true;
+        QTest::newRow("off by a hair") << 1 << false;
+        QTest::newRow("off far") << 2 << false;
+        QTest::newRow("stacked otherwise") << 3 << false;
+        QTest::newRow("moves heard") << 4 << false;
+        QTest::newRow("selected, stacked otherwise") << 5 << true;
+    }
+    void syncInPlaceEndsAsTheSync()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, quiet);
+        Places ends[2];
+        int heard[2] = { 0, 0 };
+        for (int run = 0; run < 2; ++run) {
+            CanvasFixture fixture(false);
+            const QList<IdeaNode*> ideas = buildMap(fixture);
+            fixture.attach();
+            CanvasIdeaNode* item = fixture.itemOf(ideas[2]);
+            QVERIFY(item);
+            switch (change) {
+            case 1:
+                item->setPos(item->pos() + QPointF(0.03, 0.0));
+                break;
+            case 2:
+                item->setPos(item->pos() + QPointF(80.0, -40.0));
+                break;
+            case 3:
+                item->setZValue(item->zValue() - 1.0);
+                break;
+            case 5:
+                ideas[2]->setSelected(true, false);
+                item->setZValue(item->zValue() + 2.0);
+                break;
+            default:
+                break;
+            }
+            std::unique_ptr<QSignalSpy> moves;
+            if (change == 4)
+                moves = std::make_unique<QSignalSpy>(item, &CanvasIdeaNode::movedTo);
+            if (run == 0)
+                QCOMPARE(item->syncPositionFromDocumentInPlace(), quiet);
+            else
+                item->syncPositionFromDocument();
+            heard[run] = moves ? int(moves->count()) : 0;
+            ends[run] = placesOf(fixture.canvas());
+        }
+        compare(ends[0], ends[1]);
+        QCOMPARE(heard[0], heard[1]);
+    }
+};
+
+ORBEL_TEST_MAIN(TestAttachInPlace)
+
+#include "tst_attachinplace.moc"
