@@ -55,7 +55,6 @@ CircularChainArrays::~CircularChainArrays() = default;
 
 CircularChainArrays::CircularChainArrays(IdeaNode* root, int layer, bool skipCollapsed)
     : m_layer(layer)
-    , m_skipCollapsed(skipCollapsed)
 {
     using Global::Enums::isCircularLayout;
     const std::optional<ArrangedSlice> slice = arrangedSlice(root, layer);

@@ -120,7 +120,6 @@ private:
                     const UIUtil::Vec2D& origin, bool inside, ChildBox* box);
 
     int m_layer = 0;
-    bool m_skipCollapsed = false;
     bool m_holds = false;
     // Every title shape size is a number above nothing.
     bool m_plainSizes = true;
