@@ -854,7 +854,7 @@ std::size_t valueStopByBytes(std::string_view text, std::size_t from)
 }
 
 // The first byte from "from" that ends a value or needs a look; the size
-// when none. Eight bytes at a time.
+// when none. Sixteen or eight bytes at a time.
 std::size_t valueStop(std::string_view text, std::size_t from)
 {
     constexpr quint64 ones = 0x0101010101010101ULL;
@@ -864,6 +864,19 @@ std::size_t valueStop(std::string_view text, std::size_t from)
         return (v - ones) & ~v & highs;
     };
     const char* const data = text.data();
+#if defined(__SSE2__)
+    while (from + 16 <= text.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        const auto mask = uint(_mm_movemask_epi8(found));
+        if (mask != 0)
+            return from + std::size_t(qCountTrailingZeroBits(mask));
+        from += 16;
+    }
+#endif
     while (text.size() - from >= 8) {
         quint64 word = 0;
         std::memcpy(&word, data + from, sizeof word);
