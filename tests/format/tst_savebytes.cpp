@@ -141,6 +141,8 @@ private slots:
     void zippedFormReadsBackWhatTheNativeFormReads();
     void zippedPartsAreTheSplitOfTheNativeText_data();
     void zippedPartsAreTheSplitOfTheNativeText();
+    void unformattedTextIsTheTextWithoutIndents_data();
+    void unformattedTextIsTheTextWithoutIndents();
 
 private:
     // Read once per seed: reading takes most of this test's time.
@@ -457,6 +459,51 @@ void TestSaveBytes::zippedPartsAreTheSplitOfTheNativeText()
     const Orbel::Archive::ArchiveFileEntry* manifest = zip.directory()->file(QStringLiteral("contents.xml"));
     QVERIFY(manifest);
     QCOMPARE(manifest->data(), XMLSplitMerge::contentsText(expected));
+
+    fixture.reset();
+    flushDeferredDeletes();
+}
+
+void TestSaveBytes::unformattedTextIsTheTextWithoutIndents_data()
+{
+    zippedFormReadsBackWhatTheNativeFormReads_data();
+}
+
+// Without line breaks the writer puts the tags of ideas and links in the
+// text itself: the text must be the formatted one without its indents,
+// empty-element tags and all.
+void TestSaveBytes::unformattedTextIsTheTextWithoutIndents()
+{
+    QFETCH(QString, document);
+    std::unique_ptr<DocumentObj> fixture;
+    DocumentObj* doc = nullptr;
+    if (document == QLatin1String("round trip")) {
+        fixture = Orbel::Test::roundTripDocument();
+        doc = fixture.get();
+    } else {
+        doc = generated(document.mid(5).toUInt());
+    }
+    const auto text = [doc](bool formatted) {
+        XMLStreamDocExporter exporter;
+        exporter.layersEnabled = true;
+        exporter.writePreviews = false;
+        exporter.formatted = formatted;
+        QByteArray bytes;
+        exporter.exportToBuffer(&bytes, QStringLiteral("saved.vlod"), doc);
+        return QString::fromUtf8(bytes);
+    };
+    // Styles switch line breaks on for themselves: indents are dropped
+    // from both texts.
+    const auto withoutIndents = [](QString text) {
+        text.replace(QRegularExpression(QStringLiteral(">\n\t*<")), QStringLiteral("><"));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        return text;
+    };
+    const QString formatted = text(true);
+    const QString unformatted = text(false);
+    QVERIFY(unformatted.size() < formatted.size());
+    QCOMPARE(withoutIndents(unformatted), withoutIndents(formatted));
 
     fixture.reset();
     flushDeferredDeletes();
