@@ -43,6 +43,10 @@ bool XMLDocXExporter::exportToDevice(QIODevice* device, const QString& suffix, D
     inner.writeSettingsVariables = writeSettingsVariables;
     // Zipped documents carry no previews.
     inner.writePreviews = false;
+    // The split writes each part with its own line breaks and indents and
+    // drops the white space between elements it reads: the text it splits
+    // needs none, and an indent costs the stream writer a call per level.
+    inner.formatted = false;
     QByteArray xml;
     {
         QBuffer buffer(&xml);

@@ -32,6 +32,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
 
@@ -817,6 +820,27 @@ constexpr NameBytes nameBytes;
 
 std::size_t nameEnd(std::string_view text, std::size_t from)
 {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a letter of either case, a digit, "_", "-"
+    // or "." (the bytes of nameBytes.name). Bytes from 0x80 compare as
+    // negative and so as no name byte.
+    const char* const data = text.data();
+    while (from + 16 <= text.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+        const __m128i sign = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+        const auto inName = uint(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
+        if (inName != 0xffffu)
+            return from + std::size_t(qCountTrailingZeroBits(~inName & 0xffffu));
+        from += 16;
+    }
+#endif
     while (from < text.size() && nameBytes.name[static_cast<unsigned char>(text[from])])
         ++from;
     return from;
@@ -830,7 +854,7 @@ std::size_t valueStopByBytes(std::string_view text, std::size_t from)
 }
 
 // The first byte from "from" that ends a value or needs a look; the size
-// when none. Eight bytes at a time.
+// when none. Sixteen or eight bytes at a time.
 std::size_t valueStop(std::string_view text, std::size_t from)
 {
     constexpr quint64 ones = 0x0101010101010101ULL;
@@ -840,6 +864,19 @@ std::size_t valueStop(std::string_view text, std::size_t from)
         return (v - ones) & ~v & highs;
     };
     const char* const data = text.data();
+#if defined(__SSE2__)
+    while (from + 16 <= text.size()) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        const auto mask = uint(_mm_movemask_epi8(found));
+        if (mask != 0)
+            return from + std::size_t(qCountTrailingZeroBits(mask));
+        from += 16;
+    }
+#endif
     while (text.size() - from >= 8) {
         quint64 word = 0;
         std::memcpy(&word, data + from, sizeof word);
@@ -937,7 +974,9 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
         std::size_t at = nameEnd(text, pos + 1);
         std::string_view name = text.substr(pos + 1, at - pos - 1);
         attributes.clear();
-        quint64 namesMet = 0;
+        // A bit per hash of the names met; a name whose bit is set is
+        // looked for among the earlier ones.
+        std::array<quint64, 4> namesMet {};
         bool common = true;
         while (at < size && text[at] == ' ' && at + 1 < size && nameBytes.start[static_cast<unsigned char>(text[at + 1])]) {
             const std::size_t attributeStart = at + 1;
@@ -960,17 +999,20 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
                 break;
             }
             // A name met twice is the tokeniser's to refuse.
-            const quint64 bit = quint64(1) << ((attributeName.size() * 7
-                                                + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
-                                                + std::size_t(static_cast<unsigned char>(attributeName.back())))
-                                               % 64);
-            if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+            const std::size_t hash = (attributeName.size() * 7
+                                      + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                      + std::size_t(static_cast<unsigned char>(attributeName.back()))
+                                      + std::size_t(static_cast<unsigned char>(attributeName[attributeName.size() / 2])) * 5)
+                % 256;
+            quint64& word = namesMet[hash / 64];
+            const quint64 bit = quint64(1) << (hash % 64);
+            if ((word & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
                     return earlier.name == attributeName;
                 })) {
                 common = false;
                 break;
             }
-            namesMet |= bit;
+            word |= bit;
             attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
             at = valueEnd + 1;
         }

@@ -69,7 +69,7 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
         QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
         {
             QXmlStreamWriter writer(&text);
-            writer.setAutoFormatting(true);
+            writer.setAutoFormatting(formatted);
             writer.setAutoFormattingIndent(-1);
             writeContent(&writer, doc, &text);
             writer.writeEndDocument();
@@ -99,7 +99,7 @@ bool XMLStreamDocExporter::writeStream(QTextStream& stream, Document::DocumentOb
     constexpr qsizetype blockSize = 128 * 1024;
     {
         QXmlStreamWriter writer(&text);
-        writer.setAutoFormatting(true);
+        writer.setAutoFormatting(formatted);
         writer.setAutoFormattingIndent(-1);
         writeContent(&writer, doc, &text, [&] { hand(blockSize); });
         writer.writeEndDocument();
@@ -138,6 +138,8 @@ void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::D
 
     if (Document::DocumentSettings* settings = doc->documentSettings())
         settings->writeXml(&writer, Document::DocumentSettings::AllStyleTypes);
+    // Styles switch line breaks on as they write themselves.
+    writer.setAutoFormatting(formatted);
 
     XMLStreamNodeTreeWriter treeWriter(&writer);
     treeWriter.includeSettingsVariables = writeSettingsVariables;

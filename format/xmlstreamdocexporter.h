@@ -42,6 +42,9 @@ public:
     // The same XML as UTF-16 with a byte-order mark and a declaration that
     // names it; otherwise UTF-8.
     bool trueUnicode = false;
+    // Line breaks and tab indents between elements. A reader that drops
+    // white space between elements reads the same document without them.
+    bool formatted = true;
 
 private:
     // With directText, the text the writer writes into; nodeWritten is called

@@ -67,22 +67,31 @@ void putDigits(char16_t* out, int value, int count)
 template <typename Char>
 Char* putId(Char* at, const QUuid& id)
 {
-    static constexpr char digits[] = "0123456789abcdef";
-    const auto put = [&at](uint value, int count) {
-        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
-            *at++ = Char(digits[(value >> shift) & 0xf]);
+    // The two lower-case hex digits of every byte value.
+    static constexpr auto pairs = [] {
+        constexpr char digits[] = "0123456789abcdef";
+        std::array<std::array<Char, 2>, 256> table {};
+        for (int byte = 0; byte < 256; ++byte)
+            table[std::size_t(byte)] = { Char(digits[byte >> 4]), Char(digits[byte & 0xf]) };
+        return table;
+    }();
+    const auto put = [&at](uint value, int bytes) {
+        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) {
+            std::memcpy(at, pairs[(value >> shift) & 0xff].data(), 2 * sizeof(Char));
+            at += 2;
+        }
     };
-    put(id.data1, 8);
+    put(id.data1, 4);
     *at++ = Char('-');
-    put(id.data2, 4);
+    put(id.data2, 2);
     *at++ = Char('-');
-    put(id.data3, 4);
+    put(id.data3, 2);
     *at++ = Char('-');
-    put(id.data4[0], 2);
-    put(id.data4[1], 2);
+    put(id.data4[0], 1);
+    put(id.data4[1], 1);
     *at++ = Char('-');
     for (int i = 2; i < 8; ++i)
-        put(id.data4[i], 2);
+        put(id.data4[i], 1);
     return at;
 }
 

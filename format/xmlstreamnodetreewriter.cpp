@@ -60,12 +60,32 @@ void XMLStreamNodeTreeWriter::writeNode(Node* node)
     if (!node || !m_writer)
         return;
     const int layer = qMax(0, m_layer);
-    m_writer->writeStartElement(node->typeName());
+    // Without line breaks, ideas and links (most of a document) get their
+    // tags straight in the text: the stream writer's tags cost over a
+    // thousand instructions each. Whatever else is written for them goes
+    // through the stream writer as before, which then has no tag open.
+    QString* const direct = m_attribWriter->directText;
+    const bool ownTags = direct && !m_writer->autoFormatting() && node->isOfType(Node::DrawableNodeType);
+    const QString name = node->typeName();
+    qsizetype startTagEnd = -1;
+    bool childWritten = false;
+    if (ownTags) {
+        // Closes a start tag the stream writer still holds open.
+        m_writer->writeCharacters(QString());
+        direct->append(QLatin1Char('<'));
+        direct->append(name);
+    } else {
+        m_writer->writeStartElement(name);
+    }
 
     // Attributes first: the stream takes them only right after the start tag.
     m_attribWriter->layer = layer;
     m_attribWriter->allLayers = m_allLayers;
     node->acceptPre(m_attribWriter.get());
+    if (ownTags) {
+        direct->append(QLatin1Char('>'));
+        startTagEnd = direct->size();
+    }
 
     m_contentWriter->includeSettingsVariables = includeSettingsVariables;
     m_contentWriter->layer = layer;
@@ -83,9 +103,21 @@ void XMLStreamNodeTreeWriter::writeNode(Node* node)
         if (skipContentNodes && isContentNode(child))
             continue;
         writeNode(child);
+        childWritten = true;
     }
 
-    m_writer->writeEndElement();
+    if (!ownTags) {
+        m_writer->writeEndElement();
+    } else if (!childWritten && direct->size() == startTagEnd) {
+        // Nothing inside: an empty-element tag, as the stream writer writes
+        // it. A child's being written may hand the text on, so only with none.
+        direct->chop(1);
+        direct->append(QLatin1String("/>"));
+    } else {
+        direct->append(QLatin1String("</"));
+        direct->append(name);
+        direct->append(QLatin1Char('>'));
+    }
     if (nodeWritten)
         nodeWritten();
 }

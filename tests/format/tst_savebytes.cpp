@@ -9,6 +9,7 @@
 #include "format/xmldocimporter.h"
 #include "format/xmldocxexporter.h"
 #include "format/xmldocximporter.h"
+#include "format/xmlsplitmerge.h"
 #include "format/xmlstreamdocexporter.h"
 #include "format/xmlstreamnodeattribwriter.h"
 #include "format/xmlstreamnodetreewriter.h"
@@ -17,6 +18,9 @@
 #include "model/idea/ideanode.h"
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
+#include "platform/archive/archivedirectory.h"
+#include "platform/archive/archivefileentry.h"
+#include "platform/archive/ziparchive.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
@@ -35,6 +39,8 @@
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 #include <map>
 #include <memory>
@@ -133,6 +139,10 @@ private slots:
     void nodeDatesAreWrittenAsQtWritesThem();
     void zippedFormReadsBackWhatTheNativeFormReads_data();
     void zippedFormReadsBackWhatTheNativeFormReads();
+    void zippedPartsAreTheSplitOfTheNativeText_data();
+    void zippedPartsAreTheSplitOfTheNativeText();
+    void unformattedTextIsTheTextWithoutIndents_data();
+    void unformattedTextIsTheTextWithoutIndents();
 
 private:
     // Read once per seed: reading takes most of this test's time.
@@ -397,6 +407,104 @@ void TestSaveBytes::zippedFormReadsBackWhatTheNativeFormReads()
 
     fromZipped.reset();
     fromNative.reset();
+    fixture.reset();
+    flushDeferredDeletes();
+}
+
+void TestSaveBytes::zippedPartsAreTheSplitOfTheNativeText_data()
+{
+    zippedFormReadsBackWhatTheNativeFormReads_data();
+}
+
+// The zipped save splits a text of its own, written without line breaks
+// and indents: its entries must be the parts of the native file's text.
+void TestSaveBytes::zippedPartsAreTheSplitOfTheNativeText()
+{
+    using Orbel::UIUtil::XMLSplitMerge;
+    QFETCH(QString, document);
+    std::unique_ptr<DocumentObj> fixture;
+    DocumentObj* doc = nullptr;
+    if (document == QLatin1String("round trip")) {
+        fixture = Orbel::Test::roundTripDocument();
+        doc = fixture.get();
+    } else {
+        doc = generated(document.mid(5).toUInt());
+    }
+    XMLStreamDocExporter exporter;
+    exporter.layersEnabled = true;
+    exporter.writePreviews = false;
+    QByteArray native;
+    QVERIFY(exporter.exportToBuffer(&native, QStringLiteral("saved.vlod"), doc));
+    XMLSplitMerge::DocumentPartMap expected;
+    QString error;
+    QVERIFY2(XMLSplitMerge::split(native, expected, -1, false, &error), qPrintable(error));
+
+    QByteArray zipped;
+    XMLDocXExporter zipper;
+    QVERIFY(zipper.exportToBuffer(&zipped, QStringLiteral("saved.vlodx"), doc));
+    QBuffer buffer(&zipped);
+    Orbel::Archive::ZipArchive zip(&buffer);
+    QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+    QStringList names = expected.keys();
+    names.append(QStringLiteral("contents.xml"));
+    QStringList entries = zip.directory()->entries();
+    std::sort(names.begin(), names.end());
+    std::sort(entries.begin(), entries.end());
+    QCOMPARE(entries, names);
+    for (auto part = expected.cbegin(); part != expected.cend(); ++part) {
+        const Orbel::Archive::ArchiveFileEntry* file = zip.directory()->file(part.key());
+        QVERIFY2(file, qPrintable(part.key()));
+        QCOMPARE(file->data(), part->data);
+    }
+    const Orbel::Archive::ArchiveFileEntry* manifest = zip.directory()->file(QStringLiteral("contents.xml"));
+    QVERIFY(manifest);
+    QCOMPARE(manifest->data(), XMLSplitMerge::contentsText(expected));
+
+    fixture.reset();
+    flushDeferredDeletes();
+}
+
+void TestSaveBytes::unformattedTextIsTheTextWithoutIndents_data()
+{
+    zippedFormReadsBackWhatTheNativeFormReads_data();
+}
+
+// Without line breaks the writer puts the tags of ideas and links in the
+// text itself: the text must be the formatted one without its indents,
+// empty-element tags and all.
+void TestSaveBytes::unformattedTextIsTheTextWithoutIndents()
+{
+    QFETCH(QString, document);
+    std::unique_ptr<DocumentObj> fixture;
+    DocumentObj* doc = nullptr;
+    if (document == QLatin1String("round trip")) {
+        fixture = Orbel::Test::roundTripDocument();
+        doc = fixture.get();
+    } else {
+        doc = generated(document.mid(5).toUInt());
+    }
+    const auto text = [doc](bool formatted) {
+        XMLStreamDocExporter exporter;
+        exporter.layersEnabled = true;
+        exporter.writePreviews = false;
+        exporter.formatted = formatted;
+        QByteArray bytes;
+        exporter.exportToBuffer(&bytes, QStringLiteral("saved.vlod"), doc);
+        return QString::fromUtf8(bytes);
+    };
+    // Styles switch line breaks on for themselves: indents are dropped
+    // from both texts.
+    const auto withoutIndents = [](QString text) {
+        text.replace(QRegularExpression(QStringLiteral(">\n\t*<")), QStringLiteral("><"));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        return text;
+    };
+    const QString formatted = text(true);
+    const QString unformatted = text(false);
+    QVERIFY(unformatted.size() < formatted.size());
+    QCOMPARE(withoutIndents(unformatted), withoutIndents(formatted));
+
     fixture.reset();
     flushDeferredDeletes();
 }

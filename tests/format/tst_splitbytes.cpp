@@ -192,6 +192,40 @@ void TestSplitBytes::quickReadingAgreesWithTheReader_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
                       "<Node title=\"document\" id=\"d\">")
            + many + "</Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>\n";
+    // Names of every length up to three blocks of the name scan, ending
+    // in each way a name ends, and names that go on in a letter beyond
+    // ASCII.
+    QByteArray names;
+    const char* const ends[] = { "=\"1\"", "=\"\"", "=\"2\" b=\"3\"" };
+    for (int length = 1; length <= 48; ++length) {
+        QByteArray name = "n";
+        for (int i = 1; i < length; ++i)
+            name += "aZ9_-."[i % 6];
+        names += "<" + name + " " + name + ends[length % 3] + "></" + name + ">";
+        names += "<" + name + "/><" + name + " " + name + "\xC3\xA9=\"x\"/><" + name + "\xC3\xA9/>";
+    }
+    QTest::newRow("names of every length")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
+                      "<Node title=\"document\" id=\"d\"><Text id=\"t\">")
+           + names + "</Text></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>";
+    // Values of every length up to three blocks of the value scan, with a
+    // reference, a tab or a line break at each place.
+    QByteArray values;
+    for (int length = 0; length <= 40; ++length) {
+        values += "<V a=\"" + QByteArray(length, 'v') + "\"/>";
+        for (int at = 0; at < length; ++at) {
+            values += "<V";
+            int n = 0;
+            for (const QByteArray& special : { QByteArray("&amp;"), QByteArray("\t"), QByteArray("\n") })
+                values += " a" + QByteArray::number(n++) + "=\"" + QByteArray(at, 'v') + special
+                    + QByteArray(length - at - 1, 'v') + "\"";
+            values += "/>";
+        }
+    }
+    QTest::newRow("values of every length")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Orbel><Node title=\"root\" id=\"r\">"
+                      "<Node title=\"document\" id=\"d\"><Text id=\"t\">")
+           + values + "</Text></Node><Node title=\"resources\" id=\"s\"/></Node></Orbel>";
     QTest::newRow("no declaration, other names")
         << QByteArray("<Orbel><Node id=\"r\"><Node title=\"document\"><a.b-c_d x=\"1\"/></Node><Node title=\"resources\"/>"
                       "</Node></Orbel>");
