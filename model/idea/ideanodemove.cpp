@@ -9,7 +9,6 @@
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
 #include "model/node/ideanodeneighbouriterator.h"
-#include "model/node/nodevectoriterator.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace Orbel::Document {
 
@@ -41,18 +39,9 @@ bool documentHoldsNumberedIdeas(const IdeaNode* idea)
     const Node* document = idea->documentNode();
     if (!document)
         return true;
-    // One walk over the document's children for both kinds, without a list:
-    // every release of a drag asks this of the whole map.
-    const int imageType = IdeaNodeTypes::nodeTypeOfIdeaType(IdeaNodeTypes::Image);
-    const int tableType = IdeaNodeTypes::nodeTypeOfIdeaType(IdeaNodeTypes::Table);
-    NodeVectorIterator children = document->childIterator();
-    for (bool more = children.toFirst(0); more; more = children.next(0)) {
-        const Node* node = children.currentNode();
-        const int type = node->type();
-        for (const auto& [kind, kindType] : { std::pair{ int(IdeaNodeTypes::Image), imageType },
-                                               std::pair{ int(IdeaNodeTypes::Table), tableType } }) {
-            if ((type & kindType) != kindType)
-                continue;
+    for (const int kind : { IdeaNodeTypes::Image, IdeaNodeTypes::Table }) {
+        const QList<Node*> nodes = document->childNodesOfType(IdeaNodeTypes::nodeTypeOfIdeaType(kind));
+        for (const Node* node : nodes) {
             const IdeaNode* numbered = constIdeaNodeCast(node);
             if (numbered && numbered->ideaType() == kind)
                 return true;
