@@ -24,6 +24,10 @@
 #include <QtEndian>
 #include <QUuid>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <array>
@@ -1608,17 +1612,32 @@ namespace {
 
 // The first quote, "<" or "&" from "from" on, which ends a value written as
 // the writer writes it or needs the tokeniser's look; the size when none.
-// Eight bytes at a time.
+// Sixteen bytes at a time where the processor compares them at once, else
+// eight.
 std::size_t valueEndOrMark(std::string_view text, std::size_t from)
 {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (size - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, ampersand)));
+        const int found = _mm_movemask_epi8(marks);
+        if (found != 0)
+            return from + std::size_t(qCountTrailingZeroBits(quint32(found)));
+        from += 16;
+    }
+#endif
     constexpr quint64 ones = 0x0101010101010101ULL;
     constexpr quint64 highs = 0x8080808080808080ULL;
     const auto hasByte = [](quint64 word, char c) {
         const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
         return (v - ones) & ~v & highs;
     };
-    const char* const data = text.data();
-    const std::size_t size = text.size();
     while (size - from >= 8) {
         const quint64 word = qFromLittleEndian<quint64>(data + from);
         const quint64 found = hasByte(word, '"') | hasByte(word, '<') | hasByte(word, '&');
@@ -1630,6 +1649,35 @@ std::size_t valueEndOrMark(std::string_view text, std::size_t from)
     while (from < size && data[from] != '"' && data[from] != '<' && data[from] != '&')
         ++from;
     return from;
+}
+
+// Where a name from "from" on ends, as nameEnd() finds it; sixteen bytes at
+// a time where the processor compares them at once.
+std::size_t nameEndAtOnce(std::string_view text, std::size_t from)
+{
+#if defined(__SSE2__)
+    const char* const data = text.data();
+    // A byte b lies in [low, low + span] when b - low, without sign, is at
+    // most span.
+    const auto within = [](__m128i bytes, char low, char span) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+    };
+    while (text.size() - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        // Letters of either case, digits, "_", "-" and ".".
+        const __m128i letters = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z' - 'a');
+        const __m128i digits = within(bytes, '0', '9' - '0');
+        const __m128i marks = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+        const quint32 others = ~quint32(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks))) & 0xFFFFu;
+        if (others != 0)
+            return from + std::size_t(qCountTrailingZeroBits(others));
+        from += 16;
+    }
+#endif
+    return nameEnd(text, from);
 }
 
 bool isSpaceByte(char c)
@@ -1735,14 +1783,14 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
             return unsure();
         // The common form: each attribute as " name=\"value\"" with nothing
         // in the value to resolve.
-        std::size_t at = nameEnd(text, pos + 1);
+        std::size_t at = nameEndAtOnce(text, pos + 1);
         std::string_view name = text.substr(pos + 1, at - pos - 1);
         attributes.clear();
         quint64 namesMet = 0;
         bool common = true;
         while (at + 1 < size && data[at] == ' ' && nameBytes.start[static_cast<unsigned char>(data[at + 1])]) {
             const std::size_t attributeStart = at + 1;
-            const std::size_t equals = nameEnd(text, attributeStart);
+            const std::size_t equals = nameEndAtOnce(text, attributeStart);
             if (equals + 1 >= size || data[equals] != '=' || data[equals + 1] != '"') {
                 common = false;
                 break;
