@@ -9,12 +9,14 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
 #include <QFile>
 #include <QIODevice>
 #include <QSet>
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <utility>
 
 namespace Orbel::Persistence {
 
@@ -119,9 +121,32 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
     const Archive::ArchiveFileEntry* manifestEntry = root ? root->file(manifestName) : nullptr;
     if (!manifestEntry)
         throw failure(tr("The archive has no %1.").arg(manifestName));
-    QByteArray manifestBytes;
-    if (!manifestEntry->readData(&manifestBytes))
-        throw failure(tr("Failed to read %1 from the archive: %2").arg(manifestName, zip.errorString()));
+
+    // Every file is read in the archive's order, the manifest (written last)
+    // among them: reading it first and the parts after it would walk every
+    // entry's header twice. What each read gave is then judged in the order
+    // below, so that a damaged archive fails as it always has.
+    struct Read
+    {
+        QByteArray data;
+        bool ok = false;
+        // The archive's error when the read failed.
+        QString error;
+    };
+    QHash<const Archive::ArchiveEntry*, Read> reads;
+    for (const Archive::ArchiveEntry* entry : root->entryList()) {
+        if (!entry->isFile())
+            continue;
+        Read& read = reads[entry];
+        read.ok = static_cast<const Archive::ArchiveFileEntry*>(entry)->readData(&read.data);
+        if (!read.ok)
+            read.error = zip.errorString();
+    }
+
+    Read& manifestRead = reads[manifestEntry];
+    if (!manifestRead.ok)
+        throw failure(tr("Failed to read %1 from the archive: %2").arg(manifestName, manifestRead.error));
+    const QByteArray manifestBytes = std::exchange(manifestRead.data, {});
 
     XMLSplitMerge::DocumentPartMap parts;
     const std::optional<QString> unexpected = readManifest(manifestBytes, &parts);
@@ -138,8 +163,10 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
         const auto part = parts.find(entry->name());
         if (part == parts.end())
             throw failure(QStringLiteral("XMLDocXImporter::Import() : found unexpected %1 in zip").arg(entry->name()));
-        if (!static_cast<const Archive::ArchiveFileEntry*>(entry)->readData(&part->data))
-            throw failure(tr("Failed to read '%1' from the archive: %2").arg(entry->name(), zip.errorString()));
+        Read& read = reads[entry];
+        if (!read.ok)
+            throw failure(tr("Failed to read '%1' from the archive: %2").arg(entry->name(), read.error));
+        part->data = std::exchange(read.data, {});
         found.insert(entry->name());
     }
     for (const QString& name : parts.keys()) {

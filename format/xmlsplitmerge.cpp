@@ -21,7 +21,12 @@
 #include <QStringList>
 #include <QSysInfo>
 #include <QtAlgorithms>
+#include <QtEndian>
 #include <QUuid>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -1618,6 +1623,15 @@ public:
     qsizetype rootStart = 0;
     qsizetype rootEnd = 0;
     std::vector<Element> elements;
+
+private:
+    // The text read from one tag to the next, most start tags without a
+    // tokeniser: true with the elements when the tokeniser takes the text
+    // and gives them; false where it is not sure (a comment, a fault), with
+    // nothing kept.
+    bool scanTags(std::string_view text, qsizetype start);
+    // The same with the tokeniser, token by token.
+    bool scanTokens(std::string_view text, qsizetype start);
 };
 
 bool PartElements::scan(const QByteArray& xml)
@@ -1628,6 +1642,279 @@ bool PartElements::scan(const QByteArray& xml)
     const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
     if (!Persistence::XMLTokeniser::plainCharacters(text))
         return false;
+    // Where the reading from tag to tag is not sure, the tokeniser decides.
+    if (scanTags(text, start) || scanTokens(text, start)) {
+        source = xml;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The first quote, "<" or "&" from "from" on, which ends a value written as
+// the writer writes it or needs the tokeniser's look; the size when none.
+// Sixteen bytes at a time where the processor compares them at once, else
+// eight.
+std::size_t valueEndOrMark(std::string_view text, std::size_t from)
+{
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (size - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, ampersand)));
+        const int found = _mm_movemask_epi8(marks);
+        if (found != 0)
+            return from + std::size_t(qCountTrailingZeroBits(quint32(found)));
+        from += 16;
+    }
+#endif
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    const auto hasByte = [](quint64 word, char c) {
+        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
+        return (v - ones) & ~v & highs;
+    };
+    while (size - from >= 8) {
+        const quint64 word = qFromLittleEndian<quint64>(data + from);
+        const quint64 found = hasByte(word, '"') | hasByte(word, '<') | hasByte(word, '&');
+        // The lowest flag marks the first such byte.
+        if (found != 0)
+            return from + std::size_t(qCountTrailingZeroBits(found) / 8);
+        from += 8;
+    }
+    while (from < size && data[from] != '"' && data[from] != '<' && data[from] != '&')
+        ++from;
+    return from;
+}
+
+// Where a name from "from" on ends, as nameEnd() finds it; sixteen bytes at
+// a time where the processor compares them at once.
+std::size_t nameEndAtOnce(std::string_view text, std::size_t from)
+{
+#if defined(__SSE2__)
+    const char* const data = text.data();
+    // A byte b lies in [low, low + span] when b - low, without sign, is at
+    // most span.
+    const auto within = [](__m128i bytes, char low, char span) {
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
+        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
+    };
+    while (text.size() - from >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        // Letters of either case, digits, "_", "-" and ".".
+        const __m128i letters = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z' - 'a');
+        const __m128i digits = within(bytes, '0', '9' - '0');
+        const __m128i marks = _mm_or_si128(
+            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
+        const quint32 others = ~quint32(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks))) & 0xFFFFu;
+        if (others != 0)
+            return from + std::size_t(qCountTrailingZeroBits(others));
+        from += 16;
+    }
+#endif
+    return nameEnd(text, from);
+}
+
+bool isSpaceByte(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t';
+}
+
+} // namespace
+
+bool PartElements::scanTags(std::string_view text, qsizetype start)
+{
+    using Tokeniser = Persistence::XMLTokeniser;
+    const Tokeniser::Rules rules = quickRules();
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    const auto sourceOffset = [start](std::size_t position) { return start + qsizetype(position); };
+    const auto unsure = [this] {
+        elements.clear();
+        return false;
+    };
+    // The open elements: their names, and the index of a kept one or -1.
+    std::vector<std::string_view> openNames;
+    std::vector<qint32> open;
+    std::vector<Tokeniser::Attribute> attributes;
+    bool rootSeen = false;
+    bool rootClosed = false;
+    std::size_t pos = 0;
+    for (;;) {
+        const char* const next = static_cast<const char*>(std::memchr(data + pos, '<', size - pos));
+        const std::size_t markup = next ? std::size_t(next - data) : size;
+        if (markup > pos) {
+            const std::string_view run = text.substr(pos, markup - pos);
+            if (open.empty()) {
+                // Outside the root only white space.
+                if (!std::all_of(run.begin(), run.end(), isSpaceByte))
+                    return unsure();
+            } else if (markup == size) {
+                // A text cut short.
+                return unsure();
+            } else if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
+                // The tokeniser's own rule for such a text.
+                std::string piece = "<t>";
+                piece.append(run);
+                piece.append("</t>");
+                Tokeniser check(piece, rules);
+                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                    return unsure();
+                // A reference that makes white space alone: the reader's own
+                // rule for such text is left to it.
+                if (run.find('&') != std::string_view::npos) {
+                    QByteArray resolvedText;
+                    Tokeniser::appendResolved(run, false, &resolvedText);
+                    if (isBlank(resolvedText))
+                        return unsure();
+                }
+            }
+        }
+        if (markup == size) {
+            if (!rootClosed)
+                return unsure();
+            return true;
+        }
+        pos = markup;
+        const char second = pos + 1 < size ? data[pos + 1] : '\0';
+        if (second == '/') {
+            const std::size_t nameStart = pos + 2;
+            std::size_t at = nameEnd(text, nameStart);
+            const std::string_view name = text.substr(nameStart, at - nameStart);
+            while (at < size && isSpaceByte(data[at]))
+                ++at;
+            if (open.empty() || at >= size || data[at] != '>' || name != openNames.back())
+                return unsure();
+            ++at;
+            if (open.back() >= 0) {
+                Element& closed = elements[std::size_t(open.back())];
+                closed.closeStart = sourceOffset(pos);
+                closed.closeEnd = sourceOffset(at);
+            }
+            open.pop_back();
+            openNames.pop_back();
+            if (open.empty()) {
+                rootEnd = sourceOffset(at);
+                rootClosed = true;
+            }
+            pos = at;
+            continue;
+        }
+        if (second == '!') {
+            // A CDATA section; a comment or a document type is left to the
+            // tokeniser.
+            if (text.substr(pos, 9) != "<![CDATA[" || open.empty())
+                return unsure();
+            const std::size_t end = text.find("]]>", pos + 9);
+            if (end == std::string_view::npos)
+                return unsure();
+            pos = end + 3;
+            continue;
+        }
+        if (!nameBytes.start[static_cast<unsigned char>(second)])
+            return unsure();
+        // A second root is a fault.
+        if (open.empty() && rootSeen)
+            return unsure();
+        // The common form: each attribute as " name=\"value\"" with nothing
+        // in the value to resolve.
+        std::size_t at = nameEndAtOnce(text, pos + 1);
+        std::string_view name = text.substr(pos + 1, at - pos - 1);
+        attributes.clear();
+        quint64 namesMet = 0;
+        bool common = true;
+        while (at + 1 < size && data[at] == ' ' && nameBytes.start[static_cast<unsigned char>(data[at + 1])]) {
+            const std::size_t attributeStart = at + 1;
+            const std::size_t equals = nameEndAtOnce(text, attributeStart);
+            if (equals + 1 >= size || data[equals] != '=' || data[equals + 1] != '"') {
+                common = false;
+                break;
+            }
+            const std::size_t valueStart = equals + 2;
+            const std::size_t valueEnd = valueEndOrMark(text, valueStart);
+            if (valueEnd >= size || data[valueEnd] != '"'
+                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
+                common = false;
+                break;
+            }
+            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
+            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
+                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
+                common = false;
+                break;
+            }
+            // A name met twice is the tokeniser's to refuse.
+            const quint64 bit = quint64(1) << ((attributeName.size() * 7
+                                                + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                                + std::size_t(static_cast<unsigned char>(attributeName.back())))
+                                               % 64);
+            if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+                    return earlier.name == attributeName;
+                })) {
+                common = false;
+                break;
+            }
+            namesMet |= bit;
+            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
+            at = valueEnd + 1;
+        }
+        bool empty = false;
+        if (common && at < size && data[at] == '>') {
+            ++at;
+        } else if (common && at + 1 < size && data[at] == '/' && data[at + 1] == '>') {
+            at += 2;
+            empty = true;
+        } else {
+            // Any other start tag is read by a tokeniser of its own, which
+            // takes or refuses it as the whole text's would: its reading
+            // depends on the tag alone once a second root is ruled out.
+            Tokeniser tag(text.substr(pos), rules);
+            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
+                return unsure();
+            name = tag.name();
+            attributes = tag.attributes();
+            at = pos + tag.tokenEnd();
+            // The end of a start tag is "/" and ">" only for an empty one.
+            empty = data[at - 2] == '/';
+        }
+        if (open.empty())
+            rootStart = sourceOffset(pos);
+        rootSeen = true;
+        const QByteArrayView tag(name.data(), qsizetype(name.size()));
+        const bool placeholder = tag == placeholderTagUtf8;
+        if (placeholder || isPayloadTag(tag)) {
+            Element element{ name, placeholder, attributes };
+            element.tagStart = sourceOffset(pos);
+            element.tagEnd = sourceOffset(at);
+            if (empty) {
+                element.closeStart = element.tagEnd;
+                element.closeEnd = element.tagEnd;
+            } else {
+                open.push_back(qint32(elements.size()));
+                openNames.push_back(name);
+            }
+            elements.push_back(std::move(element));
+        } else if (!empty) {
+            open.push_back(-1);
+            openNames.push_back(name);
+        }
+        if (empty && open.empty()) {
+            rootEnd = sourceOffset(at);
+            rootClosed = true;
+        }
+        pos = at;
+    }
+}
+
+bool PartElements::scanTokens(std::string_view text, qsizetype start)
+{
     const Persistence::XMLTokeniser::Rules rules = quickRules();
     Persistence::XMLTokeniser tokeniser(text, rules);
     const auto sourceOffset = [start](std::size_t position) { return start + qsizetype(position); };
@@ -1687,7 +1974,6 @@ bool PartElements::scan(const QByteArray& xml)
             elements.clear();
             return false;
         case Persistence::XMLTokeniser::Kind::EndDocument:
-            source = xml;
             return true;
         }
     }

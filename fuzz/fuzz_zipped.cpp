@@ -2,8 +2,9 @@
 // read of arbitrary bytes (the archive, the manifest, the parts, the merge
 // and the native read of the merged text) into a fresh document. A document
 // already open must come out of every read as it was. The same bytes are
-// also split as a native text. A seed is a small archive or native text;
-// libFuzzer's mutations keep most of its structure.
+// also split as a native text and merged as a part both ways. A seed is a
+// small archive, native text or part; libFuzzer's mutations keep most of its
+// structure.
 #include "format/xmldocximporter.h"
 #include "format/xmlsplitmerge.h"
 #include "fuzz/fuzzdocument.h"
@@ -13,6 +14,7 @@
 #include <QDomDocument>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace Orbel;
 using Orbel::Persistence::XMLDocXImporter;
@@ -40,6 +42,37 @@ void checkSplitReadsAlikeBothWays(const QByteArray& bytes)
         std::abort();
 }
 
+// The merge reads a part of the writer's form from tag to tag and leaves any
+// other to a tokeniser or to Qt's reader; a declaration in single quotes
+// sends the part to Qt's reader. Both must give the same text, or fail alike.
+void checkMergeReadsPartsAlikeBothWays(const QByteArray& bytes)
+{
+    if (bytes.startsWith("<?") || bytes.startsWith("\xEF\xBB\xBF"))
+        return;
+    const auto merged = [](const QByteArray& part, QByteArray* text) {
+        XMLSplitMerge::DocumentPartMap parts;
+        const auto add = [&parts](const QString& name, const QByteArray& data) {
+            parts.insert(name, { name, QStringLiteral("application/xml"), QStringLiteral("utf-8"), data });
+        };
+        add(QStringLiteral("document.xml"),
+            "<SplitDoc version=\"2.0\"><Orbel version=\"1.19\"><Node id=\"r\"><PlaceHolder documentpart=\"a.xml\"/>"
+            "</Node></Orbel></SplitDoc>");
+        add(QStringLiteral("a.xml"), part);
+        add(QStringLiteral("b.xml"), "<Text id=\"b\"/>");
+        parts.insert(QStringLiteral("t.html"), { QStringLiteral("t.html"), QStringLiteral("text/html"),
+                                                 QStringLiteral("utf-8"), QByteArrayLiteral("<p>rich</p>") });
+        QString error;
+        const int result = XMLSplitMerge::merge(parts, *text, &error);
+        return std::make_pair(result, error.isEmpty());
+    };
+    QByteArray quick;
+    QByteArray reader;
+    const auto quickResult = merged("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + bytes, &quick);
+    const auto readerResult = merged("<?xml version='1.0' encoding='UTF-8'?>" + bytes, &reader);
+    if (quickResult != readerResult || quick != reader)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -53,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = Fuzz::bytesOf(data, size);
     checkSplitReadsAlikeBothWays(bytes);
+    checkMergeReadsPartsAlikeBothWays(bytes);
     {
         QBuffer buffer;
         buffer.setData(bytes);

@@ -24,6 +24,10 @@ constexpr qint64 ChunkSize = 64 * 1024;
 // bytes deflate saves a few bytes at best.
 constexpr qsizetype MinDeflatedSize = 128;
 
+// Deflate unpacks at most about 1,032 bytes from one byte of an archive: a
+// larger declared size is not trusted with memory before the data comes.
+constexpr qint64 MaxUnpackRatio = 1032;
+
 // A tar stream holds its entries' data and, per entry, a header and padding
 // of at most 1 KiB, and ends with at most one record of padding.
 constexpr qint64 MaxTarStreamSize = MaxTotalSize + qint64(MaxEntryCount) * 1024 + 64 * 1024;
@@ -326,18 +330,33 @@ bool ArchivePrivate::readEntryData(const ArchiveFileEntry* entry, QByteArray* da
 
     const qint64 expected = entry->size();
     QByteArray bytes;
-    bytes.reserve(qMin(expected, ChunkSize * 16));
-    char chunk[ChunkSize];
+    // The declared size, read once into its place: unless a small archive
+    // declares far more than its data could unpack to.
+    const qint64 archiveSize = qMax<qint64>(io->size() - base, 0);
+    bytes.reserve(qMin(expected, qMax(ChunkSize * 16, archiveSize * MaxUnpackRatio)));
+    // Each block as libarchive unpacked it, without a copy in between.
     while (true) {
-        const la_ssize_t read = archive_read_data(dataReader, chunk, sizeof chunk);
-        if (read < 0)
+        const void* block = nullptr;
+        size_t blockSize = 0;
+        la_int64_t offset = 0;
+        const int result = archive_read_data_block(dataReader, &block, &blockSize, &offset);
+        // The end gives the entry's size as its offset: a sparse entry may
+        // end in a hole. A warning (a checksum that does not match) is a
+        // failure here.
+        const bool end = result == ARCHIVE_EOF;
+        if (end)
+            blockSize = 0;
+        else if (result != ARCHIVE_OK || offset < bytes.size())
             return failAndReset(damaged.arg(Detail::errorText(dataReader, Archive::tr("bad data"))));
-        if (read == 0)
-            break;
-        if (bytes.size() + read > expected)
+        if (offset > expected || qint64(blockSize) > expected - offset)
             return failAndReset(damaged.arg(
                 Archive::tr("\"%1\" holds more data than it declares").arg(entry->path())));
-        bytes.append(chunk, read);
+        // A hole in a sparse entry reads as zeros.
+        if (offset > bytes.size())
+            bytes.append(qsizetype(offset - bytes.size()), '\0');
+        if (end)
+            break;
+        bytes.append(static_cast<const char*>(block), qsizetype(blockSize));
     }
     if (bytes.size() != expected)
         return failAndReset(

@@ -309,6 +309,21 @@ private slots:
         QVERIFY(!archive->errorString().isEmpty());
     }
 
+    // The holes of a sparse entry read as zeros, one at its end too.
+    void sparseEntriesReadWithTheirHoles()
+    {
+        auto archive = makeArchive(QStringLiteral("tar"), nullptr, fixture(QStringLiteral("sparse.tar")));
+        QVERIFY2(archive->open(QIODevice::ReadOnly), qPrintable(archive->errorString()));
+        QByteArray data;
+        QVERIFY2(archive->directory()->file(QStringLiteral("sparse.bin"))->readData(&data),
+                 qPrintable(archive->errorString()));
+        QByteArray expected(2 << 20, '\0');
+        expected.replace(0, 4, "head");
+        expected.replace(1 << 20, 6, "middle");
+        QCOMPARE(data.size(), expected.size());
+        QVERIFY(data == expected);
+    }
+
     void openAndCloseRules()
     {
         ZipArchive missing(QStringLiteral("/nonexistent/folder/none.zip"));

@@ -24,6 +24,17 @@ tar -C "$work/tree" $taropts -cf sample.tar docs images Ünïcödé empty empty.
 gzip -n -9 -c sample.tar > sample.tar.gz
 printf 'plain text inside a gzip stream\n' | gzip -n -9 > sample.txt.gz
 
+# A sparse file: data, a hole of 1 MiB, data, and a hole up to 2 MiB at its end.
+python3 -c "
+f = open('$work/sparse.bin', 'wb')
+f.write(b'head')
+f.seek(1 << 20)
+f.write(b'middle')
+f.truncate(2 << 20)
+"
+touch -d '2020-01-02 03:04:05 UTC' "$work/sparse.bin"
+tar -C "$work" $taropts --sparse -cf sparse.tar sparse.bin
+
 # Links: a symbolic link and a hard link beside a regular file.
 mkdir -p "$work/links"
 printf 'target\n' > "$work/links/target.txt"
