@@ -17,7 +17,7 @@ void IdeaSlots::grow()
 void IdeaSlots::resize(std::size_t capacity)
 {
     std::vector<const IdeaNode*> keys = std::move(m_keys);
-    std::vector<int> slots = std::move(m_slots);
+    std::vector<int> numbers = std::move(m_slots);
     m_keys.assign(capacity, nullptr);
     m_slots.assign(capacity, -1);
     m_mask = capacity - 1;
@@ -29,7 +29,7 @@ void IdeaSlots::resize(std::size_t capacity)
         while (m_keys[at])
             at = (at + 1) & m_mask;
         m_keys[at] = keys[i];
-        m_slots[at] = slots[i];
+        m_slots[at] = numbers[i];
     }
 }
 
