@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <array>
-#include <bit>
 #include <cstring>
 
 namespace Orbel::Document::IdeaNodeTypes {
@@ -61,32 +59,13 @@ constexpr IdeaKindRow kindTable[] = {
 
 } // namespace
 
-// The look-up below relies on it.
-static_assert(
-    [] {
-        for (const IdeaKindRow* row = kindTable; row->key; ++row) {
-            if (!std::has_single_bit(static_cast<unsigned>(row->kind)))
-                return false;
-        }
-        return true;
-    }(),
-    "every idea kind is one bit");
-
 const IdeaKindRow* findIdeaKindRow(int kind)
 {
-    // Every kind is one bit: its row is found by the bit's place. Every node
-    // type asked of an idea comes through here.
-    static const std::array<const IdeaKindRow*, 32> rowsByBit = [] {
-        std::array<const IdeaKindRow*, 32> rows{};
-        for (const IdeaKindRow* row = kindTable; row->key; ++row) {
-            const int bit = std::countr_zero(static_cast<unsigned>(row->kind));
-            if (!rows[bit])
-                rows[bit] = row;
-        }
-        return rows;
-    }();
-    const auto bits = static_cast<unsigned>(kind);
-    return std::has_single_bit(bits) ? rowsByBit[std::countr_zero(bits)] : nullptr;
+    for (const IdeaKindRow* row = kindTable; row->key; ++row) {
+        if (row->kind == kind)
+            return row;
+    }
+    return nullptr;
 }
 
 int ideaTypeFromName(const char* key)
