@@ -3,6 +3,7 @@
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/inflate.h"
 #include "core/util/versionid.h"
+#include "format/xmlbytescan.h"
 #include "format/xmltokeniser.h"
 
 #include <QDomDocument>
@@ -19,14 +20,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
-#include <QSysInfo>
-#include <QtAlgorithms>
-#include <QtEndian>
 #include <QUuid>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -37,15 +31,14 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
 
 namespace Orbel::UIUtil {
 
 namespace {
+
+namespace ByteScan = Persistence::XMLByteScan;
 
 using DocumentPart = XMLSplitMerge::DocumentPart;
 using DocumentPartMap = XMLSplitMerge::DocumentPartMap;
@@ -801,104 +794,6 @@ bool XmlNodes::scan(const QByteArray& xml)
     }
 }
 
-namespace {
-
-// Names as the tokeniser takes them, or fewer: letters, digits, "_", "-"
-// and "."; a name that goes on in another character is left to it.
-struct NameBytes
-{
-    bool start[256] = {};
-    bool name[256] = {};
-    // What ends a value or needs the tokeniser's look in it.
-    bool inValue[256] = {};
-    constexpr NameBytes()
-    {
-        for (int c = 0; c < 256; ++c) {
-            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-            name[c] = start[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        }
-        for (const char c : { '"', '&', '<', '\n', '\t' })
-            inValue[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr NameBytes nameBytes;
-
-std::size_t nameEnd(std::string_view text, std::size_t from)
-{
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: a letter of either case, a digit, "_", "-"
-    // or "." (the bytes of nameBytes.name). Bytes from 0x80 compare as
-    // negative and so as no name byte.
-    const char* const data = text.data();
-    while (from + 16 <= text.size()) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                             _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-        const __m128i sign = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
-                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
-        const auto inName = uint(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
-        if (inName != 0xffffu)
-            return from + std::size_t(qCountTrailingZeroBits(~inName & 0xffffu));
-        from += 16;
-    }
-#endif
-    while (from < text.size() && nameBytes.name[static_cast<unsigned char>(text[from])])
-        ++from;
-    return from;
-}
-
-std::size_t valueStopByBytes(std::string_view text, std::size_t from)
-{
-    while (from < text.size() && !nameBytes.inValue[static_cast<unsigned char>(text[from])])
-        ++from;
-    return from;
-}
-
-// The first byte from "from" that ends a value or needs a look; the size
-// when none. Sixteen or eight bytes at a time.
-std::size_t valueStop(std::string_view text, std::size_t from)
-{
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    const auto hasByte = [](quint64 word, char c) {
-        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    const char* const data = text.data();
-#if defined(__SSE2__)
-    while (from + 16 <= text.size()) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
-        const auto mask = uint(_mm_movemask_epi8(found));
-        if (mask != 0)
-            return from + std::size_t(qCountTrailingZeroBits(mask));
-        from += 16;
-    }
-#endif
-    while (text.size() - from >= 8) {
-        quint64 word = 0;
-        std::memcpy(&word, data + from, sizeof word);
-        const quint64 found =
-            hasByte(word, '"') | hasByte(word, '&') | hasByte(word, '<') | hasByte(word, '\n') | hasByte(word, '\t');
-        // The lowest flag marks the first such byte (the word is read in
-        // the machine's order, lowest byte first where that is the first).
-        if (found != 0)
-            return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? from + std::size_t(qCountTrailingZeroBits(found) / 8)
-                                                                  : valueStopByBytes(text, from);
-        from += 8;
-    }
-    return valueStopByBytes(text, from);
-}
-
-} // namespace
-
 // The tokens the tokeniser would give for the text, and the same faults,
 // with the common start tag read here: each attribute as " name=\"value\""
 // with a value of nothing to resolve. Any other start tag, and a text with
@@ -959,7 +854,7 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
         }
         if (rest.substr(0, 2) == "</") {
             const std::size_t nameStart = pos + 2;
-            std::size_t at = nameEnd(text, nameStart);
+            std::size_t at = ByteScan::nameEnd(text, nameStart);
             const std::string_view name = text.substr(nameStart, at - nameStart);
             while (at < size && isSpace(text[at]))
                 ++at;
@@ -970,28 +865,28 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
             pos = at + 1;
             continue;
         }
-        if (rest.size() < 2 || !nameBytes.start[static_cast<unsigned char>(rest[1])])
+        if (rest.size() < 2 || !ByteScan::isNameStart(rest[1]))
             return false;
         // A second root is a fault.
         if (open.empty() && rootSeen)
             return false;
         // The common form.
-        std::size_t at = nameEnd(text, pos + 1);
+        std::size_t at = ByteScan::nameEnd(text, pos + 1);
         std::string_view name = text.substr(pos + 1, at - pos - 1);
         attributes.clear();
         // A bit per hash of the names met; a name whose bit is set is
         // looked for among the earlier ones.
         std::array<quint64, 4> namesMet {};
         bool common = true;
-        while (at < size && text[at] == ' ' && at + 1 < size && nameBytes.start[static_cast<unsigned char>(text[at + 1])]) {
+        while (at < size && text[at] == ' ' && at + 1 < size && ByteScan::isNameStart(text[at + 1])) {
             const std::size_t attributeStart = at + 1;
-            const std::size_t equals = nameEnd(text, attributeStart);
+            const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
             if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"') {
                 common = false;
                 break;
             }
             const std::size_t valueStart = equals + 2;
-            const std::size_t valueEnd = valueStop(text, valueStart);
+            const std::size_t valueEnd = ByteScan::firstOf<'"', '&', '<', '\n', '\t'>(text, valueStart);
             if (valueEnd >= size || text[valueEnd] != '"'
                 || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
                 common = false;
@@ -1652,76 +1547,6 @@ bool PartElements::scan(const QByteArray& xml)
 
 namespace {
 
-// The first quote, "<" or "&" from "from" on, which ends a value written as
-// the writer writes it or needs the tokeniser's look; the size when none.
-// Sixteen bytes at a time where the processor compares them at once, else
-// eight.
-std::size_t valueEndOrMark(std::string_view text, std::size_t from)
-{
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i ampersand = _mm_set1_epi8('&');
-    while (size - from >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
-                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, ampersand)));
-        const int found = _mm_movemask_epi8(marks);
-        if (found != 0)
-            return from + std::size_t(qCountTrailingZeroBits(quint32(found)));
-        from += 16;
-    }
-#endif
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    const auto hasByte = [](quint64 word, char c) {
-        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    while (size - from >= 8) {
-        const quint64 word = qFromLittleEndian<quint64>(data + from);
-        const quint64 found = hasByte(word, '"') | hasByte(word, '<') | hasByte(word, '&');
-        // The lowest flag marks the first such byte.
-        if (found != 0)
-            return from + std::size_t(qCountTrailingZeroBits(found) / 8);
-        from += 8;
-    }
-    while (from < size && data[from] != '"' && data[from] != '<' && data[from] != '&')
-        ++from;
-    return from;
-}
-
-// Where a name from "from" on ends, as nameEnd() finds it; sixteen bytes at
-// a time where the processor compares them at once.
-std::size_t nameEndAtOnce(std::string_view text, std::size_t from)
-{
-#if defined(__SSE2__)
-    const char* const data = text.data();
-    // A byte b lies in [low, low + span] when b - low, without sign, is at
-    // most span.
-    const auto within = [](__m128i bytes, char low, char span) {
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
-        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
-    };
-    while (text.size() - from >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        // Letters of either case, digits, "_", "-" and ".".
-        const __m128i letters = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z' - 'a');
-        const __m128i digits = within(bytes, '0', '9' - '0');
-        const __m128i marks = _mm_or_si128(
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
-        const quint32 others = ~quint32(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks))) & 0xFFFFu;
-        if (others != 0)
-            return from + std::size_t(qCountTrailingZeroBits(others));
-        from += 16;
-    }
-#endif
-    return nameEnd(text, from);
-}
-
 bool isSpaceByte(char c)
 {
     return c == ' ' || c == '\n' || c == '\t';
@@ -1786,7 +1611,7 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
         const char second = pos + 1 < size ? data[pos + 1] : '\0';
         if (second == '/') {
             const std::size_t nameStart = pos + 2;
-            std::size_t at = nameEnd(text, nameStart);
+            std::size_t at = ByteScan::nameEnd(text, nameStart);
             const std::string_view name = text.substr(nameStart, at - nameStart);
             while (at < size && isSpaceByte(data[at]))
                 ++at;
@@ -1818,27 +1643,27 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
             pos = end + 3;
             continue;
         }
-        if (!nameBytes.start[static_cast<unsigned char>(second)])
+        if (!ByteScan::isNameStart(second))
             return unsure();
         // A second root is a fault.
         if (open.empty() && rootSeen)
             return unsure();
         // The common form: each attribute as " name=\"value\"" with nothing
         // in the value to resolve.
-        std::size_t at = nameEndAtOnce(text, pos + 1);
+        std::size_t at = ByteScan::nameEnd(text, pos + 1);
         std::string_view name = text.substr(pos + 1, at - pos - 1);
         attributes.clear();
         quint64 namesMet = 0;
         bool common = true;
-        while (at + 1 < size && data[at] == ' ' && nameBytes.start[static_cast<unsigned char>(data[at + 1])]) {
+        while (at + 1 < size && data[at] == ' ' && ByteScan::isNameStart(data[at + 1])) {
             const std::size_t attributeStart = at + 1;
-            const std::size_t equals = nameEndAtOnce(text, attributeStart);
+            const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
             if (equals + 1 >= size || data[equals] != '=' || data[equals + 1] != '"') {
                 common = false;
                 break;
             }
             const std::size_t valueStart = equals + 2;
-            const std::size_t valueEnd = valueEndOrMark(text, valueStart);
+            const std::size_t valueEnd = ByteScan::firstOf<'"', '<', '&'>(text, valueStart);
             if (valueEnd >= size || data[valueEnd] != '"'
                 || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
                 common = false;
