@@ -794,6 +794,57 @@ bool XmlNodes::scan(const QByteArray& xml)
     }
 }
 
+namespace {
+
+// The attributes of a start tag of the common form from "at" on (just after
+// the name), each as " name=\"value\"" with the value up to a quote before any
+// of Stops: appended to "attributes", with "at" after the last one taken.
+// False where the tag holds more than the common form reads (a name met twice,
+// a reserved name, too many attributes, another mark in a value), which the
+// tokeniser is left to take or refuse.
+template <char... Stops>
+bool commonAttributes(std::string_view text, const Persistence::XMLTokeniser::Rules& rules, std::size_t& at,
+                      std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
+{
+    const std::size_t size = text.size();
+    // A bit per hash of the names met; a name whose bit is set is looked for
+    // among the earlier ones.
+    std::array<quint64, 4> namesMet {};
+    while (at + 1 < size && text[at] == ' ' && ByteScan::isNameStart(text[at + 1])) {
+        const std::size_t attributeStart = at + 1;
+        const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
+        if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"')
+            return false;
+        const std::size_t valueStart = equals + 2;
+        const std::size_t valueEnd = ByteScan::firstOf<'"', Stops...>(text, valueStart);
+        if (valueEnd >= size || text[valueEnd] != '"'
+            || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes)))
+            return false;
+        const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
+        if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
+            && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l')
+            return false;
+        // A name met twice is the tokeniser's to refuse.
+        const std::size_t hash = (attributeName.size() * 7
+                                  + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                  + std::size_t(static_cast<unsigned char>(attributeName.back()))
+                                  + std::size_t(static_cast<unsigned char>(attributeName[attributeName.size() / 2])) * 5)
+            % 256;
+        quint64& word = namesMet[hash / 64];
+        const quint64 bit = quint64(1) << (hash % 64);
+        if ((word & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+                return earlier.name == attributeName;
+            }))
+            return false;
+        word |= bit;
+        attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
+        at = valueEnd + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 // The tokens the tokeniser would give for the text, and the same faults,
 // with the common start tag read here: each attribute as " name=\"value\""
 // with a value of nothing to resolve. Any other start tag, and a text with
@@ -874,48 +925,9 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
         std::size_t at = ByteScan::nameEnd(text, pos + 1);
         std::string_view name = text.substr(pos + 1, at - pos - 1);
         attributes.clear();
-        // A bit per hash of the names met; a name whose bit is set is
-        // looked for among the earlier ones.
-        std::array<quint64, 4> namesMet {};
-        bool common = true;
-        while (at < size && text[at] == ' ' && at + 1 < size && ByteScan::isNameStart(text[at + 1])) {
-            const std::size_t attributeStart = at + 1;
-            const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
-            if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"') {
-                common = false;
-                break;
-            }
-            const std::size_t valueStart = equals + 2;
-            const std::size_t valueEnd = ByteScan::firstOf<'"', '&', '<', '\n', '\t'>(text, valueStart);
-            if (valueEnd >= size || text[valueEnd] != '"'
-                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
-                common = false;
-                break;
-            }
-            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
-            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
-                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
-                common = false;
-                break;
-            }
-            // A name met twice is the tokeniser's to refuse.
-            const std::size_t hash = (attributeName.size() * 7
-                                      + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
-                                      + std::size_t(static_cast<unsigned char>(attributeName.back()))
-                                      + std::size_t(static_cast<unsigned char>(attributeName[attributeName.size() / 2])) * 5)
-                % 256;
-            quint64& word = namesMet[hash / 64];
-            const quint64 bit = quint64(1) << (hash % 64);
-            if ((word & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
-                    return earlier.name == attributeName;
-                })) {
-                common = false;
-                break;
-            }
-            word |= bit;
-            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
-            at = valueEnd + 1;
-        }
+        // Here a line feed or a tab in a value leaves the tag to the
+        // tokeniser.
+        const bool common = commonAttributes<'&', '<', '\n', '\t'>(text, rules, at, attributes);
         bool empty = false;
         // Read here, each attribute stands as " name=\"value\"" with a value
         // of nothing to resolve: as written unless a ">" stands in the tag.
@@ -1653,43 +1665,7 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
         std::size_t at = ByteScan::nameEnd(text, pos + 1);
         std::string_view name = text.substr(pos + 1, at - pos - 1);
         attributes.clear();
-        quint64 namesMet = 0;
-        bool common = true;
-        while (at + 1 < size && data[at] == ' ' && ByteScan::isNameStart(data[at + 1])) {
-            const std::size_t attributeStart = at + 1;
-            const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
-            if (equals + 1 >= size || data[equals] != '=' || data[equals + 1] != '"') {
-                common = false;
-                break;
-            }
-            const std::size_t valueStart = equals + 2;
-            const std::size_t valueEnd = ByteScan::firstOf<'"', '<', '&'>(text, valueStart);
-            if (valueEnd >= size || data[valueEnd] != '"'
-                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
-                common = false;
-                break;
-            }
-            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
-            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
-                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
-                common = false;
-                break;
-            }
-            // A name met twice is the tokeniser's to refuse.
-            const quint64 bit = quint64(1) << ((attributeName.size() * 7
-                                                + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
-                                                + std::size_t(static_cast<unsigned char>(attributeName.back())))
-                                               % 64);
-            if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
-                    return earlier.name == attributeName;
-                })) {
-                common = false;
-                break;
-            }
-            namesMet |= bit;
-            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
-            at = valueEnd + 1;
-        }
+        const bool common = commonAttributes<'<', '&'>(text, rules, at, attributes);
         bool empty = false;
         if (common && at < size && data[at] == '>') {
             ++at;
