@@ -798,48 +798,96 @@ namespace {
 
 // The attributes of a start tag of the common form from "at" on (just after
 // the name), each as " name=\"value\"" with the value up to a quote before any
-// of Stops: appended to "attributes", with "at" after the last one taken.
-// False where the tag holds more than the common form reads (a name met twice,
-// a reserved name, too many attributes, another mark in a value), which the
+// of Stops, appended to "attributes": where the last one taken ends, or npos
+// where the tag holds more than the common form reads (a name met twice, a
+// reserved name, too many attributes, another mark in a value), which the
 // tokeniser is left to take or refuse.
 template <char... Stops>
-bool commonAttributes(std::string_view text, const Persistence::XMLTokeniser::Rules& rules, std::size_t& at,
-                      std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
+std::size_t commonAttributes(std::string_view text, const Persistence::XMLTokeniser::Rules& rules, std::size_t at,
+                             std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
 {
     const std::size_t size = text.size();
     // A bit per hash of the names met; a name whose bit is set is looked for
     // among the earlier ones.
-    std::array<quint64, 4> namesMet {};
+    quint64 namesMet = 0;
     while (at + 1 < size && text[at] == ' ' && ByteScan::isNameStart(text[at + 1])) {
         const std::size_t attributeStart = at + 1;
         const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
         if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"')
-            return false;
+            return std::string_view::npos;
         const std::size_t valueStart = equals + 2;
         const std::size_t valueEnd = ByteScan::firstOf<'"', Stops...>(text, valueStart);
         if (valueEnd >= size || text[valueEnd] != '"'
             || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes)))
-            return false;
+            return std::string_view::npos;
         const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
         if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
             && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l')
-            return false;
+            return std::string_view::npos;
         // A name met twice is the tokeniser's to refuse.
-        const std::size_t hash = (attributeName.size() * 7
-                                  + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
-                                  + std::size_t(static_cast<unsigned char>(attributeName.back()))
-                                  + std::size_t(static_cast<unsigned char>(attributeName[attributeName.size() / 2])) * 5)
-            % 256;
-        quint64& word = namesMet[hash / 64];
-        const quint64 bit = quint64(1) << (hash % 64);
-        if ((word & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+        const quint64 bit = quint64(1) << ((attributeName.size() * 7
+                                            + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                            + std::size_t(static_cast<unsigned char>(attributeName.back())))
+                                           % 64);
+        if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
                 return earlier.name == attributeName;
             }))
-            return false;
-        word |= bit;
+            return std::string_view::npos;
+        namesMet |= bit;
         attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
         at = valueEnd + 1;
     }
+    return at;
+}
+
+// A start tag as the quick readings take it, from its "<".
+struct StartTag
+{
+    std::string_view name;
+    // Just after the ">".
+    std::size_t end = 0;
+    bool empty = false;
+    // Read by a tokeniser of its own, not in the common form.
+    bool tokenised = false;
+};
+
+// The start tag at "pos", with its attributes as written: the common form,
+// each attribute as " name=\"value\"" with the value up to a quote before any
+// of Stops, is read here; any other start tag is read by a tokeniser of its
+// own, which takes or refuses it as the whole text's would (its reading
+// depends on the tag alone once a second root is ruled out). False for a tag
+// it refuses.
+template <char... Stops>
+bool readStartTag(std::string_view text, std::size_t pos, const Persistence::XMLTokeniser::Rules& rules,
+                  std::vector<Persistence::XMLTokeniser::Attribute>& attributes, StartTag* tag)
+{
+    using Tokeniser = Persistence::XMLTokeniser;
+    const std::size_t size = text.size();
+    std::size_t at = ByteScan::nameEnd(text, pos + 1);
+    tag->name = text.substr(pos + 1, at - pos - 1);
+    attributes.clear();
+    at = commonAttributes<Stops...>(text, rules, at, attributes);
+    if (at != std::string_view::npos) {
+        if (at < size && text[at] == '>') {
+            tag->end = at + 1;
+            tag->empty = false;
+            return true;
+        }
+        if (at + 1 < size && text[at] == '/' && text[at + 1] == '>') {
+            tag->end = at + 2;
+            tag->empty = true;
+            return true;
+        }
+    }
+    tag->tokenised = true;
+    Tokeniser reader(text.substr(pos), rules);
+    if (!reader.next() || reader.kind() != Tokeniser::Kind::StartElement)
+        return false;
+    tag->name = reader.name();
+    attributes = reader.attributes();
+    tag->end = pos + reader.tokenEnd();
+    // The end of a start tag is "/" and ">" only for an empty one.
+    tag->empty = text[tag->end - 2] == '/';
     return true;
 }
 
@@ -921,36 +969,24 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
         // A second root is a fault.
         if (open.empty() && rootSeen)
             return false;
-        // The common form.
-        std::size_t at = ByteScan::nameEnd(text, pos + 1);
-        std::string_view name = text.substr(pos + 1, at - pos - 1);
-        attributes.clear();
-        // Here a line feed or a tab in a value leaves the tag to the
-        // tokeniser.
-        const bool common = commonAttributes<'&', '<', '\n', '\t'>(text, rules, at, attributes);
-        bool empty = false;
-        // Read here, each attribute stands as " name=\"value\"" with a value
-        // of nothing to resolve: as written unless a ">" stands in the tag.
-        qsizetype asWritten = std::memchr(text.data() + pos + 1, '>', at - pos - 1)
-            ? -1
-            : qsizetype(text.data() + at - m_source.constData());
-        if (common && at < size && text[at] == '>') {
-            ++at;
-        } else if (common && at + 1 < size && text[at] == '/' && text[at + 1] == '>') {
-            at += 2;
-            empty = true;
-        } else {
-            asWritten = -2;
-            Tokeniser tag(rest, rules);
-            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
-                return false;
-            name = tag.name();
-            attributes = tag.attributes();
-            at = pos + tag.tokenEnd();
-            // The end of a start tag is "/" and ">" only for an empty one.
-            empty = text[at - 2] == '/';
+        // The common form, each attribute as " name=\"value\"" with a value
+        // of nothing to resolve; here a line feed or a tab in a value leaves
+        // the tag to the tokeniser.
+        StartTag startTag;
+        if (!readStartTag<'&', '<', '\n', '\t'>(text, pos, rules, attributes, &startTag))
+            return false;
+        // Read in the common form, the tag stands as written unless a ">"
+        // stands in it before its end.
+        qsizetype asWritten = -2;
+        if (!startTag.tokenised) {
+            const std::size_t attributesEnd = startTag.end - (startTag.empty ? 2 : 1);
+            asWritten = std::memchr(text.data() + pos + 1, '>', attributesEnd - pos - 1)
+                ? -1
+                : qsizetype(text.data() + attributesEnd - m_source.constData());
         }
-        startElement(name, attributes, pos, at, asWritten);
+        const std::size_t at = startTag.end;
+        const bool empty = startTag.empty;
+        startElement(startTag.name, attributes, pos, at, asWritten);
         rootSeen = true;
         pos = at;
         if (empty) {
@@ -1662,29 +1698,12 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
             return unsure();
         // The common form: each attribute as " name=\"value\"" with nothing
         // in the value to resolve.
-        std::size_t at = ByteScan::nameEnd(text, pos + 1);
-        std::string_view name = text.substr(pos + 1, at - pos - 1);
-        attributes.clear();
-        const bool common = commonAttributes<'<', '&'>(text, rules, at, attributes);
-        bool empty = false;
-        if (common && at < size && data[at] == '>') {
-            ++at;
-        } else if (common && at + 1 < size && data[at] == '/' && data[at + 1] == '>') {
-            at += 2;
-            empty = true;
-        } else {
-            // Any other start tag is read by a tokeniser of its own, which
-            // takes or refuses it as the whole text's would: its reading
-            // depends on the tag alone once a second root is ruled out.
-            Tokeniser tag(text.substr(pos), rules);
-            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
-                return unsure();
-            name = tag.name();
-            attributes = tag.attributes();
-            at = pos + tag.tokenEnd();
-            // The end of a start tag is "/" and ">" only for an empty one.
-            empty = data[at - 2] == '/';
-        }
+        StartTag startTag;
+        if (!readStartTag<'<', '&'>(text, pos, rules, attributes, &startTag))
+            return unsure();
+        const std::string_view name = startTag.name;
+        const std::size_t at = startTag.end;
+        const bool empty = startTag.empty;
         if (open.empty())
             rootStart = sourceOffset(pos);
         rootSeen = true;
