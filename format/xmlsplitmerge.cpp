@@ -855,40 +855,32 @@ struct StartTag
 // each attribute as " name=\"value\"" with the value up to a quote before any
 // of Stops, is read here; any other start tag is read by a tokeniser of its
 // own, which takes or refuses it as the whole text's would (its reading
-// depends on the tag alone once a second root is ruled out). False for a tag
+// depends on the tag alone once a second root is ruled out). None for a tag
 // it refuses.
 template <char... Stops>
-bool readStartTag(std::string_view text, std::size_t pos, const Persistence::XMLTokeniser::Rules& rules,
-                  std::vector<Persistence::XMLTokeniser::Attribute>& attributes, StartTag* tag)
+std::optional<StartTag> readStartTag(std::string_view text, std::size_t pos,
+                                     const Persistence::XMLTokeniser::Rules& rules,
+                                     std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
 {
     using Tokeniser = Persistence::XMLTokeniser;
     const std::size_t size = text.size();
-    std::size_t at = ByteScan::nameEnd(text, pos + 1);
-    tag->name = text.substr(pos + 1, at - pos - 1);
+    const std::size_t nameEnd = ByteScan::nameEnd(text, pos + 1);
+    const std::string_view name = text.substr(pos + 1, nameEnd - pos - 1);
     attributes.clear();
-    at = commonAttributes<Stops...>(text, rules, at, attributes);
+    const std::size_t at = commonAttributes<Stops...>(text, rules, nameEnd, attributes);
     if (at != std::string_view::npos) {
-        if (at < size && text[at] == '>') {
-            tag->end = at + 1;
-            tag->empty = false;
-            return true;
-        }
-        if (at + 1 < size && text[at] == '/' && text[at + 1] == '>') {
-            tag->end = at + 2;
-            tag->empty = true;
-            return true;
-        }
+        if (at < size && text[at] == '>')
+            return StartTag { name, at + 1, false, false };
+        if (at + 1 < size && text[at] == '/' && text[at + 1] == '>')
+            return StartTag { name, at + 2, true, false };
     }
-    tag->tokenised = true;
     Tokeniser reader(text.substr(pos), rules);
     if (!reader.next() || reader.kind() != Tokeniser::Kind::StartElement)
-        return false;
-    tag->name = reader.name();
+        return std::nullopt;
     attributes = reader.attributes();
-    tag->end = pos + reader.tokenEnd();
+    const std::size_t end = pos + reader.tokenEnd();
     // The end of a start tag is "/" and ">" only for an empty one.
-    tag->empty = text[tag->end - 2] == '/';
-    return true;
+    return StartTag { reader.name(), end, text[end - 2] == '/', true };
 }
 
 } // namespace
@@ -972,21 +964,21 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
         // The common form, each attribute as " name=\"value\"" with a value
         // of nothing to resolve; here a line feed or a tab in a value leaves
         // the tag to the tokeniser.
-        StartTag startTag;
-        if (!readStartTag<'&', '<', '\n', '\t'>(text, pos, rules, attributes, &startTag))
+        const std::optional<StartTag> startTag = readStartTag<'&', '<', '\n', '\t'>(text, pos, rules, attributes);
+        if (!startTag)
             return false;
         // Read in the common form, the tag stands as written unless a ">"
         // stands in it before its end.
         qsizetype asWritten = -2;
-        if (!startTag.tokenised) {
-            const std::size_t attributesEnd = startTag.end - (startTag.empty ? 2 : 1);
+        if (!startTag->tokenised) {
+            const std::size_t attributesEnd = startTag->end - (startTag->empty ? 2 : 1);
             asWritten = std::memchr(text.data() + pos + 1, '>', attributesEnd - pos - 1)
                 ? -1
                 : qsizetype(text.data() + attributesEnd - m_source.constData());
         }
-        const std::size_t at = startTag.end;
-        const bool empty = startTag.empty;
-        startElement(startTag.name, attributes, pos, at, asWritten);
+        const std::size_t at = startTag->end;
+        const bool empty = startTag->empty;
+        startElement(startTag->name, attributes, pos, at, asWritten);
         rootSeen = true;
         pos = at;
         if (empty) {
@@ -1698,12 +1690,12 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
             return unsure();
         // The common form: each attribute as " name=\"value\"" with nothing
         // in the value to resolve.
-        StartTag startTag;
-        if (!readStartTag<'<', '&'>(text, pos, rules, attributes, &startTag))
+        const std::optional<StartTag> startTag = readStartTag<'<', '&'>(text, pos, rules, attributes);
+        if (!startTag)
             return unsure();
-        const std::string_view name = startTag.name;
-        const std::size_t at = startTag.end;
-        const bool empty = startTag.empty;
+        const std::string_view name = startTag->name;
+        const std::size_t at = startTag->end;
+        const bool empty = startTag->empty;
         if (open.empty())
             rootStart = sourceOffset(pos);
         rootSeen = true;
