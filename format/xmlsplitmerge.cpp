@@ -657,6 +657,30 @@ Persistence::XMLTokeniser::Rules quickRules()
     return rules;
 }
 
+// The text the quick readings read, from where quickTextStart() puts its
+// start, when its characters are all plain; none for any other text.
+std::optional<std::string_view> quickText(const QByteArray& xml)
+{
+    const qsizetype start = quickTextStart(xml);
+    if (start < 0)
+        return std::nullopt;
+    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
+    if (!Persistence::XMLTokeniser::plainCharacters(text))
+        return std::nullopt;
+    return text;
+}
+
+// Whether the tokeniser takes a run of text with references or "]]>" in it
+// as the characters of an element, as it would within the whole text.
+bool takenAsCharacters(std::string_view run, const Persistence::XMLTokeniser::Rules& rules)
+{
+    std::string piece = "<t>";
+    piece.append(run);
+    piece.append("</t>");
+    Persistence::XMLTokeniser check(piece, rules);
+    return check.next() && check.next() && check.kind() == Persistence::XMLTokeniser::Kind::Characters;
+}
+
 // The quick reading of the common case, a UTF-8 text as the native writer
 // writes it: ASCII names, the predefined entities and character references
 // of the basic plane, CDATA sections; no document type, comments or
@@ -665,12 +689,11 @@ Persistence::XMLTokeniser::Rules quickRules()
 // instead.
 bool XmlNodes::scan(const QByteArray& xml)
 {
-    const qsizetype start = quickTextStart(xml);
-    if (start < 0)
+    const std::optional<std::string_view> quick = quickText(xml);
+    if (!quick)
         return false;
-    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
-    if (!Persistence::XMLTokeniser::plainCharacters(text))
-        return false;
+    const std::string_view text = *quick;
+    const qsizetype start = qsizetype(text.data() - xml.constData());
     const Persistence::XMLTokeniser::Rules rules = quickRules();
     m_source = xml;
     const char* const base = xml.constData();
@@ -920,11 +943,7 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
             }
             if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
                 // The tokeniser's rule for such text, inside an element.
-                std::string piece = "<t>";
-                piece.append(run);
-                piece.append("</t>");
-                Tokeniser check(piece, rules);
-                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                if (!takenAsCharacters(run, rules))
                     return false;
             }
             if (!characters(run))
@@ -1571,12 +1590,11 @@ private:
 
 bool PartElements::scan(const QByteArray& xml)
 {
-    const qsizetype start = quickTextStart(xml);
-    if (start < 0)
+    const std::optional<std::string_view> quick = quickText(xml);
+    if (!quick)
         return false;
-    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
-    if (!Persistence::XMLTokeniser::plainCharacters(text))
-        return false;
+    const std::string_view text = *quick;
+    const qsizetype start = qsizetype(text.data() - xml.constData());
     // Where the reading from tag to tag is not sure, the tokeniser decides.
     if (scanTags(text, start) || scanTokens(text, start)) {
         source = xml;
@@ -1626,11 +1644,7 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
                 return unsure();
             } else if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
                 // The tokeniser's own rule for such a text.
-                std::string piece = "<t>";
-                piece.append(run);
-                piece.append("</t>");
-                Tokeniser check(piece, rules);
-                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                if (!takenAsCharacters(run, rules))
                     return unsure();
                 // A reference that makes white space alone: the reader's own
                 // rule for such text is left to it.
