@@ -3,6 +3,7 @@
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/inflate.h"
 #include "core/util/versionid.h"
+#include "format/xmlbytescan.h"
 #include "format/xmltokeniser.h"
 
 #include <QDomDocument>
@@ -19,14 +20,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
-#include <QSysInfo>
-#include <QtAlgorithms>
-#include <QtEndian>
 #include <QUuid>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -37,15 +31,14 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 Q_LOGGING_CATEGORY(lcSplitMerge, "orbel.format")
 
 namespace Orbel::UIUtil {
 
 namespace {
+
+namespace ByteScan = Persistence::XMLByteScan;
 
 using DocumentPart = XMLSplitMerge::DocumentPart;
 using DocumentPartMap = XMLSplitMerge::DocumentPartMap;
@@ -664,6 +657,30 @@ Persistence::XMLTokeniser::Rules quickRules()
     return rules;
 }
 
+// The text the quick readings read, from where quickTextStart() puts its
+// start, when its characters are all plain; none for any other text.
+std::optional<std::string_view> quickText(const QByteArray& xml)
+{
+    const qsizetype start = quickTextStart(xml);
+    if (start < 0)
+        return std::nullopt;
+    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
+    if (!Persistence::XMLTokeniser::plainCharacters(text))
+        return std::nullopt;
+    return text;
+}
+
+// Whether the tokeniser takes a run of text with references or "]]>" in it
+// as the characters of an element, as it would within the whole text.
+bool takenAsCharacters(std::string_view run, const Persistence::XMLTokeniser::Rules& rules)
+{
+    std::string piece = "<t>";
+    piece.append(run);
+    piece.append("</t>");
+    Persistence::XMLTokeniser check(piece, rules);
+    return check.next() && check.next() && check.kind() == Persistence::XMLTokeniser::Kind::Characters;
+}
+
 // The quick reading of the common case, a UTF-8 text as the native writer
 // writes it: ASCII names, the predefined entities and character references
 // of the basic plane, CDATA sections; no document type, comments or
@@ -672,12 +689,11 @@ Persistence::XMLTokeniser::Rules quickRules()
 // instead.
 bool XmlNodes::scan(const QByteArray& xml)
 {
-    const qsizetype start = quickTextStart(xml);
-    if (start < 0)
+    const std::optional<std::string_view> quick = quickText(xml);
+    if (!quick)
         return false;
-    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
-    if (!Persistence::XMLTokeniser::plainCharacters(text))
-        return false;
+    const std::string_view text = *quick;
+    const qsizetype start = qsizetype(text.data() - xml.constData());
     const Persistence::XMLTokeniser::Rules rules = quickRules();
     m_source = xml;
     const char* const base = xml.constData();
@@ -803,98 +819,91 @@ bool XmlNodes::scan(const QByteArray& xml)
 
 namespace {
 
-// Names as the tokeniser takes them, or fewer: letters, digits, "_", "-"
-// and "."; a name that goes on in another character is left to it.
-struct NameBytes
+// The attributes of a start tag of the common form from "at" on (just after
+// the name), each as " name=\"value\"" with the value up to a quote before any
+// of Stops, appended to "attributes": where the last one taken ends, or npos
+// where the tag holds more than the common form reads (a name met twice, a
+// reserved name, too many attributes, another mark in a value), which the
+// tokeniser is left to take or refuse.
+template <char... Stops>
+std::size_t commonAttributes(std::string_view text, const Persistence::XMLTokeniser::Rules& rules, std::size_t at,
+                             std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
 {
-    bool start[256] = {};
-    bool name[256] = {};
-    // What ends a value or needs the tokeniser's look in it.
-    bool inValue[256] = {};
-    constexpr NameBytes()
-    {
-        for (int c = 0; c < 256; ++c) {
-            start[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-            name[c] = start[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        }
-        for (const char c : { '"', '&', '<', '\n', '\t' })
-            inValue[static_cast<unsigned char>(c)] = true;
+    const std::size_t size = text.size();
+    // A bit per hash of the names met; a name whose bit is set is looked for
+    // among the earlier ones.
+    quint64 namesMet = 0;
+    while (at + 1 < size && text[at] == ' ' && ByteScan::isNameStart(text[at + 1])) {
+        const std::size_t attributeStart = at + 1;
+        const std::size_t equals = ByteScan::nameEnd(text, attributeStart);
+        if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"')
+            return std::string_view::npos;
+        const std::size_t valueStart = equals + 2;
+        const std::size_t valueEnd = ByteScan::firstOf<'"', Stops...>(text, valueStart);
+        if (valueEnd >= size || text[valueEnd] != '"'
+            || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes)))
+            return std::string_view::npos;
+        const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
+        if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
+            && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l')
+            return std::string_view::npos;
+        // A name met twice is the tokeniser's to refuse.
+        const quint64 bit = quint64(1) << ((attributeName.size() * 7
+                                            + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
+                                            + std::size_t(static_cast<unsigned char>(attributeName.back())))
+                                           % 64);
+        if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
+                return earlier.name == attributeName;
+            }))
+            return std::string_view::npos;
+        namesMet |= bit;
+        attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
+        at = valueEnd + 1;
     }
+    return at;
+}
+
+// A start tag as the quick readings take it, from its "<".
+struct StartTag
+{
+    std::string_view name;
+    // Just after the ">".
+    std::size_t end = 0;
+    bool empty = false;
+    // Read by a tokeniser of its own, not in the common form.
+    bool tokenised = false;
 };
-constexpr NameBytes nameBytes;
 
-std::size_t nameEnd(std::string_view text, std::size_t from)
+// The start tag at "pos", with its attributes as written: the common form,
+// each attribute as " name=\"value\"" with the value up to a quote before any
+// of Stops, is read here; any other start tag is read by a tokeniser of its
+// own, which takes or refuses it as the whole text's would (its reading
+// depends on the tag alone once a second root is ruled out). None for a tag
+// it refuses.
+template <char... Stops>
+std::optional<StartTag> readStartTag(std::string_view text, std::size_t pos,
+                                     const Persistence::XMLTokeniser::Rules& rules,
+                                     std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
 {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: a letter of either case, a digit, "_", "-"
-    // or "." (the bytes of nameBytes.name). Bytes from 0x80 compare as
-    // negative and so as no name byte.
-    const char* const data = text.data();
-    while (from + 16 <= text.size()) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                             _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-        const __m128i sign = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
-                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'))),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
-        const auto inName = uint(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
-        if (inName != 0xffffu)
-            return from + std::size_t(qCountTrailingZeroBits(~inName & 0xffffu));
-        from += 16;
+    using Tokeniser = Persistence::XMLTokeniser;
+    const std::size_t size = text.size();
+    const std::size_t nameEnd = ByteScan::nameEnd(text, pos + 1);
+    const std::string_view name = text.substr(pos + 1, nameEnd - pos - 1);
+    attributes.clear();
+    const std::size_t at = commonAttributes<Stops...>(text, rules, nameEnd, attributes);
+    if (at != std::string_view::npos) {
+        if (at < size && text[at] == '>')
+            return StartTag { name, at + 1, false, false };
+        if (at + 1 < size && text[at] == '/' && text[at + 1] == '>')
+            return StartTag { name, at + 2, true, false };
     }
-#endif
-    while (from < text.size() && nameBytes.name[static_cast<unsigned char>(text[from])])
-        ++from;
-    return from;
-}
-
-std::size_t valueStopByBytes(std::string_view text, std::size_t from)
-{
-    while (from < text.size() && !nameBytes.inValue[static_cast<unsigned char>(text[from])])
-        ++from;
-    return from;
-}
-
-// The first byte from "from" that ends a value or needs a look; the size
-// when none. Sixteen or eight bytes at a time.
-std::size_t valueStop(std::string_view text, std::size_t from)
-{
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    const auto hasByte = [](quint64 word, char c) {
-        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    const char* const data = text.data();
-#if defined(__SSE2__)
-    while (from + 16 <= text.size()) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const __m128i found = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))),
-                         _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
-        const auto mask = uint(_mm_movemask_epi8(found));
-        if (mask != 0)
-            return from + std::size_t(qCountTrailingZeroBits(mask));
-        from += 16;
-    }
-#endif
-    while (text.size() - from >= 8) {
-        quint64 word = 0;
-        std::memcpy(&word, data + from, sizeof word);
-        const quint64 found =
-            hasByte(word, '"') | hasByte(word, '&') | hasByte(word, '<') | hasByte(word, '\n') | hasByte(word, '\t');
-        // The lowest flag marks the first such byte (the word is read in
-        // the machine's order, lowest byte first where that is the first).
-        if (found != 0)
-            return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? from + std::size_t(qCountTrailingZeroBits(found) / 8)
-                                                                  : valueStopByBytes(text, from);
-        from += 8;
-    }
-    return valueStopByBytes(text, from);
+    Tokeniser reader(text.substr(pos), rules);
+    if (!reader.next() || reader.kind() != Tokeniser::Kind::StartElement)
+        return std::nullopt;
+    attributes = reader.attributes();
+    const std::size_t end = pos + reader.tokenEnd();
+    // The end of a start tag is "/" and ">" only for an empty one.
+    return StartTag { reader.name(), end, text[end - 2] == '/', true };
 }
 
 } // namespace
@@ -934,11 +943,7 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
             }
             if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
                 // The tokeniser's rule for such text, inside an element.
-                std::string piece = "<t>";
-                piece.append(run);
-                piece.append("</t>");
-                Tokeniser check(piece, rules);
-                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                if (!takenAsCharacters(run, rules))
                     return false;
             }
             if (!characters(run))
@@ -959,7 +964,7 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
         }
         if (rest.substr(0, 2) == "</") {
             const std::size_t nameStart = pos + 2;
-            std::size_t at = nameEnd(text, nameStart);
+            std::size_t at = ByteScan::nameEnd(text, nameStart);
             const std::string_view name = text.substr(nameStart, at - nameStart);
             while (at < size && isSpace(text[at]))
                 ++at;
@@ -970,80 +975,29 @@ bool XmlNodes::scanTags(std::string_view text, const Persistence::XMLTokeniser::
             pos = at + 1;
             continue;
         }
-        if (rest.size() < 2 || !nameBytes.start[static_cast<unsigned char>(rest[1])])
+        if (rest.size() < 2 || !ByteScan::isNameStart(rest[1]))
             return false;
         // A second root is a fault.
         if (open.empty() && rootSeen)
             return false;
-        // The common form.
-        std::size_t at = nameEnd(text, pos + 1);
-        std::string_view name = text.substr(pos + 1, at - pos - 1);
-        attributes.clear();
-        // A bit per hash of the names met; a name whose bit is set is
-        // looked for among the earlier ones.
-        std::array<quint64, 4> namesMet {};
-        bool common = true;
-        while (at < size && text[at] == ' ' && at + 1 < size && nameBytes.start[static_cast<unsigned char>(text[at + 1])]) {
-            const std::size_t attributeStart = at + 1;
-            const std::size_t equals = nameEnd(text, attributeStart);
-            if (equals + 1 >= size || text[equals] != '=' || text[equals + 1] != '"') {
-                common = false;
-                break;
-            }
-            const std::size_t valueStart = equals + 2;
-            const std::size_t valueEnd = valueStop(text, valueStart);
-            if (valueEnd >= size || text[valueEnd] != '"'
-                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
-                common = false;
-                break;
-            }
-            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
-            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
-                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
-                common = false;
-                break;
-            }
-            // A name met twice is the tokeniser's to refuse.
-            const std::size_t hash = (attributeName.size() * 7
-                                      + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
-                                      + std::size_t(static_cast<unsigned char>(attributeName.back()))
-                                      + std::size_t(static_cast<unsigned char>(attributeName[attributeName.size() / 2])) * 5)
-                % 256;
-            quint64& word = namesMet[hash / 64];
-            const quint64 bit = quint64(1) << (hash % 64);
-            if ((word & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
-                    return earlier.name == attributeName;
-                })) {
-                common = false;
-                break;
-            }
-            word |= bit;
-            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
-            at = valueEnd + 1;
+        // The common form, each attribute as " name=\"value\"" with a value
+        // of nothing to resolve; here a line feed or a tab in a value leaves
+        // the tag to the tokeniser.
+        const std::optional<StartTag> startTag = readStartTag<'&', '<', '\n', '\t'>(text, pos, rules, attributes);
+        if (!startTag)
+            return false;
+        // Read in the common form, the tag stands as written unless a ">"
+        // stands in it before its end.
+        qsizetype asWritten = -2;
+        if (!startTag->tokenised) {
+            const std::size_t attributesEnd = startTag->end - (startTag->empty ? 2 : 1);
+            asWritten = std::memchr(text.data() + pos + 1, '>', attributesEnd - pos - 1)
+                ? -1
+                : qsizetype(text.data() + attributesEnd - m_source.constData());
         }
-        bool empty = false;
-        // Read here, each attribute stands as " name=\"value\"" with a value
-        // of nothing to resolve: as written unless a ">" stands in the tag.
-        qsizetype asWritten = std::memchr(text.data() + pos + 1, '>', at - pos - 1)
-            ? -1
-            : qsizetype(text.data() + at - m_source.constData());
-        if (common && at < size && text[at] == '>') {
-            ++at;
-        } else if (common && at + 1 < size && text[at] == '/' && text[at + 1] == '>') {
-            at += 2;
-            empty = true;
-        } else {
-            asWritten = -2;
-            Tokeniser tag(rest, rules);
-            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
-                return false;
-            name = tag.name();
-            attributes = tag.attributes();
-            at = pos + tag.tokenEnd();
-            // The end of a start tag is "/" and ">" only for an empty one.
-            empty = text[at - 2] == '/';
-        }
-        startElement(name, attributes, pos, at, asWritten);
+        const std::size_t at = startTag->end;
+        const bool empty = startTag->empty;
+        startElement(startTag->name, attributes, pos, at, asWritten);
         rootSeen = true;
         pos = at;
         if (empty) {
@@ -1636,12 +1590,11 @@ private:
 
 bool PartElements::scan(const QByteArray& xml)
 {
-    const qsizetype start = quickTextStart(xml);
-    if (start < 0)
+    const std::optional<std::string_view> quick = quickText(xml);
+    if (!quick)
         return false;
-    const std::string_view text(xml.constData() + start, std::size_t(xml.size() - start));
-    if (!Persistence::XMLTokeniser::plainCharacters(text))
-        return false;
+    const std::string_view text = *quick;
+    const qsizetype start = qsizetype(text.data() - xml.constData());
     // Where the reading from tag to tag is not sure, the tokeniser decides.
     if (scanTags(text, start) || scanTokens(text, start)) {
         source = xml;
@@ -1651,76 +1604,6 @@ bool PartElements::scan(const QByteArray& xml)
 }
 
 namespace {
-
-// The first quote, "<" or "&" from "from" on, which ends a value written as
-// the writer writes it or needs the tokeniser's look; the size when none.
-// Sixteen bytes at a time where the processor compares them at once, else
-// eight.
-std::size_t valueEndOrMark(std::string_view text, std::size_t from)
-{
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i ampersand = _mm_set1_epi8('&');
-    while (size - from >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote),
-                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, ampersand)));
-        const int found = _mm_movemask_epi8(marks);
-        if (found != 0)
-            return from + std::size_t(qCountTrailingZeroBits(quint32(found)));
-        from += 16;
-    }
-#endif
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    const auto hasByte = [](quint64 word, char c) {
-        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    while (size - from >= 8) {
-        const quint64 word = qFromLittleEndian<quint64>(data + from);
-        const quint64 found = hasByte(word, '"') | hasByte(word, '<') | hasByte(word, '&');
-        // The lowest flag marks the first such byte.
-        if (found != 0)
-            return from + std::size_t(qCountTrailingZeroBits(found) / 8);
-        from += 8;
-    }
-    while (from < size && data[from] != '"' && data[from] != '<' && data[from] != '&')
-        ++from;
-    return from;
-}
-
-// Where a name from "from" on ends, as nameEnd() finds it; sixteen bytes at
-// a time where the processor compares them at once.
-std::size_t nameEndAtOnce(std::string_view text, std::size_t from)
-{
-#if defined(__SSE2__)
-    const char* const data = text.data();
-    // A byte b lies in [low, low + span] when b - low, without sign, is at
-    // most span.
-    const auto within = [](__m128i bytes, char low, char span) {
-        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
-        return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(span)), offset);
-    };
-    while (text.size() - from >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        // Letters of either case, digits, "_", "-" and ".".
-        const __m128i letters = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z' - 'a');
-        const __m128i digits = within(bytes, '0', '9' - '0');
-        const __m128i marks = _mm_or_si128(
-            _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_')),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'))));
-        const quint32 others = ~quint32(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), marks))) & 0xFFFFu;
-        if (others != 0)
-            return from + std::size_t(qCountTrailingZeroBits(others));
-        from += 16;
-    }
-#endif
-    return nameEnd(text, from);
-}
 
 bool isSpaceByte(char c)
 {
@@ -1761,11 +1644,7 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
                 return unsure();
             } else if (run.find('&') != std::string_view::npos || run.find("]]>") != std::string_view::npos) {
                 // The tokeniser's own rule for such a text.
-                std::string piece = "<t>";
-                piece.append(run);
-                piece.append("</t>");
-                Tokeniser check(piece, rules);
-                if (!check.next() || !check.next() || check.kind() != Tokeniser::Kind::Characters)
+                if (!takenAsCharacters(run, rules))
                     return unsure();
                 // A reference that makes white space alone: the reader's own
                 // rule for such text is left to it.
@@ -1786,7 +1665,7 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
         const char second = pos + 1 < size ? data[pos + 1] : '\0';
         if (second == '/') {
             const std::size_t nameStart = pos + 2;
-            std::size_t at = nameEnd(text, nameStart);
+            std::size_t at = ByteScan::nameEnd(text, nameStart);
             const std::string_view name = text.substr(nameStart, at - nameStart);
             while (at < size && isSpaceByte(data[at]))
                 ++at;
@@ -1818,72 +1697,19 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
             pos = end + 3;
             continue;
         }
-        if (!nameBytes.start[static_cast<unsigned char>(second)])
+        if (!ByteScan::isNameStart(second))
             return unsure();
         // A second root is a fault.
         if (open.empty() && rootSeen)
             return unsure();
         // The common form: each attribute as " name=\"value\"" with nothing
         // in the value to resolve.
-        std::size_t at = nameEndAtOnce(text, pos + 1);
-        std::string_view name = text.substr(pos + 1, at - pos - 1);
-        attributes.clear();
-        quint64 namesMet = 0;
-        bool common = true;
-        while (at + 1 < size && data[at] == ' ' && nameBytes.start[static_cast<unsigned char>(data[at + 1])]) {
-            const std::size_t attributeStart = at + 1;
-            const std::size_t equals = nameEndAtOnce(text, attributeStart);
-            if (equals + 1 >= size || data[equals] != '=' || data[equals + 1] != '"') {
-                common = false;
-                break;
-            }
-            const std::size_t valueStart = equals + 2;
-            const std::size_t valueEnd = valueEndOrMark(text, valueStart);
-            if (valueEnd >= size || data[valueEnd] != '"'
-                || (rules.maxAttributes > 0 && attributes.size() >= std::size_t(rules.maxAttributes))) {
-                common = false;
-                break;
-            }
-            const std::string_view attributeName = text.substr(attributeStart, equals - attributeStart);
-            if (!rules.reservedNames && attributeName.size() >= 3 && (attributeName[0] | 0x20) == 'x'
-                && (attributeName[1] | 0x20) == 'm' && (attributeName[2] | 0x20) == 'l') {
-                common = false;
-                break;
-            }
-            // A name met twice is the tokeniser's to refuse.
-            const quint64 bit = quint64(1) << ((attributeName.size() * 7
-                                                + std::size_t(static_cast<unsigned char>(attributeName.front())) * 3
-                                                + std::size_t(static_cast<unsigned char>(attributeName.back())))
-                                               % 64);
-            if ((namesMet & bit) && std::any_of(attributes.begin(), attributes.end(), [&](const auto& earlier) {
-                    return earlier.name == attributeName;
-                })) {
-                common = false;
-                break;
-            }
-            namesMet |= bit;
-            attributes.push_back({ attributeName, text.substr(valueStart, valueEnd - valueStart) });
-            at = valueEnd + 1;
-        }
-        bool empty = false;
-        if (common && at < size && data[at] == '>') {
-            ++at;
-        } else if (common && at + 1 < size && data[at] == '/' && data[at + 1] == '>') {
-            at += 2;
-            empty = true;
-        } else {
-            // Any other start tag is read by a tokeniser of its own, which
-            // takes or refuses it as the whole text's would: its reading
-            // depends on the tag alone once a second root is ruled out.
-            Tokeniser tag(text.substr(pos), rules);
-            if (!tag.next() || tag.kind() != Tokeniser::Kind::StartElement)
-                return unsure();
-            name = tag.name();
-            attributes = tag.attributes();
-            at = pos + tag.tokenEnd();
-            // The end of a start tag is "/" and ">" only for an empty one.
-            empty = data[at - 2] == '/';
-        }
+        const std::optional<StartTag> startTag = readStartTag<'<', '&'>(text, pos, rules, attributes);
+        if (!startTag)
+            return unsure();
+        const std::string_view name = startTag->name;
+        const std::size_t at = startTag->end;
+        const bool empty = startTag->empty;
         if (open.empty())
             rootStart = sourceOffset(pos);
         rootSeen = true;

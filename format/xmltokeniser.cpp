@@ -1,16 +1,16 @@
 #include "format/xmltokeniser.h"
 
+#include "format/xmlbytescan.h"
+
 #include <QByteArrayView>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <QtEndian>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -22,39 +22,6 @@ bool isSpace(char c)
 {
     // A carriage return is no plain character (see plainCharacters()).
     return c == ' ' || c == '\n' || c == '\t';
-}
-
-struct ByteClasses
-{
-    // Names are ASCII here: letters, digits, '_', '-' and '.'.
-    bool nameStart[256] = {};
-    bool name[256] = {};
-    // What ends an attribute's value or is resolved or normalised in it.
-    bool inValue[256] = {};
-
-    constexpr ByteClasses()
-    {
-        for (int c = 0; c < 256; ++c) {
-            nameStart[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-            name[c] = nameStart[c] || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        }
-        inValue[int('<')] = true;
-        inValue[int('&')] = true;
-        inValue[int('\n')] = true;
-        inValue[int('\t')] = true;
-    }
-};
-
-constexpr ByteClasses byteClasses;
-
-bool isNameStart(char c)
-{
-    return byteClasses.nameStart[static_cast<unsigned char>(c)];
-}
-
-bool isNameChar(char c)
-{
-    return byteClasses.name[static_cast<unsigned char>(c)];
 }
 
 void appendUtf8(QByteArray* out, char32_t c)
@@ -124,50 +91,12 @@ char32_t referencedCharacter(std::string_view name)
 }
 
 // The first byte from i on that ends an attribute value or needs a look
-// in it (the quote, "<", "&", line feed, tab), or size when none does:
-// sixteen bytes at a time where the processor has the instructions, then
-// eight, then one.
-std::size_t nextValueMark(const char* data, std::size_t size, std::size_t i, char quote)
+// in it (the quote, "<", "&", line feed, tab), or size when none does.
+std::size_t nextValueMark(std::string_view text, std::size_t i, char quote)
 {
-#ifdef __SSE2__
-    if (size - i >= 16) {
-        const __m128i quotes = _mm_set1_epi8(quote);
-        const __m128i opens = _mm_set1_epi8('<');
-        const __m128i ampersands = _mm_set1_epi8('&');
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        const __m128i tabs = _mm_set1_epi8('\t');
-        do {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const __m128i found = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(block, quotes), _mm_cmpeq_epi8(block, opens)),
-                _mm_or_si128(_mm_cmpeq_epi8(block, ampersands),
-                             _mm_or_si128(_mm_cmpeq_epi8(block, lineFeeds), _mm_cmpeq_epi8(block, tabs))));
-            const unsigned marks = unsigned(_mm_movemask_epi8(found));
-            if (marks != 0)
-                return i + std::size_t(std::countr_zero(marks));
-            i += 16;
-        } while (size - i >= 16);
-    }
-#endif
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    constexpr quint64 highs = 0x8080808080808080ULL;
-    // The high bit of each byte equal to c, exact up to the first such byte
-    // (above it a borrow may mark more).
-    const auto hasByte = [](quint64 word, char c) {
-        const quint64 v = word ^ (ones * static_cast<unsigned char>(c));
-        return (v - ones) & ~v & highs;
-    };
-    while (size - i >= 8) {
-        const quint64 word = qFromLittleEndian<quint64>(data + i);
-        const quint64 marks = hasByte(word, quote) | hasByte(word, '<') | hasByte(word, '&') | hasByte(word, '\n')
-            | hasByte(word, '\t');
-        if (marks != 0)
-            return i + std::size_t(std::countr_zero(marks) / 8);
-        i += 8;
-    }
-    while (i < size && data[i] != quote && !byteClasses.inValue[static_cast<unsigned char>(data[i])])
-        ++i;
-    return i;
+    // The quote is one of two, each with its own scan.
+    return quote == '"' ? XMLByteScan::firstOf<'"', '<', '&', '\n', '\t'>(text, i)
+                        : XMLByteScan::firstOf<'\'', '<', '&', '\n', '\t'>(text, i);
 }
 
 } // namespace
@@ -274,32 +203,7 @@ bool XMLTokeniser::readDeclaration(QString* version, QString* encoding, bool* st
 
 inline std::size_t XMLTokeniser::nameEnd(std::size_t from) const
 {
-    const char* const data = m_text.data();
-    const std::size_t size = m_text.size();
-    std::size_t end = from;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: a letter (either case, as its small letter),
-    // a digit, "_", "-" or "."; a byte of 0x80 or above is negative in the
-    // signed comparisons and none of them.
-    while (size - end >= 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + end));
-        const __m128i small = _mm_or_si128(block, _mm_set1_epi8(0x20));
-        const __m128i letter
-            = _mm_and_si128(_mm_cmpgt_epi8(small, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(small, _mm_set1_epi8('z' + 1)));
-        const __m128i digit
-            = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
-        const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('_')),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('-')),
-                                                       _mm_cmpeq_epi8(block, _mm_set1_epi8('.'))));
-        const unsigned names = unsigned(_mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, sign))));
-        if (names != 0xFFFF)
-            return end + std::size_t(std::countr_one(names));
-        end += 16;
-    }
-#endif
-    while (end < size && isNameChar(data[end]))
-        ++end;
-    return end;
+    return XMLByteScan::nameEnd(m_text, from);
 }
 
 inline void XMLTokeniser::skipSpace()
@@ -368,7 +272,7 @@ bool XMLTokeniser::next()
         }
         if (rest.substr(0, 2) == "</")
             return readEndTag();
-        if (rest.size() < 2 || !isNameStart(rest[1]))
+        if (rest.size() < 2 || !XMLByteScan::isNameStart(rest[1]))
             return false;
         return readStartTag();
     }
@@ -396,7 +300,7 @@ bool XMLTokeniser::readStartTag()
         if (c == '>' || c == '/')
             break;
         // Attributes are set apart by white space.
-        if (m_pos == before || !isNameStart(c))
+        if (m_pos == before || !XMLByteScan::isNameStart(c))
             return false;
         const std::size_t attributeStart = m_pos;
         m_pos = nameEnd(attributeStart);
@@ -518,7 +422,7 @@ std::size_t XMLTokeniser::acceptableValueEnd(std::size_t from, char quote) const
     const std::size_t size = m_text.size();
     std::size_t i = from;
     for (;;) {
-        i = nextValueMark(data, size, i, quote);
+        i = nextValueMark(m_text, i, quote);
         if (i >= size)
             return std::string_view::npos;
         const char c = data[i];
