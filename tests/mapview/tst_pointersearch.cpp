@@ -341,7 +341,9 @@ private slots:
             // The canvas's hover search finds the same.
             const QList<QGraphicsItem*> hoverFound =
                 Orbel::MMView::CanvasHover::itemsAtPixel(canvas, viewport->mapToGlobal(at), point, viewport);
-            if (hoverFound != expected)
+            // Compared by std::equal: Qt 6.4 compares two empty lists with
+            // memcmp on a null pointer when one was never allocated.
+            if (!std::equal(hoverFound.cbegin(), hoverFound.cend(), expected.cbegin(), expected.cend()))
                 QFAIL(qPrintable(QStringLiteral("hover under pixel %1, %2: found %3, walk %4")
                                      .arg(at.x())
                                      .arg(at.y())
