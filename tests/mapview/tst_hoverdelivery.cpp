@@ -171,20 +171,20 @@ private:
     }
 
     // A viewport point by name, with an optional offset: "alpha+4,-2".
-    QPoint pointOf(const QString& spec) const
+    QPoint pointOf(const QString& place) const
     {
         InputFixture& f = *m_fixture;
         // "@dx,dy": that far from the last press.
-        if (spec.startsWith(QLatin1Char('@'))) {
-            const QStringList parts = spec.mid(1).split(QLatin1Char(','));
+        if (place.startsWith(QLatin1Char('@'))) {
+            const QStringList parts = place.mid(1).split(QLatin1Char(','));
             return m_pressAt + QPoint(parts.value(0).toInt(), parts.value(1).toInt());
         }
-        QString name = spec;
+        QString name = place;
         QPoint offset;
-        const qsizetype plus = spec.indexOf(QLatin1Char('+'));
+        const qsizetype plus = place.indexOf(QLatin1Char('+'));
         if (plus >= 0) {
-            name = spec.left(plus);
-            const QStringList parts = spec.mid(plus + 1).split(QLatin1Char(','));
+            name = place.left(plus);
+            const QStringList parts = place.mid(plus + 1).split(QLatin1Char(','));
             offset = QPoint(parts.value(0).toInt(), parts.value(1).toInt());
         }
         QPointF scene;
