@@ -50,6 +50,7 @@ bool appendWrittenElement(QDomDocument& document, QDomNode& parent, const QStrin
     QString text;
     QXmlStreamWriter writer(&text);
     writer.writeStartDocument();
+    writer.setAutoFormatting(true);
     write(&writer);
     writer.writeEndDocument();
 

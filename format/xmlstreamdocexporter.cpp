@@ -138,8 +138,6 @@ void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::D
 
     if (Document::DocumentSettings* settings = doc->documentSettings())
         settings->writeXml(&writer, Document::DocumentSettings::AllStyleTypes);
-    // Styles switch line breaks on as they write themselves.
-    writer.setAutoFormatting(formatted);
 
     XMLStreamNodeTreeWriter treeWriter(&writer);
     treeWriter.includeSettingsVariables = writeSettingsVariables;

@@ -143,7 +143,6 @@ Util::VersionId DocumentPrintSettings::settingsVersion() const
 
 void DocumentPrintSettings::writeXml(QXmlStreamWriter* writer) const
 {
-    writer->setAutoFormatting(true);
     writer->writeStartElement(elementName());
     writeAttributes(writer);
     writeContent(writer);
@@ -203,6 +202,8 @@ QString DocumentPrintSettings::toXmlString() const
     QString text;
     QXmlStreamWriter writer(&text);
     writer.writeStartDocument();
+    // The settings' own text is indented; a writer handed in keeps its setting.
+    writer.setAutoFormatting(true);
     writeXml(&writer);
     writer.writeEndDocument();
     return text;

@@ -75,7 +75,6 @@ void StyleBase::readFromDom(const QDomNode& node)
 
 void StyleBase::writeXml(QXmlStreamWriter* writer) const
 {
-    writer->setAutoFormatting(true);
     writer->writeStartElement(elementName());
     writeXmlAttributes(writer);
     writeXmlChildren(writer);
@@ -119,6 +118,8 @@ QString StyleBase::toXmlString() const
     QString text;
     QXmlStreamWriter writer(&text);
     writer.writeStartDocument();
+    // A style's own text is indented; a writer handed in keeps its setting.
+    writer.setAutoFormatting(true);
     writeXml(&writer);
     writer.writeEndDocument();
     return text;

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 #include <limits>
@@ -51,6 +52,28 @@ class TestPrintSettings : public QObject
     Q_OBJECT
 
 private slots:
+    void aWriterHandedInKeepsItsFormatting_data()
+    {
+        QTest::addColumn<bool>("formatted");
+        QTest::newRow("unformatted") << false;
+        QTest::newRow("formatted") << true;
+    }
+
+    void aWriterHandedInKeepsItsFormatting()
+    {
+        QFETCH(bool, formatted);
+        const DocumentPrintSettings settings;
+        QString text;
+        QXmlStreamWriter writer(&text);
+        writer.setAutoFormatting(formatted);
+        writer.writeStartElement(QStringLiteral("Settings"));
+        settings.writeXml(&writer);
+        QCOMPARE(writer.autoFormatting(), formatted);
+        writer.writeEndElement();
+        QCOMPARE(text.contains(QLatin1Char('\n')), formatted);
+        QVERIFY(settings.toXmlString().contains(QLatin1String("\n<PrintSettings ")));
+    }
+
     void freshSettings()
     {
         const DocumentPrintSettings settings;

@@ -16,6 +16,7 @@
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTest>
+#include <QXmlStreamWriter>
 
 #include <functional>
 #include <memory>
@@ -160,6 +161,29 @@ private slots:
         QVERIFY2(xml.contains(QLatin1String(
                      "<TableStyle version=\"1.0.0\" name=\"default\" description=\"Default style\" ")),
                  qPrintable(xml));
+    }
+
+    void aWriterHandedInKeepsItsFormatting_data()
+    {
+        QTest::addColumn<bool>("formatted");
+        QTest::newRow("unformatted") << false;
+        QTest::newRow("formatted") << true;
+    }
+
+    void aWriterHandedInKeepsItsFormatting()
+    {
+        QFETCH(bool, formatted);
+        const TableStyle style;
+        QString text;
+        QXmlStreamWriter writer(&text);
+        writer.setAutoFormatting(formatted);
+        writer.writeStartElement(QStringLiteral("Settings"));
+        style.writeXml(&writer);
+        QCOMPARE(writer.autoFormatting(), formatted);
+        writer.writeEndElement();
+        QCOMPARE(text.contains(QLatin1Char('\n')), formatted);
+        // The style's own text stays indented.
+        QVERIFY(style.toXmlString().contains(QLatin1String("\n<TableStyle ")));
     }
 
     void ignoresTextThatDoesNotParse_data()
