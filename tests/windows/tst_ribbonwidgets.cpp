@@ -813,6 +813,17 @@ void TestRibbonWidgets::fitLeavesOtherTabsAlone()
         }
         QCOMPARE(collapsedStates(page), roomy);
     }
+    // A page made current again takes the states of the width it finds.
+    ribbon->setCurrentIndex(0);
+    ribbon->resize(30, 150);
+    QCoreApplication::processEvents();
+    QCOMPARE(collapsedStates(page), QStringLiteral("ccceccce"));
+    ribbon->setCurrentIndex(2);
+    ribbon->resize(4000, 150);
+    QCoreApplication::processEvents();
+    ribbon->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(collapsedStates(page), roomy);
 }
 
 void TestRibbonWidgets::darkPaletteInvertsIconsAndRestylesTabs()

@@ -404,14 +404,11 @@ void Ribbon::handleCurrentIndexChanged(int index)
 {
     if (!m_hideShowButton)
         return;
-    if (auto* page = qobject_cast<RibbonPage*>(currentWidget())) {
-        if (page->sizeHint().width() < width()) {
-            if (page->width() < width() && anySectionCollapsed(page))
-                fitSections(size());
-        } else {
-            fitSections(size());
-        }
-    }
+    // The page shows the sections of the ribbon's present width, whatever
+    // width it was fitted at while it was last current (a page out of sight
+    // is not fitted, and a page laid out at the ribbon's width before this
+    // call used to keep its old states).
+    fitSections(size());
     auto* indexPage = qobject_cast<RibbonPage*>(widget(index));
     if (!indexPage || !isContentPage(indexPage->name()))
         m_lastMainPage = indexPage;
