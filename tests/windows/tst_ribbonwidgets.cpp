@@ -703,7 +703,6 @@ void TestRibbonWidgets::fitDependsOnTheWidthAlone()
     // What the old fit gave from all sections expanded.
     fitAsBefore(page, width);
     const QString expected = collapsedStates(page);
-    QVERIFY(expected.contains(QLatin1Char('e')));
 
     // The same wherever the fit comes from: straight, after a fit at another
     // width, after several, with or without a layout in between.

@@ -12,8 +12,8 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
-#include <QVarLengthArray>
 #include <QToolButton>
+#include <QVarLengthArray>
 
 #include <utility>
 
