@@ -5,9 +5,12 @@
 #include "core/uiutil/themecolors.h"
 #include "tests/support/ribbonservices.h"
 #include "tests/support/testenvironment.h"
+#include "windows/ribbon/ribbon.h"
 #include "windows/ribbon/ribbonbutton.h"
 #include "windows/ribbon/ribbonlookstyle.h"
+#include "windows/ribbon/ribbonpage.h"
 #include "windows/ribbon/ribbonquicktoolbar.h"
+#include "windows/ribbon/ribbonsection.h"
 #include "windows/ribbon/ribbontoolbar.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 
 using Orbel::RibbonLib::RibbonButton;
 using Orbel::RibbonLib::RibbonQuickToolbar;
+using Orbel::RibbonLib::RibbonToolBar;
 
 namespace {
 
@@ -174,6 +178,46 @@ struct QuickBar
     QImage image() { return window.grab().toImage(); }
 };
 
+// The tool bar that carries the ribbon, as the ribbon manager fills it: a
+// ribbon with a page of two sections (the ribbon keeps a sheet of its own).
+// With sheets, the bar takes its old sheet instead of the look.
+struct RibbonBar
+{
+    Orbel::Test::PlainMainWindow window;
+    RibbonToolBar* bar = nullptr;
+    Orbel::RibbonLib::Ribbon* ribbon = nullptr;
+
+    RibbonBar(bool sheets, bool movable, Qt::LayoutDirection direction)
+    {
+        window.setLayoutDirection(direction);
+        bar = new RibbonToolBar(&window);
+        bar->setMovable(movable);
+        window.addToolBar(bar);
+        window.resize(520, 220);
+        window.show();
+        if (sheets)
+            bar->setStyleSheet(barSheet());
+        else
+            bar->giveLook();
+        ribbon = new Orbel::RibbonLib::Ribbon(QIcon(), QIcon(), QIcon(), bar);
+        ribbon->addPage(QStringLiteral("home"), QStringLiteral("&Home"), false);
+        ribbon->addPage(QStringLiteral("view"), QStringLiteral("&View"), false);
+        for (const QString& name : { QStringLiteral("first"), QStringLiteral("second") }) {
+            Orbel::RibbonLib::RibbonSection* section = ribbon->addSection(QStringLiteral("home"), name, name);
+            for (const QColor& colour : { QColor(Qt::red), QColor(Qt::blue) })
+                section->addLargeButton(new QAction(colourIcon(colour), name + colour.name(), &window), true,
+                                        QString());
+            section->createCollapsedButton();
+        }
+        ribbon->addSection(QStringLiteral("home"), QStringLiteral("expanding"), QString());
+        ribbon->createHideShowButton();
+        bar->addWidget(ribbon);
+        QCoreApplication::processEvents();
+    }
+
+    QImage image() { return window.grab().toImage(); }
+};
+
 // Sets the application palette with another window colour for one scope.
 class PaletteScope
 {
@@ -262,13 +306,64 @@ private slots:
         }
     }
 
+    void ribbonToolBarLooksAsWithItsSheet_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("movable");
+        QTest::addColumn<int>("direction");
+        for (const bool dark : { false, true }) {
+            for (const bool movable : { false, true }) {
+                for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+                    QTest::addRow("%s, %s, %s", dark ? "dark" : "light", movable ? "movable" : "fixed",
+                                  direction == Qt::LeftToRight ? "ltr" : "rtl")
+                        << dark << movable << int(direction);
+                }
+            }
+        }
+    }
+    void ribbonToolBarLooksAsWithItsSheet()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, movable);
+        QFETCH(int, direction);
+        const PaletteScope palette(dark);
+        RibbonBar sheets(true, movable, Qt::LayoutDirection(direction));
+        RibbonBar drawn(false, movable, Qt::LayoutDirection(direction));
+        QVERIFY(drawn.bar->drawsLook());
+        QVERIFY(drawn.bar->styleSheet().isEmpty());
+        QCOMPARE(drawn.bar->sizeHint(), sheets.bar->sizeHint());
+        QCOMPARE(drawn.bar->geometry(), sheets.bar->geometry());
+        QCOMPARE(drawn.ribbon->geometry(), sheets.ribbon->geometry());
+        QCOMPARE(drawn.ribbon->palette(), sheets.ribbon->palette());
+        QCOMPARE(drawn.image(), sheets.image());
+        // The other page and a narrow window (collapsed sections) alike.
+        for (RibbonBar* bar : { &sheets, &drawn }) {
+            bar->ribbon->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(drawn.image(), sheets.image());
+        for (RibbonBar* bar : { &sheets, &drawn }) {
+            bar->ribbon->setCurrentIndex(0);
+            bar->window.resize(140, 220);
+            // Collapsing sections asks for layouts in turn: the bars may take
+            // a different number of passes to come to rest.
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::processEvents();
+        }
+        QVERIFY(Orbel::RibbonLib::Ribbon::anySectionCollapsed(drawn.ribbon->currentPage()));
+        QCOMPARE(drawn.image(), sheets.image());
+    }
+
     // Under an application style sheet the bar's rules join the
     // application's, as before: the bar takes its sheet.
     void applicationSheetKeepsTheBarsSheet()
     {
         qApp->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(222,250,251); }"));
         QuickBar bar(false, State::Plain, Qt::LeftToRight);
+        RibbonBar ribbonBar(false, true, Qt::LeftToRight);
         qApp->setStyleSheet(QString());
+        QVERIFY(!ribbonBar.bar->drawsLook());
+        QCOMPARE(ribbonBar.bar->styleSheet(), Orbel::RibbonLib::ribbonToolBarStyleSheet());
         QVERIFY(!bar.bar->drawsLook());
         QCOMPARE(bar.bar->styleSheet(), Orbel::RibbonLib::ribbonToolBarStyleSheet()
                                             + Orbel::RibbonLib::quickToolbarStyleRules());

@@ -283,6 +283,7 @@ private slots:
     void toolBarFactoryKeys();
     void pagesFilledLateEqualPagesFilledAtOnce_data();
     void pagesFilledLateEqualPagesFilledAtOnce();
+    void sectionsKnowTheirExpandedWidthInEitherForm();
 
 private:
     std::unique_ptr<Orbel::Test::RibbonServices> m_services;
@@ -718,6 +719,49 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
     QVERIFY(late.ribbon()->sectionByName(QStringLiteral("no such section")) == nullptr);
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page)
         QVERIFY(late.ribbon()->isPageFilled(QString::fromLatin1(page->key)));
+}
+
+void TestRibbonManager::sectionsKnowTheirExpandedWidthInEitherForm()
+{
+    // Every section of every page, the contextual ones too: the width the
+    // fit measures a section with is its laid-out width when expanded, also
+    // while the section is collapsed and before its layout has heard.
+    Window w(true);
+    w.build();
+    // Wide enough for every page to show all its sections expanded.
+    w.window->resize(8000, 300);
+    Ribbon* ribbon = w.ribbon();
+    int measured = 0;
+    for (const RibbonPageDef* def = ribbonPageDefs; def->key; ++def) {
+        const QString key = QString::fromLatin1(def->key);
+        Orbel::RibbonLib::RibbonPage* page = ribbon->pageByName(key);
+        QVERIFY(page);
+        ribbon->showPage(key);
+        ribbon->setCurrentWidget(page);
+        for (const auto& section : page->sections())
+            section->setCollapsed(false);
+        QCoreApplication::processEvents();
+        for (const auto& section : page->sections()) {
+            if (section->objectName() == QLatin1String("expanding"))
+                continue;
+            const QString name = key + QLatin1Char('/') + section->objectName();
+            QVERIFY2(!section->isCollapsed(), qPrintable(name));
+            const int expanded = section->sizeHint().width();
+            QVERIFY2(section->expandedWidthHint() == expanded, qPrintable(name));
+            section->setCollapsed(true);
+            QVERIFY2(section->expandedWidthHint() == expanded, qPrintable(name));
+            QCoreApplication::processEvents();
+            QVERIFY2(section->expandedWidthHint() == expanded, qPrintable(name));
+            section->setCollapsed(false);
+            QVERIFY2(section->expandedWidthHint() == expanded, qPrintable(name));
+            QCoreApplication::processEvents();
+            QCOMPARE(section->sizeHint().width(), expanded);
+            ++measured;
+        }
+        if (def->contextual)
+            ribbon->hidePage(key, false);
+    }
+    QVERIFY(measured > 40);
 }
 
 ORBEL_TEST_MAIN(TestRibbonManager)

@@ -156,6 +156,99 @@ void giveEveryWidgetItsOwnSheet(Ribbon& ribbon)
         line->setStyleSheet(QStringLiteral("QFrame { color: #c0c0c0; }"));
 }
 
+// A page of sections of several kinds: with a collapsed form, with a single
+// button (no collapsed form), with an options button, and a section taking
+// the remaining width in the middle besides the one at the end.
+RibbonPage* addMixedPage(Ribbon& ribbon, QObject* actionParent)
+{
+    const QString name = QStringLiteral("mixed");
+    RibbonPage* page = ribbon.addPage(name, QStringLiteral("&Mixed"), false);
+    const auto add = [&](const QString& sectionName, int buttons, bool options) {
+        RibbonSection* section = ribbon.addSection(name, sectionName, QStringLiteral("Title of ") + sectionName);
+        for (int j = 0; j < buttons; ++j) {
+            auto* action = new QAction(colourIcon(Qt::blue), QStringLiteral("Command %1 of %2").arg(j).arg(sectionName),
+                                       actionParent);
+            if (j % 2)
+                section->addButton(action, true, QString());
+            else
+                section->addLargeButton(action, true, QString());
+        }
+        if (options)
+            section->setOptionsAction(new QAction(QStringLiteral("Options"), actionParent));
+        section->createCollapsedButton();
+    };
+    add(QStringLiteral("a"), 3, false);
+    add(QStringLiteral("b"), 1, false);
+    add(QStringLiteral("c"), 2, true);
+    ribbon.addSection(name, QStringLiteral("expanding"), QString());
+    add(QStringLiteral("d"), 4, false);
+    add(QStringLiteral("e"), 1, true);
+    add(QStringLiteral("f"), 2, false);
+    ribbon.addSection(name, QStringLiteral("expanding"), QString());
+    return page;
+}
+
+bool takesPart(const RibbonSection* section)
+{
+    return section && section->objectName() != QLatin1String("expanding");
+}
+
+// Which sections show collapsed, as a word of 'c' and 'e', one letter per
+// section (the sections that take the remaining width included).
+QString collapsedStates(const RibbonPage* page)
+{
+    QString states;
+    for (const auto& section : page->sections())
+        states += section->isCollapsed() ? QLatin1Char('c') : QLatin1Char('e');
+    return states;
+}
+
+// The fit as it was before it became a function of the width: it counted on
+// the states and hints the previous fits left. Run on a page whose sections
+// are all expanded (and laid out), it is what the fit does now.
+void fitAsBefore(RibbonPage* page, int availableWidth)
+{
+    const auto sections = page->sections();
+    int sum = 0;
+    for (const auto& section : sections) {
+        if (takesPart(section))
+            sum += section->sizeHint().width();
+    }
+    for (auto it = sections.crbegin(); it != sections.crend(); ++it) {
+        RibbonSection* section = *it;
+        if (!takesPart(section))
+            continue;
+        const int width = section->sizeHint().width();
+        if (sum > availableWidth && !section->isCollapsed()) {
+            section->setCollapsed(true);
+            if (section->collapsedSize().isValid())
+                sum = sum + section->collapsedSize().width() + 23 - width;
+        } else if (sum <= availableWidth && section->isCollapsed()
+                   && sum - section->collapsedSize().width() + section->expandedSize().width() + 23
+                          < availableWidth) {
+            section->setCollapsed(false);
+            sum = sum + section->expandedSize().width() + 23 - width;
+        }
+        if ((sum >= availableWidth && Ribbon::allSectionsCollapsed(page))
+            || (sum < availableWidth && !Ribbon::anySectionCollapsed(page)))
+            break;
+    }
+}
+
+// The widths of the page's sections when all are expanded and laid out.
+int expandedWidthSum(RibbonPage* page)
+{
+    for (const auto& section : page->sections())
+        section->setCollapsed(false);
+    QCoreApplication::processEvents();
+    int sum = 0;
+    for (const auto& section : page->sections()) {
+        if (takesPart(section))
+            sum += section->sizeHint().width();
+    }
+    return sum;
+}
+
 } // namespace
 
 class TestRibbonWidgets : public QObject
@@ -184,6 +277,10 @@ private slots:
 
     void ribbonCollapsesAndExpands();
     void fitSectionsCollapsesFromTheRight();
+    void fitDependsOnTheWidthAlone_data();
+    void fitDependsOnTheWidthAlone();
+    void fitMovesOneWayWithTheWidth();
+    void fitLeavesOtherTabsAlone();
     void darkPaletteInvertsIconsAndRestylesTabs();
     void pageNamesDecideLayoutAndLastMainPage();
     void tabsAddedWhileHeldMeasureAsAddedOneByOne();
@@ -566,6 +663,166 @@ void TestRibbonWidgets::fitSectionsCollapsesFromTheRight()
     ribbon->resize(full + 5 * 23 + 200, 150);
     for (RibbonSection* section : sections)
         QVERIFY2(!section->isCollapsed(), qPrintable(section->objectName()));
+}
+
+void TestRibbonWidgets::fitDependsOnTheWidthAlone_data()
+{
+    // The width as a share of the expanded sections' sum, plus pixels.
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("roomy") << 100 << 150;
+    QTest::newRow("exact") << 100 << 0;
+    QTest::newRow("one short") << 100 << -1;
+    QTest::newRow("a section short") << 85 << 0;
+    QTest::newRow("three quarters") << 75 << 0;
+    QTest::newRow("half") << 50 << 0;
+    QTest::newRow("a third") << 33 << 0;
+    QTest::newRow("a fifth") << 20 << 0;
+    QTest::newRow("narrow") << 0 << 40;
+    QTest::newRow("none") << 0 << 0;
+}
+
+void TestRibbonWidgets::fitDependsOnTheWidthAlone()
+{
+    QFETCH(int, percent);
+    QFETCH(int, pixels);
+    QWidget holder;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &holder);
+    RibbonPage* page = addMixedPage(*ribbon, ribbon);
+    ribbon->createHideShowButton();
+    ribbon->resize(4000, 150);
+    holder.show();
+    QCoreApplication::processEvents();
+    const int full = expandedWidthSum(page);
+    const int width = full * percent / 100 + pixels;
+    for (const auto& section : page->sections()) {
+        if (takesPart(section))
+            QCOMPARE(section->expandedWidthHint(), section->sizeHint().width());
+    }
+
+    // What the old fit gave from all sections expanded.
+    fitAsBefore(page, width);
+    const QString expected = collapsedStates(page);
+
+    // The same wherever the fit comes from: straight, after a fit at another
+    // width, after several, with or without a layout in between.
+    const QList<QList<int>> histories = {
+        {}, {0}, {2 * full}, {width - 1}, {width + 1}, {0, 2 * full}, {2 * full, 0}, {full / 3, full, full / 2, 40},
+    };
+    for (const bool laidOut : { false, true }) {
+        for (const QList<int>& history : histories) {
+            expandedWidthSum(page);
+            for (const int step : history) {
+                ribbon->fitSections(QSize(step, 150));
+                if (laidOut)
+                    QCoreApplication::processEvents();
+            }
+            ribbon->fitSections(QSize(width, 150));
+            QStringList steps;
+            for (const int step : history)
+                steps.append(QString::number(step));
+            const QString label =
+                QStringLiteral("after %1 (laid out: %2)").arg(steps.join(QLatin1Char(','))).arg(laidOut);
+            QVERIFY2(collapsedStates(page) == expected,
+                     qPrintable(label + QStringLiteral(": ") + collapsedStates(page) + QStringLiteral(" != ")
+                                + expected));
+            // Again at the same width: nothing changes.
+            QCoreApplication::processEvents();
+            ribbon->fitSections(QSize(width, 150));
+            QCOMPARE(collapsedStates(page), expected);
+        }
+    }
+
+    // Through resizes of the ribbon, from either side.
+    for (const int from : { 30, 3 * full }) {
+        ribbon->resize(from, 150);
+        QCoreApplication::processEvents();
+        ribbon->resize(width, 150);
+        QCoreApplication::processEvents();
+        QCOMPARE(collapsedStates(page), expected);
+    }
+}
+
+void TestRibbonWidgets::fitMovesOneWayWithTheWidth()
+{
+    QWidget holder;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &holder);
+    RibbonPage* page = addMixedPage(*ribbon, ribbon);
+    ribbon->createHideShowButton();
+    holder.show();
+    QCoreApplication::processEvents();
+    const int full = expandedWidthSum(page);
+    const auto sections = page->sections();
+    // Narrowing never expands a section, widening never collapses one; the
+    // sections that take the remaining width never collapse.
+    QString previous = collapsedStates(page);
+    bool anyCollapsed = false;
+    for (int width = full + 60; width >= 0; width -= 3) {
+        ribbon->fitSections(QSize(width, 150));
+        const QString states = collapsedStates(page);
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            if (!takesPart(sections[i]))
+                QCOMPARE(states[i], QLatin1Char('e'));
+            else if (previous[i] == QLatin1Char('c'))
+                QVERIFY2(states[i] == QLatin1Char('c'), qPrintable(QStringLiteral("at %1").arg(width)));
+        }
+        anyCollapsed = anyCollapsed || states.contains(QLatin1Char('c'));
+        previous = states;
+        if (width % 2)
+            QCoreApplication::processEvents();
+    }
+    QVERIFY(anyCollapsed);
+    QCOMPARE(previous, QStringLiteral("ccceccce"));
+    for (int width = 0; width <= full + 60; width += 3) {
+        ribbon->fitSections(QSize(width, 150));
+        const QString states = collapsedStates(page);
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            if (previous[i] == QLatin1Char('e'))
+                QVERIFY2(states[i] == QLatin1Char('e'), qPrintable(QStringLiteral("at %1").arg(width)));
+        }
+        previous = states;
+        if (width % 2)
+            QCoreApplication::processEvents();
+    }
+    QVERIFY(!previous.contains(QLatin1Char('c')));
+}
+
+void TestRibbonWidgets::fitLeavesOtherTabsAlone()
+{
+    QWidget holder;
+    auto* ribbon = new Ribbon(QIcon(), QIcon(), QIcon(), &holder);
+    RibbonPage* page = addMixedPage(*ribbon, ribbon);
+    ribbon->addPage(QStringLiteral("empty"), QStringLiteral("&Empty"), false);
+    auto* plain = new QWidget;
+    ribbon->addTab(plain, QStringLiteral("Plain"));
+    ribbon->createHideShowButton();
+    holder.show();
+    ribbon->resize(4000, 150);
+    QCoreApplication::processEvents();
+    const QString roomy = collapsedStates(page);
+    QVERIFY(!roomy.contains(QLatin1Char('c')));
+    // A page without sections and a tab that is no page: nothing to fit, and
+    // the other page keeps its states until it is current again.
+    for (const int tab : { 1, 2 }) {
+        ribbon->setCurrentIndex(tab);
+        for (const int width : { 0, 30, 4000 }) {
+            ribbon->fitSections(QSize(width, 150));
+            ribbon->resize(width, 150);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(collapsedStates(page), roomy);
+    }
+    // A page made current again takes the states of the width it finds.
+    ribbon->setCurrentIndex(0);
+    ribbon->resize(30, 150);
+    QCoreApplication::processEvents();
+    QCOMPARE(collapsedStates(page), QStringLiteral("ccceccce"));
+    ribbon->setCurrentIndex(2);
+    ribbon->resize(4000, 150);
+    QCoreApplication::processEvents();
+    ribbon->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(collapsedStates(page), roomy);
 }
 
 void TestRibbonWidgets::darkPaletteInvertsIconsAndRestylesTabs()

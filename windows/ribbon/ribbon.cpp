@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
+#include <QVarLengthArray>
 
 #include <utility>
 
@@ -403,14 +404,11 @@ void Ribbon::handleCurrentIndexChanged(int index)
 {
     if (!m_hideShowButton)
         return;
-    if (auto* page = qobject_cast<RibbonPage*>(currentWidget())) {
-        if (page->sizeHint().width() < width()) {
-            if (page->width() < width() && anySectionCollapsed(page))
-                fitSections(size());
-        } else {
-            fitSections(size());
-        }
-    }
+    // The page shows the sections of the ribbon's present width, whatever
+    // width it was fitted at while it was last current (a page out of sight
+    // is not fitted, and a page laid out at the ribbon's width before this
+    // call used to keep its old states).
+    fitSections(size());
     auto* indexPage = qobject_cast<RibbonPage*>(widget(index));
     if (!indexPage || !isContentPage(indexPage->name()))
         m_lastMainPage = indexPage;
@@ -485,30 +483,27 @@ void Ribbon::fitSections(const QSize& available)
     const auto counts = [](const RibbonSection* section) {
         return section && section->objectName() != QLatin1String("expanding");
     };
+    // Which sections collapse depends on the width and the sections alone,
+    // never on the states an earlier fit left: the sections are measured as
+    // expanded, and from the last one on each collapses while they are still
+    // too wide together (a collapsed section takes its collapsed width and
+    // some padding). Only the sections whose state changes are touched.
     int sum = 0;
-    for (const auto& section : sections) {
-        if (counts(section))
-            sum += section->sizeHint().width();
+    QVarLengthArray<int, 32> widths(sections.size());
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        widths[i] = counts(sections[i]) ? sections[i]->expandedWidthHint() : 0;
+        sum += widths[i];
     }
     const int availableWidth = available.width();
-    for (auto it = sections.crbegin(); it != sections.crend(); ++it) {
-        RibbonSection* section = *it;
+    for (qsizetype i = sections.size() - 1; i >= 0; --i) {
+        RibbonSection* section = sections[i];
         if (!counts(section))
             continue;
-        const int width = section->sizeHint().width();
-        if (sum > availableWidth && !section->isCollapsed()) {
-            section->setCollapsed(true);
-            if (section->collapsedSize().isValid())
-                sum = sum + section->collapsedSize().width() + SectionPadding - width;
-        } else if (sum <= availableWidth && section->isCollapsed()
-                   && sum - section->collapsedSize().width() + section->expandedSize().width() + SectionPadding
-                          < availableWidth) {
-            section->setCollapsed(false);
-            sum = sum + section->expandedSize().width() + SectionPadding - width;
-        }
-        if ((sum >= availableWidth && allSectionsCollapsed(page))
-            || (sum < availableWidth && !anySectionCollapsed(page)))
-            break;
+        const bool collapse = sum > availableWidth;
+        if (collapse && section->collapsedSize().isValid())
+            sum = sum + section->collapsedSize().width() + SectionPadding - widths[i];
+        if (section->isCollapsed() != collapse)
+            section->setCollapsed(collapse);
     }
 }
 

@@ -351,10 +351,10 @@ void RibbonManager::buildRibbon(int pass, QMainWindow* window)
     // addWidget would take it out of the bar and put it back, and each move
     // styles a widget with a sheet of its own again, children included.
     RibbonLib::RibbonToolBar* ribbonBar = m_widgets->ribbonToolBar;
-    // The bar's sheet first (once the bar is shown, as always: its margins
+    // The bar's look first (once the bar is shown, as always: its margins
     // stay the window style's), so the ribbon is not styled again for it.
     if (ribbonBar)
-        ribbonBar->setStyleSheet(RibbonLib::ribbonToolBarStyleSheet());
+        ribbonBar->giveLook();
     auto* ribbon = new RibbonLib::Ribbon(namedIcon("monodarkribboncollapse"), namedIcon("monodarkribbonexpand"),
                                          namedIcon("monoribbonsectionsettings"),
                                          ribbonBar ? static_cast<QWidget*>(ribbonBar) : window);

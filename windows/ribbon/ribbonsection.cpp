@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <utility>
 
 namespace Orbel::RibbonLib {
@@ -39,6 +40,26 @@ QString groupBoxStyleSheet()
 {
     return QStringLiteral("QGroupBox{ background-color: %1;margin-right: 5px;}")
         .arg(QApplication::palette().color(QPalette::Window).name());
+}
+
+// The width a layout gives a widget it holds, as if the widget were shown,
+// from the widget's hint and minimum hint.
+int itemWidth(const QWidget* widget, int hintWidth, int minimumHintWidth)
+{
+    if (widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+        return 0;
+    return std::max(std::min(std::max(hintWidth, minimumHintWidth), widget->maximumWidth()), widget->minimumWidth());
+}
+
+int itemWidth(const QWidget* widget)
+{
+    return itemWidth(widget, widget->sizeHint().width(), widget->minimumSizeHint().width());
+}
+
+int horizontalMargins(const QLayout* layout)
+{
+    const QMargins margins = layout->contentsMargins();
+    return margins.left() + margins.right();
 }
 
 QSize plus(const QSize& a, const QSize& b)
@@ -85,6 +106,7 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
         // Its colour comes from the ribbon's style sheet, by this name.
         separator->setObjectName(sectionSeparatorName());
         sectionLayout->addWidget(separator, 1);
+        m_separator = separator;
     }
 
     m_contentWidget = new QWidget(m_columnWidget);
@@ -549,6 +571,26 @@ void RibbonSection::setCollapsed(bool collapse)
         if (m_optionsButton && m_optionsAction)
             m_optionsButton->show();
     }
+}
+
+int RibbonSection::expandedWidthHint() const
+{
+    // The title row: the title and, when it shows, the options button (the
+    // row's spacing is its column's, none). Expanding shows the button when
+    // the section has an options action.
+    int title = itemWidth(m_titleLabel);
+    if (m_optionsButton && (!m_optionsButton->isHidden() || (m_collapsed && m_optionsAction)))
+        title += std::max(0, m_titleRow->spacing()) + itemWidth(m_optionsButton);
+    title += horizontalMargins(m_titleRow);
+    // The column holds the content over the title row; the collapsed form is
+    // hidden.
+    const int column = std::max(itemWidth(m_contentWidget), title) + horizontalMargins(m_columnLayout);
+    // (A column's minimum hint is never above its hint.)
+    int width = itemWidth(m_columnWidget, column, 0);
+    if (m_separator)
+        width += std::max(0, layout()->spacing()) + itemWidth(m_separator);
+    const QMargins margins = contentsMargins();
+    return width + horizontalMargins(layout()) + margins.left() + margins.right();
 }
 
 void RibbonSection::updatePalette()

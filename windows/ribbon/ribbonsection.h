@@ -67,6 +67,10 @@ public:
     // Sums of the placed items' size hints, starting from (-1, -1).
     QSize expandedSize() const { return m_expandedSize; }
     QSize collapsedSize() const { return m_collapsedSize; }
+    // The width the section's layout asks for while it is expanded, whether
+    // it shows its collapsed form now or not, and though its layout may not
+    // have heard of its last change yet.
+    int expandedWidthHint() const;
     QList<QPointer<QAction>> trackedActions() const { return m_trackedActions; }
     QList<QWidget*> items() const { return m_items; }
     // Made on first use.
@@ -104,6 +108,7 @@ private:
     QWidget* m_columnWidget = nullptr;
     QVBoxLayout* m_columnLayout = nullptr;
     QHBoxLayout* m_titleRow = nullptr;
+    QWidget* m_separator = nullptr;
     QPointer<QWidget> m_contentWidget;
     QPointer<QWidget> m_collapsedWidget;
     QPointer<QLabel> m_titleLabel;

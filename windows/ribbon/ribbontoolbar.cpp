@@ -1,6 +1,7 @@
 #include "windows/ribbon/ribbontoolbar.h"
 
 #include "core/uiutil/themecolors.h"
+#include "windows/ribbon/ribbonlookstyle.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -20,6 +21,16 @@ RibbonToolBar::RibbonToolBar(QWidget* parent, QAction* customizeAction)
 }
 
 RibbonToolBar::~RibbonToolBar() = default;
+
+void RibbonToolBar::giveLook()
+{
+    if (!RibbonLookStyle::canDrawLook()) {
+        setStyleSheet(ribbonToolBarStyleSheet());
+        return;
+    }
+    m_drawsLook = true;
+    RibbonLookStyle::giveBarLook(this, QColor(UIUtil::themeColorName(1)));
+}
 
 void RibbonToolBar::contextMenuEvent(QContextMenuEvent* event)
 {
