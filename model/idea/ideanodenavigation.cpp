@@ -2,9 +2,9 @@
 // idea, connected ideas, subtree lists and heading numbers.
 #include "model/idea/ideanode.h"
 
-#include "core/util/uuidkey.h"
 #include "model/idea/ideanodeconstsubtreeiterator.h"
 #include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/ideaslots.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -17,6 +17,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -457,16 +458,59 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         }
         return nullptr;
     };
+    // The ideas the walk has yielded, by address, each with its up-link and
+    // that link's parent once found (nothing changes while the walk runs).
+    IdeaSlots yielded(256);
+    struct Found
+    {
+        bool upFound = false;
+        LinkNode* up = nullptr;
+        IdeaNode* parent = nullptr;
+    };
+    std::vector<Found> found;
+    found.reserve(256);
+    const auto foundOf = [&](const IdeaNode* idea, int slot) -> const Found& {
+        Found& entry = found[std::size_t(slot)];
+        if (!entry.upFound) {
+            entry.upFound = true;
+            entry.up = upLinkOf(idea);
+            entry.parent = entry.up ? entry.up->fromIdea() : nullptr;
+        }
+        return entry;
+    };
+    const auto yield = [&](const IdeaNode* idea) {
+        yielded.slotOf(idea);
+        found.emplace_back();
+    };
+    // The up-link and parent as upLinkOf and fromIdea find them, from what
+    // the walk found when it can.
+    const auto climbFrom = [&](const IdeaNode* idea, const LinkNode*& up, IdeaNode*& parent) {
+        const int slot = yielded.find(idea);
+        if (slot >= 0) {
+            const Found& entry = foundOf(idea, slot);
+            up = entry.up;
+            parent = entry.parent;
+            return;
+        }
+        LinkNode* link = upLinkOf(idea);
+        up = link;
+        parent = link ? link->fromIdea() : nullptr;
+    };
     // Where in a parent's list the last sibling link was found: the next
     // search starts there (a list holds a neighbour once).
-    QHash<const IdeaNode*, qsizetype> hints;
+    IdeaSlots hintSlots(64);
+    std::vector<qsizetype> hints;
     // As nextDownLink with skipReference.
-    const auto nextDownLinkOf = [&linkAt, &hints, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
+    const auto nextDownLinkOf = [&](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
         if (!link)
             return nullptr;
         const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
         const qsizetype count = entries.size();
-        qsizetype& hint = hints[parent];
+        bool made = false;
+        const int hintSlot = hintSlots.slotOf(parent, &made);
+        if (made)
+            hints.push_back(0);
+        qsizetype& hint = hints[std::size_t(hintSlot)];
         qsizetype at = hint < count && entries.at(hint).data() == link ? hint : -1;
         for (qsizetype i = 0; at < 0 && i < count; ++i) {
             if (linkAt(entries, i) == link)
@@ -484,7 +528,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         return nullptr;
     };
 
-    Util::UuidSet yielded{ root->id() };
+    yield(root);
     // The parents a climb passed: a short list, a set once the climb is long.
     QVarLengthArray<const IdeaNode*, 32> met;
     QSet<const IdeaNode*> metMany;
@@ -501,18 +545,19 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         }
     };
     for (IdeaNode* current = root; current && current->state() != Node::Zombie;) {
+        // Every idea the loop reaches was yielded just before.
+        const int currentSlot = yielded.count() - 1;
         ideas.append(current);
-        if (parents) {
-            const LinkNode* up = upLinkOf(current);
-            parents->append(up ? up->fromIdea() : nullptr);
-        }
+        if (parents)
+            parents->append(foundOf(current, currentSlot).parent);
         IdeaNode* following = nullptr;
         if (const LinkNode* down = firstDownLinkOf(current, layer, false)) {
             IdeaNode* child = down->toIdea();
             following = child != current ? child : nullptr;
         } else if (current != root) {
-            const LinkNode* link = upLinkOf(current);
-            IdeaNode* parent = link ? link->fromIdea() : nullptr;
+            const Found& own = foundOf(current, currentSlot);
+            const LinkNode* link = own.up;
+            IdeaNode* parent = own.parent;
             met.clear();
             metMany.clear();
             const LinkNode* sibling = nullptr;
@@ -521,16 +566,15 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
                 sibling = nextDownLinkOf(parent, link);
                 if (sibling || parent == root)
                     break;
-                link = upLinkOf(parent);
-                parent = link ? link->fromIdea() : nullptr;
+                climbFrom(parent, link, parent);
             }
             IdeaNode* next = sibling ? sibling->toIdea() : nullptr;
             following = next == current || next == parent ? nullptr : next;
         }
-        if (following && yielded.contains(following->id()))
+        if (following && yielded.find(following) >= 0)
             following = nullptr;
         if (following)
-            yielded.insert(following->id());
+            yield(following);
         current = following;
     }
     return ideas;
