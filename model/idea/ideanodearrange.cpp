@@ -352,6 +352,17 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
     return subtreeInWalkOrder(root, layer, parents);
 }
 
+qsizetype arrangedWalkSize(const IdeaNode* root, int layer)
+{
+    for (auto it = seededWalks.crbegin(); it != seededWalks.crend(); ++it) {
+        // A slice walks nothing of its own: its tables start small, as a
+        // deep nesting of slices would otherwise reserve room at every level.
+        if (it->root == root && it->layer == layer)
+            return it->sliced ? 0 : it->ideas.size();
+    }
+    return 0;
+}
+
 bool arrangedWalkHolds(const QList<IdeaNode*>& subtree, const IdeaNode* root, int layer)
 {
     qsizetype begin = 0;

@@ -152,7 +152,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     BuiltTree* built = !parentNode ? builtTree : nullptr;
     builtTree = nullptr;
     std::vector<Pending> pending{ { idea, node } };
-    IdeaSlots visited(256);
+    const qsizetype expected = std::max<qsizetype>(256, !parentNode ? arrangedWalkSize(idea, layer) : 0);
+    IdeaSlots visited(expected);
     visited.slotOf(idea);
     // The parents' climbs, found top down (forgotten if a nested
     // arrangement renumbers the tree).
@@ -160,6 +161,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     // Each child's up-link, found once for the sort, the titles and the
     // extents.
     std::vector<const LinkNode*> ups;
+    // The children placed by this tree's layout, for the pending stack.
+    std::vector<Pending> recursed;
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
@@ -183,7 +186,7 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         // renumber the tree: the up-links are found again after that.
         const quint64 upsFoundUnder = neighbourSequenceRuns();
         const int layout = current.idea->subtreeLayout(layer);
-        std::vector<Pending> recursed;
+        recursed.clear();
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
             visited.slotOf(child);
@@ -227,9 +230,12 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
         return;
     // The targets of the ideas that have a node, parents before children, by
     // the ideas' slots (an idea met twice keeps its last target).
+    const qsizetype expected = std::max<qsizetype>(256, arrangedWalkSize(this, layer));
     std::vector<IdeaNode*> placed;
-    IdeaSlots ideaSlots(256);
+    placed.reserve(std::size_t(expected));
+    IdeaSlots ideaSlots(expected);
     std::vector<UIUtil::Vec2D> targets;
+    targets.reserve(std::size_t(expected));
     std::vector<UIUtil::TreeLayoutNode*> walk{ node };
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
@@ -288,8 +294,11 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
     std::vector<UIUtil::Vec2D> shifts(static_cast<std::size_t>(targeted));
     std::vector<char> shifted(static_cast<std::size_t>(targeted), 0);
-    const auto setShift = [&](const IdeaNode* idea, const UIUtil::Vec2D& shift) {
-        const std::size_t slot = std::size_t(ideaSlots.slotOf(idea));
+    shifts.reserve(std::size_t(subtree.size()));
+    shifted.reserve(std::size_t(subtree.size()));
+    // found: the idea's slot when it has one, else -1.
+    const auto setShift = [&](const IdeaNode* idea, int found, const UIUtil::Vec2D& shift) {
+        const std::size_t slot = std::size_t(found >= 0 ? found : ideaSlots.slotOf(idea));
         if (slot == shifts.size()) {
             shifts.push_back(shift);
             shifted.push_back(1);
@@ -312,14 +321,14 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
             if (!isFiniteVector(shift))
                 shift = inherited;
             idea->moveLayoutPosition(layer, target, false);
-            setShift(idea, shift);
+            setShift(idea, slot, shift);
             continue;
         }
         if (inherited.x != 0.0 || inherited.y != 0.0) {
             const UIUtil::Vec2D at = idea->m_layoutPosition;
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + inherited.x, at.y + inherited.y), false);
         }
-        setShift(idea, inherited);
+        setShift(idea, slot, inherited);
     }
 }
 
