@@ -119,7 +119,7 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
 // another idea; with markedOnly, the first such link carrying the first-item
 // mark. The first non-reference link of a non-central idea holds the
 // up-link's place, whichever way it points.
-LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
+LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly, IdeaNode** to = nullptr)
 {
     bool passUpLinkPlace = !idea->isCentral(layer);
     // The stored entries as links() gives them, without copying them: a
@@ -133,8 +133,13 @@ LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
             passUpLinkPlace = false;
             continue;
         }
-        if (link->toIdea() != idea && (!markedOnly || link->isFirstDownLink()))
+        IdeaNode* end = link->toIdea();
+        if (end != idea && (!markedOnly || link->isFirstDownLink())) {
+            // The link's toIdea, for a caller that steps on to it.
+            if (to)
+                *to = end;
             return link;
+        }
     }
     return nullptr;
 }
@@ -292,29 +297,34 @@ ChildLinks childLinksOf(const IdeaNode* parent, int layer)
         DrawableNode* node = entries.at(i).data();
         return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
     };
-    // The next visible tree link after index from, as nextDownLink finds it.
-    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
+    // The next visible tree link after index from, as nextDownLink finds it,
+    // with its index (-1 and none when there is none).
+    LinkNode* link = nullptr;
+    auto nextFrom = [&entries, &linkAt, &link, layer](qsizetype from) -> qsizetype {
         for (qsizetype i = from + 1; i < entries.size(); ++i) {
-            const LinkNode* link = linkAt(i);
-            if (link && link->isVisible(layer) && !link->isReference())
+            LinkNode* found = linkAt(i);
+            if (found && found->isVisible(layer) && !found->isReference()) {
+                link = found;
                 return i;
+            }
         }
+        link = nullptr;
         return -1;
     };
     qsizetype at = -1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (linkAt(i)) {
+        if (LinkNode* found = linkAt(i)) {
             at = i;
+            link = found;
             break;
         }
     }
-    if (at >= 0 && linkAt(at)->isReference())
+    if (at >= 0 && link->isReference())
         at = nextFrom(at);
     const int skip = parent->isCentral(layer) ? 0 : 1;
     for (int i = 0; i < skip && at >= 0; ++i)
         at = nextFrom(at);
     for (; at >= 0; at = nextFrom(at)) {
-        LinkNode* link = linkAt(at);
         const IdeaNode* to = link->constToIdea();
         // The ideas are the parent's neighbours, which the caller may change.
         children.append({ link, const_cast<IdeaNode*>(to == parent ? link->constFromIdea() : to) });
@@ -447,15 +457,21 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         DrawableNode* node = entries.at(i).data();
         return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
     };
-    const auto upLinkOf = [&linkAt, layer](const IdeaNode* idea) -> LinkNode* {
+    // The up-link and the idea it comes from (its fromIdea).
+    const auto upLinkOf = [&linkAt, layer](const IdeaNode* idea, IdeaNode*& from) -> LinkNode* {
+        from = nullptr;
         if (idea->isCentral(layer))
             return nullptr;
         const QList<QPointer<DrawableNode>>& entries = idea->neighbourEntries(layer);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             LinkNode* link = linkAt(entries, i);
-            if (link && !link->isReference() && link->fromIdea() != idea)
+            if (!link || link->isReference())
+                continue;
+            from = link->fromIdea();
+            if (from != idea)
                 return link;
         }
+        from = nullptr;
         return nullptr;
     };
     // The ideas the walk has yielded, by address, each with its up-link and
@@ -473,8 +489,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         Found& entry = found[std::size_t(slot)];
         if (!entry.upFound) {
             entry.upFound = true;
-            entry.up = upLinkOf(idea);
-            entry.parent = entry.up ? entry.up->fromIdea() : nullptr;
+            entry.up = upLinkOf(idea, entry.parent);
         }
         return entry;
     };
@@ -492,9 +507,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             parent = entry.parent;
             return;
         }
-        LinkNode* link = upLinkOf(idea);
-        up = link;
-        parent = link ? link->fromIdea() : nullptr;
+        up = upLinkOf(idea, parent);
     };
     // Where in a parent's list the last sibling link was found: the next
     // search starts there (a list holds a neighbour once).
@@ -551,8 +564,8 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         if (parents)
             parents->append(foundOf(current, currentSlot).parent);
         IdeaNode* following = nullptr;
-        if (const LinkNode* down = firstDownLinkOf(current, layer, false)) {
-            IdeaNode* child = down->toIdea();
+        IdeaNode* child = nullptr;
+        if (firstDownLinkOf(current, layer, false, &child)) {
             following = child != current ? child : nullptr;
         } else if (current != root) {
             const Found& own = foundOf(current, currentSlot);

@@ -187,6 +187,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         const quint64 upsFoundUnder = neighbourSequenceRuns();
         const int layout = current.idea->subtreeLayout(layer);
         recursed.clear();
+        // One node (or spacer) per child below the current node.
+        current.node->children.reserve(current.node->children.size() + std::size_t(children.size()));
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
             visited.slotOf(child);

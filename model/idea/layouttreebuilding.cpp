@@ -293,6 +293,9 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, C
         return children;
     // The child ideas as childIdeasOf gives them, read in place.
     const ChildLinks all = childLinksOf(idea, layer);
+    // Most ideas of a tree are leaves.
+    if (all.isEmpty())
+        return children;
     children.reserve(all.size());
     for (const ChildLink& entry : all) {
         IdeaNode* child = entry.child;
