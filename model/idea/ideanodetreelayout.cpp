@@ -87,11 +87,20 @@ struct BuiltTree
 {
     quint64 runs = 0;
     std::vector<const LinkNode*> upLinks;
+    // Whether one of those up-links comes from a star or circular chain
+    // parent (its fromIdeaSubtreeLayout).
+    bool turns = false;
 };
 BuiltTree* builtTree = nullptr;
-// For the applyTreeLayout that arrangeTree runs: the up-links of the placed
-// ideas below the root, when they are known to be current.
-const std::vector<const LinkNode*>* placedUpLinks = nullptr;
+// For the applyTreeLayout that arrangeTree runs: what the tree's building
+// found of the placed ideas below the root, when it is known to be current.
+const BuiltTree* placedTree = nullptr;
+
+// Whether a subtree below a parent of that layout follows it by a turn.
+bool turnsBelow(int parentLayout)
+{
+    return parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout);
+}
 
 class BuiltTreeScope
 {
@@ -105,11 +114,9 @@ public:
     ~BuiltTreeScope() { builtTree = m_previous; }
     BuiltTreeScope(const BuiltTreeScope&) = delete;
     BuiltTreeScope& operator=(const BuiltTreeScope&) = delete;
-    // The up-links, while nothing renumbered the tree since the scope began.
-    const std::vector<const LinkNode*>* upLinks() const
-    {
-        return m_tree.runs == neighbourSequenceRuns() ? &m_tree.upLinks : nullptr;
-    }
+    // What was found, while nothing renumbered the tree since the scope
+    // began.
+    const BuiltTree* tree() const { return m_tree.runs == neighbourSequenceRuns() ? &m_tree : nullptr; }
 
 private:
     BuiltTree m_tree;
@@ -166,7 +173,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
-        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups);
+        bool upsFromIdea = false;
+        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups, &upsFromIdea);
         qsizetype kept = 0;
         for (qsizetype i = 0; i < children.size(); ++i) {
             if (visited.find(children.at(i)) >= 0)
@@ -192,8 +200,16 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
             visited.slotOf(child);
-            if (built)
-                built->upLinks.push_back(ups[std::size_t(i)]);
+            if (built) {
+                const LinkNode* up = ups[std::size_t(i)];
+                built->upLinks.push_back(up);
+                // An up-link known to come from the current idea has its
+                // layout on the link's layer.
+                const int parentLayout = !up              ? -1
+                                         : upsFromIdea ? current.idea->subtreeLayout(up->linkLayer())
+                                                       : up->fromIdeaSubtreeLayout();
+                built->turns = built->turns || turnsBelow(parentLayout);
+            }
             UIUtil::TreeLayoutNode* attach = needsSpacer(titles) ? addSpacerNode(current.node, titles) : current.node;
             if (child->subtreeLayout(layer) == layout) {
                 const LinkNode* up =
@@ -220,9 +236,9 @@ void IdeaNode::arrangeTree(int layer, int layout, bool skipCollapsed, double ang
     const LayoutGaps gaps = layoutGaps(this, layer, LayoutGaps{ 50.0, 100.0 });
     UIUtil::layoutTree(root.get(), gaps.sibling, gaps.level);
     builtTree = nullptr;
-    placedUpLinks = built.upLinks();
+    placedTree = built.tree();
     applyTreeLayout(layer, root.get(), layout, orientation(layer) == Clockwise, position(layer));
-    placedUpLinks = nullptr;
+    placedTree = nullptr;
 }
 
 void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, bool clockwise,
@@ -263,16 +279,14 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // their own (boxed subtrees, collapsed ideas) follow their nearest
     // placed ancestor. Under a star or circular parent that follow is a turn
     // and is done literally.
-    const auto turnsAbout = [](const LinkNode* up) {
-        const int parentLayout = up ? up->fromIdeaSubtreeLayout() : -1;
-        return parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout);
-    };
+    const auto turnsAbout = [](const LinkNode* up) { return turnsBelow(up ? up->fromIdeaSubtreeLayout() : -1); };
     bool translates = true;
-    if (const std::vector<const LinkNode*>* known = std::exchange(placedUpLinks, nullptr);
-        known && known->size() + 1 == placed.size() && placed.front() == this) {
+    if (const BuiltTree* known = std::exchange(placedTree, nullptr);
+        known && known->upLinks.size() + 1 == placed.size() && placed.front() == this) {
         // The tree built for this arrangement holds the root first and every
-        // other idea once, each with the up-link found for it.
-        translates = std::none_of(known->cbegin(), known->cend(), turnsAbout);
+        // other idea once, each with the up-link found for it and whether
+        // that link turns what follows it.
+        translates = !known->turns;
     } else {
         for (const IdeaNode* idea : placed) {
             if (idea == this)
