@@ -557,12 +557,15 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             metMany.insert(idea);
         }
     };
+    // Collected in plain arrays, handed over as lists at the end.
+    std::vector<IdeaNode*> walked;
+    std::vector<IdeaNode*> walkedParents;
     for (IdeaNode* current = root; current && current->state() != Node::Zombie;) {
         // Every idea the loop reaches was yielded just before.
         const int currentSlot = yielded.count() - 1;
-        ideas.append(current);
+        walked.push_back(current);
         if (parents)
-            parents->append(foundOf(current, currentSlot).parent);
+            walkedParents.push_back(foundOf(current, currentSlot).parent);
         IdeaNode* following = nullptr;
         IdeaNode* child = nullptr;
         if (firstDownLinkOf(current, layer, false, &child)) {
@@ -590,6 +593,9 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             yield(following);
         current = following;
     }
+    ideas = QList<IdeaNode*>(walked.data(), walked.data() + walked.size());
+    if (parents)
+        *parents = QList<IdeaNode*>(walkedParents.data(), walkedParents.data() + walkedParents.size());
     return ideas;
 }
 
