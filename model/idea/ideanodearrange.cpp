@@ -352,6 +352,17 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
     return subtreeInWalkOrder(root, layer, parents);
 }
 
+qsizetype arrangedWalkSize(const IdeaNode* root, int layer)
+{
+    for (auto it = seededWalks.crbegin(); it != seededWalks.crend(); ++it) {
+        // A slice walks nothing of its own: its tables start small, as a
+        // deep nesting of slices would otherwise reserve room at every level.
+        if (it->root == root && it->layer == layer)
+            return it->sliced ? 0 : it->ideas.size();
+    }
+    return 0;
+}
+
 bool arrangedWalkHolds(const QList<IdeaNode*>& subtree, const IdeaNode* root, int layer)
 {
     qsizetype begin = 0;
@@ -583,7 +594,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // The sorts by heading number climb each chain once per arrangement.
     const HeadingClimbCache climbs;
 
-    QList<QPointer<IdeaNode>> seeded;
+    std::vector<QPointer<IdeaNode>> seeded;
     const quint64 seededUnder = neighbourSequenceRuns();
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree =
@@ -592,13 +603,13 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
-    QList<UIUtil::Vec2D> centresAtStart;
+    std::vector<UIUtil::Vec2D> centresAtStart;
     if (outermostArrangement) {
         storedAtStart.reserve(std::size_t(subtree.size()));
-        centresAtStart.reserve(subtree.size());
+        centresAtStart.reserve(std::size_t(subtree.size()));
     }
     if (!sliced)
-        seeded.reserve(subtree.size());
+        seeded.reserve(std::size_t(subtree.size()));
     if (sliced && !seedHeld) {
         // A slice seeds nothing else: each nesting level visits every idea
         // below it.
@@ -612,10 +623,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         IdeaNode* idea = ideaAt(i);
         storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
         if (!sliced)
-            seeded.append(idea);
+            seeded.emplace_back(idea);
         if (outermostArrangement) {
             storedAtStart.push_back(idea->xyz(layer));
-            centresAtStart.append(idea->circleCentre(layer));
+            centresAtStart.push_back(idea->circleCentre(layer));
         }
     }
     const auto forgetLayoutPositions = [&] {
@@ -730,12 +741,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // moved undoably from there.
     QHash<const IdeaNode*, UIUtil::Vec2D> placedByNested;
     if (outermostArrangement && isStorableLayer(layer)) {
-        for (qsizetype i = 0; i < seeded.size(); ++i) {
-            IdeaNode* idea = seeded.at(i);
+        for (std::size_t i = 0; i < seeded.size(); ++i) {
+            IdeaNode* idea = seeded[i];
             if (!idea || layer >= idea->m_positions.size())
                 continue;
             IdeaLayerPosition& stored = idea->m_positions[layer];
-            const IdeaLayerPosition& start = storedAtStart[std::size_t(i)];
+            const IdeaLayerPosition& start = storedAtStart[i];
             if (stored.x == start.x && stored.y == start.y)
                 continue;
             placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
@@ -747,12 +758,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     // The same for the circle centres the layouts set.
     QList<QPair<QPointer<IdeaNode>, UIUtil::Vec2D>> centresSet;
     if (outermostArrangement && isStorableLayer(layer)) {
-        for (qsizetype i = 0; i < seeded.size(); ++i) {
-            IdeaNode* idea = seeded.at(i);
+        for (std::size_t i = 0; i < seeded.size(); ++i) {
+            IdeaNode* idea = seeded[i];
             if (!idea || layer >= idea->m_circleCentres.size())
                 continue;
             UIUtil::Vec2D& centre = idea->m_circleCentres[layer];
-            const UIUtil::Vec2D& start = centresAtStart.at(i);
+            const UIUtil::Vec2D& start = centresAtStart[i];
             if (centre.x == start.x && centre.y == start.y)
                 continue;
             centresSet.append({ idea, centre });

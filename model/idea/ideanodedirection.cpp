@@ -4,7 +4,9 @@
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Orbel::Document {
 
@@ -19,6 +21,26 @@ UIUtil::Vec2D normalised(UIUtil::Vec2D vector)
 UIUtil::Vec2D difference(const UIUtil::Vec2D& a, const UIUtil::Vec2D& b)
 {
     return UIUtil::Vec2D(a.x - b.x, a.y - b.y);
+}
+
+// The sine and cosine of a link angle. The links of one tree layout share
+// their angle, so the last one asked for is kept (by its bits: the same
+// value gives the same answer).
+struct AngleTurn
+{
+    double sine;
+    double cosine;
+};
+AngleTurn angleTurn(double angle)
+{
+    thread_local std::uint64_t lastBits = std::bit_cast<std::uint64_t>(0.0);
+    thread_local AngleTurn last{ std::sin(0.0), std::cos(0.0) };
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(angle);
+    if (bits != lastBits) {
+        last = AngleTurn{ std::sin(angle), std::cos(angle) };
+        lastBits = bits;
+    }
+    return last;
 }
 
 } // namespace
@@ -48,10 +70,12 @@ UIUtil::Vec2D directionFromParentBy(const IdeaNode* idea, const LinkNode* upLink
         // The layout's axis, pointing to the side on which the parent lies.
         const bool vertical = layout == TopDown || layout == BottomUp || layout == Sandwich;
         UIUtil::Vec2D axis;
-        if (vertical)
-            axis = useLinkAngle ? UIUtil::Vec2D(std::sin(angle), -std::cos(angle)) : UIUtil::Vec2D(0.0, -1.0);
-        else
-            axis = useLinkAngle ? UIUtil::Vec2D(std::cos(angle), std::sin(angle)) : UIUtil::Vec2D(1.0, 0.0);
+        if (useLinkAngle) {
+            const AngleTurn turn = angleTurn(angle);
+            axis = vertical ? UIUtil::Vec2D(turn.sine, -turn.cosine) : UIUtil::Vec2D(turn.cosine, turn.sine);
+        } else {
+            axis = vertical ? UIUtil::Vec2D(0.0, -1.0) : UIUtil::Vec2D(1.0, 0.0);
+        }
         axis.normalize();
         const double along = axis.x * towards.x + axis.y * towards.y;
         if (along != 0.0)

@@ -2,9 +2,9 @@
 // idea, connected ideas, subtree lists and heading numbers.
 #include "model/idea/ideanode.h"
 
-#include "core/util/uuidkey.h"
 #include "model/idea/ideanodeconstsubtreeiterator.h"
 #include "model/idea/ideanodesubtreeiterator.h"
+#include "model/idea/ideaslots.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -17,6 +17,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -118,7 +119,7 @@ QList<DrawableNode*> collectSubtreeNodes(IdeaNode* central, int layer, bool sele
 // another idea; with markedOnly, the first such link carrying the first-item
 // mark. The first non-reference link of a non-central idea holds the
 // up-link's place, whichever way it points.
-LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
+LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly, IdeaNode** to = nullptr)
 {
     bool passUpLinkPlace = !idea->isCentral(layer);
     // The stored entries as links() gives them, without copying them: a
@@ -132,8 +133,13 @@ LinkNode* firstDownLinkOf(const IdeaNode* idea, int layer, bool markedOnly)
             passUpLinkPlace = false;
             continue;
         }
-        if (link->toIdea() != idea && (!markedOnly || link->isFirstDownLink()))
+        IdeaNode* end = link->toIdea();
+        if (end != idea && (!markedOnly || link->isFirstDownLink())) {
+            // The link's toIdea, for a caller that steps on to it.
+            if (to)
+                *to = end;
             return link;
+        }
     }
     return nullptr;
 }
@@ -291,29 +297,34 @@ ChildLinks childLinksOf(const IdeaNode* parent, int layer)
         DrawableNode* node = entries.at(i).data();
         return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
     };
-    // The next visible tree link after index from, as nextDownLink finds it.
-    auto nextFrom = [&entries, &linkAt, layer](qsizetype from) -> qsizetype {
+    // The next visible tree link after index from, as nextDownLink finds it,
+    // with its index (-1 and none when there is none).
+    LinkNode* link = nullptr;
+    auto nextFrom = [&entries, &linkAt, &link, layer](qsizetype from) -> qsizetype {
         for (qsizetype i = from + 1; i < entries.size(); ++i) {
-            const LinkNode* link = linkAt(i);
-            if (link && link->isVisible(layer) && !link->isReference())
+            LinkNode* found = linkAt(i);
+            if (found && found->isVisible(layer) && !found->isReference()) {
+                link = found;
                 return i;
+            }
         }
+        link = nullptr;
         return -1;
     };
     qsizetype at = -1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (linkAt(i)) {
+        if (LinkNode* found = linkAt(i)) {
             at = i;
+            link = found;
             break;
         }
     }
-    if (at >= 0 && linkAt(at)->isReference())
+    if (at >= 0 && link->isReference())
         at = nextFrom(at);
     const int skip = parent->isCentral(layer) ? 0 : 1;
     for (int i = 0; i < skip && at >= 0; ++i)
         at = nextFrom(at);
     for (; at >= 0; at = nextFrom(at)) {
-        LinkNode* link = linkAt(at);
         const IdeaNode* to = link->constToIdea();
         // The ideas are the parent's neighbours, which the caller may change.
         children.append({ link, const_cast<IdeaNode*>(to == parent ? link->constFromIdea() : to) });
@@ -446,27 +457,73 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         DrawableNode* node = entries.at(i).data();
         return DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr;
     };
-    const auto upLinkOf = [&linkAt, layer](const IdeaNode* idea) -> LinkNode* {
+    // The up-link and the idea it comes from (its fromIdea).
+    const auto upLinkOf = [&linkAt, layer](const IdeaNode* idea, IdeaNode*& from) -> LinkNode* {
+        from = nullptr;
         if (idea->isCentral(layer))
             return nullptr;
         const QList<QPointer<DrawableNode>>& entries = idea->neighbourEntries(layer);
         for (qsizetype i = 0; i < entries.size(); ++i) {
             LinkNode* link = linkAt(entries, i);
-            if (link && !link->isReference() && link->fromIdea() != idea)
+            if (!link || link->isReference())
+                continue;
+            from = link->fromIdea();
+            if (from != idea)
                 return link;
         }
+        from = nullptr;
         return nullptr;
+    };
+    // The ideas the walk has yielded, by address, each with its up-link and
+    // that link's parent once found (nothing changes while the walk runs).
+    IdeaSlots yielded(256);
+    struct Found
+    {
+        bool upFound = false;
+        LinkNode* up = nullptr;
+        IdeaNode* parent = nullptr;
+    };
+    std::vector<Found> found;
+    found.reserve(256);
+    const auto foundOf = [&](const IdeaNode* idea, int slot) -> const Found& {
+        Found& entry = found[std::size_t(slot)];
+        if (!entry.upFound) {
+            entry.upFound = true;
+            entry.up = upLinkOf(idea, entry.parent);
+        }
+        return entry;
+    };
+    const auto yield = [&](const IdeaNode* idea) {
+        yielded.slotOf(idea);
+        found.emplace_back();
+    };
+    // The up-link and parent as upLinkOf and fromIdea find them, from what
+    // the walk found when it can.
+    const auto climbFrom = [&](const IdeaNode* idea, const LinkNode*& up, IdeaNode*& parent) {
+        const int slot = yielded.find(idea);
+        if (slot >= 0) {
+            const Found& entry = foundOf(idea, slot);
+            up = entry.up;
+            parent = entry.parent;
+            return;
+        }
+        up = upLinkOf(idea, parent);
     };
     // Where in a parent's list the last sibling link was found: the next
     // search starts there (a list holds a neighbour once).
-    QHash<const IdeaNode*, qsizetype> hints;
+    IdeaSlots hintSlots(64);
+    std::vector<qsizetype> hints;
     // As nextDownLink with skipReference.
-    const auto nextDownLinkOf = [&linkAt, &hints, layer](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
+    const auto nextDownLinkOf = [&](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
         if (!link)
             return nullptr;
         const QList<QPointer<DrawableNode>>& entries = parent->neighbourEntries(layer);
         const qsizetype count = entries.size();
-        qsizetype& hint = hints[parent];
+        bool made = false;
+        const int hintSlot = hintSlots.slotOf(parent, &made);
+        if (made)
+            hints.push_back(0);
+        qsizetype& hint = hints[std::size_t(hintSlot)];
         qsizetype at = hint < count && entries.at(hint).data() == link ? hint : -1;
         for (qsizetype i = 0; at < 0 && i < count; ++i) {
             if (linkAt(entries, i) == link)
@@ -484,7 +541,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         return nullptr;
     };
 
-    Util::UuidSet yielded{ root->id() };
+    yield(root);
     // The parents a climb passed: a short list, a set once the climb is long.
     QVarLengthArray<const IdeaNode*, 32> met;
     QSet<const IdeaNode*> metMany;
@@ -500,19 +557,23 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             metMany.insert(idea);
         }
     };
+    // Collected in plain arrays, handed over as lists at the end.
+    std::vector<IdeaNode*> walked;
+    std::vector<IdeaNode*> walkedParents;
     for (IdeaNode* current = root; current && current->state() != Node::Zombie;) {
-        ideas.append(current);
-        if (parents) {
-            const LinkNode* up = upLinkOf(current);
-            parents->append(up ? up->fromIdea() : nullptr);
-        }
+        // Every idea the loop reaches was yielded just before.
+        const int currentSlot = yielded.count() - 1;
+        walked.push_back(current);
+        if (parents)
+            walkedParents.push_back(foundOf(current, currentSlot).parent);
         IdeaNode* following = nullptr;
-        if (const LinkNode* down = firstDownLinkOf(current, layer, false)) {
-            IdeaNode* child = down->toIdea();
+        IdeaNode* child = nullptr;
+        if (firstDownLinkOf(current, layer, false, &child)) {
             following = child != current ? child : nullptr;
         } else if (current != root) {
-            const LinkNode* link = upLinkOf(current);
-            IdeaNode* parent = link ? link->fromIdea() : nullptr;
+            const Found& own = foundOf(current, currentSlot);
+            const LinkNode* link = own.up;
+            IdeaNode* parent = own.parent;
             met.clear();
             metMany.clear();
             const LinkNode* sibling = nullptr;
@@ -521,18 +582,20 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
                 sibling = nextDownLinkOf(parent, link);
                 if (sibling || parent == root)
                     break;
-                link = upLinkOf(parent);
-                parent = link ? link->fromIdea() : nullptr;
+                climbFrom(parent, link, parent);
             }
             IdeaNode* next = sibling ? sibling->toIdea() : nullptr;
             following = next == current || next == parent ? nullptr : next;
         }
-        if (following && yielded.contains(following->id()))
+        if (following && yielded.find(following) >= 0)
             following = nullptr;
         if (following)
-            yielded.insert(following->id());
+            yield(following);
         current = following;
     }
+    ideas = QList<IdeaNode*>(walked.data(), walked.data() + walked.size());
+    if (parents)
+        *parents = QList<IdeaNode*>(walkedParents.data(), walkedParents.data() + walkedParents.size());
     return ideas;
 }
 

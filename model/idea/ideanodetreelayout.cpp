@@ -87,11 +87,20 @@ struct BuiltTree
 {
     quint64 runs = 0;
     std::vector<const LinkNode*> upLinks;
+    // Whether one of those up-links comes from a star or circular chain
+    // parent (its fromIdeaSubtreeLayout).
+    bool turns = false;
 };
 BuiltTree* builtTree = nullptr;
-// For the applyTreeLayout that arrangeTree runs: the up-links of the placed
-// ideas below the root, when they are known to be current.
-const std::vector<const LinkNode*>* placedUpLinks = nullptr;
+// For the applyTreeLayout that arrangeTree runs: what the tree's building
+// found of the placed ideas below the root, when it is known to be current.
+const BuiltTree* placedTree = nullptr;
+
+// Whether a subtree below a parent of that layout follows it by a turn.
+bool turnsBelow(int parentLayout)
+{
+    return parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout);
+}
 
 class BuiltTreeScope
 {
@@ -105,11 +114,9 @@ public:
     ~BuiltTreeScope() { builtTree = m_previous; }
     BuiltTreeScope(const BuiltTreeScope&) = delete;
     BuiltTreeScope& operator=(const BuiltTreeScope&) = delete;
-    // The up-links, while nothing renumbered the tree since the scope began.
-    const std::vector<const LinkNode*>* upLinks() const
-    {
-        return m_tree.runs == neighbourSequenceRuns() ? &m_tree.upLinks : nullptr;
-    }
+    // What was found, while nothing renumbered the tree since the scope
+    // began.
+    const BuiltTree* tree() const { return m_tree.runs == neighbourSequenceRuns() ? &m_tree : nullptr; }
 
 private:
     BuiltTree m_tree;
@@ -152,7 +159,8 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     BuiltTree* built = !parentNode ? builtTree : nullptr;
     builtTree = nullptr;
     std::vector<Pending> pending{ { idea, node } };
-    IdeaSlots visited(256);
+    const qsizetype expected = std::max<qsizetype>(256, !parentNode ? arrangedWalkSize(idea, layer) : 0);
+    IdeaSlots visited(expected);
     visited.slotOf(idea);
     // The parents' climbs, found top down (forgotten if a nested
     // arrangement renumbers the tree).
@@ -160,10 +168,13 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     // Each child's up-link, found once for the sort, the titles and the
     // extents.
     std::vector<const LinkNode*> ups;
+    // The children placed by this tree's layout, for the pending stack.
+    std::vector<Pending> recursed;
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
-        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups);
+        bool upsFromIdea = false;
+        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups, &upsFromIdea);
         qsizetype kept = 0;
         for (qsizetype i = 0; i < children.size(); ++i) {
             if (visited.find(children.at(i)) >= 0)
@@ -183,12 +194,22 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         // renumber the tree: the up-links are found again after that.
         const quint64 upsFoundUnder = neighbourSequenceRuns();
         const int layout = current.idea->subtreeLayout(layer);
-        std::vector<Pending> recursed;
+        recursed.clear();
+        // One node (or spacer) per child below the current node.
+        current.node->children.reserve(current.node->children.size() + std::size_t(children.size()));
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
             visited.slotOf(child);
-            if (built)
-                built->upLinks.push_back(ups[std::size_t(i)]);
+            if (built) {
+                const LinkNode* up = ups[std::size_t(i)];
+                built->upLinks.push_back(up);
+                // An up-link known to come from the current idea has its
+                // layout on the link's layer.
+                const int parentLayout = !up              ? -1
+                                         : upsFromIdea ? current.idea->subtreeLayout(up->linkLayer())
+                                                       : up->fromIdeaSubtreeLayout();
+                built->turns = built->turns || turnsBelow(parentLayout);
+            }
             UIUtil::TreeLayoutNode* attach = needsSpacer(titles) ? addSpacerNode(current.node, titles) : current.node;
             if (child->subtreeLayout(layer) == layout) {
                 const LinkNode* up =
@@ -215,9 +236,9 @@ void IdeaNode::arrangeTree(int layer, int layout, bool skipCollapsed, double ang
     const LayoutGaps gaps = layoutGaps(this, layer, LayoutGaps{ 50.0, 100.0 });
     UIUtil::layoutTree(root.get(), gaps.sibling, gaps.level);
     builtTree = nullptr;
-    placedUpLinks = built.upLinks();
+    placedTree = built.tree();
     applyTreeLayout(layer, root.get(), layout, orientation(layer) == Clockwise, position(layer));
-    placedUpLinks = nullptr;
+    placedTree = nullptr;
 }
 
 void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layout, bool clockwise,
@@ -227,9 +248,12 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
         return;
     // The targets of the ideas that have a node, parents before children, by
     // the ideas' slots (an idea met twice keeps its last target).
+    const qsizetype expected = std::max<qsizetype>(256, arrangedWalkSize(this, layer));
     std::vector<IdeaNode*> placed;
-    IdeaSlots ideaSlots(256);
+    placed.reserve(std::size_t(expected));
+    IdeaSlots ideaSlots(expected);
     std::vector<UIUtil::Vec2D> targets;
+    targets.reserve(std::size_t(expected));
     std::vector<UIUtil::TreeLayoutNode*> walk{ node };
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
@@ -255,16 +279,14 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // their own (boxed subtrees, collapsed ideas) follow their nearest
     // placed ancestor. Under a star or circular parent that follow is a turn
     // and is done literally.
-    const auto turnsAbout = [](const LinkNode* up) {
-        const int parentLayout = up ? up->fromIdeaSubtreeLayout() : -1;
-        return parentLayout == Global::Enums::Star || Global::Enums::isCircularLayout(parentLayout);
-    };
+    const auto turnsAbout = [](const LinkNode* up) { return turnsBelow(up ? up->fromIdeaSubtreeLayout() : -1); };
     bool translates = true;
-    if (const std::vector<const LinkNode*>* known = std::exchange(placedUpLinks, nullptr);
-        known && known->size() + 1 == placed.size() && placed.front() == this) {
+    if (const BuiltTree* known = std::exchange(placedTree, nullptr);
+        known && known->upLinks.size() + 1 == placed.size() && placed.front() == this) {
         // The tree built for this arrangement holds the root first and every
-        // other idea once, each with the up-link found for it.
-        translates = std::none_of(known->cbegin(), known->cend(), turnsAbout);
+        // other idea once, each with the up-link found for it and whether
+        // that link turns what follows it.
+        translates = !known->turns;
     } else {
         for (const IdeaNode* idea : placed) {
             if (idea == this)
@@ -288,8 +310,11 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
     std::vector<UIUtil::Vec2D> shifts(static_cast<std::size_t>(targeted));
     std::vector<char> shifted(static_cast<std::size_t>(targeted), 0);
-    const auto setShift = [&](const IdeaNode* idea, const UIUtil::Vec2D& shift) {
-        const std::size_t slot = std::size_t(ideaSlots.slotOf(idea));
+    shifts.reserve(std::size_t(subtree.size()));
+    shifted.reserve(std::size_t(subtree.size()));
+    // found: the idea's slot when it has one, else -1.
+    const auto setShift = [&](const IdeaNode* idea, int found, const UIUtil::Vec2D& shift) {
+        const std::size_t slot = std::size_t(found >= 0 ? found : ideaSlots.slotOf(idea));
         if (slot == shifts.size()) {
             shifts.push_back(shift);
             shifted.push_back(1);
@@ -312,14 +337,14 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
             if (!isFiniteVector(shift))
                 shift = inherited;
             idea->moveLayoutPosition(layer, target, false);
-            setShift(idea, shift);
+            setShift(idea, slot, shift);
             continue;
         }
         if (inherited.x != 0.0 || inherited.y != 0.0) {
             const UIUtil::Vec2D at = idea->m_layoutPosition;
             idea->moveLayoutPosition(layer, UIUtil::Vec2D(at.x + inherited.x, at.y + inherited.y), false);
         }
-        setShift(idea, inherited);
+        setShift(idea, slot, inherited);
     }
 }
 

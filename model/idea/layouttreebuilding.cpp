@@ -285,14 +285,19 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed)
 }
 
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs,
-                                std::vector<const LinkNode*>& ups)
+                                std::vector<const LinkNode*>& ups, bool* upsFromIdea)
 {
     QList<IdeaNode*> children;
     ups.clear();
+    if (upsFromIdea)
+        *upsFromIdea = false;
     if (!idea)
         return children;
     // The child ideas as childIdeasOf gives them, read in place.
     const ChildLinks all = childLinksOf(idea, layer);
+    // Most ideas of a tree are leaves.
+    if (all.isEmpty())
+        return children;
     children.reserve(all.size());
     for (const ChildLink& entry : all) {
         IdeaNode* child = entry.child;
@@ -301,8 +306,14 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, C
         children.append(child);
         ups.push_back(treeUpLink(child, layer));
     }
-    if (children.size() < 2 || keepsHeadingOrder(idea, all, children, ups, layer, climbs))
+    if (children.size() < 2)
         return children;
+    if (keepsHeadingOrder(idea, all, children, ups, layer, climbs)) {
+        // It found every child's up-link coming from the idea.
+        if (upsFromIdea)
+            *upsFromIdea = true;
+        return children;
+    }
     sortChildrenByHeadingId(idea, children, layer);
     for (qsizetype i = 0; i < children.size(); ++i)
         ups[std::size_t(i)] = treeUpLink(children.at(i), layer);

@@ -285,8 +285,10 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed);
 // climbs remembers the parents' climbs while the tree's links stay as they
 // are.
 // ups receives each child's up-link (treeUpLink), beside the children.
+// upsFromIdea, when given, tells whether every one of those up-links was
+// found to come from the idea (false: not known).
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs,
-                                std::vector<const LinkNode*>& ups);
+                                std::vector<const LinkNode*>& ups, bool* upsFromIdea = nullptr);
 
 // For each idea of the child's subtree (the child first, in the order of
 // subtreeIdeas): whether it counts in the child's box. An idea below an idea

@@ -34,6 +34,11 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
 // seeded, so they need not walk it again.
 QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
 
+// How many ideas the running arrangement of root walked at its start, 0
+// when none runs or it is a slice of another's walk: the room its tables
+// reserve, nothing more.
+qsizetype arrangedWalkSize(const IdeaNode* root, int layer);
+
 // A subtree as a slice of the walk of the outermost running arrangement:
 // ideas begin to end (excluded) of walk, in the order of subtreeInWalkOrder
 // from the first of them; parentAt gives the place in walk of each idea's

@@ -61,6 +61,14 @@ private:
         if (shape == QLatin1String("wide")) {
             for (int i = 0; i < 40; ++i)
                 idea(root);
+        } else if (shape == QLatin1String("crowded")) {
+            // More ideas than the walk's tables first hold, with parents
+            // met again and again on the way back up.
+            for (int i = 0; i < 300; ++i) {
+                IdeaNode* child = idea(root);
+                for (int j = 0; i % 10 == 0 && j < 3; ++j)
+                    idea(child);
+            }
         } else if (shape == QLatin1String("comb")) {
             IdeaNode* spine = root;
             for (int i = 0; i < 30; ++i) {
@@ -111,7 +119,7 @@ private slots:
     void walksMatchTheIterators_data()
     {
         QTest::addColumn<QString>("shape");
-        for (const char* shape : { "bushy", "wide", "comb", "damaged" })
+        for (const char* shape : { "bushy", "wide", "crowded", "comb", "damaged" })
             QTest::newRow(shape) << QString::fromLatin1(shape);
     }
 
