@@ -121,6 +121,8 @@ void deleteBrokenLinks(Node* documentNode, int layer)
 class IdeaForest
 {
 public:
+    void reserve(qsizetype ideas) { m_parent.reserve(ideas); }
+
     const IdeaNode* find(const IdeaNode* idea)
     {
         auto it = m_parent.find(idea);
@@ -176,7 +178,16 @@ void turnLoopsIntoReferences(const QList<LinkNode*>& links)
     QSet<const LinkNode*> loops;
     for (auto it = links.crbegin(); it != links.crend(); ++it) {
         const auto [from, to] = treeLinkEnds(*it);
-        if (from && !forests[(*it)->linkLayer()].unite(from, to))
+        if (!from)
+            continue;
+        const int layer = (*it)->linkLayer();
+        auto forest = forests.find(layer);
+        if (forest == forests.end()) {
+            forest = forests.insert(layer, IdeaForest());
+            // A link joins two ideas: no forest holds more than twice the links.
+            forest->reserve(2 * links.size());
+        }
+        if (!forest->unite(from, to))
             loops.insert(*it);
     }
     for (LinkNode* link : links) {
@@ -192,6 +203,7 @@ void turnLoopsIntoReferences(const QList<LinkNode*>& links)
 QHash<const IdeaNode*, int> treesOf(const QList<IdeaNode*>& ideas, int layer)
 {
     QHash<const IdeaNode*, int> tree;
+    tree.reserve(ideas.size());
     int count = 0;
     for (const IdeaNode* start : ideas) {
         if (tree.contains(start))
@@ -201,9 +213,12 @@ QHash<const IdeaNode*, int> treesOf(const QList<IdeaNode*>& ideas, int layer)
         tree.insert(start, number);
         while (!pending.isEmpty()) {
             const IdeaNode* idea = pending.takeLast();
-            const QList<LinkNode*> links = idea->links(layer);
-            for (const LinkNode* link : links) {
-                if (link->isReference())
+            // The living links among the neighbours, as links() lists them,
+            // read in place.
+            for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+                const DrawableNode* node = entry.data();
+                const LinkNode* link = DrawableNode::isLivingNeighbour(node) ? constLinkNodeCast(node) : nullptr;
+                if (!link || link->isReference())
                     continue;
                 for (const IdeaNode* end : { link->constToIdea(), link->constFromIdea() }) {
                     if (end && !tree.contains(end)) {
