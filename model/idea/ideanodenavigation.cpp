@@ -554,7 +554,8 @@ struct MarkedWalk
     quint64 runs = 0;
     QList<IdeaNode*> walk;
 };
-MarkedWalk markedWalk;
+// Per thread, as a document may be read on a thread of its own.
+thread_local MarkedWalk markedWalk;
 
 } // namespace
 
