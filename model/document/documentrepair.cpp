@@ -2,6 +2,7 @@
 // nothing refers to.
 #include "model/document/documentobj.h"
 
+#include "core/global/enums.h"
 #include "core/ops/operationhandle.h"
 #include "core/util/exception.h"
 #include "core/util/uuidkey.h"
@@ -9,6 +10,7 @@
 #include "model/document/wordcountmemo.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
 #include "model/node/blobnode.h"
 #include "model/node/canvasnode.h"
@@ -21,7 +23,9 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace Orbel::Document {
@@ -80,9 +84,13 @@ void renewRepeatedIds(const QList<Node*>& children)
     Util::UuidSet seen;
     seen.reserve(children.size());
     for (Node* child : children) {
-        if (seen.contains(child->id()))
-            child->renewId();
+        // An insertion that does not grow the set met the id before.
+        const qsizetype before = seen.size();
         seen.insert(child->id());
+        if (seen.size() == before) {
+            child->renewId();
+            seen.insert(child->id());
+        }
     }
 }
 
@@ -113,6 +121,8 @@ void deleteBrokenLinks(Node* documentNode, int layer)
 class IdeaForest
 {
 public:
+    void reserve(qsizetype ideas) { m_parent.reserve(ideas); }
+
     const IdeaNode* find(const IdeaNode* idea)
     {
         auto it = m_parent.find(idea);
@@ -168,7 +178,16 @@ void turnLoopsIntoReferences(const QList<LinkNode*>& links)
     QSet<const LinkNode*> loops;
     for (auto it = links.crbegin(); it != links.crend(); ++it) {
         const auto [from, to] = treeLinkEnds(*it);
-        if (from && !forests[(*it)->linkLayer()].unite(from, to))
+        if (!from)
+            continue;
+        const int layer = (*it)->linkLayer();
+        auto forest = forests.find(layer);
+        if (forest == forests.end()) {
+            forest = forests.insert(layer, IdeaForest());
+            // A link joins two ideas: no forest holds more than twice the links.
+            forest->reserve(2 * links.size());
+        }
+        if (!forest->unite(from, to))
             loops.insert(*it);
     }
     for (LinkNode* link : links) {
@@ -184,6 +203,7 @@ void turnLoopsIntoReferences(const QList<LinkNode*>& links)
 QHash<const IdeaNode*, int> treesOf(const QList<IdeaNode*>& ideas, int layer)
 {
     QHash<const IdeaNode*, int> tree;
+    tree.reserve(ideas.size());
     int count = 0;
     for (const IdeaNode* start : ideas) {
         if (tree.contains(start))
@@ -193,9 +213,12 @@ QHash<const IdeaNode*, int> treesOf(const QList<IdeaNode*>& ideas, int layer)
         tree.insert(start, number);
         while (!pending.isEmpty()) {
             const IdeaNode* idea = pending.takeLast();
-            const QList<LinkNode*> links = idea->links(layer);
-            for (const LinkNode* link : links) {
-                if (link->isReference())
+            // The living links among the neighbours, as links() lists them,
+            // read in place.
+            for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+                const DrawableNode* node = entry.data();
+                const LinkNode* link = DrawableNode::isLivingNeighbour(node) ? constLinkNodeCast(node) : nullptr;
+                if (!link || link->isReference())
                     continue;
                 for (const IdeaNode* end : { link->constToIdea(), link->constFromIdea() }) {
                     if (end && !tree.contains(end)) {
@@ -245,7 +268,17 @@ void settleCentralIdeas(const QList<IdeaNode*>& ideas, int layer)
     }
 }
 
-void refreshVisibleTrees(Node* documentNode, int layer)
+// Whether any of the ideas lays out its children as a list or chain on the
+// layer.
+bool holdsRows(const QList<IdeaNode*>& ideas, int layer)
+{
+    return std::any_of(ideas.cbegin(), ideas.cend(), [layer](const IdeaNode* idea) {
+        return Global::Enums::isListOrChainLayout(idea->subtreeLayout(layer));
+    });
+}
+
+// ideas: the living ideas of the document.
+void refreshVisibleTrees(Node* documentNode, const QList<IdeaNode*>& ideas, int layer)
 {
     QList<IdeaNode*> centrals;
     for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, documentNode); !it.atEnd(); it.next(0)) {
@@ -254,10 +287,15 @@ void refreshVisibleTrees(Node* documentNode, int layer)
     }
     for (IdeaNode* central : centrals)
         central->orientTreeLinksAfterLoad(layer);
-    for (IdeaNode* central : centrals)
-        central->restoreLastDownLinks(layer);
-    for (IdeaNode* central : centrals)
-        central->restoreFirstDownLinks(layer);
+    // The item marks are restored on list and chain rows only. The walks
+    // pass living ideas linked to a central one, all of them living children
+    // of the document node: without a row among those, they change nothing.
+    if (holdsRows(ideas, layer)) {
+        for (IdeaNode* central : centrals)
+            central->restoreLastDownLinks(layer);
+        for (IdeaNode* central : centrals)
+            central->restoreFirstDownLinks(layer);
+    }
     for (IdeaNode* central : centrals)
         central->updateNeighbourSequence(layer, true, false);
     for (IdeaNode* central : centrals)
@@ -349,6 +387,12 @@ void DocumentObj::repairNodeTree(bool force)
     if (m_state != Node::Active && !m_wordCountMemo)
         m_wordCountMemo = std::make_unique<WordCountMemo>();
     const WordCountMemo::Scope counted(m_state != Node::Active ? m_wordCountMemo.get() : nullptr);
+    // Nothing shows a document being read: between a tree's renumbering and
+    // its word count nothing changes its links, so the count takes the walk
+    // the renumbering made.
+    std::optional<MarkedWalkMemo> walks;
+    if (m_state != Node::Active)
+        walks.emplace();
     const auto repairLayers = [&] {
         for (int layer = 0; layer < layerCount; ++layer) {
             deleteBrokenLinks(layers, layer);
@@ -360,8 +404,9 @@ void DocumentObj::repairNodeTree(bool force)
                 link->checkVisibility();
                 link->checkSubtreeLayout();
             }
-            settleCentralIdeas(ideasOf(livingChildren(layers)), layer);
-            refreshVisibleTrees(layers, layer);
+            const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
+            settleCentralIdeas(ideas, layer);
+            refreshVisibleTrees(layers, ideas, layer);
         }
     };
     repairLayers();

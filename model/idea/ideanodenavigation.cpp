@@ -223,19 +223,22 @@ Util::HeadingId computeHeadingId(const IdeaNode* idea, int layer)
 
 // The sorted priorities of the parent's children that carry no label
 // number: a child's number is its priority less those before it.
-QList<int> unlabelledChildPlaces(const IdeaNode* parent, int layer)
+// (The children childIdeasInOnePass gives, read from childLinksOf in place;
+// filled in place: Qt 6.4's move assignment of a QVarLengthArray loses the
+// heap buffer it replaces.)
+using ChildPlaces = QVarLengthArray<int, 16>;
+void fillUnlabelledChildPlaces(const IdeaNode* parent, int layer, ChildPlaces& places)
 {
-    QList<int> places;
-    const QList<const IdeaNode*> siblings = childIdeasInOnePass(parent, layer);
-    for (const IdeaNode* sibling : siblings) {
+    places.clear();
+    for (const ChildLink& entry : childLinksOf(parent, layer)) {
+        const IdeaNode* sibling = entry.child;
         if (sibling && !sibling->showsLabelNumber(layer))
             places.append(sibling->priority(layer));
     }
     std::sort(places.begin(), places.end());
-    return places;
 }
 
-int numberAmongPlaces(const IdeaNode* child, const QList<int>& unlabelledPlaces, int layer)
+int numberAmongPlaces(const IdeaNode* child, const ChildPlaces& unlabelledPlaces, int layer)
 {
     const int place = child->priority(layer);
     const auto before = std::lower_bound(unlabelledPlaces.cbegin(), unlabelledPlaces.cend(), place);
@@ -366,7 +369,8 @@ bool sharedPrefixHeadingKeys(const IdeaNode* parent, const QList<IdeaNode*>& chi
     }
     if (!climbEndsCleanly(parent, layer))
         return false;
-    const QList<int> unlabelledPlaces = unlabelledChildPlaces(parent, layer);
+    ChildPlaces unlabelledPlaces;
+    fillUnlabelledChildPlaces(parent, layer, unlabelledPlaces);
     keys.reserve(children.size());
     for (const IdeaNode* child : children)
         keys.append(child ? numberAmongPlaces(child, unlabelledPlaces, layer) : 0);
@@ -391,7 +395,7 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
     if (!parent || !parentKnown)
         return result;
     bool prepared = false;
-    QList<int> unlabelledPlaces;
+    ChildPlaces unlabelledPlaces;
     for (qsizetype i = 0; i < children.size(); ++i) {
         const IdeaNode* child = children.at(i);
         const LinkNode* up = child ? child->constUpLink(layer) : nullptr;
@@ -399,10 +403,11 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
             continue;
         if (!prepared) {
             prepared = true;
-            unlabelledPlaces = unlabelledChildPlaces(parent, layer);
+            fillUnlabelledChildPlaces(parent, layer, unlabelledPlaces);
         }
         ChildHeadingNumbers& entry = result[i];
-        entry.numbers = parentNumbers;
+        entry.numbers.reserve(parentNumbers.size() + 1);
+        entry.numbers.append(parentNumbers);
         entry.numbers.append(numberAmongPlaces(child, unlabelledPlaces, layer));
         entry.known = true;
     }
@@ -597,6 +602,53 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     if (parents)
         *parents = QList<IdeaNode*>(walkedParents.data(), walkedParents.data() + walkedParents.size());
     return ideas;
+}
+
+namespace {
+
+struct MarkedWalk
+{
+    bool open = false;
+    const IdeaNode* root = nullptr;
+    int layer = 0;
+    quint64 runs = 0;
+    QList<IdeaNode*> walk;
+};
+// Per thread, as a document may be read on a thread of its own.
+thread_local MarkedWalk markedWalk;
+
+} // namespace
+
+MarkedWalkMemo::MarkedWalkMemo()
+{
+    markedWalk = MarkedWalk();
+    markedWalk.open = true;
+}
+
+MarkedWalkMemo::~MarkedWalkMemo()
+{
+    markedWalk = MarkedWalk();
+}
+
+void MarkedWalkMemo::remember(const IdeaNode* root, int layer, const QList<IdeaNode*>& walk)
+{
+    if (!markedWalk.open)
+        return;
+    markedWalk.root = root;
+    markedWalk.layer = layer;
+    markedWalk.runs = neighbourSequenceRuns();
+    markedWalk.walk = walk;
+}
+
+std::optional<QList<IdeaNode*>> MarkedWalkMemo::take(const IdeaNode* root, int layer)
+{
+    if (!markedWalk.open || !markedWalk.root || markedWalk.root != root || markedWalk.layer != layer
+        || markedWalk.runs != neighbourSequenceRuns())
+        return std::nullopt;
+    std::optional<QList<IdeaNode*>> walk = std::move(markedWalk.walk);
+    markedWalk.root = nullptr;
+    markedWalk.walk = {};
+    return walk;
 }
 
 QList<IdeaNode*> childIdeasOf(IdeaNode* parent, int layer)

@@ -399,9 +399,11 @@ int IdeaNode::normalizeLinkEnds(int layer, LinkNode* cameFrom)
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
-        if (met.contains(idea))
-            throwCorrupt();
+        // An insertion that does not grow the set met the idea before.
+        const qsizetype metBefore = met.size();
         met.insert(idea);
+        if (met.size() == metBefore)
+            throwCorrupt();
 
         // The link the walk came by becomes the first tree link, and every
         // other tree link leads away from the idea.
@@ -503,9 +505,11 @@ int IdeaNode::renumberChildrenRecursive(int layer, QList<int>& imageCounters, QL
     while (!pending.isEmpty()) {
         const Step step = pending.takeLast();
         IdeaNode* idea = step.idea;
-        if (met.contains(idea))
-            throwCorrupt();
+        // An insertion that does not grow the set met the idea before.
+        const qsizetype metBefore = met.size();
         met.insert(idea);
+        if (met.size() == metBefore)
+            throwCorrupt();
         // Whether this idea's level, order or children's places changed.
         bool changedHere = false;
 
@@ -640,6 +644,7 @@ void IdeaNode::markTreeHeadingIdsStale(int layer, int flags)
     // Collected in one pass: the iterator searches the parent's links at
     // every step, which is quadratic in the children of one idea.
     const QList<IdeaNode*> ideas = subtreeInWalkOrder(this, layer);
+    MarkedWalkMemo::remember(this, layer, ideas);
     for (IdeaNode* idea : ideas) {
         if (idea == this)
             continue;
@@ -738,9 +743,10 @@ void IdeaNode::orientTreeLinksAfterLoad(int layer)
     QList<IdeaNode*> pending{ this };
     while (!pending.isEmpty()) {
         IdeaNode* idea = pending.takeLast();
-        if (visited.contains(idea))
-            continue;
+        const qsizetype visitedBefore = visited.size();
         visited.insert(idea);
+        if (visited.size() == visitedBefore)
+            continue;
         QVarLengthArray<LinkNode*, 16> treeLinks;
         const QList<DrawableNode*> entries = idea->neighbours(layer);
         for (qsizetype i = ownEntriesStart(idea, layer); i < entries.size(); ++i) {

@@ -255,7 +255,9 @@ bool IdeaNode::recountSubtreeWordCounts(int layer, const char* caller)
     try {
         // The ideas IdeaNodeSubtreeIterator gives, in its order, found in one
         // pass: counting words changes no link.
-        const QList<IdeaNode*> walk = subtreeInWalkOrder(this, layer);
+        // The renumbering that just marked this tree may have kept its walk.
+        std::optional<QList<IdeaNode*>> marked = MarkedWalkMemo::take(this, layer);
+        const QList<IdeaNode*> walk = marked ? std::move(*marked) : subtreeInWalkOrder(this, layer);
         for (IdeaNode* idea : walk)
             idea->updateWordCount(false);
         // The walk also passes ideas below links hidden on the layer, which
@@ -289,9 +291,11 @@ void IdeaNode::storeSubtreeWordCounts(int layer, Util::UuidSet& stored)
     QList<QPair<IdeaNode*, qsizetype>> pending{ { this, -1 } };
     while (!pending.isEmpty()) {
         const auto [idea, parent] = pending.takeLast();
-        if (visited.contains(idea->id()))
-            throw corruptStructure();
+        // An insertion that does not grow the set met the idea before.
+        const qsizetype before = visited.size();
         visited.insert(idea->id());
+        if (visited.size() == before)
+            throw corruptStructure();
         order.append({ idea, parent, idea->wordCount() });
         const qsizetype at = order.size() - 1;
         for (const ChildLink& entry : childLinksOf(idea, layer)) {

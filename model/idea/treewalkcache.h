@@ -28,6 +28,25 @@ quint64 neighbourSequenceRuns();
 // With parents, each idea's parent idea too (as parentIdea gives it).
 QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
 
+// While one lives, the walk a renumbering collects to mark a tree's heading
+// numbers stale is kept for the word count that follows it: taken once, for
+// the same root and layer, only while no renumbering ran since. For a tree
+// that nothing but renumberings changes while it lives (the repair of a
+// document being read, which nothing shows yet). Scopes do not nest.
+class MarkedWalkMemo
+{
+public:
+    MarkedWalkMemo();
+    ~MarkedWalkMemo();
+    MarkedWalkMemo(const MarkedWalkMemo&) = delete;
+    MarkedWalkMemo& operator=(const MarkedWalkMemo&) = delete;
+
+    // Kept only while a memo lives.
+    static void remember(const IdeaNode* root, int layer, const QList<IdeaNode*>& walk);
+    // The walk kept for root and layer, forgotten once taken.
+    static std::optional<QList<IdeaNode*>> take(const IdeaNode* root, int layer);
+};
+
 // subtreeInWalkOrder for the root of a running arrangement: the walk the
 // arrangement collected at its start while the tree has not been renumbered
 // since, else a new one. The layouts place the same subtree that autoArrange

@@ -1,0 +1,358 @@
+// The repair after a read against a full recomputation: a read document
+// (not yet active) is walked again by every step of the trees' repair on
+// every central idea (links turned away from the centre, item marks of
+// list and chain rows, the forced renumbering, the whole tree's word
+// count), none of them taking a shortcut, and nothing may change: levels,
+// places, heading numbers, word counts, neighbour orders, link ends and
+// marks are what the read left. Damaged and odd files too: wrong stored
+// numbers, loops of tree links, links to ideas that are missing, hidden
+// branches, two centrals, list rows with their item marks.
+#include "core/global/enums.h"
+#include "core/util/exception.h"
+#include "core/util/singleton.h"
+#include "format/xmldocimporter.h"
+#include "format/xmlstreamdocexporter.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/node/node.h"
+#include "tests/support/generatednativefile.h"
+#include "tests/support/roundtripfixture.h"
+#include "tests/support/testenvironment.h"
+#include "tests/support/testtable.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::Bench::generatedFile;
+using Orbel::Bench::idText;
+
+namespace {
+
+void flushDeferredDeletes()
+{
+    for (int round = 0; round < 64; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QByteArray save(DocumentObj* doc)
+{
+    Orbel::Persistence::XMLStreamDocExporter exporter;
+    exporter.layersEnabled = true;
+    QByteArray bytes;
+    if (!exporter.exportToBuffer(&bytes, QStringLiteral("saved.vlod"), doc))
+        qWarning("the document was not written");
+    return bytes;
+}
+
+// Read as the program reads a file, not yet active.
+std::unique_ptr<DocumentObj> read(const QByteArray& bytes)
+{
+    auto doc = std::make_unique<DocumentObj>();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    Orbel::Persistence::XMLDocImporter importer;
+    importer.renewIds = false;
+    DocumentObj* target = doc.get();
+    importer.Import(&buffer, QStringLiteral("read.vlod"), target, false);
+    return doc;
+}
+
+QList<IdeaNode*> ideasOf(DocumentObj* doc)
+{
+    QList<IdeaNode*> ideas;
+    for (Node* child : doc->documentNode()->childNodes()) {
+        if (IdeaNode* idea = ideaNodeCast(child))
+            ideas << idea;
+    }
+    return ideas;
+}
+
+int layersOf(DocumentObj* doc)
+{
+    return doc->canvasNode() ? doc->canvasNode()->layerCount() : 0;
+}
+
+QString idsText(const QList<QUuid>& ids)
+{
+    QStringList texts;
+    for (const QUuid& id : ids)
+        texts << id.toString(QUuid::WithoutBraces).right(6);
+    return texts.join(QLatin1Char(','));
+}
+
+// What the repair leaves, one line per node and layer.
+QStringList fingerprint(DocumentObj* doc)
+{
+    QStringList lines;
+    const int layers = layersOf(doc);
+    for (Node* child : doc->documentNode()->childNodes()) {
+        const QString id = child->id().toString(QUuid::WithoutBraces).right(6);
+        if (IdeaNode* idea = ideaNodeCast(child)) {
+            lines << QStringLiteral("idea %1 words %2/%3/%4")
+                         .arg(id)
+                         .arg(idea->titleWordCount())
+                         .arg(idea->bodyWordCount())
+                         .arg(idea->wordCount());
+            for (int layer = 0; layer < layers; ++layer) {
+                lines << QStringLiteral("  %1: level %2 place %3 central %4 shown %5 collapsed %6 heading %7 stale %8 "
+                                        "subtree words %9 image %10 table %11 layout %12 neighbours %13")
+                             .arg(layer)
+                             .arg(idea->level(layer))
+                             .arg(idea->priority(layer))
+                             .arg(idea->isCentral(layer))
+                             .arg(idea->isVisible(layer))
+                             .arg(idea->isCollapsed(layer))
+                             .arg(idea->headingId(layer).toString())
+                             .arg(idea->isHeadingIdStale(layer))
+                             .arg(idea->subtreeWordCount(layer))
+                             .arg(idea->imageNo(layer))
+                             .arg(idea->tableNo(layer))
+                             .arg(idea->subtreeLayout(layer))
+                             .arg(idsText(idea->neighbourIds(layer)));
+            }
+        } else if (LinkNode* link = linkNodeCast(child)) {
+            const IdeaNode* from = link->constFromIdea();
+            const IdeaNode* to = link->constToIdea();
+            lines << QStringLiteral("link %1 layer %2 from %3 to %4 reference %5 first %6 last %7 shown %8")
+                         .arg(id)
+                         .arg(link->linkLayer())
+                         .arg(from ? from->id().toString(QUuid::WithoutBraces).right(6) : QStringLiteral("-"))
+                         .arg(to ? to->id().toString(QUuid::WithoutBraces).right(6) : QStringLiteral("-"))
+                         .arg(link->isReference())
+                         .arg(link->isFirstDownLink())
+                         .arg(link->isLastDownLink())
+                         .arg(link->isVisible(link->linkLayer()));
+        }
+    }
+    return lines;
+}
+
+// Every step of the trees' repair once more, in the repair's order, each on
+// every central idea, with no shortcut.
+void repairTreesAgain(DocumentObj* doc)
+{
+    Node* layers = doc->documentNode();
+    int trees = 0;
+    for (int layer = 0; layer < layersOf(doc); ++layer) {
+        QList<IdeaNode*> centrals;
+        for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, layers); !it.atEnd(); it.next(0)) {
+            if (IdeaNode* idea = ideaNodeCast(it.currentNode()))
+                centrals.append(idea);
+        }
+        trees += int(centrals.size());
+        for (IdeaNode* central : std::as_const(centrals)) {
+            // The item marks are restored only while the ideas are read.
+            QCOMPARE(central->state(), int(Node::Restoring));
+            central->orientTreeLinksAfterLoad(layer);
+        }
+        for (IdeaNode* central : std::as_const(centrals))
+            central->restoreLastDownLinks(layer);
+        for (IdeaNode* central : std::as_const(centrals))
+            central->restoreFirstDownLinks(layer);
+        for (IdeaNode* central : std::as_const(centrals))
+            central->updateNeighbourSequence(layer, true, false);
+        for (IdeaNode* central : std::as_const(centrals))
+            central->recalculateTreeWordCount(layer);
+    }
+    QVERIFY(trees > 0);
+}
+
+// A generated document changed through the model, saved again.
+QByteArray changed(unsigned seed, const std::function<void(DocumentObj*)>& change)
+{
+    auto doc = read(generatedFile(120, seed));
+    Orbel::Bench::activate(doc.get());
+    change(doc.get());
+    const QByteArray bytes = save(doc.get());
+    doc.reset();
+    flushDeferredDeletes();
+    return bytes;
+}
+
+// The down links of the idea on the layer, in list order.
+QList<LinkNode*> downLinksOf(IdeaNode* idea, int layer)
+{
+    QList<LinkNode*> down;
+    for (LinkNode* link : idea->links(layer)) {
+        if (!link->isReference() && link->constFromIdea() == idea)
+            down << link;
+    }
+    return down;
+}
+
+// Every seventh idea with two or more children lays them out as a list or
+// chain; its first and last children's links both carry the first-item
+// mark and the last-item mark, of which the read keeps one each.
+void makeRows(DocumentObj* doc)
+{
+    int rows = 0;
+    const QList<IdeaNode*> ideas = ideasOf(doc);
+    for (qsizetype i = 0; i < ideas.size(); ++i) {
+        IdeaNode* idea = ideas.at(i);
+        const QList<LinkNode*> down = downLinksOf(idea, 0);
+        if (down.size() < 2 || (rows++ % 7) != 0)
+            continue;
+        idea->setSubtreeLayout_p(0, rows % 2 ? Orbel::Global::Enums::SimpleListLeft
+                                             : Orbel::Global::Enums::ChainAlternating);
+        for (LinkNode* link : { down.first(), down.last() }) {
+            link->setIsFirstDownLink_p(true);
+            link->setIsLastDownLink_p(true);
+        }
+    }
+}
+
+// Levels and places that no renumbering gave.
+void scrambleNumbers(DocumentObj* doc)
+{
+    const QList<IdeaNode*> ideas = ideasOf(doc);
+    for (qsizetype i = 0; i < ideas.size(); i += 3) {
+        ideas.at(i)->setLevel_p(0, int(i % 5) + 1);
+        ideas.at(i)->setPriority_p(0, int(i % 4) - 1);
+    }
+}
+
+// Some links and the ideas below them hidden, one idea collapsed.
+void hideBranches(DocumentObj* doc)
+{
+    const QList<IdeaNode*> ideas = ideasOf(doc);
+    for (qsizetype i = 5; i < ideas.size(); i += 11) {
+        for (LinkNode* link : downLinksOf(ideas.at(i), 0))
+            link->setVisible_p(0, false);
+    }
+    for (qsizetype i = 8; i < ideas.size(); i += 13)
+        ideas.at(i)->setVisible_p(0, false);
+    ideas.at(3)->setCollapsed_p(0, true);
+}
+
+// The generator's cross links made tree links: each closes a loop.
+QByteArray withLoops(unsigned seed)
+{
+    QByteArray bytes = generatedFile(120, seed);
+    bytes.replace(" isref=\"true\"", "");
+    return bytes;
+}
+
+// One link in nine leads to an idea the file does not hold; a few ideas
+// keep their ids in their lists while their links are gone.
+QByteArray withMissingEnds(unsigned seed)
+{
+    QString text = QString::fromUtf8(generatedFile(120, seed));
+    const QString missing = idText(999999);
+    for (int link = 4; link < 119; link += 9)
+        text.replace(QStringLiteral("neighboursv=\"%1,").arg(idText(1000 + link)),
+                     QStringLiteral("neighboursv=\"%1,").arg(missing));
+    for (const int link : { 5, 33, 61 }) {
+        const QRegularExpression line(QStringLiteral("<Link id=\"%1\"[^\n]*\n").arg(idText(1000000 + link)));
+        text.remove(line);
+    }
+    return text.toUtf8();
+}
+
+// A second idea made central in the first tree, and one in a hidden place.
+QByteArray withTwoCentrals(unsigned seed)
+{
+    QString text = QString::fromUtf8(generatedFile(120, seed));
+    for (const int idea : { 40, 77 }) {
+        const QString tag = QStringLiteral("<Text id=\"%1\"").arg(idText(1000 + idea));
+        const qsizetype at = text.indexOf(tag);
+        const qsizetype central = text.indexOf(QStringLiteral("iscentralv=\"false;false\""), at);
+        if (at >= 0 && central >= 0)
+            text.replace(central, 24, QStringLiteral("iscentralv=\"true;false\" "));
+    }
+    return text.toUtf8();
+}
+
+} // namespace
+
+class TestRepairReads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Orbel::Test::startRoundTripServices(); }
+
+    void cleanupTestCase()
+    {
+        Orbel::Document::setTableFactory({});
+        flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void aSecondFullRepairChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        {
+            const std::unique_ptr<DocumentObj> fixture = Orbel::Test::roundTripDocument();
+            QTest::newRow("round-trip fixture") << save(fixture.get());
+        }
+        flushDeferredDeletes();
+        for (const unsigned seed : { 1U, 2U, 3U }) {
+            QTest::addRow("seed %u", seed) << generatedFile(300, seed);
+            QTest::addRow("seed %u, list and chain rows", seed) << changed(seed, makeRows);
+            QTest::addRow("seed %u, wrong stored numbers", seed) << changed(seed, scrambleNumbers);
+            QTest::addRow("seed %u, hidden branches", seed) << changed(seed, hideBranches);
+            QTest::addRow("seed %u, loops of tree links", seed) << withLoops(seed);
+            QTest::addRow("seed %u, links to missing ideas", seed) << withMissingEnds(seed);
+            QTest::addRow("seed %u, two centrals", seed) << withTwoCentrals(seed);
+        }
+    }
+
+    void aSecondFullRepairChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        std::unique_ptr<DocumentObj> doc;
+        try {
+            doc = read(bytes);
+        } catch (const Orbel::Util::Exception& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(!ideasOf(doc.get()).isEmpty());
+        const QStringList afterRead = fingerprint(doc.get());
+        repairTreesAgain(doc.get());
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList again = fingerprint(doc.get());
+        QCOMPARE(again.size(), afterRead.size());
+        for (qsizetype i = 0; i < again.size(); ++i)
+            QCOMPARE(again.at(i), afterRead.at(i));
+        doc.reset();
+        flushDeferredDeletes();
+    }
+
+    // The rows the fixtures above make are read with one first-item and one
+    // last-item mark each.
+    void rowsKeepOneItemMarkOfEachKind()
+    {
+        auto doc = read(changed(2, makeRows));
+        int rows = 0;
+        for (IdeaNode* idea : ideasOf(doc.get())) {
+            if (!Orbel::Global::Enums::isListOrChainLayout(idea->subtreeLayout(0)))
+                continue;
+            const QList<LinkNode*> down = downLinksOf(idea, 0);
+            QVERIFY(down.size() >= 2);
+            QCOMPARE(std::count_if(down.cbegin(), down.cend(), [](const LinkNode* link) { return link->isFirstDownLink(); }),
+                     1);
+            QCOMPARE(std::count_if(down.cbegin(), down.cend(), [](const LinkNode* link) { return link->isLastDownLink(); }),
+                     1);
+            ++rows;
+        }
+        QVERIFY(rows > 2);
+        doc.reset();
+        flushDeferredDeletes();
+    }
+};
+
+ORBEL_TEST_MAIN(TestRepairReads)
+
+#include "tst_repairreads.moc"
