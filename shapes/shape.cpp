@@ -293,6 +293,8 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     if (!plainWords)
         breaks.emplace(QTextBoundaryFinder::Line, text);
     const int length = int(text.size());
+    // Room for every piece a title of words has, in one allocation.
+    extent.pieces.reserve(length / 2 + 1);
     int at = 0;
     while (at < length) {
         if (text.at(at).isSpace()) {
