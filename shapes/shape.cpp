@@ -1333,7 +1333,8 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         else if (narrowerThanWidest(*extent, kept ? kept->bounds : area.boundingRect()))
             return false;
     }
-    const double lh = QFontMetricsF(font).height();
+    // Inside a title shaping the line height is worked out once per title.
+    const double lh = shaping ? shaping->lineHeight(text, font) : QFontMetricsF(font).height();
     if (kept && !kept->flattened) {
         if (keptBefore)
             area = titleArea();
