@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -117,21 +118,31 @@ enum class ExtentKind
 
 // Whether the font itself has a glyph for a character. Titles repeat their
 // characters, and each question looks the font's engine up again: the
-// answers for the last font asked about are kept, per thread.
+// answers for the last font asked about are kept, per thread; those for the
+// Latin letters, which most titles are made of, in a table.
 class OwnGlyphs
 {
 public:
+    static constexpr char32_t kTabled = 0x180;
+
     explicit OwnGlyphs(const QFont& font)
         : m_metrics(font)
     {
         if (!s_font || *s_font != font) {
             s_font = font;
             s_known.clear();
+            s_tabled.fill(kUnknown);
         }
     }
 
     bool has(char32_t u)
     {
+        if (u < kTabled) {
+            std::int8_t& known = s_tabled[u];
+            if (known == kUnknown)
+                known = m_metrics.inFontUcs4(u) ? 1 : 0;
+            return known == 1;
+        }
         const auto found = s_known.constFind(u);
         if (found != s_known.constEnd())
             return found.value();
@@ -144,23 +155,80 @@ public:
     }
 
 private:
+    static constexpr std::int8_t kUnknown = -1;
     const QFontMetricsF m_metrics;
     static thread_local std::optional<QFont> s_font;
     static thread_local QHash<char32_t, bool> s_known;
+    static thread_local std::array<std::int8_t, kTabled> s_tabled;
 };
 
 thread_local std::optional<QFont> OwnGlyphs::s_font;
 thread_local QHash<char32_t, bool> OwnGlyphs::s_known;
+thread_local std::array<std::int8_t, OwnGlyphs::kTabled> OwnGlyphs::s_tabled;
+
+// What a character tells about a title whose extent is measured: whether
+// it keeps the text left to right and on its one line (a direction among
+// those of left-to-right text, not a control, format or separator
+// character), and whether a line never breaks between it and a neighbour
+// of the same kind: the letters of Basic Latin, Latin-1 and Latin
+// Extended-A (digits are left out: Qt keeps a number with a number after
+// blanks).
+struct CharTraits
+{
+    bool leftToRight = false;
+    bool unbroken = false;
+};
+
+CharTraits charTraits(char32_t u)
+{
+    CharTraits traits;
+    switch (QChar::direction(u)) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+        break;
+    default:
+        return traits;
+    }
+    const QChar::Category category = QChar::category(u);
+    if (category == QChar::Other_Control || category == QChar::Other_Format
+        || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+        return traits;
+    traits.leftToRight = true;
+    traits.unbroken = u < OwnGlyphs::kTabled && QChar::isLetter(u);
+    return traits;
+}
+
+// The traits of the characters below OwnGlyphs::kTabled, worked out once.
+const std::array<CharTraits, OwnGlyphs::kTabled>& tabledTraits()
+{
+    static const std::array<CharTraits, OwnGlyphs::kTabled> table = [] {
+        std::array<CharTraits, OwnGlyphs::kTabled> made{};
+        for (char32_t u = 0; u < OwnGlyphs::kTabled; ++u)
+            made[u] = charTraits(u);
+        return made;
+    }();
+    return table;
+}
 
 // Text laid out left to right, broken only between pieces and starting with
 // a piece, keeps its pieces' advances on every line. When all its glyphs
-// come out of the font itself, every line is as high as any other.
-ExtentKind extentKind(const QString& text, const QFont& font)
+// come out of the font itself, every line is as high as any other. Where
+// plainWords is given, it tells whether the text is made only of plain
+// spaces and characters between which a line never breaks: its pieces are
+// then its runs of non-blanks.
+ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords = nullptr)
 {
     if (text.isEmpty() || text.front().isSpace())
         return ExtentKind::Unknown;
     OwnGlyphs glyphs(font);
+    const std::array<CharTraits, OwnGlyphs::kTabled>& tabled = tabledTraits();
     bool ownGlyphs = true;
+    bool plain = true;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t u = text.at(i).unicode();
@@ -170,25 +238,16 @@ ExtentKind extentKind(const QString& text, const QFont& font)
         } else if (QChar::isSurrogate(u)) {
             return ExtentKind::Unknown;
         }
-        switch (QChar::direction(u)) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-            break;
-        default:
+        const CharTraits traits = u < OwnGlyphs::kTabled ? tabled[u] : charTraits(u);
+        if (!traits.leftToRight)
             return ExtentKind::Unknown;
-        }
-        const QChar::Category category = QChar::category(u);
-        if (category == QChar::Other_Control || category == QChar::Other_Format
-            || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            return ExtentKind::Unknown;
+        if (plain && !traits.unbroken && u != u' ')
+            plain = false;
         if (ownGlyphs && !glyphs.has(u))
             ownGlyphs = false;
     }
+    if (plainWords)
+        *plainWords = plain;
     return ownGlyphs ? ExtentKind::Exact : ExtentKind::LowerBound;
 }
 
@@ -197,7 +256,8 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     TitleExtent extent;
     extent.text = text;
     extent.font = font;
-    const ExtentKind kind = extentKind(text, font);
+    bool plainWords = false;
+    const ExtentKind kind = extentKind(text, font, &plainWords);
     if (kind == ExtentKind::Unknown)
         return extent;
     // Shaped as layoutTitleText shapes it, on one line; inside a title
@@ -227,16 +287,25 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         layout.endLayout();
     if (layout.lineCount() != 1 || line.textLength() != text.size() || !(line.height() > 1.0))
         return extent;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    // Plain words break nowhere inside: their runs are their pieces, and the
+    // text's break opportunities need not be worked out.
+    std::optional<QTextBoundaryFinder> breaks;
+    if (!plainWords)
+        breaks.emplace(QTextBoundaryFinder::Line, text);
     const int length = int(text.size());
+    // Room for every piece a title of words has, in one allocation.
+    extent.pieces.reserve(length / 2 + 1);
     int at = 0;
     while (at < length) {
         if (text.at(at).isSpace()) {
             ++at;
             continue;
         }
-        breaks.setPosition(at);
-        const int next = int(breaks.toNextBoundary());
+        int next = -1;
+        if (breaks) {
+            breaks->setPosition(at);
+            next = int(breaks->toNextBoundary());
+        }
         int end = at + 1;
         while (end < length && (next < 0 || end < next) && !text.at(end).isSpace())
             ++end;
@@ -1264,7 +1333,8 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         else if (narrowerThanWidest(*extent, kept ? kept->bounds : area.boundingRect()))
             return false;
     }
-    const double lh = QFontMetricsF(font).height();
+    // Inside a title shaping the line height is worked out once per title.
+    const double lh = shaping ? shaping->lineHeight(text, font) : QFontMetricsF(font).height();
     if (kept && !kept->flattened) {
         if (keptBefore)
             area = titleArea();

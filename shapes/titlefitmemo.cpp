@@ -1,5 +1,6 @@
 #include "shapes/titlefitmemo.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -33,9 +34,26 @@ bool sameBits(const std::array<double, N>& a, const std::array<double, N>& b)
     return std::memcmp(a.data(), b.data(), sizeof(double) * N) == 0;
 }
 
-QPair<quint64, quint64> slotKey(double y, double lh)
+// Where the place of a line at top y of height lh is looked for first in a
+// table of mask + 1 entries.
+size_t slotIndex(quint64 y, quint64 lh, size_t mask)
 {
-    return {std::bit_cast<quint64>(y), std::bit_cast<quint64>(lh)};
+    quint64 h = (y ^ (lh * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    return size_t(h) & mask;
+}
+
+// The entry of an area's table for the key, or the free entry where it
+// goes.
+template <class Table>
+auto& slotEntry(Table& table, quint64 y, quint64 lh)
+{
+    const size_t mask = table.size() - 1;
+    for (size_t i = slotIndex(y, lh, mask);; i = (i + 1) & mask) {
+        auto& entry = table[i];
+        if (!entry.used || (entry.y == y && entry.lh == lh))
+            return entry;
+    }
 }
 
 } // namespace
@@ -158,16 +176,39 @@ bool TitleFitMemo::mayKeepStep()
 
 const TitleFitMemo::LineSlot* TitleFitMemo::findSlot(const Area& area, double y, double lh)
 {
-    const auto found = area.lineSlots.constFind(slotKey(y, lh));
-    return found == area.lineSlots.constEnd() ? nullptr : &found.value();
+    if (area.lineSlots.empty())
+        return nullptr;
+    // Bit for bit, as the places were worked out.
+    const quint64 yBits = std::bit_cast<quint64>(y);
+    const quint64 lhBits = std::bit_cast<quint64>(lh);
+    const Area::SlotEntry& entry = slotEntry(area.lineSlots, yBits, lhBits);
+    return entry.used ? &entry.slot : nullptr;
 }
 
 void TitleFitMemo::rememberSlot(Area& area, double y, double lh, const LineSlot& slot)
 {
     if (m_slots >= kMaxSlots)
         return;
-    area.lineSlots.insert(slotKey(y, lh), slot);
-    ++m_slots;
+    std::vector<Area::SlotEntry>& table = area.lineSlots;
+    if (size_t(area.lineSlotCount + 1) * 2 > table.size()) {
+        std::vector<Area::SlotEntry> grown(std::max<size_t>(16, table.size() * 2));
+        for (const Area::SlotEntry& entry : table) {
+            if (entry.used)
+                slotEntry(grown, entry.y, entry.lh) = entry;
+        }
+        table.swap(grown);
+    }
+    const quint64 yBits = std::bit_cast<quint64>(y);
+    const quint64 lhBits = std::bit_cast<quint64>(lh);
+    Area::SlotEntry& entry = slotEntry(table, yBits, lhBits);
+    if (!entry.used) {
+        entry.used = true;
+        entry.y = yBits;
+        entry.lh = lhBits;
+        ++area.lineSlotCount;
+        ++m_slots;
+    }
+    entry.slot = slot;
 }
 
 } // namespace Orbel::ShapeLib

@@ -89,7 +89,17 @@ public:
         double polygonWidth = 0.0;
         double crossSum = 0.0;
         double ySum = 0.0;
-        QHash<QPair<quint64, quint64>, LineSlot> lineSlots;
+        // The places asked about, in an open table of a power-of-two size
+        // at most half full: a fit asks one at every line it tries.
+        struct SlotEntry
+        {
+            quint64 y = 0;
+            quint64 lh = 0;
+            bool used = false;
+            LineSlot slot;
+        };
+        std::vector<SlotEntry> lineSlots;
+        qsizetype lineSlotCount = 0;
     };
 
     // One size a fit that grows tries: its scale, whether the shape has a

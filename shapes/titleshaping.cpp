@@ -1,6 +1,7 @@
 #include "shapes/titleshaping.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QTextLayout>
 #include <QTextOption>
@@ -19,12 +20,14 @@ struct TitleShaping::Shaped
         : text(text)
         , font(font)
         , layout(text, font)
+        , lineHeight(QFontMetricsF(font).height())
     {
     }
 
     QString text;
     QFont font;
     QTextLayout layout;
+    double lineHeight = 0.0;
     int asked = 0;
 };
 
@@ -72,6 +75,11 @@ QTextLayout& TitleShaping::layout(const QString& text, const QFont& font)
 int TitleShaping::ask(const QString& text, const QFont& font)
 {
     return shaped(text, font).asked++;
+}
+
+double TitleShaping::lineHeight(const QString& text, const QFont& font)
+{
+    return shaped(text, font).lineHeight;
 }
 
 } // namespace Orbel::ShapeLib

@@ -36,6 +36,8 @@ public:
     QTextLayout& layout(const QString& text, const QFont& font);
     // Counts a question about whether the title fits; how many came before.
     int ask(const QString& text, const QFont& font);
+    // The font's line height, worked out once per title kept.
+    double lineHeight(const QString& text, const QFont& font);
 
 private:
     struct Shaped;

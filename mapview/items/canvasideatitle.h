@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <optional>
 
 namespace Orbel::ShapeLib {
 class Shape;
@@ -136,7 +137,8 @@ private:
     bool m_shadowShown = false;
     double m_blurRadius = 5.0;
     QPointF m_shadowOffset = QPointF(1.0, 1.0);
-    QPicture m_drawing;
+    // Made when first recorded: most titles of a large map are never drawn.
+    std::optional<QPicture> m_drawing;
     bool m_drawingValid = false;
     QString m_drawingText;
     LayoutKey m_drawingKey;

@@ -6,11 +6,13 @@
 #include "shapes/shapeellipse.h"
 #include "shapes/shapepolygon.h"
 #include "shapes/shaperectangle.h"
+#include "shapes/shapedrawdata.h"
 #include "shapes/shaperoundedrect.h"
 
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
 
@@ -58,6 +60,53 @@ inline std::unique_ptr<ShapeLib::Shape> makeTitleTestShape(const QString& name)
         return star;
     }
     return std::make_unique<HollowTitleShape>();
+}
+
+// Fitting as a search that asks the full layout at every step of 1.1, the
+// oracle for the quicker search of fitTitle (title on top, adjusting the
+// shape).
+inline bool stepByStepFit(const ShapeLib::Shape& shape, ShapeLib::ShapeDrawData* data)
+{
+    const QString title = data->text();
+    const auto fits = [&](double scale) {
+        QSizeF item;
+        QPointF offset;
+        QSizeF shapeSize;
+        shape.layoutTitle(scale, data, &item, &offset, &shapeSize);
+        if (!shapeSize.isValid())
+            return false;
+        QRectF placed;
+        return shape.layoutTitleText(title, QRectF(QPointF(0, 0), shapeSize), data, data->titleAlignment(),
+                                     data->baseFont(), nullptr, &placed);
+    };
+    double b = 1.0;
+    if (fits(1.0)) {
+        int steps = 0;
+        do {
+            b /= 1.1;
+            ++steps;
+        } while (steps < 200 && !shape.isBelowMinimumSize(b, data) && fits(b));
+        b *= 1.1;
+    } else {
+        bool fitted = false;
+        for (int steps = 0; steps < 200 && !fitted; ++steps) {
+            b *= 1.1;
+            fitted = fits(b);
+        }
+        if (!fitted)
+            return false;
+    }
+    QTransform t = data->transform();
+    t.scale(b, b);
+    data->setTransform(t);
+    return true;
+}
+
+inline bool sameTransform(const QTransform& a, const QTransform& b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
+        && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
+        && a.m33() == b.m33();
 }
 
 } // namespace Orbel::Test

@@ -19,6 +19,8 @@
 
 using namespace Orbel::ShapeLib;
 using Orbel::Test::makeTitleTestShape;
+using Orbel::Test::sameTransform;
+using Orbel::Test::stepByStepFit;
 
 namespace {
 
@@ -382,56 +384,6 @@ void TestTitleLayout::quickAnswersMatchTheFullLayout()
     }
 }
 
-namespace {
-
-// Fitting as a search that asks the full layout at every step of 1.1, the
-// oracle for the quicker search of fitTitle (title on top, adjusting the
-// shape).
-bool stepByStepFit(const Shape& shape, ShapeDrawData* data)
-{
-    const QString title = data->text();
-    const auto fits = [&](double scale) {
-        QSizeF item;
-        QPointF offset;
-        QSizeF shapeSize;
-        shape.layoutTitle(scale, data, &item, &offset, &shapeSize);
-        if (!shapeSize.isValid())
-            return false;
-        QRectF placed;
-        return shape.layoutTitleText(title, QRectF(QPointF(0, 0), shapeSize), data, data->titleAlignment(),
-                                     data->baseFont(), nullptr, &placed);
-    };
-    double b = 1.0;
-    if (fits(1.0)) {
-        int steps = 0;
-        do {
-            b /= 1.1;
-            ++steps;
-        } while (steps < 200 && !shape.isBelowMinimumSize(b, data) && fits(b));
-        b *= 1.1;
-    } else {
-        bool fitted = false;
-        for (int steps = 0; steps < 200 && !fitted; ++steps) {
-            b *= 1.1;
-            fitted = fits(b);
-        }
-        if (!fitted)
-            return false;
-    }
-    QTransform t = data->transform();
-    t.scale(b, b);
-    data->setTransform(t);
-    return true;
-}
-
-bool sameTransform(const QTransform& a, const QTransform& b)
-{
-    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
-        && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
-        && a.m33() == b.m33();
-}
-
-} // namespace
 
 void TestTitleLayout::fitMatchesTheStepByStepSearch_data()
 {
