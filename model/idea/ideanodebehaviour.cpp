@@ -11,6 +11,7 @@
 #include "model/node/disconnectioncount.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
+#include "model/node/childtypecounts.h"
 #include "model/node/shapenode.h"
 #include "model/settings/documentoptionscontainer.h"
 #include "model/settings/documentsettings.h"
@@ -106,7 +107,9 @@ void IdeaNode::setIdeaType_p(int kind)
     if (followsParent(m_kind) && parentNode())
         disconnectFrom(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
     resetContent();
+    const int oldType = type();
     m_kind = kind;
+    ChildTypeCounts::typeChanged(this, oldType);
     // A kind that follows its siblings meets the ones already there.
     if (watchesSiblings() && parentNode())
         startWatchingSiblings();

@@ -3,6 +3,7 @@
 #include "model/document/documentobj.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
+#include "model/node/childtypecounts.h"
 #include "model/node/disconnectioncount.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
@@ -253,6 +254,7 @@ Node::~Node()
         }
     }
     uncountInParent();
+    ChildTypeCounts::forget(this);
     if (Node* parent = m_parent.data())
         parent->removeFromSelection(this);
 }
@@ -398,6 +400,7 @@ void Node::replaceReferences(Node* old, Node* replacement)
     }
     for (QPointer<Node>& entry : m_children) {
         if (entry && entry.data() == old) {
+            ChildTypeCounts::lost(this);
             entry = replacement;
             if (replacement && replacement->type() == PlainNodeType)
                 m_mayHavePlainChild = true;
@@ -415,8 +418,10 @@ void Node::setParentNode(Node* parent)
         disconnect(this, &Node::idChanged, nullptr, nullptr);
         old->removeFromSelection(this);
         for (QPointer<Node>& entry : old->m_children) {
-            if (entry.data() == this)
+            if (entry.data() == this) {
                 entry.clear();
+                ChildTypeCounts::left(old, type());
+            }
         }
         setParent(nullptr);
         auto mapEntry = old->m_childIdMap.find(id());
@@ -450,6 +455,7 @@ void Node::createChild_p(int type, const QUuid& id)
     Node* child = made.release();
     const QUuid childId = child->id();
     m_children.append(child);
+    ChildTypeCounts::joined(this, child->type());
     if (child->type() == PlainNodeType)
         m_mayHavePlainChild = true;
     m_childIdMap.insert(childId, child);
@@ -532,8 +538,10 @@ void Node::removeChild_p(Node* child)
     if (!child)
         return;
     for (QPointer<Node>& entry : m_children) {
-        if (entry.data() == child)
+        if (entry.data() == child) {
             entry.clear();
+            ChildTypeCounts::left(this, child->type());
+        }
     }
     if (child->m_parent == this)
         child->uncountInParent();
@@ -1175,6 +1183,9 @@ QList<Node*> Node::childNodes() const
 
 QList<Node*> Node::childNodesOfType(int mask) const
 {
+    // Most documents hold no idea of most kinds: then no walk.
+    if (!ChildTypeCounts::mayHold(this, mask))
+        return {};
     QList<Node*> nodes;
     for (const QPointer<Node>& child : m_children) {
         if (child && holds(child->type(), mask))
