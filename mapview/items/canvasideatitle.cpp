@@ -336,7 +336,7 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     refreshDrawing();
     if (m_shadowShown && m_titleLocation != TitleInvisible && !m_drawingText.isEmpty()) {
         TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
-                          [this](QPainter* glyphs) { glyphs->drawPicture(0, 0, m_drawing); });
+                          [this](QPainter* glyphs) { glyphs->drawPicture(0, 0, *m_drawing); });
     }
     if (besideShape(m_titleLocation) && !toPlainText().isEmpty() && m_useAutomaticTextColor) {
         painter->save();
@@ -355,7 +355,7 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->drawRect(m_textRect);
         painter->restore();
     }
-    painter->drawPicture(0, 0, m_drawing);
+    painter->drawPicture(0, 0, *m_drawing);
 }
 
 CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
@@ -379,8 +379,8 @@ void CanvasIdeaTitle::refreshDrawing()
     const LayoutKey key = layoutKey();
     if (m_drawingValid && text == m_drawingText && key == m_drawingKey)
         return;
-    m_drawing = QPicture();
-    QPainter recorder(&m_drawing);
+    m_drawing.emplace();
+    QPainter recorder(&*m_drawing);
     drawTitle(&recorder);
     recorder.end();
     m_drawingText = text;

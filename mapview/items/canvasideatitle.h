@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <optional>
 
 namespace Orbel::ShapeLib {
 class Shape;
@@ -136,7 +137,9 @@ private:
     bool m_shadowShown = false;
     double m_blurRadius = 5.0;
     QPointF m_shadowOffset = QPointF(1.0, 1.0);
-    QPicture m_drawing;
+    // Recorded when the title is first painted: a map of many ideas makes
+    // no drawing it does not show.
+    std::optional<QPicture> m_drawing;
     bool m_drawingValid = false;
     QString m_drawingText;
     LayoutKey m_drawingKey;
