@@ -292,10 +292,8 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
     }
     applyIdeaMapStyleOptions();
     refreshItemsAfterAttach();
-    if (m_canvasNode) {
-        handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), currentLayer(),
-                                                m_canvasNode->rotationCenterIdeaId(currentLayer()));
-    }
+    if (m_canvasNode)
+        announceRotationCentreAfterAttach();
 }
 
 void Canvas::attachChildren(Document::Node* parent)
@@ -560,14 +558,16 @@ void Canvas::refreshItemsAfterAttach()
         }
     }
     m_sceneRectRecalcEnabled = false;
+    bool inPlace = linksCurrent;
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
         if (!item)
             continue;
         if (linksCurrent)
-            item->syncPositionFromDocumentInPlace();
+            inPlace = item->syncPositionFromDocumentInPlace() && inPlace;
         else
             item->syncPositionFromDocument();
     }
+    m_itemsInPlaceAfterAttach = inPlace;
     refreshLinkItems();
     m_sceneRectRecalcEnabled = true;
 }

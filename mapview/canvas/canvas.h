@@ -141,6 +141,8 @@ public:
     void refreshLinkItems();
     // refreshAllItems for the items an attach has just made.
     void refreshItemsAfterAttach();
+    // The rotation centre an attach ends with, told to the holders.
+    void announceRotationCentreAfterAttach();
     void applyIdeaMapStyleOptions();
     void selectLastIdeaItem();
     void setIdeasRenderingForOutput(bool rendering);
@@ -577,6 +579,9 @@ private:
     // Ideas whose stored position is no usable number are left out of the
     // scene rectangle; the first is logged.
     mutable bool m_badPositionLogged = false;
+    // Set by refreshItemsAfterAttach when every idea item stood at its place
+    // and every link path was current.
+    bool m_itemsInPlaceAfterAttach = false;
     // The raw union of the last full measurement, grown by every grow-only
     // one since; valid until the document or the mapping changes.
     QRectF m_extent;

@@ -50,15 +50,16 @@ void connectItem(CanvasItem* item, Canvas* canvas, const char* slotSignature)
         QObject::connect(item, Signal, canvas, Slot, Qt::UniqueConnection);
 }
 
-// The title-edit endings every item sends the canvas.
+// The title-edit endings every item sends the canvas. The last declared
+// signal first: the item's list of signals is made once at its full length.
 void connectTitleEditEndings(CanvasItem* item, Canvas* canvas)
 {
-    connectItem<&CanvasItem::titleEditClosed, &Canvas::handleTitleEditClosed>(
-        item, canvas, "handleTitleEditClosed(Orbel::MMView::CanvasItem*)");
-    connectItem<&CanvasItem::titleEditClosedByReturn, &Canvas::handleTitleEditClosedByReturn>(
-        item, canvas, "handleTitleEditClosedByReturn(Orbel::MMView::CanvasItem*)");
     connectItem<&CanvasItem::titleEditClosedByCtrlReturn, &Canvas::handleTitleEditClosedByCtrlReturn>(
         item, canvas, "handleTitleEditClosedByCtrlReturn(Orbel::MMView::CanvasItem*)");
+    connectItem<&CanvasItem::titleEditClosedByReturn, &Canvas::handleTitleEditClosedByReturn>(
+        item, canvas, "handleTitleEditClosedByReturn(Orbel::MMView::CanvasItem*)");
+    connectItem<&CanvasItem::titleEditClosed, &Canvas::handleTitleEditClosed>(
+        item, canvas, "handleTitleEditClosed(Orbel::MMView::CanvasItem*)");
 }
 
 } // namespace
@@ -194,9 +195,10 @@ void Canvas::connectItemSignals(CanvasItem* item)
     // Collapse and context menus reach this canvas by the item's own calls,
     // first, as for idea items.
     item->setTellsCanvas(true);
-    connectTitleEditEndings(item, this);
+    // Declared after the endings: connected first, for the same reason.
     connectItem<&CanvasItem::visibilityChanged, &Canvas::handleCanvasItemVisibilityChanged>(
         item, this, "handleCanvasItemVisibilityChanged(QUuid,int,bool)");
+    connectTitleEditEndings(item, this);
 }
 
 Document::IdeaNode* Canvas::createTextIdeaAtViewPos(const QPointF& scenePoint)

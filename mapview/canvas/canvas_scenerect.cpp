@@ -649,6 +649,41 @@ void Canvas::handleCanvasRotationCenterIdeaIdChanged(const QUuid&, int layer, co
     setRotationCenter(QPointF(int(centre.x()), int(centre.y())));
 }
 
+void Canvas::announceRotationCentreAfterAttach()
+{
+    const int layer = currentLayer();
+    const QUuid ideaId = m_canvasNode->rotationCenterIdeaId(layer);
+    // Every item stands where the mapping of now puts it. When the centre
+    // stays as it is, the notice changes no mapping, and the items, each
+    // already where the notice would place, stack and scale it, pass it by;
+    // the view, the grid and this scene still hear it. A link title takes
+    // its stacking from such a notice, not from its making: with one, the
+    // notice goes to all.
+    bool inPlace = m_itemsInPlaceAfterAttach && !layerTransitionRunning();
+    for (qsizetype i = 0; inPlace && i < m_linkItems.size(); ++i) {
+        const CanvasLinkNode* item = m_linkItems.at(i).data();
+        inPlace = !item || !item->titleItem();
+    }
+    if (inPlace) {
+        QPointF scenePoint;
+        if (const CanvasIdeaNode* item = findCanvasIdea(ideaId)) {
+            scenePoint = item->pos();
+        } else {
+            const QPointF centre = sceneRect().center();
+            scenePoint = QPointF(int(centre.x()), int(centre.y()));
+        }
+        double x = 0;
+        double y = 0;
+        mapFrom3DXY(scenePoint.x(), scenePoint.y(), x, y);
+        const QPointF centre = rotationCentre();
+        if (x == centre.x() && y == centre.y()) {
+            notifyKeepingPlaces(AnglesChanged | CentreChanged);
+            return;
+        }
+    }
+    handleCanvasRotationCenterIdeaIdChanged(m_canvasNode->id(), layer, ideaId);
+}
+
 void Canvas::handleSetReadOnly(bool readOnly)
 {
     beginUpdate();

@@ -291,6 +291,10 @@ private:
     // are hearing now, leave the picture as it is; see noticeKeepsPlaces.
     bool m_nextNoticeKeepsPlaces = false;
     bool m_noticeKeepsPlaces = false;
+
+protected:
+    // notifyCanvasStateChanged for a change that leaves every point of the
+    // picture where it was (see noticeKeepsPlaces).
     void notifyKeepingPlaces(int changes);
 };
 

@@ -163,11 +163,16 @@ CanvasIdeaNode* CanvasLinkNode::fromSideItem(bool previousInTree) const
 {
     Canvas* owner = canvas();
     const Document::LinkNode* link = m_linkNode.data();
+    // Only list, chain and circular layouts draw from another item; their
+    // tests against the document come after.
+    const bool listOrChain = isListOrChainLayout(m_fromSubtreeLayout);
+    if (!listOrChain && !isCircularLayout(m_fromSubtreeLayout))
+        return m_fromItem.data();
     if (!owner || !link || m_isReference || link->isReference() || !toIdea() || toIsFirstChild())
         return m_fromItem.data();
     const int layer = link->linkLayer();
     const Document::IdeaNode* substitute = nullptr;
-    if (isListOrChainLayout(m_fromSubtreeLayout)) {
+    if (listOrChain) {
         substitute = link->constFirstChildOfFromIdea();
     } else if (isCircularLayout(m_fromSubtreeLayout)) {
         if (previousInTree) {

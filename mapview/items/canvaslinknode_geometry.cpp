@@ -109,8 +109,8 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
         // Later children of a list or circular chain are drawn from a
         // sibling, not from the parent.
         CanvasIdeaNode* fromSide = m_fromItem.data();
-        if (!m_isReference && !toIsFirstChild()
-            && (isListOrChainLayout(m_fromSubtreeLayout) || isCircularLayout(m_fromSubtreeLayout)))
+        if (!m_isReference && (isListOrChainLayout(m_fromSubtreeLayout) || isCircularLayout(m_fromSubtreeLayout))
+            && !toIsFirstChild())
             fromSide = fromSideItem(false);
         if (fromSide)
             m_fromCentre = m_fromEnd = fromSide->pos();

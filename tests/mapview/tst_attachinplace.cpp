@@ -7,8 +7,10 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -25,6 +27,7 @@ using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
+using Orbel::MMView::CanvasLinkTitle;
 using Orbel::Test::CanvasFixture;
 using Orbel::UIUtil::Vec2D;
 
@@ -111,6 +114,41 @@ void compare(const Places& now, const Places& then)
                  qPrintable(QStringLiteral("link item %1").arg(i)));
     }
 }
+
+// The link titles a canvas shows, in link order.
+struct TitlePlace
+{
+    QPointF pos;
+    double z = 0;
+    QFont font;
+};
+
+std::vector<TitlePlace> titlePlacesOf(const Canvas* canvas)
+{
+    std::vector<TitlePlace> titles;
+    for (const CanvasLinkNode* item : canvas->linkItems()) {
+        if (const CanvasLinkTitle* title = item->titleItem())
+            titles.push_back({ title->pos(), title->zValue(), title->font() });
+    }
+    return titles;
+}
+
+// Every notice the holder hears, with whether it keeps the places.
+class NoticeLog : public Orbel::MMView::CanvasState
+{
+public:
+    explicit NoticeLog(Canvas* canvas)
+        : CanvasState(canvas)
+    {
+    }
+    void canvasStateChanged(int changes) override
+    {
+        notices.emplace_back(changes, root() && root()->noticeKeepsPlaces());
+    }
+    void canvasModeChanged() override {}
+    void displayOptionsChanged(int) override {}
+    std::vector<std::pair<int, bool>> notices;
+};
 
 // A small tree with a cross link, made before the canvas attaches.
 QList<IdeaNode*> buildMap(CanvasFixture& fixture)
@@ -232,6 +270,79 @@ private slots:
         }
         compare(ends[0], ends[1]);
         QCOMPARE(heard[0], heard[1]);
+    }
+
+    // The attach ends by telling the holders its rotation centre. When the
+    // items stand where they belong and the centre stays, the items pass
+    // that notice by; a full notice of the same centre afterwards changes
+    // nothing of what they show. A link title, which takes its stacking from
+    // such a notice, makes the attach's notice a full one.
+    void attachCentreNoticeLeavesNothingForAFullOne_data()
+    {
+        QTest::addColumn<double>("tilt");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<bool>("selectOne");
+        QTest::addColumn<int>("centreIdea");
+        QTest::addColumn<bool>("linkTitle");
+        QTest::addColumn<bool>("passedBy");
+        // Without an idea at the centre, the attach takes a centre from the
+        // measured map: a new one, told in full.
+        QTest::newRow("flat") << 0.0 << 0.0 << false << -1 << false << false;
+        QTest::newRow("flat, centre idea") << 0.0 << 0.0 << false << 2 << false << true;
+        QTest::newRow("flat, one selected, centre idea") << 0.0 << 0.0 << true << 0 << false << true;
+        QTest::newRow("flat, centre idea, a link title") << 0.0 << 0.0 << false << 2 << true << false;
+        // A turned map gives the idea's place back with other last bits: the
+        // centre moves by them, told in full.
+        QTest::newRow("turned, centre idea") << 0.0 << 3000.0 << false << 2 << false << false;
+        QTest::newRow("tilted and turned, centre idea") << 4000.0 << 1500.0 << true << 3 << false << false;
+        QTest::newRow("tilted, centre idea, a link title") << 3000.0 << 0.0 << false << 2 << true << false;
+    }
+    void attachCentreNoticeLeavesNothingForAFullOne()
+    {
+        QFETCH(double, tilt);
+        QFETCH(double, rotation);
+        QFETCH(bool, selectOne);
+        QFETCH(int, centreIdea);
+        QFETCH(bool, linkTitle);
+        QFETCH(bool, passedBy);
+        CanvasFixture fixture(false);
+        const QList<IdeaNode*> ideas = buildMap(fixture);
+        if (selectOne)
+            ideas[2]->setSelected(true, false);
+        if (centreIdea >= 0)
+            fixture.canvasNode()->setRotationCenterIdeaId(0, ideas[centreIdea]->id());
+        LinkNode* titled = nullptr;
+        if (linkTitle) {
+            titled = ideas[1]->upLink(0);
+            QVERIFY(titled);
+            titled->setTitle(QStringLiteral("A road"));
+        }
+        Canvas* canvas = fixture.canvas();
+        canvas->setTiltAndRotation(tilt, rotation);
+        // A holder that hears every notice, as the view does.
+        NoticeLog log(canvas);
+        fixture.attach();
+        const int wholeView = Canvas::AnglesChanged | Canvas::CentreChanged;
+        QVERIFY(!log.notices.empty());
+        QCOMPARE(log.notices.back().first, wholeView);
+        QCOMPARE(log.notices.back().second, passedBy);
+        if (titled)
+            QVERIFY(fixture.itemOf(titled)->titleItem());
+        const Places attached = placesOf(canvas);
+        const std::vector<TitlePlace> titles = titlePlacesOf(canvas);
+
+        // The notice as every holder hears it, of the same centre.
+        canvas->notifyCanvasStateChanged(wholeView);
+        QCOMPARE(log.notices.back().first, wholeView);
+        QVERIFY(!log.notices.back().second);
+        compare(placesOf(canvas), attached);
+        const std::vector<TitlePlace> after = titlePlacesOf(canvas);
+        QCOMPARE(after.size(), titles.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            QVERIFY(same(after[i].pos, titles[i].pos));
+            QCOMPARE(after[i].z, titles[i].z);
+            QCOMPARE(after[i].font, titles[i].font);
+        }
     }
 };
 
