@@ -35,10 +35,12 @@
 
 #include <QMetaType>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 namespace Orbel::Document {
@@ -137,16 +139,64 @@ struct FirstLayerLists
     QList<CitationTable> tables;
 };
 
+// One-layer lists of the values ideas hold most (central or not, small
+// priorities and levels, stale heading ids), shared by every idea that holds
+// one: reading a document sets these on every idea, and a list of its own
+// each was an allocation per value and idea. A list shared this way gets its
+// own on its next write, as the first-layer lists do.
+template <typename T>
+const QList<T>* sharedSingle(T value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        static const QList<bool> lists[2] = { QList<bool>{ false }, QList<bool>{ true } };
+        return &lists[value ? 1 : 0];
+    } else {
+        constexpr int count = 64;
+        static const std::array<QList<int>, count> lists = [] {
+            std::array<QList<int>, count> made;
+            for (int i = 0; i < count; ++i)
+                made[std::size_t(i)] = QList<int>{ i };
+            return made;
+        }();
+        return value >= 0 && value < count ? &lists[std::size_t(value)] : nullptr;
+    }
+}
+
+// list[layer] = value, sharing the list of a one-layer value where there is one.
+template <typename T>
+void storeValue(QList<T>& list, int layer, T value)
+{
+    if (layer == 0 && list.size() == 1) {
+        if (list.at(0) == value)
+            return;
+        if (const QList<T>* shared = sharedSingle(value)) {
+            list = *shared;
+            return;
+        }
+    }
+    list[layer] = value;
+}
+
 // Made once per kind and number of layers asked for, kept for the program's
 // life (at most two per possible layer count).
 const FirstLayerLists& firstLayerLists(bool standAlone, int count)
 {
+    // An idea of a document of several layers asks for the same few sets
+    // as it grows: the last answers of each thread are kept (the sets stay
+    // where they are for the program's life).
+    constexpr int keptCounts = 4;
+    thread_local const FirstLayerLists* last[2][keptCounts] = {};
+    const bool keeps = count >= 1 && count <= keptCounts;
+    if (keeps && last[standAlone][count - 1])
+        return *last[standAlone][count - 1];
     static std::mutex guard;
     static std::map<std::pair<bool, int>, std::unique_ptr<const FirstLayerLists>> made;
     const std::lock_guard<std::mutex> lock(guard);
     std::unique_ptr<const FirstLayerLists>& lists = made[{ standAlone, count }];
     if (!lists)
         lists = std::make_unique<const FirstLayerLists>(standAlone, count);
+    if (keeps)
+        last[standAlone][count - 1] = lists.get();
     return *lists;
 }
 
@@ -505,7 +555,7 @@ bool IdeaNode::isHeadingIdStale(int layer) const
 void IdeaNode::markHeadingIdStale(int layer)
 {
     if (layer >= 0 && layer < m_headingIdStale.size())
-        m_headingIdStale[layer] = true;
+        storeValue(m_headingIdStale, layer, true);
 }
 
 void IdeaNode::setPrintPageNo(int page)
@@ -560,14 +610,14 @@ void IdeaNode::setCentral_p(int layer, bool central, bool demoteOthers)
         ensureLayerCount(layer + 1);
         const bool active = state() == Active;
         if (isCentral(layer)) {
-            m_priorities[layer] = 0;
+            storeValue(m_priorities, layer, 0);
             markHeadingIdStale(layer);
             if (active) {
                 emit priorityChanged(id(), layer, priority(layer));
                 notifyNodeChanged(ChangeContent | ChangeStructure);
             }
         }
-        m_central[layer] = central;
+        storeValue(m_central, layer, central);
         if (active) {
             emit isCentralChanged(id(), layer, central);
             notifyNodeChanged(ChangeAppearance | ChangeStructure);
@@ -582,7 +632,7 @@ void IdeaNode::setLevel_p(int layer, int level)
     if (!isStorableLayer(layer) || level == storedLevel(layer))
         return;
     ensureLayerCount(layer + 1);
-    m_levels[layer] = level;
+    storeValue(m_levels, layer, level);
     markHeadingIdStale(layer);
     if (state() == Active) {
         emit levelChanged(id(), layer, this->level(layer));
@@ -595,7 +645,7 @@ void IdeaNode::setPriority_p(int layer, int priority)
     if (!isStorableLayer(layer) || priority == storedPriority(layer))
         return;
     ensureLayerCount(layer + 1);
-    m_priorities[layer] = priority;
+    storeValue(m_priorities, layer, priority);
     markHeadingIdStale(layer);
     if (state() == Active) {
         emit priorityChanged(id(), layer, this->priority(layer));

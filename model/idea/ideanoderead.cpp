@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <QTransform>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -115,9 +116,54 @@ int integer(QStringView text)
     return text.toInt(nullptr, 10);
 }
 
+// UIUtil::stringToBool without a copy of the text: an ASCII text is "true"
+// in any case or the number 1; any other text goes through the copy, whose
+// lower-case form follows Unicode's rules.
 bool boolean(QStringView text)
 {
-    return UIUtil::stringToBool(text.toString());
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return UIUtil::stringToBool(text.toString());
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    return text.toInt(nullptr, 10) == 1;
+}
+
+// A key of a per-layer list (orientation, subtree layout) as the key
+// function reads it. The ideas of a file mostly carry the same few keys:
+// the last key and its value are kept, so that a part equal to it needs no
+// string of its own.
+int keyValue(QStringView part, int (*read)(const QString&))
+{
+    thread_local int (*lastRead)(const QString&) = nullptr;
+    thread_local QString lastKey;
+    thread_local int lastValue = 0;
+    if (read != lastRead || part != lastKey) {
+        lastKey = part.toString();
+        lastValue = read(lastKey);
+        lastRead = read;
+    }
+    return lastValue;
+}
+
+// Calls take(part) for each part of the text between separators, as
+// QStringView::split() gives them, until take() returns false.
+template <typename Take>
+void forEachPart(QStringView text, char16_t separator, Qt::SplitBehavior behaviour, Take take)
+{
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = text.indexOf(QChar(separator), start);
+        const bool last = end < 0;
+        if (last)
+            end = text.size();
+        const QStringView part = text.sliced(start, end - start);
+        if ((!part.isEmpty() || !(behaviour & Qt::SkipEmptyParts)) && !take(part))
+            return;
+        if (last)
+            return;
+        start = end + 1;
+    }
 }
 
 // The values of a ";"-separated per-layer list, at most limit of them: a file
@@ -126,30 +172,70 @@ template <typename T, typename Parse>
 QList<T> layerValues(const QString& text, Qt::SplitBehavior behaviour, qsizetype limit, Parse parse)
 {
     QList<T> values;
-    for (const QStringView part : QStringView(text).split(QLatin1Char(';'), behaviour)) {
+    forEachPart(text, u';', behaviour, [&](QStringView part) {
         if (values.size() >= limit)
-            break;
+            return false;
         values.append(parse(part));
-    }
+        return true;
+    });
     return values;
+}
+
+// The last text of one per-layer attribute and the list read from it. The
+// ideas of a file mostly carry the same few flag and number lists ("true;
+// true", "1;1"): an idea whose text is the last one's shares that list
+// instead of reading one of its own.
+template <typename T>
+struct LastLayerList
+{
+    QString text;
+    qsizetype limit = -1;
+    QList<T> values;
+};
+
+// layerValues() through the last list of the attribute; parse must give
+// the same value for the same part every time.
+template <typename T, typename Parse>
+QList<T> sharedLayerValues(LastLayerList<T>& last, const QString& text, Qt::SplitBehavior behaviour,
+                           qsizetype limit, Parse parse)
+{
+    if (last.limit != limit || last.text != text) {
+        last.values = layerValues<T>(text, behaviour, limit, parse);
+        last.text = text;
+        last.limit = limit;
+    }
+    return last.values;
+}
+
+// The parts of the text between commas when there are exactly N of them.
+template <qsizetype N>
+bool commaParts(QStringView text, QStringView (&parts)[N])
+{
+    qsizetype count = 0;
+    forEachPart(text, u',', Qt::KeepEmptyParts, [&](QStringView part) {
+        if (count < N)
+            parts[count] = part;
+        return ++count <= N;
+    });
+    return count == N;
 }
 
 // "x,y,z"; anything but three parts is the origin.
 IdeaLayerPosition positionValue(QStringView text)
 {
-    const QList<QStringView> parts = text.split(QLatin1Char(','));
-    if (parts.size() != 3)
+    QStringView parts[3];
+    if (!commaParts(text, parts))
         return IdeaLayerPosition();
-    return IdeaLayerPosition{ finiteFloat(parts.at(0)), finiteFloat(parts.at(1)), finiteFloat(parts.at(2)) };
+    return IdeaLayerPosition{ finiteFloat(parts[0]), finiteFloat(parts[1]), finiteFloat(parts[2]) };
 }
 
 // "x,y"; anything but two parts is the origin.
 UIUtil::Vec2D centreValue(QStringView text)
 {
-    const QList<QStringView> parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2)
+    QStringView parts[2];
+    if (!commaParts(text, parts))
         return UIUtil::Vec2D(0.0, 0.0);
-    return UIUtil::Vec2D(finiteNumber(parts.at(0)), finiteNumber(parts.at(1)));
+    return UIUtil::Vec2D(finiteNumber(parts[0]), finiteNumber(parts[1]));
 }
 
 // A matrix part that is not finite reads as 0, as every other number.
@@ -303,23 +389,30 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             } else if (isAttribute(name, "circlecentrev")) {
                 setCircleCentreList(layerValues<UIUtil::Vec2D>(value, Qt::KeepEmptyParts, limit, centreValue));
             } else if (isAttribute(name, "iscentralv")) {
-                setCentralList(layerValues<bool>(value, Qt::KeepEmptyParts, limit, boolean));
+                thread_local LastLayerList<bool> last;
+                setCentralList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, boolean));
             } else if (isAttribute(name, "priorityv")) {
-                setPriorityList(layerValues<int>(value, Qt::SkipEmptyParts, limit, integer));
+                thread_local LastLayerList<int> last;
+                setPriorityList(sharedLayerValues(last, value, Qt::SkipEmptyParts, limit, integer));
             } else if (isAttribute(name, "levelv")) {
-                setLevelList(layerValues<int>(value, Qt::SkipEmptyParts, limit, integer));
+                thread_local LastLayerList<int> last;
+                setLevelList(sharedLayerValues(last, value, Qt::SkipEmptyParts, limit, integer));
             } else if (isAttribute(name, "orientationv")) {
-                setOrientationList(layerValues<int>(value, Qt::KeepEmptyParts, limit, [](QStringView part) {
-                    return Global::Enums::stringToOrientation(part.toString());
+                thread_local LastLayerList<int> last;
+                setOrientationList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, [](QStringView part) {
+                    return keyValue(part, Global::Enums::stringToOrientation);
                 }));
             } else if (isAttribute(name, "showtitleintextviewv")) {
-                setShowTitleInTextViewList(layerValues<bool>(value, Qt::KeepEmptyParts, limit, boolean));
+                thread_local LastLayerList<bool> last;
+                setShowTitleInTextViewList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, boolean));
             } else if (isAttribute(name, "subtreestylev")) {
-                setSubtreeLayoutList(layerValues<int>(value, Qt::KeepEmptyParts, limit, [](QStringView part) {
-                    return Global::Enums::stringToSubtreeLayout(part.toString());
+                thread_local LastLayerList<int> last;
+                setSubtreeLayoutList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, [](QStringView part) {
+                    return keyValue(part, Global::Enums::stringToSubtreeLayout);
                 }));
             } else if (isAttribute(name, "requiredwordcountv")) {
-                setRequiredWordCountList(layerValues<int>(value, Qt::SkipEmptyParts, limit, [](QStringView part) {
+                thread_local LastLayerList<int> last;
+                setRequiredWordCountList(sharedLayerValues(last, value, Qt::SkipEmptyParts, limit, [](QStringView part) {
                     return qMax(0, integer(part));
                 }));
             } else {

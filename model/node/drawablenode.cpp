@@ -103,6 +103,36 @@ const QList<bool>& sharedFlags(bool value, int count)
     return lists.of[value ? 1 : 0][count];
 }
 
+// UIUtil::stringToBoolList through the last text read at one place and its
+// list: the nodes of a file mostly carry the same few flag lists ("true;
+// true"), and a node whose text is the last one's shares that list instead
+// of reading one of its own.
+QList<bool> sharedBoolList(QString& lastText, QList<bool>& lastList, const QString& text)
+{
+    if (lastText.isNull() || lastText != text) {
+        lastList = UIUtil::stringToBoolList(text);
+        lastText = text;
+    }
+    return lastList;
+}
+
+// UIUtil::stringToColor of a stored colour. The nodes of a file mostly
+// carry the same few colours: the last text of the written form ("#rrggbb",
+// "#aarrggbb") and its colour are kept. Any other text is read each time (a
+// named colour may follow the palette).
+QColor storedColour(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('#')) || (text.size() != 7 && text.size() != 9))
+        return UIUtil::stringToColor(text);
+    thread_local QString lastText;
+    thread_local QColor lastColour;
+    if (lastText.isNull() || lastText != text) {
+        lastColour = UIUtil::stringToColor(text);
+        lastText = text;
+    }
+    return lastColour;
+}
+
 const QList<bool>& firstLayerFlag(bool value)
 {
     return sharedFlags(value, 1);
@@ -185,11 +215,25 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             const QString& name = attribute.name;
             const QString& value = attribute.value;
             if (isAttribute(name, "visibleonlayerv")) {
-                setVisibleList(UIUtil::stringToBoolList(value));
+                thread_local QString lastText;
+                thread_local QList<bool> lastList;
+                setVisibleList(sharedBoolList(lastText, lastList, value));
             } else if (isAttribute(name, "visiblev")) {
-                setExpandedList(UIUtil::stringToBoolList(value));
+                // Kept as the collapsed flags setExpandedList() makes of it.
+                thread_local QString lastText;
+                thread_local QList<bool> lastList;
+                if (lastText.isNull() || lastText != value) {
+                    const QList<bool> expanded = capped(UIUtil::stringToBoolList(value));
+                    lastList = QList<bool>(expanded.size());
+                    for (qsizetype layer = 0; layer < expanded.size(); ++layer)
+                        lastList[layer] = !expanded.at(layer);
+                    lastText = value;
+                }
+                setCollapsedList(lastList);
             } else if (isAttribute(name, "showintextviewv")) {
-                setShowInTextViewList(UIUtil::stringToBoolList(value));
+                thread_local QString lastText;
+                thread_local QList<bool> lastList;
+                setShowInTextViewList(sharedBoolList(lastText, lastList, value));
             } else if (isAttribute(name, "neighboursv")) {
                 const QList<QList<QUuid>> lists = capped(domUuidListList(value));
                 for (int layer = 0; layer < lists.size(); ++layer)
@@ -204,11 +248,11 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
         const QString& name = attribute.name;
         const QString& value = attribute.value;
         if (isAttribute(name, "linecolor")) {
-            setLineColor_p(UIUtil::stringToColor(value));
+            setLineColor_p(storedColour(value));
         } else if (isAttribute(name, "textcolor")) {
-            setTextColor_p(UIUtil::stringToColor(value));
+            setTextColor_p(storedColour(value));
         } else if (isAttribute(name, "fillcolor")) {
-            setFillColor_p(UIUtil::stringToColor(value));
+            setFillColor_p(storedColour(value));
         } else if (isAttribute(name, "font")) {
             // Font texts are stored escaped once more than XML escapes them.
             setFont_p(UIUtil::stringToFont(UIUtil::unescapeXmlEntities(value)));

@@ -357,6 +357,18 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" "
                       "abcdefghijklmnopqrstu\xC3\xA9=\"a\"/>")
         << false;
+    // Elements of one name with attributes left out, in another order, with
+    // the values of the element before and with new ones, and elements of
+    // very many attributes.
+    QByteArray kinds("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\"><Node title=\"n\">");
+    kinds += "<Text id=\"1\" priority=\"2\" level=\"3\" x=\"4\"/><Text id=\"2\" level=\"3\" x=\"4\"/>"
+             "<Text id=\"3\" level=\"3\" priority=\"2\" x=\"5\"/><Text x=\"5\" id=\"4\"/>"
+             "<Text id=\"5\" priority=\"&amp;\" level=\"3\" x=\"5\"/><Text id=\"5\" priority=\"&amp;\"/>";
+    QByteArray many("<Text");
+    for (int i = 0; i < 80; ++i)
+        many += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 3) + "\"";
+    kinds += many + "/>" + many + " b=\"x\"/><Text a79=\"9\" a0=\"0\" a70=\"7\"/>" + many + "/>";
+    QTest::newRow("attributes of one kind of element, left out and reordered") << kinds + "</Node></Orbel>" << true;
     QTest::newRow("value in the last bytes")
         << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Orbel version=\"1.19\" a=\"&lt;\"/>") << true;
     // A byte-order mark opening a value, a text, a CDATA section or a

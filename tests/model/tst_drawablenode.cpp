@@ -265,6 +265,15 @@ private slots:
         QTest::newRow("short per-layer list is padded")
             << "visibleonlayerv=\"false\"" << true
             << "width 2, fill 0, pen 1, visible 01, collapsed 00, text 11, style 0, locked 0";
+        // Lists read as the last node's were are that node's again.
+        QTest::newRow("expanded list read again")
+            << "visiblev=\"true;false\" visibleonlayerv=\"false;true\" showintextviewv=\"1;0\"" << true
+            << "width 2, fill 0, pen 1, visible 01, collapsed 01, text 10, style 0, locked 0";
+        QTest::newRow("short expanded list is padded")
+            << "visiblev=\"false\"" << true << "width 2, fill 0, pen 1, visible 11, collapsed 10, text 11, style 0, locked 0";
+        QTest::newRow("long expanded list")
+            << "visiblev=\"false;true;false\"" << true
+            << "width 2, fill 0, pen 1, visible 11, collapsed 10, text 11, style 0, locked 0";
     }
     void reading()
     {
@@ -307,6 +316,24 @@ private slots:
         QVERIFY(node->pendingNeighbourIds(1).isEmpty());
         QCOMPARE(node->pendingNeighbourIds(2), QList<QUuid>{ c });
         Q_UNUSED(b)
+    }
+
+    // Colours read one node after another are each the colour of the text.
+    void coloursOneAfterAnother()
+    {
+        const QStringList texts{ QStringLiteral("#102030"),   QStringLiteral("#102030"), QStringLiteral("#ff0000"),
+                                 QStringLiteral("#102030"),   QStringLiteral("#80102030"), QStringLiteral("#FF0000"),
+                                 QStringLiteral("#xyzxyz"),   QStringLiteral("transparent"), QStringLiteral("#1020"),
+                                 QStringLiteral("#102030") };
+        for (const QString& text : texts) {
+            DrawableNode* node = add(Node::Created);
+            QDomDocument dom;
+            QVERIFY(dom.setContent(QStringLiteral("<text linecolor=\"%1\" fillcolor=\"%1\"/>").arg(text)));
+            node->readDom(dom.documentElement(), nullptr, false, true, false, false, nullptr);
+            const QColor expected = Orbel::UIUtil::stringToColor(text);
+            QCOMPARE(node->lineColor(), expected);
+            QCOMPARE(node->fillColor(), expected);
+        }
     }
 
     // Steps over the standard sizes of this machine's font database.

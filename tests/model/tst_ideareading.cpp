@@ -4,6 +4,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
 #include "core/uiutil/inflate.h"
+#include "core/uiutil/valuetext.h"
 #include "model/bibref/bibutils.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
@@ -163,6 +164,35 @@ QImage smallPicture()
     return image;
 }
 
+// The flags of the first count parts of a ";"-separated list, each read as
+// a text of its own by UIUtil::stringToBool, as "1;0;…".
+QString flagsOfParts(const QString& text, int count)
+{
+    QStringList flags;
+    for (const QString& part : text.split(QLatin1Char(';')).mid(0, count))
+        flags << QString::number(int(Orbel::UIUtil::stringToBool(part)));
+    return flags.join(QLatin1Char(';'));
+}
+
+// Every per-layer value of the idea, one line.
+QString layerState(const IdeaNode* idea)
+{
+    QStringList parts;
+    for (int layer = 0; layer < idea->layerCount(); ++layer) {
+        parts << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                     .arg(idea->isCentral(layer))
+                     .arg(idea->priority(layer))
+                     .arg(idea->level(layer))
+                     .arg(idea->orientation(layer))
+                     .arg(idea->subtreeLayout(layer))
+                     .arg(idea->showTitleInTextView(layer))
+                     .arg(idea->isVisible(layer))
+                     .arg(idea->isCollapsed(layer))
+                     .arg(idea->showInTextView(layer));
+    }
+    return parts.join(QLatin1String(" | "));
+}
+
 } // namespace
 
 class TestIdeaReading : public QObject
@@ -292,6 +322,40 @@ private slots:
         QTest::newRow("iscentralv") << 3 << true << "<Text iscentralv=\"true;;1\"/>"
                                     << "central"
                                     << "1;0;1" << "";
+        // Each flag of a per-layer list reads as the part alone would: other
+        // spellings, numbers, spaces, and characters outside ASCII, whose
+        // lower case follows Unicode's rules.
+        for (const QString& flags :
+             { QStringLiteral("TRUE;tRuE;01;+1"), QStringLiteral(" 1;1 ;yes;-1"), QStringLiteral("true;;1;"),
+               QStringLiteral("1.0;0x1;1e0;00000001"), QString::fromUtf8("ｔｒｕｅ;１;true\u00a0;trüe"),
+               QString::fromUtf8("TRUE\u0130;\u0130;T\u0280UE;\u212Arue") }) {
+            QTest::addRow("iscentralv \"%s\"", qUtf8Printable(flags))
+                << 4 << true << QStringLiteral("<Text iscentralv=\"%1\"/>").arg(flags.toHtmlEscaped()) << "central"
+                << flagsOfParts(flags, 4) << "";
+        }
+        // The same text read again in a document of more layers, and a
+        // list of keys after another.
+        QTest::newRow("iscentralv of two layers") << 2 << true << "<Text iscentralv=\"false;true;true\"/>"
+                                                  << "central"
+                                                  << "0;1" << "";
+        QTest::newRow("iscentralv of three layers") << 3 << true << "<Text iscentralv=\"false;true;true\"/>"
+                                                    << "central"
+                                                    << "0;1;1" << "";
+        QTest::newRow("orientationv, then another")
+            << 2 << true << "<Text orientationv=\"clockwise;counterclockwise\"/>"
+            << "orientation"
+            << "1;2" << "";
+        QTest::newRow("orientationv, the other way round")
+            << 2 << true << "<Text orientationv=\"counterclockwise;;clockwise\"/>"
+            << "orientation"
+            << "2;0" << "";
+        QTest::newRow("xyzv of four parts and of empty parts")
+            << 3 << true << "<Text xyzv=\"1,2,3,4;,,;7,8,9,\"/>"
+            << "xyz"
+            << "0,0,0;0,0,0;0,0,0" << "";
+        QTest::newRow("circlecentrev with a trailing comma") << 2 << true << "<Text circlecentrev=\"1,2,;,4\"/>"
+                                                             << "centre"
+                                                             << "0,0;0,4" << "";
         // No more entries than layers.
         QTest::newRow("list longer than the layers")
             << 2 << true << "<Text iscentralv=\"false;false;false\" priorityv=\"1;2;3;4;5\"/>"
@@ -548,6 +612,51 @@ private slots:
             // The temporary table is gone once read.
             QCOMPARE(texts, QStringList{ QStringLiteral("gone") });
         }
+    }
+
+    // Ideas read with the same per-layer values may share them until one
+    // of them changes: a change to one leaves the other as it was read.
+    void ideasReadAlikeChangeApart_data()
+    {
+        QTest::addColumn<int>("layerCount");
+        QTest::addColumn<QString>("xml");
+        QTest::newRow("one layer") << 1 << QStringLiteral("<Text level=\"3\" priority=\"2\"/>");
+        QTest::newRow("one layer, central") << 1 << QStringLiteral("<Text iscentralidea=\"true\"/>");
+        QTest::newRow("two layers")
+            << 2
+            << QStringLiteral("<Text iscentralv=\"false;false\" levelv=\"3;4\" priorityv=\"2;2\" "
+                              "orientationv=\"counterclockwise;clockwise\" subtreestylev=\"topdown;topdown\" "
+                              "showtitleintextviewv=\"true;false\" visibleonlayerv=\"true;false\" "
+                              "visiblev=\"true;false\" showintextviewv=\"false;true\"/>");
+    }
+    void ideasReadAlikeChangeApart()
+    {
+        QFETCH(int, layerCount);
+        QFETCH(QString, xml);
+        layers()->ensureLayerCount(layerCount);
+        IdeaNode* first = readIdea(xml);
+        IdeaNode* second = readIdea(xml);
+        QVERIFY(first && second);
+        const QString read = layerState(second);
+        QCOMPARE(layerState(first), read);
+
+        for (int layer = 0; layer < layerCount; ++layer) {
+            first->setCentral_p(layer, !first->isCentral(layer), false);
+            first->setLevel_p(layer, first->level(layer) + 5);
+            first->setPriority_p(layer, first->priority(layer) + 3);
+            first->setOrientation_p(layer, 3 - first->orientation(layer));
+            first->setShowTitleInTextView_p(layer, !first->showTitleInTextView(layer));
+            first->setVisible_p(layer, !first->isVisible(layer));
+            first->setCollapsed_p(layer, !first->isCollapsed(layer));
+            first->setShowInTextView_p(layer, !first->showInTextView(layer));
+        }
+
+        QVERIFY(layerState(first) != read);
+        QCOMPARE(layerState(second), read);
+        // And a third read alike is the second.
+        IdeaNode* third = readIdea(xml);
+        QVERIFY(third);
+        QCOMPARE(layerState(third), read);
     }
 
     // After a read with new ids, the idea's links to ideas, its shape node
