@@ -277,13 +277,16 @@ void LinkNode::joinReferenceHearer(IdeaNode* idea)
                         SLOT(handleLinkNodeIsReferenceChanged(QUuid,int,bool)));
         return;
     }
+    // Counted once as the connections would have been (the count is never
+    // taken back), so that an announcement pass still announces the flag.
+    const bool counted = !m_referenceHearers.isEmpty();
     // Ideas destroyed since they joined leave empty places.
     m_referenceHearers.removeIf([](const QPointer<IdeaNode>& hearer) { return hearer.isNull(); });
     m_referenceHearers.append(idea);
-    // Counted as the connection would have been, so that an announcement
-    // pass still announces the flag.
-    connectNotify(movedSignal());
-    connectNotify(referenceSignal());
+    if (!counted) {
+        connectNotify(movedSignal());
+        connectNotify(referenceSignal());
+    }
 }
 
 void LinkNode::leaveReferenceHearer(const IdeaNode* idea)

@@ -4,12 +4,16 @@
 // listener came, went or came back; a listener of every signal of the link
 // hears after them all. A child end cut off by the change
 // becomes a central idea, which shows in the log where the end heard.
-// Ends and listeners that are gone are not called.
+// Ends and listeners that are gone are not called: after a link or an end
+// is deleted, an end is moved to another idea, or any of these is undone or
+// redone, the link calls exactly the ideas it joins, also once the deleted
+// nodes are destroyed.
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
 #include "tests/model/helper_modelfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -168,6 +172,87 @@ private slots:
         }
         QCOMPARE(link->isReference(), true);
         QCOMPARE(m_log, expected);
+    }
+
+    void leavingEndsAreNotCalled_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("called");
+        QTest::newRow("joined") << QStringList{} << QStringList{ "parent", "child" };
+        QTest::newRow("link deleted") << QStringList{ "delete link" } << QStringList{};
+        QTest::newRow("link deleted, undone") << QStringList{ "delete link", "undo" }
+                                              << QStringList{ "parent", "child" };
+        QTest::newRow("link deleted, undone, redone") << QStringList{ "delete link", "undo", "redo" }
+                                                      << QStringList{};
+        QTest::newRow("child deleted") << QStringList{ "delete child" } << QStringList{};
+        QTest::newRow("child deleted, undone") << QStringList{ "delete child", "undo" }
+                                               << QStringList{ "parent", "child" };
+        QTest::newRow("parent deleted, undone, redone") << QStringList{ "delete parent", "undo", "redo" }
+                                                        << QStringList{};
+        QTest::newRow("child end moved to another idea") << QStringList{ "move end" }
+                                                         << QStringList{ "parent", "other" };
+        QTest::newRow("child end moved, undone") << QStringList{ "move end", "undo", "undo" }
+                                                 << QStringList{ "parent", "child" };
+        QTest::newRow("child end moved, undone, redone") << QStringList{ "move end", "undo", "undo", "redo", "redo" }
+                                                         << QStringList{ "parent", "other" };
+    }
+
+    void leavingEndsAreNotCalled()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, called);
+        DocumentUndoStack* undo = m_fixture->document()->undoStack();
+        QVERIFY(undo);
+        QPointer<IdeaNode> parent = Orbel::Test::addTreeIdea(m_layers);
+        QPointer<IdeaNode> child = Orbel::Test::addTreeIdea(m_layers);
+        QPointer<IdeaNode> other = Orbel::Test::addTreeIdea(m_layers);
+        QPointer<LinkNode> link = LinkNode::createLink(m_layers);
+        QVERIFY(parent && child && other && link);
+        QVERIFY(LinkNode::connectLink(link, 0, parent, child, parent));
+        const QUuid linkId = link->id();
+        const QList<QPair<QString, QUuid>> ideaIds{ { QStringLiteral("parent"), parent->id() },
+                                                   { QStringLiteral("child"), child->id() },
+                                                   { QStringLiteral("other"), other->id() } };
+        for (const QString& step : std::as_const(steps)) {
+            if (step == QLatin1String("delete link"))
+                m_layers->deleteChild(link);
+            else if (step == QLatin1String("delete child"))
+                m_layers->deleteChild(child);
+            else if (step == QLatin1String("delete parent"))
+                m_layers->deleteChild(parent);
+            else if (step == QLatin1String("move end")) {
+                link->unlinkFrom(0, child);
+                link->linkTo(0, other);
+            } else if (step == QLatin1String("undo"))
+                undo->undo();
+            else if (step == QLatin1String("redo"))
+                undo->redo();
+            else
+                QFAIL(qPrintable(step));
+        }
+        // Undoing a deletion brings back new nodes with the old ids.
+        const auto living = [this](const QUuid& id) { return m_layers->childById(id); };
+        const QPointer<LinkNode> joined = linkNodeCast(living(linkId));
+        QStringList hearing;
+        for (const auto& [name, id] : ideaIds) {
+            if (joined && joined->hearsReferenceDirectly(ideaNodeCast(living(id))))
+                hearing << name;
+        }
+        QCOMPARE(hearing, called);
+        // Nor the deleted ideas that undoing replaced.
+        for (const QPointer<IdeaNode>& made : { parent, child, other }) {
+            if (joined && made && made->state() == Node::Zombie)
+                QVERIFY(!joined->hearsReferenceDirectly(made));
+        }
+        // Without a history the deleted nodes are destroyed; the link, when
+        // it is still there, calls no idea that is gone.
+        undo->clear();
+        Orbel::Test::flushDeferredDeletes();
+        if (joined) {
+            joined->setState(Node::Active);
+            joined->setReference_p(!joined->isReference());
+            joined->setReference_p(!joined->isReference());
+        }
     }
 
 private:
