@@ -8,7 +8,6 @@
 #include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/linknode.h"
-#include "model/node/disconnectioncount.h"
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/childtypecounts.h"
@@ -426,21 +425,6 @@ void IdeaNode::setParentNode(Node* parent)
 
 namespace {
 
-// The idea and link insertNeighbour_p joined last on this thread, with the
-// disconnection count right after: while the count stands, both
-// connections are still in place.
-struct JoinedLink
-{
-    const IdeaNode* idea = nullptr;
-    const LinkNode* link = nullptr;
-    quint64 disconnections = 0;
-
-    friend bool operator==(const JoinedLink& a, const JoinedLink& b)
-    {
-        return a.idea && a.idea == b.idea && a.link == b.link && a.disconnections == b.disconnections;
-    }
-};
-
 // Whether the link with the id hangs a subtree without a root below the
 // idea: its far end is there, is no central idea and has no up-link but
 // this one. A far end that is still a central idea belongs to a tree in the
@@ -468,33 +452,18 @@ bool hangsRootlessSubtree(IdeaNode* idea, int layer, const QUuid& linkId)
 void IdeaNode::addNeighbour_p(int layer, DrawableNode* node)
 {
     DrawableNode::addNeighbour_p(layer, node);
-    if (LinkNode* link = linkNodeCast(node)) {
-        connect_p(link, SIGNAL(moved(QUuid,int)), this, SLOT(handleLinkNodeMoved(QUuid,int)));
-        connect_p(link, SIGNAL(isReferenceChanged(QUuid,int,bool)), this,
-                  SLOT(handleLinkNodeIsReferenceChanged(QUuid,int,bool)));
-    }
+    if (LinkNode* link = linkNodeCast(node))
+        link->joinReferenceHearer(this);
 }
 
 void IdeaNode::insertNeighbour_p(int layer, DrawableNode* node)
 {
-    // The link's own insert calls back here for this idea and joins the two
-    // ends; the call that started it need not join them again (looking each
-    // connection up costs as much as a read's neighbour list). Any other
-    // path, a neighbour put in place without connecting among them, joins.
-    thread_local JoinedLink lastJoined;
-    lastJoined = JoinedLink();
     DrawableNode::insertNeighbour_p(layer, node);
-    // Inserting runs while a document is read: a connection made as an
-    // undo step would land in the fresh document's history.
-    if (LinkNode* link = linkNodeCast(node)) {
-        const JoinedLink joined{ this, link, DisconnectionCount::value() };
-        if (!(lastJoined == joined)) {
-            connect_p(link, SIGNAL(moved(QUuid,int)), this, SLOT(handleLinkNodeMoved(QUuid,int)));
-            connect_p(link, SIGNAL(isReferenceChanged(QUuid,int,bool)), this,
-                      SLOT(handleLinkNodeIsReferenceChanged(QUuid,int,bool)));
-        }
-        lastJoined = JoinedLink{ this, link, DisconnectionCount::value() };
-    }
+    // The link's own insert calls back here for this idea and joins it
+    // first; joining again changes nothing. Inserting runs while a document
+    // is read: the idea joins without an undo step.
+    if (LinkNode* link = linkNodeCast(node))
+        link->joinReferenceHearer(this);
 }
 
 void IdeaNode::removeNeighbour_p(int layer, DrawableNode* node)
@@ -502,6 +471,9 @@ void IdeaNode::removeNeighbour_p(int layer, DrawableNode* node)
     if (!node || !isNeighbour(layer, node))
         return;
     const bool wasLastDownLink = node == lastDownLink(layer);
+    // Where the base takes away every connection from the link.
+    if (LinkNode* link = linkNodeCast(node))
+        link->leaveReferenceHearer(this);
     DrawableNode::removeNeighbour_p(layer, node);
     disconnect_p(node, SIGNAL(moved(QUuid,int)), this, SLOT(handleLinkNodeMoved(QUuid,int)));
     disconnect_p(node, SIGNAL(isReferenceChanged(QUuid,int,bool)), this,

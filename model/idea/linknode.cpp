@@ -375,7 +375,7 @@ int LinkNode::emitChangeSignals(int groups)
     const int layer = linkLayer();
     if (groups & (ChangeAppearance | ChangeStructure)) {
         if (mayBeHeard<&LinkNode::isReferenceChanged>())
-            emit isReferenceChanged(id(), layer, m_isReference);
+            announceReference();
         result |= ChangeStructure;
     }
     if (groups & (ChangeGeometry | ChangeAppearance)) {
@@ -694,7 +694,13 @@ void LinkNode::setTitleLocation_p(int location)
 
 void LinkNode::setReference_p(bool reference)
 {
-    storeValue(this, m_isReference, reference, &LinkNode::isReferenceChanged, ChangeStructure);
+    if (reference == m_isReference)
+        return;
+    m_isReference = reference;
+    if (state() == Node::Active) {
+        announceReference();
+        notifyNodeChanged(ChangeStructure);
+    }
 }
 
 void LinkNode::setIsFirstDownLink_p(bool first)

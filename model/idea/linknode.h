@@ -9,9 +9,11 @@
 #include <QFont>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -244,6 +246,16 @@ public:
     // one and the direction only onto a link without one.
     static void copyAppearance(LinkNode* target, const LinkNode* source);
 
+    // The end ideas that hear the reference flag (linknodeconnect.cpp). An
+    // idea that joins while nothing listens to isReferenceChanged is called
+    // by the link just before it emits, the place its connection would have
+    // had; one that joins after a listener connects to the signal as ideas
+    // always did, and so hears in its place among the listeners. Joining
+    // again is harmless; leaving forgets the direct call only.
+    void joinReferenceHearer(IdeaNode* idea);
+    void leaveReferenceHearer(const IdeaNode* idea);
+    bool hearsReferenceDirectly(const IdeaNode* idea) const;
+
     // The ends and their direction (linknodedirection.cpp).
     // Swapping the two ends on the link's layer also mirrors stored bend
     // points into the reversed link (undoably), unless the link follows its
@@ -305,6 +317,9 @@ private:
     void insertBendPoint(const UIUtil::Vec2D& point);
     // A list or chain layout, whose children are routed by the layout.
     static bool isListOrChain(int layout);
+    // Tells the ideas that hear the reference flag directly, then emits it
+    // (linknodeconnect.cpp).
+    void announceReference();
 
     int m_subtreeLayout = 0;
     double m_angle = 0.0;
@@ -325,6 +340,9 @@ private:
     double m_titleLength = 0.0;
     bool m_useDefaultShape = true;
     int m_linkDir = 0;
+    // The ideas joinReferenceHearer takes without a connection, in the
+    // order they joined.
+    QVarLengthArray<QPointer<IdeaNode>, 2> m_referenceHearers;
 };
 
 // The node as a link when its type holds every link bit, or none.

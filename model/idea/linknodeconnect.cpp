@@ -8,9 +8,11 @@
 #include "model/modellog.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 
 namespace Orbel::Document {
@@ -245,6 +247,79 @@ void LinkNode::disconnectEndIdea(DrawableNode* node)
                    SLOT(handleLastDownLinkNodeMoved(QUuid,int)));
     disconnectFrom(idea, SIGNAL(firstDownLinkNodeMoved(QUuid,int)), this,
                    SLOT(handleFirstDownLinkNodeMoved(QUuid,int)));
+}
+
+namespace {
+
+QMetaMethod referenceSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&LinkNode::isReferenceChanged);
+    return signal;
+}
+
+QMetaMethod movedSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&LinkNode::moved);
+    return signal;
+}
+
+} // namespace
+
+void LinkNode::joinReferenceHearer(IdeaNode* idea)
+{
+    if (!idea || hearsReferenceDirectly(idea))
+        return;
+    if (isSignalConnected(referenceSignal())) {
+        // A listener came first: a connection of the idea's own keeps its
+        // place after it, and before any that come later.
+        idea->connect_p(this, SIGNAL(moved(QUuid,int)), idea, SLOT(handleLinkNodeMoved(QUuid,int)));
+        idea->connect_p(this, SIGNAL(isReferenceChanged(QUuid,int,bool)), idea,
+                        SLOT(handleLinkNodeIsReferenceChanged(QUuid,int,bool)));
+        return;
+    }
+    // Counted once as the connections would have been (the count is never
+    // taken back), so that an announcement pass still announces the flag.
+    const bool counted = !m_referenceHearers.isEmpty();
+    // Ideas destroyed since they joined leave empty places.
+    m_referenceHearers.removeIf([](const QPointer<IdeaNode>& hearer) { return hearer.isNull(); });
+    m_referenceHearers.append(idea);
+    if (!counted) {
+        connectNotify(movedSignal());
+        connectNotify(referenceSignal());
+    }
+}
+
+void LinkNode::leaveReferenceHearer(const IdeaNode* idea)
+{
+    m_referenceHearers.removeIf(
+        [idea](const QPointer<IdeaNode>& hearer) { return !hearer.isNull() && hearer.data() == idea; });
+}
+
+bool LinkNode::hearsReferenceDirectly(const IdeaNode* idea) const
+{
+    return idea && std::any_of(m_referenceHearers.cbegin(), m_referenceHearers.cend(),
+                               [idea](const QPointer<IdeaNode>& hearer) { return hearer.data() == idea; });
+}
+
+void LinkNode::announceReference()
+{
+    const QUuid linkId = id();
+    const int layer = linkLayer();
+    const bool reference = m_isReference;
+    if (!m_referenceHearers.isEmpty() && !signalsBlocked()) {
+        // As an emission does: ideas that join meanwhile are not called,
+        // ideas that leave meanwhile are not called any more.
+        QVarLengthArray<IdeaNode*, 2> hearers;
+        for (const QPointer<IdeaNode>& hearer : std::as_const(m_referenceHearers)) {
+            if (!hearer.isNull())
+                hearers.append(hearer.data());
+        }
+        for (IdeaNode* idea : std::as_const(hearers)) {
+            if (hearsReferenceDirectly(idea))
+                idea->handleLinkNodeIsReferenceChanged(linkId, layer, reference);
+        }
+    }
+    emit isReferenceChanged(linkId, layer, reference);
 }
 
 void LinkNode::copyAppearance(LinkNode* target, const LinkNode* source)

@@ -1368,9 +1368,13 @@ void DrawableNode::insertNeighbour_p(int layer, DrawableNode* node)
     ensureLayerCount(layer + 1);
     if (neighbourIndex(layer, node) >= 0)
         return;
-    m_neighbours[layer].append(node);
-    const QList<QPointer<DrawableNode>>& list = m_neighbours.at(layer);
+    QList<QPointer<DrawableNode>>& list = m_neighbours[layer];
     const QList<QUuid>& pending = m_pendingNeighbourIds.at(layer);
+    // A node being read gets one entry per stored id: room for them all at
+    // once instead of growing entry by entry.
+    if (list.isEmpty() && pending.size() > 1)
+        list.reserve(pending.size());
+    list.append(node);
     if (list.size() == 2 && pending.size() == 2 && isLiving(list.first().data())
         && list.first()->id() != pending.first()) {
         // Putting the stored order back, not a swap of a link's ends.

@@ -181,6 +181,70 @@ const QHash<QString, Change>& changes()
         { QStringLiteral("link direction"), [](DocumentObj* doc) { linkAt(doc, 2)->setDirection(2); } },
         { QStringLiteral("link arrow style"), [](DocumentObj* doc) { linkAt(doc, 2)->setArrowStyle(3); } },
         { QStringLiteral("link end hidden"), [](DocumentObj* doc) { ideaAt(doc, 7)->setVisible(1, false); } },
+        // A tree link that becomes a reference cuts its child's subtree off,
+        // which the child's end hears and becomes a central idea.
+        { QStringLiteral("link made reference"), [](DocumentObj* doc) { linkAt(doc, 3)->setReference(true); } },
+        { QStringLiteral("link made reference, undone and redone"),
+          [](DocumentObj* doc) {
+              linkAt(doc, 3)->setReference(true);
+              doc->undoStack()->undo();
+              doc->undoStack()->redo();
+          } },
+        // The child end joins the link again after the listeners of the
+        // read document did.
+        { QStringLiteral("link child end joined again, made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 3);
+              IdeaNode* child = link->toIdea();
+              const int layer = link->linkLayer();
+              link->unlinkFrom(layer, child);
+              link->linkTo(layer, child);
+              link->setReference(true);
+          } },
+        { QStringLiteral("link end moved to another idea, made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 5);
+              const int layer = link->linkLayer();
+              link->unlinkFrom(layer, link->toIdea());
+              link->linkTo(layer, ideaAt(doc, 9));
+              link->setReference(true);
+          } },
+        { QStringLiteral("link deleted"), [](DocumentObj* doc) { LinkNode::deleteLink(linkAt(doc, 3)); } },
+        { QStringLiteral("link deleted, undone, made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 3);
+              LinkNode::deleteLink(link);
+              doc->undoStack()->undo();
+              link->setReference(true);
+          } },
+        { QStringLiteral("link deleted, undone, redone, undone, made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 3);
+              LinkNode::deleteLink(link);
+              doc->undoStack()->undo();
+              doc->undoStack()->redo();
+              doc->undoStack()->undo();
+              link->setReference(true);
+          } },
+        { QStringLiteral("idea with links deleted, undone, link made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 3);
+              IdeaNode* parent = link->fromIdea();
+              parent->parentNode()->deleteChild(parent);
+              doc->undoStack()->undo();
+              link->setReference(true);
+          } },
+        { QStringLiteral("layer inserted before the links, link made reference"),
+          [](DocumentObj* doc) {
+              doc->documentNode()->insertLayer(0, 0);
+              linkAt(doc, 3)->setReference(true);
+          } },
+        { QStringLiteral("link ends swapped, made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 3);
+              link->makeFromIdea(link->toIdea());
+              link->setReference(true);
+          } },
         { QStringLiteral("link made active again"),
           [](DocumentObj* doc) {
               LinkNode* link = linkAt(doc, 4);

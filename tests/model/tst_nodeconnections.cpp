@@ -1,8 +1,9 @@
-// An idea hears the links among its neighbours (their moves and their
-// reference flag) through one recorded connection per signal, however the
-// link came into its list: inserted from either end, on more than one layer,
-// put in place by replacing another node without connecting, or with a
-// connection taken away while the ends announced the link. The canvas
+// An idea hears the links among its neighbours (their reference flag) once,
+// however the link came into its list: inserted from either end, on more
+// than one layer, put in place by replacing another node without joining,
+// or with a connection taken away while the ends announced the link. The
+// link calls the idea itself, unless a listener of the flag came first:
+// then the idea connects, one recorded connection per signal. The canvas
 // follows each idea once, without a connection of its own.
 #include "core/global/ideanodetypes.h"
 #include "model/document/docregistrysingleton.h"
@@ -38,6 +39,18 @@ QStringList recordsFrom(const Node* receiver, const QObject* sender)
     return found;
 }
 
+// How the idea hears the link's reference flag: called by the link, and
+// the records of its connections from the link.
+QStringList hearing(const IdeaNode* idea, const LinkNode* link)
+{
+    QStringList found = recordsFrom(idea, link);
+    if (link->hearsReferenceDirectly(idea))
+        found.prepend(QStringLiteral("called"));
+    return found;
+}
+
+const QStringList called{ QStringLiteral("called") };
+
 const QStringList joined{ QStringLiteral("2isReferenceChanged(QUuid,int,bool)>1handleLinkNodeIsReferenceChanged(QUuid,int,bool)"),
                           QStringLiteral("2moved(QUuid,int)>1handleLinkNodeMoved(QUuid,int)") };
 
@@ -71,6 +84,7 @@ private slots:
         QTest::newRow("already listed through a replaced reference") << QStringLiteral("replaced");
         QTest::newRow("taken away while the idea announces the link") << QStringLiteral("taken");
         QTest::newRow("twice in a row") << QStringLiteral("twice");
+        QTest::newRow("after a listener of the link") << QStringLiteral("listened");
     }
     void insertedLinksAreHeardOnce()
     {
@@ -99,13 +113,16 @@ private slots:
             connect(idea, &DrawableNode::linkedToNode, this, [&](const QUuid&, int) {
                 if (!std::exchange(once, false))
                     return;
-                QCOMPARE(recordsFrom(idea, link), joined);
+                QCOMPARE(hearing(idea, link), called);
                 idea->disconnect_p(link, SIGNAL(moved(QUuid,int)), idea, SLOT(handleLinkNodeMoved(QUuid,int)));
             });
             idea->insertNeighbour_p(0, link);
             QVERIFY(!once);
         } else if (path == QLatin1String("twice")) {
             idea->insertNeighbour_p(0, link);
+            idea->insertNeighbour_p(0, link);
+        } else if (path == QLatin1String("listened")) {
+            connect(link, &LinkNode::isReferenceChanged, this, [] {});
             idea->insertNeighbour_p(0, link);
         } else {
             idea->insertNeighbour_p(0, link);
@@ -114,7 +131,7 @@ private slots:
         // A replaced reference leaves the link's own list as it was.
         if (path != QLatin1String("replaced"))
             QCOMPARE(link->neighbours(0), QList<DrawableNode*>{ idea });
-        QCOMPARE(recordsFrom(idea, link), joined);
+        QCOMPARE(hearing(idea, link), path == QLatin1String("listened") ? joined : called);
     }
 
     void canvasHearsEachIdeaOnce_data()
