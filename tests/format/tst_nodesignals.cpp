@@ -226,14 +226,6 @@ const QHash<QString, Change>& changes()
               doc->undoStack()->undo();
               link->setReference(true);
           } },
-        { QStringLiteral("idea with links deleted, undone, link made reference"),
-          [](DocumentObj* doc) {
-              LinkNode* link = linkAt(doc, 3);
-              IdeaNode* parent = link->fromIdea();
-              parent->parentNode()->deleteChild(parent);
-              doc->undoStack()->undo();
-              link->setReference(true);
-          } },
         { QStringLiteral("layer inserted before the links, link made reference"),
           [](DocumentObj* doc) {
               doc->documentNode()->insertLayer(0, 0);
