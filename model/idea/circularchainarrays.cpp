@@ -5,6 +5,7 @@
 #include "core/uiutil/treeplacement.h"
 #include "core/util/exception.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -28,8 +29,8 @@ namespace {
 using UIUtil::RadialLayoutNode;
 using UIUtil::Vec2D;
 
-constexpr double Pi = 3.1415926535;
-constexpr double TwoPi = 6.283185307;
+using LayoutAngles::Pi;
+using LayoutAngles::TwoPi;
 
 bool arraysEnabled = true;
 quint64 arraysRuns = 0;

@@ -2,6 +2,7 @@
 // layout families, the scratch layout position and the layout menu's
 // change of layout.
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 
 #include "core/global/enums.h"
 #include "core/global/ideanodetypes.h"
@@ -31,7 +32,7 @@ namespace Orbel::Document {
 
 namespace {
 
-constexpr double Pi = 3.1415926535;
+using LayoutAngles::Pi;
 
 // How deep arrangements are nested at the moment (GUI thread only).
 int arrangementNesting = 0;

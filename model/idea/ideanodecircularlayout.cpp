@@ -1,5 +1,6 @@
 // IdeaNode: the circular chains, clockwise and anticlockwise.
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 
 #include "core/global/enums.h"
 #include "core/uiutil/radiallayoutnode.h"
@@ -28,8 +29,8 @@ namespace {
 using UIUtil::RadialLayoutNode;
 using UIUtil::Vec2D;
 
-constexpr double Pi = 3.1415926535;
-constexpr double TwoPi = 6.283185307;
+using LayoutAngles::Pi;
+using LayoutAngles::TwoPi;
 
 // Whether no idea from m up to the child (both included) lines up its own
 // children, so that m's rectangle belongs to the ring's extent.

@@ -1,6 +1,7 @@
 // IdeaNode: the sideways and sandwich layouts, one tidy tree folded to
 // both sides of the idea.
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 
 #include "core/global/enums.h"
 #include "core/uiutil/treelayoutnode.h"
@@ -24,7 +25,7 @@ namespace {
 using UIUtil::TreeLayoutNode;
 using UIUtil::Vec2D;
 
-constexpr double Pi = 3.1415926535;
+using LayoutAngles::Pi;
 
 struct PendingSidewaysIdea
 {

@@ -1,6 +1,7 @@
 // IdeaNode: the star layout, and the box nodes that the star and the
 // circular chains share for child subtrees of another layout.
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 
 #include "core/global/enums.h"
 #include "core/uiutil/radiallayoutnode.h"
@@ -23,8 +24,8 @@ namespace {
 using UIUtil::RadialLayoutNode;
 using UIUtil::Vec2D;
 
-constexpr double Pi = 3.1415926535;
-constexpr double TwoPi = 6.283185307;
+using LayoutAngles::Pi;
+using LayoutAngles::TwoPi;
 
 // One idea still to be placed in the star tree: either a child of the same
 // layout, whose own children follow, or a child boxed with its subtree.

@@ -8,6 +8,7 @@
 #include "core/uiutil/treeplacement.h"
 #include "model/idea/cleanclimbs.h"
 #include "model/idea/ideaslots.h"
+#include "model/idea/layoutangles.h"
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
@@ -21,8 +22,8 @@ namespace Orbel::Document {
 
 namespace {
 
-constexpr double Pi = 3.1415926535;
-constexpr double HalfPi = 1.57079632675;
+using LayoutAngles::HalfPi;
+using LayoutAngles::Pi;
 
 // The turn that brings a subtree grown by this layout into the frame of a
 // top-down tree.

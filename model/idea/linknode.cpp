@@ -3,6 +3,7 @@
 #include "core/uiutil/valuetext.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 #include "model/node/canvasnode.h"
 #include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
@@ -44,9 +45,7 @@ namespace {
 using UIUtil::Vec2D;
 using UIUtil::Vec2DList;
 
-// The constants as the model keeps them, so that stored link frames read
-// back exactly.
-constexpr double Pi = 3.1415926535;
+using LayoutAngles::Pi;
 
 Vec2D minus(const Vec2D& a, const Vec2D& b)
 {

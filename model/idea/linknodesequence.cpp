@@ -1,5 +1,6 @@
 // LinkNode's child-order key and the turn of a moved child's subtree.
 #include "model/idea/ideanode.h"
+#include "model/idea/layoutangles.h"
 #include "model/idea/linknode.h"
 
 #include <cmath>
@@ -10,8 +11,7 @@ namespace {
 
 using UIUtil::Vec2D;
 
-// The model keeps its half turn truncated like this.
-constexpr double HalfTurn = 3.1415926535;
+constexpr double HalfTurn = LayoutAngles::Pi;
 // Far enough to put a row's marked ends, or one side of a sandwich, beyond
 // every ordinary key.
 constexpr double FarOut = 1000000.0;
