@@ -12,6 +12,7 @@
 #include "model/bibref/bibutils.h"
 #include "model/modellog.h"
 #include "model/node/domattributes.h"
+#include "model/node/lastreading.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodetreereader.h"
 #include "model/ops/storedvaluetext.h"
@@ -129,21 +130,13 @@ bool boolean(QStringView text)
     return text.toInt(nullptr, 10) == 1;
 }
 
-// A key of a per-layer list (orientation, subtree layout) as the key
-// function reads it. The ideas of a file mostly carry the same few keys:
-// the last key and its value are kept, so that a part equal to it needs no
-// string of its own.
-int keyValue(QStringView part, int (*read)(const QString&))
+// A key of a per-layer list (orientation, subtree layout) as Read reads it,
+// through the last key read: the ideas of a file mostly carry the same few.
+template <int (*Read)(const QString&)>
+int keyValue(QStringView part)
 {
-    thread_local int (*lastRead)(const QString&) = nullptr;
-    thread_local QString lastKey;
-    thread_local int lastValue = 0;
-    if (read != lastRead || part != lastKey) {
-        lastKey = part.toString();
-        lastValue = read(lastKey);
-        lastRead = read;
-    }
-    return lastValue;
+    thread_local LastReading<int> last;
+    return last.of(part, Read);
 }
 
 // Calls take(part) for each part of the text between separators, as
@@ -181,30 +174,15 @@ QList<T> layerValues(const QString& text, Qt::SplitBehavior behaviour, qsizetype
     return values;
 }
 
-// The last text of one per-layer attribute and the list read from it. The
-// ideas of a file mostly carry the same few flag and number lists ("true;
-// true", "1;1"): an idea whose text is the last one's shares that list
-// instead of reading one of its own.
-template <typename T>
-struct LastLayerList
-{
-    QString text;
-    qsizetype limit = -1;
-    QList<T> values;
-};
-
-// layerValues() through the last list of the attribute; parse must give
-// the same value for the same part every time.
+// layerValues() through the last list read for the attribute, so that ideas
+// written alike share one list; parse must give the same value for the same
+// part every time.
 template <typename T, typename Parse>
-QList<T> sharedLayerValues(LastLayerList<T>& last, const QString& text, Qt::SplitBehavior behaviour,
+QList<T> sharedLayerValues(LastReading<QList<T>>& last, const QString& text, Qt::SplitBehavior behaviour,
                            qsizetype limit, Parse parse)
 {
-    if (last.limit != limit || last.text != text) {
-        last.values = layerValues<T>(text, behaviour, limit, parse);
-        last.text = text;
-        last.limit = limit;
-    }
-    return last.values;
+    return last.of(
+        text, [&](const QString& read) { return layerValues<T>(read, behaviour, limit, parse); }, limit);
 }
 
 // The parts of the text between commas when there are exactly N of them.
@@ -389,29 +367,29 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
             } else if (isAttribute(name, "circlecentrev")) {
                 setCircleCentreList(layerValues<UIUtil::Vec2D>(value, Qt::KeepEmptyParts, limit, centreValue));
             } else if (isAttribute(name, "iscentralv")) {
-                thread_local LastLayerList<bool> last;
+                thread_local LastReading<QList<bool>> last;
                 setCentralList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, boolean));
             } else if (isAttribute(name, "priorityv")) {
-                thread_local LastLayerList<int> last;
+                thread_local LastReading<QList<int>> last;
                 setPriorityList(sharedLayerValues(last, value, Qt::SkipEmptyParts, limit, integer));
             } else if (isAttribute(name, "levelv")) {
-                thread_local LastLayerList<int> last;
+                thread_local LastReading<QList<int>> last;
                 setLevelList(sharedLayerValues(last, value, Qt::SkipEmptyParts, limit, integer));
             } else if (isAttribute(name, "orientationv")) {
-                thread_local LastLayerList<int> last;
+                thread_local LastReading<QList<int>> last;
                 setOrientationList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, [](QStringView part) {
-                    return keyValue(part, Global::Enums::stringToOrientation);
+                    return keyValue<Global::Enums::stringToOrientation>(part);
                 }));
             } else if (isAttribute(name, "showtitleintextviewv")) {
-                thread_local LastLayerList<bool> last;
+                thread_local LastReading<QList<bool>> last;
                 setShowTitleInTextViewList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, boolean));
             } else if (isAttribute(name, "subtreestylev")) {
-                thread_local LastLayerList<int> last;
+                thread_local LastReading<QList<int>> last;
                 setSubtreeLayoutList(sharedLayerValues(last, value, Qt::KeepEmptyParts, limit, [](QStringView part) {
-                    return keyValue(part, Global::Enums::stringToSubtreeLayout);
+                    return keyValue<Global::Enums::stringToSubtreeLayout>(part);
                 }));
             } else if (isAttribute(name, "requiredwordcountv")) {
-                thread_local LastLayerList<int> last;
+                thread_local LastReading<QList<int>> last;
                 setRequiredWordCountList(sharedLayerValues(last, value, Qt::SkipEmptyParts, limit, [](QStringView part) {
                     return qMax(0, integer(part));
                 }));

@@ -10,6 +10,7 @@
 #include "model/idea/linknode.h"
 #include "model/idea/linknodevectoriterator.h"
 #include "model/node/canvasnode.h"
+#include "model/node/lastreading.h"
 #include "model/node/domattributes.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
@@ -103,34 +104,15 @@ const QList<bool>& sharedFlags(bool value, int count)
     return lists.of[value ? 1 : 0][count];
 }
 
-// UIUtil::stringToBoolList through the last text read at one place and its
-// list: the nodes of a file mostly carry the same few flag lists ("true;
-// true"), and a node whose text is the last one's shares that list instead
-// of reading one of its own.
-QList<bool> sharedBoolList(QString& lastText, QList<bool>& lastList, const QString& text)
-{
-    if (lastText.isNull() || lastText != text) {
-        lastList = UIUtil::stringToBoolList(text);
-        lastText = text;
-    }
-    return lastList;
-}
-
-// UIUtil::stringToColor of a stored colour. The nodes of a file mostly
-// carry the same few colours: the last text of the written form ("#rrggbb",
-// "#aarrggbb") and its colour are kept. Any other text is read each time (a
-// named colour may follow the palette).
+// UIUtil::stringToColor of a stored colour, through the last one read for
+// the written form ("#rrggbb", "#aarrggbb"). Any other text is read each
+// time (a named colour may follow the palette).
 QColor storedColour(const QString& text)
 {
     if (!text.startsWith(QLatin1Char('#')) || (text.size() != 7 && text.size() != 9))
         return UIUtil::stringToColor(text);
-    thread_local QString lastText;
-    thread_local QColor lastColour;
-    if (lastText.isNull() || lastText != text) {
-        lastColour = UIUtil::stringToColor(text);
-        lastText = text;
-    }
-    return lastColour;
+    thread_local LastReading<QColor> last;
+    return last.of(text, UIUtil::stringToColor);
 }
 
 const QList<bool>& firstLayerFlag(bool value)
@@ -215,25 +197,22 @@ void DrawableNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>*, bool, b
             const QString& name = attribute.name;
             const QString& value = attribute.value;
             if (isAttribute(name, "visibleonlayerv")) {
-                thread_local QString lastText;
-                thread_local QList<bool> lastList;
-                setVisibleList(sharedBoolList(lastText, lastList, value));
+                thread_local LastReading<QList<bool>> last;
+                setVisibleList(last.of(value, UIUtil::stringToBoolList));
             } else if (isAttribute(name, "visiblev")) {
-                // Kept as the collapsed flags setExpandedList() makes of it.
-                thread_local QString lastText;
-                thread_local QList<bool> lastList;
-                if (lastText.isNull() || lastText != value) {
-                    const QList<bool> expanded = capped(UIUtil::stringToBoolList(value));
-                    lastList = QList<bool>(expanded.size());
+                // Kept as the collapsed flags setExpandedList() makes of it;
+                // setCollapsedList() cuts them to this node's layers.
+                thread_local LastReading<QList<bool>> last;
+                setCollapsedList(last.of(value, [](const QString& text) {
+                    const QList<bool> expanded = UIUtil::stringToBoolList(text);
+                    QList<bool> collapsed(expanded.size());
                     for (qsizetype layer = 0; layer < expanded.size(); ++layer)
-                        lastList[layer] = !expanded.at(layer);
-                    lastText = value;
-                }
-                setCollapsedList(lastList);
+                        collapsed[layer] = !expanded.at(layer);
+                    return collapsed;
+                }));
             } else if (isAttribute(name, "showintextviewv")) {
-                thread_local QString lastText;
-                thread_local QList<bool> lastList;
-                setShowInTextViewList(sharedBoolList(lastText, lastList, value));
+                thread_local LastReading<QList<bool>> last;
+                setShowInTextViewList(last.of(value, UIUtil::stringToBoolList));
             } else if (isAttribute(name, "neighboursv")) {
                 const QList<QList<QUuid>> lists = capped(domUuidListList(value));
                 for (int layer = 0; layer < lists.size(); ++layer)
