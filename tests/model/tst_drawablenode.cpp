@@ -318,6 +318,23 @@ private slots:
         Q_UNUSED(b)
     }
 
+    // The same stored flags read into nodes of fewer and then more layers:
+    // each node keeps what the file says for its own layers.
+    void collapsedFlagsFollowEachNodesLayers()
+    {
+        const QString text = QStringLiteral("<text visiblev=\"false;false;false\"/>");
+        QDomDocument dom;
+        QVERIFY(dom.setContent(text));
+        m_layers->ensureLayerCount(2);
+        DrawableNode* fewer = add(Node::Created);
+        fewer->readDom(dom.documentElement(), nullptr, false, true, false, false, nullptr);
+        QCOMPARE(fewer->collapsedList(), (QList<bool>{ true, true }));
+        m_layers->ensureLayerCount(3);
+        DrawableNode* more = add(Node::Created);
+        more->readDom(dom.documentElement(), nullptr, false, true, false, false, nullptr);
+        QCOMPARE(more->collapsedList(), (QList<bool>{ true, true, true }));
+    }
+
     // Colours read one node after another are each the colour of the text.
     void coloursOneAfterAnother()
     {
