@@ -5,6 +5,7 @@
 #include "core/uiutil/themecolors.h"
 #include "tests/support/ribbonservices.h"
 #include "tests/support/testenvironment.h"
+#include "tests/windows/helper_ribbonsheet.h"
 #include "windows/ribbon/ribbon.h"
 #include "windows/ribbon/ribbonbutton.h"
 #include "windows/ribbon/ribbonlookstyle.h"
@@ -15,12 +16,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommonStyle>
 #include <QHoverEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPalette>
 #include <QPixmap>
+#include <QSpinBox>
+#include <QTabBar>
 #include <QStyleOptionToolButton>
 #include <QTest>
 
@@ -218,6 +222,95 @@ struct RibbonBar
     QImage image() { return window.grab().toImage(); }
 };
 
+// A ribbon with sections of every kind the builder makes: large and small
+// buttons (checkable, icon only), split and instant menu buttons, a strip, a
+// grid, a group box with a button and two fields, an options button, a
+// section with its collapsed form, and a second page. With sheets, the
+// ribbon takes its old sheets instead of the drawn look.
+struct SampleRibbon
+{
+    Orbel::Test::PlainMainWindow window;
+    RibbonToolBar* bar = nullptr;
+    Orbel::RibbonLib::Ribbon* ribbon = nullptr;
+    QList<QMenu*> menus;
+    bool stripped = true;
+
+    SampleRibbon(bool sheets, State state, Qt::LayoutDirection direction, int width)
+    {
+        using Orbel::RibbonLib::RibbonSection;
+        window.setLayoutDirection(direction);
+        bar = new RibbonToolBar(&window);
+        window.addToolBar(bar);
+        bar->giveLook();
+        ribbon = new Orbel::RibbonLib::Ribbon(colourIcon(Qt::darkGray), colourIcon(Qt::gray), colourIcon(Qt::black), bar);
+        ribbon->addPage(QStringLiteral("home"), QStringLiteral("&Home"), false);
+        ribbon->addPage(QStringLiteral("view"), QStringLiteral("&View"), false);
+        const auto action = [this, state](const QColor& colour, const QString& text, bool checkable = false) {
+            auto* made = new QAction(colourIcon(colour), text, &window);
+            made->setCheckable(checkable || state == State::Checked);
+            made->setChecked(state == State::Checked);
+            made->setEnabled(state != State::Disabled);
+            return made;
+        };
+        RibbonSection* buttons = ribbon->addSection(QStringLiteral("home"), QStringLiteral("buttons"), QStringLiteral("Buttons"));
+        buttons->addLargeButton(action(Qt::red, QStringLiteral("Large")), true, QString());
+        buttons->nextColumn();
+        buttons->addButton(action(Qt::green, QStringLiteral("Small"), true), true, QString());
+        buttons->nextRow();
+        buttons->addButton(action(Qt::cyan, QStringLiteral("Icon only")), false, QString());
+        buttons->setOptionsAction(action(Qt::gray, QStringLiteral("Options")));
+
+        RibbonSection* menuSection = ribbon->addSection(QStringLiteral("home"), QStringLiteral("menus"), QStringLiteral("Menus"));
+        for (const bool split : { true, false }) {
+            auto* menu = new QMenu(menuSection);
+            menu->addAction(action(Qt::yellow, QStringLiteral("Entry")));
+            menus.append(menu);
+            const QString title = split ? QStringLiteral("Split") : QStringLiteral("Instant");
+            menuSection->addMenuButton(menu, action(Qt::magenta, title), colourIcon(Qt::darkRed), title, split, false);
+        }
+        QMap<int, QAction*> strip;
+        for (int i = 0; i < 3; ++i)
+            strip.insert(i, action(Qt::darkGreen, QStringLiteral("Strip %1").arg(i)));
+        menuSection->addButtonStrip(strip, true, true, false, QString());
+        menuSection->createCollapsedButton();
+
+        RibbonSection* grid = ribbon->addSection(QStringLiteral("home"), QStringLiteral("grid"), QStringLiteral("Grid"));
+        QMap<int, QAction*> four;
+        for (int i = 0; i < 4; ++i)
+            four.insert(i, action(Qt::darkYellow, QStringLiteral("Grid %1").arg(i)));
+        grid->addButtonGrid(four, QString());
+        auto* combo = new QComboBox;
+        combo->addItems({ QStringLiteral("8"), QStringLiteral("10") });
+        auto* spin = new QSpinBox;
+        QMap<int, QAction*> boxed;
+        boxed.insert(0, action(Qt::darkMagenta, QStringLiteral("Boxed")));
+        grid->addButtonGroupBox({ { combo, spin }, boxed }, QString());
+        grid->createCollapsedButton();
+        ribbon->addSection(QStringLiteral("home"), QStringLiteral("expanding"), QString());
+
+        RibbonSection* other = ribbon->addSection(QStringLiteral("view"), QStringLiteral("other"), QStringLiteral("Other"));
+        other->addLargeButton(action(Qt::blue, QStringLiteral("Other")), true, QString());
+        other->addLargeButton(action(Qt::darkBlue, QStringLiteral("Another")), true, QString());
+        other->createCollapsedButton();
+        ribbon->createHideShowButton();
+        bar->addWidget(ribbon);
+        if (sheets)
+            stripped = Orbel::Test::giveOldRibbonSheets(ribbon);
+        window.resize(width, 260);
+        window.show();
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        for (RibbonButton* button : ribbon->findChildren<RibbonButton*>())
+            putInState(button, state);
+        if (state == State::Focused) {
+            QApplication::setActiveWindow(&window);
+            qobject_cast<QWidget*>(menuSection->items().first())->setFocus(Qt::TabFocusReason);
+        }
+    }
+
+    QImage image() { return window.grab().toImage(); }
+};
+
 // Sets the application palette with another window colour for one scope.
 class PaletteScope
 {
@@ -352,6 +445,58 @@ private slots:
         }
         QVERIFY(Orbel::RibbonLib::Ribbon::anySectionCollapsed(drawn.ribbon->currentPage()));
         QCOMPARE(drawn.image(), sheets.image());
+    }
+
+    // The ribbon, its pages, sections, buttons in every state and the
+    // collapsed forms drawn without the ribbon's sheet: the same pixels,
+    // sizes and menu parts as under the old sheet.
+    void ribbonLooksAsWithItsSheet_data() { addStateRows(); }
+    void ribbonLooksAsWithItsSheet()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, state);
+        QFETCH(int, direction);
+        const PaletteScope palette(dark);
+        for (const int width : { 1100, 300 }) {
+            SampleRibbon sheets(true, State(state), Qt::LayoutDirection(direction), width);
+            SampleRibbon drawn(false, State(state), Qt::LayoutDirection(direction), width);
+            QVERIFY(sheets.stripped);
+            QVERIFY(drawn.ribbon->drawsLook());
+            QVERIFY(drawn.ribbon->styleSheet().isEmpty());
+            QCOMPARE(drawn.ribbon->tabBar()->styleSheet(), Orbel::RibbonLib::Ribbon::tabStyleRules());
+            const auto sheetButtons = sheets.ribbon->findChildren<RibbonButton*>();
+            const auto drawnButtons = drawn.ribbon->findChildren<RibbonButton*>();
+            QCOMPARE(drawnButtons.size(), sheetButtons.size());
+            QVERIFY(drawnButtons.size() >= 15);
+            for (qsizetype i = 0; i < drawnButtons.size(); ++i) {
+                QCOMPARE(drawnButtons[i]->sizeHint(), sheetButtons[i]->sizeHint());
+                QCOMPARE(drawnButtons[i]->geometry(), sheetButtons[i]->geometry());
+                QCOMPARE(drawnButtons[i]->isVisible(), sheetButtons[i]->isVisible());
+                const QStyleOptionToolButton sheetOption = splitOption(sheetButtons[i]);
+                const QStyleOptionToolButton drawnOption = splitOption(drawnButtons[i]);
+                QCOMPARE(drawnButtons[i]->style()->subControlRect(QStyle::CC_ToolButton, &drawnOption,
+                                                                  QStyle::SC_ToolButtonMenu, drawnButtons[i]),
+                         sheetButtons[i]->style()->subControlRect(QStyle::CC_ToolButton, &sheetOption,
+                                                                  QStyle::SC_ToolButtonMenu, sheetButtons[i]));
+            }
+            QCOMPARE(drawn.ribbon->sizeHint(), sheets.ribbon->sizeHint());
+            QCOMPARE(drawn.ribbon->minimumSizeHint(), sheets.ribbon->minimumSizeHint());
+            QCOMPARE(drawn.ribbon->geometry(), sheets.ribbon->geometry());
+            QCOMPARE(drawn.ribbon->currentWidget()->geometry(), sheets.ribbon->currentWidget()->geometry());
+            QCOMPARE(drawn.ribbon->tabBar()->geometry(), sheets.ribbon->tabBar()->geometry());
+            QCOMPARE(drawn.image(), sheets.image());
+            // The other page, and the section menus as they open.
+            for (SampleRibbon* sample : { &sheets, &drawn }) {
+                sample->ribbon->setCurrentIndex(1);
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(drawn.image(), sheets.image());
+            for (qsizetype i = 0; i < drawn.menus.size(); ++i) {
+                drawn.menus[i]->adjustSize();
+                sheets.menus[i]->adjustSize();
+                QCOMPARE(drawn.menus[i]->grab().toImage(), sheets.menus[i]->grab().toImage());
+            }
+        }
     }
 
     // Under an application style sheet the bar's rules join the

@@ -685,6 +685,17 @@ void TestRibbonManager::pagesFilledLateEqualPagesFilledAtOnce()
         }
         for (const QString& key : std::as_const(permanentWaited))
             QVERIFY(late.ribbon()->isPageFilled(key));
+        // The font reaches the pages' widgets (no style sheet holds it back);
+        // a page out of sight filled at once passes no layout request up and
+        // keeps its old hints until it is laid out: every tab is shown once.
+        for (Window* w : { &atOnce, &late }) {
+            const int current = w->ribbon()->currentIndex();
+            for (int i = 0; i < w->ribbon()->count(); ++i) {
+                w->ribbon()->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+            }
+            w->ribbon()->setCurrentIndex(current);
+        }
     }
     QCoreApplication::processEvents();
     QCOMPARE(late.window->sizeHint(), atOnce.window->sizeHint());

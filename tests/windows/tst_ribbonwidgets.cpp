@@ -4,6 +4,7 @@
 #include "core/uiutil/themecolors.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/ribbonservices.h"
+#include "tests/windows/helper_ribbonsheet.h"
 #include "widgets/actions/action.h"
 #include "windows/ribbon/ribbon.h"
 #include "windows/ribbon/ribbonbutton.h"
@@ -126,6 +127,7 @@ void fillSamplePage(Ribbon& ribbon)
 // sheet of its own, the ribbon's sheet holding only the tab rules.
 void giveEveryWidgetItsOwnSheet(Ribbon& ribbon)
 {
+    QVERIFY(Orbel::Test::giveOldRibbonSheets(&ribbon));
     const QString shared = Orbel::RibbonLib::ribbonButtonStyleRules() + Orbel::RibbonLib::sectionStyleRules();
     QVERIFY(ribbon.styleSheet().endsWith(shared));
     ribbon.setStyleSheet(ribbon.styleSheet().chopped(shared.size()));
@@ -836,21 +838,24 @@ void TestRibbonWidgets::darkPaletteInvertsIconsAndRestylesTabs()
     section->addButton(bold, false, QString());
     auto* button = qobject_cast<RibbonButton*>(section->items().first());
     QVERIFY(button);
-    QVERIFY(ribbon->styleSheet().contains(Orbel::UIUtil::themeColorName(6)));
-    const qsizetype styleLength = ribbon->styleSheet().size();
+    // The tab rules: the tab bar's sheet while the ribbon draws its look.
+    const auto tabSheet = [ribbon] { return ribbon->drawsLook() ? ribbon->tabBar()->styleSheet() : ribbon->styleSheet(); };
+    QVERIFY(ribbon->drawsLook());
+    QVERIFY(tabSheet().contains(Orbel::UIUtil::themeColorName(6)));
+    const qsizetype styleLength = tabSheet().size();
 
     // The palette reaches the ribbon through the window's paletteChanged.
     QApplication::setPalette(paletteWithWindow(QColor(30, 30, 30)));
     QTRY_VERIFY(button->isIconInverted());
     QCOMPARE(iconCentre(button), QColor(245, 235, 225));
-    QVERIFY(ribbon->styleSheet().contains(QStringLiteral("color: %1;}").arg(Orbel::UIUtil::themeColorName(12))));
+    QVERIFY(tabSheet().contains(QStringLiteral("color: %1;}").arg(Orbel::UIUtil::themeColorName(12))));
 
     QApplication::setPalette(paletteWithWindow(QColor(240, 240, 240)));
-    QTRY_VERIFY(!ribbon->styleSheet().contains(QStringLiteral("#1e1e1e")));
+    QTRY_VERIFY(!tabSheet().contains(QStringLiteral("#1e1e1e")));
     QCOMPARE(iconCentre(button), QColor(10, 20, 30));
     for (int i = 0; i < 5; ++i)
         ribbon->handlePaletteChanged();
-    QCOMPARE(ribbon->styleSheet().size(), styleLength);
+    QCOMPARE(tabSheet().size(), styleLength);
 }
 
 void TestRibbonWidgets::pageNamesDecideLayoutAndLastMainPage()
@@ -935,9 +940,9 @@ void TestRibbonWidgets::pageHintsFollowChanges_data()
         QTest::addRow("button added, %s", where) << int(PageChange::AddButton) << hidden << !hidden;
         QTest::addRow("section removed, %s", where) << int(PageChange::RemoveSection) << hidden << true;
         QTest::addRow("section added, %s", where) << int(PageChange::AddSection) << hidden << true;
-        // The font leaves these style-sheet buttons' sizes as they are; the
-        // page must still answer as a fresh layout does.
-        QTest::addRow("font, %s", where) << int(PageChange::Font) << hidden << false;
+        // The font reaches the buttons (no style sheet holds it back any
+        // more); the page must answer as a fresh layout does.
+        QTest::addRow("font, %s", where) << int(PageChange::Font) << hidden << true;
         QTest::addRow("style sheet, %s", where) << int(PageChange::StyleSheet) << hidden << true;
         QTest::addRow("margins, %s", where) << int(PageChange::Margins) << hidden << true;
         QTest::addRow("sections collapsed, %s", where) << int(PageChange::CollapseSections) << hidden << !hidden;

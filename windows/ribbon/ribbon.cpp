@@ -2,6 +2,7 @@
 
 #include "core/uiutil/themecolors.h"
 #include "widgets/windows/mainwindow.h"
+#include "windows/ribbon/ribbonlookstyle.h"
 #include "windows/ribbon/ribbonpage.h"
 #include "windows/ribbon/ribbonsection.h"
 
@@ -91,6 +92,7 @@ Ribbon::Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& 
     setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setWindowModality(Qt::NonModal);
+    m_drawsLook = RibbonLookStyle::canDrawLook();
     applyTabStyleSheet();
 
     QWidget* windowCandidate = parent;
@@ -114,25 +116,45 @@ bool Ribbon::event(QEvent* event)
     return QTabWidget::event(event);
 }
 
+QString Ribbon::tabStyleRules()
+{
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    const QString selected = UIUtil::themeColorName(window.value() > 50 ? 6 : 12);
+    return QStringLiteral(
+               "QTabBar::tab{background:  %1;margin: 0px;padding: 0px;margin-bottom: -2px;border-bottom: 0px;}"
+               "QTabBar::tab:selected {background:  %1;padding-left: 10px;padding-right: 10px;"
+               "padding-bottom: 0px;padding-top: 2px;color: %2;}"
+               "QTabBar::tab:!selected {padding-left: 10px;padding-right: 10px;padding-bottom: 0px;"
+               "padding-top: 2px;background: none;height: 25px;color: %3;}"
+               "QTabBar::tab::disabled{ width: 0; height:0; margin: 0; padding: 0; border: none;}")
+        .arg(window.name(), selected, UIUtil::themeColorName(7));
+}
+
 void Ribbon::applyTabStyleSheet()
 {
     const QColor window = QApplication::palette().color(QPalette::Window);
-    const QString name = window.name();
-    const QString selected = UIUtil::themeColorName(window.value() > 50 ? 6 : 12);
     // The rules are rebuilt each time, so repeated palette changes do not
-    // make the style sheet grow. The buttons' and sections' rules live here
-    // too: one sheet parsed once instead of one per widget.
-    setStyleSheet(
-        QStringLiteral("QTabWidget::pane {background:  %1;top: 0px;}"
-                       "QTabWidget::tab-bar{background:  %1;top: 0px; }"
-                       "QTabBar::tab{background:  %1;margin: 0px;padding: 0px;margin-bottom: -2px;border-bottom: 0px;}"
-                       "QTabBar::tab:selected {background:  %1;padding-left: 10px;padding-right: 10px;"
-                       "padding-bottom: 0px;padding-top: 2px;color: %2;}"
-                       "QTabBar::tab:!selected {padding-left: 10px;padding-right: 10px;padding-bottom: 0px;"
-                       "padding-top: 2px;background: none;height: 25px;color: %3;}"
-                       "QTabBar::tab::disabled{ width: 0; height:0; margin: 0; padding: 0; border: none;}")
-            .arg(name, selected, UIUtil::themeColorName(7))
-        + ribbonButtonStyleRules() + sectionStyleRules());
+    // make the style sheet grow.
+    if (m_drawsLook) {
+        // Every widget below a sheet is matched against its rules when it is
+        // polished, which was most of the cost of showing the ribbon: the
+        // ribbon, its buttons and section lines draw the same look through
+        // RibbonLookStyle, and only the tab bar keeps its rules.
+        RibbonLookStyle::giveRibbonLook(this, window);
+        tabBar()->setStyleSheet(tabStyleRules());
+        for (const auto& section : std::as_const(m_sectionsByName)) {
+            if (section)
+                section->giveLook(QColor(UIUtil::themeColorName(4)), QColor(UIUtil::themeColorName(9)));
+        }
+        return;
+    }
+    // The buttons' and sections' rules live here too: one sheet parsed once
+    // instead of one per widget.
+    const QString name = window.name();
+    setStyleSheet(QStringLiteral("QTabWidget::pane {background:  %1;top: 0px;}"
+                                 "QTabWidget::tab-bar{background:  %1;top: 0px; }")
+                      .arg(name)
+                  + tabStyleRules() + ribbonButtonStyleRules() + sectionStyleRules());
 }
 
 void Ribbon::createHideShowButton()
@@ -186,6 +208,8 @@ RibbonSection* Ribbon::addSection(const QString& pageName, const QString& sectio
     // A section added from outside goes after those the filler makes.
     fillPage(pageName);
     auto* section = new RibbonSection(m_sectionOptionsIcon, page, title, sectionName);
+    if (m_drawsLook)
+        section->giveLook(QColor(UIUtil::themeColorName(4)), QColor(UIUtil::themeColorName(9)));
     section->setSizePolicy(sectionName == QLatin1String("expanding") ? QSizePolicy::Expanding : QSizePolicy::Maximum,
                            QSizePolicy::Expanding);
     auto* layout = qobject_cast<QHBoxLayout*>(page->layout());

@@ -74,6 +74,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the ribbon is drawn by RibbonLookStyle instead of its style
+    // sheet (decided when it is made: not under an application style sheet).
+    bool drawsLook() const { return m_drawsLook; }
+    // The rules of the ribbon's tab bar, part of its style sheet; the tab
+    // bar keeps them as a sheet of its own while the ribbon draws its look.
+    static QString tabStyleRules();
+
     static bool allSectionsCollapsed(const RibbonPage* page);
     static bool anySectionCollapsed(const RibbonPage* page);
 
@@ -105,6 +112,7 @@ private:
     QPointer<QToolButton> m_hideShowButton;
     bool m_collapsed = false;
     bool m_pagesHidden = false;
+    bool m_drawsLook = false;
     QSize m_expandedSize;
     QSize m_heightHint;
     QIcon m_collapseIcon;

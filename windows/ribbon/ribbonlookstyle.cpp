@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -16,6 +18,10 @@ namespace {
 const char* const BarFillProperty = "_orbel_ribbonBarFill";
 const char* const HoverBorderProperty = "_orbel_ribbonHoverBorder";
 const char* const MenuTextProperty = "_orbel_ribbonMenuText";
+const char* const HoverFillProperty = "_orbel_ribbonHoverFill";
+const char* const HoverTextProperty = "_orbel_ribbonHoverText";
+const char* const PaneFillProperty = "_orbel_ribbonPaneFill";
+const char* const RibbonTabBarProperty = "_orbel_ribbonTabBar";
 
 bool hasLook(const QWidget* widget, const char* property)
 {
@@ -35,10 +41,20 @@ void setForeground(QPalette* palette, const QColor& colour)
         palette->setBrush(role, colour);
 }
 
-void setBackground(QPalette* palette, const QColor& colour)
+void setBackground(QPalette* palette, QPalette::ColorRole role, const QColor& colour)
 {
-    for (const QPalette::ColorRole role : { QPalette::Button, QPalette::Window, QPalette::Base })
-        palette->setBrush(role, colour);
+    palette->setBrush(role, colour);
+    palette->setBrush(QPalette::Window, colour);
+    palette->setBrush(QPalette::Light, colour.lighter(115));
+    palette->setBrush(QPalette::Midlight, colour.lighter(107));
+    palette->setBrush(QPalette::Dark, colour.darker(150));
+    palette->setBrush(QPalette::Shadow, colour.darker(300));
+}
+
+// A ribbon whose pane and tab bar the style draws.
+bool isLookRibbon(const QWidget* widget)
+{
+    return hasLook(widget, PaneFillProperty);
 }
 
 // A sub-control placed as a sheet places it: the size aligned in the
@@ -100,11 +116,56 @@ void RibbonLookStyle::giveQuickButtonLook(QWidget* button, const QColor& hoverBo
     button->setStyle(instance());
 }
 
+void RibbonLookStyle::giveRibbonLook(QTabWidget* ribbon, const QColor& paneFill)
+{
+    if (!ribbon)
+        return;
+    ribbon->setProperty(PaneFillProperty, QVariant::fromValue(paneFill));
+    if (ribbon->style() != instance())
+        ribbon->setStyle(instance());
+    if (QTabBar* bar = ribbon->tabBar()) {
+        bar->setProperty(RibbonTabBarProperty, true);
+        if (bar->styleSheet().isEmpty() && bar->style() != instance())
+            bar->setStyle(instance());
+    }
+}
+
+void RibbonLookStyle::giveRibbonButtonLook(QWidget* button, const QColor& hoverFill, const QColor& hoverText)
+{
+    if (!button)
+        return;
+    button->setProperty(HoverFillProperty, QVariant::fromValue(hoverFill));
+    button->setProperty(HoverTextProperty, QVariant::fromValue(hoverText));
+    if (button->style() != instance())
+        button->setStyle(instance());
+}
+
 RibbonLookStyle::ButtonLook RibbonLookStyle::buttonLook(const QWidget* widget)
 {
     ButtonLook look;
     if (!qobject_cast<const QToolButton*>(widget))
         return look;
+    if (hasLook(widget, HoverFillProperty)) {
+        look.valid = true;
+        look.hoverFill = widget->property(HoverFillProperty).value<QColor>();
+        look.hoverText = widget->property(HoverTextProperty).value<QColor>();
+        look.checkedFill = widget->property("buttonType").toString() == QLatin1String("ribbon");
+        const bool sectionMenu = widget->property("sectionMenuButton").toBool();
+        look.paddingRight = sectionMenu ? 3 : 0;
+        // The indicator: 25 wide with 5 of padding, the default height,
+        // centred at the bottom of the padding box, moved 1 right and down.
+        look.indicatorSize = QSize(30, 13);
+        look.indicatorAlignment = Qt::AlignHCenter | Qt::AlignBottom;
+        look.indicatorOffset = QPoint(1, 1);
+        // The menu part: 65 (a section's 50) by 33 with 1 of padding,
+        // centred at the bottom, moved 1 right and 11 down; its arrow 25
+        // wide with the default height, centred in it.
+        look.menuButtonSize = QSize(sectionMenu ? 50 : 65, 34);
+        look.menuButtonAlignment = Qt::AlignHCenter | Qt::AlignBottom;
+        look.menuButtonOffset = QPoint(1, 11);
+        look.menuArrowSize = QSize(25, 13);
+        return look;
+    }
     if (hasLook(widget, HoverBorderProperty)) {
         look.valid = true;
         look.hoverBorder = widget->property(HoverBorderProperty).value<QColor>();
@@ -148,7 +209,7 @@ void RibbonLookStyle::drawButton(const QStyleOptionToolButton* tool, QPainter* p
 
     QStyleOptionToolButton toolOpt(*tool);
     if (filled) {
-        setBackground(&toolOpt.palette, look.hoverFill);
+        setBackground(&toolOpt.palette, QPalette::Button, look.hoverFill);
         setForeground(&toolOpt.palette, look.hoverText);
     } else if (look.text.isValid()) {
         setForeground(&toolOpt.palette, look.text);
@@ -231,6 +292,58 @@ void RibbonLookStyle::drawControl(ControlElement element, const QStyleOption* op
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+void RibbonLookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    if (element == PE_FrameTabWidget && isLookRibbon(widget)) {
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option)) {
+            // The pane's fill, then the base style's frame in its colours.
+            const QColor fill = widget->property(PaneFillProperty).value<QColor>();
+            QStyleOptionTabWidgetFrame frameOpt(*frame);
+            if (fill.isValid()) {
+                painter->fillRect(option->rect, fill);
+                setBackground(&frameOpt.palette, QPalette::Window, fill);
+            }
+            baseStyle()->drawPrimitive(element, &frameOpt, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QRect RibbonLookStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+{
+    if (isLookRibbon(widget) && option) {
+        switch (element) {
+        case SE_TabWidgetTabPane:
+        case SE_TabWidgetTabContents:
+            // The pages cover the whole pane.
+            return QCommonStyle::subElementRect(SE_TabWidgetTabPane, option, widget);
+        case SE_TabWidgetTabBar:
+            return option->rect.intersected(QCommonStyle::subElementRect(element, option, widget));
+        case SE_TabWidgetLeftCorner:
+        case SE_TabWidgetRightCorner: {
+            m_placingCorner = true;
+            const QRect rect = baseStyle()->subElementRect(element, option, widget);
+            m_placingCorner = false;
+            return rect;
+        }
+        default:
+            break;
+        }
+    }
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+int RibbonLookStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                               QStyleHintReturn* returnData) const
+{
+    // The tab bar rule placed the bar without naming a side.
+    if (hint == SH_TabBar_Alignment && isLookRibbon(widget))
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 QSize RibbonLookStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                         const QWidget* widget) const
 {
@@ -262,6 +375,12 @@ QRect RibbonLookStyle::subControlRect(ComplexControl control, const QStyleOption
 int RibbonLookStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {
     switch (metric) {
+    case PM_TabBarBaseOverlap:
+        // A pane rule took the overlap away, for the tab widget and its bar.
+        if (!m_placingCorner && widget
+            && (isLookRibbon(widget) || (hasLook(widget, RibbonTabBarProperty) && isLookRibbon(widget->parentWidget()))))
+            return 0;
+        break;
     case PM_ToolBarFrameWidth:
         if (hasLook(widget, BarFillProperty))
             return 0;

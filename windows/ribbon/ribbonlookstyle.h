@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QSize>
 
+class QTabWidget;
 class QToolBar;
 class QStyleOptionToolButton;
 
@@ -36,6 +37,16 @@ public:
     // A button of the quick tool bar: its colours as the bar's sheet had
     // them (a 1 px border while hovered; menu buttons' text).
     static void giveQuickButtonLook(QWidget* button, const QColor& hoverBorder, const QColor& menuText);
+    // The ribbon's tab widget, as its sheet's pane and tab bar rules gave
+    // them: the pane filled with paneFill, pages over the whole pane, the
+    // tab bar at the top left without overlap. Its tab bar takes this style
+    // under the sheet of tab rules it keeps.
+    static void giveRibbonLook(QTabWidget* ribbon, const QColor& paneFill);
+    // A button of a ribbon section, as the ribbon's button rules drew it:
+    // no border; filled while hovered (and while checked for buttons of
+    // type "ribbon"); the menu parts of the rules; a section's menu button
+    // ("sectionMenuButton") with its padding and narrower menu part.
+    static void giveRibbonButtonLook(QWidget* button, const QColor& hoverFill, const QColor& hoverText);
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
@@ -43,6 +54,11 @@ public:
                             const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
@@ -82,6 +98,10 @@ private:
     void drawButton(const QStyleOptionToolButton* option, QPainter* painter, const QWidget* widget,
                     const ButtonLook& look) const;
     QRect menuButtonRect(const QStyleOptionComplex* option, const QWidget* widget, const ButtonLook& look) const;
+
+    // Set while the base style places a ribbon's corner widget: the sheet
+    // left those to the base style, with the base style's own overlap.
+    mutable bool m_placingCorner = false;
 };
 
 } // namespace Orbel::RibbonLib

@@ -1,6 +1,7 @@
 #include "windows/ribbon/ribbonsection.h"
 
 #include "windows/ribbon/ribbonbutton.h"
+#include "windows/ribbon/ribbonlookstyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,10 +37,10 @@ void applyNumericName(QWidget* widget, const QString& name)
         widget->setObjectName(name);
 }
 
-QString groupBoxStyleSheet()
+// The colour the ribbon's sheet gave the line closing a section.
+QColor sectionLineColour()
 {
-    return QStringLiteral("QGroupBox{ background-color: %1;margin-right: 5px;}")
-        .arg(QApplication::palette().color(QPalette::Window).name());
+    return QColor(0xc0, 0xc0, 0xc0);
 }
 
 // The width a layout gives a widget it holds, as if the widget were shown,
@@ -76,7 +77,48 @@ QString sectionSeparatorName()
 
 QString sectionStyleRules()
 {
-    return QStringLiteral("QFrame#%1 { color: #c0c0c0; }").arg(sectionSeparatorName());
+    return QStringLiteral("QFrame#%1 { color: %2; }").arg(sectionSeparatorName(), sectionLineColour().name());
+}
+
+QString RibbonSection::groupBoxStyleSheet() const
+{
+    // A group box keeps its sheet; below a drawn ribbon it carries the
+    // buttons' rules the ribbon's sheet gave its buttons.
+    return QStringLiteral("QGroupBox{ background-color: %1;margin-right: 5px;}")
+               .arg(QApplication::palette().color(QPalette::Window).name())
+        + (drawsLook() ? ribbonButtonStyleRules() : QString());
+}
+
+void RibbonSection::giveLook(const QColor& hoverFill, const QColor& hoverText)
+{
+    m_lookHoverFill = hoverFill;
+    m_lookHoverText = hoverText;
+    if (m_separator) {
+        // As the sheet's colour rule set the line's palette, in each group.
+        QPalette palette = m_separator->palette();
+        QColor placeholder = sectionLineColour();
+        placeholder.setAlpha((placeholder.alpha() + 1) / 2);
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Disabled, QPalette::Inactive }) {
+            for (const QPalette::ColorRole role :
+                 { QPalette::ButtonText, m_separator->foregroundRole(), QPalette::WindowText, QPalette::Text })
+                palette.setBrush(group, role, sectionLineColour());
+            palette.setBrush(group, QPalette::PlaceholderText, placeholder);
+        }
+        m_separator->setPalette(palette);
+    }
+    for (const auto& button : std::as_const(m_lookButtons)) {
+        if (button)
+            RibbonLookStyle::giveRibbonButtonLook(button, m_lookHoverFill, m_lookHoverText);
+    }
+}
+
+void RibbonSection::lookAfter(RibbonButton* button)
+{
+    if (!button)
+        return;
+    m_lookButtons.append(button);
+    if (drawsLook())
+        RibbonLookStyle::giveRibbonButtonLook(button, m_lookHoverFill, m_lookHoverText);
 }
 
 RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QString& title, const QString& name)
@@ -103,7 +145,8 @@ RibbonSection::RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QS
         separator->setFixedWidth(3);
         separator->setContentsMargins(0, 3, 0, 3);
         separator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        // Its colour comes from the ribbon's style sheet, by this name.
+        // Its colour comes from the ribbon's style sheet, by this name, or
+        // from giveLook.
         separator->setObjectName(sectionSeparatorName());
         sectionLayout->addWidget(separator, 1);
         m_separator = separator;
@@ -155,6 +198,7 @@ void RibbonSection::makeOptionsButton()
     m_optionsButton->setIconSize(optionsSize);
     m_optionsButton->setMaximumSize(optionsSize);
     m_optionsButton->hide();
+    lookAfter(m_optionsButton);
     connect(m_optionsButton, &QToolButton::clicked, this, &RibbonSection::activateDetails);
     m_optionsButton->setAction(new QAction(m_optionsText, this));
     if (isDarkColor(palette().color(QPalette::Window)))
@@ -196,7 +240,8 @@ QGridLayout* RibbonSection::contentGrid() const
     return m_contentGrid;
 }
 
-RibbonButton* RibbonSection::makeButton(QAction* action, const QString& name, bool nameWhenNotNull, QWidget* parent)
+RibbonButton* RibbonSection::makeButton(QAction* action, const QString& name, bool nameWhenNotNull, QWidget* parent,
+                                        bool look)
 {
     auto* button = new RibbonButton(action->icon(), action->text(), name, parent);
     button->setAction(action);
@@ -204,6 +249,8 @@ RibbonButton* RibbonSection::makeButton(QAction* action, const QString& name, bo
     button->setWhatsThis(action->whatsThis().isNull() ? action->toolTip() : action->whatsThis());
     if (nameWhenNotNull ? !name.isNull() : !name.isEmpty())
         button->setObjectName(name);
+    if (look)
+        lookAfter(button);
     return button;
 }
 
@@ -275,8 +322,9 @@ void RibbonSection::addMenuButton(QMenu* menu, QAction* action, const QIcon& ico
     menu->setTitle(title);
     auto* button = new RibbonButton(split ? action->icon() : icon, title, menu, m_contentWidget);
     button->setAction(action);
-    // The ribbon's style sheet gives these a narrower menu part.
+    // The ribbon's style sheet (or look) gives these a narrower menu part.
     button->setProperty("sectionMenuButton", true);
+    lookAfter(button);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     if (split) {
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -390,7 +438,7 @@ void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAc
     for (QAction* action : widgetsAndActions.second) {
         if (!action)
             continue;
-        RibbonButton* button = makeButton(action, QString(), false, this);
+        RibbonButton* button = makeButton(action, QString(), false, this, false);
         button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         grid->addWidget(button, 0, 0, 1, 2);
         grid->setVerticalSpacing(3);
@@ -529,6 +577,7 @@ void RibbonSection::createCollapsedButton()
         }
     }
     m_collapsedButton = new RibbonButton(icon, m_titleLabel->text(), sectionMenu(), nullptr, collapsedWidget());
+    lookAfter(m_collapsedButton);
     for (const auto& action : std::as_const(m_trackedActions)) {
         if (action && action->isCheckable()) {
             m_collapsedButton->setAction(action);
@@ -603,6 +652,16 @@ void RibbonSection::updatePalette()
         m_optionsButton->handlePaletteChanged();
     if (m_collapsedButton)
         m_collapsedButton->handlePaletteChanged();
+}
+
+void RibbonSection::changeEvent(QEvent* event)
+{
+    // A label whose text was never set keeps its size hint when its font
+    // changes (fonts reach the section's widgets from the page above): the
+    // title is told to measure again.
+    if (event->type() == QEvent::FontChange && m_titleLabel && m_titleLabel->text().isEmpty())
+        m_titleLabel->setIndent(m_titleLabel->indent());
+    QWidget::changeEvent(event);
 }
 
 void RibbonSection::activateDetails()

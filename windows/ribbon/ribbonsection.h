@@ -6,6 +6,7 @@
 
 #include "windows/ribbon/ribbonbutton.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QLabel>
 #include <QList>
@@ -57,6 +58,13 @@ public:
     void nextRow();
     void nextColumn();
 
+    // The look the ribbon's style sheet gave the section's buttons and line,
+    // drawn by RibbonLookStyle: the ribbon gives it when it holds the
+    // section and again when its colours change; buttons made later take
+    // it as they come.
+    void giveLook(const QColor& hoverFill, const QColor& hoverText);
+    bool drawsLook() const { return m_lookHoverFill.isValid(); }
+
     void setOptionsAction(QAction* action);
     void createCollapsedButton();
     void setCollapsed(bool collapse);
@@ -94,8 +102,14 @@ public slots:
     void activateDetails();
     void activateAction();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    RibbonButton* makeButton(QAction* action, const QString& name, bool nameWhenNotNull, QWidget* parent);
+    RibbonButton* makeButton(QAction* action, const QString& name, bool nameWhenNotNull, QWidget* parent,
+                             bool look = true);
+    void lookAfter(RibbonButton* button);
+    QString groupBoxStyleSheet() const;
     void startBlock();
     void placeInGrid(QWidget* widget, int rowSpan, int columnSpan);
     void growExpandedSize(const QSize& hint);
@@ -127,6 +141,11 @@ private:
     QList<QPointer<QWidget>> m_trackedButtons;
     QList<QPointer<QAction>> m_trackedActions;
     bool m_collapsed = false;
+    QColor m_lookHoverFill;
+    QColor m_lookHoverText;
+    // The buttons that take the drawn look (not those in group boxes, which
+    // keep style sheets of their own).
+    QList<QPointer<RibbonButton>> m_lookButtons;
 };
 
 } // namespace Orbel::RibbonLib

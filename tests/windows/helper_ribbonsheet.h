@@ -1,0 +1,20 @@
+// The ribbon as it was before it drew its look: one style sheet on the
+// ribbon (kept here as the reference), group boxes with their own, and no
+// drawn look on any of its widgets.
+#pragma once
+
+#include <QString>
+
+namespace Orbel::RibbonLib {
+class Ribbon;
+}
+
+namespace Orbel::Test {
+
+// The ribbon's sheet as the program set it.
+QString oldRibbonSheet();
+// Takes the drawn look off a ribbon and gives it its old sheets. Returns
+// false when something of the look is left.
+bool giveOldRibbonSheets(RibbonLib::Ribbon* ribbon);
+
+} // namespace Orbel::Test
