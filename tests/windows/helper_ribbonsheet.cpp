@@ -57,6 +57,11 @@ bool giveOldRibbonSheets(RibbonLib::Ribbon* ribbon)
             widget->setStyle(nullptr);
     }
     ribbon->tabBar()->setStyleSheet(QString());
+    if (QWidget* corner = ribbon->hideShowButton()) {
+        corner->setPalette(QPalette());
+        corner->setStyleSheet(
+            QStringLiteral("QToolButton { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1)));
+    }
     for (QFrame* line : ribbon->findChildren<QFrame*>(RibbonLib::sectionSeparatorName()))
         line->setPalette(QPalette());
     const QString boxSheet = QStringLiteral("QGroupBox{ background-color: %1;margin-right: 5px;}")

@@ -164,8 +164,11 @@ void Ribbon::createHideShowButton()
     auto* button = new QToolButton;
     button->setIcon(m_collapseIcon);
     button->setIconSize(QSize(16, 16));
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1)));
+    if (m_drawsLook)
+        RibbonLookStyle::giveFilledButtonLook(button, QColor(UIUtil::themeColorName(1)));
+    else
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background-color: %1; border: none; }").arg(UIUtil::themeColorName(1)));
     connect(button, &QToolButton::clicked, this, &Ribbon::hideShow);
     setCornerWidget(button, Qt::TopRightCorner);
     m_hideShowButton = button;

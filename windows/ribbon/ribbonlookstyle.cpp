@@ -21,6 +21,7 @@ const char* const MenuTextProperty = "_orbel_ribbonMenuText";
 const char* const HoverFillProperty = "_orbel_ribbonHoverFill";
 const char* const HoverTextProperty = "_orbel_ribbonHoverText";
 const char* const PaneFillProperty = "_orbel_ribbonPaneFill";
+const char* const FillProperty = "_orbel_ribbonFill";
 const char* const RibbonTabBarProperty = "_orbel_ribbonTabBar";
 
 bool hasLook(const QWidget* widget, const char* property)
@@ -140,11 +141,34 @@ void RibbonLookStyle::giveRibbonButtonLook(QWidget* button, const QColor& hoverF
         button->setStyle(instance());
 }
 
+void RibbonLookStyle::giveFilledButtonLook(QWidget* button, const QColor& fill)
+{
+    if (!button)
+        return;
+    button->setProperty(FillProperty, QVariant::fromValue(fill));
+    // The sheet's background rule set the button's own palette too, in
+    // each group.
+    QPalette palette = button->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Disabled, QPalette::Inactive }) {
+        for (const QPalette::ColorRole role :
+             { QPalette::Base, QPalette::Button, button->backgroundRole(), QPalette::Window })
+            palette.setBrush(group, role, fill);
+    }
+    button->setPalette(palette);
+    if (button->style() != instance())
+        button->setStyle(instance());
+}
+
 RibbonLookStyle::ButtonLook RibbonLookStyle::buttonLook(const QWidget* widget)
 {
     ButtonLook look;
     if (!qobject_cast<const QToolButton*>(widget))
         return look;
+    if (hasLook(widget, FillProperty)) {
+        look.valid = true;
+        look.fill = widget->property(FillProperty).value<QColor>();
+        return look;
+    }
     if (hasLook(widget, HoverFillProperty)) {
         look.valid = true;
         look.hoverFill = widget->property(HoverFillProperty).value<QColor>();
@@ -193,7 +217,8 @@ void RibbonLookStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     // The sheets had hover rules for these: hover events and mouse tracking.
-    if (buttonLook(widget).valid) {
+    const ButtonLook look = buttonLook(widget);
+    if (look.valid && (look.hoverBorder.isValid() || look.hoverFill.isValid())) {
         widget->setAttribute(Qt::WA_Hover);
         widget->setMouseTracking(true);
     }
@@ -214,6 +239,8 @@ void RibbonLookStyle::drawButton(const QStyleOptionToolButton* tool, QPainter* p
     } else if (look.text.isValid()) {
         setForeground(&toolOpt.palette, look.text);
     }
+    if (look.fill.isValid() && !filled)
+        setBackground(&toolOpt.palette, QPalette::Button, look.fill);
 
     const bool drawDropDown = tool->features & QStyleOptionToolButton::MenuButtonPopup;
     const bool customDropDown = drawDropDown && look.menuButtonSize.isValid();
@@ -230,6 +257,8 @@ void RibbonLookStyle::drawButton(const QStyleOptionToolButton* tool, QPainter* p
     // The box: fill and border, then the label inside border and padding.
     if (filled)
         painter->fillRect(tool->rect, look.hoverFill);
+    else if (look.fill.isValid())
+        painter->fillRect(tool->rect, look.fill);
     if (border) {
         const QRect r = tool->rect;
         painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), look.hoverBorder);

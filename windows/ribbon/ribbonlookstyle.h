@@ -47,6 +47,9 @@ public:
     // type "ribbon"); the menu parts of the rules; a section's menu button
     // ("sectionMenuButton") with its padding and narrower menu part.
     static void giveRibbonButtonLook(QWidget* button, const QColor& hoverFill, const QColor& hoverText);
+    // A button the sheet "QToolButton { background-color: <fill>; border:
+    // none; }" drew (the ribbon's corner button).
+    static void giveFilledButtonLook(QWidget* button, const QColor& fill);
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
@@ -75,6 +78,8 @@ public:
         QColor hoverBorder;
         // The text and arrow colour in every state.
         QColor text;
+        // A fill in every state (under the hover fill).
+        QColor fill;
         // Fill and text while hovered, and while checked when checkedFill.
         QColor hoverFill;
         QColor hoverText;
