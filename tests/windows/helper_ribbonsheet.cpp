@@ -52,11 +52,12 @@ bool giveOldRibbonSheets(RibbonLib::Ribbon* ribbon)
     QStyle* look = RibbonLib::RibbonLookStyle::instance();
     QList<QWidget*> widgets = ribbon->findChildren<QWidget*>();
     widgets.prepend(ribbon);
+    // The tab bar first: without its sheet it shows the style under it.
+    ribbon->tabBar()->setStyleSheet(QString());
     for (QWidget* widget : std::as_const(widgets)) {
         if (widget->style() == look)
             widget->setStyle(nullptr);
     }
-    ribbon->tabBar()->setStyleSheet(QString());
     if (QWidget* corner = ribbon->hideShowButton()) {
         corner->setPalette(QPalette());
         corner->setStyleSheet(
@@ -68,13 +69,14 @@ bool giveOldRibbonSheets(RibbonLib::Ribbon* ribbon)
                                  .arg(QApplication::palette().color(QPalette::Window).name());
     for (QGroupBox* box : ribbon->findChildren<QGroupBox*>())
         box->setStyleSheet(boxSheet);
-    ribbon->setStyleSheet(oldRibbonSheet());
+    // (The sheet sets the lines' palettes again when it polishes them.)
     for (QWidget* widget : std::as_const(widgets)) {
         if (widget->style() == look)
             return false;
         if (widget->objectName() == RibbonLib::sectionSeparatorName() && widget->testAttribute(Qt::WA_SetPalette))
             return false;
     }
+    ribbon->setStyleSheet(oldRibbonSheet());
     return true;
 }
 

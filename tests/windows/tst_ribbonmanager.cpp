@@ -9,6 +9,7 @@
 #include "tests/support/testenvironment.h"
 #include "tests/support/ribboncontainer.h"
 #include "tests/support/ribbonservices.h"
+#include "tests/windows/helper_ribbonsheet.h"
 #include "windows/dock/dockwidgetmanager.h"
 #include "windows/ribbon/ribbon.h"
 #include "windows/ribbon/ribbonbutton.h"
@@ -21,6 +22,7 @@
 #include "windows/ribbon/ribbonview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontInfo>
@@ -284,6 +286,8 @@ private slots:
     void pagesFilledLateEqualPagesFilledAtOnce_data();
     void pagesFilledLateEqualPagesFilledAtOnce();
     void sectionsKnowTheirExpandedWidthInEitherForm();
+    void everyPageLooksAsWithTheRibbonsSheet_data();
+    void everyPageLooksAsWithTheRibbonsSheet();
 
 private:
     std::unique_ptr<Orbel::Test::RibbonServices> m_services;
@@ -773,6 +777,68 @@ void TestRibbonManager::sectionsKnowTheirExpandedWidthInEitherForm()
             ribbon->hidePage(key, false);
     }
     QVERIFY(measured > 40);
+}
+
+void TestRibbonManager::everyPageLooksAsWithTheRibbonsSheet_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("direction");
+    for (const bool dark : { false, true }) {
+        for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft })
+            QTest::addRow("%s, %s", dark ? "dark" : "light", direction == Qt::LeftToRight ? "ltr" : "rtl")
+                << dark << int(direction);
+    }
+}
+
+// The full ribbon, every page of it, drawn without the ribbon's sheet looks
+// as under the old sheet: the whole window grabbed on each tab.
+void TestRibbonManager::everyPageLooksAsWithTheRibbonsSheet()
+{
+    QFETCH(bool, dark);
+    QFETCH(int, direction);
+    const QPalette saved = QApplication::palette();
+    if (dark) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, QColor(40, 40, 40));
+        palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        QApplication::setPalette(palette);
+    }
+    RibbonManager::setFillPagesLate(false);
+    {
+        Window drawn(true);
+        Window sheets(true);
+        for (Window* w : { &drawn, &sheets }) {
+            w->window->setLayoutDirection(Qt::LayoutDirection(direction));
+            w->build();
+        }
+        QVERIFY(drawn.ribbon()->drawsLook());
+        QVERIFY(Orbel::Test::giveOldRibbonSheets(sheets.ribbon()));
+        for (Window* w : { &drawn, &sheets }) {
+            QVERIFY(QTest::qWaitForWindowExposed(w->window.get()));
+            QToolBar* ribbonBar = w->manager->ribbonWidgets().ribbonToolBar;
+            QTRY_VERIFY_WITH_TIMEOUT(!ribbonBar->graphicsEffect() && !w->quick()->graphicsEffect(), 5000);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(drawn.ribbon()->sizeHint(), sheets.ribbon()->sizeHint());
+        QCOMPARE(drawn.ribbon()->geometry(), sheets.ribbon()->geometry());
+        int pagesSeen = 0;
+        for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+            const QString key = QString::fromLatin1(page->key);
+            for (Window* w : { &drawn, &sheets }) {
+                if (page->contextual)
+                    w->ribbon()->showPage(key);
+                else
+                    w->ribbon()->setCurrentPage(w->ribbon()->indexOf(w->ribbon()->pageByName(key)));
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(drawn.ribbon()->currentPageName(), sheets.ribbon()->currentPageName());
+            QVERIFY2(drawn.window->grab().toImage() == sheets.window->grab().toImage(), qPrintable(key));
+            ++pagesSeen;
+        }
+        QVERIFY(pagesSeen >= 15);
+    }
+    RibbonManager::setFillPagesLate(true);
+    QApplication::setPalette(saved);
 }
 
 ORBEL_TEST_MAIN(TestRibbonManager)
