@@ -38,10 +38,10 @@ public:
 
     // Drops the bound action, numbers the button, gives it an object name
     // "qribbonbut_NNNN" when the name is empty, its "buttonType" property
-    // and the click connection (not for "Home"). Its look comes from
-    // ribbonButtonStyleRules() in the ribbon's style sheet (one sheet for
-    // all buttons: a sheet per button is parsed and matched per button);
-    // the quick tool bar gives its buttons their own.
+    // and the click connection (not for "Home"). Its look comes from its
+    // section (RibbonLookStyle, or ribbonButtonStyleRules() in the ribbon's
+    // style sheet under an application style sheet); the quick tool bar
+    // gives its buttons their own.
     void setupButton(const QString& name);
     void setAction(QAction* action);
     QAction* action() const { return m_action; }
@@ -86,7 +86,7 @@ private:
 };
 
 // The style rules of the buttons below a ribbon, part of the ribbon's own
-// style sheet. A section's menu button carries the property
+// style sheet when it keeps one (and of its group boxes' sheets). A section's menu button carries the property
 // "sectionMenuButton" for its narrower menu part.
 QString ribbonButtonStyleRules();
 

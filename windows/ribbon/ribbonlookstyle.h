@@ -1,5 +1,5 @@
-// The look the ribbon's tool bars and buttons once took from style sheets,
-// drawn by a proxy of the application's style instead. A widget under a
+// The look the ribbon, its tool bars and buttons once took from style
+// sheets, drawn by a proxy of the application's style instead. A widget under a
 // style sheet is matched against the sheet's rules each time it is polished,
 // which was most of the cost of showing a window's ribbon; this style gives
 // the same pixels, sizes and hit areas for the widgets it is set on, and
