@@ -496,6 +496,23 @@ private slots:
                 sheets.menus[i]->adjustSize();
                 QCOMPARE(drawn.menus[i]->grab().toImage(), sheets.menus[i]->grab().toImage());
             }
+            if (width != 1100)
+                continue;
+            // The palette changes while the ribbon shows: the old ribbon set
+            // its sheet again, the drawn one takes the new colours.
+            QPalette other = QApplication::palette();
+            other.setColor(QPalette::Window, dark ? QColor(236, 233, 216) : QColor(30, 30, 30));
+            QApplication::setPalette(other);
+            drawn.ribbon->handlePaletteChanged();
+            sheets.ribbon->setStyleSheet(Orbel::Test::oldRibbonSheet());
+            for (Orbel::RibbonLib::RibbonPage* page : sheets.ribbon->pages())
+                page->updatePalette();
+            for (SampleRibbon* sample : { &sheets, &drawn }) {
+                sample->ribbon->setCurrentIndex(0);
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(drawn.ribbon->sizeHint(), sheets.ribbon->sizeHint());
+            QCOMPARE(drawn.image(), sheets.image());
         }
     }
 

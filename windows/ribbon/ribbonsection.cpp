@@ -110,6 +110,13 @@ void RibbonSection::giveLook(const QColor& hoverFill, const QColor& hoverText)
         if (button)
             RibbonLookStyle::giveRibbonButtonLook(button, m_lookHoverFill, m_lookHoverText);
     }
+    // The ribbon's sheet, set again when the colours changed, polished the
+    // widgets below the group boxes again (their sheets keep the palettes
+    // the widgets had when polished): the boxes' sheets do that now.
+    for (const auto& box : std::as_const(m_groupBoxes)) {
+        if (box && box->testAttribute(Qt::WA_WState_Polished))
+            box->setStyleSheet(box->styleSheet());
+    }
 }
 
 void RibbonSection::lookAfter(RibbonButton* button)
@@ -422,6 +429,7 @@ void RibbonSection::addGroupBox(const QList<QWidget*>& widgets)
             grid->addWidget(widget, rowIndex++, 0);
     }
     box->setStyleSheet(groupBoxStyleSheet());
+    m_groupBoxes.append(box);
     placeInGrid(box, 1, 2);
     m_column += 2;
     auto* widgetAction = new QWidgetAction(this);
@@ -466,6 +474,7 @@ void RibbonSection::addButtonGroupBox(const QPair<QList<QWidget*>, QMap<int, QAc
         }
     }
     box->setStyleSheet(groupBoxStyleSheet());
+    m_groupBoxes.append(box);
     placeInGrid(box, 1, 2);
     m_column += 2;
     growExpandedSize(box->sizeHint());

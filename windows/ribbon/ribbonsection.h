@@ -146,6 +146,8 @@ private:
     // The buttons that take the drawn look (not those in group boxes, which
     // keep style sheets of their own).
     QList<QPointer<RibbonButton>> m_lookButtons;
+    // The group boxes, which keep their style sheets.
+    QList<QPointer<QWidget>> m_groupBoxes;
 };
 
 } // namespace Orbel::RibbonLib
