@@ -69,6 +69,8 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
 
     rewind(device);
     Archive::ZipArchive zip(device);
+    // Every file is read below: with its header, in one pass.
+    zip.setReadsFilesWhenOpened(true);
     if (!zip.open(QIODevice::ReadOnly))
         throw failure(tr("The file is not a readable zip archive: %1").arg(zip.errorString()));
     const Archive::ArchiveDirectory* root = zip.directory();
