@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <optional>
 #include <utility>
@@ -40,51 +39,6 @@ bool openForReading(QIODevice* device)
     if (!device->isOpen())
         device->open(QIODevice::ReadOnly);
     return device->isOpen() && device->isReadable();
-}
-
-// The parts the manifest lists: an "entry" element in the "contents"
-// element for each, later ones of a name replacing earlier ones. A
-// manifest that does not parse lists none. Read in one pass of the reader,
-// without a document tree (the manifest of a large document lists a part for
-// every rich text). The name of the first other element in "contents", if
-// any, with the parts before it.
-std::optional<QString> readManifest(const QByteArray& bytes, UIUtil::XMLSplitMerge::DocumentPartMap* parts)
-{
-    QXmlStreamReader reader(bytes);
-    reader.setNamespaceProcessing(false);
-    std::optional<QString> unexpected;
-    int depth = 0;
-    bool inContents = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth == 1) {
-                inContents = reader.qualifiedName() == QLatin1String("contents");
-            } else if (depth == 2 && inContents && !unexpected) {
-                if (reader.qualifiedName() != QLatin1String("entry")) {
-                    unexpected = reader.qualifiedName().toString();
-                    break;
-                }
-                const QXmlStreamAttributes attributes = reader.attributes();
-                const QString name = attributes.value(QLatin1String("name")).toString();
-                parts->insert(name, UIUtil::XMLSplitMerge::DocumentPart {
-                                        name, attributes.value(QLatin1String("mimetype")).toString(),
-                                        attributes.value(QLatin1String("encoding")).toString(), {} });
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        parts->clear();
-        return std::nullopt;
-    }
-    return unexpected;
 }
 
 } // namespace
@@ -115,6 +69,8 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
 
     rewind(device);
     Archive::ZipArchive zip(device);
+    // Every file is read below: with its header, in one pass.
+    zip.setReadsFilesWhenOpened(true);
     if (!zip.open(QIODevice::ReadOnly))
         throw failure(tr("The file is not a readable zip archive: %1").arg(zip.errorString()));
     const Archive::ArchiveDirectory* root = zip.directory();
@@ -149,7 +105,7 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
     const QByteArray manifestBytes = std::exchange(manifestRead.data, {});
 
     XMLSplitMerge::DocumentPartMap parts;
-    const std::optional<QString> unexpected = readManifest(manifestBytes, &parts);
+    const std::optional<QString> unexpected = XMLSplitMerge::readContentsText(manifestBytes, &parts);
     if (unexpected)
         throw failure(QStringLiteral("XMLDocXImporter::Import(): unexpected tagname %1 found in contents.xml")
                           .arg(*unexpected));

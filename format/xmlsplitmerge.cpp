@@ -2517,4 +2517,95 @@ QDomDocument XMLSplitMerge::createContentsDocument(const DocumentPartMap& parts)
     return document;
 }
 
+namespace {
+
+// A manifest as contentsText() writes it, with no value that holds a
+// reference or white space other than spaces, read without an XML reader
+// (a large document's manifest lists a part for every rich text). False,
+// with nothing added, for any other text.
+bool readWrittenContents(const QByteArray& text, DocumentPartMap* parts)
+{
+    constexpr std::string_view head = "<!DOCTYPE contents>\n<contents>\n";
+    constexpr std::string_view tail = "</contents>\n";
+    const std::string_view all(text.constData(), std::size_t(text.size()));
+    if (all.size() < head.size() + tail.size() || !all.starts_with(head) || !all.ends_with(tail)
+        || !Persistence::XMLTokeniser::plainCharacters(all))
+        return false;
+    const std::string_view body = all.substr(head.size(), all.size() - head.size() - tail.size());
+    std::size_t at = 0;
+    // The value after the text before it, up to its closing quote.
+    const auto value = [&](std::string_view before, std::string_view* read) {
+        if (body.substr(at, before.size()) != before)
+            return false;
+        at += before.size();
+        const std::size_t end = body.find('"', at);
+        if (end == std::string_view::npos)
+            return false;
+        *read = body.substr(at, end - at);
+        at = end + 1;
+        // Plain characters hold no carriage return.
+        return read->find_first_of("&<\t\n") == std::string_view::npos;
+    };
+    QList<DocumentPart> entries;
+    while (at < body.size()) {
+        std::string_view name;
+        std::string_view mimetype;
+        std::string_view encoding;
+        if (!value(" <entry name=\"", &name) || !value(" mimetype=\"", &mimetype)
+            || !value(" encoding=\"", &encoding) || body.substr(at, 3) != "/>\n")
+            return false;
+        at += 3;
+        const auto decoded = [](std::string_view bytes) {
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        };
+        entries.append({ decoded(name), decoded(mimetype), decoded(encoding), {} });
+    }
+    for (const DocumentPart& entry : std::as_const(entries))
+        parts->insert(entry.name, entry);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> XMLSplitMerge::readContentsText(const QByteArray& text, DocumentPartMap* parts)
+{
+    if (readWrittenContents(text, parts))
+        return std::nullopt;
+    // Read in one pass of the reader, without a document tree.
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    std::optional<QString> unexpected;
+    int depth = 0;
+    bool inContents = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1) {
+                inContents = reader.qualifiedName() == QLatin1String("contents");
+            } else if (depth == 2 && inContents && !unexpected) {
+                if (reader.qualifiedName() != QLatin1String("entry")) {
+                    unexpected = reader.qualifiedName().toString();
+                    break;
+                }
+                const QXmlStreamAttributes attributes = reader.attributes();
+                const QString name = attributes.value(QLatin1String("name")).toString();
+                parts->insert(name, DocumentPart { name, attributes.value(QLatin1String("mimetype")).toString(),
+                                                   attributes.value(QLatin1String("encoding")).toString(), {} });
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        parts->clear();
+        return std::nullopt;
+    }
+    return unexpected;
+}
+
 } // namespace Orbel::UIUtil

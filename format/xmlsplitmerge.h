@@ -12,6 +12,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 class QDomDocument;
 class QJsonDocument;
 class QUuid;
@@ -101,6 +103,11 @@ public:
     static QByteArray contentsText(const DocumentPartMap& parts);
     // The manifest read as a document.
     static QDomDocument createContentsDocument(const DocumentPartMap& parts);
+    // The parts a manifest lists, without their data: an "entry" element in
+    // the "contents" element for each, later ones of a name replacing earlier
+    // ones; none when the text does not parse. Answers the name of the first
+    // other element in "contents", if any, with the parts before it.
+    static std::optional<QString> readContentsText(const QByteArray& text, DocumentPartMap* parts);
 };
 
 } // namespace Orbel::UIUtil

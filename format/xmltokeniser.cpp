@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -139,12 +140,48 @@ bool XMLTokeniser::plainCharacters(std::string_view text)
         // while every byte lies in 0x20..0x7F (no high bit, and no byte below
         // 0x20).
 #ifdef __SSE2__
-        while (size - i >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        // The bytes of a block that stop the quick steps: below 0x20 (0x80
+        // and above included) and neither a tab nor a line feed.
+        const auto stops = [data](qsizetype at) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
             const __m128i white = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
                                                _mm_cmpeq_epi8(block, _mm_set1_epi8('\t')));
-            if (_mm_movemask_epi8(_mm_andnot_si128(white, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)))) != 0)
+            return _mm_andnot_si128(white, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)));
+        };
+        // Four blocks at a step while none holds such a byte: a large text is
+        // mostly ASCII, and most steps hold no byte below 0x20 at all.
+        const auto below = [data](qsizetype at) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+            return _mm_cmplt_epi8(block, _mm_set1_epi8(0x20));
+        };
+        // Where the first such byte of the block at "at" stands; 16 when none.
+        const auto firstStop = [&stops](qsizetype at) {
+            return qsizetype(std::countr_zero(unsigned(_mm_movemask_epi8(stops(at))) | 0x10000u));
+        };
+        // Set when i stands on such a byte.
+        bool stopped = false;
+        while (!stopped && size - i >= 64) {
+            const __m128i low = _mm_or_si128(_mm_or_si128(below(i), below(i + 16)),
+                                             _mm_or_si128(below(i + 32), below(i + 48)));
+            if (_mm_movemask_epi8(low) != 0) {
+                for (qsizetype block = 0; block < 64 && !stopped; block += 16) {
+                    const qsizetype at = firstStop(i + block);
+                    if (at < 16) {
+                        i += block + at;
+                        stopped = true;
+                    }
+                }
+                if (stopped)
+                    break;
+            }
+            i += 64;
+        }
+        while (!stopped && size - i >= 16) {
+            const qsizetype at = firstStop(i);
+            if (at < 16) {
+                i += at;
                 break;
+            }
             i += 16;
         }
 #endif

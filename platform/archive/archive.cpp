@@ -154,10 +154,21 @@ bool ArchivePrivate::openForReading()
             return fail(Archive::tr("Cannot read the archive: %1").arg(io->errorString()));
         gzipped = io->peek(2) == QByteArrayLiteral("\x1f\x8b");
     }
-    return scan();
+    bool filesFailed = false;
+    if (scan(readsFilesWhenOpened && format == Archive::Format::Zip, &filesFailed))
+        return true;
+    if (!filesFailed)
+        return false;
+    // A file whose data does not read fails when it is read, as it does
+    // without reading the files at opening: the headers are walked again
+    // without them.
+    entries.clear();
+    root = nullptr;
+    error.clear();
+    return scan(false, &filesFailed);
 }
 
-bool ArchivePrivate::scan()
+bool ArchivePrivate::scan(bool files, bool* filesFailed)
 {
     Detail::Utf8Locale utf8;
     Detail::DeviceSource source;
@@ -218,8 +229,18 @@ bool ArchivePrivate::scan()
                 && !addEntry(path, isDirectory, headerIndex, size, date, permissions))
                 return false;
         }
-        if (archive_read_data_skip(a) < ARCHIVE_WARN)
+        if (files && keep && type == AE_IFREG && !path.isEmpty()) {
+            QByteArray data;
+            QString message;
+            if (!readData(a, path, archive_entry_size(entry), &data, &message)) {
+                openedData.clear();
+                *filesFailed = true;
+                return fail(message);
+            }
+            openedData.insert(headerIndex, data);
+        } else if (archive_read_data_skip(a) < ARCHIVE_WARN) {
             return fail(damaged.arg(Detail::errorText(a, Archive::tr("truncated data"))));
+        }
     }
 
     if (gzip) {
@@ -298,6 +319,13 @@ bool ArchivePrivate::readEntryData(const ArchiveFileEntry* entry, QByteArray* da
         return fail(Archive::tr("The archive is not open for reading"));
     if (!ownedIo && !device)
         return fail(Archive::tr("The archive's device no longer exists"));
+    // Read with its header when the archive was opened.
+    const auto opened = openedData.find(entry->m_headerIndex);
+    if (opened != openedData.end()) {
+        *data = std::move(*opened);
+        openedData.erase(opened);
+        return true;
+    }
 
     Detail::Utf8Locale utf8;
     const QString damaged = Archive::tr("The archive is damaged: %1");
@@ -328,7 +356,16 @@ bool ArchivePrivate::readEntryData(const ArchiveFileEntry* entry, QByteArray* da
     if (!Detail::normalizePath(Detail::entryPath(header), &headerPath) || headerPath != entry->path())
         return failAndReset(Archive::tr("The archive changed while it was open"));
 
-    const qint64 expected = entry->size();
+    QString message;
+    if (!readData(dataReader, entry->path(), entry->size(), data, &message))
+        return failAndReset(message);
+    return true;
+}
+
+bool ArchivePrivate::readData(struct archive* reader, const QString& path, qint64 expected, QByteArray* data,
+                              QString* message) const
+{
+    const QString damaged = Archive::tr("The archive is damaged: %1");
     QByteArray bytes;
     // The declared size, read once into its place: unless a small archive
     // declares far more than its data could unpack to.
@@ -339,18 +376,21 @@ bool ArchivePrivate::readEntryData(const ArchiveFileEntry* entry, QByteArray* da
         const void* block = nullptr;
         size_t blockSize = 0;
         la_int64_t offset = 0;
-        const int result = archive_read_data_block(dataReader, &block, &blockSize, &offset);
+        const int result = archive_read_data_block(reader, &block, &blockSize, &offset);
         // The end gives the entry's size as its offset: a sparse entry may
         // end in a hole. A warning (a checksum that does not match) is a
         // failure here.
         const bool end = result == ARCHIVE_EOF;
         if (end)
             blockSize = 0;
-        else if (result != ARCHIVE_OK || offset < bytes.size())
-            return failAndReset(damaged.arg(Detail::errorText(dataReader, Archive::tr("bad data"))));
-        if (offset > expected || qint64(blockSize) > expected - offset)
-            return failAndReset(damaged.arg(
-                Archive::tr("\"%1\" holds more data than it declares").arg(entry->path())));
+        else if (result != ARCHIVE_OK || offset < bytes.size()) {
+            *message = damaged.arg(Detail::errorText(reader, Archive::tr("bad data")));
+            return false;
+        }
+        if (offset > expected || qint64(blockSize) > expected - offset) {
+            *message = damaged.arg(Archive::tr("\"%1\" holds more data than it declares").arg(path));
+            return false;
+        }
         // A hole in a sparse entry reads as zeros.
         if (offset > bytes.size())
             bytes.append(qsizetype(offset - bytes.size()), '\0');
@@ -358,9 +398,10 @@ bool ArchivePrivate::readEntryData(const ArchiveFileEntry* entry, QByteArray* da
             break;
         bytes.append(static_cast<const char*>(block), qsizetype(blockSize));
     }
-    if (bytes.size() != expected)
-        return failAndReset(
-            damaged.arg(Archive::tr("\"%1\" holds less data than it declares").arg(entry->path())));
+    if (bytes.size() != expected) {
+        *message = damaged.arg(Archive::tr("\"%1\" holds less data than it declares").arg(path));
+        return false;
+    }
     *data = std::move(bytes);
     return true;
 }
@@ -496,6 +537,7 @@ bool ArchivePrivate::close()
         writeFailed = false;
     } else {
         resetDataReader();
+        openedData.clear();
         entries.clear();
         root = nullptr;
         gzipped = false;

@@ -4,6 +4,8 @@
 #include "platform/archive/archive.h"
 #include "platform/archive/archiveio_p.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -63,13 +65,24 @@ public:
     bool writeFailed = false;
     // zlib's level for deflated entries; 0 for its default.
     int compressionLevel = 0;
+    // Whether opening a zip reads each file's data with its header (one pass
+    // over the archive for a reader that takes every file), and that data by
+    // header index until a read takes it.
+    bool readsFilesWhenOpened = false;
+    QHash<int, QByteArray> openedData;
 
 private:
     struct archive* newReader() const;
     // Opens a reader on the archive's data from its start: on the device
     // itself or, for a gzipped tar, on a new inflating device kept in *gzip.
     struct archive* openReader(Detail::DeviceSource* source, std::unique_ptr<GzipDevice>* gzip);
-    bool scan();
+    // With files set, reads each kept file's data as well; false, with
+    // *filesFailed set, when such a read fails.
+    bool scan(bool files, bool* filesFailed);
+    // The data of the entry at the reader's current header, of the declared
+    // size; false with the message in *message.
+    bool readData(struct archive* reader, const QString& path, qint64 expected, QByteArray* data,
+                  QString* message) const;
     bool addEntry(const QString& path, bool isDirectory, int headerIndex, qint64 size,
                   const QDateTime& date, int permissions);
     void resetDataReader();

@@ -21,6 +21,11 @@ void ZipArchive::setCompressionLevel(int level)
     d_func()->compressionLevel = level;
 }
 
+void ZipArchive::setReadsFilesWhenOpened(bool reads)
+{
+    d_func()->readsFilesWhenOpened = reads;
+}
+
 bool ZipArchive::writeFile(const QString& path, const QByteArray& data, int permissions,
                            const QDateTime& modified)
 {

@@ -30,6 +30,11 @@ public:
     // Set before opening for writing: zlib's level for the deflated entries,
     // 1 (fastest) to 9 (smallest); any other value keeps zlib's default (6).
     void setCompressionLevel(int level);
+    // Set before opening for reading, by a reader that reads every file: each
+    // file's data is read with its header when the archive opens, in one pass
+    // over it, and handed out by the file's first readData(). Opening and
+    // reading succeed or fail as they do without it.
+    void setReadsFilesWhenOpened(bool reads);
 
     bool writeFile(const QString& path, const QByteArray& data,
                    int permissions = DefaultFilePermissions, const QDateTime& modified = {});
