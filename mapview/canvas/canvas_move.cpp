@@ -229,9 +229,12 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
 
     const QList<QPointer<CanvasIdeaNode>> items = m_ideaItems;
     bool keepCircleCentres = true;
+    // Only the few items of the move are asked for their ideas.
     for (const QPointer<CanvasIdeaNode>& item : items) {
-        const Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
-        if (idea && item->isLocalMoveActive() && idea->constParentIdea(layer) && idea->isFirstChild(layer))
+        if (!item || !item->isLocalMoveActive())
+            continue;
+        const Document::IdeaNode* idea = item->ideaNode();
+        if (idea && idea->constParentIdea(layer) && idea->isFirstChild(layer))
             keepCircleCentres = false;
     }
 
@@ -240,8 +243,10 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
     // only around them.
     QList<QPointer<Document::IdeaNode>> written;
     for (const QPointer<CanvasIdeaNode>& item : items) {
-        Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
-        if (!idea || !item->isLocalMoveActive())
+        if (!item || !item->isLocalMoveActive())
+            continue;
+        Document::IdeaNode* idea = item->ideaNode();
+        if (!idea)
             continue;
         written.append(idea);
         if (item->isSelected())
