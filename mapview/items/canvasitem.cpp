@@ -544,8 +544,22 @@ void CanvasItem::hideTitleEdit(bool returnHit, bool drillDown)
 
 void CanvasItem::tellTitleEditClosed(bool returnHit, bool drillDown)
 {
-    // These stay signals the canvas is connected to: others close editors
-    // on the item's behalf by emitting them.
+    // The canvas hears the ending first, by a call: a connection from every
+    // item of a large map to its canvas cost more than the few edits that
+    // use it. Blocked signals keep it from the canvas as they would from a
+    // receiver.
+    if (!signalsBlocked()) {
+        const bool alive = tellCanvas([&](Canvas* owner) {
+            if (returnHit && drillDown)
+                owner->handleTitleEditClosedByCtrlReturn(this);
+            else if (returnHit)
+                owner->handleTitleEditClosedByReturn(this);
+            else
+                owner->handleTitleEditClosed(this);
+        });
+        if (!alive)
+            return;
+    }
     if (returnHit && drillDown)
         emit titleEditClosedByCtrlReturn(this);
     else if (returnHit)

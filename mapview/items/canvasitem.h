@@ -152,9 +152,9 @@ public:
     void endGeometryChange();
     int geometryChangeDepth() const { return m_geometryChangeDepth; }
 
-    // Whether the item tells its canvas of collapse, context menus and
-    // moves by calling it: set by the canvas that posts
-    // the item, cleared when that canvas stops listening to it.
+    // Whether the item tells its canvas of collapse, context menus, moves
+    // and title-edit endings by calling it: set by the canvas that posts
+    // the item.
     bool tellsCanvas() const { return m_tellsCanvas; }
     void setTellsCanvas(bool tells) { m_tellsCanvas = tells; }
 
@@ -202,6 +202,7 @@ public slots:
     virtual void closeAction() {}
 
 signals:
+    // The endings of the title edit, sent after the item's canvas heard them.
     void titleEditClosed(Orbel::MMView::CanvasItem* item);
     void titleEditClosedByReturn(Orbel::MMView::CanvasItem* item);
     void titleEditClosedByCtrlReturn(Orbel::MMView::CanvasItem* item);
