@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/canvas/canvasstate.h"
+#include "mapview/items/canvasitemlistener.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -37,7 +39,6 @@ namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
-class CanvasItemListener;
 class CanvasStyleRelay;
 class CanvasTitleEdit;
 
@@ -55,7 +56,8 @@ class CanvasItem : public QGraphicsObject, public CanvasState
 
 public:
     // The item registers with the canvas's view state; both may be none.
-    CanvasItem(Canvas* canvas, Document::DrawableNode* drawable);
+    // The subclass's own flags come with the item's, in one change.
+    CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, GraphicsItemFlags ownFlags = {});
     ~CanvasItem() override;
 
     // The document node shown, or none once it is gone.
@@ -333,8 +335,8 @@ private:
     quint64 m_styleRelayKey = 0;
     bool m_tellsCanvas = false;
     // Hears the senders of connectRoutes, one connection each; made on the
-    // first route.
-    std::unique_ptr<CanvasItemListener> m_listener;
+    // first route, inside the item (every item has routes).
+    std::optional<CanvasItemListener> m_listener;
 };
 
 // One per canvas: connects once to each map style its idea items follow and
