@@ -635,8 +635,7 @@ private:
     bool addIdeaAtFreeSpot(const QPointF& scenePoint, int size);
     // A child object: it outlives the items the scene deletes.
     CanvasStyleRelay* m_styleRelay = nullptr;
-    // Drops the link start item's connections to this canvas and its
-    // notices to it.
+    // Drops the link tracking's connections to the link start item.
     void stopHearingLinkStart();
 
     // The exact extent between full measurements (canvas_scenerect.cpp):

@@ -50,18 +50,6 @@ void connectItem(CanvasItem* item, Canvas* canvas, const char* slotSignature)
         QObject::connect(item, Signal, canvas, Slot, Qt::UniqueConnection);
 }
 
-// The title-edit endings every item sends the canvas. The last declared
-// signal first: the item's list of signals is made once at its full length.
-void connectTitleEditEndings(CanvasItem* item, Canvas* canvas)
-{
-    connectItem<&CanvasItem::titleEditClosedByCtrlReturn, &Canvas::handleTitleEditClosedByCtrlReturn>(
-        item, canvas, "handleTitleEditClosedByCtrlReturn(Orbel::MMView::CanvasItem*)");
-    connectItem<&CanvasItem::titleEditClosedByReturn, &Canvas::handleTitleEditClosedByReturn>(
-        item, canvas, "handleTitleEditClosedByReturn(Orbel::MMView::CanvasItem*)");
-    connectItem<&CanvasItem::titleEditClosed, &Canvas::handleTitleEditClosed>(
-        item, canvas, "handleTitleEditClosed(Orbel::MMView::CanvasItem*)");
-}
-
 } // namespace
 
 void Canvas::postIdea(Document::IdeaNode* idea)
@@ -79,9 +67,9 @@ void Canvas::postIdea(Document::IdeaNode* idea)
     m_ideaItems.append(item);
     m_ideaIndex.insert(idea->id(), item);
     // The item calls this canvas's handlers itself, before its signals reach
-    // anyone else: a map of many ideas makes few connections to the canvas.
+    // anyone else (moves, collapse, context menus and title-edit endings): a
+    // map of many ideas makes no connection to the canvas per idea.
     item->setTellsCanvas(true);
-    connectTitleEditEndings(item, this);
     m_extentValid = false;
     attachWaitingLinks(idea->id());
     requestSceneRectRecalculation(false);
@@ -192,13 +180,11 @@ void Canvas::connectItemSignals(CanvasItem* item)
 {
     if (!item)
         return;
-    // Collapse and context menus reach this canvas by the item's own calls,
-    // first, as for idea items.
+    // Collapse, context menus and title-edit endings reach this canvas by
+    // the item's own calls, first, as for idea items.
     item->setTellsCanvas(true);
-    // Declared after the endings: connected first, for the same reason.
     connectItem<&CanvasItem::visibilityChanged, &Canvas::handleCanvasItemVisibilityChanged>(
         item, this, "handleCanvasItemVisibilityChanged(QUuid,int,bool)");
-    connectTitleEditEndings(item, this);
 }
 
 Document::IdeaNode* Canvas::createTextIdeaAtViewPos(const QPointF& scenePoint)

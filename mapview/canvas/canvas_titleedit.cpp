@@ -361,12 +361,11 @@ void Canvas::stopLinkTracking()
 
 void Canvas::stopHearingLinkStart()
 {
+    // Only the link tracking's own connections: the item's title-edit
+    // endings, moves, collapse and context menus still reach this canvas.
     CanvasIdeaNode* item = m_linkStartItem.data();
-    disconnect(item, nullptr, this, nullptr);
-    // The item's own notices to this canvas stop with the link tracking's
-    // connections, as they always have.
-    if (item->canvas() == this)
-        item->setTellsCanvas(false);
+    disconnect(item, &QObject::destroyed, this, &Canvas::handleLinkStartNodeDeleted);
+    disconnect(item, &CanvasIdeaNode::movedTo, this, nullptr);
 }
 
 void Canvas::handleLinkStartNodeDeleted()

@@ -63,7 +63,7 @@ bool sameRect(const QRectF& a, const QRectF& b)
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
-    : CanvasItem(canvas, idea)
+    : CanvasItem(canvas, idea, ItemSendsScenePositionChanges | ItemSendsGeometryChanges)
     , ShapeLib::ShapeClient(idea ? idea->shape() : nullptr, idea ? shownMatrix(idea->wMatrix()) : QTransform(), 1.0,
                             idea ? idea->title() : QString(), idea ? drawableFont(idea->font()) : QFont(),
                             idea ? idea->titleLocation() : 0)
@@ -74,8 +74,6 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     // The item shows its idea where the picture puts it: a notice that moves
     // no point of the picture changes nothing here.
     passNoticesKeepingPlaces();
-    // Both flags in one change.
-    setFlags(flags() | ItemSendsScenePositionChanges | ItemSendsGeometryChanges);
     setAcceptDrops(true);
     setCacheMode(NoCache);
     setShowAnimation(QEasingCurve::InQuad, 500);

@@ -80,14 +80,31 @@ const QColor& ageColorJustNowDefault()
     return color;
 }
 
+// Black and white as copies: making a colour from its Qt name is a call.
+const QColor& plainBlack()
+{
+    static const QColor color(Qt::black);
+    return color;
+}
+
+const QColor& plainWhite()
+{
+    static const QColor color(Qt::white);
+    return color;
+}
+
 } // namespace
 
-CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
+CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, GraphicsItemFlags ownFlags)
     : QGraphicsObject(nullptr)
     , CanvasState(canvas)
     , m_canvas(canvas)
+    , m_textColor(plainBlack())
+    , m_fillColor(plainWhite())
+    , m_lineColor(plainBlack())
     , m_node(drawable)
     , m_ageColors{ ageColorLongAgoDefault(), ageColorJustNowDefault() }
+    , m_canvasSuggestedTextColor(plainBlack())
 {
     if (drawable) {
         const int layer = currentLayer();
@@ -113,7 +130,7 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable)
     m_selectionAnimationEnabled = Orbel::FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::AnimateSelectedItems);
     // Hover comes from the canvas (CanvasHover): an item that accepted it
     // would have the scene search all items at the pointer on every move.
-    setFlag(ItemIsSelectable);
+    setFlags(flags() | ItemIsSelectable | ownFlags);
     if (drawable)
         setSelected(drawable->isSelected());
     m_ready = true;
@@ -544,8 +561,22 @@ void CanvasItem::hideTitleEdit(bool returnHit, bool drillDown)
 
 void CanvasItem::tellTitleEditClosed(bool returnHit, bool drillDown)
 {
-    // These stay signals the canvas is connected to: others close editors
-    // on the item's behalf by emitting them.
+    // The canvas hears the ending first, by a call: a connection from every
+    // item of a large map to its canvas cost more than the few edits that
+    // use it. Blocked signals keep it from the canvas as they would from a
+    // receiver.
+    if (!signalsBlocked()) {
+        const bool alive = tellCanvas([&](Canvas* owner) {
+            if (returnHit && drillDown)
+                owner->handleTitleEditClosedByCtrlReturn(this);
+            else if (returnHit)
+                owner->handleTitleEditClosedByReturn(this);
+            else
+                owner->handleTitleEditClosed(this);
+        });
+        if (!alive)
+            return;
+    }
     if (returnHit && drillDown)
         emit titleEditClosedByCtrlReturn(this);
     else if (returnHit)
@@ -917,7 +948,7 @@ void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>
         return;
     // One connection per sender carries every route resolved to indices.
     if (!m_listener)
-        m_listener = std::make_unique<CanvasItemListener>(this);
+        m_listener.emplace(this);
     m_listener->listen(sender, listenerTableOf(&routes));
     for (const ResolvedRoute& each : routes) {
         if (each.slot < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/canvas/canvasstate.h"
+#include "mapview/items/canvasitemlistener.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -37,7 +39,6 @@ namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
 class CanvasLinkNode;
-class CanvasItemListener;
 class CanvasStyleRelay;
 class CanvasTitleEdit;
 
@@ -55,7 +56,8 @@ class CanvasItem : public QGraphicsObject, public CanvasState
 
 public:
     // The item registers with the canvas's view state; both may be none.
-    CanvasItem(Canvas* canvas, Document::DrawableNode* drawable);
+    // The subclass's own flags come with the item's, in one change.
+    CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, GraphicsItemFlags ownFlags = {});
     ~CanvasItem() override;
 
     // The document node shown, or none once it is gone.
@@ -152,9 +154,9 @@ public:
     void endGeometryChange();
     int geometryChangeDepth() const { return m_geometryChangeDepth; }
 
-    // Whether the item tells its canvas of collapse, context menus and
-    // moves by calling it: set by the canvas that posts
-    // the item, cleared when that canvas stops listening to it.
+    // Whether the item tells its canvas of collapse, context menus, moves
+    // and title-edit endings by calling it: set by the canvas that posts
+    // the item.
     bool tellsCanvas() const { return m_tellsCanvas; }
     void setTellsCanvas(bool tells) { m_tellsCanvas = tells; }
 
@@ -202,6 +204,7 @@ public slots:
     virtual void closeAction() {}
 
 signals:
+    // The endings of the title edit, sent after the item's canvas heard them.
     void titleEditClosed(Orbel::MMView::CanvasItem* item);
     void titleEditClosedByReturn(Orbel::MMView::CanvasItem* item);
     void titleEditClosedByCtrlReturn(Orbel::MMView::CanvasItem* item);
@@ -332,8 +335,8 @@ private:
     quint64 m_styleRelayKey = 0;
     bool m_tellsCanvas = false;
     // Hears the senders of connectRoutes, one connection each; made on the
-    // first route.
-    std::unique_ptr<CanvasItemListener> m_listener;
+    // first route, inside the item (every item has routes).
+    std::optional<CanvasItemListener> m_listener;
 };
 
 // One per canvas: connects once to each map style its idea items follow and

@@ -30,15 +30,14 @@ bool CanvasLinkNode::s_editLinkTitles = true;
 bool CanvasLinkNode::s_showLinkTitles = true;
 
 CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
-    : CanvasItem(canvas, link)
+    // Long links cross much of the view: painting needs the exposed area to
+    // skip those that only pass by it.
+    : CanvasItem(canvas, link, ItemUsesExtendedStyleOption)
     , m_linkNode(link)
 {
     // A new canvas rectangle, or the distance that follows it on an
     // untilted map, leaves both ends and every bend where they were.
     passNoticesKeepingPlaces();
-    // Long links cross much of the view: painting needs the exposed area to
-    // skip those that only pass by it. Both flags in one change.
-    setFlags(flags() | ItemIsSelectable | ItemUsesExtendedStyleOption);
     if (canvas)
         m_backgroundColor = canvas->backgroundColor();
     // Plain curves, kept as their types.

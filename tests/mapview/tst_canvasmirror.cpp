@@ -32,6 +32,7 @@
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasItem;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::CanvasStateRoot;
 using Orbel::Test::CanvasFixture;
@@ -589,30 +590,46 @@ private slots:
         IdeaNode* empty = fixture.addIdea(QString(), Vec2D(200, 0));
         CanvasIdeaNode* namedItem = fixture.itemOf(named);
         CanvasIdeaNode* emptyItem = fixture.itemOf(empty);
+        // The item's editor opened and closed, by Return or otherwise.
+        const auto endEdit = [](CanvasIdeaNode* item, bool returnHit) {
+            item->showTitleEdit();
+            QVERIFY(item->isTitleEditOpen());
+            item->hideTitleEdit(returnHit, false);
+            QVERIFY(!item->isTitleEditOpen());
+        };
 
         // Closing an editor otherwise than by Return ends linked brainstorming.
         canvas->setMode(CanvasStateRoot::LinkedBrainstormMode);
-        emit namedItem->titleEditClosed(namedItem);
+        endEdit(namedItem, false);
         QCOMPARE(canvas->mode(), int(CanvasStateRoot::NormalMode));
 
         // Return on an empty idea ends brainstorming and says so to the keys.
         canvas->setMode(CanvasStateRoot::BrainstormMode);
-        emit emptyItem->titleEditClosedByReturn(emptyItem);
+        endEdit(emptyItem, true);
         QCOMPARE(canvas->mode(), int(CanvasStateRoot::NormalMode));
         QVERIFY(canvas->returnEndedBrainstorm());
         QVERIFY(!canvas->returnClosedTitleEdit());
 
         // Outside brainstorming nothing happens.
         canvas->setReturnEndedBrainstorm(false);
-        emit emptyItem->titleEditClosedByReturn(emptyItem);
+        endEdit(emptyItem, true);
         QVERIFY(!canvas->returnEndedBrainstorm());
 
         // Endings that arrive while the next idea is being made are ignored.
         canvas->setMode(CanvasStateRoot::LinkedBrainstormMode);
         canvas->setCreatingFocusedIdea(true);
-        emit namedItem->titleEditClosed(namedItem);
+        endEdit(namedItem, false);
         QCOMPARE(canvas->mode(), int(CanvasStateRoot::LinkedBrainstormMode));
         canvas->setCreatingFocusedIdea(false);
+
+        // The item's signals follow, once the canvas has heard the ending.
+        canvas->setMode(CanvasStateRoot::LinkedBrainstormMode);
+        QSignalSpy closed(namedItem, &CanvasItem::titleEditClosed);
+        int modeHeard = -1;
+        connect(namedItem, &CanvasItem::titleEditClosed, canvas, [&] { modeHeard = canvas->mode(); });
+        endEdit(namedItem, false);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(modeHeard, int(CanvasStateRoot::NormalMode));
     }
 
     // Items whose node died without the canvas hearing of it go, one per
