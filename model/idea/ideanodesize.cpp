@@ -17,16 +17,38 @@ namespace {
 // What an idea without a shape measures.
 constexpr double NoShapeSide = 100.0;
 
+// Whether the map shows number labels, which the measured title carries.
+bool numberLabelsShown(const IdeaNode* idea)
+{
+    const DocumentSettings* settings = idea->documentSettings();
+    const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
+    return style && style->showNumberLabels();
+}
+
 // The title measured on the layer: with number labels shown on the map, the
 // heading number and a blank before it (the blank stays when there is no
 // number).
 QString measuredTitle(const IdeaNode* idea, int layer)
 {
-    const DocumentSettings* settings = idea->documentSettings();
-    const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
-    if (!style || !style->showNumberLabels())
+    if (!numberLabelsShown(idea))
         return idea->title();
     return QStringLiteral("%1 %2").arg(idea->headingIdString(layer), idea->title());
+}
+
+// The title shape size on layer 0 and the shape radius, as
+// titleShapeSize(0, true) and shapeRadius(true) give them. Without number
+// labels both measure the plain title, so it is laid out once for the two.
+void sizeAndRadius(const IdeaNode* idea, const ShapeLib::Shape* shape, QSizeF* size, double* radius)
+{
+    if (!shape || numberLabelsShown(idea)) {
+        *size = idea->titleShapeSize(0, true);
+        *radius = idea->shapeRadius(true);
+        return;
+    }
+    ShapeLib::ShapeDrawData data(idea->wMatrix(), idea->title(), idea->font(), idea->titleLocation());
+    shape->applyTitleLayout(1.0, &data);
+    *size = data.size();
+    *radius = shape->boundingRadius(&data);
 }
 
 } // namespace
@@ -101,15 +123,13 @@ void IdeaNode::adjustShapeToFitTitle()
     if (!shape->fitTitle(&data))
         return;
     setWMatrix(data.transform());
-    m_cachedTitleShapeSize = titleShapeSize(0, true);
-    m_cachedShapeRadius = shapeRadius(true);
+    sizeAndRadius(this, m_shape.data(), &m_cachedTitleShapeSize, &m_cachedShapeRadius);
 }
 
 void IdeaNode::afterLoad()
 {
     DrawableNode::afterLoad();
-    m_cachedTitleShapeSize = titleShapeSize(0, true);
-    m_cachedShapeRadius = shapeRadius(true);
+    sizeAndRadius(this, m_shape.data(), &m_cachedTitleShapeSize, &m_cachedShapeRadius);
 }
 
 } // namespace Orbel::Document

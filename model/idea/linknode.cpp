@@ -6,6 +6,7 @@
 #include "model/idea/layoutangles.h"
 #include "model/node/canvasnode.h"
 #include "model/node/domattributes.h"
+#include "model/node/lastreading.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/ops/linknodearrowstyleop.h"
@@ -218,30 +219,64 @@ UIUtil::Vec2DList LinkNode::points() const
 
 // Node and drawable node --------------------------------------------------
 
+namespace {
+
+// The values read last at each key of a link. The links of a file mostly
+// carry the same few texts there, and a text equal to the last one at its
+// key takes the value it gave. (The side sign changes from link to link.)
+struct LinkReadings
+{
+    LastReading<bool> reference;
+    LastReading<bool> lastItem;
+    LastReading<bool> firstItem;
+    LastReading<bool> defaultShape;
+    LastReading<int> lineWidthStyle;
+    LastReading<int> titleLocation;
+    LastReading<int> direction;
+    LastReading<int> arrowStyle;
+    LastReading<int> lineStyle;
+    LastReading<int> lineColorAlgorithm;
+    LastReading<int> titleFillColorAlgorithm;
+    LastReading<int> titleTextColorAlgorithm;
+    LastReading<Vec2DList> points;
+};
+
+LinkReadings& linkReadings()
+{
+    thread_local LinkReadings readings;
+    return readings;
+}
+
+} // namespace
+
 void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool asTemplate, bool allLayers,
                        bool skipMetaData, bool renewIds, QList<Node*>* readList)
 {
     DrawableNode::readDom(element, idMap, asTemplate, allLayers, skipMetaData, renewIds, readList);
     const QList<DomAttribute> attributes = domAttributes(element);
-    const bool colorsGiven = std::any_of(attributes.cbegin(), attributes.cend(), [](const DomAttribute& attribute) {
-        return isAttribute(attribute.name, "linecoloralgorithm")
-            || isAttribute(attribute.name, "usegraduatedlinewidth");
-    });
+    // Asked only of an organic link.
+    const auto colorsGiven = [&attributes] {
+        return std::any_of(attributes.cbegin(), attributes.cend(), [](const DomAttribute& attribute) {
+            return isAttribute(attribute.name, "linecoloralgorithm")
+                || isAttribute(attribute.name, "usegraduatedlinewidth");
+        });
+    };
     Vec2DList pendingPoints;
     bool pendingDefaultShape = true;
     // A key this program does not know reads as no key at all: kept as an
     // unknown code it would be written as empty text, and the next read
     // would take the default.
     const auto known = [](int code) { return code != -1; };
+    LinkReadings& kept = linkReadings();
     for (const DomAttribute& attribute : attributes) {
         const QString& name = attribute.name;
         const QString& value = attribute.value;
         if (isAttribute(name, "isref")) {
-            setReference_p(UIUtil::stringToBool(value));
+            setReference_p(kept.reference.of(value, UIUtil::stringToBool));
         } else if (isAttribute(name, "linewidthstyle")) {
-            setLineWidthStyle_p(Global::Enums::stringToLineWidthStyle(value));
+            setLineWidthStyle_p(kept.lineWidthStyle.of(value, Global::Enums::stringToLineWidthStyle));
         } else if (isAttribute(name, "points")) {
-            pendingPoints = UIUtil::stringToVec2DList(value);
+            pendingPoints = kept.points.of(value, UIUtil::stringToVec2DList);
             // A two-point list is the straight link, whatever was written.
             if (pendingPoints.count() == 2) {
                 pendingPoints.clear();
@@ -249,40 +284,43 @@ void LinkNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
                 pendingPoints.append(Vec2D(0.0, 1.0));
             }
         } else if (isAttribute(name, "islastitem")) {
-            setIsLastDownLink(UIUtil::stringToBool(value));
+            setIsLastDownLink(kept.lastItem.of(value, UIUtil::stringToBool));
         } else if (isAttribute(name, "isfirstitem")) {
-            setIsFirstDownLink(UIUtil::stringToBool(value));
+            setIsFirstDownLink(kept.firstItem.of(value, UIUtil::stringToBool));
         } else if (isAttribute(name, "usedefaultshape")) {
-            pendingDefaultShape = UIUtil::stringToBool(value);
+            pendingDefaultShape = kept.defaultShape.of(value, UIUtil::stringToBool);
         } else if (isAttribute(name, "linkdir")) {
             m_linkDir = UIUtil::stringToInt(value);
         } else if (value.isEmpty()) {
             continue;
         } else if (isAttribute(name, "titlelocation")) {
             // These three stores ignore an unknown key's code themselves.
-            setTitleLocation_p(Global::Enums::stringToLinkTitleLocation(value));
+            setTitleLocation_p(kept.titleLocation.of(value, Global::Enums::stringToLinkTitleLocation));
         } else if (isAttribute(name, "direction")) {
-            setDirection_p(Global::Enums::stringToDirection(value));
+            setDirection_p(kept.direction.of(value, Global::Enums::stringToDirection));
         } else if (isAttribute(name, "arrowstyle")) {
-            setArrowStyle_p(Global::Enums::stringToArrowStyle(value));
+            setArrowStyle_p(kept.arrowStyle.of(value, Global::Enums::stringToArrowStyle));
         } else if (isAttribute(name, "linestyle")) {
-            const int style = Global::Enums::stringToLineStyle(value);
+            const int style = kept.lineStyle.of(value, Global::Enums::stringToLineStyle);
             if (!known(style))
                 continue;
             setLineStyle_p(style);
             // Organic links of older files took their look from the style.
-            if (style == Global::Enums::LineOrganic && !colorsGiven) {
+            if (style == Global::Enums::LineOrganic && !colorsGiven()) {
                 setLineColorAlgorithm_p(Global::Enums::LinkLineColorGradient);
                 setLineWidth_p(1);
             }
         } else if (isAttribute(name, "linecoloralgorithm")) {
-            if (const int code = Global::Enums::stringToLinkLineColorAlgorithm(value); known(code))
+            const int code = kept.lineColorAlgorithm.of(value, Global::Enums::stringToLinkLineColorAlgorithm);
+            if (known(code))
                 setLineColorAlgorithm_p(code);
         } else if (isAttribute(name, "titlefillcoloralgorithm")) {
-            if (const int code = Global::Enums::stringToLinkTitleFillColorAlgorithm(value); known(code))
+            const int code = kept.titleFillColorAlgorithm.of(value, Global::Enums::stringToLinkTitleFillColorAlgorithm);
+            if (known(code))
                 setTitleFillColorAlgorithm_p(code);
         } else if (isAttribute(name, "titletextcoloralgorithm")) {
-            if (const int code = Global::Enums::stringToLinkTitleTextColorAlgorithm(value); known(code))
+            const int code = kept.titleTextColorAlgorithm.of(value, Global::Enums::stringToLinkTitleTextColorAlgorithm);
+            if (known(code))
                 setTitleTextColorAlgorithm_p(code);
         }
     }
