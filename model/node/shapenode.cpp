@@ -293,12 +293,58 @@ ShapeLib::Shape* findResourceShapeByAttributes(const Node* node, const QStringLi
     return nullptr;
 }
 
+namespace {
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Two names of plain ASCII letters compare as their lower-case forms do,
+// without making those forms (every idea read asks once).
+bool asciiEqualIgnoringCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ShapeNode* findResourceShapeNodeByName(const Node* node, const QString& name)
 {
-    const QString wanted = name.toLower();
+    // Beyond ASCII, lower-casing can change a name's length or turn a letter
+    // into an ASCII one (the Kelvin sign), so such names compare lowered.
+    const bool asciiName = isAscii(name);
+    QString wanted;
+    bool lowered = false;
     const QList<ShapeNode*> shapeNodes = resourceShapeNodes(node);
     for (ShapeNode* shapeNode : shapeNodes) {
-        if (shapeNode->shapeName().toLower() == wanted)
+        const QString shapeName = shapeNode->shapeName();
+        if (asciiName && isAscii(shapeName)) {
+            if (asciiEqualIgnoringCase(shapeName, name))
+                return shapeNode;
+            continue;
+        }
+        if (!lowered) {
+            wanted = name.toLower();
+            lowered = true;
+        }
+        if (shapeName.toLower() == wanted)
             return shapeNode;
     }
     return nullptr;

@@ -261,6 +261,12 @@ private slots:
         QCOMPARE(findResourceShapeByAttributes(idea, square->shape()->attributeList()), square->shape());
         QVERIFY(!findResourceShapeByAttributes(idea, QStringList{"type", "nothing"}));
         QCOMPARE(findResourceShapeNodeByName(idea, QStringLiteral("CIRCLE")), circle);
+        QCOMPARE(findResourceShapeNodeByName(idea, QStringLiteral("sQuArE")), square);
+        // Names compare as their lower-case forms: a dotted capital I lowers
+        // to two letters, and a near miss is no match.
+        QVERIFY(!findResourceShapeNodeByName(idea, QStringLiteral("c\u0130rcle")));
+        QVERIFY(!findResourceShapeNodeByName(idea, QStringLiteral("circl")));
+        QVERIFY(!findResourceShapeNodeByName(idea, QStringLiteral("circle ")));
         QCOMPARE(findResourceShapeNodeByName(idea, QString()), empty);
         QCOMPARE(resourceShapeNodeById(idea, square->id()), square);
         QVERIFY(!resourceShapeNodeById(idea, documentPart->id()));
