@@ -1062,13 +1062,13 @@ bool hasIdleUndoStack(const Node* node)
 void DrawableNode::markDateAdded()
 {
     if (state() == Active && hasIdleUndoStack(this))
-        setDateAdded(QDateTime::currentDateTime());
+        setDateAdded(currentLocalDateTime());
 }
 
 void DrawableNode::markDateVisited()
 {
     if (state() == Active && hasIdleUndoStack(this))
-        setDateVisited(QDateTime::currentDateTime());
+        setDateVisited(currentLocalDateTime());
 }
 
 void DrawableNode::setSpellingStatus_p(Global::Enums::SpellingStatus status)
