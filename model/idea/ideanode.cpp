@@ -6,6 +6,7 @@
 #include "model/node/ideanodeneighbouriterator.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
+#include "model/node/sharedlayerlists.h"
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/valuetext.h"
 #include "model/ops/ideanodecentralideaop.h"
@@ -148,8 +149,7 @@ template <typename T>
 const QList<T>* sharedSingle(T value)
 {
     if constexpr (std::is_same_v<T, bool>) {
-        static const QList<bool> lists[2] = { QList<bool>{ false }, QList<bool>{ true } };
-        return &lists[value ? 1 : 0];
+        return &sharedFlags(value, 1);
     } else {
         constexpr int count = 64;
         static const std::array<QList<int>, count> lists = [] {

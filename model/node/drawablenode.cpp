@@ -15,6 +15,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodetreereader.h"
+#include "model/node/sharedlayerlists.h"
 #include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "model/ops/drawablenodecollapsedop.h"
@@ -79,29 +80,6 @@ void announceCollapsed(DrawableNode* node, int layer)
 bool isLiving(const Node* node)
 {
     return node && node->state() != Node::Zombie;
-}
-
-// The most layers whose untouched flags are shared.
-constexpr int sharedFlagCount = 8;
-
-// count flags of the value (1 to sharedFlagCount), shared by every node
-// until it writes its own: the flags every node starts with, and those of
-// the layers it grows to before a file or an edit sets them.
-const QList<bool>& sharedFlags(bool value, int count)
-{
-    struct Lists
-    {
-        QList<bool> of[2][sharedFlagCount + 1];
-        Lists()
-        {
-            for (int size = 0; size <= sharedFlagCount; ++size) {
-                of[0][size] = QList<bool>(size, false);
-                of[1][size] = QList<bool>(size, true);
-            }
-        }
-    };
-    static const Lists lists;
-    return lists.of[value ? 1 : 0][count];
 }
 
 // UIUtil::stringToColor of a stored colour, through the last one read for
@@ -1084,13 +1062,13 @@ bool hasIdleUndoStack(const Node* node)
 void DrawableNode::markDateAdded()
 {
     if (state() == Active && hasIdleUndoStack(this))
-        setDateAdded(QDateTime::currentDateTime());
+        setDateAdded(currentLocalDateTime());
 }
 
 void DrawableNode::markDateVisited()
 {
     if (state() == Active && hasIdleUndoStack(this))
-        setDateVisited(QDateTime::currentDateTime());
+        setDateVisited(currentLocalDateTime());
 }
 
 void DrawableNode::setSpellingStatus_p(Global::Enums::SpellingStatus status)

@@ -10,4 +10,34 @@ namespace Orbel::Document {
 // local time re-checks the time zone files.
 QDateTime currentLocalDateTime();
 
+// For tests: while one lives, currentLocalDateTime() on the thread that made
+// it answers this clock's time instead of the system's, so that what a test
+// hears of time stamps (a date announced as changed or not) does not depend
+// on whether two stamps fell in the same millisecond. The time stands still
+// until set or advanced, or moves on by the step after each reading. A clock
+// made while another lives stands in for it until it goes.
+class TestClock
+{
+public:
+    explicit TestClock(const QDateTime& start, qint64 stepMSecs = 0);
+    ~TestClock();
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
+    void setTime(const QDateTime& time);
+    void advance(qint64 msecs);
+    QDateTime time() const;
+
+private:
+    friend QDateTime currentLocalDateTime();
+
+    // The time in milliseconds since the epoch; then the clock moves on by
+    // its step.
+    qint64 read();
+
+    qint64 m_msecs;
+    qint64 m_step;
+    TestClock* m_previous;
+};
+
 } // namespace Orbel::Document

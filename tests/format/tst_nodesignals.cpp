@@ -11,6 +11,7 @@
 #include "model/node/drawablenode.h"
 #include "model/node/node.h"
 #include "model/node/rootnode.h"
+#include "model/ops/currenttime.h"
 #include "model/ops/documentundostack.h"
 #include "core/util/singleton.h"
 #include "shapes/shapesfactory.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Orbel::Document;
 
@@ -226,6 +228,14 @@ const QHash<QString, Change>& changes()
               doc->undoStack()->undo();
               link->setReference(true);
           } },
+        { QStringLiteral("idea with links deleted, undone, link made reference"),
+          [](DocumentObj* doc) {
+              LinkNode* link = linkAt(doc, 3);
+              IdeaNode* parent = link->fromIdea();
+              parent->parentNode()->deleteChild(parent);
+              doc->undoStack()->undo();
+              link->setReference(true);
+          } },
         { QStringLiteral("layer inserted before the links, link made reference"),
           [](DocumentObj* doc) {
               doc->documentNode()->insertLayer(0, 0);
@@ -337,7 +347,15 @@ private slots:
         Orbel::DocLib::DocRegistrySingleton::create();
         Orbel::ShapeLib::ShapesFactory::create();
     }
-    void cleanup() { flushDeferredDeletes(); }
+    // Nodes stamp their dates from a clock that stands still, so that
+    // whether a date is announced as changed does not depend on how many
+    // milliseconds a step of the test takes.
+    void init() { m_clock.emplace(QDateTime(QDate(2026, 3, 2), QTime(9, 30))); }
+    void cleanup()
+    {
+        flushDeferredDeletes();
+        m_clock.reset();
+    }
     void cleanupTestCase() { Orbel::Util::Singleton::destroyAll(); }
 
     // Every node of a read document is heard from the moment it is read.
@@ -374,6 +392,11 @@ private slots:
         log.nameIds(nodes);
         for (Node* node : nodes)
             log.watch(node);
+        // The change comes a second after the read, and all of it within
+        // one millisecond: what it stamps differs from what the read
+        // stamped, and what its undo stamps does not differ from what the
+        // change stamped.
+        m_clock->advance(1000);
         changes().value(change)(doc.get());
         QVERIFY(!log.entries.isEmpty());
         compareWithExpected(change, log.entries);
@@ -481,6 +504,9 @@ private slots:
             QCOMPARE(fonts, 1);
         }
     }
+
+private:
+    std::optional<TestClock> m_clock;
 };
 
 ORBEL_TEST_GUILESS_MAIN(TestNodeSignals)

@@ -1,8 +1,9 @@
-// The shapes the title layout and fit tests run over: four of the library's
+// The shapes the title layout and fit tests run over: five of the library's
 // and one whose title area never holds a line.
 #pragma once
 
 #include "core/uiutil/vec2dlist.h"
+#include "shapes/shapecircle.h"
 #include "shapes/shapeellipse.h"
 #include "shapes/shapepolygon.h"
 #include "shapes/shaperectangle.h"
@@ -41,13 +42,15 @@ public:
     }
 };
 
-// "ellipse", "rectangle", "roundedrectangle", "star" (concave: some lines
-// cross the outline four times, and a larger size may hold a title that a
-// smaller one a step below does not); any other name gives the hollow shape.
+// "ellipse", "circle", "rectangle", "roundedrectangle", "star" (concave: some
+// lines cross the outline four times, and a larger size may hold a title that
+// a smaller one a step below does not); any other name gives the hollow shape.
 inline std::unique_ptr<ShapeLib::Shape> makeTitleTestShape(const QString& name)
 {
     if (name == QLatin1String("ellipse"))
         return std::make_unique<ShapeLib::ShapeEllipse>();
+    if (name == QLatin1String("circle"))
+        return std::make_unique<ShapeLib::ShapeCircle>();
     if (name == QLatin1String("rectangle"))
         return std::make_unique<ShapeLib::ShapeRectangle>();
     if (name == QLatin1String("roundedrectangle"))
@@ -62,9 +65,10 @@ inline std::unique_ptr<ShapeLib::Shape> makeTitleTestShape(const QString& name)
     return std::make_unique<HollowTitleShape>();
 }
 
-// Fitting as a search that asks the full layout at every step of 1.1, the
+// Fitting as a search that asks the full layout at every step of 1.1, a
+// layout that also measures its lines and never shares its shaping: the
 // oracle for the quicker search of fitTitle (title on top, adjusting the
-// shape).
+// shape). An empty title has nothing to fit and keeps its size.
 inline bool stepByStepFit(const ShapeLib::Shape& shape, ShapeLib::ShapeDrawData* data)
 {
     const QString title = data->text();
@@ -80,21 +84,23 @@ inline bool stepByStepFit(const ShapeLib::Shape& shape, ShapeLib::ShapeDrawData*
                                      data->baseFont(), nullptr, &placed);
     };
     double b = 1.0;
-    if (fits(1.0)) {
-        int steps = 0;
-        do {
-            b /= 1.1;
-            ++steps;
-        } while (steps < 200 && !shape.isBelowMinimumSize(b, data) && fits(b));
-        b *= 1.1;
-    } else {
-        bool fitted = false;
-        for (int steps = 0; steps < 200 && !fitted; ++steps) {
+    if (!title.isEmpty()) {
+        if (fits(1.0)) {
+            int steps = 0;
+            do {
+                b /= 1.1;
+                ++steps;
+            } while (steps < 200 && !shape.isBelowMinimumSize(b, data) && fits(b));
             b *= 1.1;
-            fitted = fits(b);
+        } else {
+            bool fitted = false;
+            for (int steps = 0; steps < 200 && !fitted; ++steps) {
+                b *= 1.1;
+                fitted = fits(b);
+            }
+            if (!fitted)
+                return false;
         }
-        if (!fitted)
-            return false;
     }
     QTransform t = data->transform();
     t.scale(b, b);

@@ -1,15 +1,11 @@
 // Title questions answered over a title shaped once give what a fresh
 // layout of the same title gives: whether it fits at each size, and where
 // a fit ends, over many titles, shapes and fonts.
-#include "shapes/shapecircle.h"
 #include "shapes/shapedrawdata.h"
-#include "shapes/shapeellipse.h"
-#include "shapes/shapepolygon.h"
-#include "shapes/shaperectangle.h"
-#include "shapes/shaperoundedrect.h"
 #include "shapes/titlefitmemo.h"
 #include "shapes/titleshaping.h"
 #include "tests/shapes/helper_shapetest.h"
+#include "tests/shapes/helper_titleshapes.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGuiApplication>
@@ -22,25 +18,11 @@
 #include <memory>
 
 using namespace Orbel::ShapeLib;
+using Orbel::Test::makeTitleTestShape;
+using Orbel::Test::sameTransform;
+using Orbel::Test::stepByStepFit;
 
 namespace {
-
-std::unique_ptr<Shape> makeShape(const QString& name)
-{
-    if (name == QLatin1String("ellipse"))
-        return std::make_unique<ShapeEllipse>();
-    if (name == QLatin1String("circle"))
-        return std::make_unique<ShapeCircle>();
-    if (name == QLatin1String("rectangle"))
-        return std::make_unique<ShapeRectangle>();
-    if (name == QLatin1String("roundedrectangle"))
-        return std::make_unique<ShapeRoundedRect>();
-    // A concave title area: some lines cross the outline four times.
-    auto star = std::make_unique<ShapePolygon>();
-    star->setPoints(Orbel::UIUtil::Vec2DList(QStringLiteral(
-        "0,-0.5 0.12,-0.15 0.5,-0.15 0.2,0.08 0.3,0.5 0,0.25 -0.3,0.5 -0.2,0.08 -0.5,-0.15 -0.12,-0.15 ")));
-    return star;
-}
 
 // Titles of every kind the layout treats apart: empty, short, numbered,
 // long, one word longer than any line, breaks and blanks of every sort,
@@ -81,54 +63,6 @@ QFont mergingFont(int pixelSize)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
     return font;
-}
-
-bool sameTransform(const QTransform& a, const QTransform& b)
-{
-    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21()
-        && a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32()
-        && a.m33() == b.m33();
-}
-
-// The fit's search (title on top, adjusting the shape) with every step
-// answered by a full layout that also measures its lines, which never
-// shares its shaping: the oracle.
-bool fitByFullLayouts(const Shape& shape, ShapeDrawData* data)
-{
-    const auto fits = [&](double scale) {
-        QSizeF item;
-        QPointF offset;
-        QSizeF shapeSize;
-        shape.layoutTitle(scale, data, &item, &offset, &shapeSize);
-        if (!shapeSize.isValid())
-            return false;
-        QRectF placed;
-        return shape.layoutTitleText(data->text(), QRectF(QPointF(0, 0), shapeSize), data, data->titleAlignment(),
-                                     data->baseFont(), nullptr, &placed);
-    };
-    double b = 1.0;
-    if (!data->text().isEmpty()) {
-        if (fits(1.0)) {
-            int steps = 0;
-            do {
-                b /= 1.1;
-                ++steps;
-            } while (steps < 200 && !shape.isBelowMinimumSize(b, data) && fits(b));
-            b *= 1.1;
-        } else {
-            bool fitted = false;
-            for (int steps = 0; steps < 200 && !fitted; ++steps) {
-                b *= 1.1;
-                fitted = fits(b);
-            }
-            if (!fitted)
-                return false;
-        }
-    }
-    QTransform t = data->transform();
-    t.scale(b, b);
-    data->setTransform(t);
-    return true;
 }
 
 } // namespace
@@ -192,7 +126,7 @@ void TestTitleShaping::answersMatchFreshLayouts()
     QFETCH(QFont, font);
     QFETCH(QTransform, proportions);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     const QStringList all = titles();
     QList<double> scales;
     for (int step = -36; step <= 30; step += 3)
@@ -278,7 +212,7 @@ void TestTitleShaping::fitsMatchTheFullLayoutSearch()
     QFETCH(QFont, font);
     QFETCH(QTransform, start);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     const QStringList all = titles();
     QList<QTransform> ends;
     QList<bool> endsFitted;
@@ -286,7 +220,7 @@ void TestTitleShaping::fitsMatchTheFullLayoutSearch()
         ShapeDrawData quick(start, title, font, 0);
         ShapeDrawData oracle(start, title, font, 0);
         const bool fitted = shape->fitTitle(&quick);
-        QCOMPARE(fitted, fitByFullLayouts(*shape, &oracle));
+        QCOMPARE(fitted, stepByStepFit(*shape, &oracle));
         QVERIFY2(sameTransform(quick.transform(), oracle.transform()), qPrintable(title));
         ends.append(oracle.transform());
         endsFitted.append(fitted);
@@ -294,7 +228,7 @@ void TestTitleShaping::fitsMatchTheFullLayoutSearch()
         // From where it ended, as a map saved with its fitted shapes starts.
         ShapeDrawData again(oracle.transform(), title, font, 0);
         ShapeDrawData againOracle(oracle.transform(), title, font, 0);
-        QCOMPARE(shape->fitTitle(&again), fitByFullLayouts(*shape, &againOracle));
+        QCOMPARE(shape->fitTitle(&again), stepByStepFit(*shape, &againOracle));
         QVERIFY2(sameTransform(again.transform(), againOracle.transform()), qPrintable(title));
     }
     const TitleFitMemo memo;
@@ -330,7 +264,7 @@ void TestTitleShaping::drawingMatchesFreshLayouts()
     QFETCH(QString, shapeName);
     QFETCH(QFont, font);
 
-    const std::unique_ptr<Shape> shape = makeShape(shapeName);
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(shapeName);
     const QStringList all = titles();
     const QList<QSizeF> sizes = {QSizeF(60, 40), QSizeF(150, 100), QSizeF(320, 150), QSizeF(900, 600)};
     struct Drawn
