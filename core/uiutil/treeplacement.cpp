@@ -74,7 +74,8 @@ public:
     }
     void give(Contour& contour)
     {
-        if (contour.entries.capacity() == 0 || m_spare.size() >= MaxSpare)
+        const size_t capacity = contour.entries.capacity();
+        if (capacity == 0 || capacity > MaxKeptEntries || m_spare.size() >= MaxSpare)
             return;
         contour.entries.clear();
         m_spare.push_back(std::move(contour.entries));
@@ -82,9 +83,10 @@ public:
     }
 
 private:
-    // About the most a layout holds at once on a bushy tree; a comb holds
-    // fewer, longer ones.
+    // About the most a layout holds at once on a bushy tree. The lists of
+    // very deep subtrees are let go, so that what is kept stays small.
     static constexpr size_t MaxSpare = 512;
+    static constexpr size_t MaxKeptEntries = 1024;
     std::vector<std::vector<Contour::Entry>> m_spare;
 };
 
