@@ -57,6 +57,45 @@ struct Contour
     void pushTop(double value, int node) { entries.push_back(Entry{value - offset, node}); }
 };
 
+// The entry lists of contours merged away, handed to the next contours made:
+// a layout otherwise allocates two lists per node. Kept per thread from one
+// layout to the next; a list comes back empty, so what a larger tree left in
+// it changes nothing.
+class ContourStore
+{
+public:
+    std::vector<Contour::Entry> take()
+    {
+        if (m_spare.empty())
+            return {};
+        std::vector<Contour::Entry> entries = std::move(m_spare.back());
+        m_spare.pop_back();
+        return entries;
+    }
+    void give(Contour& contour)
+    {
+        const size_t capacity = contour.entries.capacity();
+        if (capacity == 0 || capacity > MaxKeptEntries || m_spare.size() >= MaxSpare)
+            return;
+        contour.entries.clear();
+        m_spare.push_back(std::move(contour.entries));
+        contour.entries = {};
+    }
+
+private:
+    // About the most a layout holds at once on a bushy tree. The lists of
+    // very deep subtrees are let go, so that what is kept stays small.
+    static constexpr size_t MaxSpare = 512;
+    static constexpr size_t MaxKeptEntries = 1024;
+    std::vector<std::vector<Contour::Entry>> m_spare;
+};
+
+ContourStore& contourStore()
+{
+    thread_local ContourStore store;
+    return store;
+}
+
 // Merges a contour into another. The entries of `earlier` come from children
 // before those of `later` and win ties. Only the shorter one is walked.
 void mergeContour(Contour& earlier, Contour& later, bool left)
@@ -211,6 +250,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
     // The contours of the subtrees whose parent is not placed yet, in
     // post-order: a node's children are the topmost entries when it comes.
     std::vector<std::pair<Contour, Contour>> pending;
+    ContourStore& store = contourStore();
     // The siblings' table of the parent at each depth.
     std::vector<SiblingProfile> profiles(static_cast<size_t>(walk.maxDepth) + 1);
     // The nearest near edge (level less half the extent) of the nodes at
@@ -270,8 +310,13 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
             for (size_t c = base + 1; c < pending.size(); ++c) {
                 mergeContour(left, pending[c].first, true);
                 mergeContour(right, pending[c].second, false);
+                store.give(pending[c].first);
+                store.give(pending[c].second);
             }
             pending.resize(base);
+        } else {
+            left.entries = store.take();
+            right.entries = store.take();
         }
         left.offset += node->modifier;
         right.offset += node->modifier;
@@ -331,6 +376,10 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
             }
         }
         pending.emplace_back(std::move(left), std::move(right));
+    }
+    for (auto& [left, right] : pending) {
+        store.give(left);
+        store.give(right);
     }
 }
 

@@ -8,9 +8,11 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <unordered_map>
+#include <vector>
 
 using namespace Orbel::UIUtil;
 
@@ -736,6 +738,83 @@ private slots:
             QCOMPARE(mine[i]->levelPos, theirs[i]->levelPos);
             QCOMPARE(mine[i]->depth, theirs[i]->depth);
         }
+    }
+
+    // The lists of contour entries are reused from one layout to the next:
+    // a tree laid out after larger and deeper ones places every node exactly
+    // as it did before them, and as the reference does.
+    void reuseAfterLargerTreesChangesNothing_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("nodes");
+        QTest::addColumn<int>("maxChildren");
+        QTest::addRow("single node") << 1 << 1 << 1;
+        QTest::addRow("chain") << 2 << 30 << 1;
+        QTest::addRow("narrow") << 3 << 60 << 3;
+        QTest::addRow("bushy") << 4 << 300 << 12;
+    }
+
+    void reuseAfterLargerTreesChangesNothing()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, nodes);
+        QFETCH(int, maxChildren);
+        const auto layeredPlaces = [&] {
+            TreeShape shape{std::mt19937(static_cast<unsigned>(seed)), maxChildren, false};
+            auto root = randomTree(shape, nodes);
+            auto copy = copyTree(root.get());
+            layoutTree(root.get(), 6, 4);
+            reference::layoutTree(copy.get(), 6, 4);
+            std::vector<double> places;
+            const auto mine = preOrder(root.get());
+            const auto theirs = preOrder(copy.get());
+            for (size_t i = 0; i < mine.size(); ++i) {
+                places.push_back(mine[i]->prelim);
+                places.push_back(mine[i]->levelPos);
+                if (mine[i]->prelim != theirs[i]->prelim || mine[i]->levelPos != theirs[i]->levelPos)
+                    places.push_back(std::numeric_limits<double>::quiet_NaN());
+            }
+            return places;
+        };
+        const auto radialAngles = [&] {
+            TreeShape shape{std::mt19937(static_cast<unsigned>(seed)), maxChildren, false};
+            auto root = randomRadialTree(shape, nodes);
+            layoutRadialTree(root.get(), 8, 15, 6.283185307);
+            std::vector<double> angles;
+            for (const RadialLayoutNode* n : preOrder(root.get())) {
+                angles.push_back(n->angle);
+                angles.push_back(n->radius);
+            }
+            return angles;
+        };
+        const std::vector<double> layeredBefore = layeredPlaces();
+        const std::vector<double> radialBefore = radialAngles();
+        for (const double value : layeredBefore)
+            QVERIFY2(!std::isnan(value), "the layered placement differs from the reference");
+
+        // Larger and deeper trees leave longer lists behind.
+        TreeShape wide{std::mt19937(99), 12, false};
+        auto large = randomTree(wide, 3000);
+        layoutTree(large.get(), 6, 4);
+        auto deep = treeRoot(10, 10);
+        TreeLayoutNode* tip = deep.get();
+        for (int i = 0; i < 500; ++i) {
+            leaf(tip, 5, 5);
+            tip = leaf(tip, 10, 10);
+        }
+        layoutTree(deep.get(), 6, 4);
+        TreeShape radialWide{std::mt19937(98), 12, false};
+        auto largeRadial = randomRadialTree(radialWide, 3000);
+        layoutRadialTree(largeRadial.get(), 8, 15, 6.283185307);
+
+        const std::vector<double> layeredAfter = layeredPlaces();
+        const std::vector<double> radialAfter = radialAngles();
+        QCOMPARE(layeredAfter.size(), layeredBefore.size());
+        for (size_t i = 0; i < layeredAfter.size(); ++i)
+            QCOMPARE(layeredAfter[i], layeredBefore[i]);
+        QCOMPARE(radialAfter.size(), radialBefore.size());
+        for (size_t i = 0; i < radialAfter.size(); ++i)
+            QCOMPARE(radialAfter[i], radialBefore[i]);
     }
 
     void radialChildlessRootIsUntouched()
