@@ -4,7 +4,6 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/childtypecounts.h"
-#include "model/node/disconnectioncount.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -973,7 +972,6 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
 {
-    DisconnectionCount::note();
     const ConnectionRecord record(sender, signal, receiver, method);
     if (auto* senderNode = qobject_cast<Node*>(sender)) {
         senderNode->m_connections.removeOne(record);
