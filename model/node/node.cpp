@@ -219,6 +219,14 @@ int changeSlotIndex()
     return index;
 }
 
+// The bit connectNotify sets for a signal. Receivers of every signal leave
+// none, but Qt calls them after the receivers of the one signal whenever
+// they joined.
+quint64 signalBit(const QMetaMethod& signal)
+{
+    return quint64(1) << (signal.methodIndex() & 63);
+}
+
 // Whether a disconnect's text (none: any) names the member.
 bool namesMember(const char* text, const char* normalisedMember)
 {
@@ -471,12 +479,13 @@ void Node::setParentNode(Node* parent)
 // receivers; they are counted in connectNotify as the connections would
 // have been. When a receiver of the signal came first (the relay made
 // again after the node's listeners joined), the relay is a connection as
-// before, after them.
+// before, after them. A node no receiver ever joined needs no asking.
 void Node::joinChangeRelay(Node* parent)
 {
     if (!parent || m_changeRelay.data() == parent)
         return;
-    if (!m_changeRelay && !isSignalConnected(changeSignal())) {
+    if (!m_changeRelay
+        && (!(m_connectedSignalBits & signalBit(changeSignal())) || !isSignalConnected(changeSignal()))) {
         m_changeRelay = parent;
         connectNotify(changeSignal());
         return;
@@ -486,7 +495,7 @@ void Node::joinChangeRelay(Node* parent)
 
 void Node::joinIdRelay(Node* parent)
 {
-    if (!isSignalConnected(idSignal())) {
+    if (!(m_connectedSignalBits & signalBit(idSignal())) || !isSignalConnected(idSignal())) {
         m_relaysIdToParent = true;
         connectNotify(idSignal());
         return;

@@ -5,8 +5,10 @@
 // parent's, listeners of every signal after all of them, blocked nodes say
 // nothing, and what a node hears follows it when it leaves its parent, is
 // taken out of the list and given back, is deleted or moves to another
-// parent, or when the parent is destroyed. A child that leaves its parent
-// keeps every listener of its own id changes.
+// parent, or when the parent is destroyed. A listener that joins the child
+// while the parent hears a change hears the next one; one there before
+// hears it all, even when the child is blocked meanwhile. A child that
+// leaves its parent keeps every listener of its own id changes.
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/node/node.h"
@@ -159,6 +161,13 @@ private slots:
         QTest::newRow("listener joins the child while the parent hears")
             << QStringList{ "listen parent joining child", "change child", "change child" }
             << QStringList{ "L1 parent changed 40", "L1 parent changed 40", "L2 child changed 40" };
+        QTest::newRow("listener of every signal joins the child while the parent hears")
+            << QStringList{ "listen parent joining every child", "change child", "change child" }
+            << QStringList{ "L1 parent changed 40", "L1 parent changed 40", "L2 child changed 40" };
+        // Destroyed while its parent hears, the child says no more.
+        QTest::newRow("listener of the parent destroys the child")
+            << QStringList{ "listen child", "listen parent destroying child", "change child" }
+            << QStringList{ "L2 parent changed 40" };
         // Blocked while the change is delivered, the child's listeners
         // still hear it.
         QTest::newRow("listener of the parent blocks the child")
@@ -180,6 +189,9 @@ private slots:
             << QStringList{ "L1 child id child > new1" };
         QTest::newRow("id, child blocked")
             << QStringList{ "listen child id", "listen parent id", "block child", "id child" } << QStringList{};
+        QTest::newRow("id, listener joins the child while the parent hears")
+            << QStringList{ "listen parent id joining child", "id child", "id child" }
+            << QStringList{ "L1 parent id child > new1", "L1 parent id new1 > new2", "L2 child id new1 > new2" };
         QTest::newRow("id, parent destroyed")
             << QStringList{ "listen child id", "listen root id", "destroy parent", "id child" }
             << QStringList{ "L1 child id child > new1" };
@@ -232,6 +244,37 @@ private slots:
                         listener->setProperty("joined", true);
                         listenTo(child, QStringLiteral("child"));
                     }
+                });
+            } else if (step == QLatin1String("listen parent joining every child")) {
+                auto listener = newListener();
+                const QString name = listener->objectName();
+                connect(parent, &Node::nodeChanged, listener, [this, name, listener, child](int flags) {
+                    m_log << name + QStringLiteral(" parent changed %1").arg(flags, 0, 16);
+                    if (!listener->property("joined").toBool()) {
+                        listener->setProperty("joined", true);
+                        const QString every = QStringLiteral("L%1 child").arg(m_listeners.size() + 1);
+                        m_listeners.push_back(std::make_unique<EverySignalListener>(
+                            child, every, [this](const QString& line) { m_log << line; }));
+                    }
+                });
+            } else if (step == QLatin1String("listen parent id joining child")) {
+                auto listener = newListener();
+                const QString name = listener->objectName();
+                const auto hear = [this, name, listener, child](const QUuid& before, const QUuid& after) {
+                    const QString ids = m_names.value(before) + QStringLiteral(" > ") + m_names.value(after);
+                    m_log << name + QStringLiteral(" parent id ") + ids;
+                    if (!listener->property("joined").toBool()) {
+                        listener->setProperty("joined", true);
+                        listenToIds(child, QStringLiteral("child"));
+                    }
+                };
+                connect(parent, &Node::idChanged, listener, hear);
+            } else if (step == QLatin1String("listen parent destroying child")) {
+                auto listener = newListener();
+                const QString name = listener->objectName();
+                connect(parent, &Node::nodeChanged, listener, [this, name, child](int flags) {
+                    m_log << name + QStringLiteral(" parent changed %1").arg(flags, 0, 16);
+                    delete child.data();
                 });
             } else if (step == QLatin1String("listen parent blocking child")) {
                 auto listener = newListener();
@@ -299,7 +342,6 @@ private slots:
                 QFAIL(qPrintable(step));
             }
         }
-        QVERIFY(child);
         if (qEnvironmentVariableIsSet("ORBEL_PARENTRELAY_PRINT"))
             qInfo().noquote() << QTest::currentDataTag() << "<< QStringList{ \"" + m_log.join("\", \"") + "\" }";
         QCOMPARE(m_log, expected);
