@@ -137,9 +137,9 @@ struct PreparedKeyHash
     }
 };
 
-// A node makes a handful of connections (to its parent, the canvas and two
-// for each link end): room for them from the first spares the list
-// regrowing three or four times for every node of a read document.
+// A node makes a handful of connections (six for each link end, from the
+// link): room for them from the first spares the list regrowing for every
+// node of a read document.
 template <typename Record>
 void appendConnectionRecord(QList<ConnectionRecord>& records, Record&& record)
 {
@@ -903,9 +903,6 @@ void Node::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
 
 void Node::afterLoad()
 {
-    // A read node has made its connections; the list's growth left room
-    // for up to as many again (a large document holds tens of thousands).
-    m_connections.squeeze();
     const QList<QPointer<Node>> children = m_children;
     for (const QPointer<Node>& child : children) {
         if (isLiving(child.data()))
