@@ -4,7 +4,6 @@
 #include "model/modellog.h"
 #include "model/node/canvasnode.h"
 #include "model/node/childtypecounts.h"
-#include "model/node/disconnectioncount.h"
 #include "model/node/nodeactor.h"
 #include "model/node/nodeclasses.h"
 #include "model/node/nodetreereader.h"
@@ -138,9 +137,9 @@ struct PreparedKeyHash
     }
 };
 
-// A node makes a handful of connections (to its parent, the canvas and two
-// for each link end): room for them from the first spares the list
-// regrowing three or four times for every node of a read document.
+// A node makes a handful of connections (six for each link end, from the
+// link): room for them from the first spares the list regrowing for every
+// node of a read document.
 template <typename Record>
 void appendConnectionRecord(QList<ConnectionRecord>& records, Record&& record)
 {
@@ -198,6 +197,40 @@ PreparedConnection& preparedConnection(const QMetaObject* senderMeta, const char
     entry.methodIndex = memberIndex(receiverMeta, entry.method);
     entry.passedCheck = false;
     return entry;
+}
+
+// The two signals a child relays to its parent, and the slot that takes
+// its changes there.
+const QMetaMethod& changeSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Node::nodeChanged);
+    return signal;
+}
+
+const QMetaMethod& idSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Node::idChanged);
+    return signal;
+}
+
+int changeSlotIndex()
+{
+    static const int index = Node::staticMetaObject.indexOfSlot("handleNodeChanged(int)");
+    return index;
+}
+
+// The bit connectNotify sets for a signal. Receivers of every signal leave
+// none, but Qt calls them after the receivers of the one signal whenever
+// they joined.
+quint64 signalBit(const QMetaMethod& signal)
+{
+    return quint64(1) << (signal.methodIndex() & 63);
+}
+
+// Whether a disconnect's text (none: any) names the member.
+bool namesMember(const char* text, const char* normalisedMember)
+{
+    return !text || ConnectionRecord::normalized(text) == normalisedMember;
 }
 
 bool holds(int type, int mask)
@@ -369,7 +402,7 @@ void Node::setId_p(const QUuid& id)
     const QUuid oldId = this->id();
     assignId(id);
     if (m_state == Active) {
-        emit idChanged(oldId, id);
+        emitIdChanged(oldId, id);
         notifyNodeChanged(ChangeId);
     }
 }
@@ -415,7 +448,9 @@ void Node::setParentNode(Node* parent)
     // The new parent counts the body once the child is listed there (countInParent).
     uncountInParent();
     if (Node* old = m_parent.data()) {
-        disconnect(this, &Node::idChanged, nullptr, nullptr);
+        // Only the relay to the old parent goes: the node's own listeners
+        // keep hearing its id changes.
+        leaveIdRelay(old);
         old->removeFromSelection(this);
         for (QPointer<Node>& entry : old->m_children) {
             if (entry.data() == this) {
@@ -434,7 +469,126 @@ void Node::setParentNode(Node* parent)
     // A parent relays the id changes of its children, so the document hears
     // of every one.
     if (parent)
-        connect(this, &Node::idChanged, parent, &Node::idChanged, Qt::UniqueConnection);
+        joinIdRelay(parent);
+}
+
+// A child tells its parent of its changes and id changes before anything
+// else hears them: the relays are made as the child joins, before anyone
+// can listen to it. While that holds they are direct calls, made just
+// before the child emits, which is where their connections stood among the
+// receivers; they are counted in connectNotify as the connections would
+// have been. When a receiver of the signal came first (the relay made
+// again after the node's listeners joined), the relay is a connection as
+// before, after them. A node no receiver ever joined needs no asking.
+void Node::joinChangeRelay(Node* parent)
+{
+    if (!parent || m_changeRelay.data() == parent)
+        return;
+    if (!m_changeRelay
+        && (!(m_connectedSignalBits & signalBit(changeSignal())) || !isSignalConnected(changeSignal()))) {
+        m_changeRelay = parent;
+        connectNotify(changeSignal());
+        return;
+    }
+    parent->connect_p(this, SIGNAL(nodeChanged(int)), parent, SLOT(handleNodeChanged(int)));
+}
+
+void Node::joinIdRelay(Node* parent)
+{
+    if (!(m_connectedSignalBits & signalBit(idSignal())) || !isSignalConnected(idSignal())) {
+        m_relaysIdToParent = true;
+        connectNotify(idSignal());
+        return;
+    }
+    m_relaysIdToParent = false;
+    connect(this, &Node::idChanged, parent, &Node::idChanged, Qt::UniqueConnection);
+}
+
+void Node::leaveIdRelay(Node* parent)
+{
+    m_relaysIdToParent = false;
+    disconnect(this, &Node::idChanged, parent, &Node::idChanged);
+}
+
+bool Node::relaysDirectly(const QObject* receiver, int signalIndex, int methodIndex, char methodCode) const
+{
+    if (!receiver)
+        return false;
+    if (signalIndex == changeSignal().methodIndex())
+        return methodCode == '1' && methodIndex == changeSlotIndex() && receiver == m_changeRelay.data();
+    if (signalIndex == idSignal().methodIndex())
+        return methodCode == '2' && methodIndex == signalIndex && m_relaysIdToParent && receiver == m_parent.data();
+    return false;
+}
+
+void Node::dropRelaysMatching(const char* signal, QObject* receiver, const char* method)
+{
+    // Qt takes nothing away for a method without a receiver.
+    if (!receiver && method)
+        return;
+    if (m_changeRelay && (!receiver || receiver == m_changeRelay.data()) && namesMember(signal, "2nodeChanged(int)")
+        && namesMember(method, "1handleNodeChanged(int)"))
+        m_changeRelay = nullptr;
+    if (m_relaysIdToParent && m_parent && (!receiver || receiver == m_parent.data())
+        && namesMember(signal, "2idChanged(QUuid,QUuid)") && namesMember(method, "2idChanged(QUuid,QUuid)"))
+        m_relaysIdToParent = false;
+}
+
+namespace {
+
+// Qt looks at a sender's block once, before its first receiver: a block the
+// relay set meanwhile holds from the next emission on. The receivers that
+// were there when the emission began hear it all the same.
+template <typename Emit>
+void deliverToReceivers(Node* node, Emit emitSignal)
+{
+    if (!node->signalsBlocked()) {
+        emitSignal();
+        return;
+    }
+    const QPointer<Node> guard(node);
+    node->blockSignals(false);
+    emitSignal();
+    if (guard && !guard->signalsBlocked())
+        guard->blockSignals(true);
+}
+
+} // namespace
+
+void Node::emitNodeChanged(int flags)
+{
+    Node* hearer = m_changeRelay.data();
+    if (!hearer || signalsBlocked()) {
+        emit nodeChanged(flags);
+        return;
+    }
+    // Receivers that join while the parent hears would not have heard
+    // this emission.
+    if (!isSignalConnected(changeSignal())) {
+        hearer->handleNodeChanged(flags);
+        return;
+    }
+    const QPointer<Node> guard(this);
+    hearer->handleNodeChanged(flags);
+    if (guard)
+        deliverToReceivers(this, [this, flags] { emit nodeChanged(flags); });
+}
+
+void Node::emitIdChanged(const QUuid& oldId, const QUuid& newId)
+{
+    Node* hearer = m_relaysIdToParent ? m_parent.data() : nullptr;
+    if (!hearer || signalsBlocked()) {
+        emit idChanged(oldId, newId);
+        return;
+    }
+    if (!isSignalConnected(idSignal())) {
+        hearer->emitIdChanged(oldId, newId);
+        return;
+    }
+    const QPointer<Node> guard(this);
+    hearer->emitIdChanged(oldId, newId);
+    if (guard)
+        deliverToReceivers(this, [this, &oldId, &newId] { emit idChanged(oldId, newId); });
 }
 
 void Node::setOwner(QObject* owner)
@@ -460,7 +614,7 @@ void Node::createChild_p(int type, const QUuid& id)
         m_mayHavePlainChild = true;
     m_childIdMap.insert(childId, child);
     child->setParentNode(this);
-    connect_p(child, SIGNAL(nodeChanged(int)), this, SLOT(handleNodeChanged(int)));
+    child->joinChangeRelay(this);
     child->connectToSiblings();
     if (child->parentNode() == this)
         emit childReady(childId);
@@ -749,9 +903,6 @@ void Node::resolveIdsAfterLoad(const QMap<QUuid, QUuid>& idMap)
 
 void Node::afterLoad()
 {
-    // A read node has made its connections; the list's growth left room
-    // for up to as many again (a large document holds tens of thousands).
-    m_connections.squeeze();
     const QList<QPointer<Node>> children = m_children;
     for (const QPointer<Node>& child : children) {
         if (isLiving(child.data()))
@@ -786,6 +937,10 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
     record.method = prepared.recordMethod;
     auto* senderNode = qobject_cast<Node*>(sender);
     auto* receiverNode = qobject_cast<Node*>(receiver);
+    // A relay to the parent made as a direct call is this connection.
+    if (senderNode && prepared.signal.startsWith('2') && !prepared.method.isEmpty()
+        && senderNode->relaysDirectly(receiver, prepared.signalIndex, prepared.methodIndex, prepared.method.at(0)))
+        return;
     // Both ends that are nodes keep every record, so the shorter list
     // answers: a parent that hears all its children stays cheap to join.
     const Node* keeper = senderNode;
@@ -823,10 +978,11 @@ void Node::connect_p(QObject* sender, const char* signal, QObject* receiver, con
 
 void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, const char* method)
 {
-    DisconnectionCount::note();
     const ConnectionRecord record(sender, signal, receiver, method);
-    if (auto* senderNode = qobject_cast<Node*>(sender))
+    if (auto* senderNode = qobject_cast<Node*>(sender)) {
         senderNode->m_connections.removeOne(record);
+        senderNode->dropRelaysMatching(signal, receiver, method);
+    }
     if (auto* receiverNode = qobject_cast<Node*>(receiver))
         receiverNode->m_connections.removeOne(record);
     if (sender)
@@ -836,7 +992,7 @@ void Node::disconnect_p(QObject* sender, const char* signal, QObject* receiver, 
 void Node::notifyNodeChanged(int flags)
 {
     if (m_batchDepth <= 0)
-        emit nodeChanged(flags);
+        emitNodeChanged(flags);
     else
         m_pendingFlags |= flags;
 }
@@ -844,7 +1000,7 @@ void Node::notifyNodeChanged(int flags)
 void Node::deliverChangeFlags(int flags)
 {
     if (m_batchDepth <= 0)
-        emit nodeChanged(flags);
+        emitNodeChanged(flags);
     else
         m_pendingFlags |= flags;
 }
@@ -865,13 +1021,13 @@ void Node::closeBatch()
 
 void Node::beginChangeBatch()
 {
-    emit nodeChanged(ChangeBatchBegin);
+    emitNodeChanged(ChangeBatchBegin);
     openBatch();
 }
 
 void Node::endChangeBatch()
 {
-    emit nodeChanged(ChangeBatchEnd);
+    emitNodeChanged(ChangeBatchEnd);
     closeBatch();
 }
 
@@ -962,7 +1118,7 @@ void Node::setStateRecursive(int state)
 {
     const bool top = !m_parent;
     if (top) {
-        emit nodeChanged(ChangeBatchBegin);
+        emitNodeChanged(ChangeBatchBegin);
         openBatch();
     }
     setState(state);
@@ -972,7 +1128,7 @@ void Node::setStateRecursive(int state)
             child->setStateRecursive(state);
     }
     if (top) {
-        emit nodeChanged(ChangeBatchEnd);
+        emitNodeChanged(ChangeBatchEnd);
         closeBatch();
     }
 }

@@ -364,6 +364,21 @@ private:
     // modulo 64 (signals share bits); never cleared.
     quint64 m_connectedSignalBits = 0;
     AnnouncementPass* m_announcementPass = nullptr;
+
+    // The relays of a child's changes and id changes to its parent, made
+    // without a Qt connection while none was needed (see joinChangeRelay).
+    void joinChangeRelay(Node* parent);
+    void joinIdRelay(Node* parent);
+    void leaveIdRelay(Node* parent);
+    // Takes the relays away as a disconnect of these texts would.
+    void dropRelaysMatching(const char* signal, QObject* receiver, const char* method);
+    bool relaysDirectly(const QObject* receiver, int signalIndex, int methodIndex, char methodCode) const;
+    void emitNodeChanged(int flags);
+    void emitIdChanged(const QUuid& oldId, const QUuid& newId);
+    // The node that hears this node's changes first, by a direct call.
+    QPointer<Node> m_changeRelay;
+    // Whether the parent hears this node's id changes first, by a direct call.
+    bool m_relaysIdToParent = false;
 };
 
 } // namespace Orbel::Document

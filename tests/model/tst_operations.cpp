@@ -538,8 +538,9 @@ private slots:
         probe->connectTo(parent, SIGNAL(nodeChanged(int)), probe, SLOT(handleParentNodeChanged(int)));
         parent->notifyNodeChanged(0x40);
         QCOMPARE(probe->parentChanges, QList<int>{ 0x40 });
-        // Its relay to the root, the probe's relay to it and the new one.
-        QCOMPARE(parent->connectionRecords().size(), 3);
+        // The relays to the parents are calls that keep no record: the new
+        // connection alone.
+        QCOMPARE(parent->connectionRecords().size(), 1);
 
         probe->disconnectFrom(parent, SIGNAL(nodeChanged(int)), probe, SLOT(handleParentNodeChanged(int)));
         parent->notifyNodeChanged(0x80);
@@ -548,7 +549,7 @@ private slots:
         fixture.stack()->undo();
         parent->notifyNodeChanged(0x100);
         QCOMPARE(probe->parentChanges, (QList<int>{ 0x40, 0x100 }));
-        QCOMPARE(probe->connectionRecords().size(), 2);
+        QCOMPARE(probe->connectionRecords().size(), 1);
         fixture.stack()->undo();
         parent->notifyNodeChanged(0x200);
         QCOMPARE(probe->parentChanges, (QList<int>{ 0x40, 0x100 }));
@@ -578,7 +579,7 @@ private slots:
         fixture.stack()->readHistory(dom.documentElement());
 
         QCOMPARE(fixture.stack()->count(), 2);
-        QCOMPARE(node->connectionRecords().size(), 1);
+        QVERIFY(node->connectionRecords().isEmpty());
         // The node's changes still reach its parent.
         node->notifyNodeChanged(0x40);
         QCOMPARE(rootChanges.count(), 1);
