@@ -2571,6 +2571,11 @@ std::optional<QString> XMLSplitMerge::readContentsText(const QByteArray& text, D
 {
     if (readWrittenContents(text, parts))
         return std::nullopt;
+    return readContentsWithReader(text, parts);
+}
+
+std::optional<QString> XMLSplitMerge::readContentsWithReader(const QByteArray& text, DocumentPartMap* parts)
+{
     // Read in one pass of the reader, without a document tree.
     QXmlStreamReader reader(text);
     reader.setNamespaceProcessing(false);

@@ -108,6 +108,9 @@ public:
     // ones; none when the text does not parse. Answers the name of the first
     // other element in "contents", if any, with the parts before it.
     static std::optional<QString> readContentsText(const QByteArray& text, DocumentPartMap* parts);
+    // The same answer, always through Qt's stream reader (readContentsText
+    // takes a quicker road for the form contentsText writes).
+    static std::optional<QString> readContentsWithReader(const QByteArray& text, DocumentPartMap* parts);
 };
 
 } // namespace Orbel::UIUtil

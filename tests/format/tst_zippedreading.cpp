@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <optional>
 
@@ -18,45 +17,6 @@ using DocumentPart = XMLSplitMerge::DocumentPart;
 using DocumentPartMap = XMLSplitMerge::DocumentPartMap;
 
 namespace {
-
-// The manifest as Qt's stream reader reads it, element by element.
-std::optional<QString> readByTheXmlReader(const QByteArray& bytes, DocumentPartMap* parts)
-{
-    QXmlStreamReader reader(bytes);
-    reader.setNamespaceProcessing(false);
-    std::optional<QString> unexpected;
-    int depth = 0;
-    bool inContents = false;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            ++depth;
-            if (depth == 1) {
-                inContents = reader.qualifiedName() == QLatin1String("contents");
-            } else if (depth == 2 && inContents && !unexpected) {
-                if (reader.qualifiedName() != QLatin1String("entry")) {
-                    unexpected = reader.qualifiedName().toString();
-                    break;
-                }
-                const QXmlStreamAttributes attributes = reader.attributes();
-                const QString name = attributes.value(QLatin1String("name")).toString();
-                parts->insert(name, DocumentPart { name, attributes.value(QLatin1String("mimetype")).toString(),
-                                                   attributes.value(QLatin1String("encoding")).toString(), {} });
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        parts->clear();
-        return std::nullopt;
-    }
-    return unexpected;
-}
 
 DocumentPart listed(const QString& name, const QString& mimetype, const QString& encoding = QStringLiteral("utf-8"))
 {
@@ -155,7 +115,7 @@ void TestZippedReading::manifestReadsAsTheXmlReaderReadsIt()
 {
     QFETCH(QByteArray, text);
     DocumentPartMap expected;
-    const std::optional<QString> expectedUnexpected = readByTheXmlReader(text, &expected);
+    const std::optional<QString> expectedUnexpected = XMLSplitMerge::readContentsWithReader(text, &expected);
     DocumentPartMap read;
     const std::optional<QString> unexpected = XMLSplitMerge::readContentsText(text, &read);
     QCOMPARE(unexpected.has_value(), expectedUnexpected.has_value());
