@@ -8,7 +8,10 @@
 // drag has moved an idea and its link through the scene's index. And while
 // an idea is dragged across the map, what its hover-to-link gesture rests on
 // (the ideas its shape meets, the topmost link its shape meets) is what a
-// walk over every item in the scene's stacking order finds.
+// walk over every item in the scene's stacking order finds. On a small map
+// of long crossing links the hover searches also follow every kind of
+// change the map goes through: stacking, hiding, collapsing, layers, links
+// made, deleted and moved, undo and redo.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
@@ -16,14 +19,20 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "model/node/drawablenode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
 #include <QGraphicsItem>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,13 +40,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::MMView::CanvasView;
+using Orbel::Document::IdeaNode;
 using Orbel::Test::GeneratedMap;
+using Orbel::Test::InputFixture;
+using Orbel::UIUtil::Vec2D;
 
 namespace {
 
@@ -193,11 +206,89 @@ QList<CanvasIdeaNode*> sortedByAddress(QList<CanvasIdeaNode*> ideas)
     return ideas;
 }
 
+QString described(const QList<QGraphicsItem*>& items);
+
+// Compares, at each viewport pixel, the canvas's hover searches and a real
+// hover there (when deliver is set) with a walk over every shown item of
+// the scene; counts the pixels where the walk found a link and where it
+// found an idea on top of a link. Empty on success, else what differed.
+struct ProbeCounts
+{
+    int onLinks = 0;
+    int ideaOverLink = 0;
+};
+QString compareAtPixels(Canvas* canvas, CanvasView* view, const QList<QPoint>& probes, bool deliver,
+                        ProbeCounts* counts)
+{
+    QWidget* viewport = view->viewport();
+    auto* watch = new HoverWatch;
+    canvas->addItem(watch);
+    QList<QGraphicsItem*> all;
+    for (QGraphicsItem* item : canvas->items(Qt::DescendingOrder)) {
+        if (item == watch)
+            continue;
+        item->installSceneEventFilter(watch);
+        if (shown(item))
+            all.append(item);
+    }
+    const QTransform toScene = view->viewportTransform().inverted();
+    QString failure;
+    for (const QPoint& at : probes) {
+        if (!viewport->rect().contains(at))
+            continue;
+        const QRectF pixel = toScene.mapRect(QRectF(at, QSizeF(1, 1)));
+        const QList<QGraphicsItem*> expected = walkedUnderArea(all, pixel);
+        const QPointF point = view->mapToScene(at);
+        const QPoint screen = viewport->mapToGlobal(at);
+        const QList<QGraphicsItem*> found = Orbel::MMView::CanvasHover::itemsAtPixel(canvas, screen, point, viewport);
+        if (!std::equal(found.cbegin(), found.cend(), expected.cbegin(), expected.cend())) {
+            failure = QStringLiteral("under pixel %1, %2: found %3, walk %4")
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(described(found), described(expected));
+            break;
+        }
+        QGraphicsItem* first = nullptr;
+        bool link = false;
+        for (QGraphicsItem* item : expected) {
+            if (!first && Orbel::MMView::CanvasHover::takesHover(item))
+                first = item;
+            link = link || item->type() == CanvasLinkNode::Type;
+        }
+        counts->onLinks += link ? 1 : 0;
+        counts->ideaOverLink += link && first && first->type() != CanvasLinkNode::Type ? 1 : 0;
+        QGraphicsItem* hovered = Orbel::MMView::CanvasHover::hoverItemAt(canvas, screen, point, viewport);
+        if (hovered != first) {
+            failure = QStringLiteral("hover at pixel %1, %2: found %3, walk %4")
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(described({ hovered }), described({ first }));
+            break;
+        }
+        if (deliver) {
+            watch->hovered = nullptr;
+            watch->moves = 0;
+            sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            if (watch->hovered != first || watch->moves != (first ? 1 : 0)) {
+                failure = QStringLiteral("hover move at pixel %1, %2 reached %3, walk %4")
+                              .arg(at.x())
+                              .arg(at.y())
+                              .arg(described({ watch->hovered }), described({ first }));
+                break;
+            }
+        }
+    }
+    canvas->removeItem(watch);
+    delete watch;
+    return failure;
+}
+
 QString described(const QList<QGraphicsItem*>& items)
 {
     QStringList parts;
     for (const QGraphicsItem* item : items)
-        parts.append(QStringLiteral("%1@%2").arg(item->type()).arg(quintptr(item), 0, 16));
+        parts.append(item ? QStringLiteral("%1@%2").arg(item->type()).arg(quintptr(item), 0, 16)
+                          : QStringLiteral("none"));
     return parts.join(QLatin1Char(' '));
 }
 
@@ -388,6 +479,144 @@ private slots:
         delete watch;
         shownMap.clear();
         Orbel::Test::flushDeletes();
+    }
+
+    // A small map whose long links cross the middle of the view, one of
+    // them passing under an idea, shown at zoom 1: after each kind of change
+    // the map can go through (stacking, hiding, collapsing, layers, links
+    // made, deleted and moved, undo and redo) the hover searches and a real
+    // hover still find what a walk over every item finds, at every pixel of
+    // a fine grid and on and beside every link.
+    void hoverSearchFollowsTheMap_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("long links crossing, links under ideas") << QString();
+        QTest::newRow("ideas of one z on one spot") << QStringLiteral("stack");
+        QTest::newRow("an idea raised above every item") << QStringLiteral("raise");
+        QTest::newRow("a selected idea") << QStringLiteral("select");
+        QTest::newRow("an idea hidden") << QStringLiteral("hide");
+        QTest::newRow("a branch collapsed") << QStringLiteral("collapse");
+        QTest::newRow("a layer transition under way") << QStringLiteral("layer start");
+        QTest::newRow("another layer shown") << QStringLiteral("layer");
+        QTest::newRow("a link added") << QStringLiteral("add link");
+        QTest::newRow("a link deleted") << QStringLiteral("delete link");
+        QTest::newRow("an idea deleted with its links") << QStringLiteral("delete idea");
+        QTest::newRow("an end idea dragged, its links moved") << QStringLiteral("drag");
+        QTest::newRow("the drag undone") << QStringLiteral("undo");
+        QTest::newRow("the drag undone and redone") << QStringLiteral("redo");
+    }
+    void hoverSearchFollowsTheMap()
+    {
+        QFETCH(QString, change);
+        InputFixture f(QSize(800, 600));
+        Canvas* canvas = f.canvas();
+        // A hub with eight ideas far around it; each outer idea is linked
+        // to the hub and to the idea opposite, so long links cross the view.
+        IdeaNode* hub = f.addIdea(QStringLiteral("hub"), Vec2D(0, 0));
+        QList<IdeaNode*> outer;
+        for (int k = 0; k < 8; ++k) {
+            const double angle = k * 3.14159265358979 / 4 + 0.3;
+            outer.append(f.addIdea(QStringLiteral("outer %1").arg(k),
+                                   Vec2D(700 * std::cos(angle), 520 * std::sin(angle))));
+            f.link(hub, outer.last());
+        }
+        for (int k = 0; k < 4; ++k)
+            f.link(outer.at(k), outer.at(k + 4));
+        // Ideas on a long link's way, off the hub.
+        const Vec2D a = outer.at(1)->position(0);
+        const Vec2D b = outer.at(5)->position(0);
+        IdeaNode* onLink = f.addIdea(QStringLiteral("on the link"), Vec2D(a.x * 0.3 + b.x * 0.7, a.y * 0.3 + b.y * 0.7));
+        IdeaNode* beside = f.addIdea(QStringLiteral("beside"), Vec2D(-150, 140));
+        f.link(beside, onLink);
+        f.clearHistory();
+        f.centreOn(QPointF(0, 0));
+        QTRY_VERIFY(!canvas->isAnimating());
+        QCOMPARE(canvas->linkItems().size(), 13);
+
+        CanvasView* view = f.view();
+        if (change == QStringLiteral("stack")) {
+            // Two ideas on one spot, both at the stacking value of ideas.
+            IdeaNode* twin = f.addIdea(QStringLiteral("twin"), beside->position(0));
+            QTRY_VERIFY(f.itemOf(twin));
+            QCOMPARE(f.itemOf(twin)->zValue(), f.itemOf(beside)->zValue());
+        } else if (change == QStringLiteral("raise")) {
+            f.itemOf(onLink)->setZValue(2 * CanvasIdeaNode::MaxZ);
+        } else if (change == QStringLiteral("select")) {
+            f.click(f.viewPoint(onLink));
+            QTRY_COMPARE(f.itemOf(onLink)->zValue(), CanvasIdeaNode::MaxZ);
+        } else if (change == QStringLiteral("hide")) {
+            onLink->setVisible(0, false);
+            QTRY_VERIFY(!f.itemOf(onLink) || !f.itemOf(onLink)->isVisible());
+        } else if (change == QStringLiteral("collapse")) {
+            beside->setCollapsed(0, true);
+        } else if (change.startsWith(QStringLiteral("layer"))) {
+            // The new layer shows the ideas but not their links.
+            f.layers()->addLayer(0, false, false);
+            canvas->setCurrentLayer(1);
+            if (change == QStringLiteral("layer start"))
+                QVERIFY(canvas->isAnimating());
+        } else if (change == QStringLiteral("add link")) {
+            f.link(outer.at(2), outer.at(7));
+            QTRY_COMPARE(canvas->linkItems().size(), 14);
+        } else if (change == QStringLiteral("delete link")) {
+            const Orbel::MMView::CanvasLinkNode* crossing = nullptr;
+            for (const CanvasLinkNode* item : canvas->linkItems()) {
+                const Orbel::Document::LinkNode* link = item->linkNode();
+                if (link && link->fromIdea() == outer.at(1) && link->toIdea() == outer.at(5))
+                    crossing = item;
+            }
+            QVERIFY(crossing);
+            Orbel::Document::LinkNode::deleteLink(crossing->linkNode());
+            QTRY_COMPARE(canvas->linkItems().size(), 12);
+        } else if (change == QStringLiteral("delete idea")) {
+            Orbel::Document::deleteIdea(onLink);
+            QTRY_COMPARE(canvas->linkItems().size(), 12);
+        } else if (!change.isEmpty()) {
+            // The idea beside, dragged across the crossing links; then undone
+            // or redone.
+            const QPoint from = f.viewPoint(beside);
+            const QPointF before = f.itemOf(beside)->pos();
+            f.drag(from, from + QPoint(260, 90), 10);
+            QTRY_VERIFY(!canvas->isAnimating());
+            const QPointF after = f.itemOf(beside)->pos();
+            QVERIFY(QLineF(before, after).length() > 200);
+            canvas->clearSelection();
+            if (change != QStringLiteral("drag"))
+                f.stack()->undo();
+            if (change == QStringLiteral("redo"))
+                f.stack()->redo();
+            QTRY_COMPARE(f.itemOf(beside)->pos(), change == QStringLiteral("undo") ? before : after);
+        }
+        if (change != QStringLiteral("layer start")) {
+            QTRY_VERIFY(!canvas->isAnimating());
+            QCoreApplication::processEvents();
+        }
+
+        QList<QPoint> probes;
+        for (int y = 2; y < 600; y += 9) {
+            for (int x = 3; x < 800; x += 11)
+                probes << QPoint(x, y);
+        }
+        for (const CanvasLinkNode* link : canvas->linkItems()) {
+            const QPolygonF& line = link->centreLine();
+            for (qsizetype i = 1; i < line.size(); i += std::max<qsizetype>(1, line.size() / 6)) {
+                const QPointF p = view->mapFromScene(link->mapToScene(line.at(i - 1)));
+                const QPointF q = view->mapFromScene(link->mapToScene(line.at(i)));
+                const double length = QLineF(p, q).length();
+                const QPointF across = length > 0 ? QPointF(q.y() - p.y(), p.x() - q.x()) / length : QPointF(0, 1);
+                for (int off : { -5, -3, -1, 0, 1, 3, 5 })
+                    probes << ((p + q) / 2 + across * off).toPoint();
+            }
+        }
+        ProbeCounts counts;
+        const bool deliver = change != QStringLiteral("layer start");
+        const QString failure = compareAtPixels(canvas, view, probes, deliver, &counts);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // The probes met links, and ideas above links.
+        QVERIFY2(counts.onLinks > 100, qPrintable(QString::number(counts.onLinks)));
+        if (!change.startsWith(QStringLiteral("layer")) && change != QStringLiteral("delete idea")
+            && change != QStringLiteral("hide"))
+            QVERIFY2(counts.ideaOverLink > 0, qPrintable(QString::number(counts.ideaOverLink)));
     }
 
     void draggedIdeaRestsOnWhatAWalkFinds_data()
