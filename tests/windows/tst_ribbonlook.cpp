@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QStyleOptionToolButton>
@@ -333,6 +334,15 @@ private:
     QPalette m_saved;
 };
 
+// Which widget: "class "name" in parent class".
+QString describe(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    return QStringLiteral("%1 \"%2\" in %3")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+             parent ? QString::fromLatin1(parent->metaObject()->className()) : QString());
+}
+
 void addStateRows()
 {
     QTest::addColumn<bool>("dark");
@@ -513,6 +523,94 @@ private slots:
             }
             QCOMPARE(drawn.ribbon->sizeHint(), sheets.ribbon->sizeHint());
             QCOMPARE(drawn.image(), sheets.image());
+        }
+    }
+
+    // After any sequence of application palette changes, a shown ribbon
+    // looks as one made under the last palette: every widget's palette and
+    // the pixels of both pages, wide and narrow, also with a section added
+    // after the changes. Light is the palette the test starts with; custom
+    // is light in other colours, dim dark in other colours.
+    void ribbonFollowsApplicationPalette_data()
+    {
+        QTest::addColumn<QStringList>("palettes");
+        QTest::addColumn<bool>("applicationSheet");
+        const auto row = [](const char* name, const QStringList& palettes, bool applicationSheet = false) {
+            QTest::newRow(name) << palettes << applicationSheet;
+        };
+        row("light to dark", { "light", "dark" });
+        row("dark to light", { "dark", "light" });
+        row("light to dark to light", { "light", "dark", "light" });
+        row("light to custom", { "light", "custom" });
+        row("dark to dim", { "dark", "dim" });
+        row("dark to custom to light", { "dark", "custom", "light" });
+        row("light to dark, application sheet", { "light", "dark" }, true);
+        row("dark to light, application sheet", { "dark", "light" }, true);
+    }
+    void ribbonFollowsApplicationPalette()
+    {
+        QFETCH(QStringList, palettes);
+        QFETCH(bool, applicationSheet);
+        const PaletteScope restore(false);
+        const QPalette light = QApplication::palette();
+        const auto named = [&light](const QString& name) {
+            QPalette palette = light;
+            const auto set = [&palette](const QColor& window, const QColor& text, const QColor& button) {
+                palette.setColor(QPalette::Window, window);
+                palette.setColor(QPalette::WindowText, text);
+                palette.setColor(QPalette::Button, button);
+                palette.setColor(QPalette::ButtonText, text);
+                palette.setColor(QPalette::Base, button.lighter(120));
+            };
+            if (name == QLatin1String("dark"))
+                set(QColor(40, 40, 40), QColor(230, 230, 230), QColor(90, 20, 20));
+            else if (name == QLatin1String("dim"))
+                set(QColor(20, 30, 45), QColor(200, 220, 240), QColor(30, 60, 40));
+            else if (name == QLatin1String("custom"))
+                set(QColor(200, 225, 250), QColor(20, 20, 120), QColor(250, 230, 200));
+            return palette;
+        };
+        if (applicationSheet)
+            qApp->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(222,250,251); }"));
+        const auto sheetReset = qScopeGuard([applicationSheet] {
+            if (applicationSheet)
+                qApp->setStyleSheet(QString());
+        });
+        for (const int width : { 1100, 300 }) {
+            QApplication::setPalette(named(palettes.first()));
+            SampleRibbon changed(false, State::Plain, Qt::LeftToRight, width);
+            QCOMPARE(changed.ribbon->drawsLook(), !applicationSheet);
+            for (qsizetype i = 1; i < palettes.size(); ++i) {
+                QApplication::setPalette(named(palettes.at(i)));
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::processEvents();
+            }
+            SampleRibbon fresh(false, State::Plain, Qt::LeftToRight, width);
+            for (SampleRibbon* sample : { &changed, &fresh }) {
+                Orbel::RibbonLib::RibbonSection* late =
+                    sample->ribbon->addSection(QStringLiteral("view"), QStringLiteral("late"), QStringLiteral("Late"));
+                late->addButton(new QAction(colourIcon(Qt::darkCyan), QStringLiteral("Late"), &sample->window), false,
+                                QString());
+                late->setOptionsAction(new QAction(colourIcon(Qt::gray), QStringLiteral("Options"), &sample->window));
+                QCoreApplication::processEvents();
+            }
+            QList<QWidget*> changedWidgets = changed.ribbon->findChildren<QWidget*>();
+            QList<QWidget*> freshWidgets = fresh.ribbon->findChildren<QWidget*>();
+            changedWidgets.prepend(changed.ribbon);
+            freshWidgets.prepend(fresh.ribbon);
+            QCOMPARE(changedWidgets.size(), freshWidgets.size());
+            for (qsizetype i = 0; i < changedWidgets.size(); ++i) {
+                const QWidget* widget = changedWidgets[i];
+                QVERIFY2(widget->palette() == freshWidgets[i]->palette(), qPrintable(describe(widget)));
+                QVERIFY2(widget->styleSheet() == freshWidgets[i]->styleSheet(), qPrintable(describe(widget)));
+            }
+            QCOMPARE(changed.bar->grab().toImage(), fresh.bar->grab().toImage());
+            for (SampleRibbon* sample : { &changed, &fresh }) {
+                sample->ribbon->setCurrentIndex(1);
+                for (int pass = 0; pass < 3; ++pass)
+                    QCoreApplication::processEvents();
+            }
+            QCOMPARE(changed.bar->grab().toImage(), fresh.bar->grab().toImage());
         }
     }
 

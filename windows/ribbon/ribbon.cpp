@@ -7,6 +7,7 @@
 #include "windows/ribbon/ribbonsection.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPalette>
@@ -474,10 +475,28 @@ void Ribbon::forceUpdate()
 
 void Ribbon::handlePaletteChanged()
 {
+    resolvePalettes();
     applyTabStyleSheet();
     for (const auto& page : std::as_const(m_pagesByName)) {
         if (page)
             page->updatePalette();
+    }
+}
+
+void Ribbon::resolvePalettes()
+{
+    // Qt hands a new application palette down from each window, but never
+    // into a widget marked Qt::WA_StyleSheet, and a style sheet style marks
+    // every widget it polishes or is asked about: the tab bar's sheet marks
+    // the ribbon itself. The ribbon and all below it kept the palette they
+    // had, so each marked widget resolves its palette again here, parents
+    // first; the others follow their parents.
+    QEvent change(QEvent::ApplicationPaletteChange);
+    QCoreApplication::sendEvent(this, &change);
+    const QList<QWidget*> widgets = findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->testAttribute(Qt::WA_StyleSheet) && !widget->isWindow())
+            QCoreApplication::sendEvent(widget, &change);
     }
 }
 

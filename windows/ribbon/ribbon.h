@@ -97,6 +97,10 @@ public slots:
     void showRibbon(int page);
     void handleCurrentIndexChanged(int index);
     void forceUpdate();
+    // After the application palette changed (the window's paletteChanged):
+    // the ribbon and all below it take the new palette, the tab bar's and
+    // group boxes' rules its colours, and icon-only buttons are inverted
+    // while it is dark, as in a ribbon made under it.
     void handlePaletteChanged();
 
 protected:
@@ -105,6 +109,7 @@ protected:
 
 private:
     void applyTabStyleSheet();
+    void resolvePalettes();
     void setPagesVisible(bool visible);
     void expand();
     void fillEveryPage() const;

@@ -203,7 +203,8 @@ void RibbonButton::handlePaletteChanged()
         return;
     image.invertPixels(QImage::InvertRgb);
     setIcon(QIcon(QPixmap::fromImage(image)));
-    m_iconInverted = true;
+    // A second call turns the icon back.
+    m_iconInverted = !m_iconInverted;
 }
 
 void RibbonButton::activateAction()

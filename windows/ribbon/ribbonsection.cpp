@@ -112,10 +112,11 @@ void RibbonSection::giveLook(const QColor& hoverFill, const QColor& hoverText)
     }
     // The ribbon's sheet, set again when the colours changed, polished the
     // widgets below the group boxes again (their sheets keep the palettes
-    // the widgets had when polished): the boxes' sheets do that now.
+    // the widgets had when polished): the boxes' sheets do that now, with
+    // the window colour of the present palette.
     for (const auto& box : std::as_const(m_groupBoxes)) {
         if (box && box->testAttribute(Qt::WA_WState_Polished))
-            box->setStyleSheet(box->styleSheet());
+            box->setStyleSheet(groupBoxStyleSheet());
     }
 }
 
@@ -653,14 +654,23 @@ int RibbonSection::expandedWidthHint() const
 
 void RibbonSection::updatePalette()
 {
-    for (const auto& button : std::as_const(m_trackedButtons)) {
-        if (auto* ribbonButton = qobject_cast<RibbonButton*>(button.data()))
-            ribbonButton->handlePaletteChanged();
+    // Icons are inverted under a dark palette only: a change between two
+    // light (or two dark) palettes leaves them as they are.
+    const bool dark = isDarkPalette();
+    const auto follow = [dark](RibbonButton* button) {
+        if (button && button->isIconInverted() != dark)
+            button->handlePaletteChanged();
+    };
+    for (const auto& button : std::as_const(m_trackedButtons))
+        follow(qobject_cast<RibbonButton*>(button.data()));
+    follow(m_optionsButton);
+    follow(m_collapsedButton);
+    // A box's sheet names the window colour it was made under.
+    const QString sheet = groupBoxStyleSheet();
+    for (const auto& box : std::as_const(m_groupBoxes)) {
+        if (box && box->styleSheet() != sheet)
+            box->setStyleSheet(sheet);
     }
-    if (m_optionsButton)
-        m_optionsButton->handlePaletteChanged();
-    if (m_collapsedButton)
-        m_collapsedButton->handlePaletteChanged();
 }
 
 void RibbonSection::changeEvent(QEvent* event)
