@@ -30,6 +30,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -190,6 +192,15 @@ struct Window
     }
     Ribbon* ribbon() const { return manager->ribbonWidgets().ribbon; }
     Orbel::RibbonLib::RibbonQuickToolbar* quick() const { return manager->ribbonWidgets().quickToolbar; }
+    Orbel::RibbonLib::RibbonToolBar* ribbonBar() const { return manager->ribbonWidgets().ribbonToolBar; }
+
+    // Shown, and done fading in.
+    void settle() const
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!ribbonBar()->graphicsEffect() && !quick()->graphicsEffect(), 5000);
+        QCoreApplication::processEvents();
+    }
 
     std::unique_ptr<Orbel::Test::RibbonTestContainer> container;
     std::unique_ptr<Orbel::Test::PlainMainWindow> window;
@@ -288,6 +299,8 @@ private slots:
     void sectionsKnowTheirExpandedWidthInEitherForm();
     void everyPageLooksAsWithTheRibbonsSheet_data();
     void everyPageLooksAsWithTheRibbonsSheet();
+    void everyPageFollowsTheApplicationPalette_data();
+    void everyPageFollowsTheApplicationPalette();
 
 private:
     std::unique_ptr<Orbel::Test::RibbonServices> m_services;
@@ -839,6 +852,97 @@ void TestRibbonManager::everyPageLooksAsWithTheRibbonsSheet()
     }
     RibbonManager::setFillPagesLate(true);
     QApplication::setPalette(saved);
+}
+
+namespace {
+
+// The start palette ("light"), a dark one, and a light one of other colours.
+QPalette namedPalette(const QPalette& light, const QString& name)
+{
+    QPalette palette = light;
+    const auto set = [&palette](const QColor& window, const QColor& text, const QColor& button) {
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Button, button);
+        palette.setColor(QPalette::ButtonText, text);
+        palette.setColor(QPalette::Base, button.lighter(120));
+    };
+    if (name == QLatin1String("dark"))
+        set(QColor(40, 40, 40), QColor(230, 230, 230), QColor(90, 20, 20));
+    else if (name == QLatin1String("custom"))
+        set(QColor(200, 225, 250), QColor(20, 20, 120), QColor(250, 230, 200));
+    return palette;
+}
+
+// "Class name" in "parent class name", to say which widget differs.
+QString describeWidget(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    return QStringLiteral("%1 \"%2\" in %3")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+             parent ? QString::fromLatin1(parent->metaObject()->className()) : QString());
+}
+
+} // namespace
+
+void TestRibbonManager::everyPageFollowsTheApplicationPalette_data()
+{
+    QTest::addColumn<QStringList>("palettes");
+    QTest::newRow("light to dark") << QStringList{ "light", "dark" };
+    QTest::newRow("dark to light") << QStringList{ "dark", "light" };
+    QTest::newRow("light to dark to custom") << QStringList{ "light", "dark", "custom" };
+}
+
+// After the application palette changes while a window shows, every page
+// (also those filled only when first shown, and the contextual ones) looks
+// as in a window made under the new palette.
+void TestRibbonManager::everyPageFollowsTheApplicationPalette()
+{
+    QFETCH(QStringList, palettes);
+    const QPalette start = QApplication::palette();
+    const auto restore = qScopeGuard([&start] { QApplication::setPalette(start); });
+    QApplication::setPalette(namedPalette(start, palettes.first()));
+    Window changed(true);
+    changed.build();
+    changed.settle();
+    if (QTest::currentTestFailed())
+        return;
+    for (qsizetype i = 1; i < palettes.size(); ++i) {
+        QApplication::setPalette(namedPalette(start, palettes.at(i)));
+        QCoreApplication::processEvents();
+    }
+    Window fresh(true);
+    fresh.build();
+    fresh.settle();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(changed.ribbon()->drawsLook());
+    int pagesSeen = 0;
+    for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
+        const QString key = QString::fromLatin1(page->key);
+        for (Window* w : { &changed, &fresh }) {
+            if (page->contextual)
+                w->ribbon()->showPage(key);
+            else
+                w->ribbon()->setCurrentPage(w->ribbon()->indexOf(w->ribbon()->pageByName(key)));
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(changed.ribbonBar()->grab().toImage() == fresh.ribbonBar()->grab().toImage(), qPrintable(key));
+        ++pagesSeen;
+    }
+    QVERIFY(pagesSeen >= 15);
+    // Every page is filled now: each widget of the ribbon has the palette of
+    // its twin.
+    QList<QWidget*> changedWidgets = changed.ribbon()->findChildren<QWidget*>();
+    QList<QWidget*> freshWidgets = fresh.ribbon()->findChildren<QWidget*>();
+    changedWidgets.prepend(changed.ribbon());
+    freshWidgets.prepend(fresh.ribbon());
+    QCOMPARE(changedWidgets.size(), freshWidgets.size());
+    for (qsizetype i = 0; i < changedWidgets.size(); ++i) {
+        QVERIFY2(changedWidgets[i]->palette() == freshWidgets[i]->palette(),
+                 qPrintable(describeWidget(changedWidgets[i])));
+    }
+    QCOMPARE(changed.quick()->grab().toImage(), fresh.quick()->grab().toImage());
 }
 
 ORBEL_TEST_MAIN(TestRibbonManager)
