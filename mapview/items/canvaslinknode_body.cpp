@@ -75,15 +75,14 @@ void CanvasLinkNode::updateWidthsAndEnds()
             return std::isfinite(g) ? int(m_arrowSize * g) : m_arrowSize;
         };
         QPointF crossing;
-        if (!fromSettled && fromSide && fromSide->outlineIntersection(q, p, crossing)
-            && LinkPath::isFinite(crossing)) {
+        if (!fromSettled && fromSide && endCrossing(fromSide, q, p, crossing) && LinkPath::isFinite(crossing)) {
             if (pointsBackward(m_direction) && fromArrowAllowed)
                 m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
             else
                 m_fromEndClip = fromSide->outlinePolygon();
             fromSettled = true;
         }
-        if (!toSettled && m_toItem && m_toItem->outlineIntersection(p, q, crossing) && LinkPath::isFinite(crossing)) {
+        if (!toSettled && m_toItem && endCrossing(m_toItem.data(), p, q, crossing) && LinkPath::isFinite(crossing)) {
             if (pointsForward(m_direction))
                 m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
             else

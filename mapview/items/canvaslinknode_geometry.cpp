@@ -98,11 +98,53 @@ bool CanvasLinkNode::isPathCurrent() const
     return inputsUnchanged();
 }
 
+namespace {
+
+// Exactly the same point: NaN matches nothing.
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+} // namespace
+
+bool CanvasLinkNode::endCrossing(const CanvasIdeaNode* item, const QPointF& from, const QPointF& to,
+                                 QPointF& crossing) const
+{
+    if (!item)
+        return false;
+    EndCrossings* kept = m_passCrossings;
+    const QPointF itemPos = item->pos();
+    if (kept) {
+        for (int i = 0; i < kept->count; ++i) {
+            const EndCrossing& each = kept->ends[i];
+            if (each.item == item && samePoint(each.itemPos, itemPos) && samePoint(each.from, from)
+                && samePoint(each.to, to)) {
+                if (each.found)
+                    crossing = each.at;
+                return each.found;
+            }
+        }
+    }
+    QPointF at;
+    const bool found = item->outlineIntersection(from, to, at);
+    if (found)
+        crossing = at;
+    if (kept && kept->count < 2)
+        kept->ends[kept->count++] = { item, itemPos, from, to, found, at };
+    return found;
+}
+
 void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
 {
     if (!isLive())
         return;
     ++m_geometryBuilds;
+    // The crossings of this pass, for the body to take again; a pass called
+    // within another has its own.
+    EndCrossings crossings;
+    EndCrossings* const outerCrossings = m_passCrossings;
+    m_passCrossings = &crossings;
     beginGeometryChange();
     const Document::LinkNode* link = m_linkNode.data();
     if (hasEndItems()) {
@@ -116,10 +158,9 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
             m_fromCentre = m_fromEnd = fromSide->pos();
         m_toCentre = m_toEnd = m_toItem->pos();
         QPointF crossing;
-        if (fromSide && fromSide->outlineIntersection(m_toCentre, m_fromCentre, crossing)
-            && LinkPath::isFinite(crossing))
+        if (fromSide && endCrossing(fromSide, m_toCentre, m_fromCentre, crossing) && LinkPath::isFinite(crossing))
             m_fromEnd = crossing;
-        if (m_toItem->outlineIntersection(m_fromCentre, m_toCentre, crossing) && LinkPath::isFinite(crossing))
+        if (endCrossing(m_toItem.data(), m_fromCentre, m_toCentre, crossing) && LinkPath::isFinite(crossing))
             m_toEnd = crossing;
         keepBelow(m_fromItem.data());
         keepBelow(m_toItem.data());
@@ -167,6 +208,7 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
         m_dashHoles = QPainterPath();
         updateBounds();
     }
+    m_passCrossings = outerCrossings;
     m_builtInputs = currentInputs();
     m_built = hasEndItems();
     updateTitleVisibility();
@@ -460,7 +502,8 @@ void CanvasLinkNode::updateCentreLine()
         m_centreLine = controls;
     if (m_titleItem)
         m_titleItem->setCentreLine(m_centreLine);
-    updateOutline();
+    // The body sets the bounds last, from the outline and the widths.
+    buildOutline();
     updateDashHoles();
     updateWidthsAndEnds();
     placeTitle();
@@ -471,12 +514,16 @@ void CanvasLinkNode::updateOutline()
 {
     if (!isLive())
         return;
+    buildOutline();
+    updateBounds();
+}
+
+void CanvasLinkNode::buildOutline()
+{
     m_outline.resize(0);
     const qsizetype n = m_centreLine.size();
-    if (n == 0) {
-        updateBounds();
+    if (n == 0)
         return;
-    }
     if (isSelected() && (!m_graduated || m_isReference)) {
         // The frame about the line and its handles.
         QRectF area = m_centreLine.boundingRect();
@@ -487,7 +534,6 @@ void CanvasLinkNode::updateOutline()
         area.setWidth(area.width() + 2);
         area.setHeight(area.height() + 2);
         m_outline << area.topLeft() << area.topRight() << area.bottomRight() << area.bottomLeft();
-        updateBounds();
         return;
     }
     const double w = effectiveLineWidth();
@@ -519,7 +565,6 @@ void CanvasLinkNode::updateOutline()
         *near++ = toView(q - offset);
         *--far = toView(q + offset);
     }
-    updateBounds();
 }
 
 void CanvasLinkNode::updateLinkPointsVisibility()
