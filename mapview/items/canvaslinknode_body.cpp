@@ -43,8 +43,8 @@ void CanvasLinkNode::updateWidthsAndEnds()
     const double w = effectiveLineWidth();
     double start = w;
     double end = w;
-    const Document::IdeaNode* from = fromIdea();
-    if (m_graduated && from) {
+    const Document::IdeaNode* from = m_graduated ? fromIdea() : nullptr;
+    if (from) {
         const int level = from->level(m_linkNode->linkLayer());
         start = std::exp(-2.0 * (level - 1)) * 2.5 + 0.01;
         end = std::exp(-2.0 * level) * 2.5 + 0.01;

@@ -223,10 +223,11 @@ void CanvasLinkNode::updateControlPoints()
         return;
     const Document::LinkNode* link = m_linkNode.data();
     const int layer = link->linkLayer();
-    const Document::IdeaNode* from = fromIdea();
-    const Document::IdeaNode* to = toIdea();
     bool built = false;
-    if (m_isReference && m_useDefaultShape && hasEndItems() && from && to) {
+    // The ends' ideas, looked up only where a case reads them.
+    const Document::IdeaNode* from = m_isReference && m_useDefaultShape && hasEndItems() ? fromIdea() : nullptr;
+    const Document::IdeaNode* to = from ? toIdea() : nullptr;
+    if (from && to) {
         // A cross link between the first and the last child of a circular
         // chain closes the circle.
         const Document::IdeaNode* parent = from->constParentIdea(layer);
@@ -275,13 +276,13 @@ void CanvasLinkNode::updateControlPoints()
                 buildStraightPoints();
             break;
         case Enums::CircularChainClockwise:
-            if (to && !toIsFirstChild())
+            if (toIdea() && !toIsFirstChild())
                 buildArcPoints(true);
             else
                 buildStraightPoints();
             break;
         case Enums::CircularChainAntiClockwise:
-            if (to) {
+            if (toIdea()) {
                 if (toIsFirstChild())
                     buildStraightPoints();
                 else
@@ -317,10 +318,17 @@ void CanvasLinkNode::fitBendPoints()
 
 void CanvasLinkNode::buildStraightPoints()
 {
-    m_controlPoints.clear();
-    m_controlPoints.append(Vec2D(m_fromCentre.x(), m_fromCentre.y()));
-    m_controlPoints.append(Vec2D(m_toCentre.x(), m_toCentre.y()));
-    m_centreLine = QPolygonF({ m_fromCentre, m_toCentre });
+    const QPolygonF line({ m_fromCentre, m_toCentre });
+    if (m_controlPoints.count() == 0) {
+        // A new link's points in one block; a link built before keeps the
+        // room its list has.
+        m_controlPoints = Vec2DList(line);
+    } else {
+        m_controlPoints.clear();
+        m_controlPoints.append(Vec2D(m_fromCentre.x(), m_fromCentre.y()));
+        m_controlPoints.append(Vec2D(m_toCentre.x(), m_toCentre.y()));
+    }
+    m_centreLine = line;
 }
 
 double CanvasLinkNode::treeCurveAngle() const
