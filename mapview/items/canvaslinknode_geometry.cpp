@@ -10,6 +10,7 @@
 #include "model/idea/linknode.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -528,7 +529,9 @@ void CanvasLinkNode::updateOutline()
 
 void CanvasLinkNode::buildOutline()
 {
-    m_outline.resize(0);
+    // Emptied in place: a link drawn before keeps the room of its outline.
+    if (!m_outline.isEmpty())
+        m_outline.resize(0);
     const qsizetype n = m_centreLine.size();
     if (n == 0)
         return;
@@ -551,11 +554,14 @@ void CanvasLinkNode::buildOutline()
         const QPointF next = m_centreLine.at(std::min<qsizetype>(j + 1, n - 1));
         return next - previous;
     };
-    // A point whose neighbours coincide has no side to offset to.
+    // A point whose neighbours coincide has no side to offset to. The
+    // lengths are kept for the offsets.
+    QVarLengthArray<double, 16> lengths(n);
     qsizetype sided = 0;
     for (qsizetype j = 0; j < n; ++j) {
         const QPointF d = direction(j);
-        if (std::hypot(d.x(), d.y()) > 0.0)
+        lengths[j] = std::hypot(d.x(), d.y());
+        if (lengths[j] > 0.0)
             ++sided;
     }
     // Written in place: one side forwards, then the other backwards.
@@ -564,10 +570,10 @@ void CanvasLinkNode::buildOutline()
     QPointF* near = start;
     QPointF* far = start + 2 * sided;
     for (qsizetype j = 0; j < n; ++j) {
-        const QPointF d = direction(j);
-        const double length = std::hypot(d.x(), d.y());
+        const double length = lengths[j];
         if (!(length > 0.0))
             continue;
+        const QPointF d = direction(j);
         const Vec2D offset(w * -d.y() / length, w * d.x() / length);
         const Vec2D q = toFlat(m_centreLine.at(j));
         *near++ = toView(q - offset);
