@@ -4,7 +4,6 @@
 
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
-#include "mapview/mapviewlog.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
@@ -13,7 +12,6 @@
 
 #include <QAccessible>
 #include <QGraphicsView>
-#include <QMetaMethod>
 
 namespace Orbel::MMView {
 
@@ -25,29 +23,6 @@ void announceCreated(QObject* item)
         return;
     QAccessibleEvent event(item, QAccessible::ObjectCreated);
     QAccessible::updateAccessibility(&event);
-}
-
-// Connects an item's signal to a slot of the canvas. A map of many ideas
-// makes several per item: by the method indices, looked up once, each is
-// made without a slot object of its own; it delivers as the member pointer
-// connection did. Should the slot not resolve, the pointers connect.
-template <auto Signal, auto Slot>
-void connectItem(CanvasItem* item, Canvas* canvas, const char* slotSignature)
-{
-    static const int signal = QMetaMethod::fromSignal(Signal).methodIndex();
-    static const int slot = [slotSignature] {
-        const int index =
-            Canvas::staticMetaObject.indexOfSlot(QMetaObject::normalizedSignature(slotSignature).constData());
-        const QMetaMethod method = QMetaMethod::fromSignal(Signal);
-        if (index >= 0 && QMetaObject::checkConnectArgs(method, Canvas::staticMetaObject.method(index)))
-            return index;
-        qCWarning(lcMapView, "Slot %s of the canvas connects by member pointers", slotSignature);
-        return -1;
-    }();
-    if (signal >= 0 && slot >= 0)
-        QMetaObject::connect(item, signal, canvas, slot, Qt::UniqueConnection);
-    else
-        QObject::connect(item, Signal, canvas, Slot, Qt::UniqueConnection);
 }
 
 } // namespace
@@ -181,10 +156,10 @@ void Canvas::connectItemSignals(CanvasItem* item)
     if (!item)
         return;
     // Collapse, context menus and title-edit endings reach this canvas by
-    // the item's own calls, first, as for idea items.
+    // the item's own calls, first, as for idea items. An item's own
+    // visibilityChanged is never sent (items follow their node's), so a
+    // connection to it would only cost: none is made.
     item->setTellsCanvas(true);
-    connectItem<&CanvasItem::visibilityChanged, &Canvas::handleCanvasItemVisibilityChanged>(
-        item, this, "handleCanvasItemVisibilityChanged(QUuid,int,bool)");
 }
 
 Document::IdeaNode* Canvas::createTextIdeaAtViewPos(const QPointF& scenePoint)

@@ -100,8 +100,9 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
         return;
     }
     // An item heard from two senders is most often a link item, which hears
-    // three (its node and its two ends): room for them in one step.
-    if (m_bindings.size() == 1)
+    // three (its node and its two ends): room for them in one step, before
+    // the first when the item is a link (nothing to move then).
+    if (m_bindings.size() == 1 || (m_bindings.isEmpty() && m_item && m_item->isLink()))
         m_bindings.reserve(3);
     Binding& binding = m_bindings.emplace_back();
     binding.address = sender;

@@ -281,6 +281,28 @@ private:
     const QPainterPath& segmentBandPath(qsizetype j) const;
     // The bounding rectangle kept with the geometry.
     void updateBounds();
+    // updateOutline without the bounds, for a pass whose body sets them.
+    void buildOutline();
+    // Where the line from from to to leaves the item's outline, as
+    // CanvasIdeaNode::outlineIntersection answers. Within one pass of
+    // updateGeometry the body asks again what the ends asked: the pass keeps
+    // its answers (for the item at the same place and the same points) and
+    // gives them again.
+    struct EndCrossing
+    {
+        const CanvasIdeaNode* item = nullptr;
+        QPointF itemPos;
+        QPointF from;
+        QPointF to;
+        bool found = false;
+        QPointF at;
+    };
+    struct EndCrossings
+    {
+        EndCrossing ends[2];
+        int count = 0;
+    };
+    bool endCrossing(const CanvasIdeaNode* item, const QPointF& from, const QPointF& to, QPointF& crossing) const;
     // Whether anything the link draws can reach into the exposed area: the
     // centre line, widened by the farthest the band, pen and arrow heads
     // reach from it, against the area. Painting skips a link that cannot.
@@ -338,6 +360,8 @@ private:
     double m_reach = 0.0;
     double m_tangentAngle = 0.0;
     int m_geometryBuilds = 0;
+    // Set during updateGeometry only: the crossings of its pass.
+    EndCrossings* m_passCrossings = nullptr;
     BuildInputs m_builtInputs;
     bool m_built = false;
     // The stroked hit area and the centre line and width it was made from.

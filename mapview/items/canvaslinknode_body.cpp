@@ -43,8 +43,8 @@ void CanvasLinkNode::updateWidthsAndEnds()
     const double w = effectiveLineWidth();
     double start = w;
     double end = w;
-    const Document::IdeaNode* from = fromIdea();
-    if (m_graduated && from) {
+    const Document::IdeaNode* from = m_graduated ? fromIdea() : nullptr;
+    if (from) {
         const int level = from->level(m_linkNode->linkLayer());
         start = std::exp(-2.0 * (level - 1)) * 2.5 + 0.01;
         end = std::exp(-2.0 * level) * 2.5 + 0.01;
@@ -75,15 +75,14 @@ void CanvasLinkNode::updateWidthsAndEnds()
             return std::isfinite(g) ? int(m_arrowSize * g) : m_arrowSize;
         };
         QPointF crossing;
-        if (!fromSettled && fromSide && fromSide->outlineIntersection(q, p, crossing)
-            && LinkPath::isFinite(crossing)) {
+        if (!fromSettled && fromSide && endCrossing(fromSide, q, p, crossing) && LinkPath::isFinite(crossing)) {
             if (pointsBackward(m_direction) && fromArrowAllowed)
                 m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
             else
                 m_fromEndClip = fromSide->outlinePolygon();
             fromSettled = true;
         }
-        if (!toSettled && m_toItem && m_toItem->outlineIntersection(p, q, crossing) && LinkPath::isFinite(crossing)) {
+        if (!toSettled && m_toItem && endCrossing(m_toItem.data(), p, q, crossing) && LinkPath::isFinite(crossing)) {
             if (pointsForward(m_direction))
                 m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
             else

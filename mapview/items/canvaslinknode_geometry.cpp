@@ -10,6 +10,7 @@
 #include "model/idea/linknode.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -98,11 +99,53 @@ bool CanvasLinkNode::isPathCurrent() const
     return inputsUnchanged();
 }
 
+namespace {
+
+// Exactly the same point: NaN matches nothing.
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+} // namespace
+
+bool CanvasLinkNode::endCrossing(const CanvasIdeaNode* item, const QPointF& from, const QPointF& to,
+                                 QPointF& crossing) const
+{
+    if (!item)
+        return false;
+    EndCrossings* kept = m_passCrossings;
+    const QPointF itemPos = item->pos();
+    if (kept) {
+        for (int i = 0; i < kept->count; ++i) {
+            const EndCrossing& each = kept->ends[i];
+            if (each.item == item && samePoint(each.itemPos, itemPos) && samePoint(each.from, from)
+                && samePoint(each.to, to)) {
+                if (each.found)
+                    crossing = each.at;
+                return each.found;
+            }
+        }
+    }
+    QPointF at;
+    const bool found = item->outlineIntersection(from, to, at);
+    if (found)
+        crossing = at;
+    if (kept && kept->count < 2)
+        kept->ends[kept->count++] = { item, itemPos, from, to, found, at };
+    return found;
+}
+
 void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
 {
     if (!isLive())
         return;
     ++m_geometryBuilds;
+    // The crossings of this pass, for the body to take again; a pass called
+    // within another has its own.
+    EndCrossings crossings;
+    EndCrossings* const outerCrossings = m_passCrossings;
+    m_passCrossings = &crossings;
     beginGeometryChange();
     const Document::LinkNode* link = m_linkNode.data();
     if (hasEndItems()) {
@@ -116,10 +159,9 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
             m_fromCentre = m_fromEnd = fromSide->pos();
         m_toCentre = m_toEnd = m_toItem->pos();
         QPointF crossing;
-        if (fromSide && fromSide->outlineIntersection(m_toCentre, m_fromCentre, crossing)
-            && LinkPath::isFinite(crossing))
+        if (fromSide && endCrossing(fromSide, m_toCentre, m_fromCentre, crossing) && LinkPath::isFinite(crossing))
             m_fromEnd = crossing;
-        if (m_toItem->outlineIntersection(m_fromCentre, m_toCentre, crossing) && LinkPath::isFinite(crossing))
+        if (endCrossing(m_toItem.data(), m_fromCentre, m_toCentre, crossing) && LinkPath::isFinite(crossing))
             m_toEnd = crossing;
         keepBelow(m_fromItem.data());
         keepBelow(m_toItem.data());
@@ -167,6 +209,7 @@ void CanvasLinkNode::updateGeometry(bool recalculateBendPoints)
         m_dashHoles = QPainterPath();
         updateBounds();
     }
+    m_passCrossings = outerCrossings;
     m_builtInputs = currentInputs();
     m_built = hasEndItems();
     updateTitleVisibility();
@@ -181,10 +224,11 @@ void CanvasLinkNode::updateControlPoints()
         return;
     const Document::LinkNode* link = m_linkNode.data();
     const int layer = link->linkLayer();
-    const Document::IdeaNode* from = fromIdea();
-    const Document::IdeaNode* to = toIdea();
     bool built = false;
-    if (m_isReference && m_useDefaultShape && hasEndItems() && from && to) {
+    // The ends' ideas, looked up only where a case reads them.
+    const Document::IdeaNode* from = m_isReference && m_useDefaultShape && hasEndItems() ? fromIdea() : nullptr;
+    const Document::IdeaNode* to = from ? toIdea() : nullptr;
+    if (from && to) {
         // A cross link between the first and the last child of a circular
         // chain closes the circle.
         const Document::IdeaNode* parent = from->constParentIdea(layer);
@@ -233,13 +277,13 @@ void CanvasLinkNode::updateControlPoints()
                 buildStraightPoints();
             break;
         case Enums::CircularChainClockwise:
-            if (to && !toIsFirstChild())
+            if (toIdea() && !toIsFirstChild())
                 buildArcPoints(true);
             else
                 buildStraightPoints();
             break;
         case Enums::CircularChainAntiClockwise:
-            if (to) {
+            if (toIdea()) {
                 if (toIsFirstChild())
                     buildStraightPoints();
                 else
@@ -275,10 +319,17 @@ void CanvasLinkNode::fitBendPoints()
 
 void CanvasLinkNode::buildStraightPoints()
 {
-    m_controlPoints.clear();
-    m_controlPoints.append(Vec2D(m_fromCentre.x(), m_fromCentre.y()));
-    m_controlPoints.append(Vec2D(m_toCentre.x(), m_toCentre.y()));
-    m_centreLine = QPolygonF({ m_fromCentre, m_toCentre });
+    const QPolygonF line({ m_fromCentre, m_toCentre });
+    if (m_controlPoints.count() == 0) {
+        // A new link's points in one block; a link built before keeps the
+        // room its list has.
+        m_controlPoints = Vec2DList(line);
+    } else {
+        m_controlPoints.clear();
+        m_controlPoints.append(Vec2D(m_fromCentre.x(), m_fromCentre.y()));
+        m_controlPoints.append(Vec2D(m_toCentre.x(), m_toCentre.y()));
+    }
+    m_centreLine = line;
 }
 
 double CanvasLinkNode::treeCurveAngle() const
@@ -460,7 +511,8 @@ void CanvasLinkNode::updateCentreLine()
         m_centreLine = controls;
     if (m_titleItem)
         m_titleItem->setCentreLine(m_centreLine);
-    updateOutline();
+    // The body sets the bounds last, from the outline and the widths.
+    buildOutline();
     updateDashHoles();
     updateWidthsAndEnds();
     placeTitle();
@@ -471,12 +523,18 @@ void CanvasLinkNode::updateOutline()
 {
     if (!isLive())
         return;
-    m_outline.resize(0);
+    buildOutline();
+    updateBounds();
+}
+
+void CanvasLinkNode::buildOutline()
+{
+    // Emptied in place: a link drawn before keeps the room of its outline.
+    if (!m_outline.isEmpty())
+        m_outline.resize(0);
     const qsizetype n = m_centreLine.size();
-    if (n == 0) {
-        updateBounds();
+    if (n == 0)
         return;
-    }
     if (isSelected() && (!m_graduated || m_isReference)) {
         // The frame about the line and its handles.
         QRectF area = m_centreLine.boundingRect();
@@ -487,7 +545,6 @@ void CanvasLinkNode::updateOutline()
         area.setWidth(area.width() + 2);
         area.setHeight(area.height() + 2);
         m_outline << area.topLeft() << area.topRight() << area.bottomRight() << area.bottomLeft();
-        updateBounds();
         return;
     }
     const double w = effectiveLineWidth();
@@ -497,11 +554,14 @@ void CanvasLinkNode::updateOutline()
         const QPointF next = m_centreLine.at(std::min<qsizetype>(j + 1, n - 1));
         return next - previous;
     };
-    // A point whose neighbours coincide has no side to offset to.
+    // A point whose neighbours coincide has no side to offset to. The
+    // lengths are kept for the offsets.
+    QVarLengthArray<double, 16> lengths(n);
     qsizetype sided = 0;
     for (qsizetype j = 0; j < n; ++j) {
         const QPointF d = direction(j);
-        if (std::hypot(d.x(), d.y()) > 0.0)
+        lengths[j] = std::hypot(d.x(), d.y());
+        if (lengths[j] > 0.0)
             ++sided;
     }
     // Written in place: one side forwards, then the other backwards.
@@ -510,16 +570,15 @@ void CanvasLinkNode::updateOutline()
     QPointF* near = start;
     QPointF* far = start + 2 * sided;
     for (qsizetype j = 0; j < n; ++j) {
-        const QPointF d = direction(j);
-        const double length = std::hypot(d.x(), d.y());
+        const double length = lengths[j];
         if (!(length > 0.0))
             continue;
+        const QPointF d = direction(j);
         const Vec2D offset(w * -d.y() / length, w * d.x() / length);
         const Vec2D q = toFlat(m_centreLine.at(j));
         *near++ = toView(q - offset);
         *--far = toView(q + offset);
     }
-    updateBounds();
 }
 
 void CanvasLinkNode::updateLinkPointsVisibility()
