@@ -131,6 +131,18 @@ private slots:
         QTest::newRow("written, a name twice") << zipped;
         QTest::newRow("written, first file damaged") << withDamagedFirstFile(zipped);
         QTest::newRow("written, cut inside the first file") << zipped.left(30 + 300);
+        // The large first file's checksum where the data descriptor and the
+        // central directory give it.
+        const qsizetype descriptor = zipped.indexOf("PK\x07\x08");
+        const qsizetype central = zipped.indexOf("PK\x01\x02", descriptor);
+        QVERIFY(descriptor > 0 && central > descriptor);
+        for (const auto& [name, at] : { std::pair { "written, checksum changed in a data descriptor", descriptor + 4 },
+                                        std::pair { "written, checksum changed in the central directory",
+                                                    central + 16 } }) {
+            QByteArray checksumChanged = zipped;
+            checksumChanged[at] = char(checksumChanged.at(at) ^ 0x01);
+            QTest::newRow(name) << checksumChanged;
+        }
     }
 
     void readsAsOnDemand()
