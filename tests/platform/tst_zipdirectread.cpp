@@ -2,12 +2,15 @@
 // reads what libarchive reads from a plain archive, and it declines, rather
 // than reads, any entry whose headers, descriptor, data or checksum do not
 // agree (libarchive then reads it and names the fault).
+#include "platform/archive/archivedirectory.h"
+#include "platform/archive/archivefileentry.h"
 #include "platform/archive/zipdirectreader_p.h"
 #include "platform/archive/ziparchive.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <zlib.h>
@@ -88,14 +91,38 @@ private slots:
         QCOMPARE(ZipDirectReader::crc32(start, data, size), expected);
     }
 
+    // From a buffer, whose bytes are looked at in place, and from a file,
+    // from the device's start or from where the archive starts in it.
+    void readsWhatTheArchiveHolds_data()
+    {
+        QTest::addColumn<bool>("inFile");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("buffer") << false << QByteArray();
+        QTest::newRow("file") << true << QByteArray();
+        QTest::newRow("buffer, after other bytes") << false << QByteArray("other bytes");
+        QTest::newRow("file, after other bytes") << true << QByteArray("other bytes");
+    }
+
     void readsWhatTheArchiveHolds()
     {
-        QByteArray bytes = sample();
-        QVERIFY(!bytes.isEmpty());
+        QFETCH(bool, inFile);
+        QFETCH(QByteArray, before);
+        QByteArray bytes = before + sample();
+        QVERIFY(bytes.size() > before.size());
         QBuffer buffer(&bytes);
-        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTemporaryFile file;
+        QIODevice* device = &buffer;
+        if (inFile) {
+            QVERIFY(file.open());
+            QCOMPARE(file.write(bytes), bytes.size());
+            QVERIFY(file.flush());
+            device = &file;
+        } else {
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+        }
+        QVERIFY(device->seek(before.size() + 3));
         ZipDirectReader reader;
-        QVERIFY(reader.readCentralDirectory(&buffer, 0));
+        QVERIFY(reader.readCentralDirectory(device, before.size()));
         const QByteArray text = largeText();
         QByteArray data;
         QVERIFY(reader.read("document.xml", text.size(), &data));
@@ -105,6 +132,26 @@ private slots:
         QVERIFY(!reader.read("document.xml", text.size() - 1, &data));
         QVERIFY(!reader.read("other.xml", text.size(), &data));
         QCOMPARE(data, text);
+        // The device is where it was: libarchive reads on from there.
+        QCOMPARE(device->pos(), before.size() + 3);
+    }
+
+    // The archive layer takes the road for a file opened by its name.
+    void archiveOpenedByNameReadsLargeFiles()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        const QByteArray bytes = sample();
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        ZipArchive zip(file.fileName());
+        zip.setReadsFilesWhenOpened(true);
+        QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+        QByteArray data;
+        QVERIFY(zip.directory()->file(QStringLiteral("document.xml"))->readData(&data));
+        QCOMPARE(data, largeText());
+        QVERIFY(zip.directory()->file(QStringLiteral("small.txt"))->readData(&data));
+        QCOMPARE(data, QByteArray("small"));
     }
 
     void declinesWhatDoesNotAgree_data()
