@@ -20,6 +20,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
+#include <QtEndian>
 #include <QUuid>
 
 #include <algorithm>
@@ -1586,7 +1587,91 @@ private:
     bool scanTags(std::string_view text, qsizetype start);
     // The same with the tokeniser, token by token.
     bool scanTokens(std::string_view text, qsizetype start);
+    // The start tag at "pos" of an element the merge does not keep, as
+    // readStartTag() reads it, without its attributes: a tag whose attribute
+    // names are those of the last tag of its name read in the common form,
+    // in their order, only has its values looked at (the names were found
+    // well-formed and distinct there).
+    std::optional<StartTag> readOtherStartTag(std::string_view text, std::size_t pos,
+                                              const Persistence::XMLTokeniser::Rules& rules,
+                                              std::vector<Persistence::XMLTokeniser::Attribute>& attributes);
+
+    // The attribute names of the last tags read in the common form: a few
+    // sets for each element name (an idea's set varies with what it holds).
+    struct KnownNames
+    {
+        std::string_view element;
+        std::vector<std::string_view> names;
+    };
+    std::array<KnownNames, 16> m_knownNames;
+    std::size_t m_nextKnown = 0;
 };
+
+namespace {
+
+// Whether the text at "at" holds the bytes of the name; the caller has made
+// sure that there are as many.
+bool holds(const char* at, std::string_view name)
+{
+    // Two words that overlap where the name is shorter than both.
+    const auto sameWords = [at, &name]<typename Word>(Word) {
+        const std::size_t last = name.size() - sizeof(Word);
+        return qFromUnaligned<Word>(at) == qFromUnaligned<Word>(name.data())
+            && qFromUnaligned<Word>(at + last) == qFromUnaligned<Word>(name.data() + last);
+    };
+    const std::size_t size = name.size();
+    if (size >= 8 && size <= 16)
+        return sameWords(quint64());
+    if (size >= 4 && size < 8)
+        return sameWords(quint32());
+    return std::memcmp(at, name.data(), size) == 0;
+}
+
+} // namespace
+
+std::optional<StartTag> PartElements::readOtherStartTag(std::string_view text, std::size_t pos,
+                                                        const Persistence::XMLTokeniser::Rules& rules,
+                                                        std::vector<Persistence::XMLTokeniser::Attribute>& attributes)
+{
+    const std::size_t size = text.size();
+    const std::size_t nameEnd = ByteScan::nameEnd(text, pos + 1);
+    const std::string_view name = text.substr(pos + 1, nameEnd - pos - 1);
+    for (const KnownNames& known : m_knownNames) {
+        if (known.element != name)
+            continue;
+        std::size_t at = nameEnd;
+        bool same = true;
+        for (const std::string_view attributeName : known.names) {
+            const std::size_t valueStart = at + attributeName.size() + 3;
+            if (valueStart > size || text[at] != ' ' || !holds(text.data() + at + 1, attributeName)
+                || text[valueStart - 2] != '=' || text[valueStart - 1] != '"') {
+                same = false;
+                break;
+            }
+            const std::size_t valueEnd = ByteScan::firstOf<'"', '<', '&'>(text, valueStart);
+            if (valueEnd >= size || text[valueEnd] != '"') {
+                same = false;
+                break;
+            }
+            at = valueEnd + 1;
+        }
+        // No attribute after them: the tag ends here.
+        if (same && at < size && text[at] == '>')
+            return StartTag { name, at + 1, false, false };
+        if (same && at + 1 < size && text[at] == '/' && text[at + 1] == '>')
+            return StartTag { name, at + 2, true, false };
+    }
+    std::optional<StartTag> tag = readStartTag<'<', '&'>(text, pos, rules, attributes);
+    if (tag && !tag->tokenised && tag->name == name) {
+        KnownNames& known = m_knownNames[m_nextKnown];
+        m_nextKnown = (m_nextKnown + 1) % m_knownNames.size();
+        known.element = name;
+        known.names.clear();
+        for (const Persistence::XMLTokeniser::Attribute& attribute : attributes)
+            known.names.push_back(attribute.name);
+    }
+    return tag;
+}
 
 bool PartElements::scan(const QByteArray& xml)
 {
@@ -1703,8 +1788,13 @@ bool PartElements::scanTags(std::string_view text, qsizetype start)
         if (open.empty() && rootSeen)
             return unsure();
         // The common form: each attribute as " name=\"value\"" with nothing
-        // in the value to resolve.
-        const std::optional<StartTag> startTag = readStartTag<'<', '&'>(text, pos, rules, attributes);
+        // in the value to resolve. Only the kept elements' attributes are
+        // wanted.
+        const std::string_view written = text.substr(pos + 1, ByteScan::nameEnd(text, pos + 1) - pos - 1);
+        const QByteArrayView writtenTag(written.data(), qsizetype(written.size()));
+        const std::optional<StartTag> startTag = writtenTag == placeholderTagUtf8 || isPayloadTag(writtenTag)
+            ? readStartTag<'<', '&'>(text, pos, rules, attributes)
+            : readOtherStartTag(text, pos, rules, attributes);
         if (!startTag)
             return unsure();
         const std::string_view name = startTag->name;

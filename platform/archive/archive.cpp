@@ -4,6 +4,7 @@
 #include "platform/archive/archivedirectory.h"
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/gzipdevice.h"
+#include "platform/archive/zipdirectreader_p.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -181,6 +182,10 @@ bool ArchivePrivate::scan(bool files, bool* filesFailed)
     root = new ArchiveDirectory(QString(), QString(), nullptr);
     entries.emplace_back(root);
 
+    // Large files are read past libarchive where the archive allows it.
+    ZipDirectReader direct;
+    const bool directReads = files && format == Archive::Format::Zip && direct.readCentralDirectory(io, base);
+
     const QString damaged = Archive::tr("The archive is damaged: %1");
     qint64 total = 0;
     for (int headerIndex = 0;; ++headerIndex) {
@@ -232,7 +237,21 @@ bool ArchivePrivate::scan(bool files, bool* filesFailed)
         if (files && keep && type == AE_IFREG && !path.isEmpty()) {
             QByteArray data;
             QString message;
-            if (!readData(a, path, archive_entry_size(entry), &data, &message)) {
+            const qint64 size = archive_entry_size(entry);
+            const char* rawName = directReads && size >= ZipDirectReader::MinimumSize ? archive_entry_pathname(entry)
+                                                                                       : nullptr;
+            if (rawName && direct.read(QByteArray(rawName), size, &data)) {
+                openedData.insert(headerIndex, data);
+                // Should libarchive not get past the data read here, the
+                // files are read on demand, as any that fails.
+                if (archive_read_data_skip(a) < ARCHIVE_WARN) {
+                    openedData.clear();
+                    *filesFailed = true;
+                    return fail(damaged.arg(Detail::errorText(a, Archive::tr("truncated data"))));
+                }
+                continue;
+            }
+            if (!readData(a, path, size, &data, &message)) {
                 openedData.clear();
                 *filesFailed = true;
                 return fail(message);

@@ -181,6 +181,50 @@ void TestMergeText::quickReadingEqualsTheReader_data()
     QTest::newRow("a place holder without a part") << QByteArray("<Node><PlaceHolder/></Node>") << rich;
     QTest::newRow("a missing payload part") << QByteArray("<Node><RTFText documentpart=\"none.html\"/></Node>") << rich;
     QTest::newRow("not well-formed") << QByteArray("<Node><RTFText documentpart=\"t.html\"></Node>") << rich;
+
+    // Tags whose attribute names repeat those of an earlier tag of their name.
+    QTest::newRow("the names of the tag before, in another order, more and fewer")
+        << QByteArray("<Node><Text a=\"1\" bb=\"2\" ccc=\"3\"/><Text a=\"4\" bb=\"5\" ccc=\"6\">x</Text>"
+                      "<Text bb=\"7\" a=\"8\"/><Text a=\"1\" bb=\"2\" ccc=\"3\" dddd=\"4\"/><Text a=\"1\" bb=\"2\"/>"
+                      "<Text a=\"9\" bb=\"8\" ccc=\"7\" /><Text/><Text a=\"\" bb=\"\" ccc=\"\"/></Node>")
+        << rich;
+    QTest::newRow("names of every length after the same names")
+        << QByteArray("<Node><Text x=\"1\" abc=\"2\" abcd=\"3\" abcdefg=\"4\" abcdefgh=\"5\" abcdefghijklmnop=\"6\" "
+                      "abcdefghijklmnopq=\"7\"/><Text x=\"1\" abc=\"2\" abcd=\"3\" abcdefg=\"4\" abcdefgh=\"5\" "
+                      "abcdefghijklmnop=\"6\" abcdefghijklmnopq=\"8\"/><Text x=\"1\" abc=\"2\" abcd=\"3\" abcdefh=\"4\" "
+                      "abcdefgh=\"5\" abcdefghijklmnoq=\"6\" abcdefghijklmnopr=\"7\"/></Node>")
+        << rich;
+    QTest::newRow("a known name going on")
+        << QByteArray("<Node><Text title=\"a\"/><Text titles=\"b\"/><Text title2=\"c\"/><Text title =\"d\"/>"
+                      "<Text title='e'/></Node>")
+        << rich;
+    QTest::newRow("a name twice after the names of the tag before")
+        << QByteArray("<Node><Text a=\"1\" b=\"2\"/><Text a=\"1\" b=\"2\" a=\"3\"/></Node>") << rich;
+    QTest::newRow("references and marks in values after the same names")
+        << QByteArray("<Node><Text a=\"1\" b=\"2\"/><Text a=\"x&amp;y\" b=\"&#65;\"/><Text a=\"1\" b=\"\tt\"/>"
+                      "<Text a=\">\" b=\"2\"/></Node>")
+        << rich;
+    for (const QByteArray& name : { QByteArray("ab"), QByteArray("abcde"), QByteArray("abcdefghijk"),
+                                    QByteArray("abcdefghijklmnopqrs") }) {
+        const QByteArray other = name.chopped(1) + 'z';
+        QTest::addRow("a name twice where the tag before had one alike, %d bytes", int(name.size()))
+            << "<Node><Text " + name + "=\"1\" " + other + "=\"2\"/><Text " + name + "=\"1\" " + name + "=\"2\"/></Node>"
+            << rich;
+    }
+    QTest::newRow("a lone less-than sign in a value after the same names")
+        << QByteArray("<Node><Text a=\"1\" b=\"2\"/><Text a=\"1\" b=\"<\"/></Node>") << rich;
+    QTest::newRow("cut short after the same names") << QByteArray("<Node><Text a=\"1\"/><Text a=\"1\"") << rich;
+    QTest::newRow("a payload element with the names of another tag")
+        << QByteArray("<Node><RTFTextX documentpart=\"t.html\"/><RTFText documentpart=\"t.html\"/>"
+                      "<RTFTextX documentpart=\"t.html\"/></Node>")
+        << rich;
+    QByteArray manyNames = "<Node>";
+    for (int round = 0; round < 3; ++round) {
+        for (int name = 0; name < 20; ++name)
+            manyNames += "<E" + QByteArray::number(name) + " a=\"" + QByteArray::number(round) + "\" b" +
+                QByteArray::number(name % 3) + "=\"x\"/>";
+    }
+    QTest::newRow("more element names than are remembered") << manyNames + "</Node>" << rich;
 }
 
 void TestMergeText::quickReadingEqualsTheReader()

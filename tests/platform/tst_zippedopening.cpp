@@ -131,6 +131,18 @@ private slots:
         QTest::newRow("written, a name twice") << zipped;
         QTest::newRow("written, first file damaged") << withDamagedFirstFile(zipped);
         QTest::newRow("written, cut inside the first file") << zipped.left(30 + 300);
+        // The large first file's checksum where the data descriptor and the
+        // central directory give it.
+        const qsizetype descriptor = zipped.indexOf("PK\x07\x08");
+        const qsizetype central = zipped.indexOf("PK\x01\x02", descriptor);
+        QVERIFY(descriptor > 0 && central > descriptor);
+        for (const auto& [name, at] : { std::pair { "written, checksum changed in a data descriptor", descriptor + 4 },
+                                        std::pair { "written, checksum changed in the central directory",
+                                                    central + 16 } }) {
+            QByteArray checksumChanged = zipped;
+            checksumChanged[at] = char(checksumChanged.at(at) ^ 0x01);
+            QTest::newRow(name) << checksumChanged;
+        }
     }
 
     void readsAsOnDemand()
@@ -139,6 +151,53 @@ private slots:
         for (const bool backwards : { false, true }) {
             const QStringList onDemand = readingOf(bytes, false, backwards);
             QCOMPARE(readingOf(bytes, true, backwards), onDemand);
+        }
+    }
+
+    // Large files are read past libarchive when the archive opens: a byte
+    // changed anywhere in such a file's headers, data or descriptor, or in
+    // the directory and end record, reads as on demand all the same.
+    void largeFileDamagedAnywhereReadsAsOnDemand_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("to");
+        QTest::addColumn<qsizetype>("step");
+        QByteArray large;
+        for (int i = 0; i < 15000; ++i)
+            large += QByteArray::number(i * 7919 % 10007) + ' ';
+        QVERIFY(large.size() > 64 * 1024);
+        const QByteArray zipped = written({ { QStringLiteral("document.xml"), large },
+                                            { QStringLiteral("small.txt"), QByteArray("small") },
+                                            { QStringLiteral("second.xml"), large } });
+        QVERIFY(!zipped.isEmpty());
+        const qsizetype descriptor = zipped.indexOf("PK\x07\x08");
+        const qsizetype central = zipped.indexOf("PK\x01\x02");
+        const qsizetype end = zipped.indexOf("PK\x05\x06");
+        QVERIFY(descriptor > 0 && central > descriptor && end > central);
+        QTest::newRow("local header") << zipped << qsizetype(0) << qsizetype(42) << qsizetype(1);
+        QTest::newRow("data") << zipped << qsizetype(42) << descriptor << qsizetype(499);
+        QTest::newRow("data descriptor") << zipped << descriptor << descriptor + 16 << qsizetype(1);
+        QTest::newRow("central directory") << zipped << central << end << qsizetype(1);
+        QTest::newRow("end record") << zipped << end << zipped.size() << qsizetype(1);
+    }
+
+    void largeFileDamagedAnywhereReadsAsOnDemand()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, to);
+        QFETCH(qsizetype, step);
+        for (qsizetype at = from; at < to; at += step) {
+            QByteArray changed = bytes;
+            changed[at] = char(changed.at(at) ^ 0x10);
+            const QStringList whenOpened = readingOf(changed, true, false);
+            const QStringList onDemand = readingOf(changed, false, false);
+            QVERIFY2(whenOpened == onDemand,
+                     qPrintable(QStringLiteral("byte %1:\n%2\n---\n%3")
+                                    .arg(at)
+                                    .arg(whenOpened.join(QLatin1Char('\n')).left(2000),
+                                         onDemand.join(QLatin1Char('\n')).left(2000))));
         }
     }
 };
