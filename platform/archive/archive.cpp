@@ -25,10 +25,6 @@ constexpr qint64 ChunkSize = 64 * 1024;
 // bytes deflate saves a few bytes at best.
 constexpr qsizetype MinDeflatedSize = 128;
 
-// Deflate unpacks at most about 1,032 bytes from one byte of an archive: a
-// larger declared size is not trusted with memory before the data comes.
-constexpr qint64 MaxUnpackRatio = 1032;
-
 // A tar stream holds its entries' data and, per entry, a header and padding
 // of at most 1 KiB, and ends with at most one record of padding.
 constexpr qint64 MaxTarStreamSize = MaxTotalSize + qint64(MaxEntryCount) * 1024 + 64 * 1024;

@@ -236,6 +236,9 @@ bool ZipDirectReader::read(const QByteArray& rawName, qint64 size, QByteArray* d
     if (entry.ambiguous || entry.size != size || size < MinimumSize || (entry.flags & UnreadableFlags)
         || (entry.method != Stored && entry.method != Deflated))
         return false;
+    // A declared size its data cannot unpack to takes no memory here.
+    if (size > entry.compressedSize * MaxUnpackRatio)
+        return false;
 
     QByteArray localHolder;
     const char* local = bytesAt(entry.localOffset, LocalHeaderSize, &localHolder);

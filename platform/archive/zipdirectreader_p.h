@@ -10,6 +10,10 @@ class QIODevice;
 
 namespace Orbel::Archive {
 
+// Deflate unpacks at most about 1,032 bytes from one byte of an archive: a
+// larger declared size is not trusted with memory before the data comes.
+inline constexpr qint64 MaxUnpackRatio = 1032;
+
 // Reads a large deflated or stored zip entry straight from the archive's
 // bytes into a buffer of its declared size, with its checksum computed over
 // big blocks, where libarchive would inflate it block by block into a buffer
