@@ -1,6 +1,6 @@
-// The archive layer: every input is opened as a zip, as a (possibly
-// compressed) tar and as a gzip stream; the tree of each archive that opens is
-// walked and every file entry read.
+// The archive layer: every input is opened as a zip (also with its files read
+// while opening), as a (possibly compressed) tar and as a gzip stream; the
+// tree of each archive that opens is walked and every file entry read.
 #include "fuzz/fuzzsupport.h"
 #include "platform/archive/archivedirectory.h"
 #include "platform/archive/archivefileentry.h"
@@ -59,6 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QBuffer buffer(&bytes);
         Archive::ZipArchive zip(&buffer);
         readArchive(zip);
+    }
+    {
+        // Opened as the zipped document reader opens it: every file read
+        // during the opening walk, large ones straight from the archive's
+        // bytes. Deflate's bound on unpacking keeps that within what the
+        // input can hold.
+        QBuffer buffer(&bytes);
+        Archive::ZipArchive zip(&buffer);
+        zip.setReadsFilesWhenOpened(true);
+        if (zip.open(QIODevice::ReadOnly))
+            zip.close();
     }
     {
         QBuffer buffer(&bytes);
