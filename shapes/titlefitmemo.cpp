@@ -1,5 +1,8 @@
 #include "shapes/titlefitmemo.h"
 
+#include "shapes/shape.h"
+#include "shapes/shapedrawdata.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -117,6 +120,12 @@ TitleFitMemo::FitKey TitleFitMemo::fitKey(const Shape* shape, const QTransform& 
     return key;
 }
 
+TitleFitMemo::FitKey TitleFitMemo::fitKey(const Shape* shape, const ShapeDrawData& data)
+{
+    return fitKey(shape, data.transform(), data.inverseTransform(), shape->aspectRatio(&data), data.text(),
+                  data.baseFont(), data.titleLocation(), data.fitTitleOption());
+}
+
 TitleFitMemo::AreaKey TitleFitMemo::areaKey(const Shape* shape, const QTransform& transform,
                                             const QTransform& inverse, const QRectF& rect)
 {
@@ -138,6 +147,13 @@ const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key) const
 }
 
 void TitleFitMemo::rememberFit(const FitKey& key, const Fit& fit)
+{
+    ++m_fitsWorkedOut;
+    if (m_fits.size() < kMaxFits)
+        m_fits.insert(key, fit);
+}
+
+void TitleFitMemo::adoptFit(const FitKey& key, const Fit& fit)
 {
     if (m_fits.size() < kMaxFits)
         m_fits.insert(key, fit);

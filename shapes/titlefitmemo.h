@@ -15,6 +15,7 @@
 namespace Orbel::ShapeLib {
 
 class Shape;
+class ShapeDrawData;
 
 // While one is open on a thread, title fits on that thread remember what
 // they work out: the answer of each fit, and the title area of each shape
@@ -121,11 +122,19 @@ public:
 
     static FitKey fitKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
                          double aspectRatio, const QString& text, const QFont& font, int location, int option);
+    // The key of the fit shape->fitTitle(data) asks for, data as it is
+    // when the fit starts.
+    static FitKey fitKey(const Shape* shape, const ShapeDrawData& data);
     static AreaKey areaKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
                            const QRectF& rect);
 
     const Fit* findFit(const FitKey& key) const;
+    // A fit worked out on this thread.
     void rememberFit(const FitKey& key, const Fit& fit);
+    // A fit worked out elsewhere (on another thread, in a memo of its own).
+    void adoptFit(const FitKey& key, const Fit& fit);
+    // How many fits were worked out on this thread while the memo was open.
+    qsizetype fitsWorkedOut() const { return m_fitsWorkedOut; }
     // The area kept for key, made (not yet flattened) when there is room.
     // Null when the memo is full: the caller works it out itself. An area,
     // once made, stays where it is while the memo is open.
@@ -148,6 +157,7 @@ private:
     QHash<FitKey, std::shared_ptr<Ladder>> m_ladders;
     qsizetype m_ladderSteps = 0;
     qsizetype m_slots = 0;
+    qsizetype m_fitsWorkedOut = 0;
 };
 
 } // namespace Orbel::ShapeLib

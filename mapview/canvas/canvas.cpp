@@ -272,8 +272,10 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
         m_sceneRectRecalcEnabled = false;
         {
             // No shape changes while the items are made: ideas that share a
-            // shape, a size or a whole title are fitted through one answer.
+            // shape, a size or a whole title are fitted through one answer,
+            // worked out before the items ask for it where threads pay.
             const ShapeLib::TitleFitMemo fits;
+            prefitTitles(documentNode);
             attachChildren(documentNode);
         }
         m_sceneRectRecalcEnabled = true;

@@ -500,6 +500,10 @@ private:
     // Two passes over the node's children, ideas first, so that every link
     // finds its end items.
     void attachChildren(Document::Node* parent);
+    // Title fits of the attach, answered at once on several threads into
+    // the memo open around attachChildren before its items ask for them
+    // (canvas_prefit.cpp).
+    void prefitTitles(Document::Node* parent);
     // Hands ends to link items that were made before the items of their ideas.
     void attachWaitingLinks(const QUuid& ideaId);
     void rememberWaitingLink(CanvasLinkNode* item);
