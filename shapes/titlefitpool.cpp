@@ -3,12 +3,12 @@
 #include "shapes/shape.h"
 
 #include <QRunnable>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <latch>
 #include <memory>
 
 namespace Orbel::ShapeLib {
@@ -73,14 +73,19 @@ int TitleFitPool::answerInto(TitleFitMemo& memo)
 
     // Each answer is written by the one thread that took its fit, and read
     // here only once every thread is done. The count of what is taken and
-    // the semaphore outlive this call, as a thread may still be leaving
-    // the semaphore when the wait ends.
+    // the latch outlive this call, as a thread may still be leaving the
+    // latch when the wait ends. Standard atomics and latch rather than Qt's:
+    // a thread sanitizer sees the order they give.
     struct Shared
     {
+        explicit Shared(int threads)
+            : done(threads)
+        {
+        }
         std::atomic<qsizetype> next{0};
-        QSemaphore done;
+        std::latch done;
     };
-    const auto shared = std::make_shared<Shared>();
+    const auto shared = std::make_shared<Shared>(threads);
     std::vector<TitleFitMemo::Fit> answers(static_cast<size_t>(count));
     TitleFitMemo::Fit* const out = answers.data();
     const Question* const questions = m_questions.data();
@@ -90,7 +95,8 @@ int TitleFitPool::answerInto(TitleFitMemo& memo)
             // fits a thread answers share sizes and areas like any others.
             const TitleFitMemo own;
             for (;;) {
-                const qsizetype from = shared->next.fetch_add(kBatch, std::memory_order_relaxed);
+                // Acquires the questions answerInto published below.
+                const qsizetype from = shared->next.fetch_add(kBatch, std::memory_order_acquire);
                 if (from >= count)
                     break;
                 const qsizetype to = std::min(count, from + kBatch);
@@ -104,12 +110,13 @@ int TitleFitPool::answerInto(TitleFitMemo& memo)
                 }
             }
         }
-        shared->done.release();
+        shared->done.count_down();
     };
+    shared->next.store(0, std::memory_order_release);
     QThreadPool* pool = QThreadPool::globalInstance();
     for (int i = 0; i < threads; ++i)
         pool->start(QRunnable::create(work));
-    shared->done.acquire(threads);
+    shared->done.wait();
 
     for (qsizetype i = 0; i < count; ++i)
         memo.adoptFit(m_questions[size_t(i)].key, answers[size_t(i)]);
