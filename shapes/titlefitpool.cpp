@@ -53,74 +53,150 @@ int TitleFitPool::threadsFor(qsizetype fits)
     return int(std::min<qsizetype>(threads, worth));
 }
 
-void TitleFitPool::add(const Shape* shape, const ShapeDrawData& data)
+struct TitleFitPool::Shared
 {
-    if (!shape)
-        return;
-    Question question{shape, data, TitleFitMemo::fitKey(shape, data)};
-    const qsizetype before = m_seen.size();
-    m_seen.insert(question.key);
-    if (m_seen.size() > before)
-        m_questions.push_back(std::move(question));
+    Shared(qsizetype count, int threads)
+        : states(new std::atomic<int>[size_t(count)]())
+        , answers(static_cast<size_t>(count))
+        , done(threads)
+    {
+    }
+    // The next fit a thread takes, in the order the fits were gathered.
+    std::atomic<qsizetype> next{0};
+    // Each fit's state (below); its answer is written by the one thread
+    // that took it, and read once the state says answered.
+    std::unique_ptr<std::atomic<int>[]> states;
+    std::vector<TitleFitMemo::Fit> answers;
+    std::latch done;
+};
+
+namespace {
+
+enum FitState : int {
+    Free = 0,
+    Working = 1,
+    Answered = 2,
+    // Asked before any thread took it: the asker works it out.
+    LeftToAsker = 3,
+};
+
+} // namespace
+
+TitleFitPool::TitleFitPool() = default;
+
+TitleFitPool::~TitleFitPool()
+{
+    stop();
 }
 
-int TitleFitPool::answerInto(TitleFitMemo& memo)
+void TitleFitPool::add(const Shape* shape, const ShapeDrawData& data)
+{
+    if (!shape || m_shared)
+        return;
+    TitleFitMemo::FitKey key = TitleFitMemo::fitKey(shape, data);
+    const qsizetype before = m_index.size();
+    qsizetype& at = m_index[key];
+    if (m_index.size() == before)
+        return;
+    at = size();
+    m_questions.push_back({shape, data, std::move(key)});
+}
+
+int TitleFitPool::answerFor(TitleFitMemo& memo)
 {
     const qsizetype count = size();
-    const int threads = threadsFor(count);
+    const int threads = m_shared ? 0 : threadsFor(count);
     if (threads <= 1)
         return 0;
 
-    // Each answer is written by the one thread that took its fit, and read
-    // here only once every thread is done. The count of what is taken and
-    // the latch outlive this call, as a thread may still be leaving the
-    // latch when the wait ends. Standard atomics and latch rather than Qt's:
-    // a thread sanitizer sees the order they give.
-    struct Shared
-    {
-        explicit Shared(int threads)
-            : done(threads)
-        {
-        }
-        std::atomic<qsizetype> next{0};
-        std::latch done;
-    };
-    const auto shared = std::make_shared<Shared>(threads);
-    std::vector<TitleFitMemo::Fit> answers(static_cast<size_t>(count));
-    TitleFitMemo::Fit* const out = answers.data();
-    const Question* const questions = m_questions.data();
-    const auto work = [shared, questions, out, count] {
+    // The shared state outlives the pool's own wait: a thread may still be
+    // leaving the latch when the wait ends. Standard atomics and latch
+    // rather than Qt's: a thread sanitizer sees the order they give.
+    m_shared = std::make_shared<Shared>(count, threads);
+    m_memo = &memo;
+    memo.setPending(this);
+    const auto work = [shared = m_shared, questions = m_questions.data(), count] {
         {
             // A memo of this thread's own: memos are per thread, and the
             // fits a thread answers share sizes and areas like any others.
             const TitleFitMemo own;
             for (;;) {
-                // Acquires the questions answerInto published below.
+                // Acquires the questions answerFor published below.
                 const qsizetype from = shared->next.fetch_add(kBatch, std::memory_order_acquire);
                 if (from >= count)
                     break;
                 const qsizetype to = std::min(count, from + kBatch);
                 for (qsizetype i = from; i < to; ++i) {
+                    std::atomic<int>& state = shared->states[size_t(i)];
+                    int expected = Free;
+                    if (!state.compare_exchange_strong(expected, Working, std::memory_order_acq_rel))
+                        continue;
                     const Question& question = questions[i];
                     // A copy of the drawing data of its own: the fit
                     // changes the transform it is given.
                     ShapeDrawData data(question.data);
                     const bool fitted = question.shape->fitTitle(&data);
-                    out[i] = {fitted, fitted ? data.transform() : question.data.transform()};
+                    shared->answers[size_t(i)] = {fitted, fitted ? data.transform() : question.data.transform()};
+                    state.store(Answered, std::memory_order_release);
+                    state.notify_all();
                 }
             }
         }
         shared->done.count_down();
     };
-    shared->next.store(0, std::memory_order_release);
+    m_shared->next.store(0, std::memory_order_release);
     QThreadPool* pool = QThreadPool::globalInstance();
     for (int i = 0; i < threads; ++i)
         pool->start(QRunnable::create(work));
-    shared->done.wait();
-
-    for (qsizetype i = 0; i < count; ++i)
-        memo.adoptFit(m_questions[size_t(i)].key, answers[size_t(i)]);
     return threads;
+}
+
+void TitleFitPool::finishInto(TitleFitMemo& memo)
+{
+    if (!m_shared)
+        return;
+    m_shared->done.wait();
+    for (size_t i = 0; i < m_questions.size(); ++i) {
+        if (m_shared->states[i].load(std::memory_order_acquire) == Answered)
+            memo.adoptFit(m_questions[i].key, m_shared->answers[i]);
+    }
+    if (m_memo)
+        m_memo->setPending(nullptr);
+    m_memo = nullptr;
+}
+
+TitleFitPool::Answer TitleFitPool::takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit)
+{
+    if (!m_shared)
+        return Answer::Unforeseen;
+    const auto found = m_index.constFind(key);
+    if (found == m_index.constEnd())
+        return Answer::Unforeseen;
+    const size_t at = size_t(found.value());
+    std::atomic<int>& state = m_shared->states[at];
+    int now = state.load(std::memory_order_acquire);
+    if (now == Free && state.compare_exchange_strong(now, LeftToAsker, std::memory_order_acq_rel))
+        return Answer::LeftToAsker;
+    while (now == Working) {
+        state.wait(Working, std::memory_order_acquire);
+        now = state.load(std::memory_order_acquire);
+    }
+    if (now != Answered)
+        return Answer::LeftToAsker;
+    *fit = m_shared->answers[at];
+    return Answer::Given;
+}
+
+void TitleFitPool::stop()
+{
+    if (m_shared) {
+        // The threads take no further fits; those they work on end.
+        m_shared->next.store(size(), std::memory_order_relaxed);
+        m_shared->done.wait();
+    }
+    if (m_memo)
+        m_memo->setPending(nullptr);
+    m_memo = nullptr;
 }
 
 } // namespace Orbel::ShapeLib

@@ -3,22 +3,26 @@
 #include "shapes/shapedrawdata.h"
 #include "shapes/titlefitmemo.h"
 
-#include <QSet>
+#include <QHash>
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 namespace Orbel::ShapeLib {
 
 class Shape;
 
-// The title fits a piece of work is about to ask for, answered at once on
-// several threads before it asks them. Gather each fit as it will be asked
-// (the shape and the drawing data at the moment of the fit), then answer
-// them into the memo open on this thread: the fits asked afterwards find
-// their answers there, bit for bit what they would have worked out. Each
-// distinct fit is answered once; a fit gathered wrongly is never asked, and
-// costs only its time. Shapes must not change until the memo closes.
+// The title fits a piece of work is about to ask for, answered on several
+// threads while it goes on. Gather each fit as it will be asked (the shape
+// and the drawing data at the moment of the fit), in the order it will be
+// asked, then let the threads answer for the memo open on this thread: a
+// fit asked there finds its answer, waits for it when a thread is working
+// it out, or works it out itself when no thread has started on it. Every
+// answer is bit for bit what the fit works out alone. Each distinct fit is
+// answered once; a fit gathered wrongly is never asked, and costs only its
+// time. Shapes must not change until the pool is destroyed, which waits
+// for its threads.
 //
 // Below a number of distinct fits, and on a machine of one core, answering
 // is left to the fits themselves, one after the other as before.
@@ -41,7 +45,9 @@ public:
     // when they are not worth spreading.
     static int threadsFor(qsizetype fits);
 
-    TitleFitPool() = default;
+    TitleFitPool();
+    // Stops the threads taking further fits and waits for them.
+    ~TitleFitPool();
     TitleFitPool(const TitleFitPool&) = delete;
     TitleFitPool& operator=(const TitleFitPool&) = delete;
 
@@ -51,10 +57,25 @@ public:
     void add(const Shape* shape, const ShapeDrawData& data);
     qsizetype size() const { return qsizetype(m_questions.size()); }
 
-    // Answers every fit gathered, on the threads threadsFor gives (none when
-    // it gives 1 or less), and hands the answers to memo. Answers how many
-    // threads worked. Blocks until all are done.
-    int answerInto(TitleFitMemo& memo);
+    // Starts the threads threadsFor gives (none when it gives 1 or less) on
+    // the fits gathered, for memo, which must stay open as long as the pool
+    // lives. Answers how many threads were started.
+    int answerFor(TitleFitMemo& memo);
+    // Waits until every fit gathered is answered and hands the answers to
+    // the memo; answerFor must have started threads.
+    void finishInto(TitleFitMemo& memo);
+
+    enum class Answer
+    {
+        Given,
+        // Nobody gathered the fit: the asker works it out.
+        Unforeseen,
+        // No thread had taken it yet: the asker works it out, and no thread
+        // takes it from then on.
+        LeftToAsker,
+    };
+    // For the memo: the answer to key, waited for when a thread works on it.
+    Answer takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit);
 
 private:
     struct Question
@@ -63,9 +84,15 @@ private:
         ShapeDrawData data;
         TitleFitMemo::FitKey key;
     };
+    struct Shared;
+
+    void stop();
 
     std::vector<Question> m_questions;
-    QSet<TitleFitMemo::FitKey> m_seen;
+    // Where each fit gathered is, by its key.
+    QHash<TitleFitMemo::FitKey, qsizetype> m_index;
+    std::shared_ptr<Shared> m_shared;
+    TitleFitMemo* m_memo = nullptr;
 };
 
 } // namespace Orbel::ShapeLib

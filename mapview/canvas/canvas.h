@@ -44,6 +44,10 @@ namespace Orbel::BibRefLib {
 class BibRefStruct;
 } // namespace Orbel::BibRefLib
 
+namespace Orbel::ShapeLib {
+class TitleFitPool;
+} // namespace Orbel::ShapeLib
+
 namespace Orbel::UIUtil {
 class ColorAnimation;
 class VariantAnimation;
@@ -500,10 +504,11 @@ private:
     // Two passes over the node's children, ideas first, so that every link
     // finds its end items.
     void attachChildren(Document::Node* parent);
-    // Title fits of the attach, answered at once on several threads into
-    // the memo open around attachChildren before its items ask for them
+    // The title fits the items of attachChildren will ask, answered on
+    // several threads for the memo open around it while the items are made;
+    // null where threads do not pay. Keep it while the items are made
     // (canvas_prefit.cpp).
-    void prefitTitles(Document::Node* parent);
+    std::unique_ptr<ShapeLib::TitleFitPool> prefitTitles(Document::Node* parent);
     // Hands ends to link items that were made before the items of their ideas.
     void attachWaitingLinks(const QUuid& ideaId);
     void rememberWaitingLink(CanvasLinkNode* item);

@@ -9,24 +9,28 @@
 
 namespace Orbel::MMView {
 
-void Canvas::prefitTitles(Document::Node* parent)
+std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* parent)
 {
     ShapeLib::TitleFitMemo* memo = ShapeLib::TitleFitMemo::active();
     if (!memo || !parent)
-        return;
+        return nullptr;
     // Each idea asks at most one fit as its item is made: a small map is
     // not worth gathering them.
     const QList<Document::Node*> children = parent->childNodes();
     if (ShapeLib::TitleFitPool::threadsFor(children.size()) <= 1)
-        return;
-    ShapeLib::TitleFitPool pool;
+        return nullptr;
+    // In the order attachChildren makes the items, so that the threads
+    // answer ahead of them.
+    auto pool = std::make_unique<ShapeLib::TitleFitPool>();
     ShapeLib::ShapeDrawData data;
     for (const Document::Node* child : children) {
         const Document::IdeaNode* idea = child ? Document::constIdeaNodeCast(child) : nullptr;
         if (idea && CanvasIdeaNode::firstFitData(this, idea, &data))
-            pool.add(idea->shape(), data);
+            pool->add(idea->shape(), data);
     }
-    pool.answerInto(*memo);
+    if (pool->answerFor(*memo) <= 1)
+        return nullptr;
+    return pool;
 }
 
 } // namespace Orbel::MMView

@@ -1,8 +1,8 @@
-// Attaching a map answers the items' title fits on several threads before
+// Attaching a map answers the items' title fits on several threads while
 // the items are made. Every item must come out bit for bit as it does when
 // each item fits its own title on the canvas's thread, whatever shapes,
 // starting transforms, fonts, fit options, title locations and titles the
-// ideas have; and the items must find every answer ready.
+// ideas have; and every fit an item asks must have been foreseen.
 #include "core/global/enums.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -145,6 +145,8 @@ struct Attached
 {
     QList<Shown> shown;
     qsizetype fitsWorkedOut = 0;
+    qsizetype fitsAnsweredAhead = 0;
+    qsizetype fitsUnforeseen = 0;
 };
 
 // Attaches a map of seed with title fits spread over threads threads (1:
@@ -159,6 +161,8 @@ Attached attachMap(quint32 seed, int count, int threads)
         const TitleFitMemo memo;
         fixture.attach();
         attached.fitsWorkedOut = memo.fitsWorkedOut();
+        attached.fitsAnsweredAhead = memo.fitsAnsweredAhead();
+        attached.fitsUnforeseen = memo.fitsUnforeseen();
     }
     for (const IdeaNode* idea : ideas) {
         const CanvasIdeaNode* item = fixture.itemOf(idea);
@@ -208,9 +212,11 @@ void TestParallelFit::itemsComeOutAsWhenEachFitsAlone()
     QCOMPARE(alone.shown.size(), count);
     QCOMPARE(spread.shown.size(), count);
     // Without threads the items fit their titles themselves; with them
-    // every fit was answered before its item asked.
+    // every fit an item asks was gathered, and each was answered once,
+    // ahead or, where no thread had taken it yet, by the item.
     QVERIFY(alone.fitsWorkedOut > 0);
-    QCOMPARE(spread.fitsWorkedOut, 0);
+    QCOMPARE(spread.fitsUnforeseen, 0);
+    QCOMPARE(spread.fitsAnsweredAhead + spread.fitsWorkedOut, alone.fitsWorkedOut);
     for (int i = 0; i < count; ++i) {
         const Shown& a = alone.shown.at(i);
         const Shown& b = spread.shown.at(i);
@@ -240,7 +246,8 @@ void TestParallelFit::smallMapsAndOneThreadStaySequential()
     TitleFitPool::setLimits({threads, minimumFits});
     const TitleFitMemo memo;
     fixture.attach();
-    QCOMPARE(memo.fitsWorkedOut() == 0, spread);
+    QVERIFY(memo.fitsWorkedOut() + memo.fitsAnsweredAhead() > 0);
+    QCOMPARE(memo.fitsAskedOfPool() > 0, spread);
 }
 
 ORBEL_TEST_MAIN(TestParallelFit)

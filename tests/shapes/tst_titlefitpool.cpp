@@ -1,6 +1,7 @@
-// Title fits answered at once on several threads: each answer handed to the
-// memo is bit for bit what the same fit works out alone on this thread, and
-// with one thread, or too few fits, nothing is answered ahead.
+// Title fits answered on several threads: each answer a memo hands out is
+// bit for bit what the same fit works out alone, whether the threads are
+// done or still answering when the fits are asked; with one thread, or too
+// few fits, nothing is answered ahead.
 #include "shapes/shapedrawdata.h"
 #include "shapes/titlefitmemo.h"
 #include "shapes/titlefitpool.h"
@@ -90,6 +91,7 @@ private slots:
     void cleanup() { TitleFitPool::setLimits({}); }
     void answersAreThoseOfFitsAlone_data();
     void answersAreThoseOfFitsAlone();
+    void fitsAskedWhileAnsweringAreAnsweredOnce();
     void fewFitsOrOneThreadAnswerNothing_data();
     void fewFitsOrOneThreadAnswerNothing();
 };
@@ -122,7 +124,8 @@ void TestTitleFitPool::answersAreThoseOfFitsAlone()
     // Each distinct fit once.
     QCOMPARE(pool.size(), qsizetype(all.size() / 2));
     TitleFitMemo memo;
-    QCOMPARE(pool.answerInto(memo), threads);
+    QCOMPARE(pool.answerFor(memo), threads);
+    pool.finishInto(memo);
 
     // Alone: outside any memo, on a thread of their own, one after another.
     std::vector<ShapeDrawData> alone;
@@ -149,6 +152,45 @@ void TestTitleFitPool::answersAreThoseOfFitsAlone()
     QCOMPARE(memo.fitsWorkedOut(), 0);
 }
 
+void TestTitleFitPool::fitsAskedWhileAnsweringAreAnsweredOnce()
+{
+    std::vector<std::unique_ptr<Shape>> shapes;
+    for (const char* name : {"ellipse", "star", "hollow"})
+        shapes.push_back(makeTitleTestShape(QString::fromLatin1(name)));
+    const std::vector<Case> all = cases(shapes);
+    std::vector<ShapeDrawData> alone;
+    std::vector<char> fits;
+    for (const Case& each : all) {
+        alone.push_back(each.data);
+        fits.push_back(each.shape->fitTitle(&alone.back()) ? 1 : 0);
+    }
+
+    TitleFitPool::setLimits({3, 1});
+    TitleFitMemo memo;
+    {
+        TitleFitPool pool;
+        for (const Case& each : all)
+            pool.add(each.shape, each.data);
+        QCOMPARE(pool.answerFor(memo), 3);
+        // Asked at once, in the order gathered, as the items of a map ask:
+        // each is answered by a thread, or by the asker where no thread
+        // had taken it yet.
+        for (size_t i = 0; i < all.size(); ++i) {
+            ShapeDrawData data(all[i].data);
+            QCOMPARE(all[i].shape->fitTitle(&data), fits[i] != 0);
+            QVERIFY2(sameTransform(data.transform(), alone[i].transform()), qPrintable(all[i].data.text()));
+        }
+        // A fit nobody gathered is the asker's.
+        ShapeDrawData other(QTransform::fromScale(12, 10), QStringLiteral("not gathered"),
+                            Orbel::Test::pinnedTitleFont(), 0);
+        other.setFitTitleOption(1);
+        QVERIFY(shapes.front()->fitTitle(&other));
+    }
+    QCOMPARE(memo.fitsUnforeseen(), 1);
+    QCOMPARE(memo.fitsAskedOfPool(), qsizetype(all.size() / 2) + 1);
+    QCOMPARE(memo.fitsAnsweredAhead() + memo.fitsWorkedOut(), qsizetype(all.size() / 2) + 1);
+}
+
 void TestTitleFitPool::fewFitsOrOneThreadAnswerNothing_data()
 {
     QTest::addColumn<int>("threads");
@@ -170,7 +212,7 @@ void TestTitleFitPool::fewFitsOrOneThreadAnswerNothing()
         pool.add(shape.get(), data);
     }
     TitleFitMemo memo;
-    QCOMPARE(pool.answerInto(memo), 0);
+    QCOMPARE(pool.answerFor(memo), 0);
     ShapeDrawData data(QTransform::fromScale(10, 10), titles().at(1), Orbel::Test::pinnedTitleFont(), 0);
     data.setFitTitleOption(1);
     QVERIFY(!memo.findFit(TitleFitMemo::fitKey(shape.get(), data)));
