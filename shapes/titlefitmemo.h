@@ -130,8 +130,8 @@ public:
                            const QRectF& rect);
 
     // The fit kept for key, or the answer of the pool answering for this
-    // memo (waited for while one of its threads works on it); null when the
-    // caller works it out itself. Valid until the next fit is kept.
+    // memo where one of its threads has given it; null when the caller
+    // works it out itself. Valid until the next fit is kept.
     const Fit* findFit(const FitKey& key);
     // A fit worked out on this thread.
     void rememberFit(const FitKey& key, const Fit& fit);

@@ -138,7 +138,6 @@ int TitleFitPool::answerFor(TitleFitMemo& memo)
                     const bool fitted = question.shape->fitTitle(&data);
                     shared->answers[size_t(i)] = {fitted, fitted ? data.transform() : question.data.transform()};
                     state.store(Answered, std::memory_order_release);
-                    state.notify_all();
                 }
             }
         }
@@ -174,13 +173,11 @@ TitleFitPool::Answer TitleFitPool::takeAnswer(const TitleFitMemo::FitKey& key, T
         return Answer::Unforeseen;
     const size_t at = size_t(found.value());
     std::atomic<int>& state = m_shared->states[at];
+    // A fit a thread still works on is worked out again rather than waited
+    // for: a thread the system holds back would hold the asker back too.
     int now = state.load(std::memory_order_acquire);
     if (now == Free && state.compare_exchange_strong(now, LeftToAsker, std::memory_order_acq_rel))
         return Answer::LeftToAsker;
-    while (now == Working) {
-        state.wait(Working, std::memory_order_acquire);
-        now = state.load(std::memory_order_acquire);
-    }
     if (now != Answered)
         return Answer::LeftToAsker;
     *fit = m_shared->answers[at];

@@ -17,8 +17,8 @@ class Shape;
 // threads while it goes on. Gather each fit as it will be asked (the shape
 // and the drawing data at the moment of the fit), in the order it will be
 // asked, then let the threads answer for the memo open on this thread: a
-// fit asked there finds its answer, waits for it when a thread is working
-// it out, or works it out itself when no thread has started on it. Every
+// fit asked there finds its answer when a thread has answered it, and is
+// otherwise worked out where it is asked (no thread takes it then). Every
 // answer is bit for bit what the fit works out alone. Each distinct fit is
 // answered once; a fit gathered wrongly is never asked, and costs only its
 // time. Shapes must not change until the pool is destroyed, which waits
@@ -70,11 +70,11 @@ public:
         Given,
         // Nobody gathered the fit: the asker works it out.
         Unforeseen,
-        // No thread had taken it yet: the asker works it out, and no thread
-        // takes it from then on.
+        // No thread had answered it yet: the asker works it out, and no
+        // thread takes it from then on.
         LeftToAsker,
     };
-    // For the memo: the answer to key, waited for when a thread works on it.
+    // For the memo: the answer to key where a thread has given it.
     Answer takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit);
 
 private:
