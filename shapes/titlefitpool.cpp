@@ -16,7 +16,9 @@ namespace Orbel::ShapeLib {
 namespace {
 
 // Below this many distinct fits, starting the threads (each shapes with
-// font engines of its own) costs about what they save.
+// font engines of its own) costs about what they save: measured on the
+// attach of generated maps (bench_canvas attachSpread), spreading was even
+// at 200 to 300 ideas (150 to 220 distinct fits) and paid from 500 on.
 constexpr qsizetype kDefaultMinimumFits = 256;
 // A thread is worth its start from this many fits on.
 constexpr qsizetype kFitsPerThread = 64;

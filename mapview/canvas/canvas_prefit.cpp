@@ -17,7 +17,10 @@ std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* par
     // Each idea asks at most one fit as its item is made: a small map is
     // not worth gathering them.
     const QList<Document::Node*> children = parent->childNodes();
-    if (ShapeLib::TitleFitPool::threadsFor(children.size()) <= 1)
+    qsizetype ideas = 0;
+    for (const Document::Node* child : children)
+        ideas += child && Document::constIdeaNodeCast(child) ? 1 : 0;
+    if (ShapeLib::TitleFitPool::threadsFor(ideas) <= 1)
         return nullptr;
     // In the order attachChildren makes the items, so that the threads
     // answer ahead of them.
