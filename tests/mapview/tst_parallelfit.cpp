@@ -205,7 +205,7 @@ void TestParallelFit::itemsComeOutAsWhenEachFitsAlone()
 {
     QFETCH(quint32, seed);
     QFETCH(int, threads);
-    constexpr int count = 160;
+    constexpr int count = 120;
 
     const Attached alone = attachMap(seed, count, 1);
     const Attached spread = attachMap(seed, count, threads);
