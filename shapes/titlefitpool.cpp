@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <latch>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace Orbel::ShapeLib {
 
@@ -60,7 +61,7 @@ struct TitleFitPool::Shared
     Shared(qsizetype count, int threads)
         : states(new std::atomic<int>[size_t(count)]())
         , answers(static_cast<size_t>(count))
-        , done(threads)
+        , threads(threads)
     {
     }
     // The next fit a thread takes, in the order the fits were gathered.
@@ -69,7 +70,15 @@ struct TitleFitPool::Shared
     // that took it, and read once the state says answered.
     std::unique_ptr<std::atomic<int>[]> states;
     std::vector<TitleFitMemo::Fit> answers;
-    std::latch done;
+    // Threads working and threads done. Once closed, a thread that starts
+    // late (the global pool busy elsewhere) leaves at once: the pool's
+    // end waits only for the threads at work, never for a thread to start.
+    std::mutex mutex;
+    std::condition_variable changed;
+    const int threads;
+    int working = 0;
+    int done = 0;
+    bool closed = false;
 };
 
 namespace {
@@ -112,13 +121,20 @@ int TitleFitPool::answerFor(TitleFitMemo& memo)
         return 0;
 
     // The shared state outlives the pool's own wait: a thread may still be
-    // leaving the latch when the wait ends. Standard atomics and latch
+    // leaving when the wait ends. Standard atomics, mutex and condition
     // rather than Qt's: a thread sanitizer sees the order they give.
     m_shared = std::make_shared<Shared>(count, threads);
     m_memo = &memo;
     memo.setPending(this);
     const auto work = [shared = m_shared, questions = m_questions.data(), count] {
+        bool closed = false;
         {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            closed = shared->closed;
+            if (!closed)
+                ++shared->working;
+        }
+        if (!closed) {
             // A memo of this thread's own: memos are per thread, and the
             // fits a thread answers share sizes and areas like any others.
             const TitleFitMemo own;
@@ -143,7 +159,13 @@ int TitleFitPool::answerFor(TitleFitMemo& memo)
                 }
             }
         }
-        shared->done.count_down();
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            if (!closed)
+                --shared->working;
+            ++shared->done;
+        }
+        shared->changed.notify_all();
     };
     m_shared->next.store(0, std::memory_order_release);
     QThreadPool* pool = QThreadPool::globalInstance();
@@ -156,7 +178,10 @@ void TitleFitPool::finishInto(TitleFitMemo& memo)
 {
     if (!m_shared)
         return;
-    m_shared->done.wait();
+    {
+        std::unique_lock<std::mutex> lock(m_shared->mutex);
+        m_shared->changed.wait(lock, [this] { return m_shared->done == m_shared->threads; });
+    }
     for (size_t i = 0; i < m_questions.size(); ++i) {
         if (m_shared->states[i].load(std::memory_order_acquire) == Answered)
             memo.adoptFit(m_questions[i].key, m_shared->answers[i]);
@@ -189,9 +214,12 @@ TitleFitPool::Answer TitleFitPool::takeAnswer(const TitleFitMemo::FitKey& key, T
 void TitleFitPool::stop()
 {
     if (m_shared) {
-        // The threads take no further fits; those they work on end.
+        // The threads take no further fits; those they work on end, and
+        // those yet to start leave at once.
         m_shared->next.store(size(), std::memory_order_relaxed);
-        m_shared->done.wait();
+        std::unique_lock<std::mutex> lock(m_shared->mutex);
+        m_shared->closed = true;
+        m_shared->changed.wait(lock, [this] { return m_shared->working == 0; });
     }
     if (m_memo)
         m_memo->setPending(nullptr);

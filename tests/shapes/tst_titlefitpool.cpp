@@ -11,7 +11,10 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QRunnable>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -92,6 +95,7 @@ private slots:
     void answersAreThoseOfFitsAlone_data();
     void answersAreThoseOfFitsAlone();
     void fitsAskedWhileAnsweringAreAnsweredOnce();
+    void aBusyThreadPoolHoldsNothingBack();
     void fewFitsOrOneThreadAnswerNothing_data();
     void fewFitsOrOneThreadAnswerNothing();
 };
@@ -189,6 +193,54 @@ void TestTitleFitPool::fitsAskedWhileAnsweringAreAnsweredOnce()
     QCOMPARE(memo.fitsUnforeseen(), 1);
     QCOMPARE(memo.fitsAskedOfPool(), qsizetype(all.size() / 2) + 1);
     QCOMPARE(memo.fitsAnsweredAhead() + memo.fitsWorkedOut(), qsizetype(all.size() / 2) + 1);
+}
+
+void TestTitleFitPool::aBusyThreadPoolHoldsNothingBack()
+{
+    // Every thread of the global pool held by other work: the pool's
+    // threads never start while the fits are asked, and its end does not
+    // wait for them.
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int held = global->maxThreadCount();
+    QSemaphore started;
+    QSemaphore release;
+    for (int i = 0; i < held; ++i) {
+        global->start(QRunnable::create([&] {
+            started.release();
+            release.acquire();
+        }));
+    }
+    QVERIFY(started.tryAcquire(held, 10000));
+
+    const std::unique_ptr<Shape> shape = makeTitleTestShape(QStringLiteral("ellipse"));
+    TitleFitPool::setLimits({3, 1});
+    TitleFitMemo memo;
+    qsizetype gathered = 0;
+    {
+        TitleFitPool pool;
+        for (const QString& title : titles()) {
+            ShapeDrawData data(QTransform::fromScale(10, 10), title, Orbel::Test::pinnedTitleFont(), 0);
+            data.setFitTitleOption(1);
+            pool.add(shape.get(), data);
+        }
+        gathered = pool.size();
+        QCOMPARE(pool.answerFor(memo), 3);
+        for (const QString& title : titles()) {
+            ShapeDrawData data(QTransform::fromScale(10, 10), title, Orbel::Test::pinnedTitleFont(), 0);
+            data.setFitTitleOption(1);
+            ShapeDrawData alone(data);
+            bool fits = false;
+            std::unique_ptr<QThread> thread(QThread::create([&] { fits = shape->fitTitle(&alone); }));
+            thread->start();
+            QVERIFY(thread->wait(10000));
+            QCOMPARE(shape->fitTitle(&data), fits);
+            QVERIFY(sameTransform(data.transform(), alone.transform()));
+        }
+    }
+    release.release(held);
+    QCOMPARE(memo.fitsAnsweredAhead(), 0);
+    QCOMPARE(memo.fitsWorkedOut(), gathered);
+    QVERIFY(global->waitForDone(10000));
 }
 
 void TestTitleFitPool::fewFitsOrOneThreadAnswerNothing_data()
