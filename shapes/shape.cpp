@@ -989,8 +989,7 @@ bool Shape::fitTitle(ShapeDrawData* data) const
     TitleFitMemo* memo = TitleFitMemo::active();
     std::optional<TitleFitMemo::FitKey> key;
     if (memo) {
-        key = TitleFitMemo::fitKey(this, original, data->inverseTransform(), aspectRatio(data), title,
-                                   data->baseFont(), data->titleLocation(), option);
+        key = TitleFitMemo::fitKey(this, *data);
         if (const TitleFitMemo::Fit* known = memo->findFit(*key)) {
             if (known->fitted)
                 data->setTransform(known->transform);

@@ -193,21 +193,26 @@ void ShapeClient::setZoom(const double& zoom, bool apply)
         applyZoom();
 }
 
-void ShapeClient::applyZoom()
+QFont ShapeClient::zoomedFont(const QFont& unzoomed, double zoom)
 {
-    QFont font = m_unzoomedFont;
-    if (m_unzoomedFont.pointSizeF() > 0) {
+    QFont font = unzoomed;
+    if (unzoomed.pointSizeF() > 0) {
         // Single precision, as fonts store their sizes.
-        const float unzoomed = float(m_unzoomedFont.pointSizeF());
-        const float zoomed = float(unzoomed * m_zoom);
+        const float size = float(unzoomed.pointSizeF());
+        const float zoomed = float(size * zoom);
         if (zoomed > 0)
             font.setPointSizeF(zoomed);
-    } else if (m_unzoomedFont.pixelSize() > 0) {
-        const int zoomed = int(std::lround(m_unzoomedFont.pixelSize() * m_zoom));
+    } else if (unzoomed.pixelSize() > 0) {
+        const int zoomed = int(std::lround(unzoomed.pixelSize() * zoom));
         if (zoomed > 0)
             font.setPixelSize(zoomed);
     }
-    ShapeDrawData::setFont(font);
+    return font;
+}
+
+void ShapeClient::applyZoom()
+{
+    ShapeDrawData::setFont(zoomedFont(m_unzoomedFont, m_zoom));
     if (m_shape)
         m_shape->applyTitleLayout(m_zoom, this);
 }

@@ -73,6 +73,8 @@ public:
     // at the zoom.
     void applyZoom();
     double zoom() const { return m_zoom; }
+    // The drawing font applyZoom derives from an unzoomed font at a zoom.
+    static QFont zoomedFont(const QFont& unzoomed, double zoom);
     const QFont& unzoomedFont() const { return m_unzoomedFont; }
 
     // Frame styles; the caller repaints.

@@ -1,5 +1,9 @@
 #include "shapes/titlefitmemo.h"
 
+#include "shapes/shape.h"
+#include "shapes/shapedrawdata.h"
+#include "shapes/titlefitpool.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -117,6 +121,12 @@ TitleFitMemo::FitKey TitleFitMemo::fitKey(const Shape* shape, const QTransform& 
     return key;
 }
 
+TitleFitMemo::FitKey TitleFitMemo::fitKey(const Shape* shape, const ShapeDrawData& data)
+{
+    return fitKey(shape, data.transform(), data.inverseTransform(), shape->aspectRatio(&data), data.text(),
+                  data.baseFont(), data.titleLocation(), data.fitTitleOption());
+}
+
 TitleFitMemo::AreaKey TitleFitMemo::areaKey(const Shape* shape, const QTransform& transform,
                                             const QTransform& inverse, const QRectF& rect)
 {
@@ -131,13 +141,39 @@ TitleFitMemo::AreaKey TitleFitMemo::areaKey(const Shape* shape, const QTransform
     return key;
 }
 
-const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key) const
+const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key)
 {
     const auto found = m_fits.constFind(key);
-    return found == m_fits.constEnd() ? nullptr : &found.value();
+    if (found != m_fits.constEnd())
+        return &found.value();
+    if (!m_pending)
+        return nullptr;
+    ++m_fitsAskedOfPool;
+    Fit fit;
+    switch (m_pending->takeAnswer(key, &fit)) {
+    case TitleFitPool::Answer::Given:
+        break;
+    case TitleFitPool::Answer::Unforeseen:
+        ++m_fitsUnforeseen;
+        return nullptr;
+    case TitleFitPool::Answer::LeftToAsker:
+        return nullptr;
+    }
+    ++m_fitsAnsweredAhead;
+    if (m_fits.size() < kMaxFits)
+        return &m_fits.insert(key, fit).value();
+    m_loose = fit;
+    return &m_loose;
 }
 
 void TitleFitMemo::rememberFit(const FitKey& key, const Fit& fit)
+{
+    ++m_fitsWorkedOut;
+    if (m_fits.size() < kMaxFits)
+        m_fits.insert(key, fit);
+}
+
+void TitleFitMemo::adoptFit(const FitKey& key, const Fit& fit)
 {
     if (m_fits.size() < kMaxFits)
         m_fits.insert(key, fit);

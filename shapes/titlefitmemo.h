@@ -15,6 +15,8 @@
 namespace Orbel::ShapeLib {
 
 class Shape;
+class ShapeDrawData;
+class TitleFitPool;
 
 // While one is open on a thread, title fits on that thread remember what
 // they work out: the answer of each fit, and the title area of each shape
@@ -121,11 +123,30 @@ public:
 
     static FitKey fitKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
                          double aspectRatio, const QString& text, const QFont& font, int location, int option);
+    // The key of the fit shape->fitTitle(data) asks for, data as it is
+    // when the fit starts.
+    static FitKey fitKey(const Shape* shape, const ShapeDrawData& data);
     static AreaKey areaKey(const Shape* shape, const QTransform& transform, const QTransform& inverse,
                            const QRectF& rect);
 
-    const Fit* findFit(const FitKey& key) const;
+    // The fit kept for key, or the answer of the pool answering for this
+    // memo where one of its threads has given it; null when the caller
+    // works it out itself. Valid until the next fit is kept.
+    const Fit* findFit(const FitKey& key);
+    // A fit worked out on this thread.
     void rememberFit(const FitKey& key, const Fit& fit);
+    // A fit worked out elsewhere (on another thread, in a memo of its own).
+    void adoptFit(const FitKey& key, const Fit& fit);
+    // The pool whose threads answer fits for this memo while they are
+    // asked, or none; the pool sets and clears it.
+    void setPending(TitleFitPool* pool) { m_pending = pool; }
+    // How many fits were worked out on this thread while the memo was open,
+    // how many were asked of a pool, how many of those its threads
+    // answered, and how many it had not gathered.
+    qsizetype fitsWorkedOut() const { return m_fitsWorkedOut; }
+    qsizetype fitsAskedOfPool() const { return m_fitsAskedOfPool; }
+    qsizetype fitsAnsweredAhead() const { return m_fitsAnsweredAhead; }
+    qsizetype fitsUnforeseen() const { return m_fitsUnforeseen; }
     // The area kept for key, made (not yet flattened) when there is room.
     // Null when the memo is full: the caller works it out itself. An area,
     // once made, stays where it is while the memo is open.
@@ -148,6 +169,13 @@ private:
     QHash<FitKey, std::shared_ptr<Ladder>> m_ladders;
     qsizetype m_ladderSteps = 0;
     qsizetype m_slots = 0;
+    qsizetype m_fitsWorkedOut = 0;
+    qsizetype m_fitsAskedOfPool = 0;
+    qsizetype m_fitsAnsweredAhead = 0;
+    qsizetype m_fitsUnforeseen = 0;
+    TitleFitPool* m_pending = nullptr;
+    // An answer from the pool when the memo keeps no more fits.
+    Fit m_loose;
 };
 
 } // namespace Orbel::ShapeLib

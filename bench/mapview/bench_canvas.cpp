@@ -17,6 +17,7 @@
 #include "model/node/layerednode.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/shapesfactory.h"
+#include "shapes/titlefitpool.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 
@@ -31,6 +32,8 @@
 #include <map>
 #include <vector>
 #include <memory>
+
+#include <time.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -62,6 +65,16 @@ double medianMilliseconds(int runs, SetUp setUp, Work work, TearDown tearDown)
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
+}
+
+// Processor time of the calling thread or of the whole process, in ms: the
+// attach spreads its title fits over threads, so that the process may take
+// more processor time than the wall clock, and the attach's own thread less.
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // The heap in use, in kB: what the items hold, whether or not the pages
@@ -142,6 +155,10 @@ private slots:
     {
         Orbel::DocLib::DocRegistrySingleton::create();
         Orbel::ShapeLib::ShapesFactory::create();
+        // ORBEL_BENCH_FIT_THREADS=1 measures the attach with every title fit
+        // on the attach's own thread, as before the fits were spread.
+        if (const int threads = qEnvironmentVariableIntValue("ORBEL_BENCH_FIT_THREADS"); threads > 0)
+            Orbel::ShapeLib::TitleFitPool::setLimits({threads, 0});
     }
 
     // The format layer: XMLDocImporter::Import of the same file.
@@ -198,6 +215,8 @@ private slots:
         // The heap the attach takes, outside the timing.
         long heapBefore = 0;
         long heapGrowth = 0;
+        std::vector<double> threadMs;
+        std::vector<double> processMs;
         const double ms = medianMilliseconds(
             3,
             [&] {
@@ -205,9 +224,13 @@ private slots:
                 heapBefore = heapInUseKilobytes();
             },
             [&] {
+                const double thread = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+                const double process = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
                 ORBEL_CALLGRIND_START();
                 canvas->setDocumentNode(layers);
                 ORBEL_CALLGRIND_STOP("attach");
+                threadMs.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread);
+                processMs.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process);
             },
             [&] {
                 heapGrowth = std::max(heapGrowth, heapInUseKilobytes() - heapBefore);
@@ -217,6 +240,10 @@ private slots:
             });
         qInfo("%d ideas: heap taken by the attach %ld kB (%.0f kB per 1,000 ideas)", ideas, heapGrowth,
               1000.0 * double(heapGrowth) / ideas);
+        qInfo("%d ideas: attach processor time %.1f ms on its own thread, %.1f ms in all (title fits on up to %d "
+              "threads)",
+              ideas, Orbel::Bench::median(threadMs), Orbel::Bench::median(processMs),
+              Orbel::ShapeLib::TitleFitPool::threadsFor(ideas));
         m_attachMs[ideas] = ms;
         QTest::setBenchmarkResult(ms, QTest::WalltimeMilliseconds);
         const double walk = m_walkMs[ideas];
@@ -226,6 +253,55 @@ private slots:
               ideas, ms, walk, walk > 0 ? ms / walk : 0.0, read, read > 0 ? 100.0 * ms / read : 0.0);
         if (ideas == 10000 && m_attachMs.count(1000))
             qInfo("attach 10k / 1k: %.1f (linear: 10)", ms / m_attachMs[1000]);
+    }
+
+    // The attach of maps around the size from which the title fits are
+    // spread over threads, with them spread and without: wall and processor
+    // time of each, the median of several runs. Where spreading starts to
+    // pay is what TitleFitPool's minimum follows.
+    void attachSpread_data()
+    {
+        QTest::addColumn<int>("ideas");
+        for (int ideas : {100, 200, 300, 500, 1000, 3000})
+            QTest::addRow("%d", ideas) << ideas;
+    }
+    void attachSpread()
+    {
+        QFETCH(int, ideas);
+        LayeredNode* layers = document(ideas)->documentNode();
+        std::unique_ptr<Canvas> canvas;
+        double wall[2] = {};
+        double process[2] = {};
+        double own[2] = {};
+        const Orbel::ShapeLib::TitleFitPool::Limits before = Orbel::ShapeLib::TitleFitPool::limits();
+        for (int spread = 0; spread < 2; ++spread) {
+            // A minimum of 1 spreads any map, a thread count of 1 none.
+            Orbel::ShapeLib::TitleFitPool::setLimits({spread ? 0 : 1, 1});
+            std::vector<double> processMs;
+            std::vector<double> ownMs;
+            wall[spread] = medianMilliseconds(
+                7, [&] { canvas = std::make_unique<Canvas>(nullptr, layers, nullptr, QUuid()); },
+                [&] {
+                    const double processBefore = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+                    const double ownBefore = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+                    ORBEL_CALLGRIND_START();
+                    canvas->setDocumentNode(layers);
+                    ORBEL_CALLGRIND_STOP(spread ? "attachSpread" : "attachAlone");
+                    processMs.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore);
+                    ownMs.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - ownBefore);
+                },
+                [&] {
+                    canvas.reset();
+                    flushDeferredDeletes();
+                });
+            process[spread] = Orbel::Bench::median(processMs);
+            own[spread] = Orbel::Bench::median(ownMs);
+        }
+        Orbel::ShapeLib::TitleFitPool::setLimits(before);
+        qInfo("%d ideas: attach one after another %.2f ms wall, %.2f ms processor; spread %.2f ms wall, %.2f ms "
+              "processor in all, %.2f ms on the attach's thread (spread from %lld distinct fits on)",
+              ideas, wall[0], process[0], wall[1], process[1], own[1], static_cast<long long>(before.minimumFits));
+        QTest::setBenchmarkResult(wall[1], QTest::WalltimeMilliseconds);
     }
 
     // The generated ideas keep the unit matrix they were written with, so

@@ -16,6 +16,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 #include "shapes/titlefitmemo.h"
+#include "shapes/titlefitpool.h"
 #include "widgets/anim/coloranimation.h"
 #include "widgets/anim/variantanimation.h"
 #include "widgets/windows/mainwindow.h"
@@ -272,8 +273,11 @@ void Canvas::setDocumentNode(Document::LayeredNode* documentNode)
         m_sceneRectRecalcEnabled = false;
         {
             // No shape changes while the items are made: ideas that share a
-            // shape, a size or a whole title are fitted through one answer.
+            // shape, a size or a whole title are fitted through one answer,
+            // worked out on other threads while the items are made where
+            // that pays (the pool ends before the memo closes).
             const ShapeLib::TitleFitMemo fits;
+            const std::unique_ptr<ShapeLib::TitleFitPool> prefits = prefitTitles(documentNode);
             attachChildren(documentNode);
         }
         m_sceneRectRecalcEnabled = true;

@@ -44,6 +44,10 @@ namespace Orbel::BibRefLib {
 class BibRefStruct;
 } // namespace Orbel::BibRefLib
 
+namespace Orbel::ShapeLib {
+class TitleFitPool;
+} // namespace Orbel::ShapeLib
+
 namespace Orbel::UIUtil {
 class ColorAnimation;
 class VariantAnimation;
@@ -500,6 +504,11 @@ private:
     // Two passes over the node's children, ideas first, so that every link
     // finds its end items.
     void attachChildren(Document::Node* parent);
+    // The title fits the items of attachChildren will ask, answered on
+    // several threads for the memo open around it while the items are made;
+    // null where threads do not pay. Keep it while the items are made
+    // (canvas_prefit.cpp).
+    std::unique_ptr<ShapeLib::TitleFitPool> prefitTitles(Document::Node* parent);
     // Hands ends to link items that were made before the items of their ideas.
     void attachWaitingLinks(const QUuid& ideaId);
     void rememberWaitingLink(CanvasLinkNode* item);

@@ -60,6 +60,41 @@ bool sameRect(const QRectF& a, const QRectF& b)
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
+// The title an idea's item shows: the start of a long one, after the
+// heading number where the canvas shows them.
+QString shownTitle(const QString& title, const Document::IdeaNode* idea, const CanvasStateRoot* root, int layer)
+{
+    // A title read from a file may be of any length; the map shows its
+    // start (the editor and the document keep all of it).
+    constexpr qsizetype MaxShownTitle = 1000;
+    QString text = title.size() > MaxShownTitle ? title.left(MaxShownTitle) + QChar(0x2026) : title;
+    if (root && root->showNumberLabels()) {
+        const QString heading = idea->headingIdString(layer);
+        if (!heading.isEmpty())
+            text = QStringLiteral("%1 %2").arg(heading, text);
+    }
+    return text;
+}
+
+// Position and depth scale of an idea on a canvas from its stored position.
+void documentPlace(const CanvasStateRoot* root, const Document::IdeaNode* idea, int layer, QPointF& at,
+                   double& depth)
+{
+    depth = 1.0;
+    if (!idea) {
+        at = QPointF();
+        return;
+    }
+    const UIUtil::Vec2D position = idea->position(layer);
+    double x = position.x;
+    double y = position.y;
+    if (root && std::isfinite(x) && std::isfinite(y))
+        root->mapTo3DWithDepth(position.x, position.y, x, y, depth);
+    if (!std::isfinite(depth) || depth < 0.05)
+        depth = 1.0;
+    at = QPointF(x, y);
+}
+
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
@@ -273,15 +308,7 @@ void CanvasIdeaNode::updateTitleText()
 {
     if (!isLive())
         return;
-    // A title read from a file may be of any length; the map shows its
-    // start (the editor and the document keep all of it).
-    constexpr qsizetype MaxShownTitle = 1000;
-    QString text = m_title.size() > MaxShownTitle ? m_title.left(MaxShownTitle) + QChar(0x2026) : m_title;
-    if (root() && root()->showNumberLabels()) {
-        const QString heading = ideaNode()->headingIdString(currentLayer());
-        if (!heading.isEmpty())
-            text = QStringLiteral("%1 %2").arg(heading, text);
-    }
+    const QString text = shownTitle(m_title, ideaNode(), root(), currentLayer());
     beginGeometryChange();
     updateText(text, false);
     endGeometryChange();
@@ -401,6 +428,29 @@ bool CanvasIdeaNode::fitMayWrite() const
     const Document::IdeaNode* idea = ideaNode();
     const Document::DocumentObj* document = idea ? idea->document() : nullptr;
     return m_followingChange && m_constructed && document && document->isUndoIdle() && !idea->isLocked();
+}
+
+bool CanvasIdeaNode::firstFitData(const Canvas* canvas, const Document::IdeaNode* idea,
+                                  ShapeLib::ShapeDrawData* data)
+{
+    // As the constructor and updateTitleText leave the item when its first
+    // fit (fitToTitle) starts.
+    if (!canvas || !idea || !idea->shape() || !idea->document() || idea->state() != Document::Node::Active)
+        return false;
+    const int option = idea->fitTitle();
+    const int location = idea->titleLocation();
+    const QString title = idea->title();
+    if ((option != AdjustShape && option != AdjustSingleLine) || location == TitleInvisible || title.isEmpty())
+        return false;
+    const int layer = canvas->currentLayer();
+    QPointF at;
+    double depth = 1.0;
+    documentPlace(canvas, idea, layer, at, depth);
+    const QFont font = ShapeClient::zoomedFont(drawableFont(idea->font()), 1.0 / depth);
+    *data = ShapeLib::ShapeDrawData(shownMatrix(idea->wMatrix()), shownTitle(title, idea, canvas, layer), font,
+                                    location);
+    data->setFitTitleOption(option);
+    return true;
 }
 
 void CanvasIdeaNode::fitFollowingChange()
@@ -712,20 +762,7 @@ UIUtil::Vec2D CanvasIdeaNode::flatPosition() const
 
 void CanvasIdeaNode::mapDocumentPosition(QPointF& at, double& depth) const
 {
-    const Document::IdeaNode* idea = ideaNode();
-    depth = 1.0;
-    if (!idea) {
-        at = QPointF();
-        return;
-    }
-    const UIUtil::Vec2D position = idea->position(currentLayer());
-    double x = position.x;
-    double y = position.y;
-    if (root() && std::isfinite(x) && std::isfinite(y))
-        root()->mapTo3DWithDepth(position.x, position.y, x, y, depth);
-    if (!std::isfinite(depth) || depth < 0.05)
-        depth = 1.0;
-    at = QPointF(x, y);
+    documentPlace(root(), ideaNode(), currentLayer(), at, depth);
 }
 
 void CanvasIdeaNode::updateZValue()

@@ -262,6 +262,9 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
 
 public:
+    // The drawing data with which the item made for idea on canvas first
+    // fits its shape to its title; false when it fits none as it is made.
+    static bool firstFitData(const Canvas* canvas, const Document::IdeaNode* idea, ShapeLib::ShapeDrawData* data);
     // The cursor the pointer shows over the item at the item point (canvashover.cpp asks).
     Qt::CursorShape hoverCursorAt(const QPointF& pos) const;
 
