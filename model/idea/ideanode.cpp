@@ -206,6 +206,7 @@ IdeaNode::IdeaNode(const QUuid& id, int kind)
     : DrawableNode(id)
     , m_kind(kind)
 {
+    markInstanceOf(IdeaInstance, true);
     initialise(false);
 }
 
@@ -213,10 +214,14 @@ IdeaNode::IdeaNode(int kind)
     : DrawableNode()
     , m_kind(kind)
 {
+    markInstanceOf(IdeaInstance, true);
     initialise(true);
 }
 
-IdeaNode::~IdeaNode() = default;
+IdeaNode::~IdeaNode()
+{
+    markInstanceOf(IdeaInstance, false);
+}
 
 const IdeaNode::TextViewCache& IdeaNode::textViewCache() const
 {
@@ -1344,14 +1349,13 @@ LinkNode* IdeaNode::nextDownLink(int layer, const LinkNode* link, bool skipRefer
 
 IdeaNode* ideaNodeCast(Node* node)
 {
-    if (!node || (node->type() & Node::IdeaNodeType) != Node::IdeaNodeType)
-        return nullptr;
-    return qobject_cast<IdeaNode*>(node);
+    // An idea's type, of whichever kind, always holds the idea code.
+    return node && node->isInstanceOf(Node::IdeaInstance) ? static_cast<IdeaNode*>(node) : nullptr;
 }
 
 const IdeaNode* constIdeaNodeCast(const Node* node)
 {
-    return qobject_cast<const IdeaNode*>(node);
+    return node && node->isInstanceOf(Node::IdeaInstance) ? static_cast<const IdeaNode*>(node) : nullptr;
 }
 
 } // namespace Orbel::Document

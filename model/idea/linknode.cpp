@@ -152,9 +152,13 @@ void pushChange(LinkNode* link, const T& current, const T& value)
 LinkNode::LinkNode(const QUuid& id)
     : DrawableNode(id)
 {
+    markInstanceOf(LinkInstance, true);
 }
 
-LinkNode::~LinkNode() = default;
+LinkNode::~LinkNode()
+{
+    markInstanceOf(LinkInstance, false);
+}
 
 int LinkNode::type() const
 {
@@ -192,12 +196,12 @@ IdeaNode* LinkNode::toIdea() const
 
 const IdeaNode* LinkNode::constFromIdea() const
 {
-    return qobject_cast<const IdeaNode*>(neighbourEntry(linkLayer(), 0));
+    return constIdeaNodeCast(neighbourEntry(linkLayer(), 0));
 }
 
 const IdeaNode* LinkNode::constToIdea() const
 {
-    return qobject_cast<const IdeaNode*>(neighbourEntry(linkLayer(), 1));
+    return constIdeaNodeCast(neighbourEntry(linkLayer(), 1));
 }
 
 int LinkNode::fromIdeaSubtreeLayout() const
@@ -1081,7 +1085,7 @@ UIUtil::Vec2D LinkNode::targetPoint(const IdeaNode* end) const
         return Vec2D();
     const DrawableNode* first = neighbourAt(layer, 0);
     const DrawableNode* other = first == end ? neighbourAt(layer, 1) : first;
-    const IdeaNode* opposite = qobject_cast<const IdeaNode*>(other);
+    const IdeaNode* opposite = constIdeaNodeCast(other);
     if (!opposite)
         return Vec2D();
     Vec2D target = opposite->position(layer);
@@ -1236,14 +1240,12 @@ bool LinkNode::fromIdeaLayoutIsNotHorizontal() const
 
 LinkNode* linkNodeCast(Node* node)
 {
-    if (!node || (node->type() & Node::LinkNodeType) != Node::LinkNodeType)
-        return nullptr;
-    return qobject_cast<LinkNode*>(node);
+    return node && node->isInstanceOf(Node::LinkInstance) ? static_cast<LinkNode*>(node) : nullptr;
 }
 
 const LinkNode* constLinkNodeCast(const Node* node)
 {
-    return qobject_cast<const LinkNode*>(node);
+    return node && node->isInstanceOf(Node::LinkInstance) ? static_cast<const LinkNode*>(node) : nullptr;
 }
 
 } // namespace Orbel::Document

@@ -123,6 +123,7 @@ DrawableNode::DrawableNode(const QUuid& id)
     , m_showInTextView(firstLayerFlag(true))
     , m_spellChecker(spellChecker())
 {
+    markInstanceOf(DrawableInstance, true);
     qRegisterMetaType<Global::Enums::SpellingStatus>();
     const QDateTime now = currentLocalDateTime();
     m_dateAdded = now;
@@ -137,7 +138,10 @@ DrawableNode::DrawableNode(const QUuid& id)
     // The spelling follows every change of state (prepareStateAnnouncement).
 }
 
-DrawableNode::~DrawableNode() = default;
+DrawableNode::~DrawableNode()
+{
+    markInstanceOf(DrawableInstance, false);
+}
 
 int DrawableNode::type() const
 {
@@ -1396,9 +1400,8 @@ void DrawableNode::notifyUnlinkedFrom(const QUuid& otherId, int layer)
 
 DrawableNode* drawableNodeCast(Node* node)
 {
-    if (!node || (node->type() & Node::DrawableNodeType) != Node::DrawableNodeType)
-        return nullptr;
-    return qobject_cast<DrawableNode*>(node);
+    // A drawable node's type always holds the drawable code.
+    return node && node->isInstanceOf(Node::DrawableInstance) ? static_cast<DrawableNode*>(node) : nullptr;
 }
 
 const DrawableNode* drawableNodeCast(const Node* node)

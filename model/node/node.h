@@ -216,6 +216,18 @@ public:
     virtual int emitChangeSignals(int groups);
     int state() const { return m_state; }
     void setState(int state);
+
+    // The classes the casts ask for (drawableNodeCast, ideaNodeCast,
+    // linkNodeCast and their const forms). The answer is qobject_cast's for
+    // the class, read from the node itself: qobject_cast reads the object's
+    // private data too, one more cache miss per node in the walks over a
+    // large document.
+    enum InstanceClass : quint8 {
+        DrawableInstance = 0x1,
+        IdeaInstance = 0x2,
+        LinkInstance = 0x4,
+    };
+    bool isInstanceOf(InstanceClass instanceClass) const { return (m_instanceClasses & instanceClass) != 0; }
     virtual void onStateChanged(int oldState, int newState);
     // The node and its whole subtree; the top of the pass reports one batch.
     void setStateRecursive(int state);
@@ -315,6 +327,17 @@ protected:
     }
     void connectNotify(const QMetaMethod& signal) override;
 
+    // The constructor of each class isInstanceOf() knows marks the node
+    // first thing; its destructor unmarks it last, as the class's meta
+    // object stops answering for the node there.
+    void markInstanceOf(InstanceClass instanceClass, bool on)
+    {
+        if (on)
+            m_instanceClasses |= instanceClass;
+        else
+            m_instanceClasses &= quint8(~instanceClass);
+    }
+
 private:
     // One emitChangeSignals pass: whether a receiver hears every signal of
     // the node is asked once, and again after any announcement was heard.
@@ -343,9 +366,8 @@ private:
     QList<QPointer<Node>> m_selection;
     int m_selectionCount = 0;
     int m_state = Created;
-    QList<ConnectionRecord> m_connections;
-    // The children that watch their siblings (watchesSiblings).
-    QList<QPointer<Node>> m_siblingWatchers;
+    // Next to the state, which the walks that cast read as well.
+    quint8 m_instanceClasses = 0;
     // Whether a plain node ever joined the children: plain children are
     // looked up by title (the "resources" node) from every idea, and a
     // parent of thousands of ideas has none.
@@ -353,6 +375,9 @@ private:
     // Whether the parent counts this node in its childrenWithBody.
     bool m_countedWithBody = false;
     int m_childrenWithBody = 0;
+    QList<ConnectionRecord> m_connections;
+    // The children that watch their siblings (watchesSiblings).
+    QList<QPointer<Node>> m_siblingWatchers;
     QList<QPointer<Node>> m_children;
     Util::UuidHash<QPointer<Node>> m_childIdMap;
     QPointer<Node> m_parent;

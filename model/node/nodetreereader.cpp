@@ -18,6 +18,7 @@
 #include <QDomElement>
 #include <QDomNode>
 #include <QPair>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <map>
@@ -225,11 +226,26 @@ const NewNodeTag* findNewNodeTag(QStringView tag)
     return nullptr;
 }
 
+// A random (version 4) id for a node made while reading, which keeps it
+// when its element has no id or the ids are renewed. QUuid::createUuid()
+// asks the system's generator for every id, a hardware instruction or a
+// system call of microseconds: a read of 50,000 ideas spent a quarter of a
+// second on ids the file's replace at once. The global generator is seeded
+// from the system's and is as unlikely to repeat one.
+QUuid newNodeId()
+{
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    return QUuid(words[0], ushort(words[1]), ushort(((words[1] >> 16) & 0x0FFF) | 0x4000),
+                 uchar((words[2] & 0x3F) | 0x80), uchar(words[2] >> 8), uchar(words[2] >> 16), uchar(words[2] >> 24),
+                 uchar(words[3]), uchar(words[3] >> 8), uchar(words[3] >> 16), uchar(words[3] >> 24));
+}
+
 // A new child of the type made without an operation, as its operation's
 // redo makes it.
 Node* createChildDirectly(Node* parent, int type)
 {
-    const QUuid id = QUuid::createUuid();
+    const QUuid id = newNodeId();
     parent->createChild_p(type, id);
     return parent->childById(id);
 }

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QDomDocument>
 #include <QGuiApplication>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -404,6 +405,61 @@ private slots:
         // emits nothing, then ready once read.
         QCOMPARE(events, (QStringList{ QStringLiteral("ready  0"), QStringLiteral("state 1"),
                                        QStringLiteral("ready read 1") }));
+    }
+
+    // A node made while reading keeps the id it was made with when its
+    // element has none or the ids are renewed: a random (version 4) id of
+    // its own, however the reader makes the node, and never the same twice.
+    void newNodesKeepRandomIds_data()
+    {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<bool>("renewIds");
+        QTest::newRow("undoable, ids renewed") << false << true;
+        QTest::newRow("undoable, file ids kept") << false << false;
+        QTest::newRow("direct, ids renewed") << true << true;
+        QTest::newRow("direct, file ids kept") << true << false;
+    }
+
+    void newNodesKeepRandomIds()
+    {
+        QFETCH(bool, direct);
+        QFETCH(bool, renewIds);
+        DocumentFixture fixture;
+        LayeredNode* document = treeOf(fixture).document;
+        const QString text = QStringLiteral("<Nodes><Text id=\"%1\"/><Text/><Link/><Text id=\"%2\"/><Text/></Nodes>")
+                                 .arg(fixtureId(21).toString(), fixtureId(22).toString());
+        QSet<QUuid> ids;
+        for (const Node* child : document->childNodes())
+            ids.insert(child->id());
+        int made = 0;
+        for (int read = 0; read < 2; ++read) {
+            const QList<Node*> before = document->childNodes();
+            std::optional<NodeTreeReader::DirectCreation> scope;
+            if (direct)
+                scope.emplace();
+            IdMap map;
+            NodeTreeReader::readNode(document, parsed(text).documentElement(), &map, false, true, false, renewIds,
+                                     nullptr);
+            const QList<Node*> children = newChildren(document, before);
+            QCOMPARE(children.size(), 5);
+            for (const Node* child : children) {
+                const QUuid id = child->id();
+                const bool fromFile = id == fixtureId(21) || id == fixtureId(22);
+                QVERIFY2(!fromFile || (!renewIds && read == 0), qPrintable(id.toString()));
+                if (!fromFile) {
+                    QCOMPARE(id.version(), QUuid::Random);
+                    QCOMPARE(id.variant(), QUuid::DCE);
+                }
+                ids.insert(id);
+                ++made;
+            }
+            // The second read meets the file's ids in the document already:
+            // kept, they would name two nodes.
+            if (!renewIds)
+                break;
+        }
+        QCOMPARE(made, renewIds ? 10 : 5);
+        QCOMPARE(ids.size(), document->childNodes().size());
     }
 
     void nestingBeyondTheLimitFails_data()
