@@ -39,6 +39,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -467,6 +468,9 @@ void TestWalkLeak::walkComesBackAndLeavesNothing()
     if (QTest::currentTestFailed())
         return;
     closeWindow(second);
+    // Qt's thread pool keeps the threads that fitted titles for a while, for
+    // the next work; they are its own, not left behind by the walk.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
     const QMap<QString, int> left = census->alive();
     const int made = census->made();
     census.reset();
