@@ -2,6 +2,7 @@
 
 #include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -338,6 +339,7 @@ void CanvasLinkTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
 
 QVariant CanvasLinkTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    CanvasHoverIndex::follow(this, change, value);
     if (change == ItemSelectedChange && m_linkNode && value.canConvert<bool>()) {
         const CanvasStateRoot* state = root();
         if (state && state->selectionSyncDeferred())
