@@ -200,17 +200,14 @@ bool indexedHoverItem(const QGraphicsScene* scene, const PixelQuery& query, QGra
 {
     *hit = nullptr;
     CanvasHoverIndex* index = CanvasHoverIndex::of(const_cast<QGraphicsScene*>(scene));
-    QList<QGraphicsItem*> roots;
-    if (!index || !index->familiesAt(query.pixel, &roots))
+    int found = 0;
+    const auto visit = [&](QGraphicsItem* root) {
+        found = topmostTakingHover(root, 1.0, query, hit);
+        return found != 0;
+    };
+    if (!index || !index->familiesAt(query.pixel, visit) || found < 0) {
+        *hit = nullptr;
         return false;
-    for (QGraphicsItem* root : std::as_const(roots)) {
-        const int found = topmostTakingHover(root, 1.0, query, hit);
-        if (found < 0) {
-            *hit = nullptr;
-            return false;
-        }
-        if (found > 0)
-            return true;
     }
     return true;
 }

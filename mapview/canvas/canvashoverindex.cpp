@@ -418,9 +418,8 @@ bool CanvasHoverIndex::settleStrays()
     return m_strays.empty();
 }
 
-bool CanvasHoverIndex::familiesAt(const QRectF& pixel, QList<QGraphicsItem*>* roots)
+bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit)
 {
-    roots->clear();
     // An item of the canvas carried by one the index does not know: the
     // scene knows where it stands.
     if (!settleStrays())
@@ -463,10 +462,16 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, QList<QGraphicsItem*>* ro
                 take(family);
         }
     }
-    std::sort(found.begin(), found.end(), StackedAbove());
-    roots->reserve(qsizetype(found.size()));
-    for (const auto& [root, order] : found)
-        roots->append(root);
+    // Topmost first, as far as the caller goes: the search mostly ends on
+    // one of the first, and a heap orders no more than it hands out.
+    const auto below = [](const std::pair<QGraphicsItem*, std::uint64_t>& a,
+                          const std::pair<QGraphicsItem*, std::uint64_t>& b) { return StackedAbove()(b, a); };
+    std::make_heap(found.begin(), found.end(), below);
+    for (auto end = found.end(); end != found.begin(); --end) {
+        std::pop_heap(found.begin(), end, below);
+        if (visit((end - 1)->first))
+            break;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -51,10 +52,10 @@ public:
     // The item's bounds changed (or may have).
     static void noteGeometry(QGraphicsItem* item);
 
-    // The top-level items whose families may hold an item under the pixel
-    // (a scene rectangle), topmost first; false where the index cannot
-    // answer.
-    bool familiesAt(const QRectF& pixel, QList<QGraphicsItem*>* roots);
+    // Hands the top-level items whose families may hold an item under the
+    // pixel (a scene rectangle) to visit, topmost first, until it returns
+    // true; false where the index cannot answer.
+    bool familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit);
 
     // For tests: how many families are filed, and how many are asked at
     // every search.
