@@ -5,8 +5,11 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
+#include "mapview/items/canvastitleedit.h"
 #include "mapview/items/linkpath.h"
 
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QTransform>
@@ -22,7 +25,7 @@ namespace {
 // A family filed in more cells than this is asked at every search instead.
 constexpr std::size_t MaxCellsPerFamily = 4096;
 // Cells across the map's larger side, about.
-constexpr double CellsAcross = 128.0;
+constexpr double CellsAcross = 64.0;
 constexpr double MinCellSize = 16.0;
 // Room for rounding between filing and search, in scene units.
 constexpr double Margin = 1.0;
@@ -65,6 +68,25 @@ bool tellsChanges(const QGraphicsItem* item)
     }
 }
 
+// Items of the canvas's classes, which tell the index when they enter the
+// scene: one whose family is missing is still being added (the scene adds
+// an item's children before it tells the item).
+bool tellsEntry(const QGraphicsItem* item)
+{
+    switch (item->type()) {
+    case CanvasIdeaNode::Type:
+    case CanvasLinkNode::Type:
+    case CanvasDragPoint::Type:
+        return true;
+    case QGraphicsTextItem::Type:
+        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
+    case QGraphicsProxyWidget::Type:
+        return dynamic_cast<const CanvasTitleEdit*>(item) != nullptr;
+    default:
+        return false;
+    }
+}
+
 // Gathers the cells of rectangles and link segments, refusing when there
 // are too many or a coordinate is out of reach.
 class CellSpan
@@ -88,7 +110,7 @@ public:
             return false;
         for (std::int64_t y = y0; y <= y1; ++y) {
             for (std::int64_t x = x0; x <= x1; ++x)
-                m_cells->push_back(cellKey(x, y));
+                push(cellKey(x, y));
         }
         return m_cells->size() <= MaxCellsPerFamily;
     }
@@ -122,12 +144,19 @@ public:
             if (m_cells->size() + std::uint64_t(x1 - x0 + 1) > MaxCellsPerFamily)
                 return false;
             for (std::int64_t x = x0; x <= x1; ++x)
-                m_cells->push_back(cellKey(x, y));
+                push(cellKey(x, y));
         }
         return true;
     }
 
 private:
+    // The segments of a line mostly meet the cell the one before met last.
+    void push(std::uint64_t key)
+    {
+        if (m_cells->empty() || m_cells->back() != key)
+            m_cells->push_back(key);
+    }
+
     bool column(double at, std::int64_t* index) const
     {
         const double cell = std::floor(at / m_size);
@@ -253,12 +282,10 @@ void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
     // value, as the scene's list of top-level items grows at its end.
     dropFamily(item);
     m_strays.erase(item);
-    auto family = std::make_unique<Family>();
-    family->root = item;
-    family->order = ++m_nextOrder;
-    Family* added = family.get();
-    m_families.emplace(item, std::move(family));
-    markDirty(added);
+    Family& added = m_families[item];
+    added.root = item;
+    added.order = ++m_nextOrder;
+    markDirty(&added);
 }
 
 void CanvasHoverIndex::leaving(QGraphicsItem* item)
@@ -272,8 +299,8 @@ void CanvasHoverIndex::changed(QGraphicsItem* item)
     QGraphicsItem* root = item->topLevelItem();
     const auto found = m_families.find(root);
     if (found != m_families.end())
-        markDirty(found->second.get());
-    else
+        markDirty(&found->second);
+    else if (!tellsEntry(root))
         m_strays.insert(item);
 }
 
@@ -282,7 +309,7 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     const auto found = m_families.find(root);
     if (found == m_families.end())
         return;
-    Family* family = found->second.get();
+    Family* family = &found->second;
     unfile(family);
     setAlways(family, false);
     if (family->dirty)
@@ -396,10 +423,10 @@ void CanvasHoverIndex::rebuild()
         m_cellSize *= 2.0;
     m_cells.clear();
     m_dirty.clear();
-    for (const auto& [root, family] : m_families) {
-        family->cells.clear();
-        family->dirty = true;
-        refresh(family.get());
+    for (auto& [root, family] : m_families) {
+        family.cells.clear();
+        family.dirty = true;
+        refresh(&family);
     }
 }
 
@@ -409,7 +436,7 @@ bool CanvasHoverIndex::settleStrays()
         QGraphicsItem* item = *it;
         const auto found = m_families.find(item->topLevelItem());
         if (found != m_families.end()) {
-            markDirty(found->second.get());
+            markDirty(&found->second);
             it = m_strays.erase(it);
         } else {
             ++it;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -91,7 +90,8 @@ private:
     void rebuild();
     bool settleStrays();
 
-    std::unordered_map<const QGraphicsItem*, std::unique_ptr<Family>> m_families;
+    // Node-based: a family stays where it is while others come and go.
+    std::unordered_map<const QGraphicsItem*, Family> m_families;
     std::vector<Family*> m_dirty;
     std::vector<Family*> m_always;
     std::unordered_map<std::uint64_t, std::vector<Family*>> m_cells;
