@@ -149,6 +149,8 @@ public:
         return true;
     }
 
+    double cellSize() const { return m_size; }
+
 private:
     // The segments of a line mostly meet the cell the one before met last.
     void push(std::uint64_t key)
@@ -188,8 +190,36 @@ bool addLinkSegments(const CanvasLinkNode* link, CellSpan* span, bool* ok)
     const double width = std::max(0.0, std::floor(2.0 * link->effectiveLineWidth()));
     const double reach = width * 0.75 + 1.0;
     const QPointF shift(toScene.dx(), toScene.dy());
-    for (qsizetype i = 1; i < line.size() && *ok; ++i)
-        *ok = span->addSegment(line.at(i - 1) + shift, line.at(i) + shift, reach);
+    // A curve is many short segments: runs of them within about a cell are
+    // filed by the box about the run, longer segments cell by cell.
+    const double cell = span->cellSize();
+    QRectF run;
+    bool inRun = false;
+    const auto flush = [&] {
+        if (inRun && *ok)
+            *ok = span->addRect(run.adjusted(-reach, -reach, reach, reach));
+        inRun = false;
+    };
+    for (qsizetype i = 1; i < line.size() && *ok; ++i) {
+        const QPointF a = line.at(i - 1) + shift;
+        const QPointF b = line.at(i) + shift;
+        const QRectF box = QRectF(a, b).normalized();
+        if (box.width() >= cell || box.height() >= cell) {
+            flush();
+            if (*ok)
+                *ok = span->addSegment(a, b, reach);
+            continue;
+        }
+        const QRectF grown = inRun ? run.united(box) : box;
+        if (inRun && (grown.width() >= cell || grown.height() >= cell)) {
+            flush();
+            run = box;
+        } else {
+            run = grown;
+        }
+        inRun = true;
+    }
+    flush();
     return true;
 }
 
