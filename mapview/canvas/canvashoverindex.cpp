@@ -53,7 +53,8 @@ QRectF searchedBounds(const QGraphicsItem* item)
     return item->sceneTransform().mapRect(bounds);
 }
 
-// Items that tell the index of every change of their place and bounds.
+// Items that tell the index of every change of their place and bounds (a
+// link's title hears its text layout's size).
 bool tellsChanges(const QGraphicsItem* item)
 {
     switch (item->type()) {
@@ -62,7 +63,7 @@ bool tellsChanges(const QGraphicsItem* item)
     case CanvasDragPoint::Type:
         return true;
     case QGraphicsTextItem::Type:
-        return dynamic_cast<const CanvasIdeaTitle*>(item) != nullptr;
+        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
     default:
         return false;
     }

@@ -27,9 +27,9 @@ namespace Orbel::MMView {
 // by the union of its members' bounds; a link by the boxes about its centre
 // line's segments, as far as its hit area reaches. Items tell the index when
 // they enter or leave the scene, take a new parent, move or change their
-// bounds; filing waits for the next search. Families whose members move
-// without telling (editors, link titles: Qt lays their text out itself) are
-// asked at every search.
+// bounds; filing waits for the next search. Families with a member that
+// moves without telling (an editor, whose widget Qt lays out) are asked at
+// every search.
 //
 // The search hands back the families at the pixel in the scene's stacking
 // order, topmost first: by stacking value, then by the order in which the

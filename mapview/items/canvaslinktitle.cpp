@@ -15,6 +15,7 @@
 #include <QLinearGradient>
 #include <QLineF>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 namespace Orbel::MMView {
@@ -31,9 +32,13 @@ CanvasLinkTitle::CanvasLinkTitle(Canvas* canvas, Document::LinkNode* link, int l
     // A notice that moves no point of the picture leaves the depth as it is.
     passNoticesKeepingPlaces();
     // Hover comes from the canvas (CanvasHover); the text item would accept
-    // it from its scene.
+    // it from its scene. The canvas's hover index follows the title's moves
+    // and the size of its text, which Qt lays out by itself.
     setAcceptHoverEvents(false);
-    setFlag(ItemIsSelectable);
+    setFlags(flags() | ItemIsSelectable | ItemSendsGeometryChanges);
+    if (QAbstractTextDocumentLayout* layout = document()->documentLayout())
+        connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { CanvasHoverIndex::noteGeometry(this); });
     if (!link || !canvas)
         return;
     m_titleLocation = link->titleLocation();

@@ -1,10 +1,11 @@
 // The canvas's hover search through its own index finds, at every pixel of
 // a small map, the item the scene's own search finds first among those that
 // take hover, after the changes whose news reaches the index by other roads
-// than a drag: a handle an idea carries moved, a drag point moved on its own, an idea
-// resized, a title editor open, a zoom that moves every item, an idea's
-// item made again (it comes last among items of its stacking value). Items
-// the canvas does not own never take hover from it.
+// than a drag: a handle an idea carries moved, a drag point moved on its
+// own, an idea resized, a title editor open, a zoom that moves every item, a
+// link's title made longer, an idea's item made again (it comes last among
+// items of its stacking value). Items the canvas does not own never take
+// hover from it.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
@@ -13,7 +14,9 @@
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
@@ -95,6 +98,7 @@ private slots:
         QTest::newRow("an idea resized") << QStringLiteral("resize");
         QTest::newRow("a title editor open") << QStringLiteral("edit");
         QTest::newRow("zoomed out") << QStringLiteral("zoom");
+        QTest::newRow("a link's title made longer") << QStringLiteral("retitle");
         QTest::newRow("an idea's item made again") << QStringLiteral("again");
     }
     void followsWhatTheCanvasShows()
@@ -110,6 +114,9 @@ private slots:
             f.link(hub, around.last());
         }
         f.link(around.at(0), around.at(3));
+        // A titled link whose middle is clear of the ideas.
+        Orbel::Document::LinkNode* crossing = f.link(around.at(0), around.at(2));
+        crossing->setTitle(QStringLiteral("across"));
         // Two ideas of one stacking value on one spot.
         IdeaNode* twin = f.addIdea(QStringLiteral("twin"), around.at(1)->position(0));
         f.clearHistory();
@@ -117,18 +124,19 @@ private slots:
         QTRY_VERIFY(!canvas->isAnimating());
         QTRY_VERIFY(f.itemOf(twin));
         QGraphicsView* view = f.view();
+        // The index is filed by a first search, before the change.
+        int before = 0;
+        QCOMPARE(compare(canvas, view, &before), QString());
 
         CanvasDragPoint* point = nullptr;
         if (change == QStringLiteral("handle")) {
             // Carried by an idea, as size handles are, then moved off it.
             point = new CanvasDragPoint(f.itemOf(hub), 9.0, QPointF(10, 5), Qt::red);
-            int before = 0;
             QCOMPARE(compare(canvas, view, &before), QString());
             point->setPos(QPointF(120, -60));
         } else if (change == QStringLiteral("drag point")) {
             point = new CanvasDragPoint(nullptr, 9.0, QPointF(40, 40), Qt::red);
             canvas->addItem(point);
-            int before = 0;
             QCOMPARE(compare(canvas, view, &before), QString());
             point->setPos(f.itemOf(around.at(2))->pos());
         } else if (change == QStringLiteral("resize")) {
@@ -137,6 +145,15 @@ private slots:
         } else if (change == QStringLiteral("edit")) {
             f.itemOf(around.at(5))->showTitleEdit();
             QTRY_VERIFY(f.itemOf(around.at(5))->isTitleEditOpen());
+        } else if (change == QStringLiteral("retitle")) {
+            const Orbel::MMView::CanvasLinkNode* link = nullptr;
+            for (const Orbel::MMView::CanvasLinkNode* item : canvas->linkItems())
+                link = item->linkNode() == crossing ? item : link;
+            QVERIFY(link && link->titleItem());
+            const QRectF before = link->titleItem()->sceneBoundingRect();
+            crossing->setTitle(QStringLiteral("a title that reaches well beyond the middle of the link"));
+            QVERIFY(link->titleItem()->sceneBoundingRect().width() > 2 * before.width());
+            QVERIFY(link->titleItem()->isVisible());
         } else if (change == QStringLiteral("zoom")) {
             canvas->setZoom(0.5);
             QTRY_VERIFY(!canvas->isAnimating());
@@ -159,7 +176,7 @@ private slots:
         // It answered itself, not the scene for it.
         const QRectF middle(view->mapToScene(view->viewport()->rect().center()), QSizeF(1, 1));
         QVERIFY(index->familiesAt(middle, [](QGraphicsItem*) { return false; }));
-        QVERIFY(index->familyCount() >= 15);
+        QVERIFY(index->familyCount() >= 17);
         QCOMPARE(index->askedAlwaysCount(), change == QStringLiteral("edit") ? 1 : 0);
         delete point;
     }
