@@ -183,6 +183,12 @@ bool addLinkSegments(const CanvasLinkNode* link, CellSpan* span, bool* ok)
     const QTransform toScene = link->sceneTransform();
     if (toScene.type() > QTransform::TxTranslate)
         return false;
+    // A short link is filed by its bounds: as few cells, and no walk over
+    // its line.
+    const double cell = span->cellSize();
+    const QRectF bounds = link->boundingRect();
+    if (bounds.width() <= 2 * cell && bounds.height() <= 2 * cell)
+        return false;
     for (const QPointF& point : line) {
         if (!LinkPath::isFinite(point))
             return false;
@@ -193,7 +199,6 @@ bool addLinkSegments(const CanvasLinkNode* link, CellSpan* span, bool* ok)
     const QPointF shift(toScene.dx(), toScene.dy());
     // A curve is many short segments: runs of them within about a cell are
     // filed by the box about the run, longer segments cell by cell.
-    const double cell = span->cellSize();
     QRectF run;
     bool inRun = false;
     const auto flush = [&] {
