@@ -490,9 +490,8 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(
     if (m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2) {
         rebuild();
     } else {
-        // Refreshing may not mark others dirty, but stay safe with indices.
-        for (std::size_t i = 0; i < m_dirty.size(); ++i)
-            refresh(m_dirty[i]);
+        for (Family* family : m_dirty)
+            refresh(family);
         m_dirty.clear();
     }
     if (!finite(pixel))
