@@ -19,7 +19,9 @@
 // its cursor and when a release ended a drag that changed the viewport's
 // cursor, which the canvas avoids by keeping the cursor on the viewport
 // itself. An offscreen run leaves the pointer elsewhere: the row "pointer
-// on the view" puts it at each event's place first, as a session would.
+// on the view" puts it at each event's place first, as a session would, and
+// times the first hover over the map (a dump of its own), which files the
+// map's items for the canvas's hover search.
 #include "bench/mapview/mapbench.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/vec2d.h"
@@ -260,7 +262,13 @@ private slots:
             pointer = std::make_unique<PlatformPointer>(viewport);
             pointer->moveTo(from);
             QVERIFY(view->underMouse());
+            // The first hover over the map files its items for the search.
+            ORBEL_CALLGRIND_START();
+            timer.restart();
             sendMouse(viewport, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+            const double firstHover = double(timer.nsecsElapsed()) / 1e6;
+            ORBEL_CALLGRIND_STOP("first hover");
+            qInfo("first hover over the map: %.2f ms", firstHover);
             QCoreApplication::processEvents();
         }
         sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);

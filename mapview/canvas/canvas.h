@@ -56,6 +56,7 @@ class VariantAnimation;
 namespace Orbel::MMView {
 
 class CanvasGrid;
+class CanvasHoverIndex;
 class CanvasIdeaNode;
 class CanvasItem;
 class CanvasLinkNode;
@@ -386,6 +387,9 @@ public:
     int extentWalkCount() const { return m_extentWalks; }
     // Hands the map style's signals on to the idea items; made on first use.
     CanvasStyleRelay* styleRelay();
+    // Where the pointer's hover search looks, made on first use
+    // (CanvasHoverIndex::of).
+    CanvasHoverIndex* hoverIndex() const { return m_hoverIndex; }
 
 public slots:
     void handleNodeAdded(const QUuid& id);
@@ -686,6 +690,11 @@ private:
     bool extentEdgesOf(CanvasItem* item, ExtentEdges& edges) const;
     void uniteSides(const CanvasItem* item, const ExtentEdges& edges);
     QRectF sidesRect() const;
+
+    // A child of the canvas: the items that tell it of their last changes
+    // while the scene clears go after the canvas has stopped being one.
+    friend class CanvasHoverIndex;
+    CanvasHoverIndex* m_hoverIndex = nullptr;
 };
 
 } // namespace Orbel::MMView

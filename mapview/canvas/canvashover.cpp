@@ -1,9 +1,13 @@
 #include "mapview/canvas/canvashover.h"
 
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
+#include "mapview/items/canvastitleedit.h"
 
 #include <QCursor>
 #include <QGraphicsProxyWidget>
@@ -65,6 +69,21 @@ bool meetsShape(const QGraphicsItem* item, const QRectF& pixel, const QTransform
 bool limitsChildren(const QGraphicsItem* item)
 {
     return item->flags() & (QGraphicsItem::ItemClipsChildrenToShape | QGraphicsItem::ItemContainsChildrenInShape);
+}
+
+// The item's bounds in the scene as the scene's search tests them against
+// the pixel: a side of length 0 widened a little.
+QRectF searchedBounds(const QGraphicsItem* item)
+{
+    QRectF bounds = item->boundingRect();
+    if (bounds.width() == 0.0)
+        bounds.adjust(-0.00001, 0, 0.00001, 0);
+    if (bounds.height() == 0.0)
+        bounds.adjust(0, -0.00001, 0, 0.00001);
+    const QTransform toScene = item->sceneTransform();
+    if (toScene.type() <= QTransform::TxTranslate)
+        return bounds.translated(toScene.dx(), toScene.dy());
+    return toScene.mapRect(bounds);
 }
 
 bool isIdeaTitle(const QGraphicsItem* item)
@@ -130,6 +149,69 @@ bool boundsCandidates(const QGraphicsScene* scene, const PixelQuery& query, QLis
     return true;
 }
 
+// The scene's search over the families the index found, topmost first, as
+// the scene walks them (children behind their item, the item, children in
+// front, each in stacking order), with the tests the scene makes of each:
+// shown, not fully transparent, bounds that meet the pixel; then the item
+// must take hover and its shape meet the pixel. 1 with the item found, 0
+// for none, -1 where the index's answer cannot stand in for the scene's.
+int topmostTakingHover(QGraphicsItem* item, double parentOpacity, const PixelQuery& query, QGraphicsItem** hit)
+{
+    if (!item->isVisible())
+        return 0;
+    constexpr QGraphicsItem::GraphicsItemFlags refused = QGraphicsItem::ItemClipsChildrenToShape
+        | QGraphicsItem::ItemContainsChildrenInShape | QGraphicsItem::ItemIgnoresTransformations
+        | QGraphicsItem::ItemIgnoresParentOpacity | QGraphicsItem::ItemDoesntPropagateOpacityToChildren;
+    if (item->flags() & refused)
+        return -1;
+    // The opacity as the scene combines it, from the top-level item down.
+    const double opacity = item->parentItem() ? parentOpacity * item->opacity() : item->opacity();
+    const QList<QGraphicsItem*> children = item->childItems();
+    if (opacity < 0.001) {
+        // None of the children ignores its parent's opacity (those refuse):
+        // all are as transparent.
+        for (const QGraphicsItem* child : children) {
+            if (child->flags() & QGraphicsItem::ItemIgnoresParentOpacity)
+                return -1;
+        }
+        return 0;
+    }
+    qsizetype behind = 0;
+    while (behind < children.size() && (children.at(behind)->flags() & QGraphicsItem::ItemStacksBehindParent))
+        ++behind;
+    for (qsizetype i = children.size() - 1; i >= behind; --i) {
+        if (const int found = topmostTakingHover(children.at(i), opacity, query, hit))
+            return found;
+    }
+    if (CanvasHover::takesHover(item) && query.pixel.intersects(searchedBounds(item))
+        && meetsShape(item, query.pixel, query.deviceTransform)) {
+        *hit = item;
+        return 1;
+    }
+    for (qsizetype i = behind - 1; i >= 0; --i) {
+        if (const int found = topmostTakingHover(children.at(i), opacity, query, hit))
+            return found;
+    }
+    return 0;
+}
+
+// The index's answer for the pixel; false where the scene must answer.
+bool indexedHoverItem(const QGraphicsScene* scene, const PixelQuery& query, QGraphicsItem** hit)
+{
+    *hit = nullptr;
+    CanvasHoverIndex* index = CanvasHoverIndex::of(const_cast<QGraphicsScene*>(scene));
+    int found = 0;
+    const auto visit = [&](QGraphicsItem* root) {
+        found = topmostTakingHover(root, 1.0, query, hit);
+        return found != 0;
+    };
+    if (!index || !index->familiesAt(query.pixel, visit) || found < 0) {
+        *hit = nullptr;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CanvasHover::CanvasHover(QGraphicsScene* scene)
@@ -153,13 +235,16 @@ bool CanvasHover::takesHover(const QGraphicsItem* item)
 {
     if (!item || item->isBlockedByModalPanel())
         return false;
+    // The canvas's own classes alone: the hover index files no others.
     switch (item->type()) {
     case CanvasIdeaNode::Type:
     case CanvasLinkNode::Type:
     case CanvasDragPoint::Type:
-    case QGraphicsTextItem::Type:
-    case QGraphicsProxyWidget::Type:
         return item->toGraphicsObject() != nullptr;
+    case QGraphicsTextItem::Type:
+        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
+    case QGraphicsProxyWidget::Type:
+        return dynamic_cast<const CanvasTitleEdit*>(item) != nullptr;
     default:
         return false;
     }
@@ -181,6 +266,9 @@ QGraphicsItem* CanvasHover::hoverItemAt(const QGraphicsScene* scene, const QPoin
                                         QWidget* viewport)
 {
     const PixelQuery query = pixelQuery(screenPos, viewport);
+    QGraphicsItem* hit = nullptr;
+    if (query.plain && indexedHoverItem(scene, query, &hit))
+        return hit;
     QList<QGraphicsItem*> found;
     if (query.plain && boundsCandidates(scene, query, &found)) {
         // Only items that take hover need their shape asked, from the top

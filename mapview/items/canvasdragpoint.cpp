@@ -1,5 +1,7 @@
 #include "mapview/items/canvasdragpoint.h"
 
+#include "mapview/canvas/canvashoverindex.h"
+
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -10,8 +12,9 @@ CanvasDragPoint::CanvasDragPoint(QGraphicsItem* parent, double size, const QPoin
     , m_color(color)
     , m_size(size)
 {
-    // Hover comes from the canvas (CanvasHover).
-    setFlag(ItemIsMovable);
+    // Hover comes from the canvas (CanvasHover), whose index follows the
+    // handle's moves.
+    setFlags(ItemIsMovable | ItemSendsGeometryChanges);
     setPos(pos);
 }
 
@@ -19,6 +22,12 @@ CanvasDragPoint::~CanvasDragPoint()
 {
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
+}
+
+QVariant CanvasDragPoint::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    CanvasHoverIndex::follow(this, change, value);
+    return QGraphicsObject::itemChange(change, value);
 }
 
 QRectF CanvasDragPoint::boundingRect() const

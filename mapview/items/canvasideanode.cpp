@@ -7,6 +7,7 @@
 #include "core/options/mmviewoptionscontainer.h"
 #include "core/util/exception.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvasideatitleedit.h"
@@ -575,6 +576,8 @@ bool CanvasIdeaNode::setTransform(const QTransform& transform)
     // Fitting sets the drawing transform; the document learns of it only
     // where a fit may write (fitToTitle).
     const bool changed = ShapeClient::setTransform(transform);
+    if (changed)
+        CanvasHoverIndex::noteGeometry(this);
     if (changed && m_constructed)
         updateTitleItem();
     return changed;
@@ -583,6 +586,8 @@ bool CanvasIdeaNode::setTransform(const QTransform& transform)
 bool CanvasIdeaNode::setSize(const QSizeF& size)
 {
     const bool changed = ShapeClient::setSize(size);
+    if (changed)
+        CanvasHoverIndex::noteGeometry(this);
     if (changed && m_constructed) {
         prepareGeometryChange();
         updateTitleItem();

@@ -5,6 +5,7 @@
 #include "core/options/mmviewoptionssignaller.h"
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
@@ -203,6 +204,7 @@ void CanvasIdeaTitle::setShapeRect(const QRectF& rect)
         return;
     prepareGeometryChange();
     m_shapeRect = rect;
+    CanvasHoverIndex::noteGeometry(this);
     markLayoutDirty();
     applyShadowRule();
     update();
@@ -321,6 +323,7 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
         return;
     prepareGeometryChange();
     m_textRect = rect;
+    CanvasHoverIndex::noteGeometry(this);
     applyShadowRule();
     update();
 }
@@ -534,6 +537,7 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    CanvasHoverIndex::follow(this, change, value);
     // Qt hands over a quint32; other values only when a caller sends one.
     const bool plainFlag = value.typeId() == QMetaType::UInt;
     if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {

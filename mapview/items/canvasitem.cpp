@@ -4,6 +4,7 @@
 #include "core/features/features.h"
 #include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/canvaslinknode.h"
@@ -194,8 +195,10 @@ void CanvasItem::setNode(Document::DrawableNode* drawable)
 
 void CanvasItem::beginGeometryChange()
 {
-    if (m_geometryChangeDepth == 0)
+    if (m_geometryChangeDepth == 0) {
         prepareGeometryChange();
+        CanvasHoverIndex::noteGeometry(this);
+    }
     ++m_geometryChangeDepth;
 }
 
@@ -1113,6 +1116,7 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 
 QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    CanvasHoverIndex::follow(this, change, value);
     if (change == ItemSelectedChange) {
         const bool selected = selectedChangeFlag(value);
         Document::DrawableNode* drawable = m_ready ? node() : nullptr;

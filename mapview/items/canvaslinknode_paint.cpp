@@ -5,6 +5,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/linkpath.h"
 #include "model/idea/ideanode.h"
@@ -99,7 +100,9 @@ QRectF CanvasLinkNode::boundingRect() const
 
 void CanvasLinkNode::updateBounds()
 {
-    // Every geometry change ends here: the kept bodies are out of date.
+    // Every geometry change ends here: the kept bodies are out of date, and
+    // the hover index files the link again.
+    CanvasHoverIndex::noteGeometry(this);
     m_bandPaths.paths.clear();
     m_bandPaths.made.clear();
     if (m_centreLine.isEmpty()) {

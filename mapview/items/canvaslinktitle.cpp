@@ -2,6 +2,7 @@
 
 #include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -14,6 +15,7 @@
 #include <QLinearGradient>
 #include <QLineF>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 namespace Orbel::MMView {
@@ -30,9 +32,13 @@ CanvasLinkTitle::CanvasLinkTitle(Canvas* canvas, Document::LinkNode* link, int l
     // A notice that moves no point of the picture leaves the depth as it is.
     passNoticesKeepingPlaces();
     // Hover comes from the canvas (CanvasHover); the text item would accept
-    // it from its scene.
+    // it from its scene. The canvas's hover index follows the title's moves
+    // and the size of its text, which Qt lays out by itself.
     setAcceptHoverEvents(false);
-    setFlag(ItemIsSelectable);
+    setFlags(flags() | ItemIsSelectable | ItemSendsGeometryChanges);
+    if (QAbstractTextDocumentLayout* layout = document()->documentLayout())
+        connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { CanvasHoverIndex::noteGeometry(this); });
     if (!link || !canvas)
         return;
     m_titleLocation = link->titleLocation();
@@ -338,6 +344,7 @@ void CanvasLinkTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
 
 QVariant CanvasLinkTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    CanvasHoverIndex::follow(this, change, value);
     if (change == ItemSelectedChange && m_linkNode && value.canConvert<bool>()) {
         const CanvasStateRoot* state = root();
         if (state && state->selectionSyncDeferred())

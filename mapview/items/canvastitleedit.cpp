@@ -1,6 +1,7 @@
 #include "mapview/items/canvastitleedit.h"
 
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "widgets/anim/variantanimation.h"
 
 #include <QFocusEvent>
@@ -193,6 +194,7 @@ CanvasTitleEdit::~CanvasTitleEdit()
 
 QVariant CanvasTitleEdit::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    CanvasHoverIndex::follow(this, change, value);
     if (change == ItemVisibleHasChanged || change == ItemSceneHasChanged)
         watchViews(isVisible() && scene());
     return QGraphicsProxyWidget::itemChange(change, value);

@@ -1,0 +1,540 @@
+#include "mapview/canvas/canvashoverindex.h"
+
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasdragpoint.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
+#include "mapview/items/canvastitleedit.h"
+#include "mapview/items/linkpath.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTransform>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Orbel::MMView {
+
+namespace {
+
+// A family filed in more cells than this is asked at every search instead.
+constexpr std::size_t MaxCellsPerFamily = 4096;
+// Cells across the map's larger side, about.
+constexpr double CellsAcross = 64.0;
+constexpr double MinCellSize = 16.0;
+// Room for rounding between filing and search, in scene units.
+constexpr double Margin = 1.0;
+
+std::uint64_t cellKey(std::int64_t x, std::int64_t y)
+{
+    return (std::uint64_t(std::uint32_t(std::int32_t(x))) << 32) | std::uint64_t(std::uint32_t(std::int32_t(y)));
+}
+
+bool finite(const QRectF& rect)
+{
+    return std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
+        && std::isfinite(rect.bottom());
+}
+
+// The item's bounds in the scene as the scene's search tests them: a side of
+// length 0 widened a little.
+QRectF searchedBounds(const QGraphicsItem* item)
+{
+    QRectF bounds = item->boundingRect();
+    if (bounds.width() == 0.0)
+        bounds.adjust(-0.00001, 0, 0.00001, 0);
+    if (bounds.height() == 0.0)
+        bounds.adjust(0, -0.00001, 0, 0.00001);
+    return item->sceneTransform().mapRect(bounds);
+}
+
+// Items that tell the index of every change of their place and bounds (a
+// link's title hears its text layout's size).
+bool tellsChanges(const QGraphicsItem* item)
+{
+    switch (item->type()) {
+    case CanvasIdeaNode::Type:
+    case CanvasLinkNode::Type:
+    case CanvasDragPoint::Type:
+        return true;
+    case QGraphicsTextItem::Type:
+        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
+    default:
+        return false;
+    }
+}
+
+// Items of the canvas's classes, which tell the index when they enter the
+// scene: one whose family is missing is still being added (the scene adds
+// an item's children before it tells the item).
+bool tellsEntry(const QGraphicsItem* item)
+{
+    switch (item->type()) {
+    case CanvasIdeaNode::Type:
+    case CanvasLinkNode::Type:
+    case CanvasDragPoint::Type:
+        return true;
+    case QGraphicsTextItem::Type:
+        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
+    case QGraphicsProxyWidget::Type:
+        return dynamic_cast<const CanvasTitleEdit*>(item) != nullptr;
+    default:
+        return false;
+    }
+}
+
+// Gathers the cells of rectangles and link segments, refusing when there
+// are too many or a coordinate is out of reach.
+class CellSpan
+{
+public:
+    CellSpan(double size, std::vector<std::uint64_t>* cells)
+        : m_size(size)
+        , m_cells(cells)
+    {
+    }
+
+    bool addRect(const QRectF& rect)
+    {
+        if (!finite(rect))
+            return false;
+        std::int64_t x0, x1, y0, y1;
+        if (!column(rect.left() - Margin, &x0) || !column(rect.right() + Margin, &x1)
+            || !column(rect.top() - Margin, &y0) || !column(rect.bottom() + Margin, &y1))
+            return false;
+        if (std::uint64_t(x1 - x0 + 1) * std::uint64_t(y1 - y0 + 1) > MaxCellsPerFamily)
+            return false;
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            for (std::int64_t x = x0; x <= x1; ++x)
+                push(cellKey(x, y));
+        }
+        return m_cells->size() <= MaxCellsPerFamily;
+    }
+
+    // The cells the segment meets, grown by reach on every side: row by row,
+    // the part of the segment within the row's band, widened.
+    bool addSegment(const QPointF& a, const QPointF& b, double reach)
+    {
+        const double r = reach + Margin;
+        const double top = std::min(a.y(), b.y());
+        const double bottom = std::max(a.y(), b.y());
+        std::int64_t y0, y1;
+        if (!column(top - r, &y0) || !column(bottom + r, &y1))
+            return false;
+        for (std::int64_t y = y0; y <= y1; ++y) {
+            const double bandTop = std::max(top, double(y) * m_size - r);
+            const double bandBottom = std::min(bottom, double(y + 1) * m_size + r);
+            double left = std::min(a.x(), b.x());
+            double right = std::max(a.x(), b.x());
+            if (bandTop > bandBottom)
+                continue;
+            if (b.y() != a.y()) {
+                const double u = a.x() + (b.x() - a.x()) * ((bandTop - a.y()) / (b.y() - a.y()));
+                const double v = a.x() + (b.x() - a.x()) * ((bandBottom - a.y()) / (b.y() - a.y()));
+                left = std::max(left, std::min(u, v));
+                right = std::min(right, std::max(u, v));
+            }
+            std::int64_t x0, x1;
+            if (!column(left - r, &x0) || !column(right + r, &x1))
+                return false;
+            if (m_cells->size() + std::uint64_t(x1 - x0 + 1) > MaxCellsPerFamily)
+                return false;
+            for (std::int64_t x = x0; x <= x1; ++x)
+                push(cellKey(x, y));
+        }
+        return true;
+    }
+
+    double cellSize() const { return m_size; }
+
+private:
+    // The segments of a line mostly meet the cell the one before met last.
+    void push(std::uint64_t key)
+    {
+        if (m_cells->empty() || m_cells->back() != key)
+            m_cells->push_back(key);
+    }
+
+    bool column(double at, std::int64_t* index) const
+    {
+        const double cell = std::floor(at / m_size);
+        if (!std::isfinite(cell) || std::abs(cell) > 1e9)
+            return false;
+        *index = std::int64_t(cell);
+        return true;
+    }
+
+    double m_size;
+    std::vector<std::uint64_t>* m_cells;
+};
+
+// Files a link by its centre line where the quick refusal of its hit area
+// can be trusted; false to file it by its bounds.
+bool addLinkSegments(const CanvasLinkNode* link, CellSpan* span, bool* ok)
+{
+    const QPolygonF& line = link->centreLine();
+    if (line.size() < 2)
+        return false;
+    const QTransform toScene = link->sceneTransform();
+    if (toScene.type() > QTransform::TxTranslate)
+        return false;
+    // A short link is filed by its bounds: as few cells, and no walk over
+    // its line.
+    const double cell = span->cellSize();
+    const QRectF bounds = link->boundingRect();
+    if (bounds.width() <= 2 * cell && bounds.height() <= 2 * cell)
+        return false;
+    for (const QPointF& point : line) {
+        if (!LinkPath::isFinite(point))
+            return false;
+    }
+    // As far as the link's own refusal reaches (CanvasLinkNode::mayMeet).
+    const double width = std::max(0.0, std::floor(2.0 * link->effectiveLineWidth()));
+    const double reach = width * 0.75 + 1.0;
+    const QPointF shift(toScene.dx(), toScene.dy());
+    // A curve is many short segments: runs of them within about a cell are
+    // filed by the box about the run, longer segments cell by cell.
+    QRectF run;
+    bool inRun = false;
+    const auto flush = [&] {
+        if (inRun && *ok)
+            *ok = span->addRect(run.adjusted(-reach, -reach, reach, reach));
+        inRun = false;
+    };
+    for (qsizetype i = 1; i < line.size() && *ok; ++i) {
+        const QPointF a = line.at(i - 1) + shift;
+        const QPointF b = line.at(i) + shift;
+        const QRectF box = QRectF(a, b).normalized();
+        if (box.width() >= cell || box.height() >= cell) {
+            flush();
+            if (*ok)
+                *ok = span->addSegment(a, b, reach);
+            continue;
+        }
+        const QRectF grown = inRun ? run.united(box) : box;
+        if (inRun && (grown.width() >= cell || grown.height() >= cell)) {
+            flush();
+            run = box;
+        } else {
+            run = grown;
+        }
+        inRun = true;
+    }
+    flush();
+    return true;
+}
+
+// Whether a top-level item is stacked above another: by the flag that puts
+// an item behind its parent, the stacking value, then the later entry.
+struct StackedAbove
+{
+    bool operator()(const std::pair<QGraphicsItem*, std::uint64_t>& a,
+                    const std::pair<QGraphicsItem*, std::uint64_t>& b) const
+    {
+        const bool behindA = a.first->flags() & QGraphicsItem::ItemStacksBehindParent;
+        const bool behindB = b.first->flags() & QGraphicsItem::ItemStacksBehindParent;
+        if (behindA != behindB)
+            return behindB;
+        const double za = a.first->zValue();
+        const double zb = b.first->zValue();
+        if (za != zb)
+            return za > zb;
+        return a.second > b.second;
+    }
+};
+
+} // namespace
+
+CanvasHoverIndex::CanvasHoverIndex(QObject* parent)
+    : QObject(parent)
+{
+}
+
+CanvasHoverIndex::~CanvasHoverIndex() = default;
+
+CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
+{
+    auto* canvas = qobject_cast<Canvas*>(scene);
+    if (!canvas)
+        return nullptr;
+    if (!canvas->m_hoverIndex)
+        canvas->m_hoverIndex = new CanvasHoverIndex(canvas);
+    return canvas->m_hoverIndex;
+}
+
+void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value)
+{
+    switch (change) {
+    case QGraphicsItem::ItemSceneChange:
+        // Leaving: the item is still in its old scene.
+        if (item->scene() && value.value<QGraphicsScene*>() != item->scene()) {
+            if (CanvasHoverIndex* index = of(item->scene()))
+                index->leaving(item);
+        }
+        break;
+    case QGraphicsItem::ItemSceneHasChanged:
+        if (CanvasHoverIndex* index = of(item->scene()))
+            index->entered(item, !item->parentItem());
+        break;
+    case QGraphicsItem::ItemParentHasChanged:
+        if (CanvasHoverIndex* index = of(item->scene()))
+            index->entered(item, !item->parentItem());
+        break;
+    case QGraphicsItem::ItemPositionHasChanged:
+    case QGraphicsItem::ItemTransformHasChanged:
+    case QGraphicsItem::ItemRotationHasChanged:
+    case QGraphicsItem::ItemScaleHasChanged:
+    case QGraphicsItem::ItemTransformOriginPointHasChanged:
+    case QGraphicsItem::ItemChildAddedChange:
+        noteGeometry(item);
+        break;
+    default:
+        break;
+    }
+}
+
+void CanvasHoverIndex::noteGeometry(QGraphicsItem* item)
+{
+    if (!item)
+        return;
+    if (CanvasHoverIndex* index = of(item->scene()))
+        index->changed(item);
+}
+
+void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
+{
+    if (!topLevelNow) {
+        // Now carried by another item: filed with that one's family.
+        dropFamily(item);
+        changed(item);
+        return;
+    }
+    // A top-level item takes the last place among items of its stacking
+    // value, as the scene's list of top-level items grows at its end.
+    dropFamily(item);
+    m_strays.erase(item);
+    Family& added = m_families[item];
+    added.root = item;
+    added.order = ++m_nextOrder;
+    markDirty(&added);
+}
+
+void CanvasHoverIndex::leaving(QGraphicsItem* item)
+{
+    dropFamily(item);
+    m_strays.erase(item);
+}
+
+void CanvasHoverIndex::changed(QGraphicsItem* item)
+{
+    QGraphicsItem* root = item->topLevelItem();
+    const auto found = m_families.find(root);
+    if (found != m_families.end())
+        markDirty(&found->second);
+    else if (!tellsEntry(root))
+        m_strays.insert(item);
+}
+
+void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
+{
+    const auto found = m_families.find(root);
+    if (found == m_families.end())
+        return;
+    Family* family = &found->second;
+    unfile(family);
+    setAlways(family, false);
+    if (family->dirty)
+        std::erase(m_dirty, family);
+    m_families.erase(found);
+}
+
+void CanvasHoverIndex::markDirty(Family* family)
+{
+    if (family->dirty)
+        return;
+    family->dirty = true;
+    m_dirty.push_back(family);
+}
+
+void CanvasHoverIndex::unfile(Family* family)
+{
+    for (const std::uint64_t key : family->cells) {
+        const auto cell = m_cells.find(key);
+        if (cell == m_cells.end())
+            continue;
+        std::vector<Family*>& entries = cell->second;
+        const auto at = std::find(entries.begin(), entries.end(), family);
+        if (at != entries.end()) {
+            *at = entries.back();
+            entries.pop_back();
+        }
+        if (entries.empty())
+            m_cells.erase(cell);
+    }
+    family->cells.clear();
+}
+
+void CanvasHoverIndex::file(Family* family)
+{
+    for (const std::uint64_t key : family->cells)
+        m_cells[key].push_back(family);
+}
+
+void CanvasHoverIndex::setAlways(Family* family, bool always)
+{
+    if (family->always == always)
+        return;
+    family->always = always;
+    if (always)
+        m_always.push_back(family);
+    else
+        std::erase(m_always, family);
+}
+
+bool CanvasHoverIndex::cellsOf(const Family* family, std::vector<std::uint64_t>* cells) const
+{
+    cells->clear();
+    CellSpan span(m_cellSize, cells);
+    QRectF area;
+    bool hasArea = false;
+    bool ok = true;
+    std::vector<const QGraphicsItem*> pending{ family->root };
+    while (!pending.empty() && ok) {
+        const QGraphicsItem* item = pending.back();
+        pending.pop_back();
+        // An item that moves without telling, or whose place depends on
+        // the view, is found by asking the family at every search.
+        if (!tellsChanges(item) || (item->flags() & QGraphicsItem::ItemIgnoresTransformations))
+            return false;
+        const bool segments = item->type() == CanvasLinkNode::Type
+            && addLinkSegments(static_cast<const CanvasLinkNode*>(item), &span, &ok);
+        if (!segments) {
+            area = hasArea ? area.united(searchedBounds(item)) : searchedBounds(item);
+            hasArea = true;
+        }
+        const QList<QGraphicsItem*> children = item->childItems();
+        pending.insert(pending.end(), children.cbegin(), children.cend());
+    }
+    if (ok && hasArea)
+        ok = span.addRect(area);
+    if (!ok)
+        return false;
+    std::sort(cells->begin(), cells->end());
+    cells->erase(std::unique(cells->begin(), cells->end()), cells->end());
+    return true;
+}
+
+void CanvasHoverIndex::refresh(Family* family)
+{
+    family->dirty = false;
+    std::vector<std::uint64_t> cells;
+    const bool filed = cellsOf(family, &cells);
+    setAlways(family, !filed);
+    if (!filed)
+        cells.clear();
+    if (cells == family->cells)
+        return;
+    unfile(family);
+    family->cells = std::move(cells);
+    file(family);
+}
+
+void CanvasHoverIndex::rebuild()
+{
+    // The cell size follows the map's extent as the scene shows it now.
+    QRectF extent;
+    for (const auto& [root, family] : m_families) {
+        const QRectF bounds = root->sceneBoundingRect();
+        if (finite(bounds) && bounds.isValid())
+            extent = extent.isNull() ? bounds : extent.united(bounds);
+    }
+    const double side = std::max(extent.width(), extent.height()) / CellsAcross;
+    m_cellSize = MinCellSize;
+    while (m_cellSize < side && m_cellSize < 1e12)
+        m_cellSize *= 2.0;
+    m_cells.clear();
+    m_dirty.clear();
+    for (auto& [root, family] : m_families) {
+        family.cells.clear();
+        family.dirty = true;
+        refresh(&family);
+    }
+}
+
+bool CanvasHoverIndex::settleStrays()
+{
+    for (auto it = m_strays.begin(); it != m_strays.end();) {
+        QGraphicsItem* item = *it;
+        const auto found = m_families.find(item->topLevelItem());
+        if (found != m_families.end()) {
+            markDirty(&found->second);
+            it = m_strays.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return m_strays.empty();
+}
+
+bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit)
+{
+    // An item of the canvas carried by one the index does not know: the
+    // scene knows where it stands.
+    if (!settleStrays())
+        return false;
+    if (m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2) {
+        rebuild();
+    } else {
+        for (Family* family : m_dirty)
+            refresh(family);
+        m_dirty.clear();
+    }
+    if (!finite(pixel))
+        return false;
+
+    if (++m_mark == 0)
+        ++m_mark;
+    std::vector<std::pair<QGraphicsItem*, std::uint64_t>> found;
+    const auto take = [&](Family* family) {
+        if (family->mark == m_mark)
+            return;
+        family->mark = m_mark;
+        found.emplace_back(family->root, family->order);
+    };
+    for (Family* family : m_always)
+        take(family);
+    const double x0 = std::floor(pixel.left() / m_cellSize);
+    const double x1 = std::floor(pixel.right() / m_cellSize);
+    const double y0 = std::floor(pixel.top() / m_cellSize);
+    const double y1 = std::floor(pixel.bottom() / m_cellSize);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64 || std::abs(x0) > 1e9 || std::abs(x1) > 1e9 || std::abs(y0) > 1e9
+        || std::abs(y1) > 1e9)
+        return false;
+    for (auto y = std::int64_t(y0); y <= std::int64_t(y1); ++y) {
+        for (auto x = std::int64_t(x0); x <= std::int64_t(x1); ++x) {
+            const auto cell = m_cells.find(cellKey(x, y));
+            if (cell == m_cells.end())
+                continue;
+            for (Family* family : cell->second)
+                take(family);
+        }
+    }
+    // Topmost first, as far as the caller goes: the search mostly ends on
+    // one of the first, and a heap orders no more than it hands out.
+    const auto below = [](const std::pair<QGraphicsItem*, std::uint64_t>& a,
+                          const std::pair<QGraphicsItem*, std::uint64_t>& b) { return StackedAbove()(b, a); };
+    std::make_heap(found.begin(), found.end(), below);
+    for (auto end = found.end(); end != found.begin(); --end) {
+        std::pop_heap(found.begin(), end, below);
+        if (visit((end - 1)->first))
+            break;
+    }
+    return true;
+}
+
+} // namespace Orbel::MMView

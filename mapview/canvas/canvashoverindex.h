@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QList>
+#include <QObject>
+#include <QRectF>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class QGraphicsScene;
+class QVariant;
+
+namespace Orbel::MMView {
+
+// Where the canvas's hover search looks first: the canvas's own items filed
+// in a grid of square cells, so that the search at a pixel asks only the
+// items filed in its cell instead of the scene's index, which on a map of
+// long links hands back thousands whose bounds hold the pixel.
+//
+// What is filed is the item standing on its own in the scene (an idea, a
+// link, a link's title, a drag point, an editor) with everything it carries
+// (an idea's title, size handles and editor): its family. A family is filed
+// by the union of its members' bounds; a link by the boxes about its centre
+// line's segments, as far as its hit area reaches. Items tell the index when
+// they enter or leave the scene, take a new parent, move or change their
+// bounds; filing waits for the next search. Families with a member that
+// moves without telling (an editor, whose widget Qt lays out) are asked at
+// every search.
+//
+// The search hands back the families at the pixel in the scene's stacking
+// order, topmost first: by stacking value, then by the order in which the
+// families' items came into the scene, as Qt stacks items of equal value.
+// Where it cannot be sure (an item of the canvas carried by an item it does
+// not know), it refuses, and the caller asks the scene.
+class CanvasHoverIndex : public QObject
+{
+public:
+    explicit CanvasHoverIndex(QObject* parent = nullptr);
+    ~CanvasHoverIndex() override;
+
+    // The index of the canvas, made on first use; none for another scene.
+    static CanvasHoverIndex* of(QGraphicsScene* scene);
+
+    // From the itemChange of the canvas's item classes: entering or leaving
+    // the scene, a new parent, a move or turn, a child added.
+    static void follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value);
+    // The item's bounds changed (or may have).
+    static void noteGeometry(QGraphicsItem* item);
+
+    // Hands the top-level items whose families may hold an item under the
+    // pixel (a scene rectangle) to visit, topmost first, until it returns
+    // true; false where the index cannot answer.
+    bool familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit);
+
+    // For tests: how many families are filed, and how many are asked at
+    // every search.
+    int familyCount() const { return int(m_families.size()); }
+    int askedAlwaysCount() const { return int(m_always.size()); }
+
+private:
+    struct Family
+    {
+        QGraphicsItem* root = nullptr;
+        // Qt's order of top-level items of equal stacking value.
+        std::uint64_t order = 0;
+        std::vector<std::uint64_t> cells;
+        bool dirty = false;
+        bool always = false;
+        std::uint32_t mark = 0;
+    };
+
+    void entered(QGraphicsItem* item, bool topLevelNow);
+    void leaving(QGraphicsItem* item);
+    void changed(QGraphicsItem* item);
+    void dropFamily(QGraphicsItem* root);
+    void markDirty(Family* family);
+    void refresh(Family* family);
+    // The cells of the family as it stands; false where it is to be asked
+    // at every search instead.
+    bool cellsOf(const Family* family, std::vector<std::uint64_t>* cells) const;
+    void unfile(Family* family);
+    void file(Family* family);
+    void setAlways(Family* family, bool always);
+    // Chooses the cell size for the map as it stands and files every family
+    // again.
+    void rebuild();
+    bool settleStrays();
+
+    // Node-based: a family stays where it is while others come and go.
+    std::unordered_map<const QGraphicsItem*, Family> m_families;
+    std::vector<Family*> m_dirty;
+    std::vector<Family*> m_always;
+    std::unordered_map<std::uint64_t, std::vector<Family*>> m_cells;
+    // Items of the canvas whose top-level item has no family (yet).
+    std::unordered_set<QGraphicsItem*> m_strays;
+    std::uint64_t m_nextOrder = 0;
+    std::uint32_t m_mark = 0;
+    double m_cellSize = 0.0;
+};
+
+} // namespace Orbel::MMView
