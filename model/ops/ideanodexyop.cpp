@@ -41,8 +41,8 @@ IdeaNodeXYOp::MenuTextScope::~MenuTextScope()
 }
 
 IdeaNodeXYOp::IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree,
-                           bool autoArrange, bool snapToGrid)
-    : TypedNodeOp(idea, currentMenuText())
+                           bool autoArrange, bool snapToGrid, QUndoCommand* parent)
+    : TypedNodeOp(idea, currentMenuText(), false, parent)
     , m_layer(layer)
     , m_position(position)
     , m_moveSubtree(moveSubtree)

@@ -26,8 +26,9 @@ public:
     static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change position");
     static constexpr auto Handler = &DocumentOpActor::handleIdeaNodeXYOp;
 
+    // With a parent the operation is made as its last child.
     IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree, bool autoArrange,
-                 bool snapToGrid);
+                 bool snapToGrid, QUndoCommand* parent = nullptr);
     // A blank operation, with its menu text, layer -1, (0, 0) and no flags.
     IdeaNodeXYOp();
     ~IdeaNodeXYOp() override;
