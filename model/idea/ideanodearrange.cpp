@@ -66,11 +66,20 @@ public:
         m_stamps.emplace(document);
     }
 
-    // Hands the document the version and time the moves raised.
+    ~StepMoveWriter() { flush(); }
+    StepMoveWriter(const StepMoveWriter&) = delete;
+    StepMoveWriter& operator=(const StepMoveWriter&) = delete;
+
+    // Hands the document the version and time the moves raised, and tells
+    // the stack once that its step received them.
     void flush()
     {
         if (m_stamps)
             m_stamps->flush();
+        if (m_appended) {
+            m_appended = false;
+            m_stack->appendedToStep();
+        }
     }
 
     void moveTo(IdeaNode* idea, int layer, const UIUtil::Vec2D& point, bool autoArrange)
@@ -85,13 +94,12 @@ public:
         const UIUtil::Vec2D previous = idea->position(layer);
         if (previous.x == point.x && previous.y == point.y)
             return;
-        // The order of the push: the change, the stamp, then the operation
-        // joins the step.
+        // As the push: the change first, then the operation joins the step.
         idea->moveTo_p(layer, point, false, autoArrange, false);
         // The operation holds the place to swap back in, as after its redo.
         auto* op = new IdeaNodeXYOp(idea, layer, previous, false, autoArrange, false, m_step);
         m_stamps->stamp(op);
-        m_stack->appendedToStep();
+        m_appended = true;
     }
 
 private:
@@ -99,6 +107,7 @@ private:
     DocumentUndoStack* m_stack = nullptr;
     QUndoCommand* m_step = nullptr;
     std::optional<DocumentOp::StampBatch> m_stamps;
+    bool m_appended = false;
     bool m_storableLayer = false;
 };
 
