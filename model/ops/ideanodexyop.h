@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 class QDomElement;
 class QXmlStreamWriter;
 
@@ -32,6 +34,12 @@ public:
     // A blank operation, with its menu text, layer -1, (0, 0) and no flags.
     IdeaNodeXYOp();
     ~IdeaNodeXYOp() override;
+
+    // The memory of dropped moves is reused for the next ones made on the
+    // thread: an arrangement makes one per idea, and the step after an undo
+    // drops them all.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     void writeAttributes(QXmlStreamWriter* writer) const override;
     // Another move never merges: the undo stack offers every move to the one
