@@ -92,8 +92,8 @@ void DocumentOp::redo()
 
 namespace {
 
-// The innermost living StampBatch.
-DocumentOp::StampBatch* innermostStampBatch = nullptr;
+// The innermost living StampBatch of the thread.
+thread_local DocumentOp::StampBatch* innermostStampBatch = nullptr;
 
 } // namespace
 

@@ -33,7 +33,7 @@ public:
 
     // Takes id, version and modification time of the document; without one
     // a null id, 0.0.0 and the current time. With a parent the operation is
-    // made as its last child (see stampRedo).
+    // made as its last child (see StampBatch).
     DocumentOp(DocumentObj* document, const QString& text, QUndoCommand* parent = nullptr);
     // A blank operation: null id, 0.0.0, null time, no text.
     DocumentOp();
@@ -79,8 +79,8 @@ public:
     // would have: each keeps the version and time it found for undo and
     // raises them. The document is handed the result once, when the batch
     // ends, instead of at each of thousands; any operation redone or undone
-    // meanwhile (a listener's push) has it handed over first, so it finds
-    // the document as if each had been stamped at once. GUI thread only.
+    // meanwhile on the batch's thread (a listener's push) has it handed over
+    // first, so it finds the document as if each had been stamped at once.
     class StampBatch
     {
     public:
@@ -89,7 +89,7 @@ public:
         StampBatch(const StampBatch&) = delete;
         StampBatch& operator=(const StampBatch&) = delete;
 
-        // What stampDocument does for the operation, kept back.
+        // What the operation's redo does to the document, kept back.
         void stamp(DocumentOp* op);
         // Hands what is kept back to the document.
         void flush();
