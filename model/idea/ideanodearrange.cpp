@@ -11,7 +11,10 @@
 #include "model/idea/layouttreebuilding.h"
 #include "model/idea/linknode.h"
 #include "model/idea/treewalkcache.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
 #include "model/modellog.h"
+#include "model/ops/documentundostack.h"
 #include "model/ops/ideanodexyop.h"
 
 #include <QHash>
@@ -36,6 +39,77 @@ using LayoutAngles::Pi;
 
 // How deep arrangements are nested at the moment (GUI thread only).
 int arrangementNesting = 0;
+
+// Writes an arrangement's moves as moveTo pushes them (one operation per
+// moved idea, in the same order, each stamping the document as its redo
+// does), made straight into the step being composed: the push would search
+// for the document and the idea again at every one of thousands of moves.
+// Without a step of a registered document each move goes through moveTo.
+class StepMoveWriter
+{
+public:
+    // storableLayer: whether the layer of the moves is one an idea stores.
+    StepMoveWriter(const IdeaNode* arranged, bool storableLayer)
+        : m_storableLayer(storableLayer)
+    {
+        DocumentObj* document = arranged->document();
+        DocumentUndoStack* stack = document ? document->undoStack() : nullptr;
+        if (!stack || stack->isBusy() || !DocLib::DocRegistrySingleton::hasInstance()
+            || DocumentObj::toDocumentObj(DocLib::DocRegistrySingleton::Instance()->findDoc(document->uuid()))
+                   != document)
+            return;
+        m_step = stack->composedStep();
+        if (!m_step)
+            return;
+        m_document = document;
+        m_stack = stack;
+        m_stamps.emplace(document);
+    }
+
+    ~StepMoveWriter() { flush(); }
+    StepMoveWriter(const StepMoveWriter&) = delete;
+    StepMoveWriter& operator=(const StepMoveWriter&) = delete;
+
+    // Hands the document the version and time the moves raised, and tells
+    // the stack once that its step received them.
+    void flush()
+    {
+        if (m_stamps)
+            m_stamps->flush();
+        if (m_appended) {
+            m_appended = false;
+            m_stack->appendedToStep();
+        }
+    }
+
+    void moveTo(IdeaNode* idea, int layer, const UIUtil::Vec2D& point, bool autoArrange)
+    {
+        // The ideas of the arranged subtree are in its document.
+        if (!m_step || idea->state() == Node::Zombie) {
+            idea->moveTo(layer, point, false, autoArrange, false);
+            return;
+        }
+        if (!m_storableLayer)
+            return;
+        const UIUtil::Vec2D previous = idea->position(layer);
+        if (previous.x == point.x && previous.y == point.y)
+            return;
+        // As the push: the change first, then the operation joins the step.
+        idea->moveTo_p(layer, point, false, autoArrange, false);
+        // The operation holds the place to swap back in, as after its redo.
+        auto* op = new IdeaNodeXYOp(idea, layer, previous, false, autoArrange, false, m_step);
+        m_stamps->stamp(op);
+        m_appended = true;
+    }
+
+private:
+    DocumentObj* m_document = nullptr;
+    DocumentUndoStack* m_stack = nullptr;
+    QUndoCommand* m_step = nullptr;
+    std::optional<DocumentOp::StampBatch> m_stamps;
+    bool m_appended = false;
+    bool m_storableLayer = false;
+};
 
 // The write-back of an arrangement: while it runs, the trees whose
 // renumbering a move asked for, each renumbered once at its end.
@@ -777,10 +851,11 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     }
 
     const IdeaNodeXYOp::MenuTextScope moveTexts;
+    StepMoveWriter moves(this, isStorableLayer(layer));
     ++heldUpdates.writing;
     for (IdeaNode* idea : written) {
         if (isFiniteVector(idea->m_layoutPosition)) {
-            idea->moveTo(layer, idea->m_layoutPosition, false, quiet, false);
+            moves.moveTo(idea, layer, idea->m_layoutPosition, quiet);
             placedByNested.remove(idea);
         }
         idea->m_layoutPosition = UIUtil::Vec2D();
@@ -790,9 +865,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         for (const QPointer<IdeaNode>& idea : seeded) {
             const auto placed = idea ? placedByNested.constFind(idea.data()) : placedByNested.constEnd();
             if (placed != placedByNested.constEnd())
-                idea->moveTo(layer, *placed, false, false, false);
+                moves.moveTo(idea, layer, *placed, false);
         }
     }
+    moves.flush();
     if (--heldUpdates.writing == 0)
         runHeldSequenceUpdates();
     forgetLayoutPositions();

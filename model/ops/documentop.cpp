@@ -30,8 +30,8 @@ const Util::VersionId& blankVersion()
 
 } // namespace
 
-DocumentOp::DocumentOp(DocumentObj* document, const QString& text)
-    : QUndoCommand(text)
+DocumentOp::DocumentOp(DocumentObj* document, const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent)
     , m_version(blankVersion())
 {
     if (document) {
@@ -79,6 +79,7 @@ Util::VersionId DocumentOp::raisedVersion(const Util::VersionId& version, int ki
 
 void DocumentOp::redo()
 {
+    StampBatch::flushAll();
     DocumentObj* document = findDocument();
     doRedo(document);
     if (!document)
@@ -89,8 +90,59 @@ void DocumentOp::redo()
     document->setModificationDateTime(currentLocalDateTime());
 }
 
+namespace {
+
+// The innermost living StampBatch of the thread.
+thread_local DocumentOp::StampBatch* innermostStampBatch = nullptr;
+
+} // namespace
+
+DocumentOp::StampBatch::StampBatch(DocumentObj* document)
+    : m_document(document)
+    , m_outer(innermostStampBatch)
+{
+    innermostStampBatch = this;
+}
+
+DocumentOp::StampBatch::~StampBatch()
+{
+    flush();
+    innermostStampBatch = m_outer;
+}
+
+void DocumentOp::StampBatch::stamp(DocumentOp* op)
+{
+    if (!m_pending) {
+        // Whatever an outer batch keeps back comes first.
+        flushAll();
+        m_version = m_document->version();
+        m_time = m_document->modificationDateTime();
+        m_pending = true;
+    }
+    op->m_version = m_version;
+    op->m_time = m_time;
+    m_version = raisedVersion(m_version, op->kindFlags());
+    m_time = currentLocalDateTime();
+}
+
+void DocumentOp::StampBatch::flush()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    m_document->setVersion(m_version);
+    m_document->setModificationDateTime(m_time);
+}
+
+void DocumentOp::StampBatch::flushAll()
+{
+    for (StampBatch* batch = innermostStampBatch; batch; batch = batch->m_outer)
+        batch->flush();
+}
+
 void DocumentOp::undo()
 {
+    StampBatch::flushAll();
     DocumentObj* document = findDocument();
     doUndo(document);
     if (!document)

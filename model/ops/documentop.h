@@ -32,8 +32,9 @@ public:
     };
 
     // Takes id, version and modification time of the document; without one
-    // a null id, 0.0.0 and the current time.
-    DocumentOp(DocumentObj* document, const QString& text);
+    // a null id, 0.0.0 and the current time. With a parent the operation is
+    // made as its last child (see StampBatch).
+    DocumentOp(DocumentObj* document, const QString& text, QUndoCommand* parent = nullptr);
     // A blank operation: null id, 0.0.0, null time, no text.
     DocumentOp();
     ~DocumentOp() override;
@@ -72,6 +73,36 @@ public:
 
     // The version a redo makes of the given one.
     static Util::VersionId raisedVersion(const Util::VersionId& version, int kindFlags);
+
+    // Stamps operations whose change their maker applied itself (made into
+    // an open step as children, see UndoStack::composedStep) as their redo
+    // would have: each keeps the version and time it found for undo and
+    // raises them. The document is handed the result once, when the batch
+    // ends, instead of at each of thousands; any operation redone or undone
+    // meanwhile on the batch's thread (a listener's push) has it handed over
+    // first, so it finds the document as if each had been stamped at once.
+    class StampBatch
+    {
+    public:
+        explicit StampBatch(DocumentObj* document);
+        ~StampBatch();
+        StampBatch(const StampBatch&) = delete;
+        StampBatch& operator=(const StampBatch&) = delete;
+
+        // What the operation's redo does to the document, kept back.
+        void stamp(DocumentOp* op);
+        // Hands what is kept back to the document.
+        void flush();
+        // Every living batch flushes.
+        static void flushAll();
+
+    private:
+        DocumentObj* m_document;
+        Util::VersionId m_version;
+        QDateTime m_time;
+        bool m_pending = false;
+        StampBatch* m_outer;
+    };
 
 private:
     QUuid m_documentId;

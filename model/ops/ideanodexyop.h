@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstddef>
+
 class QDomElement;
 class QXmlStreamWriter;
 
@@ -26,11 +28,18 @@ public:
     static constexpr char MenuText[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "change position");
     static constexpr auto Handler = &DocumentOpActor::handleIdeaNodeXYOp;
 
+    // With a parent the operation is made as its last child.
     IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree, bool autoArrange,
-                 bool snapToGrid);
+                 bool snapToGrid, QUndoCommand* parent = nullptr);
     // A blank operation, with its menu text, layer -1, (0, 0) and no flags.
     IdeaNodeXYOp();
     ~IdeaNodeXYOp() override;
+
+    // The memory of dropped moves is reused for the next ones made on the
+    // thread: an arrangement makes one per idea, and the step after an undo
+    // drops them all.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     void writeAttributes(QXmlStreamWriter* writer) const override;
     // Another move never merges: the undo stack offers every move to the one

@@ -12,8 +12,8 @@
 
 namespace Orbel::Document {
 
-NodeOp::NodeOp(Node* node, const QString& text, bool alreadyApplied)
-    : DocumentOp(node ? node->document() : nullptr, text)
+NodeOp::NodeOp(Node* node, const QString& text, bool alreadyApplied, QUndoCommand* parent)
+    : DocumentOp(node ? node->document() : nullptr, text, parent)
     , m_nodeId(node ? node->id() : QUuid())
     , m_node(node)
     , m_alreadyApplied(alreadyApplied)

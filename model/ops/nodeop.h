@@ -15,8 +15,9 @@ class NodeOp : public DocumentOp
 {
 public:
     // alreadyApplied: the node has been changed already, so the first redo
-    // (the push) only stamps the document.
-    NodeOp(Node* node, const QString& text, bool alreadyApplied = false);
+    // (the push) only stamps the document. With a parent the operation is
+    // made as its last child.
+    NodeOp(Node* node, const QString& text, bool alreadyApplied = false, QUndoCommand* parent = nullptr);
     // A blank operation: null node id, no node.
     NodeOp();
     ~NodeOp() override;

@@ -104,6 +104,7 @@ void UndoStack::clear()
 {
     m_stack.clear();
     // QUndoStack drops its open macros with the commands.
+    m_openMacros.clear();
     m_macroDepth = 0;
     m_macroReceivedCommand = false;
 }
@@ -119,6 +120,15 @@ void UndoStack::beginMacro(const QString& text)
     if (m_macroDepth == 0)
         m_macroReceivedCommand = false;
     m_stack.beginMacro(text);
+    // QUndoStack appends the new macro to the commands, or nested to the
+    // children of the macro it is in.
+    QUndoCommand* opened = nullptr;
+    if (m_openMacros.empty()) {
+        opened = command(m_stack.count() - 1);
+    } else if (const QUndoCommand* outer = m_openMacros.back(); outer->childCount() > 0) {
+        opened = const_cast<QUndoCommand*>(outer->child(outer->childCount() - 1));
+    }
+    m_openMacros.push_back(opened);
     ++m_macroDepth;
 }
 
@@ -135,6 +145,8 @@ void UndoStack::endMacro()
         return;
     }
     m_stack.endMacro();
+    if (!m_openMacros.empty())
+        m_openMacros.pop_back();
     --m_macroDepth;
     if (m_macroDepth != 0)
         return;
@@ -148,6 +160,19 @@ void UndoStack::endMacro()
 bool UndoStack::isComposingStep() const
 {
     return isActive() && m_recording && m_macroDepth > 0;
+}
+
+QUndoCommand* UndoStack::composedStep() const
+{
+    if (!isComposingStep() || m_openMacros.empty())
+        return nullptr;
+    return m_openMacros.back();
+}
+
+void UndoStack::appendedToStep()
+{
+    m_macroReceivedCommand = true;
+    emit changed();
 }
 
 int UndoStack::count() const

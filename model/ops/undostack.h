@@ -4,6 +4,8 @@
 
 #include <QUndoStack>
 
+#include <vector>
+
 namespace Orbel::OpMan {
 
 // The program's undo stack: a QUndoStack behind the OperationStack
@@ -56,6 +58,15 @@ public:
     // How many recorded macros are open.
     int macroDepth() const { return m_macroDepth; }
 
+    // The innermost open macro of the step being composed, none when no step
+    // is. A caller that applies many changes itself may make their commands
+    // as its children (QUndoCommand's parent constructor) instead of pushing
+    // each, announcing every one with appendedToStep(): it is kept as push
+    // keeps a command after applying it. Such commands never merge, as push
+    // would offer them to the command before.
+    QUndoCommand* composedStep() const;
+    void appendedToStep();
+
     // Turns recording off for its lifetime and restores it after.
     class RecordingPause
     {
@@ -91,6 +102,8 @@ protected:
 
 private:
     QUndoStack m_stack;
+    // The recorded macros that are open, innermost last.
+    std::vector<QUndoCommand*> m_openMacros;
     int m_macroDepth = 0;
     // Whether a command was pushed since the outermost macro opened.
     bool m_macroReceivedCommand = false;
