@@ -1,6 +1,7 @@
 #include "model/ops/ideanodexyop.h"
 
 #include "core/uiutil/valuetext.h"
+#include "core/util/recycledblocks.h"
 #include "model/idea/ideanode.h"
 
 #include <QDomElement>
@@ -24,72 +25,16 @@ QString currentMenuText()
     return heldMenuText.held ? heldMenuText.text : IdeaNodeXYOp::menuText();
 }
 
-// Address sanitizer builds allocate each operation anew, so that a use after
-// free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool reusesMemory = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool reusesMemory = false;
-#else
-constexpr bool reusesMemory = true;
-#endif
-#else
-constexpr bool reusesMemory = true;
-#endif
-
-// The blocks of dropped operations, per thread. Only trivially destructible
-// thread_locals are read after the thread's pool was closed (an operation
-// dropped by a static's destructor), so the blocks go back to the heap then.
-struct FreeBlock
-{
-    FreeBlock* next;
-};
-thread_local FreeBlock* freeBlocks = nullptr;
-thread_local int freeBlockCount = 0;
-thread_local bool poolClosed = false;
-// At most this many are kept: a few arrangements of large maps.
-constexpr int MaxFreeBlocks = 1 << 15;
-
-struct PoolCloser
-{
-    ~PoolCloser()
-    {
-        poolClosed = true;
-        while (FreeBlock* block = freeBlocks) {
-            freeBlocks = block->next;
-            ::operator delete(block);
-        }
-        freeBlockCount = 0;
-    }
-};
-thread_local PoolCloser poolCloser;
-
 } // namespace
 
 void* IdeaNodeXYOp::operator new(std::size_t size)
 {
-    if (reusesMemory && size == sizeof(IdeaNodeXYOp) && freeBlocks) {
-        FreeBlock* block = freeBlocks;
-        freeBlocks = block->next;
-        --freeBlockCount;
-        return block;
-    }
-    return ::operator new(size);
+    return Util::RecycledBlocks<IdeaNodeXYOp>::take(size);
 }
 
 void IdeaNodeXYOp::operator delete(void* block, std::size_t size)
 {
-    if (reusesMemory && block && size == sizeof(IdeaNodeXYOp) && !poolClosed && freeBlockCount < MaxFreeBlocks) {
-        // Makes the closer of this thread's pool, which frees what is kept.
-        static_cast<void>(&poolCloser);
-        auto* kept = static_cast<FreeBlock*>(block);
-        kept->next = freeBlocks;
-        freeBlocks = kept;
-        ++freeBlockCount;
-        return;
-    }
-    ::operator delete(block);
+    Util::RecycledBlocks<IdeaNodeXYOp>::give(block, size);
 }
 
 IdeaNodeXYOp::MenuTextScope::MenuTextScope()
