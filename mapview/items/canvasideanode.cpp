@@ -27,6 +27,7 @@
 #include <QAccessible>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <cmath>
@@ -126,12 +127,15 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     m_collapseExpandEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::CollapseExpandSubtree);
     m_showModifiedAgeEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowModifiedAge);
     connectToNode();
-    // The title item is made and brought up to date by the text colour
-    // (updateTextColor ends with updateTitleItem; nothing after it here
-    // changes what the title shows), and a dead item has none.
+    // Colours before the title: the title item, made where the title is
+    // fitted, starts with its final colour and is set up once (the colours
+    // change nothing the fit reads). A title that is not fitted still gets
+    // its item; a dead item has none.
     if (idea) {
-        updateTitleText();
         updateAutomaticColor();
+        updateTitleText();
+        if (!m_titleItem)
+            updateTitleItem();
         ShapeClient::setFillStyle(idea->fillStyle());
     }
     updateExpandButtonRect();
@@ -266,7 +270,9 @@ void CanvasIdeaNode::updateTextColor()
             target = canvasSuggestedTextColor();
     }
     ShapeDrawData::setTextColor(target);
-    updateTitleItem();
+    // While the item is made the title item comes after the colours.
+    if (m_constructed)
+        updateTitleItem();
 }
 
 void CanvasIdeaNode::updateTitleText()
@@ -509,10 +515,17 @@ void CanvasIdeaNode::notifyParent(bool sizeChangedToo)
     Document::IdeaNode* parent = idea->parentIdea(layer);
     if (!parent || parent == idea)
         return;
-    if (!idea->isFirstChild(layer) && !isCircularLayout(parent->subtreeLayout(layer)))
-        return;
     CanvasIdeaNode* parentItem = m_canvas->canvasItemForId(parent);
     if (!parentItem)
+        return;
+    // A parent nobody hears (while a map is attached its links come after
+    // all ideas) is told nothing, so its place among the children need not
+    // be asked.
+    static const QMetaMethod sized = QMetaMethod::fromSignal(&CanvasIdeaNode::sizeChanged);
+    static const QMetaMethod shaped = QMetaMethod::fromSignal(&CanvasIdeaNode::shapeChanged);
+    if (!parentItem->isSignalConnected(sizeChangedToo ? sized : shaped))
+        return;
+    if (!idea->isFirstChild(layer) && !isCircularLayout(parent->subtreeLayout(layer)))
         return;
     if (sizeChangedToo)
         emit parentItem->sizeChanged(parent->id(), layer, parentItem->itemSize());

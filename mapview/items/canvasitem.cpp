@@ -99,6 +99,8 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
     : QGraphicsObject(nullptr)
     , CanvasState(canvas)
     , m_canvas(canvas)
+    , m_title(drawable ? drawable->title() : QString())
+    , m_font(drawable ? drawable->font() : QFont())
     , m_textColor(plainBlack())
     , m_fillColor(plainWhite())
     , m_lineColor(plainBlack())
@@ -108,8 +110,6 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
 {
     if (drawable) {
         const int layer = currentLayer();
-        m_title = drawable->title();
-        m_font = drawable->font();
         m_fillColor = drawable->fillColor();
         m_textColor = drawable->textColor();
         m_lineColor = drawable->lineColor();
@@ -921,23 +921,35 @@ std::vector<CanvasItem::ResolvedRoute> CanvasItem::resolveRoutes(const QMetaObje
 namespace {
 
 // The listener's table of each route list, made on its first use (the lists
-// are static: one per item class and purpose).
+// are static: one per item class and purpose), and whether any route of the
+// list connects by member pointers.
+struct ListenerRoutes
+{
+    const CanvasItemListener::Table* table = nullptr;
+    bool byPointers = false;
+};
+
 template<typename Route>
-const CanvasItemListener::Table* listenerTableOf(const std::vector<Route>* routes)
+ListenerRoutes listenerRoutesOf(const std::vector<Route>* routes)
 {
     static std::vector<std::pair<const void*, std::unique_ptr<CanvasItemListener::Table>>> tables;
-    for (const auto& each : tables) {
-        if (each.first == routes)
-            return each.second.get();
+    static std::vector<bool> byPointers;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i].first == routes)
+            return { tables[i].second.get(), byPointers[i] };
     }
     auto table = std::make_unique<CanvasItemListener::Table>();
+    bool pointers = false;
     for (const Route& each : *routes) {
         if (each.slot >= 0)
             table->add(each.signal, each.slot);
+        else
+            pointers = true;
     }
     table->finish();
     tables.emplace_back(routes, std::move(table));
-    return tables.back().second.get();
+    byPointers.push_back(pointers);
+    return { tables.back().second.get(), pointers };
 }
 
 } // namespace
@@ -949,7 +961,10 @@ void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>
     // One connection per sender carries every route resolved to indices.
     if (!m_listener)
         m_listener.emplace(this);
-    m_listener->listen(sender, listenerTableOf(&routes));
+    const ListenerRoutes found = listenerRoutesOf(&routes);
+    m_listener->listen(sender, found.table);
+    if (!found.byPointers)
+        return;
     for (const ResolvedRoute& each : routes) {
         if (each.slot < 0)
             each.connectByPointers(sender, this);
