@@ -27,6 +27,7 @@
 #include <QAccessible>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
+#include <QImage>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -76,7 +77,7 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     // no point of the picture changes nothing here.
     passNoticesKeepingPlaces();
     setAcceptDrops(true);
-    setCacheMode(NoCache);
+    // No cache: what a new item has already.
     setShowAnimation(QEasingCurve::InQuad, 500);
     setHideAnimation(QEasingCurve::OutQuint, 500);
 
@@ -97,10 +98,16 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
         m_ideaType = idea->ideaType();
         m_statusMarker = idea->status();
         setFitTitleOption(idea->state() == Document::Node::Active ? idea->fitTitle() : 0);
-        ShapeClient::setFillColor(CanvasItem::fillColor());
-        ShapeClient::setLineColor(lineColor());
-        ShapeDrawData::setTextColor(CanvasItem::textColor());
-        ShapeDrawData::setImage(idea->image());
+        // A live item takes its three colours from the automatic colour
+        // below; only an item without a shape keeps the stored ones.
+        if (!isLive()) {
+            ShapeClient::setFillColor(CanvasItem::fillColor());
+            ShapeClient::setLineColor(lineColor());
+            ShapeDrawData::setTextColor(CanvasItem::textColor());
+        }
+        // A new item's picture is empty already.
+        if (const QImage image = idea->image(); !image.isNull())
+            ShapeDrawData::setImage(image);
         if (root())
             ShapeDrawData::setFontScale(root()->fontScale());
         const Document::DocumentSettings* settings = idea->documentSettings();
