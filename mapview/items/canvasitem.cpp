@@ -1032,22 +1032,48 @@ CanvasStyleRelay::CanvasStyleRelay(QObject* parent)
 // Items that join while a signal is handed on hear the next one only, and
 // items that leave or go hear no more: as with connections of their own.
 template<typename Item, typename Call>
-void CanvasStyleRelay::forwardAmong(std::map<quint64, Item*>& items, const Document::IdeaMapStyle* style, Call call)
+void CanvasStyleRelay::forwardAmong(Members<Item>& items, const Document::IdeaMapStyle* style, Call call)
 {
-    if (items.empty())
+    // Entries are only appended or nulled while this runs: an index stays.
+    const size_t end = items.entries.size();
+    if (end == 0)
         return;
-    const quint64 last = items.rbegin()->first;
     const QPointer<CanvasStyleRelay> alive(this);
-    auto it = items.begin();
-    while (it != items.end() && it->first <= last) {
-        const quint64 key = it->first;
-        Item* item = it->second;
-        if (item->m_connectedStyle.data() == style)
+    ++m_forwarding;
+    for (size_t i = 0; i < end; ++i) {
+        Item* item = items.entries[i].second;
+        if (item && item->m_connectedStyle.data() == style)
             call(item);
         if (!alive)
             return;
-        it = items.upper_bound(key);
     }
+    --m_forwarding;
+    sweep(m_items);
+    sweep(m_links);
+}
+
+template<typename Item>
+bool CanvasStyleRelay::leave(Members<Item>& items, const CanvasItem* item, quint64 key)
+{
+    auto at = std::lower_bound(items.entries.begin(), items.entries.end(), key,
+                               [](const std::pair<quint64, Item*>& each, quint64 wanted) { return each.first < wanted; });
+    if (at == items.entries.end() || at->first != key || at->second != item)
+        return false;
+    at->second = nullptr;
+    ++items.gone;
+    sweep(items);
+    return true;
+}
+
+template<typename Item>
+void CanvasStyleRelay::sweep(Members<Item>& items)
+{
+    if (m_forwarding > 0 || items.gone == 0 || items.gone * 2 < items.entries.size())
+        return;
+    items.entries.erase(std::remove_if(items.entries.begin(), items.entries.end(),
+                                       [](const std::pair<quint64, Item*>& each) { return !each.second; }),
+                        items.entries.end());
+    items.gone = 0;
 }
 
 void CanvasStyleRelay::hearStyle(Document::IdeaMapStyle* style)
@@ -1096,7 +1122,7 @@ void CanvasStyleRelay::add(CanvasIdeaNode* item, Document::IdeaMapStyle* style)
     remove(item);
     hearStyle(style);
     const quint64 key = m_nextKey++;
-    m_items.emplace_hint(m_items.end(), key, item);
+    m_items.entries.emplace_back(key, item);
     item->m_styleRelay = this;
     item->m_styleRelayKey = key;
 }
@@ -1108,7 +1134,7 @@ void CanvasStyleRelay::addLink(CanvasLinkNode* item, Document::IdeaMapStyle* sty
     remove(item);
     hearStyle(style);
     const quint64 key = m_nextKey++;
-    m_links.emplace_hint(m_links.end(), key, item);
+    m_links.entries.emplace_back(key, item);
     item->m_styleRelay = this;
     item->m_styleRelayKey = key;
 }
@@ -1117,8 +1143,8 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 {
     if (!item || item->m_styleRelay != this)
         return;
-    m_items.erase(item->m_styleRelayKey);
-    m_links.erase(item->m_styleRelayKey);
+    if (!leave(m_items, item, item->m_styleRelayKey))
+        leave(m_links, item, item->m_styleRelayKey);
     item->m_styleRelay = nullptr;
     item->m_styleRelayKey = 0;
 }
