@@ -62,6 +62,14 @@ bool sameRect(const QRectF& a, const QRectF& b)
     return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
+// The routes followed by the base's node routes.
+template<typename Route>
+std::vector<Route> withNodeRoutes(std::vector<Route> own, const std::vector<Route>& base)
+{
+    own.insert(own.end(), base.begin(), base.end());
+    return own;
+}
+
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
@@ -962,9 +970,9 @@ void CanvasIdeaNode::connectToNode()
         return;
     }
     using Document::IdeaNode;
-    // The idea's own signals come after the base's: connected first, the
-    // sender's signal list is made once at its full length.
-    static const std::vector<ResolvedRoute> routes = resolveRoutes(
+    // The idea's own routes and then the base's, heard through one table:
+    // a signal reaches the slots of both in that order, as from two.
+    static const std::vector<ResolvedRoute> routes = withNodeRoutes(resolveRoutes(
         staticMetaObject,
         { route<&IdeaNode::typeConverted, &CanvasIdeaNode::handleTypeConverted>("handleTypeConverted()"),
           route<&IdeaNode::movedTo, &CanvasIdeaNode::handleXYChanged>(
@@ -1015,9 +1023,10 @@ void CanvasIdeaNode::connectToNode()
               "handleHeadingIdChanged(QUuid,int,QString)"),
           route<&IdeaNode::fitTitleChanged, &CanvasIdeaNode::handleFitTitleChanged>(
               "handleFitTitleChanged(QUuid,Orbel::Global::Enums::FitTitleOption)"),
-          route<&IdeaNode::linkComplete, &CanvasIdeaNode::handleLinkedToNode>("handleLinkedToNode(QUuid,int)") });
+          route<&IdeaNode::linkComplete, &CanvasIdeaNode::handleLinkedToNode>("handleLinkedToNode(QUuid,int)") }),
+        nodeRoutes());
     connectRoutes(idea, routes);
-    CanvasItem::connectToNode();
+    connectToNodeStyle();
 }
 
 void CanvasIdeaNode::connectToStyle(Document::IdeaMapStyle* style)

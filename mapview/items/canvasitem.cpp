@@ -837,11 +837,8 @@ void CanvasItem::setCollapsed(bool collapsed)
         tellCollapsedChanged(drawable->id(), currentLayer(), collapsed);
 }
 
-void CanvasItem::connectToNode()
+const std::vector<CanvasItem::ResolvedRoute>& CanvasItem::nodeRoutes()
 {
-    Document::DrawableNode* drawable = node();
-    if (!drawable)
-        return;
     using Document::DrawableNode;
     using Document::Node;
     static const std::vector<ResolvedRoute> routes = resolveRoutes(
@@ -880,7 +877,23 @@ void CanvasItem::connectToNode()
           route<&DrawableNode::titleEditCloseActionSignal, &CanvasItem::onTitleEditCloseAction>(
               "onTitleEditCloseAction(QUuid)"),
           route<&Node::idChanged, &CanvasItem::onIdChanged>("onIdChanged(QUuid,QUuid)") });
-    connectRoutes(drawable, routes);
+    return routes;
+}
+
+void CanvasItem::connectToNode()
+{
+    Document::DrawableNode* drawable = node();
+    if (!drawable)
+        return;
+    connectRoutes(drawable, nodeRoutes());
+    connectToNodeStyle();
+}
+
+void CanvasItem::connectToNodeStyle()
+{
+    Document::DrawableNode* drawable = node();
+    if (!drawable)
+        return;
 
     const Document::DocumentSettings* settings = drawable->documentSettings();
     if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {

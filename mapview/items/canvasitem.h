@@ -221,6 +221,8 @@ protected:
     // members are set up.
     virtual void connectToNode();
     virtual void disconnectFromNode();
+    // What connectToNode does after the node's own routes: the map style.
+    void connectToNodeStyle();
     // The map style's signals the item follows, connected once for each
     // style by connectToNode. Every item of a map shares the style: a unique
     // connection would walk all the other items' connections each time.
@@ -265,6 +267,8 @@ protected:
         int slot = -1;
         void (*connectByPointers)(QObject* sender, CanvasItem* receiver) = nullptr;
     };
+    // The routes from the node that connectToNode connects.
+    static const std::vector<ResolvedRoute>& nodeRoutes();
     static std::vector<ResolvedRoute> resolveRoutes(const QMetaObject& receiverClass,
                                                     std::initializer_list<SignalRoute> routes);
     void connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes);
