@@ -572,7 +572,10 @@ void Canvas::refreshItemsAfterAttach()
             item->syncPositionFromDocument();
     }
     m_itemsInPlaceAfterAttach = inPlace;
-    refreshLinkItems();
+    // Every link was current and no item moved: each would find its path
+    // built from what it is built from now, and leave it.
+    if (!inPlace)
+        refreshLinkItems();
     m_sceneRectRecalcEnabled = true;
 }
 

@@ -28,6 +28,8 @@
 #include <QAccessible>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
+#include <QImage>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +98,14 @@ void documentPlace(const CanvasStateRoot* root, const Document::IdeaNode* idea, 
     at = QPointF(x, y);
 }
 
+// The routes followed by the base's node routes.
+template<typename Route>
+std::vector<Route> withNodeRoutes(std::vector<Route> own, const std::vector<Route>& base)
+{
+    own.insert(own.end(), base.begin(), base.end());
+    return own;
+}
+
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
@@ -111,7 +121,7 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     // no point of the picture changes nothing here.
     passNoticesKeepingPlaces();
     setAcceptDrops(true);
-    setCacheMode(NoCache);
+    // No cache: what a new item has already.
     setShowAnimation(QEasingCurve::InQuad, 500);
     setHideAnimation(QEasingCurve::OutQuint, 500);
 
@@ -132,10 +142,16 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
         m_ideaType = idea->ideaType();
         m_statusMarker = idea->status();
         setFitTitleOption(idea->state() == Document::Node::Active ? idea->fitTitle() : 0);
-        ShapeClient::setFillColor(CanvasItem::fillColor());
-        ShapeClient::setLineColor(lineColor());
-        ShapeDrawData::setTextColor(CanvasItem::textColor());
-        ShapeDrawData::setImage(idea->image());
+        // A live item takes its three colours from the automatic colour
+        // below; only an item without a shape keeps the stored ones.
+        if (!isLive()) {
+            ShapeClient::setFillColor(CanvasItem::fillColor());
+            ShapeClient::setLineColor(lineColor());
+            ShapeDrawData::setTextColor(CanvasItem::textColor());
+        }
+        // A new item's picture is empty already.
+        if (const QImage image = idea->image(); !image.isNull())
+            ShapeDrawData::setImage(image);
         if (root())
             ShapeDrawData::setFontScale(root()->fontScale());
         const Document::DocumentSettings* settings = idea->documentSettings();
@@ -162,12 +178,15 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
     m_collapseExpandEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::CollapseExpandSubtree);
     m_showModifiedAgeEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::ShowModifiedAge);
     connectToNode();
-    // The title item is made and brought up to date by the text colour
-    // (updateTextColor ends with updateTitleItem; nothing after it here
-    // changes what the title shows), and a dead item has none.
+    // Colours before the title: the title item, made where the title is
+    // fitted, starts with its final colour and is set up once (the colours
+    // change nothing the fit reads). A title that is not fitted still gets
+    // its item; a dead item has none.
     if (idea) {
-        updateTitleText();
         updateAutomaticColor();
+        updateTitleText();
+        if (!m_titleItem)
+            updateTitleItem();
         ShapeClient::setFillStyle(idea->fillStyle());
     }
     updateExpandButtonRect();
@@ -302,7 +321,9 @@ void CanvasIdeaNode::updateTextColor()
             target = canvasSuggestedTextColor();
     }
     ShapeDrawData::setTextColor(target);
-    updateTitleItem();
+    // While the item is made the title item comes after the colours.
+    if (m_constructed)
+        updateTitleItem();
 }
 
 void CanvasIdeaNode::updateTitleText()
@@ -560,10 +581,17 @@ void CanvasIdeaNode::notifyParent(bool sizeChangedToo)
     Document::IdeaNode* parent = idea->parentIdea(layer);
     if (!parent || parent == idea)
         return;
-    if (!idea->isFirstChild(layer) && !isCircularLayout(parent->subtreeLayout(layer)))
-        return;
     CanvasIdeaNode* parentItem = m_canvas->canvasItemForId(parent);
     if (!parentItem)
+        return;
+    // A parent nobody hears (while a map is attached its links come after
+    // all ideas) is told nothing, so its place among the children need not
+    // be asked.
+    static const QMetaMethod sized = QMetaMethod::fromSignal(&CanvasIdeaNode::sizeChanged);
+    static const QMetaMethod shaped = QMetaMethod::fromSignal(&CanvasIdeaNode::shapeChanged);
+    if (!parentItem->isSignalConnected(sizeChangedToo ? sized : shaped))
+        return;
+    if (!idea->isFirstChild(layer) && !isCircularLayout(parent->subtreeLayout(layer)))
         return;
     if (sizeChangedToo)
         emit parentItem->sizeChanged(parent->id(), layer, parentItem->itemSize());
@@ -984,9 +1012,9 @@ void CanvasIdeaNode::connectToNode()
         return;
     }
     using Document::IdeaNode;
-    // The idea's own signals come after the base's: connected first, the
-    // sender's signal list is made once at its full length.
-    static const std::vector<ResolvedRoute> routes = resolveRoutes(
+    // The idea's own routes and then the base's, heard through one table:
+    // a signal reaches the slots of both in that order, as from two.
+    static const std::vector<ResolvedRoute> routes = withNodeRoutes(resolveRoutes(
         staticMetaObject,
         { route<&IdeaNode::typeConverted, &CanvasIdeaNode::handleTypeConverted>("handleTypeConverted()"),
           route<&IdeaNode::movedTo, &CanvasIdeaNode::handleXYChanged>(
@@ -1037,9 +1065,10 @@ void CanvasIdeaNode::connectToNode()
               "handleHeadingIdChanged(QUuid,int,QString)"),
           route<&IdeaNode::fitTitleChanged, &CanvasIdeaNode::handleFitTitleChanged>(
               "handleFitTitleChanged(QUuid,Orbel::Global::Enums::FitTitleOption)"),
-          route<&IdeaNode::linkComplete, &CanvasIdeaNode::handleLinkedToNode>("handleLinkedToNode(QUuid,int)") });
+          route<&IdeaNode::linkComplete, &CanvasIdeaNode::handleLinkedToNode>("handleLinkedToNode(QUuid,int)") }),
+        nodeRoutes());
     connectRoutes(idea, routes);
-    CanvasItem::connectToNode();
+    connectToNodeStyle();
 }
 
 void CanvasIdeaNode::connectToStyle(Document::IdeaMapStyle* style)

@@ -100,6 +100,8 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
     : QGraphicsObject(nullptr)
     , CanvasState(canvas)
     , m_canvas(canvas)
+    , m_title(drawable ? drawable->title() : QString())
+    , m_font(drawable ? drawable->font() : QFont())
     , m_textColor(plainBlack())
     , m_fillColor(plainWhite())
     , m_lineColor(plainBlack())
@@ -109,8 +111,6 @@ CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, Graphic
 {
     if (drawable) {
         const int layer = currentLayer();
-        m_title = drawable->title();
-        m_font = drawable->font();
         m_fillColor = drawable->fillColor();
         m_textColor = drawable->textColor();
         m_lineColor = drawable->lineColor();
@@ -840,11 +840,8 @@ void CanvasItem::setCollapsed(bool collapsed)
         tellCollapsedChanged(drawable->id(), currentLayer(), collapsed);
 }
 
-void CanvasItem::connectToNode()
+const std::vector<CanvasItem::ResolvedRoute>& CanvasItem::nodeRoutes()
 {
-    Document::DrawableNode* drawable = node();
-    if (!drawable)
-        return;
     using Document::DrawableNode;
     using Document::Node;
     static const std::vector<ResolvedRoute> routes = resolveRoutes(
@@ -883,7 +880,23 @@ void CanvasItem::connectToNode()
           route<&DrawableNode::titleEditCloseActionSignal, &CanvasItem::onTitleEditCloseAction>(
               "onTitleEditCloseAction(QUuid)"),
           route<&Node::idChanged, &CanvasItem::onIdChanged>("onIdChanged(QUuid,QUuid)") });
-    connectRoutes(drawable, routes);
+    return routes;
+}
+
+void CanvasItem::connectToNode()
+{
+    Document::DrawableNode* drawable = node();
+    if (!drawable)
+        return;
+    connectRoutes(drawable, nodeRoutes());
+    connectToNodeStyle();
+}
+
+void CanvasItem::connectToNodeStyle()
+{
+    Document::DrawableNode* drawable = node();
+    if (!drawable)
+        return;
 
     const Document::DocumentSettings* settings = drawable->documentSettings();
     if (Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr) {
@@ -924,23 +937,35 @@ std::vector<CanvasItem::ResolvedRoute> CanvasItem::resolveRoutes(const QMetaObje
 namespace {
 
 // The listener's table of each route list, made on its first use (the lists
-// are static: one per item class and purpose).
+// are static: one per item class and purpose), and whether any route of the
+// list connects by member pointers.
+struct ListenerRoutes
+{
+    const CanvasItemListener::Table* table = nullptr;
+    bool byPointers = false;
+};
+
 template<typename Route>
-const CanvasItemListener::Table* listenerTableOf(const std::vector<Route>* routes)
+ListenerRoutes listenerRoutesOf(const std::vector<Route>* routes)
 {
     static std::vector<std::pair<const void*, std::unique_ptr<CanvasItemListener::Table>>> tables;
-    for (const auto& each : tables) {
-        if (each.first == routes)
-            return each.second.get();
+    static std::vector<bool> byPointers;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i].first == routes)
+            return { tables[i].second.get(), byPointers[i] };
     }
     auto table = std::make_unique<CanvasItemListener::Table>();
+    bool pointers = false;
     for (const Route& each : *routes) {
         if (each.slot >= 0)
             table->add(each.signal, each.slot);
+        else
+            pointers = true;
     }
     table->finish();
     tables.emplace_back(routes, std::move(table));
-    return tables.back().second.get();
+    byPointers.push_back(pointers);
+    return { tables.back().second.get(), pointers };
 }
 
 } // namespace
@@ -952,7 +977,10 @@ void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>
     // One connection per sender carries every route resolved to indices.
     if (!m_listener)
         m_listener.emplace(this);
-    m_listener->listen(sender, listenerTableOf(&routes));
+    const ListenerRoutes found = listenerRoutesOf(&routes);
+    m_listener->listen(sender, found.table);
+    if (!found.byPointers)
+        return;
     for (const ResolvedRoute& each : routes) {
         if (each.slot < 0)
             each.connectByPointers(sender, this);
@@ -1020,22 +1048,48 @@ CanvasStyleRelay::CanvasStyleRelay(QObject* parent)
 // Items that join while a signal is handed on hear the next one only, and
 // items that leave or go hear no more: as with connections of their own.
 template<typename Item, typename Call>
-void CanvasStyleRelay::forwardAmong(std::map<quint64, Item*>& items, const Document::IdeaMapStyle* style, Call call)
+void CanvasStyleRelay::forwardAmong(Members<Item>& items, const Document::IdeaMapStyle* style, Call call)
 {
-    if (items.empty())
+    // Entries are only appended or nulled while this runs: an index stays.
+    const size_t end = items.entries.size();
+    if (end == 0)
         return;
-    const quint64 last = items.rbegin()->first;
     const QPointer<CanvasStyleRelay> alive(this);
-    auto it = items.begin();
-    while (it != items.end() && it->first <= last) {
-        const quint64 key = it->first;
-        Item* item = it->second;
-        if (item->m_connectedStyle.data() == style)
+    ++m_forwarding;
+    for (size_t i = 0; i < end; ++i) {
+        Item* item = items.entries[i].second;
+        if (item && item->m_connectedStyle.data() == style)
             call(item);
         if (!alive)
             return;
-        it = items.upper_bound(key);
     }
+    --m_forwarding;
+    sweep(m_items);
+    sweep(m_links);
+}
+
+template<typename Item>
+bool CanvasStyleRelay::leave(Members<Item>& items, const CanvasItem* item, quint64 key)
+{
+    auto at = std::lower_bound(items.entries.begin(), items.entries.end(), key,
+                               [](const std::pair<quint64, Item*>& each, quint64 wanted) { return each.first < wanted; });
+    if (at == items.entries.end() || at->first != key || at->second != item)
+        return false;
+    at->second = nullptr;
+    ++items.gone;
+    sweep(items);
+    return true;
+}
+
+template<typename Item>
+void CanvasStyleRelay::sweep(Members<Item>& items)
+{
+    if (m_forwarding > 0 || items.gone == 0 || items.gone * 2 < items.entries.size())
+        return;
+    items.entries.erase(std::remove_if(items.entries.begin(), items.entries.end(),
+                                       [](const std::pair<quint64, Item*>& each) { return !each.second; }),
+                        items.entries.end());
+    items.gone = 0;
 }
 
 void CanvasStyleRelay::hearStyle(Document::IdeaMapStyle* style)
@@ -1084,7 +1138,7 @@ void CanvasStyleRelay::add(CanvasIdeaNode* item, Document::IdeaMapStyle* style)
     remove(item);
     hearStyle(style);
     const quint64 key = m_nextKey++;
-    m_items.emplace_hint(m_items.end(), key, item);
+    m_items.entries.emplace_back(key, item);
     item->m_styleRelay = this;
     item->m_styleRelayKey = key;
 }
@@ -1096,7 +1150,7 @@ void CanvasStyleRelay::addLink(CanvasLinkNode* item, Document::IdeaMapStyle* sty
     remove(item);
     hearStyle(style);
     const quint64 key = m_nextKey++;
-    m_links.emplace_hint(m_links.end(), key, item);
+    m_links.entries.emplace_back(key, item);
     item->m_styleRelay = this;
     item->m_styleRelayKey = key;
 }
@@ -1105,8 +1159,8 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 {
     if (!item || item->m_styleRelay != this)
         return;
-    m_items.erase(item->m_styleRelayKey);
-    m_links.erase(item->m_styleRelayKey);
+    if (!leave(m_items, item, item->m_styleRelayKey))
+        leave(m_links, item, item->m_styleRelayKey);
     item->m_styleRelay = nullptr;
     item->m_styleRelayKey = 0;
 }

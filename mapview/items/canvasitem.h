@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -220,6 +221,8 @@ protected:
     // members are set up.
     virtual void connectToNode();
     virtual void disconnectFromNode();
+    // What connectToNode does after the node's own routes: the map style.
+    void connectToNodeStyle();
     // The map style's signals the item follows, connected once for each
     // style by connectToNode. Every item of a map shares the style: a unique
     // connection would walk all the other items' connections each time.
@@ -264,6 +267,8 @@ protected:
         int slot = -1;
         void (*connectByPointers)(QObject* sender, CanvasItem* receiver) = nullptr;
     };
+    // The routes from the node that connectToNode connects.
+    static const std::vector<ResolvedRoute>& nodeRoutes();
     static std::vector<ResolvedRoute> resolveRoutes(const QMetaObject& receiverClass,
                                                     std::initializer_list<SignalRoute> routes);
     void connectRoutes(QObject* sender, const std::vector<ResolvedRoute>& routes);
@@ -351,15 +356,23 @@ public:
     // The item hears the style from now on, after every item already here.
     void add(CanvasIdeaNode* item, Document::IdeaMapStyle* style);
     void remove(CanvasItem* item);
-    int listenerCount() const { return int(m_items.size()); }
+    int listenerCount() const { return int(m_items.entries.size() - m_items.gone); }
     // Link items hear the style here too, each signal after the idea items.
     void addLink(CanvasLinkNode* item, Document::IdeaMapStyle* style);
-    int linkListenerCount() const { return int(m_links.size()); }
+    int linkListenerCount() const { return int(m_links.entries.size() - m_links.gone); }
 
 private:
+    // The items by the key they joined with, keys rising; an item that left
+    // keeps a null entry until no signal is being handed on.
+    template<typename Item>
+    struct Members
+    {
+        std::vector<std::pair<quint64, Item*>> entries;
+        size_t gone = 0;
+    };
     // Calls call for each of the items that hears style.
     template<typename Item, typename Call>
-    void forwardAmong(std::map<quint64, Item*>& items, const Document::IdeaMapStyle* style, Call call);
+    void forwardAmong(Members<Item>& items, const Document::IdeaMapStyle* style, Call call);
     template<typename Call>
     void forward(const Document::IdeaMapStyle* style, Call call)
     {
@@ -370,12 +383,19 @@ private:
     {
         forwardAmong(m_links, style, call);
     }
+    // Takes the item's entry out; false when it has none there.
+    template<typename Item>
+    bool leave(Members<Item>& items, const CanvasItem* item, quint64 key);
+    // Drops the null entries once they are many and no signal is handed on.
+    template<typename Item>
+    void sweep(Members<Item>& items);
     // Connects once to each style an item joins with.
     void hearStyle(Document::IdeaMapStyle* style);
-    std::map<quint64, CanvasLinkNode*> m_links;
+    Members<CanvasLinkNode> m_links;
 
-    std::map<quint64, CanvasIdeaNode*> m_items;
+    Members<CanvasIdeaNode> m_items;
     QList<QPointer<Document::IdeaMapStyle>> m_styles;
+    int m_forwarding = 0;
     quint64 m_nextKey = 1;
 };
 
