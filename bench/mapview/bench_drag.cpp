@@ -192,6 +192,27 @@ private slots:
             QCOMPARE(dragged->position(0).x, start.x);
         }
         const double baseline = Orbel::Bench::median(baselines);
+        // The same move with the caches emptied first (a buffer larger than
+        // the last-level cache written over), as the release finds them after
+        // the paint of a step: the warm baseline above moves one idea nine
+        // times over memory it has just read.
+        std::vector<double> coldBaselines;
+        {
+            std::vector<char> evict(std::size_t(64) * 1024 * 1024);
+            for (int run = 0; run < baselineRuns; ++run) {
+                std::fill(evict.begin(), evict.end(), char(run));
+                timer.start();
+                {
+                    const Orbel::OrbelUtil::OperationHandle operation =
+                        map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
+                    dragged->moveTo(0, end, true, false, false);
+                }
+                coldBaselines.push_back(double(timer.nsecsElapsed()) / 1e6);
+                map.stack()->undo();
+                QCOMPARE(dragged->position(0).x, start.x);
+            }
+        }
+        const double coldBaseline = Orbel::Bench::median(coldBaselines);
 
         auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
         auto view = std::make_unique<CanvasView>(canvas, nullptr);
@@ -352,6 +373,8 @@ private slots:
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",
               release, baseline > 0 ? release / baseline : 0.0, release <= 3.0 * baseline ? "met" : "MISSED",
               releaseWalks);
+        qInfo("release against the baseline with emptied caches (median of %d runs %.2f ms): ratio %.2f", baselineRuns,
+              coldBaseline, coldBaseline > 0 ? release / coldBaseline : 0.0);
         qInfo("links whose bounds hold the pixel released on: %d of %lld", coveringLinks, qlonglong(links.size()));
         std::sort(hovers.begin(), hovers.end());
         qInfo("hover move after the release: median %.2f ms, worst %.2f ms", hovers[hovers.size() / 2], hovers.back());
