@@ -71,21 +71,6 @@ bool limitsChildren(const QGraphicsItem* item)
     return item->flags() & (QGraphicsItem::ItemClipsChildrenToShape | QGraphicsItem::ItemContainsChildrenInShape);
 }
 
-// The item's bounds in the scene as the scene's search tests them against
-// the pixel: a side of length 0 widened a little.
-QRectF searchedBounds(const QGraphicsItem* item)
-{
-    QRectF bounds = item->boundingRect();
-    if (bounds.width() == 0.0)
-        bounds.adjust(-0.00001, 0, 0.00001, 0);
-    if (bounds.height() == 0.0)
-        bounds.adjust(0, -0.00001, 0, 0.00001);
-    const QTransform toScene = item->sceneTransform();
-    if (toScene.type() <= QTransform::TxTranslate)
-        return bounds.translated(toScene.dx(), toScene.dy());
-    return toScene.mapRect(bounds);
-}
-
 bool isIdeaTitle(const QGraphicsItem* item)
 {
     return item->type() == QGraphicsTextItem::Type && item->parentItem()
@@ -183,7 +168,7 @@ int topmostTakingHover(QGraphicsItem* item, double parentOpacity, const PixelQue
         if (const int found = topmostTakingHover(children.at(i), opacity, query, hit))
             return found;
     }
-    if (CanvasHover::takesHover(item) && query.pixel.intersects(searchedBounds(item))
+    if (CanvasHover::takesHover(item) && query.pixel.intersects(CanvasHoverIndex::searchedBounds(item))
         && meetsShape(item, query.pixel, query.deviceTransform)) {
         *hit = item;
         return 1;
@@ -233,21 +218,8 @@ CanvasHover* CanvasHover::of(QGraphicsScene* scene)
 
 bool CanvasHover::takesHover(const QGraphicsItem* item)
 {
-    if (!item || item->isBlockedByModalPanel())
-        return false;
     // The canvas's own classes alone: the hover index files no others.
-    switch (item->type()) {
-    case CanvasIdeaNode::Type:
-    case CanvasLinkNode::Type:
-    case CanvasDragPoint::Type:
-        return item->toGraphicsObject() != nullptr;
-    case QGraphicsTextItem::Type:
-        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
-    case QGraphicsProxyWidget::Type:
-        return dynamic_cast<const CanvasTitleEdit*>(item) != nullptr;
-    default:
-        return false;
-    }
+    return item && !item->isBlockedByModalPanel() && CanvasHoverIndex::isCanvasItem(item);
 }
 
 QList<QGraphicsItem*> CanvasHover::itemsAtPixel(const QGraphicsScene* scene, const QPoint& screenPos,

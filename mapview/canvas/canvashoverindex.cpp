@@ -41,51 +41,12 @@ bool finite(const QRectF& rect)
         && std::isfinite(rect.bottom());
 }
 
-// The item's bounds in the scene as the scene's search tests them: a side of
-// length 0 widened a little.
-QRectF searchedBounds(const QGraphicsItem* item)
-{
-    QRectF bounds = item->boundingRect();
-    if (bounds.width() == 0.0)
-        bounds.adjust(-0.00001, 0, 0.00001, 0);
-    if (bounds.height() == 0.0)
-        bounds.adjust(0, -0.00001, 0, 0.00001);
-    return item->sceneTransform().mapRect(bounds);
-}
-
 // Items that tell the index of every change of their place and bounds (a
-// link's title hears its text layout's size).
+// link's title hears its text layout's size): the canvas's own but its
+// title editors.
 bool tellsChanges(const QGraphicsItem* item)
 {
-    switch (item->type()) {
-    case CanvasIdeaNode::Type:
-    case CanvasLinkNode::Type:
-    case CanvasDragPoint::Type:
-        return true;
-    case QGraphicsTextItem::Type:
-        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
-    default:
-        return false;
-    }
-}
-
-// Items of the canvas's classes, which tell the index when they enter the
-// scene: one whose family is missing is still being added (the scene adds
-// an item's children before it tells the item).
-bool tellsEntry(const QGraphicsItem* item)
-{
-    switch (item->type()) {
-    case CanvasIdeaNode::Type:
-    case CanvasLinkNode::Type:
-    case CanvasDragPoint::Type:
-        return true;
-    case QGraphicsTextItem::Type:
-        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
-    case QGraphicsProxyWidget::Type:
-        return dynamic_cast<const CanvasTitleEdit*>(item) != nullptr;
-    default:
-        return false;
-    }
+    return item->type() != QGraphicsProxyWidget::Type && CanvasHoverIndex::isCanvasItem(item);
 }
 
 // Gathers the cells of rectangles and link segments, refusing when there
@@ -257,6 +218,35 @@ CanvasHoverIndex::CanvasHoverIndex(QObject* parent)
 
 CanvasHoverIndex::~CanvasHoverIndex() = default;
 
+bool CanvasHoverIndex::isCanvasItem(const QGraphicsItem* item)
+{
+    switch (item->type()) {
+    case CanvasIdeaNode::Type:
+    case CanvasLinkNode::Type:
+    case CanvasDragPoint::Type:
+        return item->toGraphicsObject() != nullptr;
+    case QGraphicsTextItem::Type:
+        return dynamic_cast<const CanvasIdeaTitle*>(item) || dynamic_cast<const CanvasLinkTitle*>(item);
+    case QGraphicsProxyWidget::Type:
+        return dynamic_cast<const CanvasTitleEdit*>(item) != nullptr;
+    default:
+        return false;
+    }
+}
+
+QRectF CanvasHoverIndex::searchedBounds(const QGraphicsItem* item)
+{
+    QRectF bounds = item->boundingRect();
+    if (bounds.width() == 0.0)
+        bounds.adjust(-0.00001, 0, 0.00001, 0);
+    if (bounds.height() == 0.0)
+        bounds.adjust(0, -0.00001, 0, 0.00001);
+    const QTransform toScene = item->sceneTransform();
+    if (toScene.type() <= QTransform::TxTranslate)
+        return bounds.translated(toScene.dx(), toScene.dy());
+    return toScene.mapRect(bounds);
+}
+
 CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
 {
     auto* canvas = qobject_cast<Canvas*>(scene);
@@ -336,7 +326,7 @@ void CanvasHoverIndex::changed(QGraphicsItem* item)
     const auto found = m_families.find(root);
     if (found != m_families.end())
         markDirty(&found->second);
-    else if (!tellsEntry(root))
+    else if (!isCanvasItem(root))
         m_strays.insert(item);
 }
 

@@ -51,6 +51,14 @@ public:
     // The item's bounds changed (or may have).
     static void noteGeometry(QGraphicsItem* item);
 
+    // Whether the item is of the canvas's own classes (ideas, links, their
+    // titles, drag points, title editors), which tell the index when they
+    // enter the scene.
+    static bool isCanvasItem(const QGraphicsItem* item);
+    // The item's bounds in the scene as the scene's search tests them
+    // against a pixel: a side of length 0 widened a little.
+    static QRectF searchedBounds(const QGraphicsItem* item);
+
     // Hands the top-level items whose families may hold an item under the
     // pixel (a scene rectangle) to visit, topmost first, until it returns
     // true; false where the index cannot answer.

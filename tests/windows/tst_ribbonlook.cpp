@@ -553,23 +553,7 @@ private slots:
         QFETCH(bool, applicationSheet);
         const PaletteScope restore(false);
         const QPalette light = QApplication::palette();
-        const auto named = [&light](const QString& name) {
-            QPalette palette = light;
-            const auto set = [&palette](const QColor& window, const QColor& text, const QColor& button) {
-                palette.setColor(QPalette::Window, window);
-                palette.setColor(QPalette::WindowText, text);
-                palette.setColor(QPalette::Button, button);
-                palette.setColor(QPalette::ButtonText, text);
-                palette.setColor(QPalette::Base, button.lighter(120));
-            };
-            if (name == QLatin1String("dark"))
-                set(QColor(40, 40, 40), QColor(230, 230, 230), QColor(90, 20, 20));
-            else if (name == QLatin1String("dim"))
-                set(QColor(20, 30, 45), QColor(200, 220, 240), QColor(30, 60, 40));
-            else if (name == QLatin1String("custom"))
-                set(QColor(200, 225, 250), QColor(20, 20, 120), QColor(250, 230, 200));
-            return palette;
-        };
+        const auto named = [&light](const QString& name) { return Orbel::Test::namedTestPalette(light, name); };
         if (applicationSheet)
             qApp->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(222,250,251); }"));
         const auto sheetReset = qScopeGuard([applicationSheet] {

@@ -856,24 +856,6 @@ void TestRibbonManager::everyPageLooksAsWithTheRibbonsSheet()
 
 namespace {
 
-// The start palette ("light"), a dark one, and a light one of other colours.
-QPalette namedPalette(const QPalette& light, const QString& name)
-{
-    QPalette palette = light;
-    const auto set = [&palette](const QColor& window, const QColor& text, const QColor& button) {
-        palette.setColor(QPalette::Window, window);
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Button, button);
-        palette.setColor(QPalette::ButtonText, text);
-        palette.setColor(QPalette::Base, button.lighter(120));
-    };
-    if (name == QLatin1String("dark"))
-        set(QColor(40, 40, 40), QColor(230, 230, 230), QColor(90, 20, 20));
-    else if (name == QLatin1String("custom"))
-        set(QColor(200, 225, 250), QColor(20, 20, 120), QColor(250, 230, 200));
-    return palette;
-}
-
 // "Class name" in "parent class name", to say which widget differs.
 QString describeWidget(const QWidget* widget)
 {
@@ -901,14 +883,14 @@ void TestRibbonManager::everyPageFollowsTheApplicationPalette()
     QFETCH(QStringList, palettes);
     const QPalette start = QApplication::palette();
     const auto restore = qScopeGuard([&start] { QApplication::setPalette(start); });
-    QApplication::setPalette(namedPalette(start, palettes.first()));
+    QApplication::setPalette(Orbel::Test::namedTestPalette(start, palettes.first()));
     Window changed(true);
     changed.build();
     changed.settle();
     if (QTest::currentTestFailed())
         return;
     for (qsizetype i = 1; i < palettes.size(); ++i) {
-        QApplication::setPalette(namedPalette(start, palettes.at(i)));
+        QApplication::setPalette(Orbel::Test::namedTestPalette(start, palettes.at(i)));
         QCoreApplication::processEvents();
     }
     Window fresh(true);
