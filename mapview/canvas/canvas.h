@@ -419,6 +419,9 @@ public slots:
 
     // Moving.
     void selectedCanvasIdeasStartLocalMove();
+    // From an idea item whose local move starts, so that the end of the
+    // move finds the moving items without a walk over every item.
+    void noteLocalMoveItem(CanvasIdeaNode* item);
     void selectedCanvasIdeasLocalMoveBy(const Orbel::UIUtil::Vec2D& delta,
                                         Orbel::MMView::CanvasIdeaNode* pExceptThisOne);
     void selectedCanvasIdeasEndLocalMove();
@@ -555,6 +558,11 @@ private:
     QTimer m_rotateTimer;
     int m_updateBatchCount = 0;
     QList<QPointer<CanvasIdeaNode>> m_ideaItems;
+    // The order the next idea item takes (CanvasIdeaNode::canvasOrder).
+    quint64 m_ideaItemOrder = 0;
+    // The items that started a local move since the last end of one, each
+    // once or more.
+    QList<QPointer<CanvasIdeaNode>> m_localMoveItems;
     QList<QPointer<CanvasLinkNode>> m_linkItems;
     Util::UuidHash<QPointer<CanvasIdeaNode>> m_ideaIndex;
     Util::UuidHash<QPointer<CanvasLinkNode>> m_linkIndex;

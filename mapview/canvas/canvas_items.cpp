@@ -39,6 +39,7 @@ void Canvas::postIdea(Document::IdeaNode* idea)
         idea->RestoreShapePtr();
     auto* item = new CanvasIdeaNode(this, idea);
     addItem(item);
+    item->setCanvasOrder(++m_ideaItemOrder);
     m_ideaItems.append(item);
     m_ideaIndex.insert(idea->id(), item);
     // The item calls this canvas's handlers itself, before its signals reach

@@ -13,6 +13,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -141,6 +142,11 @@ void Canvas::selectedCanvasIdeasStartLocalMove()
     }
 }
 
+void Canvas::noteLocalMoveItem(CanvasIdeaNode* item)
+{
+    m_localMoveItems.append(item);
+}
+
 void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasIdeaNode* pExceptThisOne)
 {
     m_sceneRectRecalcEnabled = false;
@@ -227,10 +233,22 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
     // below stands for them all.
     m_sceneRectRecalcEnabled = false;
 
-    const QList<QPointer<CanvasIdeaNode>> items = m_ideaItems;
+    // The moving items in the canvas's order, from those that told the
+    // canvas they started moving: walking every item of a large map here met
+    // each in memory long out of the caches.
+    QList<QPointer<CanvasIdeaNode>> items;
+    items.reserve(m_localMoveItems.size());
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_localMoveItems)) {
+        if (item && item->scene() == this && item->isLocalMoveActive())
+            items.append(item);
+    }
+    m_localMoveItems.clear();
+    std::sort(items.begin(), items.end(), [](const QPointer<CanvasIdeaNode>& a, const QPointer<CanvasIdeaNode>& b) {
+        return a->canvasOrder() < b->canvasOrder();
+    });
+    items.erase(std::unique(items.begin(), items.end()), items.end());
     bool keepCircleCentres = true;
-    // Only the few items of the move are asked for their ideas.
-    for (const QPointer<CanvasIdeaNode>& item : items) {
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(items)) {
         if (!item || !item->isLocalMoveActive())
             continue;
         const Document::IdeaNode* idea = item->ideaNode();
@@ -242,7 +260,7 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
     // Every idea whose place this end writes: the renumbering below looks
     // only around them.
     QList<QPointer<Document::IdeaNode>> written;
-    for (const QPointer<CanvasIdeaNode>& item : items) {
+    for (const QPointer<CanvasIdeaNode>& item : std::as_const(items)) {
         if (!item || !item->isLocalMoveActive())
             continue;
         Document::IdeaNode* idea = item->ideaNode();
@@ -262,7 +280,8 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
     }
 
     if (snapToGrid()) {
-        for (const QPointer<CanvasIdeaNode>& item : items) {
+        const QList<QPointer<CanvasIdeaNode>> all = m_ideaItems;
+        for (const QPointer<CanvasIdeaNode>& item : all) {
             Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
             if (idea && item->isCentral())
                 idea->moveTo(layer, snapToGridPoint(idea->position(layer)), true, false, true);

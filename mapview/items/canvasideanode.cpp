@@ -896,6 +896,8 @@ void CanvasIdeaNode::setLocalMoveActive(bool active)
     if (active == m_localMoveActive)
         return;
     m_localMoveActive = active;
+    if (active && canvas())
+        canvas()->noteLocalMoveItem(this);
     // A move still held for the item ends here: the drag decides its place.
     stopMoveAnimation();
     if (active)

@@ -158,6 +158,10 @@ public:
     // flat position into the idea and commits the idea's pending rotation.
     bool isLocalMoveActive() const { return m_localMoveActive; }
     void setLocalMoveActive(bool active);
+    // The item's place among the canvas's idea items: later items have
+    // larger ones.
+    quint64 canvasOrder() const { return m_canvasOrder; }
+    void setCanvasOrder(quint64 order) { m_canvasOrder = order; }
     bool localMoveBy(const UIUtil::Vec2D& delta, bool withSubtree, bool followDocumentOffsets);
     void localMoveTo(const UIUtil::Vec2D& target, bool withSubtree, bool followDocumentOffsets);
     // The item's position in flat map coordinates.
@@ -360,6 +364,7 @@ private:
     bool m_pointerOverHandle = false;
     bool m_jumpToNextPosition = true;
     bool m_localMoveActive = false;
+    quint64 m_canvasOrder = 0;
     bool m_renderingForOutput = false;
     // Set while a change of the idea that may carry a fit is followed.
     bool m_followingChange = false;

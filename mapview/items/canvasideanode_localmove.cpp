@@ -117,7 +117,11 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
 
     const Vec2D delta = minus(target, flatPosition());
     stopMoveAnimation();
-    m_localMoveActive = true;
+    if (!m_localMoveActive) {
+        m_localMoveActive = true;
+        if (canvas())
+            canvas()->noteLocalMoveItem(this);
+    }
     const QPointF flat(target.x, target.y);
     setPos(root() ? root()->mapTo3D(flat) : flat);
     const bool shown = isShownOnLayer(layer);
