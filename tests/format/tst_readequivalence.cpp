@@ -22,6 +22,7 @@
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
+#include "tests/format/helper_xmltext.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
@@ -574,29 +575,8 @@ ORBEL_TEST_MAIN(TestReadEquivalence)
 // a few steps.
 void TestReadEquivalence::plainCharactersLookedAtOneByOne()
 {
-    const auto oneByOne = [](const QByteArray& text) {
-        const auto* data = reinterpret_cast<const unsigned char*>(text.constData());
-        const qsizetype size = text.size();
-        for (qsizetype i = 0; i < size;) {
-            const unsigned char c = data[i];
-            if (c < 0x80) {
-                if (c < 0x20 && c != '\n' && c != '\t')
-                    return false;
-                ++i;
-                continue;
-            }
-            const qsizetype length = XMLTokeniser::utf8SequenceLength(data + i, size - i);
-            if (length == 0 || (c == 0xEF && data[i + 1] == 0xBF && data[i + 2] >= 0xBE))
-                return false;
-            i += length;
-        }
-        return true;
-    };
-    QList<QByteArray> pieces;
-    for (int byte = 0; byte < 256; ++byte)
-        pieces.append(QByteArray(1, char(byte)));
-    pieces << "\xC3\xA9" << "\xE6\x97\xA5" << "\xF0\x9F\x92\xA1" << "\xEF\xBF\xBD" << "\xEF\xBF\xBE"
-           << "\xEF\xBF\xBF" << "\xC0\xAF" << "\xED\xA0\x80" << "\xF4\x90\x80\x80" << "\xE6\x97";
+    const auto oneByOne = &Orbel::Test::plainCharactersOneByOne;
+    const QList<QByteArray> pieces = Orbel::Test::characterPieces();
     int plain = 0;
     int notPlain = 0;
     for (const QByteArray& piece : std::as_const(pieces)) {
