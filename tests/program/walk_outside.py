@@ -298,6 +298,35 @@ class Walk:
         picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
         return idea_shapes(picture, area) if picture else []
 
+    def title_editor_open(self, area):
+        """Whether an open title editor shows in area: its pale box (the page
+        around it is white, idea fills are clear colours)."""
+        picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
+        if not picture:
+            return False
+        width, height, rgb = picture
+        # The scroll bars along the view's right and lower edges are as pale.
+        left, top, right, bottom = area[0], area[1], area[2] - 16, area[3] - 24
+        pale = 0
+        for y in range(top, bottom, 3):
+            row = 3 * y * width
+            for x in range(left, right, 3):
+                i = row + 3 * x
+                if rgb[i] == rgb[i + 1] == rgb[i + 2] == 250:
+                    pale += 1
+        return pale >= 200
+
+    def add_idea(self, point, title, count, area):
+        """Adds an idea as a user does: a double click on the empty map, then,
+        once its title editor shows, the title and Return; done when the
+        editor has closed and count ideas show."""
+        self.click(*point, repeat=2)
+        poll("the title editor of %s" % title, lambda: self.title_editor_open(area))
+        self.type_text(title)
+        self.key("Return")
+        poll("%d ideas on the screen after %s" % (count, title),
+             lambda: not self.title_editor_open(area) and len(self.locate_any(area)) == count)
+
     def locate(self, area):
         """The three ideas on the screen, named by their places from left to
         right as they were added: Alpha, Centre, Beta."""
@@ -305,7 +334,7 @@ class Walk:
             picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
             shapes = idea_shapes(picture, area) if picture else []
             return shapes if len(shapes) == 3 else None
-        shapes = poll("three ideas on the screen", found, 10)
+        shapes = poll("three ideas on the screen", found, 30)
         return {"Alpha": shapes[0], "Centre": shapes[1], "Beta": shapes[2]}
 
     # The walk.
@@ -331,15 +360,13 @@ class Walk:
 
         # The new map opens brainstorming with its first title editor open;
         # Escape ends it and leaves the map empty.
+        poll("the first title editor", lambda: self.title_editor_open(canvas_area))
         self.key("Escape")
-        poll("the empty map", lambda: not self.locate_any(canvas_area), 10)
+        poll("the empty map", lambda: not self.title_editor_open(canvas_area) and not self.locate_any(canvas_area))
         self.screenshot("empty-map")
 
-        for title, point in points.items():
-            self.click(*point, repeat=2)
-            self.type_text(title)
-            self.key("Return")
-            self.key("Escape")
+        for count, (title, point) in enumerate(points.items(), start=1):
+            self.add_idea(point, title, count, canvas_area)
             self.screenshot("added-" + title.lower())
 
         # The view keeps the map centred while it grows, so the ideas are
