@@ -288,6 +288,12 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
     }
 }
 
+void CanvasHoverIndex::reserve(std::size_t more)
+{
+    m_families.reserve(m_families.size() + more);
+    m_dirty.reserve(m_dirty.size() + more);
+}
+
 void CanvasHoverIndex::noteGeometry(QGraphicsItem* item)
 {
     if (!item)
