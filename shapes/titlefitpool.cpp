@@ -113,6 +113,14 @@ void TitleFitPool::add(const Shape* shape, const ShapeDrawData& data)
     m_questions.push_back({shape, data, std::move(key)});
 }
 
+void TitleFitPool::reserve(qsizetype fits)
+{
+    if (fits <= 0 || m_shared)
+        return;
+    m_questions.reserve(size_t(fits));
+    m_index.reserve(fits);
+}
+
 int TitleFitPool::answerFor(TitleFitMemo& memo)
 {
     const qsizetype count = size();

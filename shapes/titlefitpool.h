@@ -55,6 +55,9 @@ public:
     // drawing transform, font, location and option as one gathered before
     // is gathered once.
     void add(const Shape* shape, const ShapeDrawData& data);
+    // Room for fits to be gathered, so that gathering a large piece of work
+    // grows the pool's lists once.
+    void reserve(qsizetype fits);
     qsizetype size() const { return qsizetype(m_questions.size()); }
 
     // Starts the threads threadsFor gives (none when it gives 1 or less) on

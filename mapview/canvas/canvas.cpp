@@ -3,6 +3,7 @@
 #include "mapview/canvas/canvas.h"
 
 #include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/layertransitionanimation.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
@@ -310,7 +311,10 @@ void Canvas::attachChildren(Document::Node* parent)
     for (const Document::Node* child : children)
         ideas += child && Document::constIdeaNodeCast(child) ? 1 : 0;
     m_ideaIndex.reserve(m_ideaIndex.size() + ideas);
+    m_ideaItems.reserve(m_ideaItems.size() + ideas);
     m_linkIndex.reserve(m_linkIndex.size() + children.size() - ideas);
+    if (CanvasHoverIndex* hover = CanvasHoverIndex::of(this))
+        hover->reserve(size_t(children.size()));
     for (Document::Node* child : children) {
         if (child && child->state() != Document::Node::Zombie && Document::ideaNodeCast(child))
             child->acceptPost(this);

@@ -7,6 +7,8 @@
 #include "shapes/titlefitmemo.h"
 #include "shapes/titlefitpool.h"
 
+#include <optional>
+
 namespace Orbel::MMView {
 
 std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* parent)
@@ -25,11 +27,13 @@ std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* par
     // In the order attachChildren makes the items, so that the threads
     // answer ahead of them.
     auto pool = std::make_unique<ShapeLib::TitleFitPool>();
-    ShapeLib::ShapeDrawData data;
+    pool->reserve(ideas);
     for (const Document::Node* child : children) {
         const Document::IdeaNode* idea = child ? Document::constIdeaNodeCast(child) : nullptr;
-        if (idea && CanvasIdeaNode::firstFitData(this, idea, &data))
-            pool->add(idea->shape(), data);
+        if (!idea)
+            continue;
+        if (const std::optional<ShapeLib::ShapeDrawData> data = CanvasIdeaNode::firstFitData(this, idea))
+            pool->add(idea->shape(), *data);
     }
     if (pool->answerFor(*memo) <= 1)
         return nullptr;

@@ -288,6 +288,16 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
     }
 }
 
+void CanvasHoverIndex::reserve(std::size_t more)
+{
+    // Only ever grows: a reserve below the buckets there are would rehash
+    // the map smaller.
+    const std::size_t wanted = m_families.size() + more;
+    if (double(wanted) > double(m_families.bucket_count()) * double(m_families.max_load_factor()))
+        m_families.reserve(wanted);
+    m_dirty.reserve(m_dirty.size() + more);
+}
+
 void CanvasHoverIndex::noteGeometry(QGraphicsItem* item)
 {
     if (!item)

@@ -50,6 +50,9 @@ public:
     static void follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemChange change, const QVariant& value);
     // The item's bounds changed (or may have).
     static void noteGeometry(QGraphicsItem* item);
+    // Room for this many more top-level items, so that a map's items come
+    // in without the index growing step by step.
+    void reserve(std::size_t more);
 
     // Whether the item is of the canvas's own classes (ideas, links, their
     // titles, drag points, title editors), which tell the index when they

@@ -452,27 +452,28 @@ bool CanvasIdeaNode::fitMayWrite() const
     return m_followingChange && m_constructed && document && document->isUndoIdle() && !idea->isLocked();
 }
 
-bool CanvasIdeaNode::firstFitData(const Canvas* canvas, const Document::IdeaNode* idea,
-                                  ShapeLib::ShapeDrawData* data)
+std::optional<ShapeLib::ShapeDrawData> CanvasIdeaNode::firstFitData(const Canvas* canvas,
+                                                                   const Document::IdeaNode* idea)
 {
     // As the constructor and updateTitleText leave the item when its first
     // fit (fitToTitle) starts.
+    std::optional<ShapeLib::ShapeDrawData> data;
     if (!canvas || !idea || !idea->shape() || !idea->document() || idea->state() != Document::Node::Active)
-        return false;
+        return data;
     const int option = idea->fitTitle();
     const int location = idea->titleLocation();
     const QString title = idea->title();
     if ((option != AdjustShape && option != AdjustSingleLine) || location == TitleInvisible || title.isEmpty())
-        return false;
+        return data;
     const int layer = canvas->currentLayer();
     QPointF at;
     double depth = 1.0;
     documentPlace(canvas, idea, layer, at, depth);
     const QFont font = ShapeClient::zoomedFont(drawableFont(idea->font()), 1.0 / depth);
-    *data = ShapeLib::ShapeDrawData(shownMatrix(idea->wMatrix()), shownTitle(title, idea, canvas, layer), font,
-                                    location);
+    // Made in place: a drawing data is dear to copy.
+    data.emplace(shownMatrix(idea->wMatrix()), shownTitle(title, idea, canvas, layer), font, location);
     data->setFitTitleOption(option);
-    return true;
+    return data;
 }
 
 void CanvasIdeaNode::fitFollowingChange()

@@ -15,6 +15,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace Orbel::Document {
 class IdeaNode;
@@ -267,8 +268,8 @@ protected:
 
 public:
     // The drawing data with which the item made for idea on canvas first
-    // fits its shape to its title; false when it fits none as it is made.
-    static bool firstFitData(const Canvas* canvas, const Document::IdeaNode* idea, ShapeLib::ShapeDrawData* data);
+    // fits its shape to its title; none when it fits none as it is made.
+    static std::optional<ShapeLib::ShapeDrawData> firstFitData(const Canvas* canvas, const Document::IdeaNode* idea);
     // The cursor the pointer shows over the item at the item point (canvashover.cpp asks).
     Qt::CursorShape hoverCursorAt(const QPointF& pos) const;
 
