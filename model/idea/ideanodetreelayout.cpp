@@ -321,11 +321,17 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
     // Every idea of the walk has a node, in the walk's order, and a target
     // that is a number: no idea follows another, each goes to its target
-    // (the last one given, where an idea is met twice).
+    // (the last one given, where an idea is met twice), as
+    // moveLayoutPosition without the subtree puts it.
     if (placed.size() == std::size_t(subtree.size()) && std::equal(placed.cbegin(), placed.cend(), subtree.cbegin())
         && std::all_of(nodeTargets.cbegin(), nodeTargets.cend(), isFiniteVector)) {
-        for (std::size_t i = 0; i < placed.size(); ++i)
-            placed[i]->moveLayoutPosition(layer, nodeTargets[i], false);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            UIUtil::Vec2D& at = placed[i]->m_layoutPosition;
+            const UIUtil::Vec2D& target = nodeTargets[i];
+            // An equal place is left as it is (a zero keeps its sign).
+            if (target.x != at.x || target.y != at.y)
+                at = target;
+        }
         return;
     }
     slotTargets();

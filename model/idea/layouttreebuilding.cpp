@@ -296,7 +296,7 @@ void layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& 
                     std::vector<const LinkNode*>& ups, bool* upsFromIdea)
 {
     // Emptied in place: the list keeps its room for the next parent.
-    children.resize(0);
+    children.clear();
     ups.clear();
     if (upsFromIdea)
         *upsFromIdea = false;
