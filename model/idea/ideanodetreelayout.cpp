@@ -179,9 +179,12 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         pending.pop_back();
         bool upsFromIdea = false;
         layoutChildren(current.idea, layer, skipCollapsed, climbs, children, ups, &upsFromIdea);
+        // Each child is noted as met as it is looked at: one met before
+        // this idea is left out, one listed twice under it is kept twice.
+        const int metBefore = visited.count();
         qsizetype kept = 0;
         for (qsizetype i = 0; i < children.size(); ++i) {
-            if (visited.find(children.at(i)) >= 0)
+            if (visited.slotOf(children.at(i)) < metBefore)
                 continue;
             children[kept] = children.at(i);
             ups[std::size_t(kept)] = ups[std::size_t(i)];
@@ -203,7 +206,6 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         current.node->children.reserve(current.node->children.size() + std::size_t(children.size()));
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
-            visited.slotOf(child);
             if (built) {
                 const LinkNode* up = ups[std::size_t(i)];
                 built->upLinks.push_back(up);
