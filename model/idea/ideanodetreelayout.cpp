@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -169,16 +170,21 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     // Each child's up-link, found once for the sort, the titles and the
     // extents.
     std::vector<const LinkNode*> ups;
+    // Each idea's children in turn, in one list that keeps its room.
+    QList<IdeaNode*> children;
     // The children placed by this tree's layout, for the pending stack.
     std::vector<Pending> recursed;
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
         bool upsFromIdea = false;
-        QList<IdeaNode*> children = layoutChildren(current.idea, layer, skipCollapsed, climbs, ups, &upsFromIdea);
+        layoutChildren(current.idea, layer, skipCollapsed, climbs, children, ups, &upsFromIdea);
+        // Each child is noted as met as it is looked at: one met before
+        // this idea is left out, one listed twice under it is kept twice.
+        const int metBefore = visited.count();
         qsizetype kept = 0;
         for (qsizetype i = 0; i < children.size(); ++i) {
-            if (visited.find(children.at(i)) >= 0)
+            if (visited.slotOf(children.at(i)) < metBefore)
                 continue;
             children[kept] = children.at(i);
             ups[std::size_t(kept)] = ups[std::size_t(i)];
@@ -200,7 +206,6 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
         current.node->children.reserve(current.node->children.size() + std::size_t(children.size()));
         for (qsizetype i = 0; i < children.size(); ++i) {
             IdeaNode* child = children.at(i);
-            visited.slotOf(child);
             if (built) {
                 const LinkNode* up = ups[std::size_t(i)];
                 built->upLinks.push_back(up);
@@ -247,14 +252,13 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
 {
     if (!node || !parentNode())
         return;
-    // The targets of the ideas that have a node, parents before children, by
-    // the ideas' slots (an idea met twice keeps its last target).
+    // The ideas that have a node, parents before children, each with the
+    // target of that node.
     const qsizetype expected = std::max<qsizetype>(256, arrangedWalkSize(this, layer));
     std::vector<IdeaNode*> placed;
     placed.reserve(std::size_t(expected));
-    IdeaSlots ideaSlots(expected);
-    std::vector<UIUtil::Vec2D> targets;
-    targets.reserve(std::size_t(expected));
+    std::vector<UIUtil::Vec2D> nodeTargets;
+    nodeTargets.reserve(std::size_t(expected));
     std::vector<UIUtil::TreeLayoutNode*> walk{ node };
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
@@ -262,19 +266,26 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
         if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
             const UIUtil::Vec2D mapped = mappedResult(current, layout, clockwise);
             placed.push_back(idea);
-            const UIUtil::Vec2D target(origin.x + mapped.x - current->offset.x,
-                                       origin.y + mapped.y - current->offset.y);
-            bool made = false;
-            const int slot = ideaSlots.slotOf(idea, &made);
-            if (made)
-                targets.push_back(target);
-            else
-                targets[std::size_t(slot)] = target;
+            nodeTargets.emplace_back(origin.x + mapped.x - current->offset.x, origin.y + mapped.y - current->offset.y);
         }
         walk.insert(walk.end(), current->children.rbegin(), current->children.rend());
     }
-    // Slots below this one hold a target.
-    const int targeted = ideaSlots.count();
+    // The targets by the ideas' slots (an idea met twice keeps its last
+    // target), made where the placement needs them.
+    std::optional<IdeaSlots> ideaSlots;
+    std::vector<UIUtil::Vec2D> targets;
+    const auto slotTargets = [&] {
+        ideaSlots.emplace(expected);
+        targets.reserve(placed.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            bool made = false;
+            const int slot = ideaSlots->slotOf(placed[i], &made);
+            if (made)
+                targets.push_back(nodeTargets[i]);
+            else
+                targets[std::size_t(slot)] = nodeTargets[i];
+        }
+    };
 
     // Every idea is moved with its subtree, so that ideas without a node of
     // their own (boxed subtrees, collapsed ideas) follow their nearest
@@ -299,8 +310,9 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
         }
     }
     if (!translates) {
+        slotTargets();
         for (IdeaNode* idea : placed)
-            idea->moveLayoutPosition(layer, targets[std::size_t(ideaSlots.find(idea))], true);
+            idea->moveLayoutPosition(layer, targets[std::size_t(ideaSlots->find(idea))], true);
         return;
     }
     // A translated follower ends shifted by the whole move of its nearest
@@ -309,13 +321,31 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // reached it.
     QList<IdeaNode*> parents;
     const QList<IdeaNode*> subtree = arrangedSubtreeInWalkOrder(this, layer, &parents);
+    // Every idea of the walk has a node, in the walk's order, and a target
+    // that is a number: no idea follows another, each goes to its target
+    // (the last one given, where an idea is met twice), as
+    // moveLayoutPosition without the subtree puts it.
+    if (placed.size() == std::size_t(subtree.size()) && std::equal(placed.cbegin(), placed.cend(), subtree.cbegin())
+        && std::all_of(nodeTargets.cbegin(), nodeTargets.cend(), isFiniteVector)) {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            UIUtil::Vec2D& at = placed[i]->m_layoutPosition;
+            const UIUtil::Vec2D& target = nodeTargets[i];
+            // An equal place is left as it is (a zero keeps its sign).
+            if (target.x != at.x || target.y != at.y)
+                at = target;
+        }
+        return;
+    }
+    slotTargets();
+    // Slots below this one hold a target.
+    const int targeted = ideaSlots->count();
     std::vector<UIUtil::Vec2D> shifts(static_cast<std::size_t>(targeted));
     std::vector<char> shifted(static_cast<std::size_t>(targeted), 0);
     shifts.reserve(std::size_t(subtree.size()));
     shifted.reserve(std::size_t(subtree.size()));
     // found: the idea's slot when it has one, else -1.
     const auto setShift = [&](const IdeaNode* idea, int found, const UIUtil::Vec2D& shift) {
-        const std::size_t slot = std::size_t(found >= 0 ? found : ideaSlots.slotOf(idea));
+        const std::size_t slot = std::size_t(found >= 0 ? found : ideaSlots->slotOf(idea));
         if (slot == shifts.size()) {
             shifts.push_back(shift);
             shifted.push_back(1);
@@ -327,10 +357,10 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     for (qsizetype i = 0; i < subtree.size(); ++i) {
         IdeaNode* idea = subtree.at(i);
         const IdeaNode* parent = idea == this ? nullptr : parents.at(i);
-        const int parentSlot = ideaSlots.find(parent);
+        const int parentSlot = ideaSlots->find(parent);
         const UIUtil::Vec2D inherited =
             parentSlot >= 0 && shifted[std::size_t(parentSlot)] ? shifts[std::size_t(parentSlot)] : UIUtil::Vec2D();
-        const int slot = ideaSlots.find(idea);
+        const int slot = ideaSlots->find(idea);
         if (slot >= 0 && slot < targeted && isFiniteVector(targets[std::size_t(slot)])) {
             const UIUtil::Vec2D target = targets[std::size_t(slot)];
             const UIUtil::Vec2D start = idea->m_layoutPosition;

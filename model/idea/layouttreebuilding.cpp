@@ -288,16 +288,25 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, C
                                 std::vector<const LinkNode*>& ups, bool* upsFromIdea)
 {
     QList<IdeaNode*> children;
+    layoutChildren(idea, layer, skipCollapsed, climbs, children, ups, upsFromIdea);
+    return children;
+}
+
+void layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs, QList<IdeaNode*>& children,
+                    std::vector<const LinkNode*>& ups, bool* upsFromIdea)
+{
+    // Emptied in place: the list keeps its room for the next parent.
+    children.clear();
     ups.clear();
     if (upsFromIdea)
         *upsFromIdea = false;
     if (!idea)
-        return children;
+        return;
     // The child ideas as childIdeasOf gives them, read in place.
     const ChildLinks all = childLinksOf(idea, layer);
     // Most ideas of a tree are leaves.
     if (all.isEmpty())
-        return children;
+        return;
     children.reserve(all.size());
     for (const ChildLink& entry : all) {
         IdeaNode* child = entry.child;
@@ -307,17 +316,16 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, C
         ups.push_back(treeUpLink(child, layer));
     }
     if (children.size() < 2)
-        return children;
+        return;
     if (keepsHeadingOrder(idea, all, children, ups, layer, climbs)) {
         // It found every child's up-link coming from the idea.
         if (upsFromIdea)
             *upsFromIdea = true;
-        return children;
+        return;
     }
     sortChildrenByHeadingId(idea, children, layer);
     for (qsizetype i = 0; i < children.size(); ++i)
         ups[std::size_t(i)] = treeUpLink(children.at(i), layer);
-    return children;
 }
 
 QList<bool> countedInLayoutBox(const QList<IdeaNode*>& subtree, const IdeaNode* child, int layer)

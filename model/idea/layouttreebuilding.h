@@ -289,6 +289,10 @@ QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed);
 // found to come from the idea (false: not known).
 QList<IdeaNode*> layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs,
                                 std::vector<const LinkNode*>& ups, bool* upsFromIdea = nullptr);
+// The same into children, replacing what it held: a walk that asks for
+// every idea's children reuses one list instead of making one per parent.
+void layoutChildren(IdeaNode* idea, int layer, bool skipCollapsed, CleanClimbs& climbs, QList<IdeaNode*>& children,
+                    std::vector<const LinkNode*>& ups, bool* upsFromIdea = nullptr);
 
 // For each idea of the child's subtree (the child first, in the order of
 // subtreeIdeas): whether it counts in the child's box. An idea below an idea
