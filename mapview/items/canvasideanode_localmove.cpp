@@ -426,7 +426,8 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
             continue;
         const bool isFirst = sibling == first;
         const Vec2D oS = isFirst ? minus(sibling->position(layer), document) : minus(sibling->position(layer), c);
-        const Vec2D qS = isFirst ? minus(siblingItem->dragFlatPosition(), here) : minus(siblingItem->dragFlatPosition(), c);
+        const Vec2D siblingFlat = siblingItem->dragFlatPosition();
+        const Vec2D qS = isFirst ? minus(siblingFlat, here) : minus(siblingFlat, c);
         const double phiS = angleOf(oS) - beta + alpha;
         const double psiS = angleOf(qS);
         if (!isFirst) {
