@@ -144,6 +144,7 @@ void Canvas::selectedCanvasIdeasStartLocalMove()
 
 void Canvas::noteLocalMoveItem(CanvasIdeaNode* item)
 {
+    item->dropDragPlace();
     m_localMoveItems.append(item);
 }
 
@@ -272,6 +273,7 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
         const UIUtil::Vec2D stored = idea->position(layer);
         const UIUtil::Vec2D centre = idea->circleCentre(layer);
         const UIUtil::Vec2D target(stored.x + centre.x, stored.y + centre.y);
+        item->settleDragPlace();
         item->setLocalMoveActive(false);
         if (keepCircleCentres && idea->constParentIdea(layer)) {
             const UIUtil::Vec2D now = idea->position(layer);

@@ -167,6 +167,15 @@ public:
     void localMoveTo(const UIUtil::Vec2D& target, bool withSubtree, bool followDocumentOffsets);
     // The item's position in flat map coordinates.
     UIUtil::Vec2D flatPosition() const;
+    // During a local move, the place the move reckons with, in flat map
+    // coordinates: the item is shown where its write-back puts it, which
+    // the idea stores in single precision.
+    UIUtil::Vec2D dragFlatPosition() const;
+    // A new local move reckons from where the item stands.
+    void dropDragPlace() { m_dragPlaceKept = false; }
+    // Before the write-back: the item goes back to the place the move
+    // reckoned with unless the place it shows gives the same stored value.
+    void settleDragPlace();
 
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override;
@@ -303,6 +312,9 @@ private:
     // Rule A and rule B of the subtree's following, and the parent layout's
     // follow-up of a dragged child (canvasideanode_follow.cpp).
     void moveSubtreeRigidly(const UIUtil::Vec2D& delta, bool followDocumentOffsets);
+    // Shows the item of a local move at its stored place for the move's own
+    // place at (scene coordinates).
+    void showDragPlace(const QPointF& at);
     void rotateSubtree(const UIUtil::Vec2D& delta);
     void followParentLayout(const UIUtil::Vec2D& delta);
 
@@ -365,6 +377,11 @@ private:
     bool m_pointerOverHandle = false;
     bool m_jumpToNextPosition = true;
     bool m_localMoveActive = false;
+    // The local move's own place and the place shown for it (see
+    // dragFlatPosition); kept while the item stands at the shown place.
+    QPointF m_dragAt;
+    QPointF m_dragShown;
+    bool m_dragPlaceKept = false;
     quint64 m_canvasOrder = 0;
     bool m_renderingForOutput = false;
     // Set while a change of the idea that may carry a fit is followed.

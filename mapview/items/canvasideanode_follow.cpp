@@ -168,6 +168,7 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     } else {
         updateZValue();
         if (m_localMoveActive) {
+            settleDragPlace();
             setLocalMoveActive(false);
             const int layer = currentLayer();
             Document::IdeaNode* central = ideaNode()->centralIdea(layer);

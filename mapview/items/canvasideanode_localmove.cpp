@@ -80,11 +80,75 @@ const Document::IdeaNode* firstChildOf(const Document::IdeaNode* idea, int layer
 
 } // namespace
 
+namespace {
+
+// The value an idea stores for a flat coordinate.
+double stored(double value)
+{
+    return double(float(value));
+}
+
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+} // namespace
+
+UIUtil::Vec2D CanvasIdeaNode::dragFlatPosition() const
+{
+    if (!m_localMoveActive || !m_dragPlaceKept || !samePoint(pos(), m_dragShown))
+        return flatPosition();
+    const QPointF at = root() ? root()->mapFrom3D(m_dragAt) : m_dragAt;
+    return { at.x(), at.y() };
+}
+
+void CanvasIdeaNode::showDragPlace(const QPointF& at)
+{
+    // The write-back stores the flat place in single precision and puts the
+    // item where that maps to: shown there already, the item stays put at
+    // the end of the move, and so do its links. The move goes on reckoning
+    // with the exact place.
+    const QPointF flat = root() ? root()->mapFrom3D(at) : at;
+    const double x = stored(flat.x());
+    const double y = stored(flat.y());
+    QPointF shown(x, y);
+    if (root() && std::isfinite(x) && std::isfinite(y)) {
+        double depth = 1.0;
+        double shownX = x;
+        double shownY = y;
+        root()->mapTo3DWithDepth(x, y, shownX, shownY, depth);
+        shown = QPointF(shownX, shownY);
+    }
+    const QPointF back = root() ? root()->mapFrom3D(shown) : shown;
+    const bool exact = std::isfinite(shown.x()) && std::isfinite(shown.y()) && stored(back.x()) == x
+        && stored(back.y()) == y;
+    m_dragAt = at;
+    m_dragShown = exact ? shown : at;
+    m_dragPlaceKept = true;
+    setPos(m_dragShown);
+}
+
+void CanvasIdeaNode::settleDragPlace()
+{
+    if (!m_dragPlaceKept)
+        return;
+    m_dragPlaceKept = false;
+    if (!m_localMoveActive || !samePoint(pos(), m_dragShown))
+        return;
+    // The view's mapping may have changed since the item was shown: the
+    // place shown must still store what the exact place stores.
+    const QPointF exact = root() ? root()->mapFrom3D(m_dragAt) : m_dragAt;
+    const QPointF shown = root() ? root()->mapFrom3D(m_dragShown) : m_dragShown;
+    if (stored(exact.x()) != stored(shown.x()) || stored(exact.y()) != stored(shown.y()))
+        setPos(m_dragAt);
+}
+
 bool CanvasIdeaNode::localMoveBy(const UIUtil::Vec2D& delta, bool withSubtree, bool followDocumentOffsets)
 {
     if (!ideaNode() || !canvas())
         return false;
-    const Vec2D from = flatPosition();
+    const Vec2D from = dragFlatPosition();
     localMoveTo(plus(from, delta), withSubtree, followDocumentOffsets);
     return true;
 }
@@ -115,7 +179,7 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
         }
     }
 
-    const Vec2D delta = minus(target, flatPosition());
+    const Vec2D delta = minus(target, dragFlatPosition());
     stopMoveAnimation();
     if (!m_localMoveActive) {
         m_localMoveActive = true;
@@ -123,7 +187,7 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
             canvas()->noteLocalMoveItem(this);
     }
     const QPointF flat(target.x, target.y);
-    setPos(root() ? root()->mapTo3D(flat) : flat);
+    showDragPlace(root() ? root()->mapTo3D(flat) : flat);
     const bool shown = isShownOnLayer(layer);
     if (!tellCanvas([&](Canvas* owner) { owner->handleCanvasIdeaNodeLocalMovedTo(idea->id(), layer, flat, shown); }))
         return;
@@ -163,17 +227,17 @@ void CanvasIdeaNode::moveSubtreeRigidly(const UIUtil::Vec2D& delta, bool followD
     const Document::IdeaNode* parent = central ? nullptr : idea->constParentIdea(layer);
     const int parentLayout = parent ? parent->subtreeLayout(layer) : 0;
     const CanvasIdeaNode* parentItem = parent ? owner->canvasItemForId(parent) : nullptr;
-    const Vec2D here = flatPosition();
+    const Vec2D here = dragFlatPosition();
     const Vec2D document = idea->position(layer);
     // u points from the idea towards the side its parent lies on.
     const Vec2D u = unit(idea->directionFromParent(layer, true));
 
     bool side = false;
     if (!central && parentItem) {
-        Vec2D p = parentItem->flatPosition();
+        Vec2D p = parentItem->dragFlatPosition();
         if (isListOrChainLayout(parentLayout)) {
             if (const CanvasIdeaNode* firstItem = owner->canvasItemForId(firstChildOf(parent, layer)))
-                p = firstItem->flatPosition();
+                p = firstItem->dragFlatPosition();
         }
         side = dot(minus(here, p), u) > 0.0;
     }
@@ -182,7 +246,7 @@ void CanvasIdeaNode::moveSubtreeRigidly(const UIUtil::Vec2D& delta, bool followD
     const CanvasIdeaNode* ownFirstItem = ownFirst ? owner->canvasItemForId(ownFirst) : nullptr;
     if (!central && ownFirstItem) {
         const Vec2D v = minus(document, ownFirst->position(layer));
-        const Vec2D w = minus(here, ownFirstItem->flatPosition());
+        const Vec2D w = minus(here, ownFirstItem->dragFlatPosition());
         const bool sameLayout = !parent || parentLayout == idea->subtreeLayout(layer);
         const bool crossed = sameLayout ? dot(w, u) * dot(v, u) < 0.0 : dot(w, v) < 0.0;
         mirror = crossed ? !side : side;
@@ -203,7 +267,7 @@ void CanvasIdeaNode::moveSubtreeRigidly(const UIUtil::Vec2D& delta, bool followD
         CanvasIdeaNode* item = items.at(i).data();
         if (!item || !item->ideaNode())
             continue;
-        const Vec2D itemAt = item->flatPosition();
+        const Vec2D itemAt = item->dragFlatPosition();
         Vec2D m = delta;
         if (followDocumentOffsets)
             m = minus(plus(here, minus(ideas.at(i)->position(layer), document)), itemAt);
@@ -238,9 +302,9 @@ void CanvasIdeaNode::rotateSubtree(const UIUtil::Vec2D& delta)
     if (idea->isFirstChild(layer) && parentLayout != Star)
         return;
     const bool circular = isCircularLayout(parentLayout);
-    Vec2D pivot = parentItem->flatPosition();
+    Vec2D pivot = parentItem->dragFlatPosition();
     if ((isListOrChainLayout(parentLayout) || circular) && idea->isLastChild(layer))
-        pivot = firstItem->flatPosition();
+        pivot = firstItem->dragFlatPosition();
     if (circular) {
         // The circle centre is kept per idea as an offset from it, turned
         // by the rotation pending during a drag.
@@ -248,7 +312,7 @@ void CanvasIdeaNode::rotateSubtree(const UIUtil::Vec2D& delta)
         offset.rotate(idea->pendingCircleCentreRotation());
         pivot = plus(idea->position(layer), offset);
     }
-    const Vec2D here = flatPosition();
+    const Vec2D here = dragFlatPosition();
     const Vec2D document = idea->position(layer);
     const double angle = angleOf(minus(here, pivot));
     const double previous = angleOf(minus(minus(here, delta), pivot));
@@ -273,7 +337,7 @@ void CanvasIdeaNode::rotateSubtree(const UIUtil::Vec2D& delta)
         const double phi = angleOf(o) - documentAngle + angle;
         const double length = lengthOf(o);
         const Vec2D wanted(length * std::cos(phi), length * std::sin(phi));
-        const Vec2D m = minus(wanted, minus(item->flatPosition(), here));
+        const Vec2D m = minus(wanted, minus(item->dragFlatPosition(), here));
         if (isFinite(m))
             item->localMoveBy(m, false, false);
     }
@@ -318,7 +382,7 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
     const CanvasIdeaNode* firstItem = first ? owner->canvasItemForId(first) : nullptr;
     if (!firstItem)
         return;
-    const Vec2D c = firstItem->flatPosition();
+    const Vec2D c = firstItem->dragFlatPosition();
     const Document::LinkNode* ownLink = idea->constUpLink(layer);
     // The siblings from the first up to this idea, in list order.
     QList<Document::IdeaNode*> siblings;
@@ -331,7 +395,7 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
     }
 
     // Keep clear of the siblings' extent along the line from the first child.
-    const Vec2D d = minus(flatPosition(), c);
+    const Vec2D d = minus(dragFlatPosition(), c);
     const double s = lengthOf(d);
     const Vec2D along = unit(d);
     if (s > 0.0 && (along.x != 0.0 || along.y != 0.0)) {
@@ -341,7 +405,7 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
             if (!item)
                 continue;
             const QRectF rect = sibling->rect(layer, false);
-            const double reach = dot(minus(item->flatPosition(), c), along)
+            const double reach = dot(minus(item->dragFlatPosition(), c), along)
                 + ellipseReach(rect.width(), rect.height(), along);
             if (std::isfinite(reach))
                 needed = std::max(needed, reach);
@@ -351,7 +415,7 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
     }
 
     // The earlier siblings turn about the first child with this idea.
-    const Vec2D here = flatPosition();
+    const Vec2D here = dragFlatPosition();
     const Vec2D document = idea->position(layer);
     const double alpha = angleOf(minus(here, c));
     const double alphaBefore = angleOf(minus(minus(here, delta), c));
@@ -362,7 +426,8 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
             continue;
         const bool isFirst = sibling == first;
         const Vec2D oS = isFirst ? minus(sibling->position(layer), document) : minus(sibling->position(layer), c);
-        const Vec2D qS = isFirst ? minus(siblingItem->flatPosition(), here) : minus(siblingItem->flatPosition(), c);
+        const Vec2D siblingFlat = siblingItem->dragFlatPosition();
+        const Vec2D qS = isFirst ? minus(siblingFlat, here) : minus(siblingFlat, c);
         const double phiS = angleOf(oS) - beta + alpha;
         const double psiS = angleOf(qS);
         if (!isFirst) {
@@ -372,7 +437,7 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
         }
         if (!siblingItem || !siblingItem->ideaNode())
             continue;
-        const Vec2D siblingAt = siblingItem->flatPosition();
+        const Vec2D siblingAt = siblingItem->dragFlatPosition();
         for (Document::IdeaNode* below : sibling->subtreeIdeas(layer, false)) {
             if (below == sibling)
                 continue;
@@ -383,7 +448,7 @@ void CanvasIdeaNode::followParentLayout(const UIUtil::Vec2D& delta)
             const Vec2D oB = minus(below->position(layer), sibling->position(layer));
             const double phiB = angleOf(oB) - angleOf(oS) + psiS;
             const Vec2D wanted = plus(siblingAt, times(Vec2D(std::cos(phiB), std::sin(phiB)), lengthOf(oB)));
-            const Vec2D m = minus(wanted, belowItem->flatPosition());
+            const Vec2D m = minus(wanted, belowItem->dragFlatPosition());
             if (isFinite(m))
                 belowItem->localMoveBy(m, false, false);
         }

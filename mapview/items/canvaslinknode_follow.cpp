@@ -109,11 +109,19 @@ void CanvasLinkNode::handlePointsChanged(const QUuid&, int layer)
 {
     if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
         return;
+    const Document::LinkNode* link = m_linkNode.data();
+    // A neighbour's move announces the points again, mostly the same ones:
+    // a link built for these ends, points and layout stays as it is. Lists
+    // and circles draw from other ideas too, and are built again.
+    if (inputsUnchanged() && !Enums::isListOrChainLayout(m_fromSubtreeLayout)
+        && !Enums::isCircularLayout(m_fromSubtreeLayout) && m_fromSubtreeLayout == link->fromIdeaSubtreeLayout()
+        && m_useDefaultShape == link->useDefaultShape() && m_bendPoints == link->points())
+        return;
     const GeometryChange change(this);
-    m_bendPoints = m_linkNode->points();
+    m_bendPoints = link->points();
     // Drawn straight for lack of points, the link takes its own shape again
     // once it has them.
-    m_useDefaultShape = m_linkNode->useDefaultShape();
+    m_useDefaultShape = link->useDefaultShape();
     updateGeometry(true);
 }
 
