@@ -12,7 +12,9 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
+#include "shapes/shape.h"
 #include "shapes/shapedrawdata.h"
+#include "shapes/shapesfactory.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
@@ -118,29 +120,35 @@ private slots:
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<bool>("resize");
-        QTest::addColumn<bool>("rectangle");
-        QTest::newRow("moved ellipse") << true << false << false;
-        QTest::newRow("resized ellipse") << false << true << false;
-        QTest::newRow("moved and resized ellipse") << true << true << false;
-        QTest::newRow("moved rectangle") << true << false << true;
+        QTest::addColumn<QString>("shapeName");
+        const QString ellipse = QStringLiteral("ellipse");
+        QTest::newRow("moved ellipse") << true << false << ellipse;
+        QTest::newRow("resized ellipse") << false << true << ellipse;
+        QTest::newRow("moved and resized ellipse") << true << true << ellipse;
+        QTest::newRow("moved and resized circle") << true << true << QStringLiteral("circle");
+        QTest::newRow("moved and resized rectangle") << true << true << QStringLiteral("rectangle");
     }
     void clipsKeepTheOutlinesOfTheBuild()
     {
         QFETCH(bool, move);
         QFETCH(bool, resize);
-        QFETCH(bool, rectangle);
+        QFETCH(QString, shapeName);
 
         CanvasFixture fixture;
         IdeaNode* from = fixture.addIdea(QStringLiteral("From"), Vec2D(0, 0));
         IdeaNode* to = fixture.addIdea(QStringLiteral("To"), Vec2D(420, 130));
-        const QString shape = rectangle ? QStringLiteral("Rectangle") : QStringLiteral("Ellipse");
-        from->setShapeName(shape);
-        to->setShapeName(shape);
+        const Orbel::ShapeLib::Shape* shape = Orbel::ShapeLib::ShapesFactory::Instance()->findShape(shapeName);
+        QVERIFY(shape);
+        from->setShapeById(shape->id(), true);
+        to->setShapeById(shape->id(), true);
         LinkNode* link = fixture.link(from, to);
         CanvasLinkNode* item = fixture.itemOf(link);
         CanvasIdeaNode* toItem = fixture.itemOf(to);
         CanvasIdeaNode* fromItem = fixture.itemOf(from);
         QVERIFY(item && item->hasEndItems() && toItem && fromItem);
+        QVERIFY(toItem->boundShape() && fromItem->boundShape());
+        QCOMPARE(toItem->boundShape()->name(), shape->name());
+        QCOMPARE(fromItem->boundShape()->name(), shape->name());
         const QPolygonF toOutline = toItem->outlinePolygon();
         const QPolygonF fromOutline = fromItem->outlinePolygon();
         QVERIFY(!toOutline.isEmpty() && !fromOutline.isEmpty());
