@@ -52,9 +52,8 @@ const QPolygonF& waitingMarker()
 // the values kept and nothing of the shape object itself.
 const ShapeLib::ShapeEllipse& outlineEllipse()
 {
-    // Never deleted: clips may be made until the program ends.
-    static const ShapeLib::ShapeEllipse* const ellipse = new ShapeLib::ShapeEllipse();
-    return *ellipse;
+    static const ShapeLib::ShapeEllipse ellipse;
+    return ellipse;
 }
 
 // The shapes that draw their outline as the ellipse does, by the ellipse's
@@ -88,7 +87,9 @@ void CanvasLinkNode::setOutlineClip(QPolygonF& clip, WaitingOutline& waiting, co
 const QPolygonF& CanvasLinkNode::endClip(QPolygonF& clip, const WaitingOutline& waiting) const
 {
     if (clip.isSharedWith(waitingMarker())) {
-        ShapeLib::ShapeDrawData data(waiting.transform, QString(), QFont(), 0);
+        // The outline reads nothing else of the drawing values.
+        ShapeLib::ShapeDrawData data;
+        data.setTransform(waiting.transform);
         data.setShapeSize(waiting.shapeSize);
         data.setShapeOffset(waiting.shapeOffset);
         clip = outlineEllipse().outlinePolygon(waiting.pos, &data);
