@@ -352,11 +352,11 @@ private:
     QPolygonF m_centreLine;
     QPolygonF m_outline;
     QList<double> m_vertexWidths;
-    // An end clip that is the plain outline of an idea of the ellipse family is kept as
-    // the values that outline is made of, and made on first need (painting
-    // or a caller); a map of many links is mostly never painted whole. The
-    // clip holds a marker while its outline waits: a clip written or
-    // cleared meanwhile drops it.
+    // An end clip that is the plain outline of an idea of the ellipse family
+    // is kept as the values that outline is made of, and made on first need
+    // (painting or a caller): a map of many links is mostly never painted
+    // whole. The clip holds a marker while its outline waits; a clip written
+    // or cleared meanwhile drops it.
     struct WaitingOutline
     {
         QPointF pos;
