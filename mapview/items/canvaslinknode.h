@@ -11,6 +11,8 @@
 #include <QPointF>
 #include <QPointer>
 #include <QPolygonF>
+#include <QSizeF>
+#include <QTransform>
 #include <QUuid>
 
 class QPainter;
@@ -123,8 +125,8 @@ public:
     const QPolygonF& centreLine() const { return m_centreLine; }
     const QPolygonF& outline() const { return m_outline; }
     const QList<double>& vertexWidths() const { return m_vertexWidths; }
-    const QPolygonF& fromEndClip() const { return m_fromEndClip; }
-    const QPolygonF& toEndClip() const { return m_toEndClip; }
+    const QPolygonF& fromEndClip() const;
+    const QPolygonF& toEndClip() const;
     const QPainterPath& dashHoles() const { return m_dashHoles; }
     // The tangent angle of the last tree curve (radians).
     double tangentAngle() const { return m_tangentAngle; }
@@ -350,8 +352,24 @@ private:
     QPolygonF m_centreLine;
     QPolygonF m_outline;
     QList<double> m_vertexWidths;
-    QPolygonF m_fromEndClip;
-    QPolygonF m_toEndClip;
+    // An end clip that is the plain outline of an idea of the ellipse family
+    // is kept as the values that outline is made of, and made on first need
+    // (painting or a caller): a map of many links is mostly never painted
+    // whole. The clip holds a marker while its outline waits; a clip written
+    // or cleared meanwhile drops it.
+    struct WaitingOutline
+    {
+        QPointF pos;
+        QTransform transform;
+        QSizeF shapeSize;
+        QPointF shapeOffset;
+    };
+    void setOutlineClip(QPolygonF& clip, WaitingOutline& waiting, const CanvasIdeaNode* item);
+    const QPolygonF& endClip(QPolygonF& clip, const WaitingOutline& waiting) const;
+    mutable QPolygonF m_fromEndClip;
+    mutable QPolygonF m_toEndClip;
+    WaitingOutline m_fromOutline;
+    WaitingOutline m_toOutline;
     QPainterPath m_dashHoles;
     double m_handleSize = 0.0;
     QColor m_backgroundColor = Qt::white;

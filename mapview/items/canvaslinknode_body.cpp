@@ -7,8 +7,14 @@
 #include "mapview/items/linkpath.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "shapes/shapedrawdata.h"
+#include "shapes/shapecircle.h"
+#include "shapes/shapeellipse.h"
+#include "shapes/shapeellipsoid.h"
 
 #include <cmath>
+#include <limits>
+#include <typeinfo>
 
 namespace Orbel::MMView {
 
@@ -34,7 +40,72 @@ bool pointsForward(int direction)
     return direction == Enums::DirectionLeftToRight || direction == Enums::DirectionBothWays;
 }
 
+// What a clip holds while its outline waits to be made: shared, never shown.
+const QPolygonF& waitingMarker()
+{
+    static const QPolygonF marker{ QPointF(std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::quiet_NaN()) };
+    return marker;
+}
+
+// The ellipse that makes waiting outlines: an ellipse's outline is made of
+// the values kept and nothing of the shape object itself.
+const ShapeLib::ShapeEllipse& outlineEllipse()
+{
+    static const ShapeLib::ShapeEllipse ellipse;
+    return ellipse;
+}
+
+// The shapes that draw their outline as the ellipse does, by the ellipse's
+// own code.
+bool hasEllipseOutline(const ShapeLib::Shape& shape)
+{
+    const std::type_info& type = typeid(shape);
+    return type == typeid(ShapeLib::ShapeEllipse) || type == typeid(ShapeLib::ShapeCircle)
+        || type == typeid(ShapeLib::ShapeEllipsoid);
+}
+
 } // namespace
+
+void CanvasLinkNode::setOutlineClip(QPolygonF& clip, WaitingOutline& waiting, const CanvasIdeaNode* item)
+{
+    // As CanvasIdeaNode::outlinePolygon: nothing for an idea not live.
+    const Document::IdeaNode* idea = item->ideaNode();
+    const ShapeLib::Shape* shape = item->boundShape();
+    if (!idea || !idea->shape() || !item->canvas() || !shape || !hasEllipseOutline(*shape)) {
+        clip = item->outlinePolygon();
+        return;
+    }
+    const ShapeLib::ShapeDrawData& data = *item;
+    waiting.pos = item->pos();
+    waiting.transform = data.transform();
+    waiting.shapeSize = data.shapeSize();
+    waiting.shapeOffset = data.shapeOffset();
+    clip = waitingMarker();
+}
+
+const QPolygonF& CanvasLinkNode::endClip(QPolygonF& clip, const WaitingOutline& waiting) const
+{
+    if (clip.isSharedWith(waitingMarker())) {
+        // The outline reads nothing else of the drawing values.
+        ShapeLib::ShapeDrawData data;
+        data.setTransform(waiting.transform);
+        data.setShapeSize(waiting.shapeSize);
+        data.setShapeOffset(waiting.shapeOffset);
+        clip = outlineEllipse().outlinePolygon(waiting.pos, &data);
+    }
+    return clip;
+}
+
+const QPolygonF& CanvasLinkNode::fromEndClip() const
+{
+    return endClip(m_fromEndClip, m_fromOutline);
+}
+
+const QPolygonF& CanvasLinkNode::toEndClip() const
+{
+    return endClip(m_toEndClip, m_toOutline);
+}
 
 void CanvasLinkNode::updateWidthsAndEnds()
 {
@@ -79,21 +150,21 @@ void CanvasLinkNode::updateWidthsAndEnds()
             if (pointsBackward(m_direction) && fromArrowAllowed)
                 m_fromEndClip = arrowClipPolygon(crossing, q, sizeAt(crossing), m_arrowStyle, reachOf(fromSide));
             else
-                m_fromEndClip = fromSide->outlinePolygon();
+                setOutlineClip(m_fromEndClip, m_fromOutline, fromSide);
             fromSettled = true;
         }
         if (!toSettled && m_toItem && endCrossing(m_toItem.data(), p, q, crossing) && LinkPath::isFinite(crossing)) {
             if (pointsForward(m_direction))
                 m_toEndClip = arrowClipPolygon(crossing, p, sizeAt(crossing), m_arrowStyle, reachOf(m_toItem));
             else
-                m_toEndClip = m_toItem->outlinePolygon();
+                setOutlineClip(m_toEndClip, m_toOutline, m_toItem.data());
             toSettled = true;
         }
     }
     if (!fromSettled && fromSide)
-        m_fromEndClip = fromSide->outlinePolygon();
+        setOutlineClip(m_fromEndClip, m_fromOutline, fromSide);
     if (!toSettled && m_toItem)
-        m_toEndClip = m_toItem->outlinePolygon();
+        setOutlineClip(m_toEndClip, m_toOutline, m_toItem.data());
     m_vertexWidths = widths;
     updateBounds();
 }

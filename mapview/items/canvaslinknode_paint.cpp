@@ -214,10 +214,10 @@ QPolygonF CanvasLinkNode::segmentBand(double a, double b, const QPointF& p1, con
 QPainterPath CanvasLinkNode::bandPath(const QPolygonF& band) const
 {
     QPolygonF body = band;
-    if (!m_fromEndClip.isEmpty())
-        body = body.subtracted(m_fromEndClip);
-    if (!m_toEndClip.isEmpty())
-        body = body.subtracted(m_toEndClip);
+    if (const QPolygonF& clip = fromEndClip(); !clip.isEmpty())
+        body = body.subtracted(clip);
+    if (const QPolygonF& clip = toEndClip(); !clip.isEmpty())
+        body = body.subtracted(clip);
     QPainterPath path;
     path.addPolygon(body);
     path.closeSubpath();
@@ -398,7 +398,7 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
             }
             if (graduated && segmentShown(p1, p2))
                 painter->drawPath(bandPath(segmentBand(m, o, p1, p2, p1, p2)));
-            else if (!bothInside(m_fromEndClip, p1, p2) && !bothInside(m_toEndClip, p1, p2))
+            else if (!bothInside(fromEndClip(), p1, p2) && !bothInside(toEndClip(), p1, p2))
                 painter->drawLine(p1, p2);
         }
     } else if (n >= 2) {
@@ -440,7 +440,7 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
                 // The segment's own points: a graduated body keeps its ends.
                 if (segmentShown(p1, p2))
                     painter->drawPath(segmentBandPath(j));
-            } else if (!bothInside(m_fromEndClip, p1, p2) && !bothInside(m_toEndClip, p1, p2)) {
+            } else if (!bothInside(fromEndClip(), p1, p2) && !bothInside(toEndClip(), p1, p2)) {
                 if (polyline.isEmpty() || polyline.last() != p1)
                     polyline.append(p1);
                 if (polyline.last() != p2)
