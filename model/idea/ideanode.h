@@ -1243,6 +1243,10 @@ private:
     QList<bool> m_showTitleInTextView;
     QList<int> m_subtreeWordCounts;
     QList<IdeaLayerPosition> m_positions;
+    // Scratch of the automatic layouts; (0,0) outside an arrangement. Next
+    // to the stored positions: nested arrangements read both of every idea
+    // below them at every level.
+    UIUtil::Vec2D m_layoutPosition;
     QList<UIUtil::Vec2D> m_circleCentres;
     QList<int> m_requiredWordCounts;
     QList<QList<QUuid>> m_connectedRefIds;
@@ -1272,8 +1276,6 @@ private:
     int m_printPageBreaks = 0;
     int m_remainingSeconds = 0;
     double m_pendingCircleCentreRotation = 0.0;
-    // Scratch of the automatic layouts; (0,0) outside an arrangement.
-    UIUtil::Vec2D m_layoutPosition;
     // Size and shape fitting.
     QPointer<ShapeLib::Shape> m_shape;
     double m_cachedShapeRadius = 0.0;
