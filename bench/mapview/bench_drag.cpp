@@ -3,8 +3,9 @@
 // (10 over the whole way; ORBEL_BENCH_DRAG_STEPS asks for another count,
 // e.g. 30), then the release that writes the move back as one "Move Ideas".
 // Once for a leaf and once for an idea with about 100 ideas below it.
-// Baseline, in the same run: the same final move written through the model
-// alone, in one operation, without a canvas (the median of several runs).
+// Baseline, in the same run: the same final move (the place the drag wrote
+// back) written through the model alone, in one operation, without a canvas
+// (the median of several runs), measured after the drag.
 // Printed: the time of each step (goal <= 4 ms, or the baseline where that
 // is larger), the release (goal <= 3 x baseline), and the area each step
 // repainted beside its bound (twice the union of the old and new viewport
@@ -79,20 +80,53 @@ void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::Mouse
 }
 
 // The idea whose subtree is nearest to the size, itself included.
-IdeaNode* ideaWithSubtree(const GeneratedMap& map, int size)
+// The ideas whose subtrees hold size ideas, give or take a fifth, nearest
+// first and, at equal distance, later in the map's order first (at fit zoom
+// a later idea lies over an earlier one).
+QList<IdeaNode*> ideasWithSubtree(const GeneratedMap& map, int size)
 {
-    IdeaNode* best = nullptr;
-    int bestDistance = 0;
-    for (IdeaNode* idea : map.ideas()) {
-        if (idea == map.root())
+    std::vector<std::pair<int, qsizetype>> found;
+    const std::vector<IdeaNode*> ideas = map.ideas();
+    for (std::size_t k = 0; k < ideas.size(); ++k) {
+        if (ideas[k] == map.root())
             continue;
-        const int distance = std::abs(idea->subtreeIdeaCount(0) - size);
-        if (!best || distance < bestDistance) {
-            best = idea;
-            bestDistance = distance;
+        const int distance = std::abs(ideas[k]->subtreeIdeaCount(0) - size);
+        if (distance <= size / 5)
+            found.emplace_back(distance, -qsizetype(k));
+    }
+    std::sort(found.begin(), found.end());
+    QList<IdeaNode*> nearest;
+    for (const auto& [distance, negativeIndex] : found)
+        nearest.append(ideas[std::size_t(-negativeIndex)]);
+    return nearest;
+}
+
+// The viewport point nearest the centre of item where a press reaches it
+// (the item or one of its own children is topmost there); a null point when
+// none does.
+QPoint topmostPointOf(const QGraphicsView* view, const QGraphicsItem* item)
+{
+    const QPoint centre = view->mapFromScene(item->pos());
+    const QRect area = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+    QPoint best;
+    int bestDistance = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QPoint at(x, y);
+            const int distance = (at - centre).manhattanLength();
+            if (!best.isNull() && distance >= bestDistance)
+                continue;
+            const QList<QGraphicsItem*> found = view->items(at);
+            if (found.isEmpty())
+                continue;
+            const QGraphicsItem* top = found.first();
+            while (top && top != item)
+                top = top->parentItem();
+            if (top == item) {
+                best = at;
+                bestDistance = distance;
+            }
         }
-        if (distance == 0)
-            break;
     }
     return best;
 }
@@ -161,58 +195,9 @@ private slots:
         const int count = ideaCount(10000);
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
-        IdeaNode* dragged = ideaWithSubtree(map, below + 1);
-        QVERIFY(dragged);
-        const QList<IdeaNode*> subtree = dragged->subtreeIdeas(0, false);
-        qInfo("dragging an idea with %lld ideas below it, map of %d ideas", qlonglong(subtree.size() - 1), count);
-
-        // Baseline: the final move through the model alone.
-        const Orbel::UIUtil::Vec2D start = dragged->position(0);
-        const Orbel::UIUtil::Vec2D end(start.x + 150, start.y + 90);
-        // The median of several runs, each undone before the next: one
-        // shot is too much at the mercy of the machine's load.
+        const QList<IdeaNode*> candidates = ideasWithSubtree(map, below + 1);
+        QVERIFY(!candidates.isEmpty());
         QElapsedTimer timer;
-        std::vector<double> baselines;
-        const int baselineRuns = 9;
-        for (int run = 0; run < baselineRuns; ++run) {
-            // Under callgrind the last run is a dump of its own.
-            const bool marked = run == baselineRuns - 1;
-            if (marked)
-                ORBEL_CALLGRIND_START();
-            timer.start();
-            {
-                const Orbel::OrbelUtil::OperationHandle operation =
-                    map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
-                dragged->moveTo(0, end, true, false, false);
-            }
-            baselines.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (marked)
-                ORBEL_CALLGRIND_STOP("baseline");
-            map.stack()->undo();
-            QCOMPARE(dragged->position(0).x, start.x);
-        }
-        const double baseline = Orbel::Bench::median(baselines);
-        // The same move with the caches emptied first (a buffer larger than
-        // the last-level cache written over), as the release finds them after
-        // the paint of a step: the warm baseline above moves one idea nine
-        // times over memory it has just read.
-        std::vector<double> coldBaselines;
-        {
-            std::vector<char> evict(std::size_t(64) * 1024 * 1024);
-            for (int run = 0; run < baselineRuns; ++run) {
-                std::fill(evict.begin(), evict.end(), char(run));
-                timer.start();
-                {
-                    const Orbel::OrbelUtil::OperationHandle operation =
-                        map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
-                    dragged->moveTo(0, end, true, false, false);
-                }
-                coldBaselines.push_back(double(timer.nsecsElapsed()) / 1e6);
-                map.stack()->undo();
-                QCOMPARE(dragged->position(0).x, start.x);
-            }
-        }
-        const double coldBaseline = Orbel::Bench::median(coldBaselines);
 
         auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
         auto view = std::make_unique<CanvasView>(canvas, nullptr);
@@ -223,8 +208,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         view->fitToView();
         QTRY_VERIFY(!canvas->isAnimating());
-        CanvasIdeaNode* item = canvas->canvasItemForId(dragged);
-        QVERIFY(item);
+        // At fit zoom the ideas of this dense map overlap, a later one over
+        // an earlier one: the idea dragged is one a press can reach.
+        IdeaNode* dragged = nullptr;
+        CanvasIdeaNode* item = nullptr;
+        for (auto candidate = candidates.cbegin(); candidate != candidates.cend() && !dragged; ++candidate) {
+            CanvasIdeaNode* candidateItem = canvas->canvasItemForId(*candidate);
+            if (candidateItem && !topmostPointOf(view.get(), candidateItem).isNull()) {
+                dragged = *candidate;
+                item = candidateItem;
+            }
+        }
+        QVERIFY2(dragged, "no idea of the size asked for is on top anywhere at fit zoom");
+        const QList<IdeaNode*> subtree = dragged->subtreeIdeas(0, false);
+        qInfo("dragging an idea with %lld ideas below it, map of %d ideas", qlonglong(subtree.size() - 1), count);
+        const Orbel::UIUtil::Vec2D start = dragged->position(0);
         view->centerOn(item);
         QCoreApplication::processEvents();
 
@@ -275,7 +273,9 @@ private slots:
             return region;
         };
 
-        const QPoint from = view->mapFromScene(item->pos());
+        // The press goes where the idea is on top, nearest its centre.
+        const QPoint from = topmostPointOf(view.get(), item);
+        QVERIFY(!from.isNull());
         const QPoint to = from + QPoint(150, 90);
         std::unique_ptr<PlatformPointer> pointer;
         if (pointerOnView) {
@@ -359,6 +359,59 @@ private slots:
         int coveringLinks = 0;
         for (const CanvasLinkNode* link : links)
             coveringLinks += link->sceneBoundingRect().intersects(pixel) ? 1 : 0;
+        // Baseline: the same final move through the model alone, once the
+        // canvas has gone and the drag's step is undone.
+        const Orbel::UIUtil::Vec2D end = dragged->position(0);
+        QVERIFY2(end.x != start.x || end.y != start.y, "the drag moved another idea");
+        view.reset();
+        delete canvas;
+        flushDeferredDeletes();
+        map.stack()->undo();
+        QCOMPARE(dragged->position(0).x, start.x);
+        // The median of several runs, each undone before the next: one
+        // shot is too much at the mercy of the machine's load.
+        std::vector<double> baselines;
+        const int baselineRuns = 9;
+        for (int run = 0; run < baselineRuns; ++run) {
+            // Under callgrind the last run is a dump of its own.
+            const bool marked = run == baselineRuns - 1;
+            if (marked)
+                ORBEL_CALLGRIND_START();
+            timer.start();
+            {
+                const Orbel::OrbelUtil::OperationHandle operation =
+                    map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
+                dragged->moveTo(0, end, true, false, false);
+            }
+            baselines.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (marked)
+                ORBEL_CALLGRIND_STOP("baseline");
+            map.stack()->undo();
+            QCOMPARE(dragged->position(0).x, start.x);
+        }
+        const double baseline = Orbel::Bench::median(baselines);
+        // The same move with the caches emptied first (a buffer larger than
+        // the last-level cache written over), as the release finds them after
+        // the paint of a step: the warm baseline above moves one idea nine
+        // times over memory it has just read.
+        std::vector<double> coldBaselines;
+        {
+            std::vector<char> evict(std::size_t(64) * 1024 * 1024);
+            for (int run = 0; run < baselineRuns; ++run) {
+                std::fill(evict.begin(), evict.end(), char(run));
+                timer.start();
+                {
+                    const Orbel::OrbelUtil::OperationHandle operation =
+                        map.document()->documentNode()->startOperation(QStringLiteral("Move Ideas"));
+                    dragged->moveTo(0, end, true, false, false);
+                }
+                coldBaselines.push_back(double(timer.nsecsElapsed()) / 1e6);
+                map.stack()->undo();
+                QCOMPARE(dragged->position(0).x, start.x);
+            }
+        }
+        const double coldBaseline = Orbel::Bench::median(coldBaselines);
+
         std::sort(steps.begin(), steps.end());
         const double worstStep = steps.back();
         const double stepGoal = std::max(4.0, baseline);
@@ -381,10 +434,6 @@ private slots:
         qInfo("painted area per step: worst %lld px, bound %lld px %s; whole viewport repainted: %s",
               qlonglong(worstArea), qlonglong(worstBound), overBound ? "EXCEEDED" : "within",
               meter.fullViewport ? "yes" : "no");
-
-        view.reset();
-        delete canvas;
-        flushDeferredDeletes();
     }
 };
 
