@@ -190,10 +190,6 @@ bool addLinkSegments(const CanvasLinkNode* link, CellSpan* span, bool* ok)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Whether a family is stacked above another: by the flag that puts an item
 // behind its parent, the stacking value, then the later entry.
 template<typename Stacking>
@@ -201,7 +197,13 @@ bool stackedAbove(const Stacking& a, const Stacking& b)
 {
     if (a.behind != b.behind)
         return b.behind;
-    if (a.z != b.z)
+    // A value that is no number goes below the others, so that the cells
+    // stay in one order (the search refuses while there is one).
+    const bool nanA = std::isnan(a.z);
+    const bool nanB = std::isnan(b.z);
+    if (nanA != nanB)
+        return nanB;
+    if (!nanA && a.z != b.z)
         return a.z > b.z;
     return a.order > b.order;
 }
@@ -322,9 +324,8 @@ void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
     m_strays.erase(item);
     Family& added = m_families[item];
     added.root = item;
-    added.stacking.behind = item->flags() & QGraphicsItem::ItemStacksBehindParent;
-    added.stacking.z = item->zValue();
     added.stacking.order = ++m_nextOrder;
+    setStacking(&added, item->flags() & QGraphicsItem::ItemStacksBehindParent, item->zValue());
     markDirty(&added);
 }
 
@@ -357,10 +358,19 @@ void CanvasHoverIndex::stackingChanged(QGraphicsItem* item)
     const bool sameZ = z == family->stacking.z || (std::isnan(z) && std::isnan(family->stacking.z));
     if (behind == family->stacking.behind && sameZ)
         return;
-    family->stacking.behind = behind;
-    family->stacking.z = z;
+    setStacking(family, behind, z);
     family->restack = true;
     markDirty(family);
+}
+
+void CanvasHoverIndex::setStacking(Family* family, bool behind, double z)
+{
+    // A stacking value that is no number orders nothing: while a family has
+    // one, the scene answers every search.
+    m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
+    family->stacking.behind = behind;
+    family->stacking.z = z;
+    m_unordered += std::isnan(z) ? 1 : 0;
 }
 
 void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
@@ -371,6 +381,7 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     Family* family = &found->second;
     unfile(family);
     setAlways(family, false);
+    m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
     if (family->dirty)
         std::erase(m_dirty, family);
     m_families.erase(found);
@@ -422,8 +433,8 @@ void CanvasHoverIndex::unfile(Family* family)
                 *late = entries.back();
                 entries.pop_back();
             } else {
-                // Not where its stacking puts it (a stacking that is no
-                // number orders nothing): looked for in the whole part.
+                // Where the ordered part does not hold it, looked for in
+                // the whole part all the same.
                 const auto anywhere = std::find_if(entries.begin(), orderedEnd,
                                                    [family](const Entry& entry) { return entry.family == family; });
                 if (anywhere != orderedEnd) {
@@ -564,7 +575,7 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(
             refresh(family);
         m_dirty.clear();
     }
-    if (!finite(pixel))
+    if (!finite(pixel) || m_unordered > 0)
         return false;
     const double x0 = std::floor(pixel.left() / m_cellSize);
     const double x1 = std::floor(pixel.right() / m_cellSize);

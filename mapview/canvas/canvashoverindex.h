@@ -120,6 +120,7 @@ private:
     void leaving(QGraphicsItem* item);
     void changed(QGraphicsItem* item);
     void stackingChanged(QGraphicsItem* item);
+    void setStacking(Family* family, bool behind, double z);
     void dropFamily(QGraphicsItem* root);
     void markDirty(Family* family);
     void refresh(Family* family);
@@ -144,6 +145,8 @@ private:
     std::uint64_t m_nextOrder = 0;
     std::uint32_t m_mark = 0;
     double m_cellSize = 0.0;
+    // Families whose stacking value is no number.
+    int m_unordered = 0;
 };
 
 } // namespace Orbel::MMView

@@ -4,7 +4,8 @@
 // it still finds, at every pixel of a small map of overlapping ideas and
 // links, the item the scene's own search finds first among those that take
 // hover, also where the change comes before the index is filed again as a
-// whole (a zoom) and where the map is filed anew after it.
+// whole (a zoom) and where the map is filed anew after it. A stacking value
+// that is no number orders nothing: then the scene answers.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using Orbel::Document::IdeaNode;
 using Orbel::MMView::Canvas;
@@ -98,6 +100,9 @@ private slots:
         QTest::newRow("a link raised over the ideas") << QStringLiteral("link") << 60.0 << false << false;
         QTest::newRow("the top idea put behind") << QStringLiteral("top") << 0.0 << true << false;
         QTest::newRow("the lowest idea raised, then zoomed") << QStringLiteral("lowest") << 50.0 << false << true;
+        // No order holds then: the scene answers.
+        QTest::newRow("a stacking value that is no number")
+            << QStringLiteral("lowest") << std::numeric_limits<double>::quiet_NaN() << false << false;
     }
     void followsStackingChanges()
     {
@@ -163,7 +168,10 @@ private slots:
         QVERIFY2(onItems > 100, qPrintable(QString::number(onItems)));
         // The change shows: the item is found at more pixels once raised
         // and at fewer once lowered.
-        if (!zoomAfter) {
+        if (std::isnan(z)) {
+            const QRectF middle(view->mapToScene(view->viewport()->rect().center()), QSizeF(1, 1));
+            QVERIFY(!canvas->hoverIndex()->familiesAt(middle, [](QGraphicsItem*) { return false; }));
+        } else if (!zoomAfter) {
             if (z > 0)
                 QVERIFY2(shownAfter > shownBefore, qPrintable(QStringLiteral("%1 -> %2").arg(shownBefore).arg(shownAfter)));
             else
