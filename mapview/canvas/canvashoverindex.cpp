@@ -190,24 +190,23 @@ bool addLinkSegments(const CanvasLinkNode* link, CellSpan* span, bool* ok)
     return true;
 }
 
-// Whether a top-level item is stacked above another: by the flag that puts
-// an item behind its parent, the stacking value, then the later entry.
-struct StackedAbove
+// Whether a family is stacked above another: by the flag that puts an item
+// behind its parent, the stacking value, then the later entry.
+template<typename Stacking>
+bool stackedAbove(const Stacking& a, const Stacking& b)
 {
-    bool operator()(const std::pair<QGraphicsItem*, std::uint64_t>& a,
-                    const std::pair<QGraphicsItem*, std::uint64_t>& b) const
-    {
-        const bool behindA = a.first->flags() & QGraphicsItem::ItemStacksBehindParent;
-        const bool behindB = b.first->flags() & QGraphicsItem::ItemStacksBehindParent;
-        if (behindA != behindB)
-            return behindB;
-        const double za = a.first->zValue();
-        const double zb = b.first->zValue();
-        if (za != zb)
-            return za > zb;
-        return a.second > b.second;
-    }
-};
+    if (a.behind != b.behind)
+        return b.behind;
+    // A value that is no number goes below the others, so that the cells
+    // stay in one order (the search refuses while there is one).
+    const bool nanA = std::isnan(a.z);
+    const bool nanB = std::isnan(b.z);
+    if (nanA != nanB)
+        return nanB;
+    if (!nanA && a.z != b.z)
+        return a.z > b.z;
+    return a.order > b.order;
+}
 
 } // namespace
 
@@ -283,6 +282,11 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
     case QGraphicsItem::ItemChildAddedChange:
         noteGeometry(item);
         break;
+    case QGraphicsItem::ItemZValueHasChanged:
+    case QGraphicsItem::ItemFlagsHaveChanged:
+        if (CanvasHoverIndex* index = of(item->scene()))
+            index->stackingChanged(item);
+        break;
     default:
         break;
     }
@@ -320,7 +324,8 @@ void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
     m_strays.erase(item);
     Family& added = m_families[item];
     added.root = item;
-    added.order = ++m_nextOrder;
+    added.stacking.order = ++m_nextOrder;
+    setStacking(&added, item->flags() & QGraphicsItem::ItemStacksBehindParent, item->zValue());
     markDirty(&added);
 }
 
@@ -340,6 +345,34 @@ void CanvasHoverIndex::changed(QGraphicsItem* item)
         m_strays.insert(item);
 }
 
+void CanvasHoverIndex::stackingChanged(QGraphicsItem* item)
+{
+    // Only a family's top-level item orders it among the others; an item it
+    // carries is ordered among its siblings by the search itself.
+    const auto found = m_families.find(item);
+    if (found == m_families.end())
+        return;
+    Family* family = &found->second;
+    const bool behind = item->flags() & QGraphicsItem::ItemStacksBehindParent;
+    const double z = item->zValue();
+    const bool sameZ = z == family->stacking.z || (std::isnan(z) && std::isnan(family->stacking.z));
+    if (behind == family->stacking.behind && sameZ)
+        return;
+    setStacking(family, behind, z);
+    family->restack = true;
+    markDirty(family);
+}
+
+void CanvasHoverIndex::setStacking(Family* family, bool behind, double z)
+{
+    // A stacking value that is no number orders nothing: while a family has
+    // one, the scene answers every search.
+    m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
+    family->stacking.behind = behind;
+    family->stacking.z = z;
+    m_unordered += std::isnan(z) ? 1 : 0;
+}
+
 void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
 {
     const auto found = m_families.find(root);
@@ -348,6 +381,7 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     Family* family = &found->second;
     unfile(family);
     setAlways(family, false);
+    m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
     if (family->dirty)
         std::erase(m_dirty, family);
     m_families.erase(found);
@@ -361,28 +395,74 @@ void CanvasHoverIndex::markDirty(Family* family)
     m_dirty.push_back(family);
 }
 
+void CanvasHoverIndex::putInOrder(Cell* cell)
+{
+    std::vector<Entry>& entries = cell->entries;
+    if (cell->ordered == entries.size() && cell->gone == 0)
+        return;
+    const auto above = [](const Entry& a, const Entry& b) { return stackedAbove(a.stacking, b.stacking); };
+    const auto head = entries.begin() + std::ptrdiff_t(cell->ordered);
+    std::sort(head, entries.end(), above);
+    std::inplace_merge(entries.begin(), head, entries.end(), above);
+    std::erase_if(entries, [](const Entry& entry) { return !entry.family; });
+    cell->ordered = entries.size();
+    cell->gone = 0;
+}
+
 void CanvasHoverIndex::unfile(Family* family)
 {
+    const Entry filed{ family, family->root, family->filed };
+    const auto above = [](const Entry& a, const Entry& b) { return stackedAbove(a.stacking, b.stacking); };
     for (const std::uint64_t key : family->cells) {
-        const auto cell = m_cells.find(key);
-        if (cell == m_cells.end())
+        const auto found = m_cells.find(key);
+        if (found == m_cells.end())
             continue;
-        std::vector<Family*>& entries = cell->second;
-        const auto at = std::find(entries.begin(), entries.end(), family);
-        if (at != entries.end()) {
-            *at = entries.back();
-            entries.pop_back();
+        Cell& cell = found->second;
+        std::vector<Entry>& entries = cell.entries;
+        // In the ordered part the entry stands where its stacking puts it.
+        const auto orderedEnd = entries.begin() + std::ptrdiff_t(cell.ordered);
+        const auto at = std::lower_bound(entries.begin(), orderedEnd, filed, above);
+        if (at != orderedEnd && at->family == family) {
+            at->family = nullptr;
+            at->root = nullptr;
+            ++cell.gone;
+        } else {
+            const auto late = std::find_if(orderedEnd, entries.end(),
+                                           [family](const Entry& entry) { return entry.family == family; });
+            if (late != entries.end()) {
+                *late = entries.back();
+                entries.pop_back();
+            } else {
+                // Where the ordered part does not hold it, looked for in
+                // the whole part all the same.
+                const auto anywhere = std::find_if(entries.begin(), orderedEnd,
+                                                   [family](const Entry& entry) { return entry.family == family; });
+                if (anywhere != orderedEnd) {
+                    anywhere->family = nullptr;
+                    anywhere->root = nullptr;
+                    ++cell.gone;
+                }
+            }
         }
-        if (entries.empty())
-            m_cells.erase(cell);
+        if (cell.gone == entries.size())
+            m_cells.erase(found);
+        else if (cell.gone > 32 && cell.gone > entries.size() / 2)
+            putInOrder(&cell);
     }
     family->cells.clear();
 }
 
 void CanvasHoverIndex::file(Family* family)
 {
-    for (const std::uint64_t key : family->cells)
-        m_cells[key].push_back(family);
+    family->filed = family->stacking;
+    const Entry entry{ family, family->root, family->stacking };
+    for (const std::uint64_t key : family->cells) {
+        Cell& cell = m_cells[key];
+        cell.entries.push_back(entry);
+        // A long unordered part is put in order before a search meets it.
+        if (cell.entries.size() - cell.ordered > 64 && cell.entries.size() - cell.ordered > cell.ordered)
+            putInOrder(&cell);
+    }
 }
 
 void CanvasHoverIndex::setAlways(Family* family, bool always)
@@ -437,8 +517,9 @@ void CanvasHoverIndex::refresh(Family* family)
     setAlways(family, !filed);
     if (!filed)
         cells.clear();
-    if (cells == family->cells)
+    if (cells == family->cells && !family->restack)
         return;
+    family->restack = false;
     unfile(family);
     family->cells = std::move(cells);
     file(family);
@@ -494,20 +575,8 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(
             refresh(family);
         m_dirty.clear();
     }
-    if (!finite(pixel))
+    if (!finite(pixel) || m_unordered > 0)
         return false;
-
-    if (++m_mark == 0)
-        ++m_mark;
-    std::vector<std::pair<QGraphicsItem*, std::uint64_t>> found;
-    const auto take = [&](Family* family) {
-        if (family->mark == m_mark)
-            return;
-        family->mark = m_mark;
-        found.emplace_back(family->root, family->order);
-    };
-    for (Family* family : m_always)
-        take(family);
     const double x0 = std::floor(pixel.left() / m_cellSize);
     const double x1 = std::floor(pixel.right() / m_cellSize);
     const double y0 = std::floor(pixel.top() / m_cellSize);
@@ -515,23 +584,55 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64 || std::abs(x0) > 1e9 || std::abs(x1) > 1e9 || std::abs(y0) > 1e9
         || std::abs(y1) > 1e9)
         return false;
+    const auto above = [](const Entry& a, const Entry& b) { return stackedAbove(a.stacking, b.stacking); };
+
+    // A pixel within one cell: its families, each once, stand there in
+    // order already. Handed out from a copy of their items, which a visit
+    // may not disturb.
+    if (m_always.empty() && x0 == x1 && y0 == y1) {
+        const auto cell = m_cells.find(cellKey(std::int64_t(x0), std::int64_t(y0)));
+        if (cell == m_cells.end())
+            return true;
+        putInOrder(&cell->second);
+        const std::vector<Entry>& entries = cell->second.entries;
+        std::vector<QGraphicsItem*> roots;
+        roots.reserve(entries.size());
+        for (const Entry& entry : entries)
+            roots.push_back(entry.root);
+        for (QGraphicsItem* root : roots) {
+            if (visit(root))
+                break;
+        }
+        return true;
+    }
+
+    if (++m_mark == 0)
+        ++m_mark;
+    std::vector<Entry> found;
+    const auto take = [&](const Entry& entry) {
+        if (!entry.family || entry.family->mark == m_mark)
+            return;
+        entry.family->mark = m_mark;
+        found.push_back(entry);
+    };
+    for (Family* family : m_always)
+        take(Entry{ family, family->root, family->stacking });
     for (auto y = std::int64_t(y0); y <= std::int64_t(y1); ++y) {
         for (auto x = std::int64_t(x0); x <= std::int64_t(x1); ++x) {
             const auto cell = m_cells.find(cellKey(x, y));
             if (cell == m_cells.end())
                 continue;
-            for (Family* family : cell->second)
-                take(family);
+            for (const Entry& entry : cell->second.entries)
+                take(entry);
         }
     }
     // Topmost first, as far as the caller goes: the search mostly ends on
     // one of the first, and a heap orders no more than it hands out.
-    const auto below = [](const std::pair<QGraphicsItem*, std::uint64_t>& a,
-                          const std::pair<QGraphicsItem*, std::uint64_t>& b) { return StackedAbove()(b, a); };
+    const auto below = [&above](const Entry& a, const Entry& b) { return above(b, a); };
     std::make_heap(found.begin(), found.end(), below);
     for (auto end = found.end(); end != found.begin(); --end) {
         std::pop_heap(found.begin(), end, below);
-        if (visit((end - 1)->first))
+        if (visit((end - 1)->root))
             break;
     }
     return true;

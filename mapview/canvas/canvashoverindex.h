@@ -34,6 +34,9 @@ namespace Orbel::MMView {
 // The search hands back the families at the pixel in the scene's stacking
 // order, topmost first: by stacking value, then by the order in which the
 // families' items came into the scene, as Qt stacks items of equal value.
+// Each cell keeps its families with what they are stacked by (told by the
+// items when it changes) and in that order, so that the search at a pixel
+// within one cell reads no item to order them.
 // Where it cannot be sure (an item of the canvas carried by an item it does
 // not know), it refuses, and the caller asks the scene.
 class CanvasHoverIndex : public QObject
@@ -73,20 +76,51 @@ public:
     int askedAlwaysCount() const { return int(m_always.size()); }
 
 private:
+    // What a family is stacked by, as its top-level item last told it.
+    struct Stacking
+    {
+        // The root carries ItemStacksBehindParent.
+        bool behind = false;
+        double z = 0.0;
+        // Qt's order of top-level items of equal stacking value.
+        std::uint64_t order = 0;
+    };
     struct Family
     {
         QGraphicsItem* root = nullptr;
-        // Qt's order of top-level items of equal stacking value.
-        std::uint64_t order = 0;
+        Stacking stacking;
+        // What its entries in the cells carry.
+        Stacking filed;
         std::vector<std::uint64_t> cells;
         bool dirty = false;
         bool always = false;
+        // Its stacking changed: filed again even where its cells did not.
+        bool restack = false;
         std::uint32_t mark = 0;
     };
+    struct Entry
+    {
+        Family* family;
+        QGraphicsItem* root;
+        Stacking stacking;
+    };
+    // A cell's entries: the first `ordered` stand topmost first, those
+    // after them as they were filed. An entry taken out of the ordered part
+    // is left there without a family until the cell is put in order again,
+    // so that neither taking out nor filing walks the cell.
+    struct Cell
+    {
+        std::vector<Entry> entries;
+        std::size_t ordered = 0;
+        std::size_t gone = 0;
+    };
+    static void putInOrder(Cell* cell);
 
     void entered(QGraphicsItem* item, bool topLevelNow);
     void leaving(QGraphicsItem* item);
     void changed(QGraphicsItem* item);
+    void stackingChanged(QGraphicsItem* item);
+    void setStacking(Family* family, bool behind, double z);
     void dropFamily(QGraphicsItem* root);
     void markDirty(Family* family);
     void refresh(Family* family);
@@ -105,12 +139,14 @@ private:
     std::unordered_map<const QGraphicsItem*, Family> m_families;
     std::vector<Family*> m_dirty;
     std::vector<Family*> m_always;
-    std::unordered_map<std::uint64_t, std::vector<Family*>> m_cells;
+    std::unordered_map<std::uint64_t, Cell> m_cells;
     // Items of the canvas whose top-level item has no family (yet).
     std::unordered_set<QGraphicsItem*> m_strays;
     std::uint64_t m_nextOrder = 0;
     std::uint32_t m_mark = 0;
     double m_cellSize = 0.0;
+    // Families whose stacking value is no number.
+    int m_unordered = 0;
 };
 
 } // namespace Orbel::MMView

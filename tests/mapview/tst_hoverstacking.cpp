@@ -1,0 +1,185 @@
+// The canvas's hover search orders the items it finds by what their
+// top-level items were stacked by when they last told the index: after a
+// stacking value or the flag that puts an item behind its parent changed,
+// it still finds, at every pixel of a small map of overlapping ideas and
+// links, the item the scene's own search finds first among those that take
+// hover, also where the change comes before the index is filed again as a
+// whole (a zoom) and where the map is filed anew after it. A stacking value
+// that is no number orders nothing: then the scene answers.
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashover.h"
+#include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
+#include "tests/support/testenvironment.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using Orbel::Document::IdeaNode;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasHover;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasLinkNode;
+using Orbel::Test::InputFixture;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+// The scene's own answer: the first item of its search at the pixel that
+// takes hover.
+QGraphicsItem* sceneHoverItem(Canvas* canvas, QGraphicsView* view, const QPoint& at)
+{
+    const QRectF pixel = view->viewportTransform().inverted().mapRect(QRectF(at, QSizeF(1, 1)));
+    for (QGraphicsItem* item :
+         canvas->items(pixel, Qt::IntersectsItemShape, Qt::DescendingOrder, view->viewportTransform())) {
+        if (CanvasHover::takesHover(item))
+            return item;
+    }
+    return nullptr;
+}
+
+// Empty where the canvas's search agrees with the scene's at every probed
+// pixel; counts the pixels over an item and those where the item found is
+// the one asked about.
+QString compare(Canvas* canvas, QGraphicsView* view, const QGraphicsItem* watched, int* onItems, int* onWatched)
+{
+    QWidget* viewport = view->viewport();
+    for (int y = 1; y < viewport->height(); y += 3) {
+        for (int x = 2; x < viewport->width(); x += 3) {
+            const QPoint at(x, y);
+            QGraphicsItem* expected = sceneHoverItem(canvas, view, at);
+            QGraphicsItem* found =
+                CanvasHover::hoverItemAt(canvas, viewport->mapToGlobal(at), view->mapToScene(at), viewport);
+            if (found != expected)
+                return QStringLiteral("at %1, %2: found type %3, scene type %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(found ? found->type() : 0)
+                    .arg(expected ? expected->type() : 0);
+            *onItems += expected ? 1 : 0;
+            for (const QGraphicsItem* item = expected; item; item = item->parentItem())
+                *onWatched += item == watched ? 1 : 0;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestHoverStacking : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Orbel::Test::makeCanvasServices(); }
+    void cleanupTestCase()
+    {
+        Orbel::Test::flushDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void followsStackingChanges_data()
+    {
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<double>("z");
+        QTest::addColumn<bool>("behind");
+        QTest::addColumn<bool>("zoomAfter");
+        // The lowest of the piled ideas comes to the top, and the top one
+        // goes under the others.
+        QTest::newRow("the lowest idea raised") << QStringLiteral("lowest") << 50.0 << false << false;
+        QTest::newRow("the top idea lowered") << QStringLiteral("top") << -50.0 << false << false;
+        QTest::newRow("a link raised over the ideas") << QStringLiteral("link") << 60.0 << false << false;
+        QTest::newRow("the top idea put behind") << QStringLiteral("top") << 0.0 << true << false;
+        QTest::newRow("the lowest idea raised, then zoomed") << QStringLiteral("lowest") << 50.0 << false << true;
+        // No order holds then: the scene answers.
+        QTest::newRow("a stacking value that is no number")
+            << QStringLiteral("lowest") << std::numeric_limits<double>::quiet_NaN() << false << false;
+    }
+    void followsStackingChanges()
+    {
+        QFETCH(QString, changed);
+        QFETCH(double, z);
+        QFETCH(bool, behind);
+        QFETCH(bool, zoomAfter);
+        InputFixture f(QSize(480, 360));
+        Canvas* canvas = f.canvas();
+        // Ideas piled over one another, each a little off the one before,
+        // and links across the pile.
+        IdeaNode* hub = f.addIdea(QStringLiteral("hub"), Vec2D(-150, 0));
+        QList<IdeaNode*> pile;
+        for (int k = 0; k < 4; ++k) {
+            pile.append(f.addIdea(QStringLiteral("piled idea %1").arg(k), Vec2D(40 + 14 * k, 10 * k)));
+            f.link(hub, pile.last());
+        }
+        IdeaNode* far = f.addIdea(QStringLiteral("far"), Vec2D(190, 60));
+        Orbel::Document::LinkNode* across = f.link(hub, far);
+        f.clearHistory();
+        f.centreOn(QPointF(20, 20));
+        QTRY_VERIFY(!canvas->isAnimating());
+        QTRY_VERIFY(f.itemOf(far));
+        QGraphicsView* view = f.view();
+
+        // The index is filed by a first search, before the change.
+        int before = 0;
+        int ignored = 0;
+        QCOMPARE(compare(canvas, view, nullptr, &before, &ignored), QString());
+
+        // The lowest and the top of the pile as the scene stacks them.
+        QList<CanvasIdeaNode*> items;
+        for (IdeaNode* idea : std::as_const(pile))
+            items.append(f.itemOf(idea));
+        std::stable_sort(items.begin(), items.end(),
+                         [](const CanvasIdeaNode* a, const CanvasIdeaNode* b) { return a->zValue() < b->zValue(); });
+        QGraphicsItem* target = nullptr;
+        if (changed == QStringLiteral("lowest")) {
+            target = items.first();
+        } else if (changed == QStringLiteral("top")) {
+            target = items.last();
+        } else {
+            for (CanvasLinkNode* link : canvas->linkItems())
+                target = link->linkNode() == across ? link : target;
+        }
+        QVERIFY(target);
+        int shownBefore = 0;
+        QCOMPARE(compare(canvas, view, target, &before, &shownBefore), QString());
+        if (behind)
+            target->setFlag(QGraphicsItem::ItemStacksBehindParent, true);
+        else
+            target->setZValue(z);
+        if (zoomAfter) {
+            canvas->setZoom(0.8);
+            QTRY_VERIFY(!canvas->isAnimating());
+        }
+        QCoreApplication::processEvents();
+
+        int onItems = 0;
+        int shownAfter = 0;
+        const QString failure = compare(canvas, view, target, &onItems, &shownAfter);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(onItems > 100, qPrintable(QString::number(onItems)));
+        // The change shows: the item is found at more pixels once raised
+        // and at fewer once lowered.
+        if (std::isnan(z)) {
+            const QRectF middle(view->mapToScene(view->viewport()->rect().center()), QSizeF(1, 1));
+            QVERIFY(!canvas->hoverIndex()->familiesAt(middle, [](QGraphicsItem*) { return false; }));
+        } else if (!zoomAfter) {
+            if (z > 0)
+                QVERIFY2(shownAfter > shownBefore, qPrintable(QStringLiteral("%1 -> %2").arg(shownBefore).arg(shownAfter)));
+            else
+                QVERIFY2(shownAfter < shownBefore, qPrintable(QStringLiteral("%1 -> %2").arg(shownBefore).arg(shownAfter)));
+        }
+    }
+};
+
+ORBEL_TEST_MAIN(TestHoverStacking)
+
+#include "tst_hoverstacking.moc"
