@@ -27,6 +27,43 @@
 
 namespace Orbel::MMView {
 
+namespace {
+
+// Viewport pixels the held scene rectangle reaches past each edge of what
+// the viewport shows: enough that both scroll bars keep a range after Qt
+// rounds the rectangle to whole pixels.
+constexpr int HeldSceneMargin = 2;
+
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+
+} // namespace
+
+class CanvasView::SceneFollowing
+{
+public:
+    explicit SceneFollowing(CanvasView* view)
+        : m_view(view)
+    {
+        if (m_view->m_followingScene++ == 0 && m_view->m_holdingSceneRect) {
+            m_view->m_holdingSceneRect = false;
+            m_view->QGraphicsView::setSceneRect(QRectF());
+        }
+    }
+    ~SceneFollowing()
+    {
+        if (--m_view->m_followingScene == 0)
+            m_view->holdSceneRect();
+    }
+    SceneFollowing(const SceneFollowing&) = delete;
+    SceneFollowing& operator=(const SceneFollowing&) = delete;
+
+private:
+    CanvasView* m_view;
+};
+
 CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     : QGraphicsView(canvas, parent)
     , CanvasState(canvas)
@@ -48,6 +85,8 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chooseUpdateMode();
     connect(this, &QGraphicsView::rubberBandChanged, this, &CanvasView::onRubberBandChanged);
+    if (canvas)
+        connect(canvas, &QGraphicsScene::sceneRectChanged, this, &CanvasView::holdSceneRect);
 }
 
 CanvasView::~CanvasView()
@@ -98,11 +137,52 @@ void CanvasView::chooseUpdateMode()
     setViewportUpdateMode(turned ? FullViewportUpdate : MinimalViewportUpdate);
 }
 
+void CanvasView::holdSceneRect()
+{
+    // Qt centres a scene that fits the viewport, so a new scene rectangle
+    // (the map's extent grows while ideas are dragged out of it and shrinks
+    // when the move is written back) moved the whole map on the screen, and
+    // Qt repaints the whole viewport whenever that centring changes. The view
+    // holds a rectangle of its own instead: the scene's, reaching a little
+    // past what the viewport shows, so that the view always scrolls and a
+    // change of the scene's rectangle leaves what is shown where it is. A
+    // tilted or turned map repaints everything anyway and follows the scene.
+    if (m_followingScene > 0)
+        return;
+    QGraphicsScene* owner = scene();
+    const QWidget* port = viewport();
+    const bool flat = viewportUpdateMode() != FullViewportUpdate;
+    bool invertible = false;
+    const QTransform toScene = viewportTransform().inverted(&invertible);
+    if (!owner || !port || !isVisible() || port->width() <= 0 || port->height() <= 0 || !flat || !invertible) {
+        if (m_holdingSceneRect) {
+            m_holdingSceneRect = false;
+            QGraphicsView::setSceneRect(QRectF());
+        }
+        return;
+    }
+    const QRectF shown = toScene.mapRect(
+        QRectF(port->rect()).adjusted(-HeldSceneMargin, -HeldSceneMargin, HeldSceneMargin, HeldSceneMargin));
+    const QRectF held = owner->sceneRect() | shown;
+    if (!std::isfinite(held.x()) || !std::isfinite(held.y()) || !std::isfinite(held.width())
+        || !std::isfinite(held.height()))
+        return;
+    if (m_holdingSceneRect && sameRect(held, sceneRect()))
+        return;
+    m_holdingSceneRect = true;
+    // Setting the rectangle may scroll, and a listener may change the scene's
+    // rectangle again: that change waits for the next one.
+    ++m_followingScene;
+    QGraphicsView::setSceneRect(held);
+    --m_followingScene;
+}
+
 void CanvasView::fitToView()
 {
     Canvas* owner = canvas();
     if (!owner || !viewport())
         return;
+    const SceneFollowing following(this);
     owner->recalculateSceneRect(true);
     const QRectF map = owner->threeDMode() ? owner->projectedMapBounds(int(owner->tilt())) : owner->canvasRect();
     const QRect r = map.toAlignedRect();
@@ -130,9 +210,12 @@ void CanvasView::canvasStateChanged(int changes)
         emit tiltChanged(state ? state->tilt() : 0.0);
     if (changes & CanvasStateRoot::RotationChanged)
         emit rotChanged(state ? state->rotation() : 0.0);
-    if (changes & CanvasStateRoot::AnglesChanged)
+    if (changes & CanvasStateRoot::AnglesChanged) {
         chooseUpdateMode();
+        holdSceneRect();
+    }
     if (changes & CanvasStateRoot::ZoomChanged) {
+        const SceneFollowing following(this);
         setInteractive(false);
         const double zoom = state ? state->zoom() : 1.0;
         if (state && zoom != 1.0 && std::isfinite(zoom) && zoom > 0) {
@@ -349,6 +432,7 @@ void CanvasView::resizeEvent(QResizeEvent* event)
         event->ignore();
         return;
     }
+    const SceneFollowing following(this);
     QGraphicsView::resizeEvent(event);
 }
 
@@ -378,6 +462,7 @@ void CanvasView::contextMenuEvent(QContextMenuEvent* event)
 
 void CanvasView::showEvent(QShowEvent* event)
 {
+    const SceneFollowing following(this);
     QGraphicsView::showEvent(event);
     if (m_fitOnNextShow) {
         m_fitOnNextShow = false;

@@ -105,10 +105,19 @@ private:
     void flushPointerCursor();
     // Tilt and rotation move every item; the rest repaints what changed.
     void chooseUpdateMode();
+    // The view's own scene rectangle: the scene's, reaching a little past
+    // what the viewport shows (see the definition).
+    void holdSceneRect();
+    // Zooming, resizing and fitting place the map as Qt does for the scene's
+    // own rectangle (centred where it fits); the hold comes back after.
+    class SceneFollowing;
 
     bool m_mouseInUse = false;
     bool m_touchGesturesActive = false;
     bool m_fitOnNextShow = true;
+    // Above zero while the view takes the scene's rectangle as it is.
+    int m_followingScene = 0;
+    bool m_holdingSceneRect = false;
     QPointer<Canvas> m_canvas;
     QPointer<Document::Node> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;

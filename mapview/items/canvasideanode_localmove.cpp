@@ -8,11 +8,13 @@
 
 #include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/ideamovedriver.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace Orbel::MMView {
 
@@ -159,6 +161,11 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
     Document::IdeaNode* idea = ideaNode();
     if (!idea || !canvas() || !isFinite(requested))
         return;
+    // The links within the subtree have both ends moving: each is rebuilt
+    // once, when every idea has moved.
+    std::optional<IdeaMoveDriver::LinkBatch> links;
+    if (withSubtree)
+        links.emplace();
     const int layer = currentLayer();
     const Document::IdeaNode* parent = idea->isCentral(layer) ? nullptr : idea->constParentIdea(layer);
     const int parentLayout = parent ? parent->subtreeLayout(layer) : 0;

@@ -98,6 +98,22 @@ void IdeaMoveDriver::deferLink(CanvasLinkNode* link, int layer, bool toEnd)
     driver->m_links.push_back({ link, layer, toEnd });
 }
 
+IdeaMoveDriver::LinkBatch::LinkBatch()
+{
+    IdeaMoveDriver* driver = instance();
+    m_outermost = !driver->m_inFrame;
+    driver->m_inFrame = true;
+}
+
+IdeaMoveDriver::LinkBatch::~LinkBatch()
+{
+    if (!m_outermost)
+        return;
+    IdeaMoveDriver* driver = instance();
+    driver->m_inFrame = false;
+    driver->followLinks();
+}
+
 void IdeaMoveDriver::updateCurrentTime(int currentTime)
 {
     m_inFrame = true;

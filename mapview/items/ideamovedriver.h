@@ -40,6 +40,21 @@ public:
     static bool collectsLinks();
     static void deferLink(CanvasLinkNode* link, int layer, bool toEnd);
 
+    // While one lives, the links whose ends move are collected as in a
+    // frame and rebuilt once when the outermost one ends: an idea dragged
+    // with its subtree moves both ends of every link within it.
+    class LinkBatch
+    {
+    public:
+        LinkBatch();
+        ~LinkBatch();
+        LinkBatch(const LinkBatch&) = delete;
+        LinkBatch& operator=(const LinkBatch&) = delete;
+
+    private:
+        bool m_outermost = false;
+    };
+
     int duration() const override { return -1; }
 
 protected:
