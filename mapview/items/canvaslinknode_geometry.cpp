@@ -494,21 +494,29 @@ void CanvasLinkNode::updateCentreLine()
     if (!isLive())
         return;
     beginGeometryChange();
-    QPolygonF controls;
-    controls.reserve(m_controlPoints.count());
     bool usable = true;
-    for (const Vec2D& point : m_controlPoints) {
+    for (const Vec2D& point : m_controlPoints)
         usable = usable && finite(point);
-        controls.append(QPointF(point.x, point.y));
+    const qsizetype count = usable ? m_controlPoints.count() : 0;
+    const bool curved = (m_lineStyle == Enums::LineSpline || m_lineStyle == Enums::LineOrganic) && count >= 3;
+    if (curved) {
+        QPolygonF controls;
+        controls.reserve(count);
+        for (const Vec2D& point : m_controlPoints)
+            controls.append(QPointF(point.x, point.y));
+        m_centreLine = LinkPath::curveLine(controls, m_lineStyle == Enums::LineOrganic);
+    } else {
+        // The control points themselves, written over the line there was:
+        // a line nobody else holds keeps its room (a straight link's, made
+        // with its points, has it already).
+        m_centreLine.resize(count);
+        QPointF* out = m_centreLine.data();
+        for (const Vec2D& point : m_controlPoints) {
+            if (!usable)
+                break;
+            *out++ = QPointF(point.x, point.y);
+        }
     }
-    if (!usable)
-        controls.clear();
-    if (m_lineStyle == Enums::LineSpline && controls.size() >= 3)
-        m_centreLine = LinkPath::curveLine(controls, false);
-    else if (m_lineStyle == Enums::LineOrganic && controls.size() >= 3)
-        m_centreLine = LinkPath::curveLine(controls, true);
-    else
-        m_centreLine = controls;
     if (m_titleItem)
         m_titleItem->setCentreLine(m_centreLine);
     // The body sets the bounds last, from the outline and the widths.
