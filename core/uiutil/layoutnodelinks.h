@@ -66,8 +66,10 @@ protected:
         while (!pending.empty()) {
             Node* node = pending.back();
             pending.pop_back();
-            pending.insert(pending.end(), node->children.begin(), node->children.end());
-            node->children.clear();
+            if (!node->children.empty()) {
+                pending.insert(pending.end(), node->children.begin(), node->children.end());
+                node->children.clear();
+            }
             node->parent = nullptr;
             delete node;
         }

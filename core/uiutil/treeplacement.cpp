@@ -103,17 +103,26 @@ void mergeContour(Contour& earlier, Contour& later, bool left)
     const bool laterIsBase = later.height() > earlier.height();
     Contour& base = laterIsBase ? later : earlier;
     const Contour& other = laterIsBase ? earlier : later;
-    for (size_t level = 0; level < other.height(); ++level) {
-        const double candidate = other.edge(level);
-        const double current = base.edge(level);
-        bool take = left ? candidate < current : candidate > current;
-        if (!take && laterIsBase)
-            take = candidate == current;
-        if (take)
-            base.set(level, candidate, other.node(level));
+    const size_t height = other.height();
+    if (height > 0) {
+        // Level 0 is the last entry of each list; deeper levels come before.
+        Contour::Entry* baseEntries = base.entries.data() + (base.entries.size() - height);
+        const Contour::Entry* otherEntries = other.entries.data();
+        for (size_t level = 0; level < height; ++level) {
+            const size_t at = height - 1 - level;
+            const double candidate = otherEntries[at].edge + other.offset;
+            const double current = baseEntries[at].edge + base.offset;
+            bool take = left ? candidate < current : candidate > current;
+            if (!take && laterIsBase)
+                take = candidate == current;
+            if (take)
+                baseEntries[at] = Contour::Entry{candidate - base.offset, otherEntries[at].node};
+        }
     }
-    if (laterIsBase)
-        std::swap(earlier, later);
+    if (laterIsBase) {
+        earlier.entries.swap(later.entries);
+        std::swap(earlier.offset, later.offset);
+    }
 }
 
 struct Candidate
@@ -143,9 +152,11 @@ struct SiblingProfile
     }
     void reserveLevels(size_t count)
     {
+        if (count <= used)
+            return;
         if (levels.size() < count)
             levels.resize(count);
-        used = std::max(used, count);
+        used = count;
     }
 };
 
@@ -158,28 +169,37 @@ public:
     explicit TidyWalk(Node* root)
     {
         // Pre-order: the root, then each child with its subtree, in order.
-        std::vector<std::pair<Node*, int>> stack{{root, -1}};
+        // Each pending node carries its parent and its place among the
+        // parent's children.
+        struct Pending
+        {
+            Node* node;
+            int parent;
+            int position;
+        };
+        std::vector<Pending> stack;
+        stack.reserve(64);
+        stack.push_back({root, -1, 0});
         while (!stack.empty()) {
-            auto [node, parent] = stack.back();
+            const Pending pending = stack.back();
             stack.pop_back();
             const int index = static_cast<int>(nodes.size());
-            nodes.push_back(node);
-            parentOf.push_back(parent);
-            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
-                stack.emplace_back(*it, index);
+            nodes.push_back(pending.node);
+            parentOf.push_back(pending.parent);
+            positionInParent.push_back(pending.position);
+            const auto& children = pending.node->children;
+            for (size_t i = children.size(); i > 0; --i)
+                stack.push_back({children[i - 1], index, static_cast<int>(i - 1)});
         }
         const size_t count = nodes.size();
-        childBegin.assign(count + 1, 0);
+        childBegin.resize(count + 1);
+        childBegin[0] = 0;
         for (size_t n = 0; n < count; ++n)
             childBegin[n + 1] = childBegin[n] + static_cast<int>(nodes[n]->children.size());
-        childList.assign(static_cast<size_t>(childBegin[count]), 0);
-        positionInParent.assign(count, 0);
-        std::vector<int> filled(count, 0);
+        childList.resize(static_cast<size_t>(childBegin[count]));
         for (size_t n = 1; n < count; ++n) {
-            const int parent = parentOf[n];
-            positionInParent[n] = filled[static_cast<size_t>(parent)]++;
-            childList[static_cast<size_t>(childBegin[static_cast<size_t>(parent)] + positionInParent[n])] =
-                static_cast<int>(n);
+            const size_t parent = static_cast<size_t>(parentOf[n]);
+            childList[static_cast<size_t>(childBegin[parent] + positionInParent[n])] = static_cast<int>(n);
         }
 
         // Depths and links.
@@ -218,7 +238,9 @@ public:
     {
         std::vector<int> order;
         order.reserve(nodes.size());
-        std::vector<std::pair<int, int>> stack{{0, 0}};
+        std::vector<std::pair<int, int>> stack;
+        stack.reserve(static_cast<size_t>(maxDepth) + 1);
+        stack.emplace_back(0, 0);
         while (!stack.empty()) {
             auto& [n, next] = stack.back();
             if (next < childCount(static_cast<size_t>(n))) {
@@ -250,6 +272,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
     // The contours of the subtrees whose parent is not placed yet, in
     // post-order: a node's children are the topmost entries when it comes.
     std::vector<std::pair<Contour, Contour>> pending;
+    pending.reserve(64);
     ContourStore& store = contourStore();
     // The siblings' table of the parent at each depth.
     std::vector<SiblingProfile> profiles(static_cast<size_t>(walk.maxDepth) + 1);

@@ -565,15 +565,66 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     // Collected in plain arrays, handed over as lists at the end.
     std::vector<IdeaNode*> walked;
     std::vector<IdeaNode*> walkedParents;
+    // The up-link (as upLinkOf) and the first down link (as firstDownLinkOf)
+    // of an idea, read in one pass over its neighbour list.
+    const auto upAndDownLinksOf = [&linkAt, layer](const IdeaNode* idea, Found& own, IdeaNode*& to) -> LinkNode* {
+        const bool central = idea->isCentral(layer);
+        own.upFound = true;
+        own.up = nullptr;
+        own.parent = nullptr;
+        bool upDone = central;
+        bool passUpLinkPlace = !central;
+        const QList<QPointer<DrawableNode>>& entries = idea->neighbourEntries(layer);
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            LinkNode* link = linkAt(entries, i);
+            if (!link || link->isReference())
+                continue;
+            if (!upDone) {
+                IdeaNode* from = link->fromIdea();
+                if (from != idea) {
+                    own.up = link;
+                    own.parent = from;
+                    upDone = true;
+                }
+            }
+            if (passUpLinkPlace) {
+                passUpLinkPlace = false;
+                continue;
+            }
+            IdeaNode* end = link->toIdea();
+            if (end != idea) {
+                to = end;
+                // The rest of the list is read for the up-link only.
+                for (++i; !upDone && i < entries.size(); ++i) {
+                    LinkNode* later = linkAt(entries, i);
+                    if (!later || later->isReference())
+                        continue;
+                    IdeaNode* from = later->fromIdea();
+                    if (from != idea) {
+                        own.up = later;
+                        own.parent = from;
+                        upDone = true;
+                    }
+                }
+                return link;
+            }
+        }
+        return nullptr;
+    };
     for (IdeaNode* current = root; current && current->state() != Node::Zombie;) {
         // Every idea the loop reaches was yielded just before.
         const int currentSlot = yielded.count() - 1;
         walked.push_back(current);
-        if (parents)
-            walkedParents.push_back(foundOf(current, currentSlot).parent);
         IdeaNode* following = nullptr;
         IdeaNode* child = nullptr;
-        if (firstDownLinkOf(current, layer, false, &child)) {
+        // The idea's up-link is read with its first down link, unless it
+        // was asked for already.
+        Found& currentFound = found[std::size_t(currentSlot)];
+        const LinkNode* down = currentFound.upFound ? firstDownLinkOf(current, layer, false, &child)
+                                                    : upAndDownLinksOf(current, currentFound, child);
+        if (parents)
+            walkedParents.push_back(currentFound.parent);
+        if (down) {
             following = child != current ? child : nullptr;
         } else if (current != root) {
             const Found& own = foundOf(current, currentSlot);

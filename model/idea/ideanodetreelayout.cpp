@@ -259,16 +259,22 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     placed.reserve(std::size_t(expected));
     std::vector<UIUtil::Vec2D> nodeTargets;
     nodeTargets.reserve(std::size_t(expected));
-    std::vector<UIUtil::TreeLayoutNode*> walk{ node };
+    std::vector<UIUtil::TreeLayoutNode*> walk;
+    walk.reserve(256);
+    walk.push_back(node);
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
         walk.pop_back();
-        if (auto* idea = qobject_cast<IdeaNode*>(current->item)) {
+        // The tree's items are its ideas; a spacer has none.
+        if (current->item) {
+            auto* idea = static_cast<IdeaNode*>(current->item);
             const UIUtil::Vec2D mapped = mappedResult(current, layout, clockwise);
             placed.push_back(idea);
             nodeTargets.emplace_back(origin.x + mapped.x - current->offset.x, origin.y + mapped.y - current->offset.y);
         }
-        walk.insert(walk.end(), current->children.rbegin(), current->children.rend());
+        const std::vector<UIUtil::TreeLayoutNode*>& below = current->children;
+        for (auto it = below.rbegin(); it != below.rend(); ++it)
+            walk.push_back(*it);
     }
     // The targets by the ideas' slots (an idea met twice keeps its last
     // target), made where the placement needs them.
