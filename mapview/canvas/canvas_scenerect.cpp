@@ -514,9 +514,15 @@ void Canvas::adjustSceneRect()
     // Qt compares points and sizes fuzzily.
     if (scene.topLeft() == rect.topLeft() && scene.size() == rect.size())
         return;
-    beginUpdate();
+    // A new scene rectangle changes nothing that is drawn (the background
+    // brush fills every view, the grid follows the canvas's own rectangle),
+    // so the scene is not repainted for it: during a drag that grows the
+    // map's extent every step would repaint the whole viewport.
+    ++m_updateBatchCount;
     applySceneRect(rect);
-    endUpdate();
+    --m_updateBatchCount;
+    if (m_updateBatchCount == 0)
+        runPendingSceneRect();
 }
 
 void Canvas::applySceneRect(const QRectF& rect)
