@@ -13,6 +13,7 @@
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
+#include "tests/mapview/helper_hovercompare.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
@@ -21,46 +22,11 @@
 
 using Orbel::Document::IdeaNode;
 using Orbel::MMView::Canvas;
-using Orbel::MMView::CanvasHover;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
-
-QGraphicsItem* sceneHoverItem(Canvas* canvas, QGraphicsView* view, const QPoint& at)
-{
-    const QRectF pixel = view->viewportTransform().inverted().mapRect(QRectF(at, QSizeF(1, 1)));
-    for (QGraphicsItem* item :
-         canvas->items(pixel, Qt::IntersectsItemShape, Qt::DescendingOrder, view->viewportTransform())) {
-        if (CanvasHover::takesHover(item))
-            return item;
-    }
-    return nullptr;
-}
-
-// Empty where the canvas's hover search agrees with the scene's at every
-// probed pixel; counts the pixels over an item.
-QString compareHover(Canvas* canvas, QGraphicsView* view, int* onItems)
-{
-    QWidget* viewport = view->viewport();
-    for (int y = 1; y < viewport->height(); y += 4) {
-        for (int x = 2; x < viewport->width(); x += 5) {
-            const QPoint at(x, y);
-            QGraphicsItem* expected = sceneHoverItem(canvas, view, at);
-            QGraphicsItem* found =
-                CanvasHover::hoverItemAt(canvas, viewport->mapToGlobal(at), view->mapToScene(at), viewport);
-            if (found != expected)
-                return QStringLiteral("at %1, %2: found type %3, scene type %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(found ? found->type() : 0)
-                    .arg(expected ? expected->type() : 0);
-            *onItems += expected ? 1 : 0;
-        }
-    }
-    return {};
-}
 
 struct Shown
 {
@@ -141,7 +107,7 @@ private slots:
         QCOMPARE(before.size(), ideas.size());
         int onItemsBefore = 0;
         if (searchedFirst)
-            QCOMPARE(compareHover(canvas, view, &onItemsBefore), QString());
+            QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 5, 4, &onItemsBefore), QString());
         const int families = canvas->hoverIndex() ? canvas->hoverIndex()->familyCount() : -1;
 
         for (int i = 0; i < attaches; ++i)
@@ -151,7 +117,7 @@ private slots:
         QCOMPARE(differences(before, shownIdeas(f, ideas)), QString());
 
         int onItems = 0;
-        const QString failure = compareHover(canvas, view, &onItems);
+        const QString failure = Orbel::Test::compareHoverSearch(canvas, view, 5, 4, &onItems);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(onItems > 100, qPrintable(QString::number(onItems)));
         if (searchedFirst)

@@ -19,6 +19,7 @@
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
+#include "tests/mapview/helper_hovercompare.h"
 #include "tests/support/testenvironment.h"
 
 #include <QGraphicsProxyWidget>
@@ -36,46 +37,6 @@ using Orbel::MMView::CanvasIdeaNode;
 using Orbel::Document::IdeaNode;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
-
-namespace {
-
-// The scene's own answer: the first item of its search at the pixel that
-// takes hover.
-QGraphicsItem* sceneHoverItem(Canvas* canvas, QGraphicsView* view, const QPoint& at)
-{
-    const QRectF pixel = view->viewportTransform().inverted().mapRect(QRectF(at, QSizeF(1, 1)));
-    for (QGraphicsItem* item :
-         canvas->items(pixel, Qt::IntersectsItemShape, Qt::DescendingOrder, view->viewportTransform())) {
-        if (CanvasHover::takesHover(item))
-            return item;
-    }
-    return nullptr;
-}
-
-// Empty where the canvas's search agrees with the scene's at every probed
-// pixel; counts the pixels over an item.
-QString compare(Canvas* canvas, QGraphicsView* view, int* onItems)
-{
-    QWidget* viewport = view->viewport();
-    for (int y = 1; y < viewport->height(); y += 4) {
-        for (int x = 2; x < viewport->width(); x += 5) {
-            const QPoint at(x, y);
-            QGraphicsItem* expected = sceneHoverItem(canvas, view, at);
-            QGraphicsItem* found =
-                CanvasHover::hoverItemAt(canvas, viewport->mapToGlobal(at), view->mapToScene(at), viewport);
-            if (found != expected)
-                return QStringLiteral("at %1, %2: found type %3, scene type %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(found ? found->type() : 0)
-                    .arg(expected ? expected->type() : 0);
-            *onItems += expected ? 1 : 0;
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 class TestHoverIndex : public QObject
 {
@@ -126,18 +87,18 @@ private slots:
         QGraphicsView* view = f.view();
         // The index is filed by a first search, before the change.
         int before = 0;
-        QCOMPARE(compare(canvas, view, &before), QString());
+        QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 5, 4, &before), QString());
 
         CanvasDragPoint* point = nullptr;
         if (change == QStringLiteral("handle")) {
             // Carried by an idea, as size handles are, then moved off it.
             point = new CanvasDragPoint(f.itemOf(hub), 9.0, QPointF(10, 5), Qt::red);
-            QCOMPARE(compare(canvas, view, &before), QString());
+            QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 5, 4, &before), QString());
             point->setPos(QPointF(120, -60));
         } else if (change == QStringLiteral("drag point")) {
             point = new CanvasDragPoint(nullptr, 9.0, QPointF(40, 40), Qt::red);
             canvas->addItem(point);
-            QCOMPARE(compare(canvas, view, &before), QString());
+            QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 5, 4, &before), QString());
             point->setPos(f.itemOf(around.at(2))->pos());
         } else if (change == QStringLiteral("resize")) {
             CanvasIdeaNode* item = f.itemOf(around.at(4));
@@ -166,7 +127,7 @@ private slots:
         QCoreApplication::processEvents();
 
         int onItems = 0;
-        const QString failure = compare(canvas, view, &onItems);
+        const QString failure = Orbel::Test::compareHoverSearch(canvas, view, 5, 4, &onItems);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(onItems > 100, qPrintable(QString::number(onItems)));
         // The canvas's items are filed, not asked at every search, but for

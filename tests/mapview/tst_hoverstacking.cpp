@@ -17,6 +17,7 @@
 #include "model/idea/linknode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
+#include "tests/mapview/helper_hovercompare.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
@@ -26,54 +27,10 @@
 
 using Orbel::Document::IdeaNode;
 using Orbel::MMView::Canvas;
-using Orbel::MMView::CanvasHover;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
-
-namespace {
-
-// The scene's own answer: the first item of its search at the pixel that
-// takes hover.
-QGraphicsItem* sceneHoverItem(Canvas* canvas, QGraphicsView* view, const QPoint& at)
-{
-    const QRectF pixel = view->viewportTransform().inverted().mapRect(QRectF(at, QSizeF(1, 1)));
-    for (QGraphicsItem* item :
-         canvas->items(pixel, Qt::IntersectsItemShape, Qt::DescendingOrder, view->viewportTransform())) {
-        if (CanvasHover::takesHover(item))
-            return item;
-    }
-    return nullptr;
-}
-
-// Empty where the canvas's search agrees with the scene's at every probed
-// pixel; counts the pixels over an item and those where the item found is
-// the one asked about.
-QString compare(Canvas* canvas, QGraphicsView* view, const QGraphicsItem* watched, int* onItems, int* onWatched)
-{
-    QWidget* viewport = view->viewport();
-    for (int y = 1; y < viewport->height(); y += 3) {
-        for (int x = 2; x < viewport->width(); x += 3) {
-            const QPoint at(x, y);
-            QGraphicsItem* expected = sceneHoverItem(canvas, view, at);
-            QGraphicsItem* found =
-                CanvasHover::hoverItemAt(canvas, viewport->mapToGlobal(at), view->mapToScene(at), viewport);
-            if (found != expected)
-                return QStringLiteral("at %1, %2: found type %3, scene type %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(found ? found->type() : 0)
-                    .arg(expected ? expected->type() : 0);
-            *onItems += expected ? 1 : 0;
-            for (const QGraphicsItem* item = expected; item; item = item->parentItem())
-                *onWatched += item == watched ? 1 : 0;
-        }
-    }
-    return {};
-}
-
-} // namespace
 
 class TestHoverStacking : public QObject
 {
@@ -130,8 +87,7 @@ private slots:
 
         // The index is filed by a first search, before the change.
         int before = 0;
-        int ignored = 0;
-        QCOMPARE(compare(canvas, view, nullptr, &before, &ignored), QString());
+        QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 3, 3, &before), QString());
 
         // The lowest and the top of the pile as the scene stacks them.
         QList<CanvasIdeaNode*> items;
@@ -150,7 +106,7 @@ private slots:
         }
         QVERIFY(target);
         int shownBefore = 0;
-        QCOMPARE(compare(canvas, view, target, &before, &shownBefore), QString());
+        QCOMPARE(Orbel::Test::compareHoverSearch(canvas, view, 3, 3, &before, target, &shownBefore), QString());
         if (behind)
             target->setFlag(QGraphicsItem::ItemStacksBehindParent, true);
         else
@@ -163,7 +119,7 @@ private slots:
 
         int onItems = 0;
         int shownAfter = 0;
-        const QString failure = compare(canvas, view, target, &onItems, &shownAfter);
+        const QString failure = Orbel::Test::compareHoverSearch(canvas, view, 3, 3, &onItems, target, &shownAfter);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(onItems > 100, qPrintable(QString::number(onItems)));
         // The change shows: the item is found at more pixels once raised
