@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsView>
+#include <QPolygonF>
 
 namespace Orbel::Test {
 
@@ -110,6 +111,17 @@ Orbel::MMView::CanvasLinkNode* CanvasFixture::itemOf(const Orbel::Document::Link
 void CanvasFixture::clearHistory()
 {
     m_document->clearUndoStack();
+}
+
+bool samePolygon(const QPolygonF& a, const QPolygonF& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a.at(i).x() != b.at(i).x() || a.at(i).y() != b.at(i).y())
+            return false;
+    }
+    return true;
 }
 
 } // namespace Orbel::Test

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QGraphicsView;
+class QPolygonF;
 
 namespace Orbel::Document {
 class CanvasNode;
@@ -69,5 +70,8 @@ private:
     std::unique_ptr<QGraphicsView> m_view;
     Orbel::MMView::Canvas* m_canvas = nullptr;
 };
+
+// Point for point and exactly the same (QPointF's own == compares fuzzily).
+bool samePolygon(const QPolygonF& a, const QPolygonF& b);
 
 } // namespace Orbel::Test

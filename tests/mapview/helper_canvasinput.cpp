@@ -75,6 +75,17 @@ Orbel::MMView::CanvasIdeaNode* InputFixture::itemOf(const Orbel::Document::IdeaN
     return m_canvas->canvasItemForId(idea);
 }
 
+bool InputFixture::settled() const
+{
+    if (m_canvas->isAnimating())
+        return false;
+    for (const Orbel::MMView::CanvasIdeaNode* item : m_canvas->ideaItems()) {
+        if (item && item->isMoveAnimationRunning())
+            return false;
+    }
+    return true;
+}
+
 void InputFixture::clearHistory()
 {
     m_document->clearUndoStack();

@@ -52,6 +52,8 @@ public:
     Orbel::MMView::CanvasIdeaNode* itemOf(const Orbel::Document::IdeaNode* idea) const;
     // Forgets the steps so far and marks the document clean.
     void clearHistory();
+    // No zoom or 3D transition, no idea item on its way to a new place.
+    bool settled() const;
     // Scene rectangle from the map, view centred on the scene point.
     void centreOn(const QPointF& scenePoint);
 

@@ -37,17 +37,6 @@ class TestAddAtPoint : public QObject
 private:
     std::unique_ptr<InputFixture> m_fixture;
 
-    bool settled() const
-    {
-        if (m_fixture->canvas()->isAnimating())
-            return false;
-        for (const CanvasIdeaNode* item : m_fixture->canvas()->ideaItems()) {
-            if (item && item->isMoveAnimationRunning())
-                return false;
-        }
-        return true;
-    }
-
 private slots:
     void init()
     {
@@ -90,14 +79,14 @@ private slots:
             f.canvas()->set3DMode(true);
         f.canvas()->setTiltAndRotation(tilt, rotation);
         f.canvas()->setZoom(zoom);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         f.view()->centerOn(f.canvas()->mapTo3D(QPointF(0, 0)));
         // A first click in 3D gives the layer its rotation centre, in the
         // same undo step as the idea; the second click is looked at.
         f.clearHistory();
         f.doubleClick(f.viewport()->rect().center() + QPoint(-60, 150));
         QTRY_COMPARE(f.canvas()->ideaItemCount(), 3);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         QCOMPARE(f.stack()->count(), 1);
         f.clearHistory();
 
@@ -107,7 +96,7 @@ private slots:
         const QPointF clicked = f.canvas()->mapFrom3D(scenePoint);
         f.doubleClick(point);
         QTRY_COMPARE(f.canvas()->ideaItemCount(), 4);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         QCOMPARE(f.stack()->count(), 1);
 
         const CanvasIdeaNode* added = f.canvas()->ideaItems().last();

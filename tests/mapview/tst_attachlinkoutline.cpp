@@ -25,6 +25,7 @@ namespace Enums = Orbel::Global::Enums;
 using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::Test::CanvasFixture;
+using Orbel::Test::samePolygon;
 using Orbel::UIUtil::Vec2D;
 using Orbel::UIUtil::Vec2DList;
 
@@ -49,17 +50,6 @@ QPolygonF outlineOf(const Canvas* canvas, const CanvasLinkNode* item)
         otherSide.prepend(canvas->mapTo3D(QPointF(q.x + offset.x, q.y + offset.y)));
     }
     return outline + otherSide;
-}
-
-bool samePolygon(const QPolygonF& a, const QPolygonF& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a.at(i).x() != b.at(i).x() || a.at(i).y() != b.at(i).y())
-            return false;
-    }
-    return true;
 }
 
 } // namespace

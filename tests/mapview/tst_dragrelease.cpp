@@ -75,17 +75,6 @@ class TestDragRelease : public QObject
 private:
     std::unique_ptr<InputFixture> m_fixture;
 
-    bool settled() const
-    {
-        if (m_fixture->canvas()->isAnimating())
-            return false;
-        for (const CanvasIdeaNode* item : m_fixture->canvas()->ideaItems()) {
-            if (item && item->isMoveAnimationRunning())
-                return false;
-        }
-        return true;
-    }
-
 private slots:
     void init()
     {
@@ -150,7 +139,7 @@ private slots:
             f.canvas()->set3DMode(true);
         f.canvas()->setTiltAndRotation(tilt, 0.0);
         f.canvas()->setZoom(zoom);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         f.clearHistory();
         f.centreOn(f.itemOf(moved)->pos());
 
@@ -174,7 +163,7 @@ private slots:
             builds.insert(link, f.canvas()->canvasLinkForNode(link)->geometryBuildCount());
         const int steps = f.stack()->count();
         f.release(to);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         QCOMPARE(f.stack()->count(), steps + 1);
         QCOMPARE(f.stack()->undoText(), QStringLiteral("Move Ideas"));
 

@@ -34,20 +34,10 @@ using Orbel::MMView::Canvas;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::Test::CanvasFixture;
+using Orbel::Test::samePolygon;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
-
-bool samePolygon(const QPolygonF& a, const QPolygonF& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a.at(i).x() != b.at(i).x() || a.at(i).y() != b.at(i).y())
-            return false;
-    }
-    return true;
-}
 
 bool pointsForward(int direction)
 {

@@ -44,18 +44,6 @@ class TestMoveUndo : public QObject
 private:
     std::unique_ptr<InputFixture> m_fixture;
 
-    // No idea item on its way to a new place, no zoom or 3D transition.
-    bool settled() const
-    {
-        if (m_fixture->canvas()->isAnimating())
-            return false;
-        for (const Orbel::MMView::CanvasIdeaNode* item : m_fixture->canvas()->ideaItems()) {
-            if (item && item->isMoveAnimationRunning())
-                return false;
-        }
-        return true;
-    }
-
     // Why the items and the document disagree, or nothing.
     QString sceneDiffersFromDocument(const QList<IdeaNode*>& ideas) const
     {
@@ -125,7 +113,7 @@ private slots:
         f.canvas()->setAutoArrange(arrange);
         f.clearHistory();
         f.centreOn(f.itemOf(moved)->pos());
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         QList<QPointF> before;
         for (const IdeaNode* idea : ideas)
             before.append(at(idea));
@@ -133,7 +121,7 @@ private slots:
         const int steps = f.stack()->count();
         const QPoint from = f.viewPoint(moved);
         f.drag(from, from + QPoint(0, 120), 10);
-        QTRY_VERIFY(settled());
+        QTRY_VERIFY(m_fixture->settled());
         QCOMPARE(f.stack()->count(), steps + 1);
         QCOMPARE(f.stack()->undoText(), QStringLiteral("Move Ideas"));
         QList<QPointF> after;
@@ -150,11 +138,11 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             f.stack()->undo();
             QCOMPARE(f.stack()->count() - f.stack()->index(), 1);
-            QTRY_VERIFY(settled());
+            QTRY_VERIFY(m_fixture->settled());
             QString why = differs(ideas, before);
             QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("undo %1: %2").arg(round + 1).arg(why)));
             f.stack()->redo();
-            QTRY_VERIFY(settled());
+            QTRY_VERIFY(m_fixture->settled());
             why = differs(ideas, after);
             QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("redo %1: %2").arg(round + 1).arg(why)));
         }
