@@ -50,8 +50,6 @@ Vec2D::Vec2D(Global::Enums::SubtreeLayout layout)
     }
 }
 
-Vec2D::~Vec2D() = default;
-
 double Vec2D::length() const
 {
     return std::sqrt(x * x + y * y);

@@ -16,7 +16,8 @@ public:
     // children: BottomUp (0, 1), LeftToRight and Sandwich (-1, 0),
     // RightToLeft (1, 0), anything else (0, -1).
     explicit Vec2D(Global::Enums::SubtreeLayout layout);
-    virtual ~Vec2D();
+    // Inline so that destroying a Vec2D whose type is known costs no call.
+    virtual ~Vec2D() = default;
 
     Vec2D(const Vec2D&) = default;
     Vec2D& operator=(const Vec2D&) = default;

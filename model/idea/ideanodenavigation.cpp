@@ -188,7 +188,7 @@ int numberAmongSiblings(const IdeaNode* idea, const QList<const IdeaNode*>& sibl
     const int place = idea->priority(layer);
     int number = place;
     for (const IdeaNode* sibling : siblings) {
-        if (sibling && !sibling->showsLabelNumber(layer) && sibling->priority(layer) < place)
+        if (sibling && sibling->priority(layer) < place && !sibling->showsLabelNumber(layer))
             --number;
     }
     return number;
