@@ -379,7 +379,8 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     if (found == m_families.end())
         return;
     Family* family = &found->second;
-    unfile(family);
+    unfile(family, family->cells);
+    family->cells.clear();
     setAlways(family, false);
     m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
     if (family->dirty)
@@ -400,6 +401,7 @@ void CanvasHoverIndex::putInOrder(Cell* cell)
     std::vector<Entry>& entries = cell->entries;
     if (cell->ordered == entries.size() && cell->gone == 0)
         return;
+    ++m_changes;
     const auto above = [](const Entry& a, const Entry& b) { return stackedAbove(a.stacking, b.stacking); };
     const auto head = entries.begin() + std::ptrdiff_t(cell->ordered);
     std::sort(head, entries.end(), above);
@@ -409,11 +411,12 @@ void CanvasHoverIndex::putInOrder(Cell* cell)
     cell->gone = 0;
 }
 
-void CanvasHoverIndex::unfile(Family* family)
+void CanvasHoverIndex::unfile(Family* family, const std::vector<std::uint64_t>& keys)
 {
-    const Entry filed{ family, family->root, family->filed };
+    ++m_changes;
+    const Entry filed{ family, family->filed };
     const auto above = [](const Entry& a, const Entry& b) { return stackedAbove(a.stacking, b.stacking); };
-    for (const std::uint64_t key : family->cells) {
+    for (const std::uint64_t key : keys) {
         const auto found = m_cells.find(key);
         if (found == m_cells.end())
             continue;
@@ -424,7 +427,6 @@ void CanvasHoverIndex::unfile(Family* family)
         const auto at = std::lower_bound(entries.begin(), orderedEnd, filed, above);
         if (at != orderedEnd && at->family == family) {
             at->family = nullptr;
-            at->root = nullptr;
             ++cell.gone;
         } else {
             const auto late = std::find_if(orderedEnd, entries.end(),
@@ -439,7 +441,6 @@ void CanvasHoverIndex::unfile(Family* family)
                                                    [family](const Entry& entry) { return entry.family == family; });
                 if (anywhere != orderedEnd) {
                     anywhere->family = nullptr;
-                    anywhere->root = nullptr;
                     ++cell.gone;
                 }
             }
@@ -449,14 +450,14 @@ void CanvasHoverIndex::unfile(Family* family)
         else if (cell.gone > 32 && cell.gone > entries.size() / 2)
             putInOrder(&cell);
     }
-    family->cells.clear();
 }
 
-void CanvasHoverIndex::file(Family* family)
+void CanvasHoverIndex::file(Family* family, const std::vector<std::uint64_t>& keys)
 {
+    ++m_changes;
     family->filed = family->stacking;
-    const Entry entry{ family, family->root, family->stacking };
-    for (const std::uint64_t key : family->cells) {
+    const Entry entry{ family, family->stacking };
+    for (const std::uint64_t key : keys) {
         Cell& cell = m_cells[key];
         cell.entries.push_back(entry);
         // A long unordered part is put in order before a search meets it.
@@ -519,10 +520,28 @@ void CanvasHoverIndex::refresh(Family* family)
         cells.clear();
     if (cells == family->cells && !family->restack)
         return;
+    const bool sameStacking = !family->restack && family->filed.behind == family->stacking.behind
+        && family->filed.z == family->stacking.z && family->filed.order == family->stacking.order;
     family->restack = false;
-    unfile(family);
+    if (!sameStacking) {
+        unfile(family, family->cells);
+        family->cells = std::move(cells);
+        file(family, family->cells);
+        return;
+    }
+    // Stacked as it was filed: its entries in the cells it keeps stand as
+    // they are, and only the cells it left and those it came to change (a
+    // dragged idea's link keeps most of its cells, each crowded on a map of
+    // long links).
+    std::vector<std::uint64_t> left;
+    std::vector<std::uint64_t> came;
+    std::set_difference(family->cells.cbegin(), family->cells.cend(), cells.cbegin(), cells.cend(),
+                        std::back_inserter(left));
+    std::set_difference(cells.cbegin(), cells.cend(), family->cells.cbegin(), family->cells.cend(),
+                        std::back_inserter(came));
+    unfile(family, left);
+    file(family, came);
     family->cells = std::move(cells);
-    file(family);
 }
 
 void CanvasHoverIndex::rebuild()
@@ -538,6 +557,7 @@ void CanvasHoverIndex::rebuild()
     m_cellSize = MinCellSize;
     while (m_cellSize < side && m_cellSize < 1e12)
         m_cellSize *= 2.0;
+    ++m_changes;
     m_cells.clear();
     m_dirty.clear();
     for (auto& [root, family] : m_families) {
@@ -584,39 +604,54 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64 || std::abs(x0) > 1e9 || std::abs(x1) > 1e9 || std::abs(y0) > 1e9
         || std::abs(y1) > 1e9)
         return false;
-    const auto above = [](const Entry& a, const Entry& b) { return stackedAbove(a.stacking, b.stacking); };
 
     // A pixel within one cell: its families, each once, stand there in
-    // order already. Handed out from a copy of their items, which a visit
-    // may not disturb.
+    // order already. Handed out a few at a time from a copy of their items,
+    // which a visit may not disturb: the search mostly ends on one of the
+    // first, and the rest of a crowded cell stays unread. A visit that
+    // changed the cells leaves the rest to the scene.
     if (m_always.empty() && x0 == x1 && y0 == y1) {
-        const auto cell = m_cells.find(cellKey(std::int64_t(x0), std::int64_t(y0)));
-        if (cell == m_cells.end())
+        const auto found = m_cells.find(cellKey(std::int64_t(x0), std::int64_t(y0)));
+        if (found == m_cells.end())
             return true;
-        putInOrder(&cell->second);
-        const std::vector<Entry>& entries = cell->second.entries;
-        std::vector<QGraphicsItem*> roots;
-        roots.reserve(entries.size());
-        for (const Entry& entry : entries)
-            roots.push_back(entry.root);
-        for (QGraphicsItem* root : roots) {
-            if (visit(root))
-                break;
+        Cell* cell = &found->second;
+        putInOrder(cell);
+        const std::uint64_t changes = m_changes;
+        constexpr std::size_t Batch = 8;
+        QGraphicsItem* roots[Batch];
+        for (std::size_t next = 0;;) {
+            if (m_changes != changes)
+                return false;
+            const std::vector<Entry>& entries = cell->entries;
+            if (next >= entries.size())
+                return true;
+            const std::size_t count = std::min(Batch, entries.size() - next);
+            for (std::size_t k = 0; k < count; ++k)
+                roots[k] = entries[next + k].family->root;
+            next += count;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (visit(roots[k]))
+                    return true;
+            }
         }
-        return true;
     }
 
     if (++m_mark == 0)
         ++m_mark;
-    std::vector<Entry> found;
+    struct Found
+    {
+        Stacking stacking;
+        QGraphicsItem* root;
+    };
+    std::vector<Found> found;
     const auto take = [&](const Entry& entry) {
         if (!entry.family || entry.family->mark == m_mark)
             return;
         entry.family->mark = m_mark;
-        found.push_back(entry);
+        found.push_back({ entry.stacking, entry.family->root });
     };
     for (Family* family : m_always)
-        take(Entry{ family, family->root, family->stacking });
+        take(Entry{ family, family->stacking });
     for (auto y = std::int64_t(y0); y <= std::int64_t(y1); ++y) {
         for (auto x = std::int64_t(x0); x <= std::int64_t(x1); ++x) {
             const auto cell = m_cells.find(cellKey(x, y));
@@ -628,7 +663,7 @@ bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(
     }
     // Topmost first, as far as the caller goes: the search mostly ends on
     // one of the first, and a heap orders no more than it hands out.
-    const auto below = [&above](const Entry& a, const Entry& b) { return above(b, a); };
+    const auto below = [](const Found& a, const Found& b) { return stackedAbove(b.stacking, a.stacking); };
     std::make_heap(found.begin(), found.end(), below);
     for (auto end = found.end(); end != found.begin(); --end) {
         std::pop_heap(found.begin(), end, below);

@@ -79,11 +79,11 @@ private:
     // What a family is stacked by, as its top-level item last told it.
     struct Stacking
     {
-        // The root carries ItemStacksBehindParent.
-        bool behind = false;
         double z = 0.0;
         // Qt's order of top-level items of equal stacking value.
-        std::uint64_t order = 0;
+        std::uint64_t order : 63 = 0;
+        // The root carries ItemStacksBehindParent.
+        std::uint64_t behind : 1 = 0;
     };
     struct Family
     {
@@ -98,10 +98,11 @@ private:
         bool restack = false;
         std::uint32_t mark = 0;
     };
+    // Small, so that a crowded cell spans few cache lines: the family's
+    // node is read only for the families a search hands out.
     struct Entry
     {
         Family* family;
-        QGraphicsItem* root;
         Stacking stacking;
     };
     // A cell's entries: the first `ordered` stand topmost first, those
@@ -114,7 +115,7 @@ private:
         std::size_t ordered = 0;
         std::size_t gone = 0;
     };
-    static void putInOrder(Cell* cell);
+    void putInOrder(Cell* cell);
 
     void entered(QGraphicsItem* item, bool topLevelNow);
     void leaving(QGraphicsItem* item);
@@ -127,8 +128,10 @@ private:
     // The cells of the family as it stands; false where it is to be asked
     // at every search instead.
     bool cellsOf(const Family* family, std::vector<std::uint64_t>* cells) const;
-    void unfile(Family* family);
-    void file(Family* family);
+    // Takes the family out of the cells, or files it in them, with the
+    // stacking it was filed by.
+    void unfile(Family* family, const std::vector<std::uint64_t>& keys);
+    void file(Family* family, const std::vector<std::uint64_t>& keys);
     void setAlways(Family* family, bool always);
     // Chooses the cell size for the map as it stands and files every family
     // again.
@@ -143,6 +146,9 @@ private:
     // Items of the canvas whose top-level item has no family (yet).
     std::unordered_set<QGraphicsItem*> m_strays;
     std::uint64_t m_nextOrder = 0;
+    // Counts the changes to the cells' entries: a search that hands out
+    // families a few at a time sees whether a visit changed them.
+    std::uint64_t m_changes = 0;
     std::uint32_t m_mark = 0;
     double m_cellSize = 0.0;
     // Families whose stacking value is no number.
