@@ -1222,6 +1222,8 @@ private:
     void markItemLink(int layer, LinkNode* link, bool first);
     // Emits only while active; a zero change is not reported.
     void announce(int flags);
+    // Whether rectChanged, movedTo or movedBy can reach a receiver.
+    bool moveSignalsMayBeHeard() const;
     // placeChild's routines for this idea's layout; the side mode of a list
     // is a ListSide value of ideanodeplacement.cpp.
     void placeChildInTree(IdeaNode* child, IdeaNode* sibling, int layer, bool horizontal, bool mirrored);

@@ -62,6 +62,7 @@ public:
         if (!m_step)
             return;
         m_document = document;
+        m_documentId = document->uuid();
         m_stack = stack;
         m_stamps.emplace(document);
     }
@@ -97,13 +98,14 @@ public:
         // As the push: the change first, then the operation joins the step.
         idea->moveTo_p(layer, point, false, autoArrange, false);
         // The operation holds the place to swap back in, as after its redo.
-        auto* op = new IdeaNodeXYOp(idea, layer, previous, false, autoArrange, false, m_step);
+        auto* op = new IdeaNodeXYOp(idea, m_documentId, layer, previous, autoArrange, m_step);
         m_stamps->stamp(op);
         m_appended = true;
     }
 
 private:
     DocumentObj* m_document = nullptr;
+    QUuid m_documentId;
     DocumentUndoStack* m_stack = nullptr;
     QUndoCommand* m_step = nullptr;
     std::optional<DocumentOp::StampBatch> m_stamps;

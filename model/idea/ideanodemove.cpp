@@ -11,6 +11,7 @@
 #include "model/node/ideanodeneighbouriterator.h"
 
 #include <QList>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSet>
 
@@ -121,7 +122,7 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
     m_positions[layer].x = float(point.x);
     m_positions[layer].y = float(point.y);
     if (state() == Active) {
-        if (!autoArrange) {
+        if (!autoArrange && moveSignalsMayBeHeard()) {
             emit rectChanged(id(), layer, rect(layer, false));
             emit movedTo(id(), layer, point);
             emit movedBy(id(), layer, moved);
@@ -157,6 +158,21 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
         if (!holdSequenceUpdate(tree, layer))
             tree->updateNeighbourSequenceBelow(layer);
     }
+}
+
+bool IdeaNode::moveSignalsMayBeHeard() const
+{
+    // Emitting costs as much as asking Qt once: an arrangement moves
+    // thousands of ideas nothing listens to one by one.
+    static const QMetaMethod rect = QMetaMethod::fromSignal(&IdeaNode::rectChanged);
+    static const int rectIndex = rect.methodIndex();
+    static const int movedToIndex = QMetaMethod::fromSignal(&IdeaNode::movedTo).methodIndex();
+    static const int movedByIndex = QMetaMethod::fromSignal(&IdeaNode::movedBy).methodIndex();
+    if (signalBitSet(rectIndex) || signalBitSet(movedToIndex) || signalBitSet(movedByIndex))
+        return true;
+    // A receiver of every signal leaves no bit, but it makes each signal
+    // count as connected.
+    return isSignalConnected(rect);
 }
 
 void IdeaNode::updateNeighbourSequenceAfterMoves(const QList<IdeaNode*>& moved, int layer)

@@ -14,6 +14,7 @@
 #include "model/idea/treewalkcache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -262,6 +263,8 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     std::vector<UIUtil::TreeLayoutNode*> walk;
     walk.reserve(256);
     walk.push_back(node);
+    // Whether every target is a number.
+    bool finiteTargets = true;
     while (!walk.empty()) {
         UIUtil::TreeLayoutNode* current = walk.back();
         walk.pop_back();
@@ -270,7 +273,9 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
             auto* idea = static_cast<IdeaNode*>(current->item);
             const UIUtil::Vec2D mapped = mappedResult(current, layout, clockwise);
             placed.push_back(idea);
-            nodeTargets.emplace_back(origin.x + mapped.x - current->offset.x, origin.y + mapped.y - current->offset.y);
+            const UIUtil::Vec2D& target = nodeTargets.emplace_back(origin.x + mapped.x - current->offset.x,
+                                                                   origin.y + mapped.y - current->offset.y);
+            finiteTargets = finiteTargets && std::isfinite(target.x) && std::isfinite(target.y);
         }
         const std::vector<UIUtil::TreeLayoutNode*>& below = current->children;
         for (auto it = below.rbegin(); it != below.rend(); ++it)
@@ -331,8 +336,8 @@ void IdeaNode::applyTreeLayout(int layer, UIUtil::TreeLayoutNode* node, int layo
     // that is a number: no idea follows another, each goes to its target
     // (the last one given, where an idea is met twice), as
     // moveLayoutPosition without the subtree puts it.
-    if (placed.size() == std::size_t(subtree.size()) && std::equal(placed.cbegin(), placed.cend(), subtree.cbegin())
-        && std::all_of(nodeTargets.cbegin(), nodeTargets.cend(), isFiniteVector)) {
+    if (finiteTargets && placed.size() == std::size_t(subtree.size())
+        && std::equal(placed.cbegin(), placed.cend(), subtree.cbegin())) {
         for (std::size_t i = 0; i < placed.size(); ++i) {
             UIUtil::Vec2D& at = placed[i]->m_layoutPosition;
             const UIUtil::Vec2D& target = nodeTargets[i];

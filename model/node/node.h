@@ -326,6 +326,12 @@ protected:
         return mayBeHeard(index);
     }
     void connectNotify(const QMetaMethod& signal) override;
+    // Whether a receiver was ever connected to a signal of this node sharing
+    // the signal's bit (a receiver of every signal leaves none).
+    bool signalBitSet(int signalMethodIndex) const
+    {
+        return (m_connectedSignalBits & (quint64(1) << (signalMethodIndex & 63))) != 0;
+    }
 
     // The constructor of each class isInstanceOf() knows marks the node
     // first thing; its destructor unmarks it last, as the class's meta

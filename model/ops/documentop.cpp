@@ -48,6 +48,13 @@ DocumentOp::DocumentOp()
 {
 }
 
+DocumentOp::DocumentOp(const QUuid& documentId, const QString& text, QUndoCommand* parent)
+    : QUndoCommand(text, parent)
+    , m_documentId(documentId)
+    , m_version(blankVersion())
+{
+}
+
 DocumentOp::~DocumentOp() = default;
 
 namespace {

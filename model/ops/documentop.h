@@ -104,6 +104,12 @@ public:
         StampBatch* m_outer;
     };
 
+protected:
+    // For an operation made into an open step whose StampBatch stamps it
+    // straight away: only the document's id is taken, as the stamp sets the
+    // version and time.
+    DocumentOp(const QUuid& documentId, const QString& text, QUndoCommand* parent);
+
 private:
     QUuid m_documentId;
     Util::VersionId m_version;

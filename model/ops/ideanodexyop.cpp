@@ -62,6 +62,15 @@ IdeaNodeXYOp::IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& posit
 {
 }
 
+IdeaNodeXYOp::IdeaNodeXYOp(IdeaNode* idea, const QUuid& documentId, int layer, const UIUtil::Vec2D& position,
+                           bool autoArrange, QUndoCommand* step)
+    : TypedNodeOp(idea, documentId, currentMenuText(), step)
+    , m_layer(layer)
+    , m_position(position)
+    , m_autoArrange(autoArrange)
+{
+}
+
 IdeaNodeXYOp::IdeaNodeXYOp()
 {
     setText(menuText());

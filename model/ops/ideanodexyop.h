@@ -31,6 +31,12 @@ public:
     // With a parent the operation is made as its last child.
     IdeaNodeXYOp(IdeaNode* idea, int layer, const UIUtil::Vec2D& position, bool moveSubtree, bool autoArrange,
                  bool snapToGrid, QUndoCommand* parent = nullptr);
+    // A move without flags but autoArrange that its maker applied itself
+    // (position is where the idea was), made as the last child of an open
+    // step for a StampBatch to stamp at once; documentId is the idea's
+    // document's.
+    IdeaNodeXYOp(IdeaNode* idea, const QUuid& documentId, int layer, const UIUtil::Vec2D& position, bool autoArrange,
+                 QUndoCommand* step);
     // A blank operation, with its menu text, layer -1, (0, 0) and no flags.
     IdeaNodeXYOp();
     ~IdeaNodeXYOp() override;

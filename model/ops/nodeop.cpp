@@ -20,6 +20,14 @@ NodeOp::NodeOp(Node* node, const QString& text, bool alreadyApplied, QUndoComman
 {
 }
 
+NodeOp::NodeOp(Node* node, const QUuid& documentId, const QString& text, QUndoCommand* parent)
+    : DocumentOp(documentId, text, parent)
+    , m_nodeId(node->id())
+    , m_node(node)
+    , m_alreadyApplied(false)
+{
+}
+
 NodeOp::NodeOp() = default;
 
 NodeOp::~NodeOp() = default;

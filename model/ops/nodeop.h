@@ -39,6 +39,12 @@ public:
     Node* findNode(const QUuid& id) const;
     Node* node() const;
 
+protected:
+    // For a change its maker applied itself, the operation made into an open
+    // step for a StampBatch to stamp (see DocumentOp); the document is given
+    // by its id.
+    NodeOp(Node* node, const QUuid& documentId, const QString& text, QUndoCommand* parent);
+
 private:
     QUuid m_nodeId;
     QPointer<Node> m_node;
