@@ -150,7 +150,8 @@ const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key)
         return nullptr;
     ++m_fitsAskedOfPool;
     Fit fit;
-    switch (m_pending->takeAnswer(key, &fit)) {
+    bool first = true;
+    switch (m_pending->takeAnswer(key, &fit, &first)) {
     case TitleFitPool::Answer::Given:
         break;
     case TitleFitPool::Answer::Unforeseen:
@@ -159,10 +160,26 @@ const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key)
     case TitleFitPool::Answer::LeftToAsker:
         return nullptr;
     }
-    ++m_fitsAnsweredAhead;
+    // Each answer counts once, however often it is handed out.
+    if (first)
+        ++m_fitsAnsweredAhead;
     if (m_fits.size() < kMaxFits)
         return &m_fits.insert(key, fit).value();
     m_loose = fit;
+    return &m_loose;
+}
+
+const TitleFitMemo::Fit* TitleFitMemo::findGatheredFit(const void* asker, const FitKey& key)
+{
+    if (!m_pending)
+        return nullptr;
+    bool first = true;
+    if (m_pending->takeAnswerOf(asker, key, &m_loose, &first) != TitleFitPool::Answer::Given)
+        return nullptr;
+    if (first) {
+        ++m_fitsAskedOfPool;
+        ++m_fitsAnsweredAhead;
+    }
     return &m_loose;
 }
 
