@@ -60,6 +60,20 @@ auto& slotEntry(Table& table, quint64 y, quint64 lh)
     }
 }
 
+// The numbers of a key folded into a hash, bit for bit as they compare: a
+// multiply and a shift per number (a generic byte hash costs several times
+// as much, and every fit of an attach hashes a key).
+template <size_t N>
+size_t hashNumbers(const std::array<double, N>& numbers, size_t seed)
+{
+    quint64 h = quint64(seed) ^ (N * 0xD6E8FEB86659FD93ull);
+    for (double number : numbers) {
+        h ^= std::bit_cast<quint64>(number) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
+    }
+    return size_t(h ^ (h >> 32));
+}
+
 } // namespace
 
 TitleFitMemo::TitleFitMemo()
@@ -90,7 +104,7 @@ size_t qHash(const TitleFitMemo::FitKey& key, size_t seed)
 {
     // The font is left out: equal fonts must hash alike, which their
     // equality does not promise of every attribute's hash.
-    seed = qHashBits(key.numbers.data(), sizeof(double) * key.numbers.size(), seed);
+    seed = hashNumbers(key.numbers, seed);
     return qHashMulti(seed, key.shape, key.text, key.location, key.option);
 }
 
@@ -101,7 +115,7 @@ bool TitleFitMemo::AreaKey::operator==(const AreaKey& other) const
 
 size_t qHash(const TitleFitMemo::AreaKey& key, size_t seed)
 {
-    seed = qHashBits(key.numbers.data(), sizeof(double) * key.numbers.size(), seed);
+    seed = hashNumbers(key.numbers, seed);
     return qHashMulti(seed, key.shape);
 }
 

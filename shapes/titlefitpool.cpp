@@ -254,6 +254,11 @@ TitleFitPool::Answer TitleFitPool::answerAt(qsizetype index, TitleFitMemo::Fit* 
     std::atomic<int>& state = m_shared->states[at];
     // A fit a thread still works on is worked out again rather than waited
     // for: a thread the system holds back would hold the asker back too.
+    // A fit left to its asker is accounted for there (its memo keeps what
+    // it works out): a thread's answer to it that comes later counts again
+    // for nobody.
+    const bool accounted = m_handed[at];
+    m_handed[at] = true;
     int now = state.load(std::memory_order_acquire);
     if (now == Free && state.compare_exchange_strong(now, LeftToAsker, std::memory_order_acq_rel))
         return Answer::LeftToAsker;
@@ -261,8 +266,7 @@ TitleFitPool::Answer TitleFitPool::answerAt(qsizetype index, TitleFitMemo::Fit* 
         return Answer::LeftToAsker;
     *fit = m_shared->answers[at];
     if (first)
-        *first = !m_handed[at];
-    m_handed[at] = true;
+        *first = !accounted;
     return Answer::Given;
 }
 

@@ -82,7 +82,8 @@ public:
         LeftToAsker,
     };
     // For the memo: the answer to key where a thread has given it. first
-    // tells whether the fit's answer was handed out for the first time.
+    // tells whether the fit is accounted for the first time: neither handed
+    // out nor left to an asker before.
     Answer takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit, bool* first = nullptr);
     // The same for the fit gathered for asker, which must be key (the fit
     // as it is asked now): Unforeseen when asker gathered none or another.
@@ -121,7 +122,8 @@ private:
     std::vector<Asker> m_askers;
     size_t m_nextAsker = 0;
     QHash<const void*, qsizetype> m_askerIndex;
-    // Whether each fit's answer was handed out (on the asking thread only).
+    // Whether each fit was handed out or left to an asker (on the asking
+    // thread only).
     std::vector<bool> m_handed;
     std::shared_ptr<Shared> m_shared;
     TitleFitMemo* m_memo = nullptr;
