@@ -123,15 +123,12 @@ TitleFitMemo::FitKey TitleFitMemo::fitKey(const Shape* shape, const QTransform& 
                                           double aspectRatio, const QString& text, const QFont& font, int location,
                                           int option)
 {
-    FitKey key;
-    key.shape = shape;
+    // Title and font copied in as the key is made, not assigned over empty
+    // ones: a default font asks the application for its font.
+    FitKey key{shape, {}, text, font, location, option};
     putTransform(key.numbers, 0, transform);
     putTransform(key.numbers, 9, inverse);
     key.numbers[18] = aspectRatio;
-    key.text = text;
-    key.font = font;
-    key.location = location;
-    key.option = option;
     return key;
 }
 
