@@ -60,6 +60,20 @@ auto& slotEntry(Table& table, quint64 y, quint64 lh)
     }
 }
 
+// The numbers of a key folded into a hash, bit for bit as they compare: a
+// multiply and a shift per number (a generic byte hash costs several times
+// as much, and every fit of an attach hashes a key).
+template <size_t N>
+size_t hashNumbers(const std::array<double, N>& numbers, size_t seed)
+{
+    quint64 h = quint64(seed) ^ (N * 0xD6E8FEB86659FD93ull);
+    for (double number : numbers) {
+        h ^= std::bit_cast<quint64>(number) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
+    }
+    return size_t(h ^ (h >> 32));
+}
+
 } // namespace
 
 TitleFitMemo::TitleFitMemo()
@@ -90,7 +104,7 @@ size_t qHash(const TitleFitMemo::FitKey& key, size_t seed)
 {
     // The font is left out: equal fonts must hash alike, which their
     // equality does not promise of every attribute's hash.
-    seed = qHashBits(key.numbers.data(), sizeof(double) * key.numbers.size(), seed);
+    seed = hashNumbers(key.numbers, seed);
     return qHashMulti(seed, key.shape, key.text, key.location, key.option);
 }
 
@@ -101,7 +115,7 @@ bool TitleFitMemo::AreaKey::operator==(const AreaKey& other) const
 
 size_t qHash(const TitleFitMemo::AreaKey& key, size_t seed)
 {
-    seed = qHashBits(key.numbers.data(), sizeof(double) * key.numbers.size(), seed);
+    seed = hashNumbers(key.numbers, seed);
     return qHashMulti(seed, key.shape);
 }
 
@@ -109,15 +123,12 @@ TitleFitMemo::FitKey TitleFitMemo::fitKey(const Shape* shape, const QTransform& 
                                           double aspectRatio, const QString& text, const QFont& font, int location,
                                           int option)
 {
-    FitKey key;
-    key.shape = shape;
+    // Title and font copied in as the key is made, not assigned over empty
+    // ones: a default font asks the application for its font.
+    FitKey key{shape, {}, text, font, location, option};
     putTransform(key.numbers, 0, transform);
     putTransform(key.numbers, 9, inverse);
     key.numbers[18] = aspectRatio;
-    key.text = text;
-    key.font = font;
-    key.location = location;
-    key.option = option;
     return key;
 }
 
@@ -150,7 +161,8 @@ const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key)
         return nullptr;
     ++m_fitsAskedOfPool;
     Fit fit;
-    switch (m_pending->takeAnswer(key, &fit)) {
+    bool first = true;
+    switch (m_pending->takeAnswer(key, &fit, &first)) {
     case TitleFitPool::Answer::Given:
         break;
     case TitleFitPool::Answer::Unforeseen:
@@ -159,10 +171,26 @@ const TitleFitMemo::Fit* TitleFitMemo::findFit(const FitKey& key)
     case TitleFitPool::Answer::LeftToAsker:
         return nullptr;
     }
-    ++m_fitsAnsweredAhead;
+    // Each answer counts once, however often it is handed out.
+    if (first)
+        ++m_fitsAnsweredAhead;
     if (m_fits.size() < kMaxFits)
         return &m_fits.insert(key, fit).value();
     m_loose = fit;
+    return &m_loose;
+}
+
+const TitleFitMemo::Fit* TitleFitMemo::findGatheredFit(const void* asker, const FitKey& key)
+{
+    if (!m_pending)
+        return nullptr;
+    bool first = true;
+    if (m_pending->takeAnswerOf(asker, key, &m_loose, &first) != TitleFitPool::Answer::Given)
+        return nullptr;
+    if (first) {
+        ++m_fitsAskedOfPool;
+        ++m_fitsAnsweredAhead;
+    }
     return &m_loose;
 }
 

@@ -133,6 +133,14 @@ public:
     // memo where one of its threads has given it; null when the caller
     // works it out itself. Valid until the next fit is kept.
     const Fit* findFit(const FitKey& key);
+    // Whether a pool answers fits for this memo: only then may
+    // findGatheredFit give an answer.
+    bool hasPendingAnswers() const { return m_pending != nullptr; }
+    // The answer a thread of the pool gave to the fit gathered for asker,
+    // when key (the fit as asked now) is that fit; null otherwise, and the
+    // caller fits as usual (findFit then finds what there is). Valid until
+    // the next fit is asked.
+    const Fit* findGatheredFit(const void* asker, const FitKey& key);
     // A fit worked out on this thread.
     void rememberFit(const FitKey& key, const Fit& fit);
     // A fit worked out elsewhere (on another thread, in a memo of its own).

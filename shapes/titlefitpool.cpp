@@ -100,17 +100,30 @@ TitleFitPool::~TitleFitPool()
     stop();
 }
 
-void TitleFitPool::add(const Shape* shape, const ShapeDrawData& data)
+qsizetype TitleFitPool::gather(const Shape* shape, const ShapeDrawData& data)
 {
     if (!shape || m_shared)
-        return;
+        return -1;
     TitleFitMemo::FitKey key = TitleFitMemo::fitKey(shape, data);
     const qsizetype before = m_index.size();
     qsizetype& at = m_index[key];
     if (m_index.size() == before)
-        return;
+        return at;
     at = size();
     m_questions.push_back({shape, data, std::move(key)});
+    return at;
+}
+
+void TitleFitPool::add(const Shape* shape, const ShapeDrawData& data)
+{
+    gather(shape, data);
+}
+
+void TitleFitPool::add(const Shape* shape, const ShapeDrawData& data, const void* asker)
+{
+    const qsizetype at = gather(shape, data);
+    if (at >= 0 && asker)
+        m_askers.push_back({asker, at});
 }
 
 void TitleFitPool::reserve(qsizetype fits)
@@ -118,6 +131,7 @@ void TitleFitPool::reserve(qsizetype fits)
     if (fits <= 0 || m_shared)
         return;
     m_questions.reserve(size_t(fits));
+    m_askers.reserve(size_t(fits));
     m_index.reserve(fits);
 }
 
@@ -132,6 +146,7 @@ int TitleFitPool::answerFor(TitleFitMemo& memo)
     // leaving when the wait ends. Standard atomics, mutex and condition
     // rather than Qt's: a thread sanitizer sees the order they give.
     m_shared = std::make_shared<Shared>(count, threads);
+    m_handed.assign(size_t(count), false);
     m_memo = &memo;
     memo.setPending(this);
     const auto work = [shared = m_shared, questions = m_questions.data(), count] {
@@ -199,23 +214,59 @@ void TitleFitPool::finishInto(TitleFitMemo& memo)
     m_memo = nullptr;
 }
 
-TitleFitPool::Answer TitleFitPool::takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit)
+TitleFitPool::Answer TitleFitPool::takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit, bool* first)
 {
     if (!m_shared)
         return Answer::Unforeseen;
     const auto found = m_index.constFind(key);
     if (found == m_index.constEnd())
         return Answer::Unforeseen;
-    const size_t at = size_t(found.value());
+    return answerAt(found.value(), fit, first);
+}
+
+TitleFitPool::Answer TitleFitPool::takeAnswerOf(const void* asker, const TitleFitMemo::FitKey& key,
+                                                TitleFitMemo::Fit* fit, bool* first)
+{
+    if (!m_shared || !asker)
+        return Answer::Unforeseen;
+    const qsizetype at = questionOf(asker);
+    // The fit as asked must be the one gathered for the asker, bit for bit.
+    if (at < 0 || !(m_questions[size_t(at)].key == key))
+        return Answer::Unforeseen;
+    return answerAt(at, fit, first);
+}
+
+qsizetype TitleFitPool::questionOf(const void* asker)
+{
+    if (m_nextAsker < m_askers.size() && m_askers[m_nextAsker].asker == asker)
+        return m_askers[m_nextAsker++].question;
+    if (m_askerIndex.isEmpty() && !m_askers.empty()) {
+        m_askerIndex.reserve(qsizetype(m_askers.size()));
+        for (const Asker& each : m_askers)
+            m_askerIndex.insert(each.asker, each.question);
+    }
+    return m_askerIndex.value(asker, -1);
+}
+
+TitleFitPool::Answer TitleFitPool::answerAt(qsizetype index, TitleFitMemo::Fit* fit, bool* first)
+{
+    const size_t at = size_t(index);
     std::atomic<int>& state = m_shared->states[at];
     // A fit a thread still works on is worked out again rather than waited
     // for: a thread the system holds back would hold the asker back too.
+    // A fit left to its asker is accounted for there (its memo keeps what
+    // it works out): a thread's answer to it that comes later counts again
+    // for nobody.
+    const bool accounted = m_handed[at];
+    m_handed[at] = true;
     int now = state.load(std::memory_order_acquire);
     if (now == Free && state.compare_exchange_strong(now, LeftToAsker, std::memory_order_acq_rel))
         return Answer::LeftToAsker;
     if (now != Answered)
         return Answer::LeftToAsker;
     *fit = m_shared->answers[at];
+    if (first)
+        *first = !accounted;
     return Answer::Given;
 }
 

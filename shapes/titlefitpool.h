@@ -55,6 +55,10 @@ public:
     // drawing transform, font, location and option as one gathered before
     // is gathered once.
     void add(const Shape* shape, const ShapeDrawData& data);
+    // The same, for the fit that asker (one object, asking once) will ask:
+    // the asker then finds its answer through takeAnswerOf without the fit
+    // being hashed again. Askers are best gathered in the order they ask.
+    void add(const Shape* shape, const ShapeDrawData& data, const void* asker);
     // Room for fits to be gathered, so that gathering a large piece of work
     // grows the pool's lists once.
     void reserve(qsizetype fits);
@@ -77,8 +81,14 @@ public:
         // thread takes it from then on.
         LeftToAsker,
     };
-    // For the memo: the answer to key where a thread has given it.
-    Answer takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit);
+    // For the memo: the answer to key where a thread has given it. first
+    // tells whether the fit is accounted for the first time: neither handed
+    // out nor left to an asker before.
+    Answer takeAnswer(const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit, bool* first = nullptr);
+    // The same for the fit gathered for asker, which must be key (the fit
+    // as it is asked now): Unforeseen when asker gathered none or another.
+    Answer takeAnswerOf(const void* asker, const TitleFitMemo::FitKey& key, TitleFitMemo::Fit* fit,
+                        bool* first = nullptr);
 
 private:
     struct Question
@@ -90,10 +100,31 @@ private:
     struct Shared;
 
     void stop();
+    // Adds the fit unless gathered already; where it is.
+    qsizetype gather(const Shape* shape, const ShapeDrawData& data);
+    // The fit gathered for asker, or -1.
+    qsizetype questionOf(const void* asker);
+    // The answer at a place once the threads started, and whether it is
+    // handed out for the first time.
+    Answer answerAt(qsizetype at, TitleFitMemo::Fit* fit, bool* first);
 
     std::vector<Question> m_questions;
     // Where each fit gathered is, by its key.
     QHash<TitleFitMemo::FitKey, qsizetype> m_index;
+    // The askers in the order gathered, each with its fit; the next one
+    // expected to ask; and, made only when one asks out of that order,
+    // every asker's place in the list.
+    struct Asker
+    {
+        const void* asker = nullptr;
+        qsizetype question = -1;
+    };
+    std::vector<Asker> m_askers;
+    size_t m_nextAsker = 0;
+    QHash<const void*, qsizetype> m_askerIndex;
+    // Whether each fit was handed out or left to an asker (on the asking
+    // thread only).
+    std::vector<bool> m_handed;
     std::shared_ptr<Shared> m_shared;
     TitleFitMemo* m_memo = nullptr;
 };

@@ -25,7 +25,7 @@ std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* par
     if (ShapeLib::TitleFitPool::threadsFor(ideas) <= 1)
         return nullptr;
     // In the order attachChildren makes the items, so that the threads
-    // answer ahead of them.
+    // answer ahead of them; each item finds its answer by its idea.
     auto pool = std::make_unique<ShapeLib::TitleFitPool>();
     pool->reserve(ideas);
     for (const Document::Node* child : children) {
@@ -33,7 +33,7 @@ std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* par
         if (!idea)
             continue;
         if (const std::optional<ShapeLib::ShapeDrawData> data = CanvasIdeaNode::firstFitData(this, idea))
-            pool->add(idea->shape(), *data);
+            pool->add(idea->shape(), *data, idea);
     }
     if (pool->answerFor(*memo) <= 1)
         return nullptr;

@@ -23,6 +23,7 @@
 #include "model/style/ideamapstyle.h"
 #include "model/style/presentationstyle.h"
 #include "model/style/textviewstyle.h"
+#include "shapes/titlefitmemo.h"
 #include "widgets/dialogs/messagebox.h"
 
 #include <QAccessible>
@@ -96,6 +97,26 @@ void documentPlace(const CanvasStateRoot* root, const Document::IdeaNode* idea, 
     if (!std::isfinite(depth) || depth < 0.05)
         depth = 1.0;
     at = QPointF(x, y);
+}
+
+// The first fit of an item being made, as the threads that attach the map
+// answered it ahead for its idea: true when the item took that answer, false
+// when it fits as usual.
+bool takeGatheredFit(CanvasIdeaNode& item, const Document::IdeaNode* idea)
+{
+    ShapeLib::TitleFitMemo* memo = ShapeLib::TitleFitMemo::active();
+    const ShapeLib::Shape* shape = item.boundShape();
+    if (!memo || !memo->hasPendingAnswers() || !shape)
+        return false;
+    // The fit as it would be asked now: an answer is taken only for the
+    // very fit gathered.
+    const ShapeLib::ShapeDrawData& data = item;
+    const ShapeLib::TitleFitMemo::Fit* fit = memo->findGatheredFit(idea, ShapeLib::TitleFitMemo::fitKey(shape, data));
+    if (!fit)
+        return false;
+    if (fit->fitted)
+        item.setTransform(fit->transform);
+    return true;
 }
 
 // The routes followed by the base's node routes.
@@ -496,7 +517,8 @@ void CanvasIdeaNode::fitToTitle()
     const bool write = fitMayWrite();
     if (option == AdjustShape || option == AdjustSingleLine) {
         beginGeometryChange();
-        ShapeClient::fitShapeToTitle();
+        if (m_constructed || !takeGatheredFit(*this, idea))
+            ShapeClient::fitShapeToTitle();
         endGeometryChange();
         if (write) {
             idea->setWMatrix(ShapeDrawData::transform());

@@ -537,7 +537,10 @@ void CanvasIdeaTitle::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QVariant CanvasIdeaTitle::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    CanvasHoverIndex::follow(this, change, value);
+    // A title made with its idea, before the idea joins a scene, has no
+    // hover index to tell.
+    if (scene())
+        CanvasHoverIndex::follow(this, change, value);
     // Qt hands over a quint32; other values only when a caller sends one.
     const bool plainFlag = value.typeId() == QMetaType::UInt;
     if (change == ItemSelectedChange && (plainFlag || value.canConvert<bool>())) {

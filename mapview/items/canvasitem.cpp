@@ -1170,7 +1170,10 @@ void CanvasStyleRelay::remove(CanvasItem* item)
 
 QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
-    CanvasHoverIndex::follow(this, change, value);
+    // Outside a scene no hover index follows the item: an item being made
+    // changes many things before it joins one.
+    if (scene())
+        CanvasHoverIndex::follow(this, change, value);
     if (change == ItemSelectedChange) {
         const bool selected = selectedChangeFlag(value);
         Document::DrawableNode* drawable = m_ready ? node() : nullptr;

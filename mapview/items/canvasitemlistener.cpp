@@ -73,18 +73,48 @@ CanvasItemListener::~CanvasItemListener()
 void CanvasItemListener::dropDeadBindings()
 {
     for (qsizetype i = m_bindings.size() - 1; i >= 0; --i) {
-        if (m_bindings[i].sender.isNull())
+        if (m_bindings[i].sender.isNull()) {
+            dropMoreTables(m_bindings[i].address);
             m_bindings.remove(i);
+        }
     }
+}
+
+void CanvasItemListener::dropMoreTables(const QObject* sender)
+{
+    if (m_moreTables.empty())
+        return;
+    std::erase_if(m_moreTables, [sender](const auto& each) { return each.first == sender; });
 }
 
 bool CanvasItemListener::hears(const QObject* sender, const Table* table) const
 {
     for (const Binding& each : m_bindings) {
-        if (each.address == sender)
-            return each.tables.contains(table);
+        if (each.address != sender)
+            continue;
+        if (each.tables[0] == table || each.tables[1] == table)
+            return true;
+        return std::find(m_moreTables.begin(), m_moreTables.end(), std::make_pair(sender, table))
+            != m_moreTables.end();
     }
     return false;
+}
+
+void CanvasItemListener::tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const
+{
+    for (const Binding& each : m_bindings) {
+        if (each.address != sender)
+            continue;
+        for (const Table* table : each.tables) {
+            if (table)
+                out.append(table);
+        }
+        for (const auto& more : m_moreTables) {
+            if (more.first == sender)
+                out.append(more.second);
+        }
+        return;
+    }
 }
 
 void CanvasItemListener::listen(QObject* sender, const Table* table)
@@ -95,19 +125,18 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
     for (Binding& each : m_bindings) {
         if (each.address != sender)
             continue;
-        if (!each.tables.contains(table))
-            each.tables.append(table);
+        if (hears(sender, table))
+            return;
+        if (!each.tables[1])
+            each.tables[1] = table;
+        else
+            m_moreTables.emplace_back(sender, table);
         return;
     }
-    // An item heard from two senders is most often a link item, which hears
-    // three (its node and its two ends): room for them in one step, before
-    // the first when the item is a link (nothing to move then).
-    if (m_bindings.size() == 1 || (m_bindings.isEmpty() && m_item && m_item->isLink()))
-        m_bindings.reserve(3);
     Binding& binding = m_bindings.emplace_back();
     binding.address = sender;
     binding.sender = sender;
-    binding.tables.append(table);
+    binding.tables[0] = table;
     QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
 }
 
@@ -118,6 +147,7 @@ void CanvasItemListener::forget(QObject* sender)
     for (qsizetype i = m_bindings.size() - 1; i >= 0; --i) {
         if (m_bindings[i].address == sender) {
             m_bindings.remove(i);
+            dropMoreTables(sender);
             QObject::disconnect(sender, nullptr, this, nullptr);
         }
     }
@@ -131,14 +161,9 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
     const int signal = from ? senderSignalIndex() : -1;
     if (signal < 0)
         return -1;
-    QVarLengthArray<const Table*, 2> tables;
-    for (const Binding& each : m_bindings) {
-        if (each.address == from) {
-            // A slot may change what the item hears: the tables of now.
-            tables = each.tables;
-            break;
-        }
-    }
+    // A slot may change what the item hears: the tables of now.
+    QVarLengthArray<const Table*, 4> tables;
+    tablesOf(from, tables);
     bool deleted = false;
     bool* outer = m_deleted;
     m_deleted = &deleted;

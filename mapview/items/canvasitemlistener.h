@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QVarLengthArray>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace Orbel::MMView {
@@ -58,15 +60,23 @@ private:
         // before it sends destroyed().
         const QObject* address = nullptr;
         QPointer<QObject> sender;
-        QVarLengthArray<const Table*, 2> tables;
+        // The first two tables the sender is heard through (an item hears
+        // most senders through one); any further ones wait in m_moreTables.
+        std::array<const Table*, 2> tables{};
     };
     void dropDeadBindings();
     bool hears(const QObject* sender, const Table* table) const;
+    // The tables the sender is heard through, in the order added.
+    void tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const;
+    void dropMoreTables(const QObject* sender);
 
     CanvasItem* m_item = nullptr;
     // Set while a signal is handed on: the flag the destructor raises.
     bool* m_deleted = nullptr;
-    QVarLengthArray<Binding, 1> m_bindings;
+    // Room for the senders of a link item (its node and its two ends)
+    // without a block of their own.
+    QVarLengthArray<Binding, 3> m_bindings;
+    std::vector<std::pair<const QObject*, const Table*>> m_moreTables;
 };
 
 } // namespace Orbel::MMView

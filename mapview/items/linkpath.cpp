@@ -122,7 +122,10 @@ QList<double> LinkPath::vertexWidths(const QPolygonF& line, double start, double
             along = walked / total;
         else if (n > 1)
             along = double(i) / double(n - 1);
-        const double width = start * std::pow(ratio, along);
+        // The ends, and a band of one width, need no power: it would give
+        // 1 and the ratio itself there.
+        const double factor = (along == 0.0 || ratio == 1.0) ? 1.0 : along == 1.0 ? ratio : std::pow(ratio, along);
+        const double width = start * factor;
         widths.append(std::isfinite(width) ? width : start);
     }
     return widths;

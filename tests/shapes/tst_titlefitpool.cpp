@@ -98,6 +98,8 @@ private slots:
     void aBusyThreadPoolHoldsNothingBack();
     void fewFitsOrOneThreadAnswerNothing_data();
     void fewFitsOrOneThreadAnswerNothing();
+    void askersFindTheAnswerGatheredForThem_data();
+    void askersFindTheAnswerGatheredForThem();
 };
 
 void TestTitleFitPool::initTestCase()
@@ -268,6 +270,65 @@ void TestTitleFitPool::fewFitsOrOneThreadAnswerNothing()
     ShapeDrawData data(QTransform::fromScale(10, 10), titles().at(1), Orbel::Test::pinnedTitleFont(), 0);
     data.setFitTitleOption(1);
     QVERIFY(!memo.findFit(TitleFitMemo::fitKey(shape.get(), data)));
+}
+
+void TestTitleFitPool::askersFindTheAnswerGatheredForThem_data()
+{
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("in the order gathered") << false;
+    QTest::newRow("in the reverse order") << true;
+}
+
+void TestTitleFitPool::askersFindTheAnswerGatheredForThem()
+{
+    // Each case is its own asker; every fit is gathered twice, by two askers.
+    QFETCH(bool, reversed);
+    std::vector<std::unique_ptr<Shape>> shapes;
+    for (const char* name : {"ellipse", "star"})
+        shapes.push_back(makeTitleTestShape(QString::fromLatin1(name)));
+    const std::vector<Case> all = cases(shapes);
+    std::vector<ShapeDrawData> alone;
+    std::vector<char> fits;
+    for (const Case& each : all) {
+        alone.push_back(each.data);
+        fits.push_back(each.shape->fitTitle(&alone.back()) ? 1 : 0);
+    }
+
+    TitleFitPool::setLimits({3, 1});
+    TitleFitPool pool;
+    for (const Case& each : all)
+        pool.add(each.shape, each.data, &each);
+    TitleFitMemo answered;
+    QCOMPARE(pool.answerFor(answered), 3);
+    // Every fit answered by a thread.
+    pool.finishInto(answered);
+
+    qsizetype firsts = 0;
+    for (size_t n = 0; n < all.size(); ++n) {
+        const size_t i = reversed ? all.size() - 1 - n : n;
+        const Case& each = all[i];
+        TitleFitMemo::Fit fit;
+        bool first = false;
+        QCOMPARE(pool.takeAnswerOf(&each, TitleFitMemo::fitKey(each.shape, each.data), &fit, &first),
+                 TitleFitPool::Answer::Given);
+        QCOMPARE(fit.fitted, fits[i] != 0);
+        QVERIFY2(sameTransform(fit.transform, alone[i].transform()), qPrintable(each.data.text()));
+        firsts += first ? 1 : 0;
+    }
+    // Each answer counts as handed out once, for whichever asker came first.
+    QCOMPARE(firsts, pool.size());
+
+    // A fit other than the one gathered, or an asker that gathered none, is
+    // not answered by asker: the memo's own search decides.
+    const Case& some = all.front();
+    ShapeDrawData changed(some.data);
+    changed.setText(some.data.text() + QStringLiteral(" more"));
+    TitleFitMemo::Fit fit;
+    QCOMPARE(pool.takeAnswerOf(&some, TitleFitMemo::fitKey(some.shape, changed), &fit),
+             TitleFitPool::Answer::Unforeseen);
+    const int stranger = 0;
+    QCOMPARE(pool.takeAnswerOf(&stranger, TitleFitMemo::fitKey(some.shape, some.data), &fit),
+             TitleFitPool::Answer::Unforeseen);
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestTitleFitPool)
