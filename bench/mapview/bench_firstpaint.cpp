@@ -211,14 +211,28 @@ private slots:
             auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
             CanvasView canvasView(canvas, nullptr);
             canvasView.resize(size);
+            // Shown (off screen), so that its viewport takes the view's size
+            // before it fits: a hidden view's viewport keeps its first small
+            // size, and render() would paint only the part of the map it shows.
+            canvasView.setAttribute(Qt::WA_DontShowOnScreen);
+            canvasView.show();
             canvas->setDocumentNode(map.document()->documentNode());
             canvasView.fitToView();
-            canvas->CanvasStateRoot::setZoom(zoom); // at once: the canvas's own setter animates
+            // At once (the canvas's own setter animates), fitting the ideas to
+            // the viewport, which the scroll bars leave a little smaller (and
+            // a hundredth less, as the view centres on whole pixels).
+            canvas->CanvasStateRoot::setZoom(0.99 * fitZoom(area, canvasView.viewport()->size()));
             QPainter painter(&image);
             canvasView.render(&painter);
             painter.end();
             view.push_back(double(timer.nsecsElapsed()) / 1e6);
             ORBEL_CALLGRIND_STOP("first paint view");
+            // The paint showed every idea.
+            const QRectF shown = canvasView.mapToScene(canvasView.viewport()->rect()).boundingRect();
+            QVERIFY2(shown.contains(area),
+                     qPrintable(QStringLiteral("the view shows %1,%2 %3x%4 of ideas at %5,%6 %7x%8")
+                                    .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                    .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
             if (run == 0) {
                 // Every link drawn between its two ideas, its path built
                 // once when it got its ends.
