@@ -384,10 +384,28 @@ void CanvasStateRoot::notifyCanvasStateChanged(int changes)
     const bool keepsPlaces = std::exchange(m_nextNoticeKeepsPlaces, false);
     const bool outer = std::exchange(m_noticeKeepsPlaces, keepsPlaces);
     if (keepsPlaces) {
-        forEachState([changes](CanvasState* holder) {
-            if (!holder->m_passesNoticesKeepingPlaces)
+        // Most holders (every idea and link) pass these notices: only the
+        // slots of those that hear them are visited, not every holder.
+        if (!m_keepingListenersKnown) {
+            m_keepingListenerSlots.clear();
+            for (int i = 0; i < m_states.size(); ++i) {
+                const CanvasState* holder = m_states.at(i);
+                if (holder && !holder->m_passesNoticesKeepingPlaces)
+                    m_keepingListenerSlots.append(i);
+            }
+            m_keepingListenersKnown = true;
+        }
+        // A copy: a holder that comes or goes meanwhile gathers them afresh.
+        // As in forEachState, a slot emptied during the walk is not refilled
+        // before it ends, so each slot holds the holder it held or none.
+        const QList<int> hearing = m_keepingListenerSlots;
+        ++m_walkDepth;
+        for (int slot : hearing) {
+            CanvasState* holder = slot < m_states.size() ? m_states.at(slot) : nullptr;
+            if (holder && !holder->m_passesNoticesKeepingPlaces)
                 holder->canvasStateChanged(changes);
-        });
+        }
+        --m_walkDepth;
     } else {
         forEachState([changes](CanvasState* holder) { holder->canvasStateChanged(changes); });
     }
@@ -432,6 +450,7 @@ void CanvasStateRoot::registerState(CanvasState* holder)
     } else {
         m_states[slot] = holder;
     }
+    m_keepingListenersKnown = false;
     holder->m_root = this;
     holder->m_slot = slot;
 }
@@ -450,6 +469,7 @@ void CanvasStateRoot::unregisterState(CanvasState* holder)
         m_states[emptied] = nullptr;
         m_freeSlots.append(emptied);
     }
+    m_keepingListenersKnown = false;
     holder->m_root = nullptr;
     holder->m_slot = -1;
 }

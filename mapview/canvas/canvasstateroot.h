@@ -291,6 +291,12 @@ private:
     // are hearing now, leave the picture as it is; see noticeKeepsPlaces.
     bool m_nextNoticeKeepsPlaces = false;
     bool m_noticeKeepsPlaces = false;
+    // The slots of the holders that hear notices keeping places, as they
+    // stood when last gathered; gathered afresh after any holder came or
+    // went. A holder passes such notices from its construction on and never
+    // takes them again, so these slots hold every holder that hears them.
+    QList<int> m_keepingListenerSlots;
+    bool m_keepingListenersKnown = false;
 
 protected:
     // notifyCanvasStateChanged for a change that leaves every point of the
