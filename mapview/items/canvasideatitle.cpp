@@ -18,9 +18,15 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <QTextItem>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -42,6 +48,115 @@ QRectF centreHalf(const QRectF& rect)
 {
     return { rect.left() + rect.width() / 4, rect.top() + rect.height() / 4, rect.width() / 2, rect.height() / 2 };
 }
+
+// Keeps the text a painter draws as shaped glyph runs, so that the text
+// is drawn again without being laid out again. Each text item is shaped
+// once here as one left-to-right line, its top at the item's baseline
+// less the font's whole-pixel ascent, as a recorded picture draws it.
+// Anything but text (the lines of an underlined font) leaves the record
+// incomplete: such a drawing is kept as a picture instead.
+class GlyphRecorder final : public QPaintDevice
+{
+public:
+    GlyphRecorder() = default;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    bool complete() const { return !m_engine.other; }
+    std::vector<TitleGlyphRun> take() { return std::move(m_engine.runs); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        // Measured as a picture is: the default resolution, no size limit.
+        static const QImage sample(1, 1, QImage::Format_ARGB32_Premultiplied);
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 1 << 24;
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return sample.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return sample.logicalDpiY();
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        Type type() const override { return QPaintEngine::User; }
+
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const QPainter* source = painter();
+            const QString text = item.text();
+            if (!source || text.isEmpty())
+                return;
+            const QFont font = item.font();
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (line.isValid())
+                line.setLineWidth(double(0x01000000));
+            layout.endLayout();
+            const QPointF origin(at.x(), at.y() - QFontMetrics(font).ascent());
+            const QTransform transform = source->combinedTransform();
+            const QPainter::RenderHints hints = source->renderHints();
+            const QPen pen = source->pen();
+            for (QGlyphRun& run : layout.glyphRuns()) {
+                if (!run.glyphIndexes().isEmpty())
+                    runs.push_back({ std::move(run), origin, transform, pen, hints });
+            }
+        }
+
+        void drawRects(const QRect*, int) override { other = true; }
+        void drawRects(const QRectF*, int) override { other = true; }
+        void drawLines(const QLine*, int) override { other = true; }
+        void drawLines(const QLineF*, int) override { other = true; }
+        void drawEllipse(const QRectF&) override { other = true; }
+        void drawEllipse(const QRect&) override { other = true; }
+        void drawPath(const QPainterPath&) override { other = true; }
+        void drawPoints(const QPointF*, int) override { other = true; }
+        void drawPoints(const QPoint*, int) override { other = true; }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { other = true; }
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override { other = true; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { other = true; }
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { other = true; }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+        {
+            other = true;
+        }
+
+        std::vector<TitleGlyphRun> runs;
+        bool other = false;
+    };
+    mutable Engine m_engine;
+};
 
 } // namespace
 
@@ -339,7 +454,7 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     refreshDrawing();
     if (m_shadowShown && m_titleLocation != TitleInvisible && !m_drawingText.isEmpty()) {
         TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
-                          [this](QPainter* glyphs) { glyphs->drawPicture(0, 0, *m_drawing); });
+                          [this](QPainter* glyphs) { drawRecorded(glyphs); });
     }
     if (besideShape(m_titleLocation) && !toPlainText().isEmpty() && m_useAutomaticTextColor) {
         painter->save();
@@ -358,7 +473,42 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->drawRect(m_textRect);
         painter->restore();
     }
-    painter->drawPicture(0, 0, *m_drawing);
+    drawRecorded(painter);
+}
+
+void CanvasIdeaTitle::drawRecorded(QPainter* painter) const
+{
+    if (m_drawing) {
+        painter->drawPicture(0, 0, *m_drawing);
+        return;
+    }
+    if (m_glyphs.empty())
+        return;
+    // The painter's state is set as each run was drawn, and only where it
+    // changes from one run to the next.
+    constexpr QPainter::RenderHints everyHint = QPainter::Antialiasing | QPainter::TextAntialiasing
+        | QPainter::SmoothPixmapTransform | QPainter::VerticalSubpixelPositioning
+        | QPainter::LosslessImageRendering | QPainter::NonCosmeticBrushPatterns;
+    painter->save();
+    const QTransform base = painter->transform();
+    const TitleGlyphRun* last = nullptr;
+    for (const TitleGlyphRun& piece : m_glyphs) {
+        if (!last || piece.transform != last->transform) {
+            if (piece.transform.isIdentity())
+                painter->setTransform(base);
+            else
+                painter->setTransform(piece.transform * base);
+        }
+        if (!last || piece.pen != last->pen)
+            painter->setPen(piece.pen);
+        if (!last || piece.hints != last->hints) {
+            painter->setRenderHints(everyHint & ~piece.hints, false);
+            painter->setRenderHints(piece.hints, true);
+        }
+        painter->drawGlyphRun(piece.at, piece.run);
+        last = &piece;
+    }
+    painter->restore();
 }
 
 CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
@@ -382,21 +532,40 @@ void CanvasIdeaTitle::refreshDrawing()
     const LayoutKey key = layoutKey();
     if (m_drawingValid && text == m_drawingText && key == m_drawingKey)
         return;
-    QPainter recorder(&m_drawing.emplace());
+    m_glyphs.clear();
+    m_drawing.reset();
+    GlyphRecorder glyphs;
+    QPainter recorder(&glyphs);
     drawTitle(&recorder);
     recorder.end();
+    if (glyphs.complete()) {
+        m_glyphs = glyphs.take();
+    } else {
+        QPainter pictured(&m_drawing.emplace());
+        drawTitle(&pictured);
+        pictured.end();
+    }
     m_drawingText = text;
     m_drawingKey = key;
     m_drawingValid = true;
     ++m_layoutCount;
-    const auto number = [](double value) { return QString::number(value, 'g', 10); };
-    m_shadowKey = QStringList({ text, key.font.toString(), number(key.scale), number(m_shapeRect.x()), number(m_shapeRect.y()),
-                                number(m_shapeRect.width()), number(m_shapeRect.height()),
-                                number(m_textRect.x()), number(m_textRect.y()), number(m_textRect.width()),
-                                number(m_textRect.height()), QString::number(m_titleLocation),
-                                QString::number(quintptr(key.shape)), number(key.matrix.m11()),
-                                number(key.matrix.m12()), number(key.matrix.m21()), number(key.matrix.m22()) })
-                      .join(QLatin1Char('|'));
+    // The shadow's key: the text and font, then the exact bits of every
+    // measure the glyphs' place depends on (the key is never shown, and
+    // formatting sixteen numbers for each title costs more than its layout
+    // spares).
+    const std::array<quint64, 16> measures = {
+        std::bit_cast<quint64>(key.scale),          std::bit_cast<quint64>(m_shapeRect.x()),
+        std::bit_cast<quint64>(m_shapeRect.y()),    std::bit_cast<quint64>(m_shapeRect.width()),
+        std::bit_cast<quint64>(m_shapeRect.height()), std::bit_cast<quint64>(m_textRect.x()),
+        std::bit_cast<quint64>(m_textRect.y()),     std::bit_cast<quint64>(m_textRect.width()),
+        std::bit_cast<quint64>(m_textRect.height()), quint64(qint64(m_titleLocation)),
+        quint64(quintptr(key.shape)),               std::bit_cast<quint64>(key.matrix.m11()),
+        std::bit_cast<quint64>(key.matrix.m12()),   std::bit_cast<quint64>(key.matrix.m21()),
+        std::bit_cast<quint64>(key.matrix.m22()),   quint64(text.size()),
+    };
+    static_assert(sizeof(measures) % sizeof(QChar) == 0);
+    m_shadowKey = text + QLatin1Char('|') + key.font.toString() + QLatin1Char('|');
+    m_shadowKey.append(reinterpret_cast<const QChar*>(measures.data()), qsizetype(sizeof(measures) / sizeof(QChar)));
 }
 
 void CanvasIdeaTitle::drawTitle(QPainter* painter)

@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QGraphicsTextItem>
+#include <QPainter>
+#include <QPen>
 #include <QPicture>
 #include <QPointer>
 #include <QRectF>
@@ -10,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace Orbel::ShapeLib {
 class Shape;
@@ -20,6 +24,17 @@ namespace Orbel::MMView {
 class CanvasIdeaNode;
 class TitleOptionsRelay;
 
+// One shaped run of a title's glyphs as it was drawn: the pen, hints and
+// transform of its painter, and where the run's origin lies.
+struct TitleGlyphRun
+{
+    QGlyphRun run;
+    QPointF at;
+    QTransform transform;
+    QPen pen;
+    QPainter::RenderHints hints;
+};
+
 // The title of an idea on the canvas: a child item of the idea item that
 // paints the title itself, fitted inside the shape's outline or aligned in
 // the idea's rectangle by the title location, with a drop shadow, a dotted
@@ -27,8 +42,9 @@ class TitleOptionsRelay;
 // Editing is the in-place editor's; this item never edits text.
 //
 // The title is laid out only when its text, font, size, zoom, place or
-// colour changes: the laid-out drawing is kept and replayed on every paint,
-// and the shadow is a blurred picture kept per look (see TitleShadow).
+// colour changes: the laid-out drawing is kept as shaped glyphs and drawn
+// as kept on every paint, and the shadow is a blurred picture kept per
+// look (see TitleShadow).
 class CanvasIdeaTitle : public QGraphicsTextItem
 {
     Q_OBJECT
@@ -119,6 +135,8 @@ private:
     LayoutKey layoutKey() const;
     // Records the drawing anew when the key or the text changed.
     void refreshDrawing();
+    // Draws the recorded drawing.
+    void drawRecorded(QPainter* painter) const;
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
 
@@ -137,7 +155,10 @@ private:
     bool m_shadowShown = false;
     double m_blurRadius = 5.0;
     QPointF m_shadowOffset = QPointF(1.0, 1.0);
-    // Made when first recorded: most titles of a large map are never drawn.
+    // The drawing: its glyph runs, or a picture where the title drew more
+    // than glyphs (a decorated font's lines). Made when first recorded:
+    // most titles of a large map are never drawn.
+    std::vector<TitleGlyphRun> m_glyphs;
     std::optional<QPicture> m_drawing;
     bool m_drawingValid = false;
     QString m_drawingText;

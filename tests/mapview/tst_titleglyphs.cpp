@@ -1,0 +1,176 @@
+// A title is laid out once and then drawn from what was kept: every later
+// paint shows the same pixels as the first, in each title location, with
+// its shadow, and a font's underline or strike-out lines still show.
+#include "core/global/enums.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/settings.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/idea/ideanode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasIdeaTitle;
+using Orbel::MMView::CanvasView;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+
+namespace {
+
+QImage renderArea(Canvas* canvas, const QRectF& area)
+{
+    if (const Orbel::MMView::CanvasGrid* grid = canvas->grid()) {
+        for (QGraphicsItem* line : grid->lines())
+            line->setVisible(false);
+    }
+    QImage image(area.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    canvas->setBackgroundBrush(Qt::white);
+    canvas->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    painter.end();
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
+{
+    int differing = 0;
+    const QRect r = rect.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
+enum Decoration { Plain, Underline, StrikeOut };
+
+} // namespace
+
+class TestTitleGlyphs : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CanvasFixture> m_fixture;
+    std::unique_ptr<CanvasView> m_view;
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_fixture = std::make_unique<CanvasFixture>();
+        m_view = std::make_unique<CanvasView>(m_fixture->canvas(), nullptr);
+        m_view->resize(800, 600);
+    }
+    void cleanup()
+    {
+        m_view.reset();
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void keptDrawingPaintsAsTheFirst_data()
+    {
+        QTest::addColumn<int>("location");
+        QTest::addColumn<int>("decoration");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("shadow");
+        QTest::newRow("on top") << int(Enums::TitleOnTop) << int(Plain) << 1.0 << false;
+        QTest::newRow("on top, shadow") << int(Enums::TitleOnTop) << int(Plain) << 1.0 << true;
+        QTest::newRow("on top, zoom 2.5, shadow") << int(Enums::TitleOnTop) << int(Plain) << 2.5 << true;
+        QTest::newRow("underneath") << int(Enums::TitleUnderneath) << int(Plain) << 1.0 << false;
+        QTest::newRow("above, zoom 0.5") << int(Enums::TitleAbove) << int(Plain) << 0.5 << false;
+        QTest::newRow("on top, underlined") << int(Enums::TitleOnTop) << int(Underline) << 1.0 << true;
+        QTest::newRow("underneath, struck out") << int(Enums::TitleUnderneath) << int(StrikeOut) << 1.0 << false;
+        QTest::newRow("above, underlined, zoom 2") << int(Enums::TitleAbove) << int(Underline) << 2.0 << false;
+    }
+    // Every paint of an unchanged title shows what the first showed, text
+    // inside its rectangle; a decorated font shows its line besides.
+    void keptDrawingPaintsAsTheFirst()
+    {
+        QFETCH(int, location);
+        QFETCH(int, decoration);
+        QFETCH(double, zoom);
+        QFETCH(bool, shadow);
+        using Orbel::MMViewOptionsUI::MMViewOptionsContainer;
+        using Orbel::UIUtil::SettingsVariableContainerSingleton;
+        if (!Orbel::Util::Settings::hasInstance())
+            Orbel::Util::Settings::create();
+        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::hasInstance()
+            ? SettingsVariableContainerSingleton::Instance()
+            : SettingsVariableContainerSingleton::create();
+        MMViewOptionsContainer options(store, store->declarationTable());
+        Orbel::MMViewOptionsUI::setMMViewOptions(&options);
+        const auto restore = qScopeGuard([] { Orbel::MMViewOptionsUI::setMMViewOptions(nullptr); });
+        options.setUseDropShadowEffect(shadow);
+        options.setDropShadowBlurRadius(4.0);
+        options.setDropShadowOffset(QPointF(2.0, 2.0));
+
+        IdeaNode* idea = m_fixture->addIdea(QStringLiteral("A title of a few words"), Vec2D(0, 0));
+        QVERIFY(idea);
+        m_fixture->clearHistory();
+        idea->setTitleLocation(location);
+        QFont font = idea->font();
+        font.setPointSizeF(14);
+        idea->setFont(font);
+        m_fixture->canvas()->Orbel::MMView::CanvasStateRoot::setZoom(zoom);
+        const CanvasIdeaNode* shown = m_fixture->itemOf(idea);
+        QVERIFY(shown);
+        const CanvasIdeaTitle* title = shown->titleItem();
+        QVERIFY(title);
+        // Room for a title laid beside the shape, which is measured as it
+        // is first painted.
+        const QRectF frame = shown->sceneBoundingRect().adjusted(-80, -160, 80, 160);
+        const auto area = [&] { return frame; };
+
+        const QImage plain = renderArea(m_fixture->canvas(), area());
+        if (decoration != Plain) {
+            font.setUnderline(decoration == Underline);
+            font.setStrikeOut(decoration == StrikeOut);
+            idea->setFont(font);
+        }
+        const QImage first = renderArea(m_fixture->canvas(), area());
+        const int laidOut = title->layoutCount();
+        QCOMPARE(first.size(), plain.size());
+        QCOMPARE(title->shadowShown(), shadow);
+        const QRect text = title->mapRectToScene(title->textRect()).translated(-area().topLeft()).toAlignedRect();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(first.rect().contains(text));
+        const QImage blank = [&] {
+            QImage image(first.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            return image;
+        }();
+        QVERIFY2(differingPixels(first, blank, text) > 0, "no text inside the title's rectangle");
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            const QImage again = renderArea(m_fixture->canvas(), area());
+            QCOMPARE(differingPixels(first, again, first.rect()), 0);
+        }
+        QCOMPARE(title->layoutCount(), laidOut);
+        if (decoration != Plain)
+            QVERIFY2(differingPixels(first, plain, text) > 0, "the font's line does not show");
+    }
+};
+
+ORBEL_TEST_MAIN(TestTitleGlyphs)
+
+#include "tst_titleglyphs.moc"
