@@ -2,6 +2,7 @@
 
 #include "core/features/featuremanager.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasgrid.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "media/icons/cursordatabaseimpl.h"
@@ -21,6 +22,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
 #include <QPolygonF>
 
 namespace Orbel::Test {
@@ -122,6 +125,37 @@ bool samePolygon(const QPolygonF& a, const QPolygonF& b)
             return false;
     }
     return true;
+}
+
+QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLinks)
+{
+    if (!withLinks) {
+        for (MMView::CanvasLinkNode* link : canvas->linkItems())
+            link->setVisible(false);
+    }
+    // The grid is hidden on screen only: its setting is the document's.
+    if (const MMView::CanvasGrid* grid = canvas->grid()) {
+        for (QGraphicsItem* line : grid->lines())
+            line->setVisible(false);
+    }
+    QImage image(area.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    canvas->setBackgroundBrush(Qt::white);
+    canvas->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
+    painter.end();
+    return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
+{
+    int differing = 0;
+    const QRect r = rect.intersected(a.rect()).intersected(b.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
 }
 
 } // namespace Orbel::Test

@@ -9,7 +9,10 @@
 #include <memory>
 
 class QGraphicsView;
+class QImage;
 class QPolygonF;
+class QRect;
+class QRectF;
 
 namespace Orbel::Document {
 class CanvasNode;
@@ -73,5 +76,12 @@ private:
 
 // Point for point and exactly the same (QPointF's own == compares fuzzily).
 bool samePolygon(const QPolygonF& a, const QPolygonF& b);
+
+// The canvas's picture of a scene area on white, the grid hidden, and the
+// links too unless withLinks: what the ideas draw alone.
+QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLinks = true);
+
+// How many pixels within the rectangle differ between the two images.
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect);
 
 } // namespace Orbel::Test

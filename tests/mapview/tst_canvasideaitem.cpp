@@ -115,31 +115,7 @@ bool near(const QPointF& a, const QPointF& b, double tolerance = 1e-6)
 // items draw alone.
 QImage renderIdeas(Canvas* canvas, const QRectF& area)
 {
-    for (Orbel::MMView::CanvasLinkNode* link : canvas->linkItems())
-        link->setVisible(false);
-    // The grid is hidden on screen only: its setting is the document's.
-    if (const Orbel::MMView::CanvasGrid* grid = canvas->grid()) {
-        for (QGraphicsItem* line : grid->lines())
-            line->setVisible(false);
-    }
-    QImage image(area.size().toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    canvas->setBackgroundBrush(Qt::white);
-    canvas->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
-    painter.end();
-    return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
-{
-    int differing = 0;
-    const QRect r = rect.intersected(a.rect()).intersected(b.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    }
-    return differing;
+    return Orbel::Test::renderCanvasArea(canvas, area, false);
 }
 
 int inkInside(const QImage& image, const QRect& rect)
@@ -464,12 +440,12 @@ private slots:
         const QRectF text = title->mapRectToScene(title->textRect());
         QVERIFY(!text.isEmpty());
         const QRect around = text.adjusted(-6, -6, 6, 6).translated(-area.topLeft()).toAlignedRect();
-        QVERIFY2(differingPixels(on, off, around) > 0, "no shadow around the title");
+        QVERIFY2(Orbel::Test::differingPixels(on, off, around) > 0, "no shadow around the title");
         // Far from the title the shadow changes nothing.
-        QCOMPARE(differingPixels(on, off, QRect(0, 0, 10, 10)), 0);
+        QCOMPARE(Orbel::Test::differingPixels(on, off, QRect(0, 0, 10, 10)), 0);
         options.setUseDropShadowEffect(true);
         QVERIFY(title->shadowShown());
-        QCOMPARE(differingPixels(renderIdeas(canvas(), area), on, on.rect()), 0);
+        QCOMPARE(Orbel::Test::differingPixels(renderIdeas(canvas(), area), on, on.rect()), 0);
 
         // Later changes reach the titles that stay; one that left the map
         // hears nothing more.

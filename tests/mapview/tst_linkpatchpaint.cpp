@@ -58,14 +58,7 @@ QImage painted(const QList<Orbel::MMView::CanvasLinkNode*>& items, const QRect& 
 
 int differingPixels(const QImage& a, const QImage& b)
 {
-    if (a == b)
-        return 0;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    }
-    return count;
+    return Orbel::Test::differingPixels(a, b, a.rect());
 }
 
 } // namespace

@@ -35,31 +35,6 @@ namespace Enums = Orbel::Global::Enums;
 
 namespace {
 
-QImage renderArea(Canvas* canvas, const QRectF& area)
-{
-    if (const Orbel::MMView::CanvasGrid* grid = canvas->grid()) {
-        for (QGraphicsItem* line : grid->lines())
-            line->setVisible(false);
-    }
-    QImage image(area.size().toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    canvas->setBackgroundBrush(Qt::white);
-    canvas->render(&painter, QRectF(QPointF(0, 0), area.size()), area);
-    painter.end();
-    return image;
-}
-
-int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
-{
-    int differing = 0;
-    const QRect r = rect.intersected(a.rect()).intersected(b.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    }
-    return differing;
-}
 
 enum Decoration { Plain, Underline, StrikeOut };
 
@@ -142,13 +117,13 @@ private slots:
         const QRectF frame = shown->sceneBoundingRect().adjusted(-80, -160, 80, 160);
         const auto area = [&] { return frame; };
 
-        const QImage plain = renderArea(m_fixture->canvas(), area());
+        const QImage plain = Orbel::Test::renderCanvasArea(m_fixture->canvas(), area());
         if (decoration != Plain) {
             font.setUnderline(decoration == Underline);
             font.setStrikeOut(decoration == StrikeOut);
             idea->setFont(font);
         }
-        const QImage first = renderArea(m_fixture->canvas(), area());
+        const QImage first = Orbel::Test::renderCanvasArea(m_fixture->canvas(), area());
         const int laidOut = title->layoutCount();
         QCOMPARE(first.size(), plain.size());
         QCOMPARE(title->shadowShown(), shadow);
@@ -160,14 +135,14 @@ private slots:
             image.fill(Qt::white);
             return image;
         }();
-        QVERIFY2(differingPixels(first, blank, text) > 0, "no text inside the title's rectangle");
+        QVERIFY2(Orbel::Test::differingPixels(first, blank, text) > 0, "no text inside the title's rectangle");
         for (int repaint = 0; repaint < 2; ++repaint) {
-            const QImage again = renderArea(m_fixture->canvas(), area());
-            QCOMPARE(differingPixels(first, again, first.rect()), 0);
+            const QImage again = Orbel::Test::renderCanvasArea(m_fixture->canvas(), area());
+            QCOMPARE(Orbel::Test::differingPixels(first, again, first.rect()), 0);
         }
         QCOMPARE(title->layoutCount(), laidOut);
         if (decoration != Plain)
-            QVERIFY2(differingPixels(first, plain, text) > 0, "the font's line does not show");
+            QVERIFY2(Orbel::Test::differingPixels(first, plain, text) > 0, "the font's line does not show");
     }
 };
 

@@ -83,6 +83,16 @@ std::vector<Case> cases(const std::vector<std::unique_ptr<Shape>>& shapes)
     return all;
 }
 
+// Each case fitted on its own, outside any memo: the data it ends with, and
+// whether it fitted.
+void fitAlone(const std::vector<Case>& all, std::vector<ShapeDrawData>& alone, std::vector<char>& fits)
+{
+    for (const Case& each : all) {
+        alone.push_back(each.data);
+        fits.push_back(each.shape->fitTitle(&alone.back()) ? 1 : 0);
+    }
+}
+
 } // namespace
 
 class TestTitleFitPool : public QObject
@@ -137,10 +147,7 @@ void TestTitleFitPool::answersAreThoseOfFitsAlone()
     std::vector<ShapeDrawData> alone;
     std::vector<char> fits;
     std::unique_ptr<QThread> thread(QThread::create([&] {
-        for (const Case& each : all) {
-            alone.push_back(each.data);
-            fits.push_back(each.shape->fitTitle(&alone.back()) ? 1 : 0);
-        }
+        fitAlone(all, alone, fits);
     }));
     thread->start();
     QVERIFY(thread->wait());
@@ -166,10 +173,7 @@ void TestTitleFitPool::fitsAskedWhileAnsweringAreAnsweredOnce()
     const std::vector<Case> all = cases(shapes);
     std::vector<ShapeDrawData> alone;
     std::vector<char> fits;
-    for (const Case& each : all) {
-        alone.push_back(each.data);
-        fits.push_back(each.shape->fitTitle(&alone.back()) ? 1 : 0);
-    }
+    fitAlone(all, alone, fits);
 
     TitleFitPool::setLimits({3, 1});
     TitleFitMemo memo;
@@ -289,10 +293,7 @@ void TestTitleFitPool::askersFindTheAnswerGatheredForThem()
     const std::vector<Case> all = cases(shapes);
     std::vector<ShapeDrawData> alone;
     std::vector<char> fits;
-    for (const Case& each : all) {
-        alone.push_back(each.data);
-        fits.push_back(each.shape->fitTitle(&alone.back()) ? 1 : 0);
-    }
+    fitAlone(all, alone, fits);
 
     TitleFitPool::setLimits({3, 1});
     TitleFitPool pool;
