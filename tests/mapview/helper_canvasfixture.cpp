@@ -1,6 +1,9 @@
 #include "tests/mapview/helper_canvasfixture.h"
 
 #include "core/features/featuremanager.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "core/util/settings.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/items/canvasideanode.h"
@@ -125,6 +128,23 @@ bool samePolygon(const QPolygonF& a, const QPolygonF& b)
             return false;
     }
     return true;
+}
+
+ViewOptionsInForce::ViewOptionsInForce()
+{
+    using UIUtil::SettingsVariableContainerSingleton;
+    if (!Util::Settings::hasInstance())
+        Util::Settings::create();
+    SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::hasInstance()
+        ? SettingsVariableContainerSingleton::Instance()
+        : SettingsVariableContainerSingleton::create();
+    m_options = std::make_unique<MMViewOptionsUI::MMViewOptionsContainer>(store, store->declarationTable());
+    MMViewOptionsUI::setMMViewOptions(m_options.get());
+}
+
+ViewOptionsInForce::~ViewOptionsInForce()
+{
+    MMViewOptionsUI::setMMViewOptions(nullptr);
 }
 
 QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLinks)

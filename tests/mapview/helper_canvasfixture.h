@@ -23,6 +23,10 @@ class LayeredNode;
 class LinkNode;
 } // namespace Orbel::Document
 
+namespace Orbel::MMViewOptionsUI {
+class MMViewOptionsContainer;
+}
+
 namespace Orbel::MMView {
 class Canvas;
 class CanvasIdeaNode;
@@ -76,6 +80,21 @@ private:
 
 // Point for point and exactly the same (QPointF's own == compares fuzzily).
 bool samePolygon(const QPolygonF& a, const QPolygonF& b);
+
+// The program's view options, in force while this lives (settings made
+// when there are none); the items read them as the program's own.
+class ViewOptionsInForce
+{
+public:
+    ViewOptionsInForce();
+    ~ViewOptionsInForce();
+    ViewOptionsInForce(const ViewOptionsInForce&) = delete;
+    ViewOptionsInForce& operator=(const ViewOptionsInForce&) = delete;
+    MMViewOptionsUI::MMViewOptionsContainer& options() { return *m_options; }
+
+private:
+    std::unique_ptr<MMViewOptionsUI::MMViewOptionsContainer> m_options;
+};
 
 // The canvas's picture of a scene area on white, the grid hidden, and the
 // links too unless withLinks: what the ideas draw alone.

@@ -1,12 +1,9 @@
 #include "core/features/featuremanager.h"
 #include "core/global/enums.h"
 #include "core/options/mmviewoptionscontainer.h"
-#include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/uiutil/vec2d.h"
-#include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
-#include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
@@ -34,7 +31,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTransform>
@@ -411,16 +407,8 @@ private slots:
     // not while it is off, and follows the option when it changes.
     void titleShadowFollowsTheOption()
     {
-        using Orbel::MMViewOptionsUI::MMViewOptionsContainer;
-        using Orbel::UIUtil::SettingsVariableContainerSingleton;
-        if (!Orbel::Util::Settings::hasInstance())
-            Orbel::Util::Settings::create();
-        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::hasInstance()
-            ? SettingsVariableContainerSingleton::Instance()
-            : SettingsVariableContainerSingleton::create();
-        MMViewOptionsContainer options(store, store->declarationTable());
-        Orbel::MMViewOptionsUI::setMMViewOptions(&options);
-        const auto restore = qScopeGuard([] { Orbel::MMViewOptionsUI::setMMViewOptions(nullptr); });
+        Orbel::Test::ViewOptionsInForce inForce;
+        Orbel::MMViewOptionsUI::MMViewOptionsContainer& options = inForce.options();
         options.setUseDropShadowEffect(true);
         options.setDropShadowBlurRadius(4.0);
         options.setDropShadowOffset(QPointF(2.0, 2.0));

@@ -3,12 +3,9 @@
 // its shadow, and a font's underline or strike-out lines still show.
 #include "core/global/enums.h"
 #include "core/options/mmviewoptionscontainer.h"
-#include "core/uiutil/settingsvariablecontainersingleton.h"
 #include "core/uiutil/vec2d.h"
-#include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
-#include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
@@ -19,7 +16,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -86,16 +82,8 @@ private slots:
         QFETCH(int, decoration);
         QFETCH(double, zoom);
         QFETCH(bool, shadow);
-        using Orbel::MMViewOptionsUI::MMViewOptionsContainer;
-        using Orbel::UIUtil::SettingsVariableContainerSingleton;
-        if (!Orbel::Util::Settings::hasInstance())
-            Orbel::Util::Settings::create();
-        SettingsVariableContainerSingleton* store = SettingsVariableContainerSingleton::hasInstance()
-            ? SettingsVariableContainerSingleton::Instance()
-            : SettingsVariableContainerSingleton::create();
-        MMViewOptionsContainer options(store, store->declarationTable());
-        Orbel::MMViewOptionsUI::setMMViewOptions(&options);
-        const auto restore = qScopeGuard([] { Orbel::MMViewOptionsUI::setMMViewOptions(nullptr); });
+        Orbel::Test::ViewOptionsInForce inForce;
+        Orbel::MMViewOptionsUI::MMViewOptionsContainer& options = inForce.options();
         options.setUseDropShadowEffect(shadow);
         options.setDropShadowBlurRadius(4.0);
         options.setDropShadowOffset(QPointF(2.0, 2.0));
