@@ -153,6 +153,9 @@ private:
 private slots:
     void initTestCase()
     {
+        // The items read feature switches as they are made: the start-up's
+        // feature manager, made here as the program makes it.
+        Orbel::FeatureMan::FeatureManager::create();
         Orbel::DocLib::DocRegistrySingleton::create();
         Orbel::ShapeLib::ShapesFactory::create();
         // ORBEL_BENCH_FIT_THREADS=1 measures the attach with every title fit

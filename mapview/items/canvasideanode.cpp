@@ -600,6 +600,12 @@ void CanvasIdeaNode::notifyParent(bool sizeChangedToo)
     Document::IdeaNode* idea = ideaNode();
     if (!isLive())
         return;
+    // Link items are who hears an idea item's size and shape: while the
+    // canvas holds none (an attach makes every idea item before the first
+    // link item), nobody is told, and the parent is not looked for (on a
+    // large map, a walk through the model that misses the cache per idea).
+    if (m_canvas->linkItemSlots().isEmpty())
+        return;
     const int layer = currentLayer();
     Document::IdeaNode* parent = idea->parentIdea(layer);
     if (!parent || parent == idea)
