@@ -119,6 +119,8 @@ private:
             option.setTextDirection(Qt::LeftToRight);
             option.setWrapMode(QTextOption::NoWrap);
             layout.setTextOption(option);
+            // Kept past endLayout: glyphRuns would shape the text again.
+            layout.setCacheEnabled(true);
             layout.beginLayout();
             QTextLine line = layout.createLine();
             if (line.isValid())
@@ -128,7 +130,13 @@ private:
             const QTransform transform = source->combinedTransform();
             const QPainter::RenderHints hints = source->renderHints();
             const QPen pen = source->pen();
-            for (QGlyphRun& run : layout.glyphRuns()) {
+            // A line of one font is one run as the line gives it; the
+            // layout's runs merge those of a font through a hash, which
+            // only a line of several fonts needs.
+            QList<QGlyphRun> shaped = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
+            if (shaped.size() > 1)
+                shaped = layout.glyphRuns();
+            for (QGlyphRun& run : shaped) {
                 if (!run.glyphIndexes().isEmpty())
                     runs.push_back({ std::move(run), origin, transform, pen, hints });
             }
@@ -157,6 +165,28 @@ private:
     };
     mutable Engine m_engine;
 };
+
+// A font's description for the shadow's key: the titles of a map mostly
+// share one font, and describing it costs more than comparing it. Titles
+// are painted on the GUI thread only. Never destroyed: a font must not
+// outlive the application's font database at exit.
+QString fontKey(const QFont& font)
+{
+    struct Described
+    {
+        QFont font;
+        QString text;
+    };
+    static Described* last = nullptr;
+    if (!last) {
+        last = new Described{ font, font.toString() };
+    } else if (!(font == last->font) || font.stretch() != last->font.stretch()
+               || font.resolveMask() != last->font.resolveMask()) {
+        last->font = font;
+        last->text = font.toString();
+    }
+    return last->text;
+}
 
 } // namespace
 
@@ -436,7 +466,11 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
 {
     if (rect == m_textRect)
         return;
-    prepareGeometryChange();
+    // The scene files the item by its bounds, which hold the shape's
+    // rectangle: a title laid out inside it leaves them as they were, and
+    // refiling every title as it is first drawn costs the scene's index.
+    if (m_shapeRect.united(rect) != boundingRect())
+        prepareGeometryChange();
     m_textRect = rect;
     CanvasHoverIndex::noteGeometry(this);
     applyShadowRule();
@@ -564,7 +598,7 @@ void CanvasIdeaTitle::refreshDrawing()
         std::bit_cast<quint64>(key.matrix.m22()),   quint64(text.size()),
     };
     static_assert(sizeof(measures) % sizeof(QChar) == 0);
-    m_shadowKey = text + QLatin1Char('|') + key.font.toString() + QLatin1Char('|');
+    m_shadowKey = text + QLatin1Char('|') + fontKey(key.font) + QLatin1Char('|');
     m_shadowKey.append(reinterpret_cast<const QChar*>(measures.data()), qsizetype(sizeof(measures) / sizeof(QChar)));
 }
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -74,13 +76,21 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
         return false;
     const int dpi = painter->device() ? painter->device()->logicalDpiY() : 96;
 
-    const QString fullKey = key + QStringLiteral("|%1|%2|%3|%4|%5x%6")
-                                      .arg(scale, 0, 'g', 5)
-                                      .arg(radius)
-                                      .arg(colour.rgba())
-                                      .arg(dpi)
-                                      .arg(w)
-                                      .arg(h);
+    // The key is never shown: the look's measures go in as their bits,
+    // but the scale as five digits, so that scales that differ only past
+    // them share one picture.
+    const std::array<quint64, 5> measures = {
+        std::bit_cast<quint64>(radius), quint64(colour.rgba()), quint64(qint64(dpi)), std::bit_cast<quint64>(w),
+        std::bit_cast<quint64>(h),
+    };
+    static_assert(sizeof(measures) % sizeof(QChar) == 0);
+    QString fullKey;
+    fullKey.reserve(key.size() + 16 + qsizetype(sizeof(measures) / sizeof(QChar)));
+    fullKey.append(key);
+    fullKey.append(QLatin1Char('|'));
+    fullKey.append(QString::number(scale, 'g', 5));
+    fullKey.append(QLatin1Char('|'));
+    fullKey.append(reinterpret_cast<const QChar*>(measures.data()), qsizetype(sizeof(measures) / sizeof(QChar)));
     QImage* picture = cache().object(fullKey);
     if (!picture) {
         QImage glyphs(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
