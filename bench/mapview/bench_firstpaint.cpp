@@ -17,6 +17,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/titleshadow.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
@@ -205,6 +206,9 @@ private slots:
         std::vector<double> view;
         for (int run = 0; run < 3; ++run) {
             image.fill(Qt::white);
+            // Every run is a first paint: the title shadows' pictures are
+            // kept program-wide, and a later run would find the first's.
+            Orbel::MMView::TitleShadow::clearCache();
             QElapsedTimer timer;
             ORBEL_CALLGRIND_START();
             timer.start();
