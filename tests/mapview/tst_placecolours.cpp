@@ -1,6 +1,6 @@
 // An idea item's automatic colours after a drag changes the order of ideas
-// below a parent, after its undo and redo (where the colours do not follow
-// the branch), and after a change of the colour algorithm: every item shows the colours an item made afresh for the map
+// below a parent, after its undo and redo, and after a change of the colour
+// algorithm: every item shows the colours an item made afresh for the map
 // shows, whether the colours follow the level, the top-level branch, or the
 // idea's own colours.
 #include "core/global/enums.h"
@@ -111,15 +111,11 @@ private slots:
         QTest::addColumn<bool>("fill");
         QTest::addColumn<bool>("line");
         QTest::addColumn<bool>("text");
-        // An undo gives back the branch numbers of the ideas below a
-        // reordered top-level idea without a notice to their items: rows
-        // whose colours follow the branch check the drag and no history.
-        QTest::addColumn<bool>("history");
-        QTest::newRow("by level, all automatic") << int(Enums::IdeaColorLevel) << true << true << true << true;
-        QTest::newRow("by branch, all automatic") << int(Enums::IdeaColorPriority) << true << true << true << false;
-        QTest::newRow("by branch, text only") << int(Enums::IdeaColorPriority) << false << false << true << false;
-        QTest::newRow("by branch, line only") << int(Enums::IdeaColorPriority) << false << true << false << false;
-        QTest::newRow("by branch, own colours") << int(Enums::IdeaColorPriority) << false << false << false << true;
+        QTest::newRow("by level, all automatic") << int(Enums::IdeaColorLevel) << true << true << true;
+        QTest::newRow("by branch, all automatic") << int(Enums::IdeaColorPriority) << true << true << true;
+        QTest::newRow("by branch, text only") << int(Enums::IdeaColorPriority) << false << false << true;
+        QTest::newRow("by branch, line only") << int(Enums::IdeaColorPriority) << false << true << false;
+        QTest::newRow("by branch, own colours") << int(Enums::IdeaColorPriority) << false << false << false;
     }
     void dragThatReorders()
     {
@@ -127,7 +123,6 @@ private slots:
         QFETCH(bool, fill);
         QFETCH(bool, line);
         QFETCH(bool, text);
-        QFETCH(bool, history);
         InputFixture& f = *m_fixture;
         IdeaMapStyle* style = f.layers()->documentSettings()->ideaMapStyle();
         QVERIFY(style);
@@ -173,19 +168,23 @@ private slots:
         if (algorithm == int(Enums::IdeaColorPriority) && fill)
             QVERIFY(coloursOf(f.itemOf(middleChild)).fill != middleBefore.fill);
 
-        if (history) {
-            f.stack()->undo();
-            QTRY_VERIFY(f.settled());
-            QCOMPARE(middle->priority(0), before);
-            checkAsMadeAfresh("after the undo");
-            if (QTest::currentTestFailed())
-                return;
-            f.stack()->redo();
-            QTRY_VERIFY(f.settled());
-            checkAsMadeAfresh("after the redo");
-            if (QTest::currentTestFailed())
-                return;
-        }
+        // Undone and redone as the program's undo does it: the document
+        // repairs its tree after each, which renumbers it and tells the
+        // ideas below a reordered one of their branch numbers.
+        f.stack()->undo();
+        f.stack()->afterUndoRedo();
+        QTRY_VERIFY(f.settled());
+        QCOMPARE(middle->priority(0), before);
+        checkAsMadeAfresh("after the undo");
+        if (QTest::currentTestFailed())
+            return;
+        f.stack()->redo();
+        f.stack()->afterUndoRedo();
+        QTRY_VERIFY(f.settled());
+        QVERIFY(middle->priority(0) != before);
+        checkAsMadeAfresh("after the redo");
+        if (QTest::currentTestFailed())
+            return;
 
         // Another algorithm reaches every automatic colour.
         style->setIdeaColorAlgorithm(algorithm == int(Enums::IdeaColorLevel) ? Enums::IdeaColorPriority
