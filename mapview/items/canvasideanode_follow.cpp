@@ -8,6 +8,8 @@
 #include "mapview/items/canvastitleedit.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 
 #include <QColor>
 #include <QMetaMethod>
@@ -18,6 +20,23 @@
 namespace Orbel::MMView {
 
 using namespace Global::Enums;
+
+namespace {
+
+// Whether the idea's automatic colours follow its top-level branch, which
+// its place among its siblings and its heading number decide. Coloured by
+// level, or with its own colours, an idea looks the same whatever its place:
+// the renumbering after a move reaches hundreds of items for nothing else.
+bool coloursFollowBranch(const Document::IdeaNode* idea)
+{
+    if (!idea || !(idea->useAutomaticFillColor() || idea->useAutomaticLineColor() || idea->useAutomaticTextColor()))
+        return false;
+    const Document::DocumentSettings* settings = idea->documentSettings();
+    const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
+    return style && style->ideaColorAlgorithm() == IdeaColorPriority;
+}
+
+} // namespace
 
 void CanvasIdeaNode::handleNodeStateChanged(int state)
 {
@@ -280,7 +299,8 @@ void CanvasIdeaNode::handlePriorityChanged(const QUuid&, int layer, int priority
     m_priority = priority;
     if (root() && root()->showNumberLabels())
         updateTitleText();
-    updateAutomaticColor();
+    if (coloursFollowBranch(ideaNode()))
+        updateAutomaticColor();
     const Document::IdeaNode* parent = ideaNode()->parentIdea(layer);
     const int layout = parent ? parent->subtreeLayout(layer) : 0;
     if (isListOrChainLayout(layout) || isCircularLayout(layout))
@@ -405,7 +425,8 @@ void CanvasIdeaNode::handleSubtreeCollapsedChanged(const QUuid&, int layer, bool
 
 void CanvasIdeaNode::handleHeadingIdChanged(const QUuid&, int, const QString&)
 {
-    updateAutomaticColor();
+    if (isLive() && coloursFollowBranch(ideaNode()))
+        updateAutomaticColor();
     if (isLive() && root() && root()->showNumberLabels())
         updateTitleText();
 }
@@ -429,7 +450,10 @@ void CanvasIdeaNode::handleLinkedToNode(const QUuid&, int)
 
 void CanvasIdeaNode::handleIdeaColorAlgorithmChanged(int)
 {
-    if (isLive() && ideaNode()->useAutomaticFillColor())
+    // Automatic line and text colours follow the algorithm as the fill does.
+    const Document::IdeaNode* idea = ideaNode();
+    if (isLive()
+        && (idea->useAutomaticFillColor() || idea->useAutomaticLineColor() || idea->useAutomaticTextColor()))
         updateAutomaticColor();
 }
 
