@@ -359,6 +359,10 @@ public:
     void requestSceneRectRecalculation(bool growOnly);
     // Width and height rounded up to multiples of 200, the centre kept.
     static QRectF roundedSceneRect(const QRectF& rect);
+    // Before a drag step moves the items by delta (flat): when the step
+    // will grow the scene rectangle, which files every item in the scene's
+    // index afresh, the index lets go of every item first.
+    void unfileBeforeGrowingMove(const QList<CanvasIdeaNode*>& moving, const UIUtil::Vec2D& delta);
     QRectF projectedMapBounds(int tilt) const;
     int tiltLimit() const;
     QPointF rotationCenter() const;
@@ -526,6 +530,8 @@ private:
     // What an item adds to the map's extent: its idea's rectangle at the
     // stored and at the shown place, or the squares about a link's path.
     void uniteExtentOf(CanvasItem* item, QRectF& area) const;
+    // The scene rectangle about a measured extent: margin, rounding, limits.
+    static QRectF sceneRectAbout(QRectF area);
     // The view values the flat extent was measured under.
     struct ExtentMapping
     {

@@ -68,6 +68,9 @@ constexpr qsizetype MaxTrackedChanges = 4096;
 // any changed item is looked at.
 constexpr qsizetype MaxSideItems = 8;
 
+// Fewer moving ideas than this leave the scene's index one by one.
+constexpr qsizetype MinUnfiledMove = 16;
+
 constexpr std::array<int, 8> ProjectionRotations = { -18000, -13500, -9000, -4500, 0, 4500, 9000, 13500 };
 
 constexpr int SceneRectChanges = CanvasStateRoot::OffsetOrRectChanged | CanvasStateRoot::AnglesChanged
@@ -409,6 +412,52 @@ bool Canvas::updateSidesFromChanges(const ExtentMapping& mapping)
     return true;
 }
 
+QRectF Canvas::sceneRectAbout(QRectF area)
+{
+    area.adjust(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin);
+    area = roundedSceneRect(area);
+    return area & QRectF(-MaxSceneCoordinate, -MaxSceneCoordinate, 2 * MaxSceneCoordinate, 2 * MaxSceneCoordinate);
+}
+
+// An item leaving Qt's index is taken out of every cell its bounds met, and
+// on a dense map each such cell lists thousands of long links: a subtree
+// dragged out of the map paid that for every idea, title and link, only for
+// the new scene rectangle at the end of the step to empty the index anyway.
+// When the step's grow-only measurement will give a new rectangle (the
+// moved ideas' places reach past the map's measured extent), the index lets
+// go of every item before the move instead; the next search files them all,
+// as it would have after the new rectangle. A wrong guess costs time only.
+void Canvas::unfileBeforeGrowingMove(const QList<CanvasIdeaNode*>& moving, const UIUtil::Vec2D& delta)
+{
+    if (moving.size() < MinUnfiledMove || itemIndexMethod() != QGraphicsScene::BspTreeIndex || !m_extentValid
+        || !(currentExtentMapping() == m_extentMapping) || !std::isfinite(delta.x) || !std::isfinite(delta.y))
+        return;
+    const int layer = currentLayer();
+    const bool flatMap = tilt() == 0.0 && rotation() == 0.0;
+    const QPointF offset = viewOffset();
+    QRectF area = m_extent;
+    for (const CanvasIdeaNode* item : moving) {
+        const Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+        if (!idea || !idea->isVisible(layer) || idea->isCollapsed(layer))
+            continue;
+        const QPointF shown = flatMap ? item->pos() + offset : mapFrom3D(item->pos());
+        const double x = shown.x() + delta.x;
+        const double y = shown.y() + delta.y;
+        if (isUsablePoint(x, y))
+            area |= centredRect(x, y, cachedTitleShapeSize(idea));
+    }
+    const QRectF now = sceneRectAbout(m_extent);
+    const QRectF after = sceneRectAbout(area);
+    const QRectF current = canvasRect();
+    if (after == now || current.width() > after.width() || current.height() > after.height() || after == current)
+        return;
+    // Another depth and back: Qt empties the index and files every item
+    // again at the next search, at the depth kept.
+    const int depth = bspTreeDepth();
+    setBspTreeDepth(depth + 1);
+    setBspTreeDepth(depth);
+}
+
 void Canvas::recalculateSceneRect(bool growOnly)
 {
     if (recalculatingSceneRect > 0 || !m_sceneRectRecalcEnabled)
@@ -442,9 +491,7 @@ void Canvas::recalculateSceneRect(bool growOnly)
         m_pendingSceneRect = NoSceneRect;
     }
 
-    area.adjust(-SceneMargin, -SceneMargin, SceneMargin, SceneMargin);
-    area = roundedSceneRect(area);
-    area &= QRectF(-MaxSceneCoordinate, -MaxSceneCoordinate, 2 * MaxSceneCoordinate, 2 * MaxSceneCoordinate);
+    area = sceneRectAbout(area);
     const QRectF current = canvasRect();
     if (growOnly && (current.width() > area.width() || current.height() > area.height()))
         return;

@@ -187,6 +187,16 @@ void CanvasIdeaNode::localMoveTo(const UIUtil::Vec2D& requested, bool withSubtre
     }
 
     const Vec2D delta = minus(target, dragFlatPosition());
+    if (withSubtree && idea->lastDownLink(layer)) {
+        // The subtree comes along, most of it by the same step: the canvas
+        // may empty the scene's index before anything moves.
+        QList<CanvasIdeaNode*> moving;
+        for (Document::IdeaNode* sub : idea->subtreeIdeas(layer, false)) {
+            if (CanvasIdeaNode* item = canvas()->canvasItemForId(sub))
+                moving.append(item);
+        }
+        canvas()->unfileBeforeGrowingMove(moving, delta);
+    }
     stopMoveAnimation();
     if (!m_localMoveActive) {
         m_localMoveActive = true;
