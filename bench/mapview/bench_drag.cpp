@@ -366,7 +366,11 @@ private slots:
         view.reset();
         delete canvas;
         flushDeferredDeletes();
+        // Undone as the program undoes: the tree repair after it renumbers
+        // the ideas, so the baseline starts from the stored heading numbers
+        // the drag started from.
         map.stack()->undo();
+        map.stack()->afterUndoRedo();
         QCOMPARE(dragged->position(0).x, start.x);
         // The median of several runs, each undone before the next: one
         // shot is too much at the mercy of the machine's load.
@@ -387,6 +391,7 @@ private slots:
             if (marked)
                 ORBEL_CALLGRIND_STOP("baseline");
             map.stack()->undo();
+            map.stack()->afterUndoRedo();
             QCOMPARE(dragged->position(0).x, start.x);
         }
         const double baseline = Orbel::Bench::median(baselines);
@@ -407,6 +412,7 @@ private slots:
                 }
                 coldBaselines.push_back(double(timer.nsecsElapsed()) / 1e6);
                 map.stack()->undo();
+                map.stack()->afterUndoRedo();
                 QCOMPARE(dragged->position(0).x, start.x);
             }
         }
