@@ -696,15 +696,35 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
             storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
         }
     }
-    for (qsizetype i = 0; i < (sliced ? 0 : ideaCount); ++i) {
-        IdeaNode* idea = ideaAt(i);
-        storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
-        if (!sliced)
+    // A tree whose every idea has the tree's layout nests no arrangement:
+    // its layout writes the scratch positions alone, so nothing stored
+    // needs putting back before the moves, and no code but the moves runs
+    // before they are written. The ideas need no guard then.
+    bool plainTree = outermostArrangement && isTreeLayout(layout);
+    // Guards and start centres for the ideas before i, once the tree is
+    // found to be no plain one.
+    const auto guardSeeded = [&](qsizetype i) {
+        for (qsizetype j = qsizetype(seeded.size()); j < i; ++j) {
+            IdeaNode* idea = subtree.at(j);
             seeded.emplace_back(idea);
-        if (outermostArrangement) {
-            storedAtStart.push_back(idea->xyz(layer));
-            centresAtStart.push_back(idea->circleCentre(layer));
+            if (outermostArrangement)
+                centresAtStart.push_back(layer >= 0 && layer < idea->m_circleCentres.size()
+                                             ? idea->m_circleCentres.at(layer)
+                                             : UIUtil::Vec2D());
         }
+    };
+    for (qsizetype i = 0; i < (sliced ? 0 : ideaCount); ++i) {
+        IdeaNode* idea = subtree.at(i);
+        // The stored place is read once for the seed and the start.
+        const IdeaLayerPosition* stored = idea->storedPlace(layer);
+        idea->m_layoutPosition.x = stored ? double(stored->x) : 0.0;
+        idea->m_layoutPosition.y = stored ? double(stored->y) : 0.0;
+        if (outermostArrangement)
+            storedAtStart.push_back(stored ? *stored : IdeaLayerPosition());
+        if (plainTree && idea->subtreeLayout(layer) != layout)
+            plainTree = false;
+        if (!plainTree)
+            guardSeeded(i + 1);
     }
     const auto forgetLayoutPositions = [&] {
         if (sliced) {
@@ -813,38 +833,38 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         return;
     }
     const QList<IdeaNode*> written = walkHolds && !sliced ? subtree : subtreeInWalkOrder(this, layer);
+    // A plain tree that was renumbered all the same is guarded for the
+    // clean-up after the moves, as any other subtree.
+    if (plainTree && !walkHolds)
+        guardSeeded(subtree.size());
 
     // What nested arrangements stored goes back to where it started, to be
-    // moved undoably from there.
+    // moved undoably from there; the same for the circle centres the layouts
+    // set. One pass over the ideas serves both.
     QHash<const IdeaNode*, UIUtil::Vec2D> placedByNested;
-    if (outermostArrangement && isStorableLayer(layer)) {
-        for (std::size_t i = 0; i < seeded.size(); ++i) {
-            IdeaNode* idea = seeded[i];
-            if (!idea || layer >= idea->m_positions.size())
-                continue;
-            IdeaLayerPosition& stored = idea->m_positions[layer];
-            const IdeaLayerPosition& start = storedAtStart[i];
-            if (stored.x == start.x && stored.y == start.y)
-                continue;
-            placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
-            stored.x = start.x;
-            stored.y = start.y;
-        }
-    }
-
-    // The same for the circle centres the layouts set.
     QList<QPair<QPointer<IdeaNode>, UIUtil::Vec2D>> centresSet;
-    if (outermostArrangement && isStorableLayer(layer)) {
+    if (outermostArrangement && !plainTree && isStorableLayer(layer)) {
         for (std::size_t i = 0; i < seeded.size(); ++i) {
             IdeaNode* idea = seeded[i];
-            if (!idea || layer >= idea->m_circleCentres.size())
+            if (!idea)
                 continue;
-            UIUtil::Vec2D& centre = idea->m_circleCentres[layer];
-            const UIUtil::Vec2D& start = centresAtStart[i];
-            if (centre.x == start.x && centre.y == start.y)
-                continue;
-            centresSet.append({ idea, centre });
-            centre = start;
+            if (layer < idea->m_positions.size()) {
+                IdeaLayerPosition& stored = idea->m_positions[layer];
+                const IdeaLayerPosition& start = storedAtStart[i];
+                if (stored.x != start.x || stored.y != start.y) {
+                    placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
+                    stored.x = start.x;
+                    stored.y = start.y;
+                }
+            }
+            if (layer < idea->m_circleCentres.size()) {
+                UIUtil::Vec2D& centre = idea->m_circleCentres[layer];
+                const UIUtil::Vec2D& start = centresAtStart[i];
+                if (centre.x != start.x || centre.y != start.y) {
+                    centresSet.append({ idea, centre });
+                    centre = start;
+                }
+            }
         }
     }
     for (const auto& [idea, centre] : std::as_const(centresSet)) {
@@ -855,10 +875,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     const IdeaNodeXYOp::MenuTextScope moveTexts;
     StepMoveWriter moves(this, isStorableLayer(layer));
     ++heldUpdates.writing;
+    const bool nestedPlaced = !placedByNested.isEmpty();
     for (IdeaNode* idea : written) {
         if (isFiniteVector(idea->m_layoutPosition)) {
             moves.moveTo(idea, layer, idea->m_layoutPosition, quiet);
-            placedByNested.remove(idea);
+            if (nestedPlaced)
+                placedByNested.remove(idea);
         }
         idea->m_layoutPosition = UIUtil::Vec2D();
     }
@@ -873,7 +895,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     moves.flush();
     if (--heldUpdates.writing == 0)
         runHeldSequenceUpdates();
-    forgetLayoutPositions();
+    // The writing loop has cleared every seeded idea already when it wrote
+    // the seeded walk itself.
+    if (written.constData() != subtree.constData() || written.size() != subtree.size())
+        forgetLayoutPositions();
 }
 
 void IdeaNode::autoArrangeQuietly(int layer, bool skipCollapsed, double angle, bool quiet)
