@@ -739,7 +739,8 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     };
     std::optional<OutermostWalkScope> outermostWalk;
     if (outermostArrangement)
-        outermostWalk.emplace(seededWalks.constLast(), storedAtStart);
+        // A plain tree reads its start places nowhere else.
+        outermostWalk.emplace(seededWalks.constLast(), plainTree ? std::move(storedAtStart) : storedAtStart);
 
     using namespace Global::Enums;
     try {
