@@ -169,6 +169,9 @@ struct SeededWalk
     // carried; touchedAll once it changed places it cannot name.
     std::map<qsizetype, qsizetype> touched;
     bool touchedAll = false;
+    // What the walk saw of lone ideas (see subtreeInWalkOrder), when it
+    // was walked anew.
+    std::vector<char> lone;
 };
 QList<SeededWalk> seededWalks;
 
@@ -412,8 +415,11 @@ const SeededWalk* ownSeededWalk(const IdeaNode* root, int layer)
 
 } // namespace
 
-QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents,
+                                            std::vector<char>* lone)
 {
+    if (lone)
+        lone->clear();
     if (const SeededWalk* own = ownSeededWalk(root, layer)) {
         if (parents)
             *parents = own->parents;
@@ -426,7 +432,15 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
             *parents = walk->seeded.parents.mid(begin, end - begin);
         return walk->seeded.ideas.mid(begin, end - begin);
     }
-    return subtreeInWalkOrder(root, layer, parents);
+    return subtreeInWalkOrder(root, layer, parents, lone);
+}
+
+std::optional<ArrangedLoneIdeas> arrangedLoneIdeas(const IdeaNode* root, int layer)
+{
+    const SeededWalk* own = ownSeededWalk(root, layer);
+    if (!own || own->lone.size() != std::size_t(own->ideas.size()))
+        return std::nullopt;
+    return ArrangedLoneIdeas{ own->ideas, own->lone };
 }
 
 qsizetype arrangedWalkSize(const IdeaNode* root, int layer)
@@ -674,9 +688,11 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     std::vector<QPointer<IdeaNode>> seeded;
     const quint64 seededUnder = neighbourSequenceRuns();
     QList<IdeaNode*> parents;
+    std::vector<char> lone;
     const QList<IdeaNode*> subtree =
-        sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
-    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced, layout, begin, end, {}, false });
+        sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents, &lone);
+    const SeededWalkScope seededWalk(
+        { this, layer, seededUnder, subtree, parents, sliced, layout, begin, end, {}, false, std::move(lone) });
     const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
