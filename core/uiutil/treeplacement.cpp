@@ -70,24 +70,31 @@ public:
             return {};
         std::vector<Contour::Entry> entries = std::move(m_spare.back());
         m_spare.pop_back();
+        m_keptEntries -= entries.capacity();
         return entries;
     }
     void give(Contour& contour)
     {
         const size_t capacity = contour.entries.capacity();
-        if (capacity == 0 || capacity > MaxKeptEntries || m_spare.size() >= MaxSpare)
+        if (capacity == 0 || capacity > MaxKeptEntries || m_spare.size() >= MaxSpare
+            || m_keptEntries + capacity > MaxKeptInAll)
             return;
         contour.entries.clear();
         m_spare.push_back(std::move(contour.entries));
+        m_keptEntries += capacity;
         contour.entries = {};
     }
 
 private:
-    // About the most a layout holds at once on a bushy tree. The lists of
-    // very deep subtrees are let go, so that what is kept stays small.
-    static constexpr size_t MaxSpare = 512;
+    // A comb-like tree holds the short lists of its side branches all at
+    // once, one per level of its spine: the store keeps that many of the
+    // largest maps arranged, as long as they stay short. The lists of very
+    // deep subtrees are let go, so that what is kept stays small.
+    static constexpr size_t MaxSpare = 8192;
     static constexpr size_t MaxKeptEntries = 1024;
+    static constexpr size_t MaxKeptInAll = 1 << 16;
     std::vector<std::vector<Contour::Entry>> m_spare;
+    size_t m_keptEntries = 0;
 };
 
 ContourStore& contourStore()
