@@ -167,6 +167,47 @@ struct SiblingProfile
     }
 };
 
+// The siblings' tables of one layout, handed to the next layout on the
+// thread emptied (a table is reset before its first use anyway): a deep
+// tree otherwise allocates tables at every depth. Only as many as the
+// largest maps arranged need, and only while their entries stay few.
+class ProfileStore
+{
+public:
+    std::vector<SiblingProfile> take(size_t count)
+    {
+        std::vector<SiblingProfile> profiles = std::move(m_kept);
+        m_kept.clear();
+        profiles.resize(count);
+        return profiles;
+    }
+    void give(std::vector<SiblingProfile>& profiles)
+    {
+        if (profiles.size() > MaxKept)
+            return;
+        size_t entries = 0;
+        for (SiblingProfile& profile : profiles) {
+            profile.reset();
+            for (const std::vector<Candidate>& level : profile.levels)
+                entries += level.capacity();
+            if (entries > MaxKeptEntries)
+                return;
+        }
+        m_kept = std::move(profiles);
+    }
+
+private:
+    static constexpr size_t MaxKept = 8192;
+    static constexpr size_t MaxKeptEntries = 1 << 16;
+    std::vector<SiblingProfile> m_kept;
+};
+
+ProfileStore& profileStore()
+{
+    thread_local ProfileStore store;
+    return store;
+}
+
 // The walk shared by both layouts over one tree, with the tree in pre-order
 // arrays so that no step recurses.
 template <class Node>
@@ -282,7 +323,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
     pending.reserve(64);
     ContourStore& store = contourStore();
     // The siblings' table of the parent at each depth.
-    std::vector<SiblingProfile> profiles(static_cast<size_t>(walk.maxDepth) + 1);
+    std::vector<SiblingProfile> profiles = profileStore().take(static_cast<size_t>(walk.maxDepth) + 1);
     // The nearest near edge (level less half the extent) of the nodes at
     // each depth or deeper: once it lies beyond every placed sibling entry,
     // the deeper levels of a subtree can overlap none of them, and a deep
@@ -411,6 +452,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
         store.give(left);
         store.give(right);
     }
+    profileStore().give(profiles);
 }
 
 struct LayeredGeometry
