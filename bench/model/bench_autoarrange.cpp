@@ -8,6 +8,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/ops/ideanodexyop.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
@@ -19,6 +20,8 @@
 #include <QEvent>
 #include <QHash>
 #include <QTest>
+#include <QUuid>
+#include <QUndoCommand>
 
 #include <ctime>
 #include <memory>
@@ -134,29 +137,65 @@ private slots:
         const int steps = map->stack()->index();
 
         QBENCHMARK_ONCE {
+            const Orbel::Bench::Usage usageAtStart = Orbel::Bench::usage();
             const double processorAtStart = processorMilliseconds();
             ORBEL_CALLGRIND_START();
             map->root()->autoArrange(0, -1, false, 0.0, false);
             ORBEL_CALLGRIND_STOP(QTest::currentDataTag());
             const double processor = processorMilliseconds() - processorAtStart;
-            qInfo("%s: %.1f ms of processor time (goal %.1f ms)%s", QTest::currentDataTag(), processor, goal,
+            const Orbel::Bench::Usage used = Orbel::Bench::usage() - usageAtStart;
+            qInfo("%s: %.1f ms of processor time (goal %.1f ms; %ld page faults, %.1f ms system)%s",
+                  QTest::currentDataTag(), processor, goal, used.faults, used.systemMs,
                   processor <= goal ? "" : " over the goal");
         }
 
         // Every position and circle centre the arrangement gave, as one
         // number: two builds that arrange alike print the same.
-        QCryptographicHash fingerprint(QCryptographicHash::Sha1);
-        for (const IdeaNode* idea : map->ideas()) {
-            const Vec2D at = idea->position(0);
-            const Vec2D centre = idea->circleCentre(0);
-            for (const double value : { at.x, at.y, centre.x, centre.y })
-                fingerprint.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
-        }
-        qInfo("%s: positions %s", QTest::currentDataTag(), fingerprint.result().toHex().left(16).constData());
+        const auto placesOf = [map] {
+            QCryptographicHash fingerprint(QCryptographicHash::Sha1);
+            for (const IdeaNode* idea : map->ideas()) {
+                const Vec2D at = idea->position(0);
+                const Vec2D centre = idea->circleCentre(0);
+                for (const double value : { at.x, at.y, centre.x, centre.y })
+                    fingerprint.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+            }
+            return fingerprint.result().toHex().left(16);
+        };
+        const QByteArray arranged = placesOf();
+        qInfo("%s: positions %s", QTest::currentDataTag(), arranged.constData());
 
         QCOMPARE(map->stack()->index(), steps + 1);
+        // The step's moves (idea, layer and the place each puts back, in
+        // order), and the places after its undo and redo, as one number more.
+        QCryptographicHash history(QCryptographicHash::Sha1);
+        QHash<QUuid, int> placeInMap;
+        for (const IdeaNode* idea : map->ideas())
+            placeInMap.insert(idea->id(), int(placeInMap.size()));
+        std::vector<const QUndoCommand*> commands{ map->stack()->command(steps) };
+        QVERIFY(commands.front());
+        int moveCount = 0;
+        while (!commands.empty()) {
+            const QUndoCommand* command = commands.back();
+            commands.pop_back();
+            for (int i = command->childCount() - 1; i >= 0; --i)
+                commands.push_back(command->child(i));
+            const auto* move = dynamic_cast<const IdeaNodeXYOp*>(command);
+            if (!move)
+                continue;
+            ++moveCount;
+            const double values[] = { double(placeInMap.value(move->nodeId(), -1)), double(move->layer()),
+                                      move->position().x, move->position().y, double(move->autoArrange()) };
+            history.addData(QByteArrayView(reinterpret_cast<const char*>(values), sizeof values));
+        }
         map->stack()->undo();
         QCOMPARE(map->stack()->index(), steps);
+        history.addData(placesOf());
+        map->stack()->redo();
+        QCOMPARE(placesOf(), arranged);
+        map->stack()->undo();
+        QCOMPARE(map->stack()->index(), steps);
+        qInfo("%s: %d moves, history %s", QTest::currentDataTag(), moveCount,
+              history.result().toHex().left(16).constData());
     }
 };
 

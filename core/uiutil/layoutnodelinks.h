@@ -44,6 +44,10 @@ protected:
     // Each node class calls this from its destructor.
     static void releaseTree(Node* self)
     {
+        // The nodes a release deletes below come here detached and without
+        // children: most nodes of a tree are such leaves.
+        if (!self->parent && self->children.empty())
+            return;
         if (Node* up = self->parent) {
             // A node deleted on its own leaves no link to it behind.
             auto& siblings = up->children;

@@ -70,24 +70,31 @@ public:
             return {};
         std::vector<Contour::Entry> entries = std::move(m_spare.back());
         m_spare.pop_back();
+        m_keptEntries -= entries.capacity();
         return entries;
     }
     void give(Contour& contour)
     {
         const size_t capacity = contour.entries.capacity();
-        if (capacity == 0 || capacity > MaxKeptEntries || m_spare.size() >= MaxSpare)
+        if (capacity == 0 || capacity > MaxKeptEntries || m_spare.size() >= MaxSpare
+            || m_keptEntries + capacity > MaxKeptInAll)
             return;
         contour.entries.clear();
         m_spare.push_back(std::move(contour.entries));
+        m_keptEntries += capacity;
         contour.entries = {};
     }
 
 private:
-    // About the most a layout holds at once on a bushy tree. The lists of
-    // very deep subtrees are let go, so that what is kept stays small.
-    static constexpr size_t MaxSpare = 512;
+    // A comb-like tree holds the short lists of its side branches all at
+    // once, one per level of its spine: the store keeps that many of the
+    // largest maps arranged, as long as they stay short. The lists of very
+    // deep subtrees are let go, so that what is kept stays small.
+    static constexpr size_t MaxSpare = 8192;
     static constexpr size_t MaxKeptEntries = 1024;
+    static constexpr size_t MaxKeptInAll = 1 << 16;
     std::vector<std::vector<Contour::Entry>> m_spare;
+    size_t m_keptEntries = 0;
 };
 
 ContourStore& contourStore()
@@ -159,6 +166,47 @@ struct SiblingProfile
         used = count;
     }
 };
+
+// The siblings' tables of one layout, handed to the next layout on the
+// thread emptied (a table is reset before its first use anyway): a deep
+// tree otherwise allocates tables at every depth. Only as many as the
+// largest maps arranged need, and only while their entries stay few.
+class ProfileStore
+{
+public:
+    std::vector<SiblingProfile> take(size_t count)
+    {
+        std::vector<SiblingProfile> profiles = std::move(m_kept);
+        m_kept.clear();
+        profiles.resize(count);
+        return profiles;
+    }
+    void give(std::vector<SiblingProfile>& profiles)
+    {
+        if (profiles.size() > MaxKept)
+            return;
+        size_t entries = 0;
+        for (SiblingProfile& profile : profiles) {
+            profile.reset();
+            for (const std::vector<Candidate>& level : profile.levels)
+                entries += level.capacity();
+            if (entries > MaxKeptEntries)
+                return;
+        }
+        m_kept = std::move(profiles);
+    }
+
+private:
+    static constexpr size_t MaxKept = 8192;
+    static constexpr size_t MaxKeptEntries = 1 << 16;
+    std::vector<SiblingProfile> m_kept;
+};
+
+ProfileStore& profileStore()
+{
+    thread_local ProfileStore store;
+    return store;
+}
 
 // The walk shared by both layouts over one tree, with the tree in pre-order
 // arrays so that no step recurses.
@@ -275,7 +323,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
     pending.reserve(64);
     ContourStore& store = contourStore();
     // The siblings' table of the parent at each depth.
-    std::vector<SiblingProfile> profiles(static_cast<size_t>(walk.maxDepth) + 1);
+    std::vector<SiblingProfile> profiles = profileStore().take(static_cast<size_t>(walk.maxDepth) + 1);
     // The nearest near edge (level less half the extent) of the nodes at
     // each depth or deeper: once it lies beyond every placed sibling entry,
     // the deeper levels of a subtree can overlap none of them, and a deep
@@ -404,6 +452,7 @@ void firstWalk(TidyWalk<Node>& walk, const Geometry& geometry, double levelGap)
         store.give(left);
         store.give(right);
     }
+    profileStore().give(profiles);
 }
 
 struct LayeredGeometry

@@ -169,6 +169,9 @@ struct SeededWalk
     // carried; touchedAll once it changed places it cannot name.
     std::map<qsizetype, qsizetype> touched;
     bool touchedAll = false;
+    // What the walk saw of lone ideas (see subtreeInWalkOrder), when it
+    // was walked anew.
+    std::vector<char> lone;
 };
 QList<SeededWalk> seededWalks;
 
@@ -412,8 +415,11 @@ const SeededWalk* ownSeededWalk(const IdeaNode* root, int layer)
 
 } // namespace
 
-QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents,
+                                            std::vector<char>* lone)
 {
+    if (lone)
+        lone->clear();
     if (const SeededWalk* own = ownSeededWalk(root, layer)) {
         if (parents)
             *parents = own->parents;
@@ -426,7 +432,15 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
             *parents = walk->seeded.parents.mid(begin, end - begin);
         return walk->seeded.ideas.mid(begin, end - begin);
     }
-    return subtreeInWalkOrder(root, layer, parents);
+    return subtreeInWalkOrder(root, layer, parents, lone);
+}
+
+std::optional<ArrangedLoneIdeas> arrangedLoneIdeas(const IdeaNode* root, int layer)
+{
+    const SeededWalk* own = ownSeededWalk(root, layer);
+    if (!own || own->lone.size() != std::size_t(own->ideas.size()))
+        return std::nullopt;
+    return ArrangedLoneIdeas{ own->ideas, own->lone };
 }
 
 qsizetype arrangedWalkSize(const IdeaNode* root, int layer)
@@ -674,9 +688,11 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     std::vector<QPointer<IdeaNode>> seeded;
     const quint64 seededUnder = neighbourSequenceRuns();
     QList<IdeaNode*> parents;
+    std::vector<char> lone;
     const QList<IdeaNode*> subtree =
-        sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents);
-    const SeededWalkScope seededWalk({ this, layer, seededUnder, subtree, parents, sliced, layout, begin, end, {}, false });
+        sliced ? QList<IdeaNode*>() : arrangedSubtreeInWalkOrder(this, layer, &parents, &lone);
+    const SeededWalkScope seededWalk(
+        { this, layer, seededUnder, subtree, parents, sliced, layout, begin, end, {}, false, std::move(lone) });
     const auto ideaAt = [&](qsizetype i) { return sliced ? outermost.seeded.ideas.at(begin + i) : subtree.at(i); };
     const qsizetype ideaCount = sliced ? end - begin : subtree.size();
     std::vector<IdeaLayerPosition> storedAtStart;
@@ -696,15 +712,35 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
             storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
         }
     }
-    for (qsizetype i = 0; i < (sliced ? 0 : ideaCount); ++i) {
-        IdeaNode* idea = ideaAt(i);
-        storedXY(idea, layer, idea->m_layoutPosition.x, idea->m_layoutPosition.y);
-        if (!sliced)
+    // A tree whose every idea has the tree's layout nests no arrangement:
+    // its layout writes the scratch positions alone, so nothing stored
+    // needs putting back before the moves, and no code but the moves runs
+    // before they are written. The ideas need no guard then.
+    bool plainTree = outermostArrangement && isTreeLayout(layout);
+    // Guards and start centres for the ideas before i, once the tree is
+    // found to be no plain one.
+    const auto guardSeeded = [&](qsizetype i) {
+        for (qsizetype j = qsizetype(seeded.size()); j < i; ++j) {
+            IdeaNode* idea = subtree.at(j);
             seeded.emplace_back(idea);
-        if (outermostArrangement) {
-            storedAtStart.push_back(idea->xyz(layer));
-            centresAtStart.push_back(idea->circleCentre(layer));
+            if (outermostArrangement)
+                centresAtStart.push_back(layer >= 0 && layer < idea->m_circleCentres.size()
+                                             ? idea->m_circleCentres.at(layer)
+                                             : UIUtil::Vec2D());
         }
+    };
+    for (qsizetype i = 0; i < (sliced ? 0 : ideaCount); ++i) {
+        IdeaNode* idea = subtree.at(i);
+        // The stored place is read once for the seed and the start.
+        const IdeaLayerPosition* stored = idea->storedPlace(layer);
+        idea->m_layoutPosition.x = stored ? double(stored->x) : 0.0;
+        idea->m_layoutPosition.y = stored ? double(stored->y) : 0.0;
+        if (outermostArrangement)
+            storedAtStart.push_back(stored ? *stored : IdeaLayerPosition());
+        if (plainTree && idea->subtreeLayout(layer) != layout)
+            plainTree = false;
+        if (!plainTree)
+            guardSeeded(i + 1);
     }
     const auto forgetLayoutPositions = [&] {
         if (sliced) {
@@ -719,7 +755,8 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     };
     std::optional<OutermostWalkScope> outermostWalk;
     if (outermostArrangement)
-        outermostWalk.emplace(seededWalks.constLast(), storedAtStart);
+        // A plain tree reads its start places nowhere else.
+        outermostWalk.emplace(seededWalks.constLast(), plainTree ? std::move(storedAtStart) : storedAtStart);
 
     using namespace Global::Enums;
     try {
@@ -813,38 +850,38 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
         return;
     }
     const QList<IdeaNode*> written = walkHolds && !sliced ? subtree : subtreeInWalkOrder(this, layer);
+    // A plain tree that was renumbered all the same is guarded for the
+    // clean-up after the moves, as any other subtree.
+    if (plainTree && !walkHolds)
+        guardSeeded(subtree.size());
 
     // What nested arrangements stored goes back to where it started, to be
-    // moved undoably from there.
+    // moved undoably from there; the same for the circle centres the layouts
+    // set. One pass over the ideas serves both.
     QHash<const IdeaNode*, UIUtil::Vec2D> placedByNested;
-    if (outermostArrangement && isStorableLayer(layer)) {
-        for (std::size_t i = 0; i < seeded.size(); ++i) {
-            IdeaNode* idea = seeded[i];
-            if (!idea || layer >= idea->m_positions.size())
-                continue;
-            IdeaLayerPosition& stored = idea->m_positions[layer];
-            const IdeaLayerPosition& start = storedAtStart[i];
-            if (stored.x == start.x && stored.y == start.y)
-                continue;
-            placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
-            stored.x = start.x;
-            stored.y = start.y;
-        }
-    }
-
-    // The same for the circle centres the layouts set.
     QList<QPair<QPointer<IdeaNode>, UIUtil::Vec2D>> centresSet;
-    if (outermostArrangement && isStorableLayer(layer)) {
+    if (outermostArrangement && !plainTree && isStorableLayer(layer)) {
         for (std::size_t i = 0; i < seeded.size(); ++i) {
             IdeaNode* idea = seeded[i];
-            if (!idea || layer >= idea->m_circleCentres.size())
+            if (!idea)
                 continue;
-            UIUtil::Vec2D& centre = idea->m_circleCentres[layer];
-            const UIUtil::Vec2D& start = centresAtStart[i];
-            if (centre.x == start.x && centre.y == start.y)
-                continue;
-            centresSet.append({ idea, centre });
-            centre = start;
+            if (layer < idea->m_positions.size()) {
+                IdeaLayerPosition& stored = idea->m_positions[layer];
+                const IdeaLayerPosition& start = storedAtStart[i];
+                if (stored.x != start.x || stored.y != start.y) {
+                    placedByNested.insert(idea, UIUtil::Vec2D(double(stored.x), double(stored.y)));
+                    stored.x = start.x;
+                    stored.y = start.y;
+                }
+            }
+            if (layer < idea->m_circleCentres.size()) {
+                UIUtil::Vec2D& centre = idea->m_circleCentres[layer];
+                const UIUtil::Vec2D& start = centresAtStart[i];
+                if (centre.x != start.x || centre.y != start.y) {
+                    centresSet.append({ idea, centre });
+                    centre = start;
+                }
+            }
         }
     }
     for (const auto& [idea, centre] : std::as_const(centresSet)) {
@@ -855,10 +892,12 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     const IdeaNodeXYOp::MenuTextScope moveTexts;
     StepMoveWriter moves(this, isStorableLayer(layer));
     ++heldUpdates.writing;
+    const bool nestedPlaced = !placedByNested.isEmpty();
     for (IdeaNode* idea : written) {
         if (isFiniteVector(idea->m_layoutPosition)) {
             moves.moveTo(idea, layer, idea->m_layoutPosition, quiet);
-            placedByNested.remove(idea);
+            if (nestedPlaced)
+                placedByNested.remove(idea);
         }
         idea->m_layoutPosition = UIUtil::Vec2D();
     }
@@ -873,7 +912,10 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
     moves.flush();
     if (--heldUpdates.writing == 0)
         runHeldSequenceUpdates();
-    forgetLayoutPositions();
+    // The writing loop has cleared every seeded idea already when it wrote
+    // the seeded walk itself.
+    if (written.constData() != subtree.constData() || written.size() != subtree.size())
+        forgetLayoutPositions();
 }
 
 void IdeaNode::autoArrangeQuietly(int layer, bool skipCollapsed, double angle, bool quiet)

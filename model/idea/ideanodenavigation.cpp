@@ -414,7 +414,7 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
     return result;
 }
 
-QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents)
+QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents, std::vector<char>* lone)
 {
     // The steps of adjacentIdeaInTree (forward) and of the iterator, with
     // each idea's neighbour list read in place; the up-link and the first
@@ -422,6 +422,8 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     QList<IdeaNode*> ideas;
     if (parents)
         parents->clear();
+    if (lone)
+        lone->clear();
     if (!root || root->state() == Node::Zombie)
         return ideas;
     // A leaf is the whole walk: the layouts ask for one per leaf, and the
@@ -453,6 +455,8 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             ideas.append(root);
             if (parents)
                 parents->append(up ? up->fromIdea() : nullptr);
+            if (lone)
+                lone->push_back(0);
             return ideas;
         }
     }
@@ -565,10 +569,16 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     // Collected in plain arrays, handed over as lists at the end.
     std::vector<IdeaNode*> walked;
     std::vector<IdeaNode*> walkedParents;
+    std::vector<char> walkedLone;
     // The up-link (as upLinkOf) and the first down link (as firstDownLinkOf)
-    // of an idea, read in one pass over its neighbour list.
-    const auto upAndDownLinksOf = [&linkAt, layer](const IdeaNode* idea, Found& own, IdeaNode*& to) -> LinkNode* {
+    // of an idea, read in one pass over its neighbour list. Without a down
+    // link the whole list was read: isLone tells whether it held no tree
+    // link but the up-link's place.
+    const auto upAndDownLinksOf = [&linkAt, layer](const IdeaNode* idea, Found& own, IdeaNode*& to,
+                                                   bool& isLone) -> LinkNode* {
         const bool central = idea->isCentral(layer);
+        isLone = false;
+        int treeLinks = 0;
         own.upFound = true;
         own.up = nullptr;
         own.parent = nullptr;
@@ -579,6 +589,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
             LinkNode* link = linkAt(entries, i);
             if (!link || link->isReference())
                 continue;
+            ++treeLinks;
             if (!upDone) {
                 IdeaNode* from = link->fromIdea();
                 if (from != idea) {
@@ -609,6 +620,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
                 return link;
             }
         }
+        isLone = treeLinks <= (central ? 0 : 1);
         return nullptr;
     };
     for (IdeaNode* current = root; current && current->state() != Node::Zombie;) {
@@ -620,10 +632,13 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         // The idea's up-link is read with its first down link, unless it
         // was asked for already.
         Found& currentFound = found[std::size_t(currentSlot)];
+        bool currentLone = false;
         const LinkNode* down = currentFound.upFound ? firstDownLinkOf(current, layer, false, &child)
-                                                    : upAndDownLinksOf(current, currentFound, child);
+                                                    : upAndDownLinksOf(current, currentFound, child, currentLone);
         if (parents)
             walkedParents.push_back(currentFound.parent);
+        if (lone)
+            walkedLone.push_back(currentLone ? 1 : 0);
         if (down) {
             following = child != current ? child : nullptr;
         } else if (current != root) {
@@ -652,6 +667,8 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     ideas = QList<IdeaNode*>(walked.data(), walked.data() + walked.size());
     if (parents)
         *parents = QList<IdeaNode*>(walkedParents.data(), walkedParents.data() + walkedParents.size());
+    if (lone)
+        *lone = std::move(walkedLone);
     return ideas;
 }
 

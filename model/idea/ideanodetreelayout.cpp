@@ -175,9 +175,24 @@ UIUtil::TreeLayoutNode* IdeaNode::buildLayoutTree(int layer, IdeaNode* idea, UIU
     QList<IdeaNode*> children;
     // The children placed by this tree's layout, for the pending stack.
     std::vector<Pending> recursed;
+    // The arrangement's walk visits the ideas of a plain tree in this
+    // order: while the two agree, an idea the walk saw to be lone has no
+    // children to look for. The first idea out of step ends that.
+    std::optional<ArrangedLoneIdeas> lone = !parentNode ? arrangedLoneIdeas(idea, layer) : std::nullopt;
+    const quint64 loneUnder = neighbourSequenceRuns();
+    qsizetype loneAt = 0;
     while (!pending.empty()) {
         const Pending current = pending.back();
         pending.pop_back();
+        if (lone) {
+            if (loneAt < lone->walk.size() && lone->walk.at(loneAt) == current.idea
+                && neighbourSequenceRuns() == loneUnder) {
+                if (lone->lone[std::size_t(loneAt++)])
+                    continue;
+            } else {
+                lone.reset();
+            }
+        }
         bool upsFromIdea = false;
         layoutChildren(current.idea, layer, skipCollapsed, climbs, children, ups, &upsFromIdea);
         // Each child is noted as met as it is looked at: one met before

@@ -25,8 +25,12 @@ class LinkNode;
 // collected under the same count still holds.
 quint64 neighbourSequenceRuns();
 
-// With parents, each idea's parent idea too (as parentIdea gives it).
-QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
+// With parents, each idea's parent idea too (as parentIdea gives it). With
+// lone, for each idea whether its neighbour list was seen to hold no living
+// tree link but its up-link (none at all for a central idea): such an idea
+// has no child ideas. 0 says only that the walk did not see it so.
+QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr,
+                                    std::vector<char>* lone = nullptr);
 
 // While one lives, the walk a renumbering collects to mark a tree's heading
 // numbers stale is kept for the word count that follows it: taken once, for
@@ -51,7 +55,20 @@ public:
 // arrangement collected at its start while the tree has not been renumbered
 // since, else a new one. The layouts place the same subtree that autoArrange
 // seeded, so they need not walk it again.
-QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr);
+// lone is filled only when it walks the subtree anew, else emptied.
+QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr,
+                                            std::vector<char>* lone = nullptr);
+
+// The walk of the running arrangement of root itself and what it saw of
+// lone ideas (see subtreeInWalkOrder), while the tree was not renumbered
+// since; none otherwise (a slice among them). Copies, as nested
+// arrangements move the running walks.
+struct ArrangedLoneIdeas
+{
+    QList<IdeaNode*> walk;
+    std::vector<char> lone;
+};
+std::optional<ArrangedLoneIdeas> arrangedLoneIdeas(const IdeaNode* root, int layer);
 
 // How many ideas the running arrangement of root walked at its start, 0
 // when none runs or it is a slice of another's walk: the room its tables

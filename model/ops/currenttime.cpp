@@ -10,16 +10,25 @@ thread_local TestClock* activeTestClock = nullptr;
 
 } // namespace
 
-QDateTime currentLocalDateTime()
+qint64 currentClockMSecs()
+{
+    return activeTestClock ? activeTestClock->read() : QDateTime::currentMSecsSinceEpoch();
+}
+
+QDateTime localDateTimeAt(qint64 msecs)
 {
     thread_local qint64 cachedMSecs = std::numeric_limits<qint64>::min();
     thread_local QDateTime cached;
-    const qint64 now = activeTestClock ? activeTestClock->read() : QDateTime::currentMSecsSinceEpoch();
-    if (now != cachedMSecs) {
-        cached = QDateTime::fromMSecsSinceEpoch(now, Qt::LocalTime);
-        cachedMSecs = now;
+    if (msecs != cachedMSecs) {
+        cached = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime);
+        cachedMSecs = msecs;
     }
     return cached;
+}
+
+QDateTime currentLocalDateTime()
+{
+    return localDateTimeAt(currentClockMSecs());
 }
 
 TestClock::TestClock(const QDateTime& start, qint64 stepMSecs)

@@ -9,6 +9,12 @@ namespace Orbel::Document {
 // operations a second, each stamped with the time; every conversion to
 // local time re-checks the time zone files.
 QDateTime currentLocalDateTime();
+// The two halves of currentLocalDateTime(), for a caller that stamps
+// thousands of operations and keeps the last time it made: one reading of
+// the clock (the system's or the test clock's), in milliseconds since the
+// epoch, and the local time of such a reading.
+qint64 currentClockMSecs();
+QDateTime localDateTimeAt(qint64 msecs);
 
 // For tests: while one lives, currentLocalDateTime() on the thread that made
 // it answers this clock's time instead of the system's, so that what a test
@@ -29,7 +35,7 @@ public:
     QDateTime time() const;
 
 private:
-    friend QDateTime currentLocalDateTime();
+    friend qint64 currentClockMSecs();
 
     // The time in milliseconds since the epoch; then the clock moves on by
     // its step.

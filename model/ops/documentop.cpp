@@ -124,12 +124,20 @@ void DocumentOp::StampBatch::stamp(DocumentOp* op)
         flushAll();
         m_version = m_document->version();
         m_time = m_document->modificationDateTime();
+        m_timeFromClock = false;
         m_pending = true;
     }
     op->m_version = m_version;
     op->m_time = m_time;
     m_version = raisedVersion(m_version, op->kindFlags());
-    m_time = currentLocalDateTime();
+    // One reading per operation, as each redo makes; the time is made anew
+    // only when the clock moved on.
+    const qint64 now = currentClockMSecs();
+    if (!m_timeFromClock || now != m_timeMSecs) {
+        m_time = localDateTimeAt(now);
+        m_timeMSecs = now;
+        m_timeFromClock = true;
+    }
 }
 
 void DocumentOp::StampBatch::flush()

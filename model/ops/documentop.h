@@ -100,6 +100,10 @@ public:
         DocumentObj* m_document;
         Util::VersionId m_version;
         QDateTime m_time;
+        // The clock's reading m_time was made from, while it was made from
+        // one.
+        qint64 m_timeMSecs = 0;
+        bool m_timeFromClock = false;
         bool m_pending = false;
         StampBatch* m_outer;
     };

@@ -740,9 +740,10 @@ private slots:
         }
     }
 
-    // The lists of contour entries are reused from one layout to the next:
-    // a tree laid out after larger and deeper ones places every node exactly
-    // as it did before them, and as the reference does.
+    // The lists of contour entries and the siblings' tables are reused from
+    // one layout to the next: a tree laid out after larger and deeper ones
+    // places every node exactly as it did before them, and as the reference
+    // does.
     void reuseAfterLargerTreesChangesNothing_data()
     {
         QTest::addColumn<int>("seed");

@@ -165,6 +165,7 @@ private slots:
         QTest::newRow("chain, a listener edits while moved") << int(Enums::ChainRight) << QStringLiteral("listener");
         QTest::newRow("star inside an outer step") << int(Enums::Star) << QStringLiteral("outer step");
         QTest::newRow("top-down, recording paused") << int(Enums::TopDown) << QStringLiteral("paused");
+        QTest::newRow("top-down, the clock stands still") << int(Enums::TopDown) << QStringLiteral("still clock");
     }
     void stampsAsPushed()
     {
@@ -191,8 +192,10 @@ private slots:
         const QDateTime timeBefore = document->modificationDateTime();
         const int steps = stack->index();
 
-        // Every stamp reads the clock once: a second apart.
-        const TestClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)), 1000);
+        // Every stamp reads the clock once: a second apart, or all at one
+        // time when the clock stands still.
+        const qint64 clockStep = context == QLatin1String("still clock") ? 0 : 1000;
+        const TestClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 0)), clockStep);
         IdeaNode* renamed = map.ideas().back();
         IdeaNode* heard = map.ideas().at(map.ideas().size() / 2);
         int renames = 0;
@@ -255,13 +258,19 @@ private slots:
                      qPrintable(QStringLiteral("operation %1 of %2").arg(i).arg(ops.size())));
             // A listener's edit reads the clock for more than its stamp.
             if (i > 1 && context != QLatin1String("listener"))
-                QCOMPARE(previous->time().msecsTo(op->time()), 1000);
+                QCOMPARE(previous->time().msecsTo(op->time()), clockStep);
             else if (i > 1)
                 QVERIFY(previous->time() < op->time());
         }
         QCOMPARE(versionText(arrangedVersion),
                  versionText(DocumentOp::raisedVersion(ops.back()->versionId(), ops.back()->kindFlags())));
-        QCOMPARE(ops.back()->time().msecsTo(arrangedTime), 1000);
+        QCOMPARE(ops.back()->time().msecsTo(arrangedTime), clockStep);
+        if (clockStep == 0) {
+            // Stamped with the clock's time from the second operation on.
+            QCOMPARE(arrangedTime, clock.time());
+            QVERIFY(ops.size() > 1);
+            QCOMPARE(ops.at(1)->time(), clock.time());
+        }
 
         // Undo puts back what the first found, redo what the last left.
         stack->undo();

@@ -125,6 +125,8 @@ private slots:
 
     // From every idea of the tree as the root: the same ideas in the same
     // order, with each idea's parent, and the same children of each idea.
+    // An idea the walk calls lone is one without children; every leaf of a
+    // walk larger than its root is seen so.
     void walksMatchTheIterators()
     {
         QFETCH(QString, shape);
@@ -134,11 +136,19 @@ private slots:
             for (IdeaNodeSubtreeIterator it(root, 0); !it.atEnd(); it.next())
                 expected << it.current();
             QList<IdeaNode*> parents;
-            const QList<IdeaNode*> walked = subtreeInWalkOrder(root, 0, &parents);
+            std::vector<char> lone;
+            const QList<IdeaNode*> walked = subtreeInWalkOrder(root, 0, &parents, &lone);
             QCOMPARE(titlesOf(walked), titlesOf(expected));
             QCOMPARE(parents.size(), walked.size());
-            for (qsizetype i = 0; i < walked.size(); ++i)
+            QCOMPARE(qsizetype(lone.size()), walked.size());
+            for (qsizetype i = 0; i < walked.size(); ++i) {
                 QCOMPARE(parents.at(i), walked.at(i)->parentIdea(0));
+                const bool leaf = walked.at(i)->childIdeaIterator(0).atEnd();
+                if (lone[std::size_t(i)])
+                    QVERIFY2(leaf && childLinksOf(walked.at(i), 0).isEmpty(), qPrintable(walked.at(i)->title()));
+                else if (walked.size() > 1)
+                    QVERIFY2(!leaf, qPrintable(walked.at(i)->title()));
+            }
 
             QList<IdeaNode*> children;
             QList<LinkNode*> links;

@@ -110,16 +110,20 @@ private slots:
         }
     }
 
-    // Children follow heading order, not the order of their links.
+    // Children follow heading order, not the order of their links; the
+    // subtree of a child placed out of link order goes with it.
     void headingOrder()
     {
         IdeaNode* parent = m_fixture->ideaAt(Vec2D(0, 0), Enums::TopDown);
         IdeaNode* a = m_fixture->childOf(parent, Vec2D(0, 0), Enums::TopDown);
         IdeaNode* b = m_fixture->childOf(parent, Vec2D(0, 0), Enums::TopDown);
+        IdeaNode* belowA = m_fixture->childOf(a, Vec2D(0, 0), Enums::TopDown);
         a->setPriority_p(0, 2);
         b->setPriority_p(0, 1);
         parent->autoArrange(0, -1, true, 0.0, false);
         QVERIFY(b->position(0).x < a->position(0).x);
+        QVERIFY2(belowA->position(0).y > a->position(0).y && std::abs(belowA->position(0).x - a->position(0).x) < 1e-6,
+                 qPrintable(pointText(belowA->position(0))));
     }
 
     // A titled link moves every child of that parent one spacer further:
