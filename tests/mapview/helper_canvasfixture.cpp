@@ -24,9 +24,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 namespace Orbel::Test {
@@ -176,6 +178,21 @@ int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
             differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     }
     return differing;
+}
+
+QList<QGraphicsItem*> walkedItems(const MMView::Canvas* canvas, const QRectF& area, Qt::ItemSelectionMode mode)
+{
+    QPainterPath path;
+    path.addRect(area);
+    QList<QGraphicsItem*> found;
+    for (QGraphicsItem* item : canvas->items(Qt::DescendingOrder)) {
+        if (!item->isVisible() || qFuzzyIsNull(item->opacity()))
+            continue;
+        if (mode == Qt::IntersectsItemBoundingRect ? item->sceneBoundingRect().intersects(area)
+                                                   : item->collidesWithPath(item->mapFromScene(path), mode))
+            found.append(item);
+    }
+    return found;
 }
 
 } // namespace Orbel::Test

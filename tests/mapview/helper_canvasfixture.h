@@ -4,10 +4,12 @@
 
 #include "core/uiutil/vec2d.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 
+class QGraphicsItem;
 class QGraphicsView;
 class QImage;
 class QPolygonF;
@@ -102,5 +104,9 @@ QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLin
 
 // How many pixels within the rectangle differ between the two images.
 int differingPixels(const QImage& a, const QImage& b, const QRect& rect);
+
+// Every shown item of the scene that meets the area, topmost first, found
+// by asking each item itself: what the scene's own search must give.
+QList<QGraphicsItem*> walkedItems(const MMView::Canvas* canvas, const QRectF& area, Qt::ItemSelectionMode mode);
 
 } // namespace Orbel::Test

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QGraphicsItem>
-#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -28,26 +27,10 @@
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::Test::InputFixture;
+using Orbel::Test::walkedItems;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
-
-// Every shown item of the scene that meets the area, topmost first, found by
-// asking each item itself.
-QList<QGraphicsItem*> walkedItems(const Canvas* canvas, const QRectF& area, Qt::ItemSelectionMode mode)
-{
-    QPainterPath path;
-    path.addRect(area);
-    QList<QGraphicsItem*> found;
-    for (QGraphicsItem* item : canvas->items(Qt::DescendingOrder)) {
-        if (!item->isVisible() || qFuzzyIsNull(item->opacity()))
-            continue;
-        if (mode == Qt::IntersectsItemBoundingRect ? item->sceneBoundingRect().intersects(area)
-                                                   : item->collidesWithPath(item->mapFromScene(path), mode))
-            found.append(item);
-    }
-    return found;
-}
 
 QString described(const QList<QGraphicsItem*>& items)
 {

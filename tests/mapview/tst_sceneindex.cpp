@@ -16,7 +16,6 @@
 #include "tests/support/testenvironment.h"
 
 #include <QGraphicsItem>
-#include <QPainterPath>
 #include <QSet>
 #include <QTest>
 
@@ -26,6 +25,7 @@
 using namespace Orbel::Document;
 using Orbel::MMView::Canvas;
 using Orbel::Test::InputFixture;
+using Orbel::Test::walkedItems;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
@@ -34,23 +34,6 @@ QPointF at(const IdeaNode* idea)
 {
     const Vec2D p = idea->position(0);
     return { p.x, p.y };
-}
-
-// Every shown item of the scene that meets the area, found by asking each
-// item itself.
-QList<QGraphicsItem*> walkedItems(const Canvas* canvas, const QRectF& area, Qt::ItemSelectionMode mode)
-{
-    QPainterPath path;
-    path.addRect(area);
-    QList<QGraphicsItem*> found;
-    for (QGraphicsItem* item : canvas->items(Qt::DescendingOrder)) {
-        if (!item->isVisible() || qFuzzyIsNull(item->opacity()))
-            continue;
-        if (mode == Qt::IntersectsItemBoundingRect ? item->sceneBoundingRect().intersects(area)
-                                                   : item->collidesWithPath(item->mapFromScene(path), mode))
-            found.append(item);
-    }
-    return found;
 }
 
 // Whether the items come topmost first: what lies on a higher level, by
