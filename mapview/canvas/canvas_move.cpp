@@ -156,10 +156,40 @@ void Canvas::selectedCanvasIdeasLocalMoveBy(const UIUtil::Vec2D& delta, CanvasId
     // caller has moved already (with its subtree) takes part in the choice
     // below like every selected one, so that the selected ideas its move
     // carried are not moved a second time; it is not moved here.
+    // The selected ideas in the order of the item list (the sort below
+    // keeps no order of its own among equals). The scene hands them over
+    // without a walk over every item of a large map; an item the canvas's
+    // index does not know under its idea's id (one replaced by a second post
+    // of its id) may stand anywhere in the list, and then the list is walked.
     QList<QPointer<CanvasIdeaNode>> moving;
-    for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
-        if (item && item->ideaNode() && item->isSelected())
-            moving.append(item);
+    {
+        QList<CanvasIdeaNode*> chosen;
+        bool indexed = true;
+        for (QGraphicsItem* selected : selectedItems()) {
+            if (selected->type() != CanvasIdeaNode::Type)
+                continue;
+            auto* item = static_cast<CanvasIdeaNode*>(selected);
+            if (!item->ideaNode())
+                continue;
+            if (m_ideaIndex.value(item->nodeId()).data() != item) {
+                indexed = false;
+                break;
+            }
+            chosen.append(item);
+        }
+        if (indexed) {
+            std::sort(chosen.begin(), chosen.end(), [](const CanvasIdeaNode* a, const CanvasIdeaNode* b) {
+                return a->canvasOrder() < b->canvasOrder();
+            });
+            moving.reserve(chosen.size());
+            for (CanvasIdeaNode* item : std::as_const(chosen))
+                moving.append(item);
+        } else {
+            for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+                if (item && item->ideaNode() && item->isSelected())
+                    moving.append(item);
+            }
+        }
     }
     // Parents before their descendants: by level, then by priority.
     for (int k = 0; k < moving.size(); ++k) {
