@@ -8,8 +8,6 @@
 #include "mapview/items/canvastitleedit.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "model/settings/documentsettings.h"
-#include "model/style/ideamapstyle.h"
 
 #include <QColor>
 #include <QMetaMethod>
@@ -20,23 +18,6 @@
 namespace Orbel::MMView {
 
 using namespace Global::Enums;
-
-namespace {
-
-// Whether the idea's automatic colours follow its top-level branch, which
-// its place among its siblings and its heading number decide. Coloured by
-// level, or with its own colours, an idea looks the same whatever its place:
-// the renumbering after a move reaches hundreds of items for nothing else.
-bool coloursFollowBranch(const Document::IdeaNode* idea)
-{
-    if (!idea || !(idea->useAutomaticFillColor() || idea->useAutomaticLineColor() || idea->useAutomaticTextColor()))
-        return false;
-    const Document::DocumentSettings* settings = idea->documentSettings();
-    const Document::IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
-    return style && style->ideaColorAlgorithm() == IdeaColorPriority;
-}
-
-} // namespace
 
 void CanvasIdeaNode::handleNodeStateChanged(int state)
 {
@@ -299,7 +280,7 @@ void CanvasIdeaNode::handlePriorityChanged(const QUuid&, int layer, int priority
     m_priority = priority;
     if (root() && root()->showNumberLabels())
         updateTitleText();
-    if (coloursFollowBranch(ideaNode()))
+    if (ideaNode()->automaticColoursFollowBranch())
         updateAutomaticColor();
     const Document::IdeaNode* parent = ideaNode()->parentIdea(layer);
     const int layout = parent ? parent->subtreeLayout(layer) : 0;
@@ -425,7 +406,7 @@ void CanvasIdeaNode::handleSubtreeCollapsedChanged(const QUuid&, int layer, bool
 
 void CanvasIdeaNode::handleHeadingIdChanged(const QUuid&, int, const QString&)
 {
-    if (isLive() && coloursFollowBranch(ideaNode()))
+    if (isLive() && ideaNode()->automaticColoursFollowBranch())
         updateAutomaticColor();
     if (isLive() && root() && root()->showNumberLabels())
         updateTitleText();

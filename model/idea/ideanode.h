@@ -105,6 +105,10 @@ public:
     QColor effectiveFillColor(int layer) const override;
     QColor effectiveTextColor(int layer) const override;
     QColor effectiveLineColor(int layer) const override;
+    // Whether an automatic colour of the idea follows its top-level branch
+    // (its place among siblings and heading number): by level, or with its
+    // own colours, the idea looks the same wherever it stands.
+    bool automaticColoursFollowBranch() const;
     // The title an idea shows: a text idea without a separate title shows
     // the first sentence of its body; every other idea its stored title.
     QString title() const override;

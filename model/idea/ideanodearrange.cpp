@@ -724,9 +724,7 @@ void IdeaNode::autoArrange(int layer, int layout, bool skipCollapsed, double ang
             IdeaNode* idea = subtree.at(j);
             seeded.emplace_back(idea);
             if (outermostArrangement)
-                centresAtStart.push_back(layer >= 0 && layer < idea->m_circleCentres.size()
-                                             ? idea->m_circleCentres.at(layer)
-                                             : UIUtil::Vec2D());
+                centresAtStart.push_back(idea->circleCentre(layer));
         }
     };
     for (qsizetype i = 0; i < (sliced ? 0 : ideaCount); ++i) {

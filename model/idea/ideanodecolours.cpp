@@ -80,6 +80,15 @@ QColor IdeaNode::effectiveLineColor(int layer) const
     return automaticColor(this, layer, m_useAutomaticLineColor, lineColor(), &IdeaMapStyle::ideaLineColorForLevel);
 }
 
+bool IdeaNode::automaticColoursFollowBranch() const
+{
+    if (!m_useAutomaticFillColor && !m_useAutomaticLineColor && !m_useAutomaticTextColor)
+        return false;
+    const DocumentSettings* settings = documentSettings();
+    const IdeaMapStyle* style = settings ? settings->ideaMapStyle() : nullptr;
+    return style && style->ideaColorAlgorithm() == Global::Enums::IdeaColorPriority;
+}
+
 bool IdeaNode::showsLabelNumber(int layer) const
 {
     if (DocumentSettings* settings = documentSettings()) {
