@@ -21,6 +21,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 #include <bit>
@@ -413,6 +414,17 @@ const SeededWalk* ownSeededWalk(const IdeaNode* root, int layer)
     return nullptr;
 }
 
+// How many ideas the walk of the last outermost arrangement held, and of
+// which root and layer: arranging the same tree again starts its walk's
+// tables that large instead of growing them step by step.
+struct LastWalkSize
+{
+    QUuid root;
+    int layer = -1;
+    qsizetype size = 0;
+};
+LastWalkSize lastWalkSize;
+
 } // namespace
 
 QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents,
@@ -432,7 +444,11 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
             *parents = walk->seeded.parents.mid(begin, end - begin);
         return walk->seeded.ideas.mid(begin, end - begin);
     }
-    return subtreeInWalkOrder(root, layer, parents, lone);
+    const bool seenBefore = seededWalks.isEmpty() && lastWalkSize.layer == layer && lastWalkSize.root == root->id();
+    QList<IdeaNode*> walk = subtreeInWalkOrder(root, layer, parents, lone, seenBefore ? lastWalkSize.size : 0);
+    if (seededWalks.isEmpty())
+        lastWalkSize = { root->id(), layer, walk.size() };
+    return walk;
 }
 
 std::optional<ArrangedLoneIdeas> arrangedLoneIdeas(const IdeaNode* root, int layer)
