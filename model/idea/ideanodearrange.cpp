@@ -93,7 +93,9 @@ public:
         }
         if (!m_storableLayer)
             return;
-        const UIUtil::Vec2D previous = idea->position(layer);
+        // The stored place read in place, as position gives it.
+        UIUtil::Vec2D previous;
+        storedXY(idea, layer, previous.x, previous.y);
         if (previous.x == point.x && previous.y == point.y)
             return;
         // As the push: the change first, then the operation joins the step.
