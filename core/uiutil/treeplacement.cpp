@@ -214,7 +214,13 @@ template <class Node>
 class TidyWalk
 {
 public:
-    explicit TidyWalk(Node* root)
+    // One pass over the tree, each node met once, parents first: a tree of
+    // thousands of nodes lies far out of the caches, so everything the walk
+    // sets up is done as it meets a node. visit(n, node, parent) runs as
+    // node n is met (parent: its parent's index, -1 for the root), once its
+    // depth and the setup of its parent are done.
+    template <class Visit>
+    TidyWalk(Node* root, Visit visit)
     {
         // Pre-order: the root, then each child with its subtree, in order.
         // Each pending node carries its parent and its place among the
@@ -228,53 +234,65 @@ public:
         std::vector<Pending> stack;
         stack.reserve(64);
         stack.push_back({root, -1, 0});
-        while (!stack.empty()) {
-            const Pending pending = stack.back();
-            stack.pop_back();
-            const int index = static_cast<int>(nodes.size());
-            nodes.push_back(pending.node);
-            parentOf.push_back(pending.parent);
-            positionInParent.push_back(pending.position);
-            const auto& children = pending.node->children;
-            for (size_t i = children.size(); i > 0; --i)
-                stack.push_back({children[i - 1], index, static_cast<int>(i - 1)});
-        }
-        const size_t count = nodes.size();
-        childBegin.resize(count + 1);
-        childBegin[0] = 0;
-        for (size_t n = 0; n < count; ++n)
-            childBegin[n + 1] = childBegin[n] + static_cast<int>(nodes[n]->children.size());
-        childList.resize(static_cast<size_t>(childBegin[count]));
-        for (size_t n = 1; n < count; ++n) {
-            const size_t parent = static_cast<size_t>(parentOf[n]);
-            childList[static_cast<size_t>(childBegin[parent] + positionInParent[n])] = static_cast<int>(n);
-        }
-
-        // Depths and links.
+        const size_t expected = expectedNodes();
+        nodes.reserve(expected);
+        parentOf.reserve(expected);
+        positionInParent.reserve(expected);
+        childBegin.reserve(expected + 1);
+        childBegin.push_back(0);
         if (!root->parent) {
             root->isFirstChild = true;
             root->isLastChild = true;
         }
         root->depth = 0;
-        for (size_t n = 0; n < count; ++n) {
-            Node* node = nodes[n];
+        while (!stack.empty()) {
+            const Pending pending = stack.back();
+            stack.pop_back();
+            const int index = static_cast<int>(nodes.size());
+            Node* node = pending.node;
+            nodes.push_back(node);
+            parentOf.push_back(pending.parent);
+            positionInParent.push_back(pending.position);
+            const auto& children = node->children;
+            childBegin.push_back(childBegin.back() + static_cast<int>(children.size()));
+            // Depths and links.
             maxDepth = std::max(maxDepth, node->depth);
-            if (node->children.empty())
-                continue;
-            Node* first = node->children.front();
-            node->firstChild = first;
-            node->lastChild = node->children.back();
-            const size_t last = node->children.size() - 1;
-            for (size_t i = 0; i <= last; ++i) {
-                Node* child = node->children[i];
-                child->depth = node->depth + 1;
-                child->leftmostSibling = first;
-                child->nextSibling = i < last ? node->children[i + 1] : nullptr;
-                child->isLastChild = i == last;
-                child->previousSibling = i > 0 ? node->children[i - 1] : nullptr;
-                child->isFirstChild = i == 0;
+            if (!children.empty()) {
+                Node* first = children.front();
+                node->firstChild = first;
+                node->lastChild = children.back();
+                const size_t last = children.size() - 1;
+                for (size_t i = 0; i <= last; ++i) {
+                    Node* child = children[i];
+                    child->depth = node->depth + 1;
+                    child->leftmostSibling = first;
+                    child->nextSibling = i < last ? children[i + 1] : nullptr;
+                    child->isLastChild = i == last;
+                    child->previousSibling = i > 0 ? children[i - 1] : nullptr;
+                    child->isFirstChild = i == 0;
+                }
             }
+            visit(static_cast<size_t>(index), node, pending.parent);
+            for (size_t i = children.size(); i > 0; --i)
+                stack.push_back({children[i - 1], index, static_cast<int>(i - 1)});
         }
+        const size_t count = nodes.size();
+        // Bounded, so that one huge tree does not make every small layout
+        // after it reserve as much.
+        expectedNodes() = std::min<size_t>(count, 1 << 16);
+        childList.resize(static_cast<size_t>(childBegin[count]));
+        for (size_t n = 1; n < count; ++n) {
+            const size_t parent = static_cast<size_t>(parentOf[n]);
+            childList[static_cast<size_t>(childBegin[parent] + positionInParent[n])] = static_cast<int>(n);
+        }
+    }
+
+    // How many nodes the last walk on the thread met: the room the next
+    // one's tables start with (the same tree is often laid out again).
+    static size_t& expectedNodes()
+    {
+        thread_local size_t count = 64;
+        return count;
     }
 
     int childCount(size_t n) const { return childBegin[n + 1] - childBegin[n]; }
@@ -507,22 +525,22 @@ void layoutTree(TreeLayoutNode* root, double siblingGap, double levelGap)
 {
     if (!root)
         return;
-    TidyWalk<TreeLayoutNode> walk(root);
-    const size_t count = walk.nodes.size();
-
     // Level positions follow each node's own chain of ancestors; the offset a
-    // node hands its children is kept per node.
-    std::vector<double> childOffset(count, 0.0);
-    std::vector<double> halves(count, 0.0);
-    for (size_t n = 0; n < count; ++n) {
-        TreeLayoutNode* node = walk.nodes[n];
+    // node hands its children is kept per node. Both are set as the walk
+    // meets each node, after its parent.
+    std::vector<double> childOffset;
+    std::vector<double> halves;
+    childOffset.reserve(TidyWalk<TreeLayoutNode>::expectedNodes());
+    halves.reserve(TidyWalk<TreeLayoutNode>::expectedNodes());
+    TidyWalk<TreeLayoutNode> walk(root, [&](size_t, TreeLayoutNode* node, int parent) {
         node->prelim = 0.0;
         node->modifier = 0.0;
-        const double c = walk.parentOf[n] < 0 ? 0.0 : childOffset[static_cast<size_t>(walk.parentOf[n])];
+        const double c = parent < 0 ? 0.0 : childOffset[static_cast<size_t>(parent)];
         node->levelPos = c > 0 ? c + node->levelExtent / 2 : 0.0;
-        childOffset[n] = (c > 0 ? c + node->levelExtent / 2 : c) + node->levelExtent / 2 + levelGap;
-        halves[n] = node->breadth / 2;
-    }
+        childOffset.push_back((c > 0 ? c + node->levelExtent / 2 : c) + node->levelExtent / 2 + levelGap);
+        halves.push_back(node->breadth / 2);
+    });
+    const size_t count = walk.nodes.size();
 
     firstWalk(walk, LayeredGeometry{siblingGap, &halves}, levelGap);
 
@@ -560,7 +578,7 @@ void layoutRadialTree(RadialLayoutNode* root, double siblingGap, double levelGap
 {
     if (!root || root->children.empty())
         return;
-    TidyWalk<RadialLayoutNode> walk(root);
+    TidyWalk<RadialLayoutNode> walk(root, [](size_t, RadialLayoutNode*, int) {});
     const size_t count = walk.nodes.size();
 
     // Radii: each ring starts levelGap beyond the outer edge of the parent.

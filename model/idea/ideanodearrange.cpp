@@ -21,6 +21,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 #include <bit>
@@ -92,7 +93,9 @@ public:
         }
         if (!m_storableLayer)
             return;
-        const UIUtil::Vec2D previous = idea->position(layer);
+        // The stored place read in place, as position gives it.
+        UIUtil::Vec2D previous;
+        storedXY(idea, layer, previous.x, previous.y);
         if (previous.x == point.x && previous.y == point.y)
             return;
         // As the push: the change first, then the operation joins the step.
@@ -413,6 +416,17 @@ const SeededWalk* ownSeededWalk(const IdeaNode* root, int layer)
     return nullptr;
 }
 
+// How many ideas the walk of the last outermost arrangement held, and of
+// which root and layer: arranging the same tree again starts its walk's
+// tables that large instead of growing them step by step.
+struct LastWalkSize
+{
+    QUuid root;
+    int layer = -1;
+    qsizetype size = 0;
+};
+LastWalkSize lastWalkSize;
+
 } // namespace
 
 QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents,
@@ -432,7 +446,11 @@ QList<IdeaNode*> arrangedSubtreeInWalkOrder(IdeaNode* root, int layer, QList<Ide
             *parents = walk->seeded.parents.mid(begin, end - begin);
         return walk->seeded.ideas.mid(begin, end - begin);
     }
-    return subtreeInWalkOrder(root, layer, parents, lone);
+    const bool seenBefore = seededWalks.isEmpty() && lastWalkSize.layer == layer && lastWalkSize.root == root->id();
+    QList<IdeaNode*> walk = subtreeInWalkOrder(root, layer, parents, lone, seenBefore ? lastWalkSize.size : 0);
+    if (seededWalks.isEmpty())
+        lastWalkSize = { root->id(), layer, walk.size() };
+    return walk;
 }
 
 std::optional<ArrangedLoneIdeas> arrangedLoneIdeas(const IdeaNode* root, int layer)

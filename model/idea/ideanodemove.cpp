@@ -74,7 +74,10 @@ void IdeaNode::moveTo_p(int layer, const UIUtil::Vec2D& point, bool moveSubtree,
     // A position that is no number would poison every layout after it.
     if (!isStorableLayer(layer) || !std::isfinite(point.x) || !std::isfinite(point.y))
         return;
-    const Vec2D old = position(layer);
+    // The stored place read in place, as position gives it: an arrangement
+    // moves thousands of ideas this way.
+    Vec2D old;
+    storedXY(this, layer, old.x, old.y);
     if (point.x == old.x && point.y == old.y)
         return;
     ensureLayerCount(layer + 1);

@@ -414,7 +414,8 @@ QList<ChildHeadingNumbers> childHeadingNumbers(const IdeaNode* parent, const QLi
     return result;
 }
 
-QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents, std::vector<char>* lone)
+QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents, std::vector<char>* lone,
+                                    qsizetype expected)
 {
     // The steps of adjacentIdeaInTree (forward) and of the iterator, with
     // each idea's neighbour list read in place; the up-link and the first
@@ -485,7 +486,8 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     };
     // The ideas the walk has yielded, by address, each with its up-link and
     // that link's parent once found (nothing changes while the walk runs).
-    IdeaSlots yielded(256);
+    const qsizetype room = std::max<qsizetype>(256, expected);
+    IdeaSlots yielded(room);
     struct Found
     {
         bool upFound = false;
@@ -493,7 +495,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
         IdeaNode* parent = nullptr;
     };
     std::vector<Found> found;
-    found.reserve(256);
+    found.reserve(std::size_t(room));
     const auto foundOf = [&](const IdeaNode* idea, int slot) -> const Found& {
         Found& entry = found[std::size_t(slot)];
         if (!entry.upFound) {
@@ -520,7 +522,7 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     };
     // Where in a parent's list the last sibling link was found: the next
     // search starts there (a list holds a neighbour once).
-    IdeaSlots hintSlots(64);
+    IdeaSlots hintSlots(std::max<qsizetype>(64, expected / 4));
     std::vector<qsizetype> hints;
     // As nextDownLink with skipReference.
     const auto nextDownLinkOf = [&](const IdeaNode* parent, const LinkNode* link) -> LinkNode* {
@@ -570,6 +572,11 @@ QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>*
     std::vector<IdeaNode*> walked;
     std::vector<IdeaNode*> walkedParents;
     std::vector<char> walkedLone;
+    walked.reserve(std::size_t(room));
+    if (parents)
+        walkedParents.reserve(std::size_t(room));
+    if (lone)
+        walkedLone.reserve(std::size_t(room));
     // The up-link (as upLinkOf) and the first down link (as firstDownLinkOf)
     // of an idea, read in one pass over its neighbour list. Without a down
     // link the whole list was read: isLone tells whether it held no tree

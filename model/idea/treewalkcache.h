@@ -29,8 +29,10 @@ quint64 neighbourSequenceRuns();
 // lone, for each idea whether its neighbour list was seen to hold no living
 // tree link but its up-link (none at all for a central idea): such an idea
 // has no child ideas. 0 says only that the walk did not see it so.
+// expected: about how many ideas the walk will meet, the room its tables
+// start with (a hint only).
 QList<IdeaNode*> subtreeInWalkOrder(IdeaNode* root, int layer, QList<IdeaNode*>* parents = nullptr,
-                                    std::vector<char>* lone = nullptr);
+                                    std::vector<char>* lone = nullptr, qsizetype expected = 0);
 
 // While one lives, the walk a renumbering collects to mark a tree's heading
 // numbers stale is kept for the word count that follows it: taken once, for

@@ -20,9 +20,18 @@ struct HeldMenuText
 };
 HeldMenuText heldMenuText;
 
-QString currentMenuText()
+// Handed to the operation by reference: an arrangement makes one operation
+// per idea, and a copy of the held text for each would raise and drop the
+// count of its shared data every time. Without a scope the text is
+// translated into the thread's own string, which the operation copies at
+// once.
+const QString& currentMenuText()
 {
-    return heldMenuText.held ? heldMenuText.text : IdeaNodeXYOp::menuText();
+    if (heldMenuText.held)
+        return heldMenuText.text;
+    thread_local QString translated;
+    translated = IdeaNodeXYOp::menuText();
+    return translated;
 }
 
 } // namespace
