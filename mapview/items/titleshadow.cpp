@@ -22,22 +22,13 @@ QCache<QString, QImage>& cache()
     return pictures;
 }
 
-// One pass of a box of half-width r along a line of n values, step apart.
-void boxPass(uchar* line, int n, int step, int r, std::vector<int>& scratch)
+// A sum of span values divided by span, as integer division gives it: the
+// sum plus a half lies at least half a span's reciprocal from the nearest
+// whole quotient, far more than a float's rounding moves it for sums of
+// bytes, and the loops the division sits in stay vectorisable.
+inline uchar boxAverage(int sum, float inverse)
 {
-    scratch.assign(size_t(n), 0);
-    for (int i = 0; i < n; ++i)
-        scratch[size_t(i)] = line[i * step];
-    const int width = 2 * r + 1;
-    int sum = 0;
-    for (int i = -r; i <= r; ++i)
-        sum += (i >= 0 && i < n) ? scratch[size_t(i)] : 0;
-    for (int i = 0; i < n; ++i) {
-        line[i * step] = uchar(sum / width);
-        const int out = i - r;
-        const int in = i + r + 1;
-        sum += (in < n ? scratch[size_t(in)] : 0) - (out >= 0 ? scratch[size_t(out)] : 0);
-    }
+    return uchar(int((float(sum) + 0.5f) * inverse));
 }
 
 } // namespace
@@ -49,12 +40,49 @@ void TitleShadow::blurAlpha(QImage& mask, double radius)
     const int r = std::max(1, int(std::lround(std::min(radius, 250.0) / 3.0)));
     const int w = mask.width();
     const int h = mask.height();
-    std::vector<int> scratch;
+    const int span = 2 * r + 1;
+    const float inverse = 1.0f / float(span);
+    uchar* const bits = mask.bits();
+    const qsizetype stride = mask.bytesPerLine();
+    // Each pass averages over a box of span values, the values beyond the
+    // picture's edges counted as zero: the line (or the picture, for the
+    // columns) is copied with r zeros either side, plus one so that the
+    // last step of the running sum may read past the end.
+    std::vector<int> line(size_t(w + span), 0);
+    std::vector<uchar> rows(size_t(w) * size_t(h + span), 0);
+    std::vector<int> sums(size_t(w), 0);
     for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            uchar* row = bits + y * stride;
+            std::copy(row, row + w, line.begin() + r);
+            int sum = 0;
+            for (int i = 0; i < span - 1; ++i)
+                sum += line[size_t(i)];
+            for (int i = 0; i < w; ++i) {
+                sum += line[size_t(i + span - 1)];
+                row[i] = boxAverage(sum, inverse);
+                sum -= line[size_t(i)];
+            }
+        }
+        // The columns a row at a time: a running sum per column.
         for (int y = 0; y < h; ++y)
-            boxPass(mask.scanLine(y), w, 1, r, scratch);
-        for (int x = 0; x < w; ++x)
-            boxPass(mask.bits() + x, h, int(mask.bytesPerLine()), r, scratch);
+            std::copy(bits + y * stride, bits + y * stride + w, rows.begin() + qsizetype(y + r) * w);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y < span - 1; ++y) {
+            const uchar* in = rows.data() + qsizetype(y) * w;
+            for (int x = 0; x < w; ++x)
+                sums[size_t(x)] += in[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            const uchar* in = rows.data() + qsizetype(y + span - 1) * w;
+            const uchar* out = rows.data() + qsizetype(y) * w;
+            uchar* row = bits + y * stride;
+            for (int x = 0; x < w; ++x) {
+                const int sum = sums[size_t(x)] + in[x];
+                row[x] = boxAverage(sum, inverse);
+                sums[size_t(x)] = sum - out[x];
+            }
+        }
     }
 }
 
@@ -106,14 +134,17 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
         QImage mask = glyphs.convertToFormat(QImage::Format_Alpha8);
         blurAlpha(mask, radius);
         QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        // The colour at each of the mask's 256 values, looked up per pixel.
         const QRgb base = colour.rgba();
+        std::array<QRgb, 256> shades;
+        for (int value = 0; value < 256; ++value)
+            shades[size_t(value)] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), value * qAlpha(base) / 255));
+        const int columns = mask.width();
         for (int y = 0; y < mask.height(); ++y) {
             const uchar* from = mask.constScanLine(y);
             auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-            for (int x = 0; x < mask.width(); ++x) {
-                const int a = from[x] * qAlpha(base) / 255;
-                to[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), a));
-            }
+            for (int x = 0; x < columns; ++x)
+                to[x] = shades[from[x]];
         }
         picture = new QImage(std::move(tinted));
         const int cost = std::max(1, int(w * h * 4 / 1024));
