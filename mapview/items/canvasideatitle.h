@@ -86,6 +86,10 @@ public:
     QColor shadowColor() const;
     // How many times the title has been laid out for drawing.
     int layoutCount() const { return m_layoutCount; }
+    // Titles record their text shaped once per text and font, program-wide;
+    // this forgets every shaped text (a benchmark's first paint starts
+    // without them).
+    static void clearShapedTexts();
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

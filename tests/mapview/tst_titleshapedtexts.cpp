@@ -1,0 +1,128 @@
+// Titles share the shaped texts they are recorded with and their shadows'
+// pictures, program-wide: a title painted after another of the same words
+// paints exactly as it does alone, whether its font is the other's or
+// differs in any way that changes its glyphs (kerning and an overline too,
+// which a font's description leaves out).
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
+#include "mapview/items/titleshadow.h"
+#include "model/idea/ideanode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QFont>
+#include <QImage>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Orbel::Document;
+using Orbel::MMView::CanvasIdeaTitle;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+const Vec2D Place(0, 0);
+const Vec2D OtherPlace(0, 600);
+
+using FontChange = std::function<void(QFont&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(FontChange)
+
+class TestTitleShapedTexts : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The picture of the idea at Place, titled title in its font changed
+    // by change, in a canvas that first painted before it, when first is
+    // set, an idea of the same title in the font unchanged.
+    QImage paintedTitle(const QString& title, const FontChange& change, bool first)
+    {
+        CanvasFixture fixture;
+        if (first) {
+            IdeaNode* before = fixture.addIdea(title, OtherPlace);
+            if (!before)
+                return {};
+            QFont font = before->font();
+            font.setPointSizeF(15);
+            before->setFont(font);
+            const QRectF area = fixture.itemOf(before)->sceneBoundingRect().adjusted(-60, -60, 60, 60);
+            Orbel::Test::renderCanvasArea(fixture.canvas(), area);
+        }
+        IdeaNode* idea = fixture.addIdea(title, Place);
+        if (!idea)
+            return {};
+        QFont font = idea->font();
+        font.setPointSizeF(15);
+        change(font);
+        idea->setFont(font);
+        const QRectF area = fixture.itemOf(idea)->sceneBoundingRect().adjusted(-60, -60, 60, 60);
+        return Orbel::Test::renderCanvasArea(fixture.canvas(), area);
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        CanvasIdeaTitle::clearShapedTexts();
+        Orbel::MMView::TitleShadow::clearCache();
+    }
+    void cleanup()
+    {
+        CanvasIdeaTitle::clearShapedTexts();
+        Orbel::MMView::TitleShadow::clearCache();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void titlePaintsAsAlone_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<FontChange>("change");
+        const QString words = QStringLiteral("plan river budget idea market");
+        QTest::newRow("same font") << words << FontChange([](QFont&) {});
+        QTest::newRow("bold") << words << FontChange([](QFont& font) { font.setBold(true); });
+        QTest::newRow("italic") << words << FontChange([](QFont& font) { font.setItalic(true); });
+        QTest::newRow("other size") << words << FontChange([](QFont& font) { font.setPointSizeF(16); });
+        QTest::newRow("letter spacing")
+            << words << FontChange([](QFont& font) { font.setLetterSpacing(QFont::AbsoluteSpacing, 2.0); });
+        QTest::newRow("small capitals")
+            << words << FontChange([](QFont& font) { font.setCapitalization(QFont::SmallCaps); });
+        QTest::newRow("no kerning") << QStringLiteral("AV To Wa Ty") << FontChange([](QFont& font) {
+            font.setKerning(false);
+        });
+        QTest::newRow("overlined") << words << FontChange([](QFont& font) { font.setOverline(true); });
+        QTest::newRow("other family") << words << FontChange([](QFont& font) {
+            font.setFamilies({ QStringLiteral("DejaVu Serif") });
+        });
+        QTest::newRow("right to left, same font")
+            << QString::fromUtf8("\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9 mixed") << FontChange([](QFont&) {});
+    }
+    void titlePaintsAsAlone()
+    {
+        QFETCH(QString, title);
+        QFETCH(FontChange, change);
+        const QImage alone = paintedTitle(title, change, false);
+        QVERIFY(!alone.isNull());
+        QImage blank(alone.size(), alone.format());
+        blank.fill(Qt::white);
+        QVERIFY2(Orbel::Test::differingPixels(alone, blank, alone.rect()) > 0, "the idea painted nothing");
+        // The other title's texts are kept: this one is recorded after it.
+        CanvasIdeaTitle::clearShapedTexts();
+        Orbel::MMView::TitleShadow::clearCache();
+        const QImage after = paintedTitle(title, change, true);
+        QCOMPARE(after.size(), alone.size());
+        QCOMPARE(Orbel::Test::differingPixels(after, alone, alone.rect()), 0);
+    }
+};
+
+ORBEL_TEST_MAIN(TestTitleShapedTexts)
+
+#include "tst_titleshapedtexts.moc"
