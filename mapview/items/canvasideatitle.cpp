@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QTextItem>
 #include <QTextLayout>
+#include <QUuid>
 
 #include <algorithm>
 #include <array>
@@ -127,6 +128,54 @@ ShapedText shapedText(const QString& text, const QFont& font)
     if (glyphs <= kept.maxCost())
         kept.insert(key, new ShapedText(made), glyphs);
     return made;
+}
+
+// A title's recorded drawing, as refreshDrawing keeps it, and where its
+// text lies.
+struct RecordedTitle
+{
+    std::vector<TitleGlyphRun> glyphs;
+    std::optional<QPicture> drawing;
+    QRectF textRect;
+};
+
+// What a title's recording depends on: its text, what its layout key holds
+// (the shape both by address and by id, as an address may be reused) and
+// the resolution its font is measured at.
+struct RecordedTitleKey
+{
+    QString text;
+    QFont font;
+    double scale = 1.0;
+    QRectF shapeRect;
+    int location = 0;
+    QColor colour;
+    const void* shape = nullptr;
+    QUuid shapeId;
+    QTransform matrix;
+    qreal dpi = 0;
+    bool operator==(const RecordedTitleKey& other) const
+    {
+        return text == other.text && scale == other.scale && shapeRect == other.shapeRect
+            && location == other.location && colour == other.colour && shape == other.shape
+            && shapeId == other.shapeId && matrix == other.matrix && dpi == other.dpi && font == other.font;
+    }
+};
+
+size_t qHash(const RecordedTitleKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.scale, key.shapeRect.width(), key.shapeRect.height(),
+                      key.location, key.shape);
+}
+
+// Recorded drawings of titles, shared by the titles of one look: a map
+// repeats short titles in one font and size, and laying a title out is most
+// of what its first paint costs. Bounded by glyphs kept; GUI thread only.
+// Never destroyed, as the font key above.
+QCache<RecordedTitleKey, RecordedTitle>& recordedTitles()
+{
+    static auto* kept = new QCache<RecordedTitleKey, RecordedTitle>(256 * 1024);
+    return *kept;
 }
 
 // Keeps the text a painter draws as shaped glyph runs, so that the text
@@ -615,6 +664,7 @@ void CanvasIdeaTitle::drawRecorded(QPainter* painter) const
 void CanvasIdeaTitle::clearShapedTexts()
 {
     shapedTexts().clear();
+    recordedTitles().clear();
 }
 
 CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
@@ -640,16 +690,35 @@ void CanvasIdeaTitle::refreshDrawing()
         return;
     m_glyphs.clear();
     m_drawing.reset();
-    GlyphRecorder glyphs;
-    QPainter recorder(&glyphs);
-    drawTitle(&recorder);
-    recorder.end();
-    if (glyphs.complete()) {
-        m_glyphs = glyphs.take();
+    const ShapeLib::Shape* shape = m_shape.data();
+    RecordedTitleKey recordedKey{ text,      key.font,         key.scale,
+                                  key.shapeRect, key.location, key.colour,
+                                  key.shape, shape ? shape->id() : QUuid(), key.matrix,
+                                  QFontMetricsF(key.font).fontDpi() };
+    QCache<RecordedTitleKey, RecordedTitle>& recorded = recordedTitles();
+    if (const RecordedTitle* kept = recorded.object(recordedKey)) {
+        m_glyphs = kept->glyphs;
+        m_drawing = kept->drawing;
+        setTextRect(kept->textRect);
     } else {
-        QPainter pictured(&m_drawing.emplace());
-        drawTitle(&pictured);
-        pictured.end();
+        GlyphRecorder glyphs;
+        QPainter recorder(&glyphs);
+        drawTitle(&recorder);
+        recorder.end();
+        if (glyphs.complete()) {
+            m_glyphs = glyphs.take();
+        } else {
+            QPainter pictured(&m_drawing.emplace());
+            drawTitle(&pictured);
+            pictured.end();
+        }
+        qsizetype cost = 1;
+        for (const TitleGlyphRun& piece : m_glyphs)
+            cost += piece.run.glyphIndexes().size();
+        if (m_drawing)
+            cost += m_drawing->size() / 16;
+        if (cost <= recorded.maxCost())
+            recorded.insert(recordedKey, new RecordedTitle{ m_glyphs, m_drawing, m_textRect }, cost);
     }
     m_drawingText = text;
     m_drawingKey = key;

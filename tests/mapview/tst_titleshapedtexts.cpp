@@ -1,8 +1,10 @@
-// Titles share the shaped texts they are recorded with and their shadows'
-// pictures, program-wide: a title painted after another of the same words
-// paints exactly as it does alone, whether its font is the other's or
-// differs in any way that changes its glyphs (kerning and an overline too,
-// which a font's description leaves out).
+// Titles share their recorded drawings, the shaped texts they are recorded
+// with and their shadows' pictures, program-wide: a title painted after
+// another of the same words paints exactly as it does alone, whether it
+// looks as the other or differs in its place or in any way of its
+// font that changes its glyphs (kerning and an overline too, which a font's
+// description leaves out).
+#include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -30,21 +32,30 @@ namespace {
 const Vec2D Place(0, 0);
 const Vec2D OtherPlace(0, 600);
 
-using FontChange = std::function<void(QFont&)>;
+using IdeaChange = std::function<void(IdeaNode*)>;
+
+IdeaChange fontChange(const std::function<void(QFont&)>& change)
+{
+    return [change](IdeaNode* idea) {
+        QFont font = idea->font();
+        change(font);
+        idea->setFont(font);
+    };
+}
 
 } // namespace
 
-Q_DECLARE_METATYPE(FontChange)
+Q_DECLARE_METATYPE(IdeaChange)
 
 class TestTitleShapedTexts : public QObject
 {
     Q_OBJECT
 
 private:
-    // The picture of the idea at Place, titled title in its font changed
-    // by change, in a canvas that first painted before it, when first is
-    // set, an idea of the same title in the font unchanged.
-    QImage paintedTitle(const QString& title, const FontChange& change, bool first)
+    // The picture of the idea at Place, titled title and changed by change,
+    // in a canvas that first painted before it, when first is set, an idea
+    // of the same title unchanged.
+    QImage paintedTitle(const QString& title, const IdeaChange& change, bool first)
     {
         CanvasFixture fixture;
         if (first) {
@@ -62,8 +73,8 @@ private:
             return {};
         QFont font = idea->font();
         font.setPointSizeF(15);
-        change(font);
         idea->setFont(font);
+        change(idea);
         const QRectF area = fixture.itemOf(idea)->sceneBoundingRect().adjusted(-60, -60, 60, 60);
         return Orbel::Test::renderCanvasArea(fixture.canvas(), area);
     }
@@ -85,35 +96,44 @@ private slots:
     void titlePaintsAsAlone_data()
     {
         QTest::addColumn<QString>("title");
-        QTest::addColumn<FontChange>("change");
+        QTest::addColumn<IdeaChange>("change");
         const QString words = QStringLiteral("plan river budget idea market");
-        QTest::newRow("same font") << words << FontChange([](QFont&) {});
-        QTest::newRow("bold") << words << FontChange([](QFont& font) { font.setBold(true); });
-        QTest::newRow("italic") << words << FontChange([](QFont& font) { font.setItalic(true); });
-        QTest::newRow("other size") << words << FontChange([](QFont& font) { font.setPointSizeF(16); });
+        QTest::newRow("same font") << words << IdeaChange([](IdeaNode*) {});
+        QTest::newRow("bold") << words << fontChange([](QFont& font) { font.setBold(true); });
+        QTest::newRow("italic") << words << fontChange([](QFont& font) { font.setItalic(true); });
+        QTest::newRow("other size") << words << fontChange([](QFont& font) { font.setPointSizeF(16); });
         QTest::newRow("letter spacing")
-            << words << FontChange([](QFont& font) { font.setLetterSpacing(QFont::AbsoluteSpacing, 2.0); });
+            << words << fontChange([](QFont& font) { font.setLetterSpacing(QFont::AbsoluteSpacing, 2.0); });
         QTest::newRow("small capitals")
-            << words << FontChange([](QFont& font) { font.setCapitalization(QFont::SmallCaps); });
-        QTest::newRow("no kerning") << QStringLiteral("AV To Wa Ty") << FontChange([](QFont& font) {
+            << words << fontChange([](QFont& font) { font.setCapitalization(QFont::SmallCaps); });
+        QTest::newRow("no kerning") << QStringLiteral("AV To Wa Ty") << fontChange([](QFont& font) {
             font.setKerning(false);
         });
-        QTest::newRow("overlined") << words << FontChange([](QFont& font) { font.setOverline(true); });
-        QTest::newRow("other family") << words << FontChange([](QFont& font) {
+        QTest::newRow("overlined") << words << fontChange([](QFont& font) { font.setOverline(true); });
+        QTest::newRow("other family") << words << fontChange([](QFont& font) {
             font.setFamilies({ QStringLiteral("DejaVu Serif") });
         });
+        QTest::newRow("title above") << words << IdeaChange([](IdeaNode* idea) {
+            idea->setTitleLocation(Orbel::Global::Enums::TitleAbove);
+        });
         QTest::newRow("right to left, same font")
-            << QString::fromUtf8("\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9 mixed") << FontChange([](QFont&) {});
+            << QString::fromUtf8("\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9 mixed") << IdeaChange([](IdeaNode*) {});
     }
     void titlePaintsAsAlone()
     {
         QFETCH(QString, title);
-        QFETCH(FontChange, change);
+        QFETCH(IdeaChange, change);
         const QImage alone = paintedTitle(title, change, false);
         QVERIFY(!alone.isNull());
         QImage blank(alone.size(), alone.format());
         blank.fill(Qt::white);
         QVERIFY2(Orbel::Test::differingPixels(alone, blank, alone.rect()) > 0, "the idea painted nothing");
+        // A change shows: the title is not the first one's.
+        const QImage unchanged = paintedTitle(title, [](IdeaNode*) {}, false);
+        const bool same = QByteArray(QTest::currentDataTag()).startsWith("same font")
+            || QByteArray(QTest::currentDataTag()).endsWith("same font");
+        QCOMPARE(unchanged.size() == alone.size() && Orbel::Test::differingPixels(unchanged, alone, alone.rect()) == 0,
+                 same);
         // The other title's texts are kept: this one is recorded after it.
         CanvasIdeaTitle::clearShapedTexts();
         Orbel::MMView::TitleShadow::clearCache();
