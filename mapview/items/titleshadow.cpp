@@ -45,24 +45,28 @@ void TitleShadow::blurAlpha(QImage& mask, double radius)
     uchar* const bits = mask.bits();
     const qsizetype stride = mask.bytesPerLine();
     // Each pass averages over a box of span values, the values beyond the
-    // picture's edges counted as zero: the line (or the picture, for the
-    // columns) is copied with r zeros either side, plus one so that the
-    // last step of the running sum may read past the end.
-    std::vector<int> line(size_t(w + span), 0);
+    // picture's edges counted as zero. Along a row the sums of boxes are
+    // differences of the row's running sums (zero for the r places before
+    // it, the row's total for the r after), so that the averages need no
+    // value of the one before; down the columns a row of running sums
+    // steps over the picture copied with r zero rows above and below.
+    std::vector<int> prefix(size_t(w + span), 0);
     std::vector<uchar> rows(size_t(w) * size_t(h + span), 0);
     std::vector<int> sums(size_t(w), 0);
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
             uchar* row = bits + y * stride;
-            std::copy(row, row + w, line.begin() + r);
-            int sum = 0;
-            for (int i = 0; i < span - 1; ++i)
-                sum += line[size_t(i)];
-            for (int i = 0; i < w; ++i) {
-                sum += line[size_t(i + span - 1)];
-                row[i] = boxAverage(sum, inverse);
-                sum -= line[size_t(i)];
+            int* const running = prefix.data() + r + 1;
+            int total = 0;
+            for (int x = 0; x < w; ++x) {
+                total += row[x];
+                running[x] = total;
             }
+            std::fill(prefix.begin() + r + 1 + w, prefix.end(), total);
+            const int* const from = prefix.data();
+            const int* const to = prefix.data() + span;
+            for (int i = 0; i < w; ++i)
+                row[i] = boxAverage(to[i] - from[i], inverse);
         }
         // The columns a row at a time: a running sum per column.
         for (int y = 0; y < h; ++y)
@@ -134,11 +138,18 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
         QImage mask = glyphs.convertToFormat(QImage::Format_Alpha8);
         blurAlpha(mask, radius);
         QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
-        // The colour at each of the mask's 256 values, looked up per pixel.
+        // The colour at each of the mask's 256 values, looked up per pixel;
+        // the titles of a map mostly share one shadow colour (shadows are
+        // drawn on the GUI thread only, as their cache is kept).
         const QRgb base = colour.rgba();
-        std::array<QRgb, 256> shades;
-        for (int value = 0; value < 256; ++value)
-            shades[size_t(value)] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), value * qAlpha(base) / 255));
+        static QRgb shadesOf = 0;
+        static std::array<QRgb, 256> shades = {};
+        if (shadesOf != base || shades[255] == 0) {
+            for (int value = 0; value < 256; ++value)
+                shades[size_t(value)] =
+                    qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), value * qAlpha(base) / 255));
+            shadesOf = base;
+        }
         const int columns = mask.width();
         for (int y = 0; y < mask.height(); ++y) {
             const uchar* from = mask.constScanLine(y);
