@@ -207,9 +207,9 @@ private slots:
         std::vector<double> view;
         for (int run = 0; run < 3; ++run) {
             image.fill(Qt::white);
-            // Every run is a first paint: the title shadows' pictures and
-            // the titles' shaped texts are kept program-wide, and a later
-            // run would find the first's.
+            // Every run is a first paint: the title shadows' pictures, the
+            // titles' recorded drawings and shaped texts are kept
+            // program-wide, and a later run would find the first's.
             Orbel::MMView::TitleShadow::clearCache();
             Orbel::MMView::CanvasIdeaTitle::clearShapedTexts();
             QElapsedTimer timer;
