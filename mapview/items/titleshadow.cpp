@@ -31,28 +31,28 @@ inline uchar boxAverage(int sum, float inverse)
     return uchar(int((float(sum) + 0.5f) * inverse));
 }
 
-} // namespace
-
-void TitleShadow::blurAlpha(QImage& mask, double radius)
+// Blurs an alpha mask of w by h values, rows stride apart, as blurAlpha
+// describes; radius is at least one.
+void blurMask(uchar* bits, int w, int h, qsizetype stride, double radius)
 {
-    if (mask.isNull() || mask.format() != QImage::Format_Alpha8 || !(radius >= 1.0))
-        return;
     const int r = std::max(1, int(std::lround(std::min(radius, 250.0) / 3.0)));
-    const int w = mask.width();
-    const int h = mask.height();
     const int span = 2 * r + 1;
     const float inverse = 1.0f / float(span);
-    uchar* const bits = mask.bits();
-    const qsizetype stride = mask.bytesPerLine();
     // Each pass averages over a box of span values, the values beyond the
     // picture's edges counted as zero. Along a row the sums of boxes are
     // differences of the row's running sums (zero for the r places before
     // it, the row's total for the r after), so that the averages need no
     // value of the one before; down the columns a row of running sums
-    // steps over the picture copied with r zero rows above and below.
-    std::vector<int> prefix(size_t(w + span), 0);
-    std::vector<uchar> rows(size_t(w) * size_t(h + span), 0);
-    std::vector<int> sums(size_t(w), 0);
+    // steps over the picture copied with r zero rows above and below. The
+    // buffers are kept from one mask to the next.
+    static thread_local std::vector<int> prefix;
+    static thread_local std::vector<uchar> rows;
+    static thread_local std::vector<int> sums;
+    prefix.assign(size_t(w + span), 0);
+    rows.resize(size_t(w) * size_t(h + span));
+    std::fill(rows.begin(), rows.begin() + qsizetype(r) * w, uchar(0));
+    std::fill(rows.begin() + qsizetype(h + r) * w, rows.end(), uchar(0));
+    sums.resize(size_t(w));
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
             uchar* row = bits + y * stride;
@@ -88,6 +88,15 @@ void TitleShadow::blurAlpha(QImage& mask, double radius)
             }
         }
     }
+}
+
+} // namespace
+
+void TitleShadow::blurAlpha(QImage& mask, double radius)
+{
+    if (mask.isNull() || mask.format() != QImage::Format_Alpha8 || !(radius >= 1.0))
+        return;
+    blurMask(mask.bits(), mask.width(), mask.height(), mask.bytesPerLine(), radius);
 }
 
 bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& textRect, double radius,
@@ -135,9 +144,21 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
         inner.translate(-textRect.topLeft());
         drawText(&inner);
         inner.end();
-        QImage mask = glyphs.convertToFormat(QImage::Format_Alpha8);
-        blurAlpha(mask, radius);
-        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        // The glyphs' coverage, blurred in a buffer kept from one picture
+        // to the next.
+        const int columns = glyphs.width();
+        const int lines = glyphs.height();
+        static thread_local std::vector<uchar> mask;
+        mask.resize(size_t(columns) * size_t(lines));
+        for (int y = 0; y < lines; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+            uchar* to = mask.data() + qsizetype(y) * columns;
+            for (int x = 0; x < columns; ++x)
+                to[x] = uchar(qAlpha(from[x]));
+        }
+        if (radius >= 1.0)
+            blurMask(mask.data(), columns, lines, columns, radius);
+        QImage tinted(columns, lines, QImage::Format_ARGB32_Premultiplied);
         // The colour at each of the mask's 256 values, looked up per pixel;
         // the titles of a map mostly share one shadow colour (shadows are
         // drawn on the GUI thread only, as their cache is kept).
@@ -150,9 +171,8 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
                     qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), value * qAlpha(base) / 255));
             shadesOf = base;
         }
-        const int columns = mask.width();
-        for (int y = 0; y < mask.height(); ++y) {
-            const uchar* from = mask.constScanLine(y);
+        for (int y = 0; y < lines; ++y) {
+            const uchar* from = mask.data() + qsizetype(y) * columns;
             auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
             for (int x = 0; x < columns; ++x)
                 to[x] = shades[from[x]];
