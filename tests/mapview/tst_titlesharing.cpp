@@ -47,7 +47,7 @@ IdeaChange fontChange(const std::function<void(QFont&)>& change)
 
 Q_DECLARE_METATYPE(IdeaChange)
 
-class TestTitleShapedTexts : public QObject
+class TestTitleSharing : public QObject
 {
     Q_OBJECT
 
@@ -143,6 +143,6 @@ private slots:
     }
 };
 
-ORBEL_TEST_MAIN(TestTitleShapedTexts)
+ORBEL_TEST_MAIN(TestTitleSharing)
 
-#include "tst_titleshapedtexts.moc"
+#include "tst_titlesharing.moc"
