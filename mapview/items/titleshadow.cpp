@@ -45,46 +45,51 @@ void blurMask(uchar* bits, int w, int h, qsizetype stride, double radius)
     // value of the one before; down the columns a row of running sums
     // steps over the picture copied with r zero rows above and below. The
     // buffers are kept from one mask to the next.
-    static thread_local std::vector<int> prefix;
-    static thread_local std::vector<uchar> rows;
-    static thread_local std::vector<int> sums;
-    prefix.assign(size_t(w + span), 0);
-    rows.resize(size_t(w) * size_t(h + span));
-    std::fill(rows.begin(), rows.begin() + qsizetype(r) * w, uchar(0));
-    std::fill(rows.begin() + qsizetype(h + r) * w, rows.end(), uchar(0));
-    sums.resize(size_t(w));
+    static thread_local std::vector<int> prefixKept;
+    static thread_local std::vector<uchar> rowsKept;
+    static thread_local std::vector<int> sumsKept;
+    prefixKept.assign(size_t(w + span), 0);
+    rowsKept.resize(size_t(w) * size_t(h + span));
+    sumsKept.resize(size_t(w));
+    // Read through plain pointers: the loops store bytes, which might
+    // otherwise alias the kept vectors themselves.
+    int* const prefix = prefixKept.data();
+    uchar* const rows = rowsKept.data();
+    int* const sums = sumsKept.data();
+    std::fill(rows, rows + qsizetype(r) * w, uchar(0));
+    std::fill(rows + qsizetype(h + r) * w, rows + qsizetype(h + span) * w, uchar(0));
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
             uchar* row = bits + y * stride;
-            int* const running = prefix.data() + r + 1;
+            int* const running = prefix + r + 1;
             int total = 0;
             for (int x = 0; x < w; ++x) {
                 total += row[x];
                 running[x] = total;
             }
-            std::fill(prefix.begin() + r + 1 + w, prefix.end(), total);
-            const int* const from = prefix.data();
-            const int* const to = prefix.data() + span;
+            std::fill(prefix + r + 1 + w, prefix + w + span, total);
+            const int* const from = prefix;
+            const int* const to = prefix + span;
             for (int i = 0; i < w; ++i)
                 row[i] = boxAverage(to[i] - from[i], inverse);
         }
         // The columns a row at a time: a running sum per column.
         for (int y = 0; y < h; ++y)
-            std::copy(bits + y * stride, bits + y * stride + w, rows.begin() + qsizetype(y + r) * w);
-        std::fill(sums.begin(), sums.end(), 0);
+            std::copy(bits + y * stride, bits + y * stride + w, rows + qsizetype(y + r) * w);
+        std::fill(sums, sums + w, 0);
         for (int y = 0; y < span - 1; ++y) {
-            const uchar* in = rows.data() + qsizetype(y) * w;
+            const uchar* in = rows + qsizetype(y) * w;
             for (int x = 0; x < w; ++x)
-                sums[size_t(x)] += in[x];
+                sums[x] += in[x];
         }
         for (int y = 0; y < h; ++y) {
-            const uchar* in = rows.data() + qsizetype(y + span - 1) * w;
-            const uchar* out = rows.data() + qsizetype(y) * w;
+            const uchar* in = rows + qsizetype(y + span - 1) * w;
+            const uchar* out = rows + qsizetype(y) * w;
             uchar* row = bits + y * stride;
             for (int x = 0; x < w; ++x) {
-                const int sum = sums[size_t(x)] + in[x];
+                const int sum = sums[x] + in[x];
                 row[x] = boxAverage(sum, inverse);
-                sums[size_t(x)] = sum - out[x];
+                sums[x] = sum - out[x];
             }
         }
     }
@@ -148,16 +153,17 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
         // to the next.
         const int columns = glyphs.width();
         const int lines = glyphs.height();
-        static thread_local std::vector<uchar> mask;
-        mask.resize(size_t(columns) * size_t(lines));
+        static thread_local std::vector<uchar> maskKept;
+        maskKept.resize(size_t(columns) * size_t(lines));
+        uchar* const mask = maskKept.data();
         for (int y = 0; y < lines; ++y) {
             const auto* from = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-            uchar* to = mask.data() + qsizetype(y) * columns;
+            uchar* to = mask + qsizetype(y) * columns;
             for (int x = 0; x < columns; ++x)
                 to[x] = uchar(qAlpha(from[x]));
         }
         if (radius >= 1.0)
-            blurMask(mask.data(), columns, lines, columns, radius);
+            blurMask(mask, columns, lines, columns, radius);
         QImage tinted(columns, lines, QImage::Format_ARGB32_Premultiplied);
         // The colour at each of the mask's 256 values, looked up per pixel;
         // the titles of a map mostly share one shadow colour (shadows are
@@ -172,7 +178,7 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
             shadesOf = base;
         }
         for (int y = 0; y < lines; ++y) {
-            const uchar* from = mask.data() + qsizetype(y) * columns;
+            const uchar* from = mask + qsizetype(y) * columns;
             auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
             for (int x = 0; x < columns; ++x)
                 to[x] = shades[from[x]];
