@@ -1385,6 +1385,10 @@ bool Shape::layoutTitleText(const QString& text, const QRectF& rect, const Shape
         QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
+        // A drawing keeps the text shaped past the layout: each placed line
+        // would otherwise shape its text again as it is drawn.
+        if (painter)
+            layout.setCacheEnabled(true);
     }
     const auto beginPass = [&] {
         layout.clearLayout();

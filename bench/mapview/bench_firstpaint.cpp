@@ -16,6 +16,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/titleshadow.h"
 #include "media/icons/markerdatabaseimpl.h"
@@ -206,9 +207,11 @@ private slots:
         std::vector<double> view;
         for (int run = 0; run < 3; ++run) {
             image.fill(Qt::white);
-            // Every run is a first paint: the title shadows' pictures are
-            // kept program-wide, and a later run would find the first's.
+            // Every run is a first paint: the title shadows' pictures, the
+            // titles' recorded drawings and shaped texts are kept
+            // program-wide, and a later run would find the first's.
             Orbel::MMView::TitleShadow::clearCache();
+            Orbel::MMView::CanvasIdeaTitle::clearShapedTexts();
             QElapsedTimer timer;
             ORBEL_CALLGRIND_START();
             timer.start();

@@ -12,6 +12,7 @@
 #include "model/idea/ideanode.h"
 #include "shapes/shape.h"
 
+#include <QCache>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -22,6 +23,7 @@
 #include <QPainterPath>
 #include <QTextItem>
 #include <QTextLayout>
+#include <QUuid>
 
 #include <algorithm>
 #include <array>
@@ -47,6 +49,133 @@ bool besideShape(int location)
 QRectF centreHalf(const QRectF& rect)
 {
     return { rect.left() + rect.width() / 4, rect.top() + rect.height() / 4, rect.width() / 2, rect.height() / 2 };
+}
+
+// A text item's text shaped on one left-to-right line in its font: the
+// runs with glyphs, and the font's whole-pixel ascent.
+struct ShapedText
+{
+    QList<QGlyphRun> runs;
+    int ascent = 0;
+};
+
+struct ShapedTextKey
+{
+    QString text;
+    QFont font;
+    // Fonts of one description compare equal at any resolution.
+    qreal dpi = 0;
+    bool operator==(const ShapedTextKey& other) const
+    {
+        return dpi == other.dpi && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const ShapedTextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi);
+}
+
+ShapedText shape(const QString& text, const QFont& font)
+{
+    ShapedText shaped;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    // Kept past endLayout: glyphRuns would shape the text again.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(double(0x01000000));
+    layout.endLayout();
+    shaped.ascent = QFontMetrics(font).ascent();
+    // A line of one font is one run as the line gives it; the layout's
+    // runs merge those of a font through a hash, which only a line of
+    // several fonts needs.
+    QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
+    if (runs.size() > 1)
+        runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        if (!run.glyphIndexes().isEmpty())
+            shaped.runs.append(std::move(run));
+    }
+    return shaped;
+}
+
+// The texts titles were recorded with, shaped, by text and font: the
+// titles of a map repeat their words and whole lines, and shaping is most
+// of what recording a title costs. Bounded by glyphs kept; GUI thread only,
+// as titles are painted there. Never destroyed, as the font key above.
+QCache<ShapedTextKey, ShapedText>& shapedTexts()
+{
+    static auto* kept = new QCache<ShapedTextKey, ShapedText>(64 * 1024);
+    return *kept;
+}
+
+ShapedText shapedText(const QString& text, const QFont& font)
+{
+    ShapedTextKey key{ text, font, QFontMetricsF(font).fontDpi() };
+    QCache<ShapedTextKey, ShapedText>& kept = shapedTexts();
+    if (const ShapedText* found = kept.object(key))
+        return *found;
+    ShapedText made = shape(text, font);
+    qsizetype glyphs = 1;
+    for (const QGlyphRun& run : std::as_const(made.runs))
+        glyphs += run.glyphIndexes().size();
+    if (glyphs <= kept.maxCost())
+        kept.insert(key, new ShapedText(made), glyphs);
+    return made;
+}
+
+// A title's recorded drawing, as refreshDrawing keeps it, and where its
+// text lies.
+struct RecordedTitle
+{
+    std::vector<TitleGlyphRun> glyphs;
+    std::optional<QPicture> drawing;
+    QRectF textRect;
+};
+
+// What a title's recording depends on: its text, what its layout key holds
+// (the shape both by address and by id, as an address may be reused) and
+// the resolution its font is measured at.
+struct RecordedTitleKey
+{
+    QString text;
+    QFont font;
+    double scale = 1.0;
+    QRectF shapeRect;
+    int location = 0;
+    QColor colour;
+    const void* shape = nullptr;
+    QUuid shapeId;
+    QTransform matrix;
+    qreal dpi = 0;
+    bool operator==(const RecordedTitleKey& other) const
+    {
+        return text == other.text && scale == other.scale && shapeRect == other.shapeRect
+            && location == other.location && colour == other.colour && shape == other.shape
+            && shapeId == other.shapeId && matrix == other.matrix && dpi == other.dpi && font == other.font;
+    }
+};
+
+size_t qHash(const RecordedTitleKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.scale, key.shapeRect.width(), key.shapeRect.height(),
+                      key.location, key.shape);
+}
+
+// Recorded drawings of titles, shared by the titles of one look: a map
+// repeats short titles in one font and size, and laying a title out is most
+// of what its first paint costs. Bounded by glyphs kept; GUI thread only.
+// Never destroyed, as the font key above.
+QCache<RecordedTitleKey, RecordedTitle>& recordedTitles()
+{
+    static auto* kept = new QCache<RecordedTitleKey, RecordedTitle>(256 * 1024);
+    return *kept;
 }
 
 // Keeps the text a painter draws as shaped glyph runs, so that the text
@@ -113,33 +242,13 @@ private:
             const QString text = item.text();
             if (!source || text.isEmpty())
                 return;
-            const QFont font = item.font();
-            QTextLayout layout(text, font);
-            QTextOption option;
-            option.setTextDirection(Qt::LeftToRight);
-            option.setWrapMode(QTextOption::NoWrap);
-            layout.setTextOption(option);
-            // Kept past endLayout: glyphRuns would shape the text again.
-            layout.setCacheEnabled(true);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            if (line.isValid())
-                line.setLineWidth(double(0x01000000));
-            layout.endLayout();
-            const QPointF origin(at.x(), at.y() - QFontMetrics(font).ascent());
+            const ShapedText shaped = shapedText(text, item.font());
+            const QPointF origin(at.x(), at.y() - shaped.ascent);
             const QTransform transform = source->combinedTransform();
             const QPainter::RenderHints hints = source->renderHints();
             const QPen pen = source->pen();
-            // A line of one font is one run as the line gives it; the
-            // layout's runs merge those of a font through a hash, which
-            // only a line of several fonts needs.
-            QList<QGlyphRun> shaped = line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
-            if (shaped.size() > 1)
-                shaped = layout.glyphRuns();
-            for (QGlyphRun& run : shaped) {
-                if (!run.glyphIndexes().isEmpty())
-                    runs.push_back({ std::move(run), origin, transform, pen, hints });
-            }
+            for (const QGlyphRun& run : shaped.runs)
+                runs.push_back({ run, origin, transform, pen, hints });
         }
 
         void drawRects(const QRect*, int) override { other = true; }
@@ -177,13 +286,20 @@ QString fontKey(const QFont& font)
         QFont font;
         QString text;
     };
+    // The description leaves out kerning, an overline, the hinting and the
+    // fallback families, which change what the title shows: they follow it.
+    const auto describe = [](const QFont& font) {
+        return font.toString() + QLatin1Char('|') + QString::number(int(font.kerning()))
+            + QString::number(int(font.overline())) + QString::number(int(font.hintingPreference()))
+            + QLatin1Char('|') + font.families().join(QLatin1Char(','));
+    };
     static Described* last = nullptr;
     if (!last) {
-        last = new Described{ font, font.toString() };
+        last = new Described{ font, describe(font) };
     } else if (!(font == last->font) || font.stretch() != last->font.stretch()
                || font.resolveMask() != last->font.resolveMask()) {
         last->font = font;
-        last->text = font.toString();
+        last->text = describe(font);
     }
     return last->text;
 }
@@ -545,6 +661,12 @@ void CanvasIdeaTitle::drawRecorded(QPainter* painter) const
     painter->restore();
 }
 
+void CanvasIdeaTitle::clearShapedTexts()
+{
+    shapedTexts().clear();
+    recordedTitles().clear();
+}
+
 CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
 {
     LayoutKey key;
@@ -568,16 +690,35 @@ void CanvasIdeaTitle::refreshDrawing()
         return;
     m_glyphs.clear();
     m_drawing.reset();
-    GlyphRecorder glyphs;
-    QPainter recorder(&glyphs);
-    drawTitle(&recorder);
-    recorder.end();
-    if (glyphs.complete()) {
-        m_glyphs = glyphs.take();
+    const ShapeLib::Shape* shape = m_shape.data();
+    RecordedTitleKey recordedKey{ text,      key.font,         key.scale,
+                                  key.shapeRect, key.location, key.colour,
+                                  key.shape, shape ? shape->id() : QUuid(), key.matrix,
+                                  QFontMetricsF(key.font).fontDpi() };
+    QCache<RecordedTitleKey, RecordedTitle>& recorded = recordedTitles();
+    if (const RecordedTitle* kept = recorded.object(recordedKey)) {
+        m_glyphs = kept->glyphs;
+        m_drawing = kept->drawing;
+        setTextRect(kept->textRect);
     } else {
-        QPainter pictured(&m_drawing.emplace());
-        drawTitle(&pictured);
-        pictured.end();
+        GlyphRecorder glyphs;
+        QPainter recorder(&glyphs);
+        drawTitle(&recorder);
+        recorder.end();
+        if (glyphs.complete()) {
+            m_glyphs = glyphs.take();
+        } else {
+            QPainter pictured(&m_drawing.emplace());
+            drawTitle(&pictured);
+            pictured.end();
+        }
+        qsizetype cost = 1;
+        for (const TitleGlyphRun& piece : m_glyphs)
+            cost += piece.run.glyphIndexes().size();
+        if (m_drawing)
+            cost += m_drawing->size() / 16;
+        if (cost <= recorded.maxCost())
+            recorded.insert(recordedKey, new RecordedTitle{ m_glyphs, m_drawing, m_textRect }, cost);
     }
     m_drawingText = text;
     m_drawingKey = key;

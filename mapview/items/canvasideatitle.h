@@ -43,8 +43,8 @@ struct TitleGlyphRun
 //
 // The title is laid out only when its text, font, size, zoom, place or
 // colour changes: the laid-out drawing is kept as shaped glyphs and drawn
-// as kept on every paint, and the shadow is a blurred picture kept per
-// look (see TitleShadow).
+// as kept on every paint, titles of one look share one recording, and the
+// shadow is a blurred picture kept per look (see TitleShadow).
 class CanvasIdeaTitle : public QGraphicsTextItem
 {
     Q_OBJECT
@@ -86,6 +86,10 @@ public:
     QColor shadowColor() const;
     // How many times the title has been laid out for drawing.
     int layoutCount() const { return m_layoutCount; }
+    // Titles share their recorded drawings by look and the texts they are
+    // recorded with shaped by text and font, program-wide; this forgets
+    // both (a benchmark's first paint starts without them).
+    static void clearShapedTexts();
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;

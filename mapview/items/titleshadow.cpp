@@ -22,21 +22,76 @@ QCache<QString, QImage>& cache()
     return pictures;
 }
 
-// One pass of a box of half-width r along a line of n values, step apart.
-void boxPass(uchar* line, int n, int step, int r, std::vector<int>& scratch)
+// A sum of span values divided by span, as integer division gives it: the
+// sum plus a half lies at least half a span's reciprocal from the nearest
+// whole quotient, far more than a float's rounding moves it for sums of
+// bytes, and the loops the division sits in stay vectorisable.
+inline uchar boxAverage(int sum, float inverse)
 {
-    scratch.assign(size_t(n), 0);
-    for (int i = 0; i < n; ++i)
-        scratch[size_t(i)] = line[i * step];
-    const int width = 2 * r + 1;
-    int sum = 0;
-    for (int i = -r; i <= r; ++i)
-        sum += (i >= 0 && i < n) ? scratch[size_t(i)] : 0;
-    for (int i = 0; i < n; ++i) {
-        line[i * step] = uchar(sum / width);
-        const int out = i - r;
-        const int in = i + r + 1;
-        sum += (in < n ? scratch[size_t(in)] : 0) - (out >= 0 ? scratch[size_t(out)] : 0);
+    return uchar(int((float(sum) + 0.5f) * inverse));
+}
+
+// Blurs an alpha mask of w by h values, rows stride apart, as blurAlpha
+// describes; radius is at least one.
+void blurMask(uchar* bits, int w, int h, qsizetype stride, double radius)
+{
+    const int r = std::max(1, int(std::lround(std::min(radius, 250.0) / 3.0)));
+    const int span = 2 * r + 1;
+    const float inverse = 1.0f / float(span);
+    // Each pass averages over a box of span values, the values beyond the
+    // picture's edges counted as zero. Along a row the sums of boxes are
+    // differences of the row's running sums (zero for the r places before
+    // it, the row's total for the r after), so that the averages need no
+    // value of the one before; down the columns a row of running sums
+    // steps over the picture copied with r zero rows above and below. The
+    // buffers are kept from one mask to the next.
+    static thread_local std::vector<int> prefixKept;
+    static thread_local std::vector<uchar> rowsKept;
+    static thread_local std::vector<int> sumsKept;
+    prefixKept.assign(size_t(w + span), 0);
+    rowsKept.resize(size_t(w) * size_t(h + span));
+    sumsKept.resize(size_t(w));
+    // Read through plain pointers: the loops store bytes, which might
+    // otherwise alias the kept vectors themselves.
+    int* const prefix = prefixKept.data();
+    uchar* const rows = rowsKept.data();
+    int* const sums = sumsKept.data();
+    std::fill(rows, rows + qsizetype(r) * w, uchar(0));
+    std::fill(rows + qsizetype(h + r) * w, rows + qsizetype(h + span) * w, uchar(0));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            uchar* row = bits + y * stride;
+            int* const running = prefix + r + 1;
+            int total = 0;
+            for (int x = 0; x < w; ++x) {
+                total += row[x];
+                running[x] = total;
+            }
+            std::fill(prefix + r + 1 + w, prefix + w + span, total);
+            const int* const from = prefix;
+            const int* const to = prefix + span;
+            for (int i = 0; i < w; ++i)
+                row[i] = boxAverage(to[i] - from[i], inverse);
+        }
+        // The columns a row at a time: a running sum per column.
+        for (int y = 0; y < h; ++y)
+            std::copy(bits + y * stride, bits + y * stride + w, rows + qsizetype(y + r) * w);
+        std::fill(sums, sums + w, 0);
+        for (int y = 0; y < span - 1; ++y) {
+            const uchar* in = rows + qsizetype(y) * w;
+            for (int x = 0; x < w; ++x)
+                sums[x] += in[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            const uchar* in = rows + qsizetype(y + span - 1) * w;
+            const uchar* out = rows + qsizetype(y) * w;
+            uchar* row = bits + y * stride;
+            for (int x = 0; x < w; ++x) {
+                const int sum = sums[x] + in[x];
+                row[x] = boxAverage(sum, inverse);
+                sums[x] = sum - out[x];
+            }
+        }
     }
 }
 
@@ -46,16 +101,7 @@ void TitleShadow::blurAlpha(QImage& mask, double radius)
 {
     if (mask.isNull() || mask.format() != QImage::Format_Alpha8 || !(radius >= 1.0))
         return;
-    const int r = std::max(1, int(std::lround(std::min(radius, 250.0) / 3.0)));
-    const int w = mask.width();
-    const int h = mask.height();
-    std::vector<int> scratch;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            boxPass(mask.scanLine(y), w, 1, r, scratch);
-        for (int x = 0; x < w; ++x)
-            boxPass(mask.bits() + x, h, int(mask.bytesPerLine()), r, scratch);
-    }
+    blurMask(mask.bits(), mask.width(), mask.height(), mask.bytesPerLine(), radius);
 }
 
 bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& textRect, double radius,
@@ -103,17 +149,39 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
         inner.translate(-textRect.topLeft());
         drawText(&inner);
         inner.end();
-        QImage mask = glyphs.convertToFormat(QImage::Format_Alpha8);
-        blurAlpha(mask, radius);
-        QImage tinted(mask.size(), QImage::Format_ARGB32_Premultiplied);
+        // The glyphs' coverage, blurred in a buffer kept from one picture
+        // to the next.
+        const int columns = glyphs.width();
+        const int lines = glyphs.height();
+        static thread_local std::vector<uchar> maskKept;
+        maskKept.resize(size_t(columns) * size_t(lines));
+        uchar* const mask = maskKept.data();
+        for (int y = 0; y < lines; ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+            uchar* to = mask + qsizetype(y) * columns;
+            for (int x = 0; x < columns; ++x)
+                to[x] = uchar(qAlpha(from[x]));
+        }
+        if (radius >= 1.0)
+            blurMask(mask, columns, lines, columns, radius);
+        QImage tinted(columns, lines, QImage::Format_ARGB32_Premultiplied);
+        // The colour at each of the mask's 256 values, looked up per pixel;
+        // the titles of a map mostly share one shadow colour (shadows are
+        // drawn on the GUI thread only, as their cache is kept).
         const QRgb base = colour.rgba();
-        for (int y = 0; y < mask.height(); ++y) {
-            const uchar* from = mask.constScanLine(y);
+        static QRgb shadesOf = 0;
+        static std::array<QRgb, 256> shades = {};
+        if (shadesOf != base || shades[255] == 0) {
+            for (int value = 0; value < 256; ++value)
+                shades[size_t(value)] =
+                    qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), value * qAlpha(base) / 255));
+            shadesOf = base;
+        }
+        for (int y = 0; y < lines; ++y) {
+            const uchar* from = mask + qsizetype(y) * columns;
             auto* to = reinterpret_cast<QRgb*>(tinted.scanLine(y));
-            for (int x = 0; x < mask.width(); ++x) {
-                const int a = from[x] * qAlpha(base) / 255;
-                to[x] = qPremultiply(qRgba(qRed(base), qGreen(base), qBlue(base), a));
-            }
+            for (int x = 0; x < columns; ++x)
+                to[x] = shades[from[x]];
         }
         picture = new QImage(std::move(tinted));
         const int cost = std::max(1, int(w * h * 4 / 1024));
