@@ -1,17 +1,17 @@
 #include "mapview/items/canvasitemlistener.h"
 
-#include "mapview/items/canvasitem.h"
-
 #include <algorithm>
 
 namespace Orbel::MMView {
 
 namespace {
 
-// The listener's one method as connections name it: past QObject's own.
-int listenerMethod()
+// The method the listener's connections name: past every method of any
+// item class, so that only the listener's own qt_metacall takes it (Qt keeps
+// the index of a connection's method in 16 bits).
+constexpr int listenerMethod()
 {
-    return QObject::staticMetaObject.methodCount();
+    return 0xffff;
 }
 
 } // namespace
@@ -59,8 +59,8 @@ const int* CanvasItemListener::Table::slotsEnd(int signalIndex) const
 
 // --- Listener ------------------------------------------------------------------
 
-CanvasItemListener::CanvasItemListener(CanvasItem* item)
-    : m_item(item)
+CanvasItemListener::CanvasItemListener(QGraphicsItem* parent)
+    : QGraphicsObject(parent)
 {
 }
 
@@ -148,15 +148,18 @@ void CanvasItemListener::forget(QObject* sender)
         if (m_bindings[i].address == sender) {
             m_bindings.remove(i);
             dropMoreTables(sender);
-            QObject::disconnect(sender, nullptr, this, nullptr);
         }
     }
+    QObject::disconnect(sender, nullptr, this, nullptr);
 }
 
 int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** arguments)
 {
+    // The item classes' own methods pass through to them: Qt calls this
+    // first for every method of the item, with the index as the connection
+    // or caller named it.
     if (call != QMetaObject::InvokeMetaMethod || id != listenerMethod())
-        return QObject::qt_metacall(call, id, arguments);
+        return QGraphicsObject::qt_metacall(call, id, arguments);
     QObject* from = sender();
     const int signal = from ? senderSignalIndex() : -1;
     if (signal < 0)
@@ -170,7 +173,7 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
     for (const Table* table : std::as_const(tables)) {
         const int* end = table->slotsEnd(signal);
         for (const int* slot = table->slotsBegin(signal); slot && slot != end; ++slot) {
-            QMetaObject::metacall(m_item, QMetaObject::InvokeMetaMethod, *slot, arguments);
+            QMetaObject::metacall(this, QMetaObject::InvokeMetaMethod, *slot, arguments);
             if (deleted) {
                 if (outer)
                     *outer = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QGraphicsObject>
 #include <QPointer>
 #include <QVarLengthArray>
 
@@ -10,17 +10,16 @@
 
 namespace Orbel::MMView {
 
-class CanvasItem;
-
-// Hears every signal of the objects a canvas item follows through one
-// connection per object, and hands each signal on to the item's slots that a
-// route table names for it, in the table's order. A map of many ideas so
-// makes one connection per node and item instead of tens.
+// The graphics object beneath every canvas item: it hears every signal of
+// the objects the item follows through one connection per object, and hands
+// each signal on to the item's slots that a route table names for it, in the
+// table's order. A map of many ideas so makes one connection per node and
+// item instead of tens, and no object of its own per item to receive them.
 //
 // The connection takes all the sender's signals (Qt's signal index -1), so
 // it is heard after the receivers of the one signal emitted, and it stays
 // until the item forgets the sender or either side goes.
-class CanvasItemListener : public QObject
+class CanvasItemListener : public QGraphicsObject
 {
 public:
     // Slots of the item by the signal that reaches them: built once per
@@ -42,13 +41,14 @@ public:
         std::vector<int> m_slots;
     };
 
-    explicit CanvasItemListener(CanvasItem* item);
+    explicit CanvasItemListener(QGraphicsItem* parent = nullptr);
     ~CanvasItemListener() override;
 
     // The item hears sender's signals through the table from now on, after
     // the tables it already hears the sender through; nothing when it does.
     void listen(QObject* sender, const Table* table);
-    // Stops hearing the sender through any table.
+    // Stops hearing the sender through any table, and takes away every
+    // other connection from the sender to this object with it.
     void forget(QObject* sender);
 
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
@@ -70,7 +70,6 @@ private:
     void tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const;
     void dropMoreTables(const QObject* sender);
 
-    CanvasItem* m_item = nullptr;
     // Set while a signal is handed on: the flag the destructor raises.
     bool* m_deleted = nullptr;
     // Room for the senders of a link item (its node and its two ends)
