@@ -18,7 +18,10 @@ namespace Orbel::MMView {
 //
 // The connection takes all the sender's signals (Qt's signal index -1), so
 // it is heard after the receivers of the one signal emitted, and it stays
-// until the item forgets the sender or either side goes.
+// until the item forgets the sender or either side goes. Another item is
+// heard through that item's own connection to itself, which hands its
+// signals on to the items that hear it in the order they started to: each
+// idea item so makes one connection for all the links that follow it.
 class CanvasItemListener : public QGraphicsObject
 {
 public:
@@ -63,7 +66,20 @@ private:
         // The first two tables the sender is heard through (an item hears
         // most senders through one); any further ones wait in m_moreTables.
         std::array<const Table*, 2> tables{};
+        // Heard through the sender's hand-on to the items that hear it.
+        bool handedOn = false;
     };
+    // Hands the signal on to this item's slots that its tables name for
+    // the sender; false when a slot deleted this item.
+    bool handOn(QObject* from, int signal, void** arguments);
+    // The items that hear this one, in the order they started to; an item
+    // that stops while a signal is handed on leaves a null entry until the
+    // hand-on ends.
+    void addHearer(CanvasItemListener* hearer);
+    void dropHearer(const CanvasItemListener* hearer);
+    // A table with a route for destroyed() is heard by a connection of its
+    // own: the hand-on ends before the sender's QObject part sends it.
+    static bool handsOnWhole(const QObject* sender, const Table* table);
     void dropDeadBindings();
     bool hears(const QObject* sender, const Table* table) const;
     // The tables the sender is heard through, in the order added.
@@ -76,6 +92,12 @@ private:
     // without a block of their own.
     QVarLengthArray<Binding, 3> m_bindings;
     std::vector<std::pair<const QObject*, const Table*>> m_moreTables;
+    // Room for the links of an idea in a tree: its parent's and two
+    // children's.
+    QVarLengthArray<CanvasItemListener*, 3> m_hearers;
+    int m_handingOn = 0;
+    bool m_hearersDropped = false;
+    bool m_hearsItself = false;
 };
 
 } // namespace Orbel::MMView

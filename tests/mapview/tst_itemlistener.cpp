@@ -1,7 +1,9 @@
 // Canvas items hear the objects they follow through connections made to the
-// item itself: every other call into an item's meta-object (slots by name,
-// properties) still reaches it, and a link item that takes other ends hears
-// its former ends no more.
+// item itself, and other items through the one connection each of those
+// makes to itself: every other call into an item's meta-object (slots by
+// name, properties) still reaches it, every link of an idea follows it, and
+// a link that takes other ends, or is taken away, hears its former ends no
+// more.
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -12,7 +14,10 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Orbel::Document;
 using Orbel::MMView::CanvasIdeaNode;
@@ -95,6 +100,37 @@ private slots:
         // The link's node is still heard as well.
         joined->setTitle(QStringLiteral("Still heard"));
         QCOMPARE(item->title(), QStringLiteral("Still heard"));
+    }
+
+    // Every link of an idea follows it, through the one connection the idea
+    // makes for all of them; a link taken away leaves the others following.
+    void everyLinkOfAnIdeaFollowsIt()
+    {
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        QList<CanvasLinkNode*> links;
+        for (int i = 0; i < 3; ++i) {
+            IdeaNode* child = fixture.addIdea(QStringLiteral("Child %1").arg(i), Vec2D(250, -150 + 150 * i));
+            links.append(fixture.itemOf(fixture.link(centre, child)));
+            QVERIFY(links.last());
+        }
+        CanvasIdeaNode* centreItem = fixture.itemOf(centre);
+        QVERIFY(centreItem);
+
+        double lowest = centreItem->zValue();
+        for (const CanvasLinkNode* link : std::as_const(links))
+            lowest = std::min(lowest, link->zValue());
+        centreItem->setZValue(lowest - 10);
+        for (const CanvasLinkNode* link : std::as_const(links))
+            QVERIFY(link->zValue() < centreItem->zValue());
+
+        const QPointer<CanvasLinkNode> gone = links.takeAt(1);
+        gone->removeFromCanvas();
+        Orbel::Test::flushDeletes();
+        QVERIFY(gone.isNull());
+        centreItem->setZValue(centreItem->zValue() - 10);
+        for (const CanvasLinkNode* link : std::as_const(links))
+            QVERIFY(link->zValue() < centreItem->zValue());
     }
 };
 
