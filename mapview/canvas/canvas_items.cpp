@@ -89,8 +89,17 @@ bool Canvas::findEndItems(const Document::LinkNode* link, CanvasIdeaNode*& fromI
         if (!Document::DrawableNode::isLivingNeighbour(end.data()))
             continue;
         const Document::IdeaNode* idea = Document::constIdeaNodeCast(end.data());
-        CanvasIdeaNode* item = idea ? findCanvasIdea(idea->id()) : nullptr;
-        if (!item)
+        if (!idea)
+            continue;
+        // As findCanvasIdea answers, read in place: a copy of the guarded
+        // pointer would count up and down on every end of every link.
+        const QUuid id = idea->id();
+        const auto found = m_ideaIndex.constFind(id);
+        if (found == m_ideaIndex.constEnd())
+            continue;
+        CanvasIdeaNode* item = found.value().data();
+        const Document::IdeaNode* shown = item ? item->ideaNode() : nullptr;
+        if (!shown || (shown != idea && shown->id() != id))
             continue;
         if (!fromItem) {
             fromItem = item;

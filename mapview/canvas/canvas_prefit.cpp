@@ -8,6 +8,7 @@
 #include "shapes/titlefitpool.h"
 
 #include <optional>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -16,22 +17,22 @@ std::unique_ptr<ShapeLib::TitleFitPool> Canvas::prefitTitles(Document::Node* par
     ShapeLib::TitleFitMemo* memo = ShapeLib::TitleFitMemo::active();
     if (!memo || !parent)
         return nullptr;
+    // The ideas in the order attachChildren makes their items, so that the
+    // threads answer ahead of them; each item finds its answer by its idea.
     // Each idea asks at most one fit as its item is made: a small map is
     // not worth gathering them.
     const QList<Document::Node*> children = parent->childNodes();
-    qsizetype ideas = 0;
-    for (const Document::Node* child : children)
-        ideas += child && Document::constIdeaNodeCast(child) ? 1 : 0;
-    if (ShapeLib::TitleFitPool::threadsFor(ideas) <= 1)
-        return nullptr;
-    // In the order attachChildren makes the items, so that the threads
-    // answer ahead of them; each item finds its answer by its idea.
-    auto pool = std::make_unique<ShapeLib::TitleFitPool>();
-    pool->reserve(ideas);
+    std::vector<const Document::IdeaNode*> ideas;
+    ideas.reserve(size_t(children.size()));
     for (const Document::Node* child : children) {
-        const Document::IdeaNode* idea = child ? Document::constIdeaNodeCast(child) : nullptr;
-        if (!idea)
-            continue;
+        if (const Document::IdeaNode* idea = child ? Document::constIdeaNodeCast(child) : nullptr)
+            ideas.push_back(idea);
+    }
+    if (ShapeLib::TitleFitPool::threadsFor(qsizetype(ideas.size())) <= 1)
+        return nullptr;
+    auto pool = std::make_unique<ShapeLib::TitleFitPool>();
+    pool->reserve(qsizetype(ideas.size()));
+    for (const Document::IdeaNode* idea : ideas) {
         if (const std::optional<ShapeLib::ShapeDrawData> data = CanvasIdeaNode::firstFitData(this, idea))
             pool->add(idea->shape(), *data, idea);
     }

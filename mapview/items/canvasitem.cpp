@@ -97,7 +97,7 @@ const QColor& plainWhite()
 } // namespace
 
 CanvasItem::CanvasItem(Canvas* canvas, Document::DrawableNode* drawable, GraphicsItemFlags ownFlags)
-    : QGraphicsObject(nullptr)
+    : CanvasItemListener(nullptr)
     , CanvasState(canvas)
     , m_canvas(canvas)
     , m_title(drawable ? drawable->title() : QString())
@@ -975,10 +975,8 @@ void CanvasItem::connectRoutes(QObject* sender, const std::vector<ResolvedRoute>
     if (!sender)
         return;
     // One connection per sender carries every route resolved to indices.
-    if (!m_listener)
-        m_listener.emplace(this);
     const ListenerRoutes found = listenerRoutesOf(&routes);
-    m_listener->listen(sender, found.table);
+    listen(sender, found.table);
     if (!found.byPointers)
         return;
     for (const ResolvedRoute& each : routes) {
@@ -991,9 +989,7 @@ void CanvasItem::disconnectRoutes(QObject* sender)
 {
     if (!sender)
         return;
-    disconnect(sender, nullptr, this, nullptr);
-    if (m_listener)
-        m_listener->forget(sender);
+    forget(sender);
 }
 
 void CanvasItem::connectToStyle(Document::IdeaMapStyle* style)

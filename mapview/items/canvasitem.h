@@ -19,7 +19,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,7 +50,7 @@ class CanvasTitleEdit;
 //
 // The fades, the pulse and the idle timer of the editor are made on first
 // use: a map of many ideas builds no animation that is not running.
-class CanvasItem : public QGraphicsObject, public CanvasState
+class CanvasItem : public CanvasItemListener, public CanvasState
 {
     Q_OBJECT
 
@@ -339,9 +338,6 @@ private:
     QPointer<CanvasStyleRelay> m_styleRelay;
     quint64 m_styleRelayKey = 0;
     bool m_tellsCanvas = false;
-    // Hears the senders of connectRoutes, one connection each; made on the
-    // first route, inside the item (every item has routes).
-    std::optional<CanvasItemListener> m_listener;
 };
 
 // One per canvas: connects once to each map style its idea items follow and

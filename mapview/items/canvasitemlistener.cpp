@@ -8,10 +8,12 @@ namespace Orbel::MMView {
 
 namespace {
 
-// The listener's one method as connections name it: past QObject's own.
-int listenerMethod()
+// The method the listener's connections name: past every method of any
+// item class, so that only the listener's own qt_metacall takes it (Qt keeps
+// the index of a connection's method in 16 bits).
+constexpr int listenerMethod()
 {
-    return QObject::staticMetaObject.methodCount();
+    return 0xffff;
 }
 
 } // namespace
@@ -59,8 +61,8 @@ const int* CanvasItemListener::Table::slotsEnd(int signalIndex) const
 
 // --- Listener ------------------------------------------------------------------
 
-CanvasItemListener::CanvasItemListener(CanvasItem* item)
-    : m_item(item)
+CanvasItemListener::CanvasItemListener(QGraphicsItem* parent)
+    : QGraphicsObject(parent)
 {
 }
 
@@ -68,6 +70,42 @@ CanvasItemListener::~CanvasItemListener()
 {
     if (m_deleted)
         *m_deleted = true;
+    for (const Binding& each : m_bindings) {
+        if (each.handedOn) {
+            if (auto* item = static_cast<CanvasItemListener*>(each.sender.data()))
+                item->dropHearer(this);
+        }
+    }
+}
+
+bool CanvasItemListener::handsOnWhole(const QObject* sender, const Table* table)
+{
+    // Only another item hands on (every item is a CanvasItem); destroyed()
+    // is signal 0.
+    return qobject_cast<const CanvasItem*>(sender) && table->slotsBegin(0) == table->slotsEnd(0);
+}
+
+void CanvasItemListener::addHearer(CanvasItemListener* hearer)
+{
+    if (!m_hearsItself) {
+        QMetaObject::connect(this, -1, this, listenerMethod(), Qt::DirectConnection);
+        m_hearsItself = true;
+    }
+    m_hearers.append(hearer);
+}
+
+void CanvasItemListener::dropHearer(const CanvasItemListener* hearer)
+{
+    for (qsizetype i = m_hearers.size() - 1; i >= 0; --i) {
+        if (m_hearers[i] != hearer)
+            continue;
+        if (m_handingOn > 0) {
+            m_hearers[i] = nullptr;
+            m_hearersDropped = true;
+        } else {
+            m_hearers.remove(i);
+        }
+    }
 }
 
 void CanvasItemListener::dropDeadBindings()
@@ -137,7 +175,11 @@ void CanvasItemListener::listen(QObject* sender, const Table* table)
     binding.address = sender;
     binding.sender = sender;
     binding.tables[0] = table;
-    QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
+    binding.handedOn = handsOnWhole(sender, table);
+    if (binding.handedOn)
+        static_cast<CanvasItemListener*>(sender)->addHearer(this);
+    else
+        QMetaObject::connect(sender, -1, this, listenerMethod(), Qt::DirectConnection);
 }
 
 void CanvasItemListener::forget(QObject* sender)
@@ -146,21 +188,56 @@ void CanvasItemListener::forget(QObject* sender)
         return;
     for (qsizetype i = m_bindings.size() - 1; i >= 0; --i) {
         if (m_bindings[i].address == sender) {
+            if (m_bindings[i].handedOn)
+                static_cast<CanvasItemListener*>(sender)->dropHearer(this);
             m_bindings.remove(i);
             dropMoreTables(sender);
-            QObject::disconnect(sender, nullptr, this, nullptr);
         }
     }
+    QObject::disconnect(sender, nullptr, this, nullptr);
 }
 
 int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** arguments)
 {
+    // The item classes' own methods pass through to them: Qt calls this
+    // first for every method of the item, with the index as the connection
+    // or caller named it.
     if (call != QMetaObject::InvokeMetaMethod || id != listenerMethod())
-        return QObject::qt_metacall(call, id, arguments);
+        return QGraphicsObject::qt_metacall(call, id, arguments);
     QObject* from = sender();
     const int signal = from ? senderSignalIndex() : -1;
     if (signal < 0)
         return -1;
+    if (from != this) {
+        handOn(from, signal, arguments);
+        return -1;
+    }
+    // This item's own signal, for the items that hear it; those that start
+    // to meanwhile hear the next one, as new connections would.
+    bool deleted = false;
+    bool* outer = m_deleted;
+    m_deleted = &deleted;
+    ++m_handingOn;
+    const qsizetype end = m_hearers.size();
+    for (qsizetype i = 0; i < end; ++i) {
+        if (CanvasItemListener* hearer = m_hearers[i])
+            hearer->handOn(this, signal, arguments);
+        if (deleted) {
+            if (outer)
+                *outer = true;
+            return -1;
+        }
+    }
+    m_deleted = outer;
+    if (--m_handingOn == 0 && m_hearersDropped) {
+        m_hearersDropped = false;
+        m_hearers.removeAll(nullptr);
+    }
+    return -1;
+}
+
+bool CanvasItemListener::handOn(QObject* from, int signal, void** arguments)
+{
     // A slot may change what the item hears: the tables of now.
     QVarLengthArray<const Table*, 4> tables;
     tablesOf(from, tables);
@@ -170,11 +247,11 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
     for (const Table* table : std::as_const(tables)) {
         const int* end = table->slotsEnd(signal);
         for (const int* slot = table->slotsBegin(signal); slot && slot != end; ++slot) {
-            QMetaObject::metacall(m_item, QMetaObject::InvokeMetaMethod, *slot, arguments);
+            QMetaObject::metacall(this, QMetaObject::InvokeMetaMethod, *slot, arguments);
             if (deleted) {
                 if (outer)
                     *outer = true;
-                return -1;
+                return false;
             }
             // A slot that made the item stop hearing the sender through the
             // table ends its turn, as a connection taken away would.
@@ -183,7 +260,7 @@ int CanvasItemListener::qt_metacall(QMetaObject::Call call, int id, void** argum
         }
     }
     m_deleted = outer;
-    return -1;
+    return true;
 }
 
 } // namespace Orbel::MMView

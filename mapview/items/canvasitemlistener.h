@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QGraphicsObject>
 #include <QPointer>
 #include <QVarLengthArray>
 
@@ -10,17 +10,19 @@
 
 namespace Orbel::MMView {
 
-class CanvasItem;
-
-// Hears every signal of the objects a canvas item follows through one
-// connection per object, and hands each signal on to the item's slots that a
-// route table names for it, in the table's order. A map of many ideas so
-// makes one connection per node and item instead of tens.
+// The graphics object beneath every canvas item: it hears every signal of
+// the objects the item follows through one connection per object, and hands
+// each signal on to the item's slots that a route table names for it, in the
+// table's order. A map of many ideas so makes one connection per node and
+// item instead of tens, and no object of its own per item to receive them.
 //
 // The connection takes all the sender's signals (Qt's signal index -1), so
 // it is heard after the receivers of the one signal emitted, and it stays
-// until the item forgets the sender or either side goes.
-class CanvasItemListener : public QObject
+// until the item forgets the sender or either side goes. Another item is
+// heard through that item's own connection to itself, which hands its
+// signals on to the items that hear it in the order they started to: each
+// idea item so makes one connection for all the links that follow it.
+class CanvasItemListener : public QGraphicsObject
 {
 public:
     // Slots of the item by the signal that reaches them: built once per
@@ -42,13 +44,14 @@ public:
         std::vector<int> m_slots;
     };
 
-    explicit CanvasItemListener(CanvasItem* item);
+    explicit CanvasItemListener(QGraphicsItem* parent = nullptr);
     ~CanvasItemListener() override;
 
     // The item hears sender's signals through the table from now on, after
     // the tables it already hears the sender through; nothing when it does.
     void listen(QObject* sender, const Table* table);
-    // Stops hearing the sender through any table.
+    // Stops hearing the sender through any table, and takes away every
+    // other connection from the sender to this object with it.
     void forget(QObject* sender);
 
     int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
@@ -63,20 +66,38 @@ private:
         // The first two tables the sender is heard through (an item hears
         // most senders through one); any further ones wait in m_moreTables.
         std::array<const Table*, 2> tables{};
+        // Heard through the sender's hand-on to the items that hear it.
+        bool handedOn = false;
     };
+    // Hands the signal on to this item's slots that its tables name for
+    // the sender; false when a slot deleted this item.
+    bool handOn(QObject* from, int signal, void** arguments);
+    // The items that hear this one, in the order they started to; an item
+    // that stops while a signal is handed on leaves a null entry until the
+    // hand-on ends.
+    void addHearer(CanvasItemListener* hearer);
+    void dropHearer(const CanvasItemListener* hearer);
+    // A table with a route for destroyed() is heard by a connection of its
+    // own: the hand-on ends before the sender's QObject part sends it.
+    static bool handsOnWhole(const QObject* sender, const Table* table);
     void dropDeadBindings();
     bool hears(const QObject* sender, const Table* table) const;
     // The tables the sender is heard through, in the order added.
     void tablesOf(const QObject* sender, QVarLengthArray<const Table*, 4>& out) const;
     void dropMoreTables(const QObject* sender);
 
-    CanvasItem* m_item = nullptr;
     // Set while a signal is handed on: the flag the destructor raises.
     bool* m_deleted = nullptr;
     // Room for the senders of a link item (its node and its two ends)
     // without a block of their own.
     QVarLengthArray<Binding, 3> m_bindings;
     std::vector<std::pair<const QObject*, const Table*>> m_moreTables;
+    // Room for the links of an idea in a tree: its parent's and two
+    // children's.
+    QVarLengthArray<CanvasItemListener*, 3> m_hearers;
+    int m_handingOn = 0;
+    bool m_hearersDropped = false;
+    bool m_hearsItself = false;
 };
 
 } // namespace Orbel::MMView

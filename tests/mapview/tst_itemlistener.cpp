@@ -1,0 +1,139 @@
+// Canvas items hear the objects they follow through connections made to the
+// item itself, and other items through the one connection each of those
+// makes to itself: every other call into an item's meta-object (slots by
+// name, properties) still reaches it, every link of an idea follows it, and
+// a link that takes other ends, or is taken away, hears its former ends no
+// more.
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Orbel::Document;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasItem;
+using Orbel::MMView::CanvasLinkNode;
+using Orbel::Test::CanvasFixture;
+using Orbel::UIUtil::Vec2D;
+
+class TestItemListener : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    void metaCallsReachTheItem_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("idea item") << false;
+        QTest::newRow("link item") << true;
+    }
+    // Slots called by name and properties read and written through the
+    // meta-object reach the item's classes as they always did.
+    void metaCallsReachTheItem()
+    {
+        QFETCH(bool, link);
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        IdeaNode* child = fixture.addIdea(QStringLiteral("Child"), Vec2D(250, 80));
+        LinkNode* joined = fixture.link(centre, child);
+        CanvasItem* item = link ? static_cast<CanvasItem*>(fixture.itemOf(joined))
+                                : static_cast<CanvasItem*>(fixture.itemOf(child));
+        QVERIFY(item);
+
+        QVERIFY(item->setProperty("z", 42.5));
+        QCOMPARE(item->zValue(), 42.5);
+        item->setOpacity(0.25);
+        QCOMPARE(item->property("opacity").toDouble(), 0.25);
+        QVERIFY(QMetaObject::invokeMethod(item, "setModifiedAgeNoMins", Q_ARG(int, 77)));
+        QCOMPARE(item->ageNoOfMins(), 77);
+        if (!link) {
+            auto* idea = static_cast<CanvasIdeaNode*>(item);
+            QVERIFY(QMetaObject::invokeMethod(idea, "setSelectedItemLineWidth", Q_ARG(int, 7)));
+            QCOMPARE(idea->selectedItemLineWidth(), 7);
+        }
+        // The item still hears its node.
+        (link ? static_cast<DrawableNode*>(joined) : static_cast<DrawableNode*>(child))
+            ->setTitle(QStringLiteral("Heard"));
+        QCOMPARE(item->title(), QStringLiteral("Heard"));
+    }
+
+    // A link item given other ends follows the new ones only: an end it
+    // left may change its stacking without carrying the link along.
+    void linkHearsOnlyItsPresentEnds()
+    {
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        IdeaNode* left = fixture.addIdea(QStringLiteral("Left"), Vec2D(-250, 60));
+        IdeaNode* right = fixture.addIdea(QStringLiteral("Right"), Vec2D(250, 60));
+        LinkNode* joined = fixture.link(centre, left);
+        CanvasLinkNode* item = fixture.itemOf(joined);
+        CanvasIdeaNode* centreItem = fixture.itemOf(centre);
+        CanvasIdeaNode* leftItem = fixture.itemOf(left);
+        CanvasIdeaNode* rightItem = fixture.itemOf(right);
+        QVERIFY(item && centreItem && leftItem && rightItem);
+        QCOMPARE(item->toItem(), leftItem);
+
+        // Sunk below the link, an end takes the link below it.
+        leftItem->setZValue(item->zValue() - 5);
+        QVERIFY(item->zValue() < leftItem->zValue());
+
+        item->setEndItems(centreItem, rightItem, true);
+        QCOMPARE(item->toItem(), rightItem);
+        const double before = item->zValue();
+        leftItem->setZValue(before - 50);
+        QCOMPARE(item->zValue(), before);
+        rightItem->setZValue(before - 20);
+        QVERIFY(item->zValue() < rightItem->zValue());
+        // The link's node is still heard as well.
+        joined->setTitle(QStringLiteral("Still heard"));
+        QCOMPARE(item->title(), QStringLiteral("Still heard"));
+    }
+
+    // Every link of an idea follows it, through the one connection the idea
+    // makes for all of them; a link taken away leaves the others following.
+    void everyLinkOfAnIdeaFollowsIt()
+    {
+        CanvasFixture fixture;
+        IdeaNode* centre = fixture.addIdea(QStringLiteral("Centre"), Vec2D(0, 0));
+        QList<CanvasLinkNode*> links;
+        for (int i = 0; i < 3; ++i) {
+            IdeaNode* child = fixture.addIdea(QStringLiteral("Child %1").arg(i), Vec2D(250, -150 + 150 * i));
+            links.append(fixture.itemOf(fixture.link(centre, child)));
+            QVERIFY(links.last());
+        }
+        CanvasIdeaNode* centreItem = fixture.itemOf(centre);
+        QVERIFY(centreItem);
+
+        double lowest = centreItem->zValue();
+        for (const CanvasLinkNode* link : std::as_const(links))
+            lowest = std::min(lowest, link->zValue());
+        centreItem->setZValue(lowest - 10);
+        for (const CanvasLinkNode* link : std::as_const(links))
+            QVERIFY(link->zValue() < centreItem->zValue());
+
+        const QPointer<CanvasLinkNode> gone = links.takeAt(1);
+        gone->removeFromCanvas();
+        Orbel::Test::flushDeletes();
+        QVERIFY(gone.isNull());
+        centreItem->setZValue(centreItem->zValue() - 10);
+        for (const CanvasLinkNode* link : std::as_const(links))
+            QVERIFY(link->zValue() < centreItem->zValue());
+    }
+};
+
+ORBEL_TEST_MAIN(TestItemListener)
+
+#include "tst_itemlistener.moc"
