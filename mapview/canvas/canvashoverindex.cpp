@@ -29,6 +29,11 @@ constexpr double CellsAcross = 64.0;
 constexpr double MinCellSize = 16.0;
 // Room for rounding between filing and search, in scene units.
 constexpr double Margin = 1.0;
+// An area search meeting more cells than this is left to the caller.
+constexpr double MaxCellsPerArea = 1024;
+// With more families than this waiting to be filed again, an area search
+// is left to the caller: filing them costs more than the caller's walk.
+constexpr std::size_t MaxDirtyForArea = 2048;
 
 std::uint64_t cellKey(std::int64_t x, std::int64_t y)
 {
@@ -283,9 +288,14 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
         noteGeometry(item);
         break;
     case QGraphicsItem::ItemZValueHasChanged:
-    case QGraphicsItem::ItemFlagsHaveChanged:
         if (CanvasHoverIndex* index = of(item->scene()))
             index->stackingChanged(item);
+        break;
+    case QGraphicsItem::ItemFlagsHaveChanged:
+        if (CanvasHoverIndex* index = of(item->scene())) {
+            index->noteIdeaPlainness(item);
+            index->stackingChanged(item);
+        }
         break;
     default:
         break;
@@ -312,6 +322,7 @@ void CanvasHoverIndex::noteGeometry(QGraphicsItem* item)
 
 void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
 {
+    noteIdeaPlainness(item);
     if (!topLevelNow) {
         // Now carried by another item: filed with that one's family.
         dropFamily(item);
@@ -324,6 +335,7 @@ void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
     m_strays.erase(item);
     Family& added = m_families[item];
     added.root = item;
+    added.idea = item->type() == CanvasIdeaNode::Type;
     added.stacking.order = ++m_nextOrder;
     setStacking(&added, item->flags() & QGraphicsItem::ItemStacksBehindParent, item->zValue());
     markDirty(&added);
@@ -333,6 +345,24 @@ void CanvasHoverIndex::leaving(QGraphicsItem* item)
 {
     dropFamily(item);
     m_strays.erase(item);
+    m_unplainIdeas.erase(item);
+}
+
+void CanvasHoverIndex::noteIdeaPlainness(QGraphicsItem* item)
+{
+    if (item->type() != CanvasIdeaNode::Type)
+        return;
+    const bool plain = !item->parentItem()
+        && !(item->flags() & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemClipsToShape));
+    if (plain)
+        m_unplainIdeas.erase(item);
+    else
+        m_unplainIdeas.insert(item);
+}
+
+bool CanvasHoverIndex::ideasPlainBut(const QGraphicsItem* except) const
+{
+    return m_unplainIdeas.empty() || (m_unplainIdeas.size() == 1 && m_unplainIdeas.count(except) == 1);
 }
 
 void CanvasHoverIndex::changed(QGraphicsItem* item)
@@ -582,19 +612,69 @@ bool CanvasHoverIndex::settleStrays()
     return m_strays.empty();
 }
 
+void CanvasHoverIndex::refreshDirty(bool ideasOnly)
+{
+    if (!ideasOnly) {
+        for (Family* family : m_dirty)
+            refresh(family);
+        m_dirty.clear();
+        return;
+    }
+    std::erase_if(m_dirty, [this](Family* family) {
+        if (!family->idea)
+            return false;
+        refresh(family);
+        return true;
+    });
+}
+
+bool CanvasHoverIndex::ideasMeeting(const QRectF& area, std::vector<QGraphicsItem*>* ideas)
+{
+    ideas->clear();
+    if (!settleStrays() || m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2
+        || m_dirty.size() > MaxDirtyForArea || !finite(area))
+        return false;
+    // The other families wait for the next hover search.
+    refreshDirty(true);
+    const double x0 = std::floor(area.left() / m_cellSize);
+    const double x1 = std::floor(area.right() / m_cellSize);
+    const double y0 = std::floor(area.top() / m_cellSize);
+    const double y1 = std::floor(area.bottom() / m_cellSize);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerArea || std::abs(x0) > 1e9 || std::abs(x1) > 1e9
+        || std::abs(y0) > 1e9 || std::abs(y1) > 1e9)
+        return false;
+    if (++m_mark == 0)
+        ++m_mark;
+    const auto take = [&](Family* family) {
+        if (!family || !family->idea || family->mark == m_mark)
+            return;
+        family->mark = m_mark;
+        ideas->push_back(family->root);
+    };
+    for (Family* family : m_always)
+        take(family);
+    for (auto y = std::int64_t(y0); y <= std::int64_t(y1); ++y) {
+        for (auto x = std::int64_t(x0); x <= std::int64_t(x1); ++x) {
+            const auto cell = m_cells.find(cellKey(x, y));
+            if (cell == m_cells.end())
+                continue;
+            for (const Entry& entry : cell->second.entries)
+                take(entry.family);
+        }
+    }
+    return true;
+}
+
 bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit)
 {
     // An item of the canvas carried by one the index does not know: the
     // scene knows where it stands.
     if (!settleStrays())
         return false;
-    if (m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2) {
+    if (m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2)
         rebuild();
-    } else {
-        for (Family* family : m_dirty)
-            refresh(family);
-        m_dirty.clear();
-    }
+    else
+        refreshDirty();
     if (!finite(pixel) || m_unordered > 0)
         return false;
     const double x0 = std::floor(pixel.left() / m_cellSize);
