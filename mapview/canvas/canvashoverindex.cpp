@@ -415,11 +415,21 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
     if (family->dirty)
         std::erase(m_dirty, family);
+    if (family->idea) {
+        placeIdea(family, true, {});
+        std::erase(m_ideaDirty, family);
+    }
     m_families.erase(found);
 }
 
 void CanvasHoverIndex::markDirty(Family* family)
 {
+    // An idea family may be filed again among the ideas while it still
+    // waits among all families.
+    if (family->idea && !family->ideaDirty) {
+        family->ideaDirty = true;
+        m_ideaDirty.push_back(family);
+    }
     if (family->dirty)
         return;
     family->dirty = true;
@@ -548,6 +558,8 @@ void CanvasHoverIndex::refresh(Family* family)
     setAlways(family, !filed);
     if (!filed)
         cells.clear();
+    if (family->ideaDirty)
+        placeIdea(family, filed, cells);
     if (cells == family->cells && !family->restack)
         return;
     const bool sameStacking = !family->restack && family->filed.behind == family->stacking.behind
@@ -590,11 +602,56 @@ void CanvasHoverIndex::rebuild()
     ++m_changes;
     m_cells.clear();
     m_dirty.clear();
+    m_ideaCells.clear();
+    m_ideaDirty.clear();
+    m_ideaAlways.clear();
     for (auto& [root, family] : m_families) {
         family.cells.clear();
         family.dirty = true;
+        family.ideaCells.clear();
+        family.ideaAlways = false;
+        family.ideaDirty = family.idea;
         refresh(&family);
     }
+}
+
+void CanvasHoverIndex::placeIdea(Family* family, bool filed, const std::vector<std::uint64_t>& cells)
+{
+    family->ideaDirty = false;
+    if (family->ideaAlways != !filed) {
+        family->ideaAlways = !filed;
+        if (family->ideaAlways)
+            m_ideaAlways.push_back(family);
+        else
+            std::erase(m_ideaAlways, family);
+    }
+    static const std::vector<std::uint64_t> none;
+    const std::vector<std::uint64_t>& now = filed ? cells : none;
+    if (now == family->ideaCells)
+        return;
+    // Both sorted: only the cells left and those come to change.
+    std::vector<std::uint64_t> left;
+    std::vector<std::uint64_t> came;
+    std::set_difference(family->ideaCells.cbegin(), family->ideaCells.cend(), now.cbegin(), now.cend(),
+                        std::back_inserter(left));
+    std::set_difference(now.cbegin(), now.cend(), family->ideaCells.cbegin(), family->ideaCells.cend(),
+                        std::back_inserter(came));
+    for (const std::uint64_t key : left) {
+        const auto cell = m_ideaCells.find(key);
+        if (cell == m_ideaCells.end())
+            continue;
+        std::vector<Family*>& held = cell->second;
+        const auto at = std::find(held.begin(), held.end(), family);
+        if (at != held.end()) {
+            *at = held.back();
+            held.pop_back();
+        }
+        if (held.empty())
+            m_ideaCells.erase(cell);
+    }
+    for (const std::uint64_t key : came)
+        m_ideaCells[key].push_back(family);
+    family->ideaCells = now;
 }
 
 bool CanvasHoverIndex::settleStrays()
@@ -612,30 +669,30 @@ bool CanvasHoverIndex::settleStrays()
     return m_strays.empty();
 }
 
-void CanvasHoverIndex::refreshDirty(bool ideasOnly)
+void CanvasHoverIndex::refreshDirty()
 {
-    if (!ideasOnly) {
-        for (Family* family : m_dirty)
-            refresh(family);
-        m_dirty.clear();
-        return;
-    }
-    std::erase_if(m_dirty, [this](Family* family) {
-        if (!family->idea)
-            return false;
+    for (Family* family : m_dirty)
         refresh(family);
-        return true;
-    });
+    m_dirty.clear();
+    // Every idea family waiting among the ideas waited among all families.
+    m_ideaDirty.clear();
 }
 
 bool CanvasHoverIndex::ideasMeeting(const QRectF& area, std::vector<QGraphicsItem*>* ideas)
 {
     ideas->clear();
-    if (!settleStrays() || m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2
-        || m_dirty.size() > MaxDirtyForArea || !finite(area))
+    if (!settleStrays() || m_cellSize == 0.0 || m_ideaDirty.size() > MaxDirtyForArea || !finite(area))
         return false;
-    // The other families wait for the next hover search.
-    refreshDirty(true);
+    // Filed among the ideas only: among all families they wait for the next
+    // hover search.
+    std::vector<std::uint64_t> cells;
+    for (Family* family : m_ideaDirty) {
+        if (!family->ideaDirty)
+            continue;
+        const bool filed = cellsOf(family, &cells);
+        placeIdea(family, filed, cells);
+    }
+    m_ideaDirty.clear();
     const double x0 = std::floor(area.left() / m_cellSize);
     const double x1 = std::floor(area.right() / m_cellSize);
     const double y0 = std::floor(area.top() / m_cellSize);
@@ -646,20 +703,20 @@ bool CanvasHoverIndex::ideasMeeting(const QRectF& area, std::vector<QGraphicsIte
     if (++m_mark == 0)
         ++m_mark;
     const auto take = [&](Family* family) {
-        if (!family || !family->idea || family->mark == m_mark)
+        if (family->mark == m_mark)
             return;
         family->mark = m_mark;
         ideas->push_back(family->root);
     };
-    for (Family* family : m_always)
+    for (Family* family : m_ideaAlways)
         take(family);
     for (auto y = std::int64_t(y0); y <= std::int64_t(y1); ++y) {
         for (auto x = std::int64_t(x0); x <= std::int64_t(x1); ++x) {
-            const auto cell = m_cells.find(cellKey(x, y));
-            if (cell == m_cells.end())
+            const auto cell = m_ideaCells.find(cellKey(x, y));
+            if (cell == m_ideaCells.end())
                 continue;
-            for (const Entry& entry : cell->second.entries)
-                take(entry.family);
+            for (Family* family : cell->second)
+                take(family);
         }
     }
     return true;

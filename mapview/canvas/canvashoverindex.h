@@ -110,8 +110,12 @@ private:
         bool always = false;
         // Its stacking changed: filed again even where its cells did not.
         bool restack = false;
-        // Its top-level item is an idea item.
+        // Its top-level item is an idea item: filed in the ideas' own cells
+        // too, where ideaCells says, again once ideaDirty.
         bool idea = false;
+        bool ideaDirty = false;
+        bool ideaAlways = false;
+        std::vector<std::uint64_t> ideaCells;
         std::uint32_t mark = 0;
     };
     // Small, so that a crowded cell spans few cache lines: the family's
@@ -153,9 +157,11 @@ private:
     // again.
     void rebuild();
     bool settleStrays();
-    // Files the family of every item that told of a change; with
-    // ideasOnly, only those of idea items, the others wait.
-    void refreshDirty(bool ideasOnly = false);
+    // Files the family of every item that told of a change.
+    void refreshDirty();
+    // Files the idea family in the ideas' cells (filed false: asked at
+    // every search of them instead).
+    void placeIdea(Family* family, bool filed, const std::vector<std::uint64_t>& cells);
     // Keeps m_unplainIdeas: the item is an idea item in the scene.
     void noteIdeaPlainness(QGraphicsItem* item);
 
@@ -164,6 +170,12 @@ private:
     std::vector<Family*> m_dirty;
     std::vector<Family*> m_always;
     std::unordered_map<std::uint64_t, Cell> m_cells;
+    // The idea families alone, in cells of the same size: the search for
+    // the ideas near a dragged one reads no link, and a moved idea is
+    // filed again without touching cells crowded with long links.
+    std::unordered_map<std::uint64_t, std::vector<Family*>> m_ideaCells;
+    std::vector<Family*> m_ideaDirty;
+    std::vector<Family*> m_ideaAlways;
     // Items of the canvas whose top-level item has no family (yet).
     std::unordered_set<QGraphicsItem*> m_strays;
     // Idea items in the scene carried by another item, ignoring
