@@ -10,8 +10,8 @@
 // is larger), the release (goal <= 3 x baseline), and the area each step
 // repainted beside its bound (twice the union of the old and new viewport
 // rectangles of the moved items, titles and selection frames included, and
-// of the links that moved with them), and the time of the paint that
-// follows a step. Then ten hover moves beside the release point, each
+// of the links that moved with them), the time of the paint that follows
+// a step, and in how many steps the scene rectangle changed. Then ten hover moves beside the release point, each
 // timed. Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
@@ -302,11 +302,13 @@ private slots:
         qint64 worstArea = 0;
         qint64 worstBound = 0;
         bool overBound = false;
+        int rectChanges = 0;
         for (int i = 1; i <= stepCount; ++i) {
             const QPoint at = from + (to - from) * i / stepCount;
             if (pointer)
                 pointer->moveTo(at);
             const QRegion before = movingRegion();
+            const QRectF rectBefore = canvas->sceneRect();
             meter.painted = 0;
             QElapsedTimer step;
             ORBEL_CALLGRIND_START();
@@ -314,6 +316,7 @@ private slots:
             sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
             steps.push_back(double(step.nsecsElapsed()) / 1e6);
             ORBEL_CALLGRIND_STOP("step");
+            rectChanges += canvas->sceneRect() != rectBefore ? 1 : 0;
             // Paint outside the step's timing, timed on its own.
             ORBEL_CALLGRIND_START();
             step.restart();
@@ -429,6 +432,7 @@ private slots:
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
         std::sort(paints.begin(), paints.end());
         qInfo("paint after a step: median %.2f ms, worst %.2f ms", paints[paints.size() / 2], paints.back());
+        qInfo("the scene rectangle changed in %d of %d steps", rectChanges, stepCount);
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",
               release, baseline > 0 ? release / baseline : 0.0, release <= 3.0 * baseline ? "met" : "MISSED",
               releaseWalks);

@@ -29,6 +29,11 @@ constexpr double CellsAcross = 64.0;
 constexpr double MinCellSize = 16.0;
 // Room for rounding between filing and search, in scene units.
 constexpr double Margin = 1.0;
+// An area search meeting more cells than this is left to the caller.
+constexpr double MaxCellsPerArea = 1024;
+// With more families than this waiting to be filed again, an area search
+// is left to the caller: filing them costs more than the caller's walk.
+constexpr std::size_t MaxDirtyForArea = 2048;
 
 std::uint64_t cellKey(std::int64_t x, std::int64_t y)
 {
@@ -283,9 +288,14 @@ void CanvasHoverIndex::follow(QGraphicsItem* item, QGraphicsItem::GraphicsItemCh
         noteGeometry(item);
         break;
     case QGraphicsItem::ItemZValueHasChanged:
-    case QGraphicsItem::ItemFlagsHaveChanged:
         if (CanvasHoverIndex* index = of(item->scene()))
             index->stackingChanged(item);
+        break;
+    case QGraphicsItem::ItemFlagsHaveChanged:
+        if (CanvasHoverIndex* index = of(item->scene())) {
+            index->noteIdeaPlainness(item);
+            index->stackingChanged(item);
+        }
         break;
     default:
         break;
@@ -312,6 +322,7 @@ void CanvasHoverIndex::noteGeometry(QGraphicsItem* item)
 
 void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
 {
+    noteIdeaPlainness(item);
     if (!topLevelNow) {
         // Now carried by another item: filed with that one's family.
         dropFamily(item);
@@ -324,6 +335,7 @@ void CanvasHoverIndex::entered(QGraphicsItem* item, bool topLevelNow)
     m_strays.erase(item);
     Family& added = m_families[item];
     added.root = item;
+    added.idea = item->type() == CanvasIdeaNode::Type;
     added.stacking.order = ++m_nextOrder;
     setStacking(&added, item->flags() & QGraphicsItem::ItemStacksBehindParent, item->zValue());
     markDirty(&added);
@@ -333,6 +345,24 @@ void CanvasHoverIndex::leaving(QGraphicsItem* item)
 {
     dropFamily(item);
     m_strays.erase(item);
+    m_unplainIdeas.erase(item);
+}
+
+void CanvasHoverIndex::noteIdeaPlainness(QGraphicsItem* item)
+{
+    if (item->type() != CanvasIdeaNode::Type)
+        return;
+    const bool plain = !item->parentItem()
+        && !(item->flags() & (QGraphicsItem::ItemIgnoresTransformations | QGraphicsItem::ItemClipsToShape));
+    if (plain)
+        m_unplainIdeas.erase(item);
+    else
+        m_unplainIdeas.insert(item);
+}
+
+bool CanvasHoverIndex::ideasPlainBut(const QGraphicsItem* except) const
+{
+    return m_unplainIdeas.empty() || (m_unplainIdeas.size() == 1 && m_unplainIdeas.count(except) == 1);
 }
 
 void CanvasHoverIndex::changed(QGraphicsItem* item)
@@ -385,11 +415,21 @@ void CanvasHoverIndex::dropFamily(QGraphicsItem* root)
     m_unordered -= std::isnan(family->stacking.z) ? 1 : 0;
     if (family->dirty)
         std::erase(m_dirty, family);
+    if (family->idea) {
+        placeIdea(family, true, {});
+        std::erase(m_ideaDirty, family);
+    }
     m_families.erase(found);
 }
 
 void CanvasHoverIndex::markDirty(Family* family)
 {
+    // An idea family may be filed again among the ideas while it still
+    // waits among all families.
+    if (family->idea && !family->ideaDirty) {
+        family->ideaDirty = true;
+        m_ideaDirty.push_back(family);
+    }
     if (family->dirty)
         return;
     family->dirty = true;
@@ -518,6 +558,8 @@ void CanvasHoverIndex::refresh(Family* family)
     setAlways(family, !filed);
     if (!filed)
         cells.clear();
+    if (family->ideaDirty)
+        placeIdea(family, filed, cells);
     if (cells == family->cells && !family->restack)
         return;
     const bool sameStacking = !family->restack && family->filed.behind == family->stacking.behind
@@ -560,11 +602,56 @@ void CanvasHoverIndex::rebuild()
     ++m_changes;
     m_cells.clear();
     m_dirty.clear();
+    m_ideaCells.clear();
+    m_ideaDirty.clear();
+    m_ideaAlways.clear();
     for (auto& [root, family] : m_families) {
         family.cells.clear();
         family.dirty = true;
+        family.ideaCells.clear();
+        family.ideaAlways = false;
+        family.ideaDirty = family.idea;
         refresh(&family);
     }
+}
+
+void CanvasHoverIndex::placeIdea(Family* family, bool filed, const std::vector<std::uint64_t>& cells)
+{
+    family->ideaDirty = false;
+    if (family->ideaAlways != !filed) {
+        family->ideaAlways = !filed;
+        if (family->ideaAlways)
+            m_ideaAlways.push_back(family);
+        else
+            std::erase(m_ideaAlways, family);
+    }
+    static const std::vector<std::uint64_t> none;
+    const std::vector<std::uint64_t>& now = filed ? cells : none;
+    if (now == family->ideaCells)
+        return;
+    // Both sorted: only the cells left and those come to change.
+    std::vector<std::uint64_t> left;
+    std::vector<std::uint64_t> came;
+    std::set_difference(family->ideaCells.cbegin(), family->ideaCells.cend(), now.cbegin(), now.cend(),
+                        std::back_inserter(left));
+    std::set_difference(now.cbegin(), now.cend(), family->ideaCells.cbegin(), family->ideaCells.cend(),
+                        std::back_inserter(came));
+    for (const std::uint64_t key : left) {
+        const auto cell = m_ideaCells.find(key);
+        if (cell == m_ideaCells.end())
+            continue;
+        std::vector<Family*>& held = cell->second;
+        const auto at = std::find(held.begin(), held.end(), family);
+        if (at != held.end()) {
+            *at = held.back();
+            held.pop_back();
+        }
+        if (held.empty())
+            m_ideaCells.erase(cell);
+    }
+    for (const std::uint64_t key : came)
+        m_ideaCells[key].push_back(family);
+    family->ideaCells = now;
 }
 
 bool CanvasHoverIndex::settleStrays()
@@ -582,19 +669,69 @@ bool CanvasHoverIndex::settleStrays()
     return m_strays.empty();
 }
 
+void CanvasHoverIndex::refreshDirty()
+{
+    for (Family* family : m_dirty)
+        refresh(family);
+    m_dirty.clear();
+    // Every idea family waiting among the ideas waited among all families.
+    m_ideaDirty.clear();
+}
+
+bool CanvasHoverIndex::ideasMeeting(const QRectF& area, std::vector<QGraphicsItem*>* ideas)
+{
+    ideas->clear();
+    if (!settleStrays() || m_cellSize == 0.0 || m_ideaDirty.size() > MaxDirtyForArea || !finite(area))
+        return false;
+    // Filed among the ideas only: among all families they wait for the next
+    // hover search.
+    std::vector<std::uint64_t> cells;
+    for (Family* family : m_ideaDirty) {
+        if (!family->ideaDirty)
+            continue;
+        const bool filed = cellsOf(family, &cells);
+        placeIdea(family, filed, cells);
+    }
+    m_ideaDirty.clear();
+    const double x0 = std::floor(area.left() / m_cellSize);
+    const double x1 = std::floor(area.right() / m_cellSize);
+    const double y0 = std::floor(area.top() / m_cellSize);
+    const double y1 = std::floor(area.bottom() / m_cellSize);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > MaxCellsPerArea || std::abs(x0) > 1e9 || std::abs(x1) > 1e9
+        || std::abs(y0) > 1e9 || std::abs(y1) > 1e9)
+        return false;
+    if (++m_mark == 0)
+        ++m_mark;
+    const auto take = [&](Family* family) {
+        if (family->mark == m_mark)
+            return;
+        family->mark = m_mark;
+        ideas->push_back(family->root);
+    };
+    for (Family* family : m_ideaAlways)
+        take(family);
+    for (auto y = std::int64_t(y0); y <= std::int64_t(y1); ++y) {
+        for (auto x = std::int64_t(x0); x <= std::int64_t(x1); ++x) {
+            const auto cell = m_ideaCells.find(cellKey(x, y));
+            if (cell == m_ideaCells.end())
+                continue;
+            for (Family* family : cell->second)
+                take(family);
+        }
+    }
+    return true;
+}
+
 bool CanvasHoverIndex::familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit)
 {
     // An item of the canvas carried by one the index does not know: the
     // scene knows where it stands.
     if (!settleStrays())
         return false;
-    if (m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2) {
+    if (m_cellSize == 0.0 || m_dirty.size() > m_families.size() / 2)
         rebuild();
-    } else {
-        for (Family* family : m_dirty)
-            refresh(family);
-        m_dirty.clear();
-    }
+    else
+        refreshDirty();
     if (!finite(pixel) || m_unordered > 0)
         return false;
     const double x0 = std::floor(pixel.left() / m_cellSize);

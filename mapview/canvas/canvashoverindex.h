@@ -70,6 +70,20 @@ public:
     // true; false where the index cannot answer.
     bool familiesAt(const QRectF& pixel, const std::function<bool(QGraphicsItem*)>& visit);
 
+    // Hands the top-level idea items whose families are filed in the cells
+    // the area meets or asked at every search, each once, in no order:
+    // among them is every one whose bounds, or whose members' bounds, meet
+    // the area. False where it cannot answer without filing the whole map
+    // again (the hover search will), with many families waiting to be filed
+    // again, or where an item of the canvas is carried by one it does not
+    // know.
+    bool ideasMeeting(const QRectF& area, std::vector<QGraphicsItem*>* ideas);
+
+    // Whether every idea item in the scene but the one given stands on its
+    // own, neither ignoring transformations nor clipped to its shape: the
+    // scene searches those as it searches any top-level item.
+    bool ideasPlainBut(const QGraphicsItem* except) const;
+
     // For tests: how many families are filed, and how many are asked at
     // every search.
     int familyCount() const { return int(m_families.size()); }
@@ -96,6 +110,12 @@ private:
         bool always = false;
         // Its stacking changed: filed again even where its cells did not.
         bool restack = false;
+        // Its top-level item is an idea item: filed in the ideas' own cells
+        // too, where ideaCells says, again once ideaDirty.
+        bool idea = false;
+        bool ideaDirty = false;
+        bool ideaAlways = false;
+        std::vector<std::uint64_t> ideaCells;
         std::uint32_t mark = 0;
     };
     // Small, so that a crowded cell spans few cache lines: the family's
@@ -137,14 +157,30 @@ private:
     // again.
     void rebuild();
     bool settleStrays();
+    // Files the family of every item that told of a change.
+    void refreshDirty();
+    // Files the idea family in the ideas' cells (filed false: asked at
+    // every search of them instead).
+    void placeIdea(Family* family, bool filed, const std::vector<std::uint64_t>& cells);
+    // Keeps m_unplainIdeas: the item is an idea item in the scene.
+    void noteIdeaPlainness(QGraphicsItem* item);
 
     // Node-based: a family stays where it is while others come and go.
     std::unordered_map<const QGraphicsItem*, Family> m_families;
     std::vector<Family*> m_dirty;
     std::vector<Family*> m_always;
     std::unordered_map<std::uint64_t, Cell> m_cells;
+    // The idea families alone, in cells of the same size: the search for
+    // the ideas near a dragged one reads no link, and a moved idea is
+    // filed again without touching cells crowded with long links.
+    std::unordered_map<std::uint64_t, std::vector<Family*>> m_ideaCells;
+    std::vector<Family*> m_ideaDirty;
+    std::vector<Family*> m_ideaAlways;
     // Items of the canvas whose top-level item has no family (yet).
     std::unordered_set<QGraphicsItem*> m_strays;
+    // Idea items in the scene carried by another item, ignoring
+    // transformations or clipped to their shape.
+    std::unordered_set<const QGraphicsItem*> m_unplainIdeas;
     std::uint64_t m_nextOrder = 0;
     // Counts the changes to the cells' entries: a search that hands out
     // families a few at a time sees whether a visit changed them.

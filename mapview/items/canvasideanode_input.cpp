@@ -9,6 +9,7 @@
 #include "core/util/exception.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/document/documentobj.h"
@@ -32,7 +33,9 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -633,14 +636,38 @@ void CanvasIdeaNode::detectHoverToLink()
 QList<CanvasIdeaNode*> CanvasIdeaNode::ideasTouching() const
 {
     // The shapes of the ideas whose bounds meet this one's, which are all a
-    // collision query looks at. A walk over the idea items finds those
-    // bounds without the scene's index, in which every long link whose
-    // bounds cover the spot comes along.
+    // collision query looks at, in the order of the canvas's idea items.
+    // The scene's index is no help: every long link whose bounds cover the
+    // spot comes along, and a drag that grows the map has just emptied it.
     const Canvas* owner = m_canvas.data();
     if (!owner || scene() != owner)
         return {};
     const QRectF area = sceneBoundingRect();
     const int layer = owner->currentLayer();
+    const auto touches = [&](CanvasIdeaNode* other) {
+        return !clearOf(other, area) && other->scene() == owner && foundByBoundsQuery(other, area)
+            && other->isShownOnLayer(layer) && collidesWithItem(other, Qt::IntersectsItemShape);
+    };
+    // While every other idea item stands on its own, the hover index files
+    // each by its bounds: those near come from its cells, and the canvas's
+    // order (its list's) is the order they were made in.
+    CanvasHoverIndex* index = owner->hoverIndex();
+    std::vector<QGraphicsItem*> near;
+    if (index && index->ideasPlainBut(this) && index->ideasMeeting(area, &near)) {
+        QList<CanvasIdeaNode*> found;
+        for (QGraphicsItem* root : near) {
+            if (root == this)
+                continue;
+            auto* other = static_cast<CanvasIdeaNode*>(root);
+            if (touches(other))
+                found.append(other);
+        }
+        std::sort(found.begin(), found.end(), [](const CanvasIdeaNode* a, const CanvasIdeaNode* b) {
+            return a->canvasOrder() < b->canvasOrder();
+        });
+        return found;
+    }
+    // A walk over the idea items finds the same.
     QList<CanvasIdeaNode*> found;
     for (const QPointer<CanvasIdeaNode>& slot : owner->ideaItemSlots()) {
         CanvasIdeaNode* other = slot.data();
@@ -648,10 +675,7 @@ QList<CanvasIdeaNode*> CanvasIdeaNode::ideasTouching() const
             continue;
         if (!walkable(other))
             return touchingOf(this, owner->canvasIdeasOf(ofType(itemsNear(this), CanvasIdeaNode::Type)));
-        if (clearOf(other, area))
-            continue;
-        if (other->scene() == owner && foundByBoundsQuery(other, area) && other->isShownOnLayer(layer)
-            && collidesWithItem(other, Qt::IntersectsItemShape))
+        if (touches(other))
             found.append(other);
     }
     return found;
