@@ -145,27 +145,17 @@ struct RecordedTitle
 struct RecordedTitleKey
 {
     QString text;
-    QFont font;
-    double scale = 1.0;
-    QRectF shapeRect;
-    int location = 0;
-    QColor colour;
-    const void* shape = nullptr;
+    CanvasIdeaTitle::LayoutKey layout;
     QUuid shapeId;
-    QTransform matrix;
     qreal dpi = 0;
-    bool operator==(const RecordedTitleKey& other) const
-    {
-        return text == other.text && scale == other.scale && shapeRect == other.shapeRect
-            && location == other.location && colour == other.colour && shape == other.shape
-            && shapeId == other.shapeId && matrix == other.matrix && dpi == other.dpi && font == other.font;
-    }
+    bool operator==(const RecordedTitleKey&) const = default;
 };
 
 size_t qHash(const RecordedTitleKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.font, key.scale, key.shapeRect.width(), key.shapeRect.height(),
-                      key.location, key.shape);
+    const CanvasIdeaTitle::LayoutKey& layout = key.layout;
+    return qHashMulti(seed, key.text, layout.font, layout.scale, layout.shapeRect.width(), layout.shapeRect.height(),
+                      layout.location, layout.shape);
 }
 
 // Recorded drawings of titles, shared by the titles of one look: a map
@@ -691,10 +681,7 @@ void CanvasIdeaTitle::refreshDrawing()
     m_glyphs.clear();
     m_drawing.reset();
     const ShapeLib::Shape* shape = m_shape.data();
-    RecordedTitleKey recordedKey{ text,      key.font,         key.scale,
-                                  key.shapeRect, key.location, key.colour,
-                                  key.shape, shape ? shape->id() : QUuid(), key.matrix,
-                                  QFontMetricsF(key.font).fontDpi() };
+    const RecordedTitleKey recordedKey{ text, key, shape ? shape->id() : QUuid(), QFontMetricsF(key.font).fontDpi() };
     QCache<RecordedTitleKey, RecordedTitle>& recorded = recordedTitles();
     if (const RecordedTitle* kept = recorded.object(recordedKey)) {
         m_glyphs = kept->glyphs;

@@ -121,9 +121,7 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
-private:
-    // Lays the text out and, with a painter, draws it; textRect follows.
-    void drawTitle(QPainter* painter);
+public:
     // What the laid-out drawing depends on besides the text.
     struct LayoutKey
     {
@@ -136,6 +134,10 @@ private:
         QTransform matrix;
         bool operator==(const LayoutKey&) const = default;
     };
+
+private:
+    // Lays the text out and, with a painter, draws it; textRect follows.
+    void drawTitle(QPainter* painter);
     LayoutKey layoutKey() const;
     // Records the drawing anew when the key or the text changed.
     void refreshDrawing();
