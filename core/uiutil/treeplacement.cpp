@@ -234,11 +234,6 @@ public:
         std::vector<Pending> stack;
         stack.reserve(64);
         stack.push_back({root, -1, 0});
-        const size_t expected = expectedNodes();
-        nodes.reserve(expected);
-        parentOf.reserve(expected);
-        positionInParent.reserve(expected);
-        childBegin.reserve(expected + 1);
         childBegin.push_back(0);
         if (!root->parent) {
             root->isFirstChild = true;
@@ -277,22 +272,11 @@ public:
                 stack.push_back({children[i - 1], index, static_cast<int>(i - 1)});
         }
         const size_t count = nodes.size();
-        // Bounded, so that one huge tree does not make every small layout
-        // after it reserve as much.
-        expectedNodes() = std::min<size_t>(count, 1 << 16);
         childList.resize(static_cast<size_t>(childBegin[count]));
         for (size_t n = 1; n < count; ++n) {
             const size_t parent = static_cast<size_t>(parentOf[n]);
             childList[static_cast<size_t>(childBegin[parent] + positionInParent[n])] = static_cast<int>(n);
         }
-    }
-
-    // How many nodes the last walk on the thread met: the room the next
-    // one's tables start with (the same tree is often laid out again).
-    static size_t& expectedNodes()
-    {
-        thread_local size_t count = 64;
-        return count;
     }
 
     int childCount(size_t n) const { return childBegin[n + 1] - childBegin[n]; }
@@ -530,8 +514,6 @@ void layoutTree(TreeLayoutNode* root, double siblingGap, double levelGap)
     // meets each node, after its parent.
     std::vector<double> childOffset;
     std::vector<double> halves;
-    childOffset.reserve(TidyWalk<TreeLayoutNode>::expectedNodes());
-    halves.reserve(TidyWalk<TreeLayoutNode>::expectedNodes());
     TidyWalk<TreeLayoutNode> walk(root, [&](size_t, TreeLayoutNode* node, int parent) {
         node->prelim = 0.0;
         node->modifier = 0.0;
