@@ -115,6 +115,13 @@ QPoint InputFixture::viewPoint(const Orbel::Document::IdeaNode* idea) const
     return item ? viewPoint(item->pos()) : QPoint();
 }
 
+void sendMouse(QWidget* viewport, int type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(QEvent::Type(type), QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(viewport, &event);
+}
+
 void InputFixture::send(int type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,
                         Qt::KeyboardModifiers modifiers)
 {

@@ -29,6 +29,10 @@ class CanvasView;
 
 namespace Orbel::Test {
 
+// A mouse event of the type at the viewport point, sent to the viewport
+// straight away (no modifiers).
+void sendMouse(QWidget* viewport, int type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons);
+
 class InputFixture
 {
 public:

@@ -15,6 +15,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
 
@@ -35,16 +36,9 @@ using Orbel::MMView::CanvasHoverIndex;
 using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasView;
 using Orbel::Test::GeneratedMap;
+using Orbel::Test::sendMouse;
 
 namespace {
-
-void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier,
-                      QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(viewport, &event);
-}
 
 bool standsOnItsOwn(const QGraphicsItem* item)
 {

@@ -50,6 +50,7 @@ using Orbel::MMView::CanvasView;
 using Orbel::Document::IdeaNode;
 using Orbel::Test::GeneratedMap;
 using Orbel::Test::InputFixture;
+using Orbel::Test::sendMouse;
 using Orbel::UIUtil::Vec2D;
 
 namespace {
@@ -104,14 +105,6 @@ protected:
         return false;
     }
 };
-
-void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier,
-                      QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(viewport, &event);
-}
 
 // What the scene's searches look at: shown items at least a thousandth
 // opaque (fainter ones count as fully transparent).
