@@ -189,7 +189,9 @@ endfunction()
 # otherwise resolve silently to one of them.
 #
 # With ORBEL_PCH, the folder's sources share one precompiled header of the
-# headers every test includes (<QTest> brings most of Qt Widgets).
+# headers every test includes (<QTest> brings most of Qt Widgets) and of the
+# library headers that most of them reach (tools/common-headers.py, chosen
+# when the folder is configured).
 function(orbel_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -276,8 +278,30 @@ int main(int argc, char* argv[])
     add_executable(${target} ${test_sources} ${helper_files} "${driver}")
     _orbel_automoc_where_needed(${target} ${test_sources} ${helper_files})
     target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
     if(ORBEL_PCH)
-        target_precompile_headers(${target} PRIVATE <QObject> <QString> <QTest>)
+        # Beside the Qt headers that every test includes, the library headers
+        # that three in four of the folder's sources reach: most of a test's
+        # parsing is of those. Not the folder's own helper headers: the
+        # precompiled header is a system header, which hides warnings, and
+        # those are checked nowhere else (a library's headers are checked
+        # with their library).
+        set(helper_sources ${helper_files})
+        list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
+        execute_process(
+            COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tools/common-headers.py"
+                --root "${PROJECT_SOURCE_DIR}" --share 0.75 --exclude "${CMAKE_CURRENT_SOURCE_DIR}"
+                ${test_sources} ${helper_sources}
+            OUTPUT_VARIABLE common_headers
+            RESULT_VARIABLE common_result)
+        if(NOT common_result EQUAL 0)
+            message(FATAL_ERROR "tools/common-headers.py failed for tests/${folder}")
+        endif()
+        string(REPLACE "\n" ";" common_headers "${common_headers}")
+        list(FILTER common_headers EXCLUDE REGEX "^$")
+        list(TRANSFORM common_headers PREPEND "\"")
+        list(TRANSFORM common_headers APPEND "\"")
+        target_precompile_headers(${target} PRIVATE <QObject> <QString> <QTest> ${common_headers})
         # The driver includes no Qt header, and automoc's compilation unit is
         # usually empty (a test includes its own .moc): loading the header
         # would cost more than either unit.

@@ -59,7 +59,10 @@ def compiler_command(command):
 def alternatives(name, command):
     """The file names that count as including <name>: the name itself, and for
     a header that only includes another one (Qt's <QList> includes "qlist.h"),
-    that one too, as a source may include it through another header."""
+    that one too, as a source may include it through another header. A name
+    with folders ("model/node/node.h") is matched on its whole path."""
+    if "/" in name:
+        return {name}
     names = {os.path.basename(name)}
     for directory in re.findall(r"(?:^|\s)-(?:I|isystem)\s*(\S+)", command):
         path = os.path.join(directory, name)
@@ -71,6 +74,23 @@ def alternatives(name, command):
                 names.add(os.path.basename(inner[0]))
             break
     return names
+
+
+class Included:
+    """What one source includes, asked by file name or by a path's tail."""
+
+    def __init__(self, files):
+        self.paths = {os.path.realpath(f) for f in files}
+        self.names = {os.path.basename(f) for f in files}
+
+    def any_of(self, names):
+        for name in names:
+            if "/" in name:
+                if any(path.endswith("/" + name) for path in self.paths):
+                    return True
+            elif name in self.names:
+                return True
+        return False
 
 
 def main():
@@ -129,7 +149,7 @@ def main():
             target, _, deps = rule.partition(": ")
             words = deps.split()
             if words:
-                includes[os.path.realpath(words[0])] = {os.path.basename(w) for w in words[1:]}
+                includes[os.path.realpath(words[0])] = Included(words[1:])
 
         # What each source that does not include all of its precompiled
         # header is compiled with: the part of it that the source includes.
@@ -140,7 +160,7 @@ def main():
                 print(f"check-pch: no include list for {entry['file']}", file=sys.stderr)
                 return 1
             lines = lines_of[hxx]
-            present = tuple(line for line, either in lines if either & seen)
+            present = tuple(line for line, either in lines if seen.any_of(either))
             if len(present) < len(lines):
                 partial.setdefault((hxx, present), []).append(entry)
 
