@@ -67,6 +67,9 @@ function(orbel_add_header_check target)
         return()
     endif()
     add_library(${check} OBJECT EXCLUDE_FROM_ALL ${sources})
+    # Only parsed and checked (-fsyntax-only): an include alone makes no code.
+    set_target_properties(${check} PROPERTIES
+        CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/tools/syntax-only.sh")
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
         target_link_libraries(${check} PRIVATE ${target})
@@ -311,7 +314,6 @@ int main(int argc, char* argv[])
     endif()
 
     # No two sources of the executable may define one name.
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
     add_custom_command(OUTPUT "${names_stamp}"
         COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
