@@ -216,7 +216,10 @@ bool DocumentManager::queryClose(DocWindow* window)
                 autoSave(doc);
             return true;
         }
-        if (doc->useCount(0) > 1 || !dirty || doc->isEmpty() || doc->dontSaveOnClosed())
+        // A changed document is asked about also when it holds no ideas: the
+        // title calls it changed, and its file may still hold what the user
+        // removed.
+        if (doc->useCount(0) > 1 || !dirty || doc->dontSaveOnClosed())
             return true;
 
         const QString fileName = doc->fileName();
