@@ -4,7 +4,6 @@
 // title editors, and taking it back with its brainstorm changes nothing. The
 // window title's " *" and the close prompt tell the same story.
 #include "app/appenv.h"
-#include "core/util/singleton.h"
 #include "docmanager/documentmanager.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "mapview/canvas/canvas.h"
