@@ -11,6 +11,7 @@
 #include "docmanager/documentmanagersingleton.h"
 #include "model/document/documentobj.h"
 #include "tests/docmanager/helper_services.h"
+#include "tests/support/buttonfor.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 #include "windows/ribbon/ribbonbutton.h"
@@ -46,17 +47,9 @@ QAction* commandOf(DocWindow* window, const QString& key)
 // The quick tool bar's button for the command of the key.
 RibbonButton* quickButtonFor(DocWindow* window, const QString& key)
 {
-    QAction* action = commandOf(window, key);
     Orbel::RibbonMan::RibbonManager* ribbon = window->container()->ribbonManager();
-    QWidget* quick = ribbon ? ribbon->ribbonWidgets().quickToolbar.data() : nullptr;
-    if (!action || !quick)
-        return nullptr;
-    const auto buttons = quick->findChildren<RibbonButton*>();
-    for (RibbonButton* button : buttons) {
-        if (button->action() == action)
-            return button;
-    }
-    return nullptr;
+    return Orbel::Test::buttonFor<RibbonButton>(ribbon ? ribbon->ribbonWidgets().quickToolbar.data() : nullptr,
+                                                commandOf(window, key));
 }
 
 QByteArray readFile(const QString& path)

@@ -3,6 +3,7 @@
 // view to arrange; without one they are greyed out and keep their tool tips.
 #include "app/base/container.h"
 #include "model/document/documentobj.h"
+#include "tests/support/buttonfor.h"
 #include "tests/support/testenvironment.h"
 #include "tests/windows/helper_windowfixture.h"
 #include "widgets/windows/actionstatusbarbutton.h"
@@ -28,30 +29,17 @@ using Orbel::UIUtil::ActionStatusBarButton;
 
 namespace {
 
-// The button of the page that shows the action.
-RibbonButton* ribbonButtonFor(DocWindow* window, const QString& page, QAction* action)
+// The button of the ribbon page that shows the command.
+RibbonButton* ribbonButtonFor(DocWindow* window, const QString& page, const QAction* command)
 {
     Orbel::RibbonMan::RibbonManager* manager = window->container()->ribbonManager();
     Orbel::RibbonLib::Ribbon* ribbon = manager ? manager->ribbonWidgets().ribbon.data() : nullptr;
-    Orbel::RibbonLib::RibbonPage* onPage = ribbon ? ribbon->pageByName(page) : nullptr;
-    if (!onPage)
-        return nullptr;
-    const auto buttons = onPage->findChildren<RibbonButton*>();
-    for (RibbonButton* button : buttons) {
-        if (button->action() == action)
-            return button;
-    }
-    return nullptr;
+    return Orbel::Test::buttonFor<RibbonButton>(ribbon ? ribbon->pageByName(page) : nullptr, command);
 }
 
-ActionStatusBarButton* statusBarButtonFor(DocWindow* window, QAction* action)
+ActionStatusBarButton* statusBarButtonFor(DocWindow* window, const QAction* command)
 {
-    const auto buttons = window->statusBar()->findChildren<ActionStatusBarButton*>();
-    for (ActionStatusBarButton* button : buttons) {
-        if (button->action() == action)
-            return button;
-    }
-    return nullptr;
+    return Orbel::Test::buttonFor<ActionStatusBarButton>(window->statusBar(), command);
 }
 
 } // namespace
