@@ -172,8 +172,8 @@ void TestQuickTools::saveFollowsUnsavedChanges()
     RibbonButton* quickSave = quickButtonFor(window, QStringLiteral("filesavequicktoolbardocman"));
     QVERIFY(save && quickSave);
 
-    // Just opened: nothing to save, so Ctrl+S writes nothing; the quick tool
-    // bar's Save stays offered all the same.
+    // Just opened: nothing to save, so the File command Save (and with it
+    // Ctrl+S) is off; the quick tool bar's Save stays offered all the same.
     QVERIFY(!doc->isDirty());
     QVERIFY(!window->windowTitle().endsWith(QStringLiteral(" *")));
     QVERIFY(!save->isEnabled());
