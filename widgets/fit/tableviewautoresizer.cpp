@@ -58,8 +58,12 @@ TableViewAutoResizer::TableViewAutoResizer(QTableView* view, bool setMinimumWidt
     QObject* parent = view->parent();
     if (parent && parent->metaObject()->indexOfSignal("tableChanged()") >= 0)
         connect(parent, SIGNAL(tableChanged()), this, SLOT(modelChanged()));
-    connect(view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged);
-    connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged);
+    // Queued: the view shows or hides a bar only after its range changed,
+    // so the fit must come after that to see it.
+    connect(view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged,
+            Qt::QueuedConnection);
+    connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged,
+            Qt::QueuedConnection);
     modelChanged();
 }
 
@@ -67,33 +71,62 @@ TableViewAutoResizer::~TableViewAutoResizer() = default;
 
 void TableViewAutoResizer::modelChanged()
 {
-    if (!m_model || !m_view || m_fitting)
+    if (!m_model || !m_view)
         return;
+    // A fit shows or hides scroll bars, which ask for another fit: that
+    // one runs once this one is done, never inside it.
+    if (m_fitting) {
+        m_fitAgain = true;
+        return;
+    }
     m_fitting = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        m_fitAgain = false;
+        fit();
+        if (!m_fitAgain || !m_view || !m_model)
+            break;
+    }
+    m_fitting = false;
+}
+
+void TableViewAutoResizer::fit()
+{
     ++m_fitCount;
     QTableView& view = *m_view;
     const bool followHeight = m_setMinimumHeight || m_setMaximumHeight;
     const bool followWidth = m_setMinimumWidth || m_setMaximumWidth;
 
+    // A bar that the fit has counted stays counted while the rows and
+    // columns stay as they are: otherwise the room made for it can let it
+    // go, which takes the room away, which brings it back, for ever.
     int height = 0;
     if (followHeight) {
-        if (m_countHorizontalHeader)
-            height += view.horizontalHeader()->height();
+        const int content = (m_countHorizontalHeader ? view.horizontalHeader()->height() : 0)
+            + view.verticalHeader()->length();
+        if (content != m_contentHeight) {
+            m_contentHeight = content;
+            m_heightKeepsBar = false;
+        }
         const QScrollBar* bar = view.horizontalScrollBar();
-        if ((m_firstFit && m_reserveHorizontalScrollBar)
-            || (bar->isVisible() && bar->minimum() < bar->maximum()))
+        const bool shown = bar->isVisible() && bar->minimum() < bar->maximum();
+        m_heightKeepsBar = m_heightKeepsBar || shown;
+        height = content;
+        if ((m_firstFit && m_reserveHorizontalScrollBar) || m_heightKeepsBar)
             height += bar->height();
-        // The sum of the row heights, which the header keeps.
-        height += view.verticalHeader()->length();
     }
     int width = 0;
     if (followWidth) {
-        if (m_countVerticalHeader)
-            width += view.verticalHeader()->width();
+        const int content = (m_countVerticalHeader ? view.verticalHeader()->width() : 0)
+            + view.horizontalHeader()->length();
+        if (content != m_contentWidth) {
+            m_contentWidth = content;
+            m_widthKeepsBar = false;
+        }
         const QScrollBar* bar = view.verticalScrollBar();
-        if ((m_firstFit && m_reserveVerticalScrollBar) || bar->isVisible())
+        m_widthKeepsBar = m_widthKeepsBar || bar->isVisible();
+        width = content;
+        if ((m_firstFit && m_reserveVerticalScrollBar) || m_widthKeepsBar)
             width += bar->width();
-        width += view.horizontalHeader()->length();
     }
 
     if (m_setMinimumHeight) {
@@ -124,7 +157,6 @@ void TableViewAutoResizer::modelChanged()
     if (m_setMaximumWidth && view.maximumWidth() != width + m_extraWidth)
         view.setMaximumWidth(width + m_extraWidth);
     m_firstFit = false;
-    m_fitting = false;
 }
 
 } // namespace Orbel::UIUtil

@@ -15,8 +15,9 @@ namespace Orbel::UIUtil {
 // The fit runs when the model resets or changes its layout, when the view's
 // parent emits tableChanged() and when a scroll bar's range changes. Since
 // a fit that changes the height can show or hide a scroll bar, which starts
-// another fit, a fit never runs inside another and leaves every limit and
-// policy that is already right untouched.
+// another fit, a fit never runs inside another, leaves every limit and
+// policy that is already right untouched, and keeps counting a bar it has
+// counted until the rows or columns change.
 class TableViewAutoResizer : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public slots:
     void modelChanged();
 
 private:
+    void fit();
+
     QPointer<QTableView> m_view;
     QPointer<QAbstractItemModel> m_model;
     bool m_setMinimumWidth;
@@ -54,6 +57,13 @@ private:
     bool m_fitWithinEnclosingScrollArea;
     bool m_firstFit = true;
     bool m_fitting = false;
+    bool m_fitAgain = false;
+    // The rows' and columns' own extent at the last fit, and whether a
+    // bar has been counted for it.
+    int m_contentHeight = -1;
+    int m_contentWidth = -1;
+    bool m_heightKeepsBar = false;
+    bool m_widthKeepsBar = false;
     int m_extraHeight;
     int m_extraWidth;
     int m_fitCount = 0;
