@@ -31,7 +31,11 @@ QPixmap dropShadowPixmap(const QPixmap& pixmap, const QColor& color, double blur
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    scene.render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+    // The scene's own rectangle is the picture's, without the shadow: the
+    // picture would be stretched over the whole image and the shadow cut
+    // off. The picture sits in the middle of the room for the offset.
+    const QRectF source(-std::abs(offset.x()), -std::abs(offset.y()), size.width(), size.height());
+    scene.render(&painter, QRectF(image.rect()), source, Qt::KeepAspectRatio);
     painter.end();
     return QPixmap::fromImage(image);
 }
