@@ -140,8 +140,14 @@ void ImageLinkEditDialog::reload()
         width = shown.width();
         maintainAspectRatioCB->setChecked(true);
     }
-    heightSB->setValue(height);
-    widthSB->setValue(width);
+    {
+        // The tag's own size, as it is: the aspect coupling would turn
+        // 104 x 200 into 100 x 200, or a height without width into 0 x 0,
+        // and OK would store that.
+        const QSignalBlocker blocker(this);
+        heightSB->setValue(height);
+        widthSB->setValue(width);
+    }
     alignmentCB->setCurrentIndex(int(m_alignmentCodes.indexOf(m_tag.align())));
     borderSizeSB->setValue(m_tag.border());
 }
