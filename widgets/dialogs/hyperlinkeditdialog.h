@@ -32,6 +32,10 @@ public:
                         bool ideaLinksAllowed, QWidget* parent, bool modal, Qt::WindowFlags flags);
     ~HyperlinkEditDialog() override;
 
+    // The client goes before its dialog, which its parent widget keeps:
+    // from then on the dialog reaches no client.
+    void detachClient() { m_client = nullptr; }
+
     // Fills every field from the client, dropping unconfirmed edits.
     void reload();
 

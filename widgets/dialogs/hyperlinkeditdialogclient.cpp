@@ -6,7 +6,11 @@ namespace Orbel::OrbelUtil {
 
 HyperlinkEditDialogClient::HyperlinkEditDialogClient() = default;
 
-HyperlinkEditDialogClient::~HyperlinkEditDialogClient() = default;
+HyperlinkEditDialogClient::~HyperlinkEditDialogClient()
+{
+    if (m_dialog)
+        m_dialog->detachClient();
+}
 
 void HyperlinkEditDialogClient::openHyperlinkEditDialog(bool showTitle, bool fileContainable, bool ideaLinksAllowed,
                                                         QWidget* parent, bool modal, Qt::WindowFlags flags)

@@ -22,7 +22,8 @@ class HyperlinkEditDialogClient
 {
 public:
     HyperlinkEditDialogClient();
-    // The dialog stays with its parent widget, which owns it.
+    // The dialog stays with its parent widget, which owns it, and no
+    // longer reaches the client.
     virtual ~HyperlinkEditDialogClient();
 
     HyperlinkEditDialogClient(const HyperlinkEditDialogClient&) = delete;

@@ -87,7 +87,14 @@ HyperlinkEditWidget::HyperlinkEditWidget(bool showTitle, bool ideaLinksAllowed, 
     updateGeometry();
 }
 
-HyperlinkEditWidget::~HyperlinkEditWidget() = default;
+HyperlinkEditWidget::~HyperlinkEditWidget()
+{
+    // The owner's part is gone by now: the fields must not reach it when
+    // they lose the focus while they are taken down.
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* child : children)
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void HyperlinkEditWidget::init()
 {

@@ -34,6 +34,10 @@ public:
                         Qt::WindowFlags flags);
     ~ImageLinkEditDialog() override;
 
+    // The client goes before its dialog, which its parent widget keeps:
+    // from then on the dialog reaches no client.
+    void detachClient() { m_client = nullptr; }
+
     // Fills every field from the client's tag.
     void reload();
 

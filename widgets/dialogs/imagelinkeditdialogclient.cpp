@@ -6,7 +6,11 @@ namespace Orbel::OrbelUtil {
 
 ImageLinkEditDialogClient::ImageLinkEditDialogClient() = default;
 
-ImageLinkEditDialogClient::~ImageLinkEditDialogClient() = default;
+ImageLinkEditDialogClient::~ImageLinkEditDialogClient()
+{
+    if (m_dialog)
+        m_dialog->detachClient();
+}
 
 void ImageLinkEditDialogClient::openImageLinkEditDialog(bool showFileName, bool showAlignment, bool showBorder,
                                                         UIUtil::ResourceContainer* imageSource, QWidget* parent,

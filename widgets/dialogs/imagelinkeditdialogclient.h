@@ -21,7 +21,8 @@ class ImageLinkEditDialogClient
 {
 public:
     ImageLinkEditDialogClient();
-    // The dialog stays with its parent widget, which owns it.
+    // The dialog stays with its parent widget, which owns it, and no
+    // longer reaches the client.
     virtual ~ImageLinkEditDialogClient();
 
     ImageLinkEditDialogClient(const ImageLinkEditDialogClient&) = delete;
