@@ -274,6 +274,9 @@ void HyperlinkEditDialog::okClicked()
         UIUtil::MessageBox::warning(this, tr("Title required"), tr("Please enter a title for the hyperlink."));
         return;
     }
+    // Written here: accept() hides the dialog, and a hidden dialog gets no
+    // close event to write them from.
+    applyToClient();
     accept();
     close();
 }
@@ -365,8 +368,7 @@ void HyperlinkEditDialog::applyToClient()
 
 void HyperlinkEditDialog::closeEvent(QCloseEvent* event)
 {
-    if (result() == QDialog::Accepted)
-        applyToClient();
+    // Closed by its window's button the dialog writes nothing: only OK does.
     event->accept();
 }
 

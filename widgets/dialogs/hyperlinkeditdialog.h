@@ -51,6 +51,8 @@ public slots:
     // Its button stays hidden: the dialog never opens a link itself.
     void activateClicked();
     void cancelClicked();
+    // With a title (or none needed) writes the edits to the client and
+    // closes.
     void okClicked();
     void fileContainedClicked();
     void saveClicked();
@@ -64,7 +66,7 @@ public slots:
     void onIdeaCBCurrentIndexChanged(int index);
 
 protected:
-    // After OK, writes the edits to the client.
+    // Writes nothing: only OK hands the edits to the client.
     void closeEvent(QCloseEvent* event) override;
 
 private:
