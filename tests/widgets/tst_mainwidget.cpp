@@ -225,6 +225,33 @@ private slots:
         QCOMPARE(widget.statusBar()->parentWidget(), &widget);
     }
 
+    void aShownEditorIsLaidOutInRows()
+    {
+        // Laid out when first shown, though its first resize comes while
+        // it is being shown.
+        MainWidget widget(nullptr, true, false, true);
+        auto* editor = new QTextEdit(&widget);
+        widget.setCentralWidget(editor);
+        auto* first = new SizedToolBar(QStringLiteral("A"), 100);
+        auto* second = new SizedToolBar(QStringLiteral("B"), 100);
+        auto* third = new SizedToolBar(QStringLiteral("C"), 100);
+        for (QToolBar* bar : { first, second, third })
+            widget.addToolBar(bar);
+        widget.resize(250, 300);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QTRY_COMPARE(first->geometry(), QRect(0, 0, 100, 24));
+        QCOMPARE(second->geometry(), QRect(100, 0, 100, 24));
+        QCOMPARE(third->geometry(), QRect(0, 24, 100, 24));
+        QCOMPARE(editor->geometry(), QRect(0, 48, 250, 252));
+
+        // Narrower, each bar has its own row.
+        widget.resize(150, 300);
+        QTRY_COMPARE(second->geometry(), QRect(0, 24, 100, 24));
+        QCOMPARE(third->geometry(), QRect(0, 48, 100, 24));
+        QCOMPARE(editor->geometry().top(), 72);
+    }
+
     void createdToolBarsTakeTheIconSize()
     {
         MainWidget widget(nullptr, true, false, true);

@@ -2,6 +2,7 @@
 // none) and an entry that resets every highlight.
 #pragma once
 
+#include "widgets/actions/highlighterpenaction.h"
 #include "widgets/controls/toolbuttonmenu.h"
 
 #include <QColor>
@@ -11,8 +12,6 @@
 class QActionGroup;
 
 namespace Orbel::OrbelWidgets {
-
-class HighlighterPenAction;
 
 class HighlighterPenToolButtonMenu : public Orbel::UIUtil::ToolButtonMenu
 {

@@ -1,14 +1,13 @@
 // The split button of rich-text list styles: bullets and numberings.
 #pragma once
 
+#include "widgets/actions/action.h"
 #include "widgets/controls/toolbuttonmenu.h"
 
 #include <QPointer>
 #include <QTextListFormat>
 
 namespace Orbel::OrbelWidgets {
-
-class Action;
 
 class ListStyleToolButtonMenu : public Orbel::UIUtil::ToolButtonMenu
 {

@@ -2,13 +2,12 @@
 // misspelt words on or off, and the spelling options.
 #pragma once
 
+#include "widgets/actions/action.h"
 #include "widgets/controls/toolbuttonmenu.h"
 
 #include <QPointer>
 
 namespace Orbel::OrbelWidgets {
-
-class Action;
 
 class SpellCheckerToolButtonMenu : public Orbel::UIUtil::ToolButtonMenu
 {

@@ -30,4 +30,9 @@ int HyperlinkEditDialogClient::exec()
     return m_dialog ? m_dialog->exec() : 0;
 }
 
+HyperlinkEditDialog* HyperlinkEditDialogClient::dialog() const
+{
+    return m_dialog;
+}
+
 } // namespace Orbel::OrbelUtil

@@ -57,7 +57,8 @@ public:
     // Runs the dialog modally: 1 accepted, 0 rejected; 0 without a dialog.
     int exec();
 
-    HyperlinkEditDialog* dialog() const { return m_dialog; }
+    // Null until made, and once its parent has deleted it.
+    HyperlinkEditDialog* dialog() const;
 
 private:
     QPointer<HyperlinkEditDialog> m_dialog;

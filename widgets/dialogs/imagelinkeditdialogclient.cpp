@@ -32,4 +32,9 @@ int ImageLinkEditDialogClient::exec()
     return m_dialog ? m_dialog->exec() : 0;
 }
 
+ImageLinkEditDialog* ImageLinkEditDialogClient::dialog() const
+{
+    return m_dialog;
+}
+
 } // namespace Orbel::OrbelUtil

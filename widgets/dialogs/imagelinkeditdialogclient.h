@@ -47,7 +47,8 @@ public:
     // Runs the dialog modally: 1 accepted, 0 rejected; 0 without a dialog.
     int exec();
 
-    ImageLinkEditDialog* dialog() const { return m_dialog; }
+    // Null until made, and once its parent has deleted it.
+    ImageLinkEditDialog* dialog() const;
 
 private:
     QPointer<ImageLinkEditDialog> m_dialog;

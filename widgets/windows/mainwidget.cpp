@@ -3,6 +3,8 @@
 #include "widgets/windows/widgetactivationswitcher.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -124,10 +126,22 @@ QList<QToolBar*> MainWidget::toolBarList() const
 
 void MainWidget::rebuildLayout(int width)
 {
-    delete layout();
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    // One column for the widget's life, emptied and filled anew: a resize
+    // can come from inside the column's own activation (a window grown to
+    // its new minimum size), where deleting the column would pull it from
+    // under its feet.
+    if (!m_column || layout() != m_column) {
+        delete layout();
+        m_column = new QVBoxLayout;
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
+        setLayout(m_column);
+    }
+    QVBoxLayout* column = m_column;
+    while (QLayoutItem* item = column->takeAt(0)) {
+        // A row is a layout of its own; widgets stay where they are.
+        delete item;
+    }
 
     if (m_menuBar)
         column->addWidget(m_menuBar, 0);
@@ -174,7 +188,10 @@ void MainWidget::rebuildLayout(int width)
         column->addWidget(m_bottomWidget, 0);
     if (m_enableStatusBar && m_statusBar)
         column->addWidget(m_statusBar, 0);
-    setLayout(column);
+    column->invalidate();
+    // A column filled while the widget is being shown (its first resize
+    // comes then) would otherwise wait for the next change to be laid out.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 
     if (m_autoHideToolBars && m_centralWidget && !m_centralWidget->hasFocus())
         hideToolBars();

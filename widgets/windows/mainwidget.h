@@ -13,6 +13,7 @@ class QMenuBar;
 class QResizeEvent;
 class QStatusBar;
 class QToolBar;
+class QVBoxLayout;
 
 namespace Orbel::OrbelWidgets {
 
@@ -91,6 +92,7 @@ private:
 
     // A null entry is a row break, or a tool bar that has gone.
     QList<QPointer<QToolBar>> m_toolBars;
+    QPointer<QVBoxLayout> m_column;
     QPointer<QWidget> m_centralWidget;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QStatusBar> m_statusBar;
