@@ -166,8 +166,7 @@ void HyperlinkEditDialog::composeLink()
         return link;
     };
     if (fileTypeRB->isChecked()) {
-        const QString path = fileNameLE->text();
-        m_link = path.isEmpty() ? schemeOnly("file") : HyperlinkForms::fileLink(path);
+        m_link = HyperlinkForms::fileLink(fileNameLE->text());
     } else if (webTypeRB->isChecked()) {
         const QString address = adressLE->text();
         m_link = address.isEmpty() ? schemeOnly("http") : HyperlinkForms::webLink(address);

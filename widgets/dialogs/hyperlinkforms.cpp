@@ -84,6 +84,12 @@ QUrl mailLink(const QString& text)
 
 QUrl fileLink(const QString& path)
 {
+    // An empty field still makes a file link, so that it stays one.
+    if (path.isEmpty()) {
+        QUrl link;
+        link.setScheme(QStringLiteral("file"));
+        return link;
+    }
     return QUrl::fromLocalFile(path);
 }
 

@@ -37,7 +37,7 @@ QString webFieldText(const QUrl& url);
 QUrl webLink(const QString& text);
 // "mailto:" and the typed address.
 QUrl mailLink(const QString& text);
-// A local-file link of a path; the empty URL for an empty path.
+// A local-file link of a path; "file:" alone for an empty path.
 QUrl fileLink(const QString& path);
 // A link to the idea with that id.
 QUrl ideaLink(const QUuid& id);
