@@ -23,11 +23,7 @@ namespace Orbel::OrbelUtil {
 
 namespace {
 
-constexpr int filePageIndex = 0;
-constexpr int webPageIndex = 1;
-constexpr int mailPageIndex = 2;
-constexpr int otherPageIndex = 3;
-constexpr int ideaPageIndex = 4;
+using namespace HyperlinkForms;
 
 constexpr const char* context = "Orbel::OrbelUtil::HyperlinkEditDialog";
 
@@ -128,30 +124,30 @@ void HyperlinkEditDialog::updateLinkFields()
             saveFilePB->hide();
             browseFileNamePB->setText(tr("&Browse..."));
         }
-        stackedWidget->setCurrentIndex(filePageIndex);
+        stackedWidget->setCurrentIndex(FilePage);
         fileTypeRB->setChecked(true);
         fileNameLE->setText(m_link.toLocalFile());
     } else if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && webTypeRB->isChecked()) {
         // The whole address, scheme included, so that it is stored back
         // as it was.
-        stackedWidget->setCurrentIndex(webPageIndex);
+        stackedWidget->setCurrentIndex(WebPage);
         webTypeRB->setChecked(true);
         adressLE->setText(HyperlinkForms::webFieldText(m_link));
     } else if (scheme == QLatin1String("mailto")) {
-        stackedWidget->setCurrentIndex(mailPageIndex);
+        stackedWidget->setCurrentIndex(MailPage);
         mailTypeRB->setChecked(true);
         emailAddressLE->setText(address);
     } else {
         const QUuid id = HyperlinkForms::ideaTarget(m_link, m_ideaList, m_ideaLinksAllowed);
         if (!id.isNull()) {
-            stackedWidget->setCurrentIndex(ideaPageIndex);
+            stackedWidget->setCurrentIndex(IdeaPage);
             ideaTypeRB->setChecked(true);
             ideaCB->setCurrentIndex(ideaCB->findData(id));
             titleLE->setReadOnly(true);
             if (m_client)
                 titleLE->setText(m_client->title());
         } else {
-            stackedWidget->setCurrentIndex(otherPageIndex);
+            stackedWidget->setCurrentIndex(OtherPage);
             otherTypeRB->setChecked(true);
             urlPathLE->setText(HyperlinkForms::otherFieldText(m_link));
         }

@@ -1,5 +1,7 @@
 #include "widgets/dialogs/hyperlinkeditdialogbase.h"
 
+#include "widgets/dialogs/hyperlinkformparts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,51 +21,7 @@
 
 namespace Ui {
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(false);
-    return label;
-}
-
-QRadioButton* radio(QWidget* parent, const char* name)
-{
-    auto* button = new QRadioButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-QPushButton* button(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-// A page of one line edit beside its label.
-QWidget* linePage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
-                  QLabel** labelOut, const char* editName, QLineEdit** editOut, QGridLayout** layoutOut)
-{
-    auto* page = new QWidget();
-    page->setObjectName(QString::fromLatin1(pageName));
-    auto* layout = new QGridLayout(page);
-    layout->setObjectName(QString::fromLatin1(layoutName));
-    *labelOut = label(page, labelName);
-    layout->addWidget(*labelOut, 0, 0);
-    auto* edit = new QLineEdit(page);
-    edit->setObjectName(QString::fromLatin1(editName));
-    layout->addWidget(edit, 0, 1);
-    (*labelOut)->setBuddy(edit);
-    *editOut = edit;
-    *layoutOut = layout;
-    stack->addWidget(page);
-    return page;
-}
-
-} // namespace
+using namespace HyperlinkFormParts;
 
 void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
 {
@@ -88,15 +46,15 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     hyperlinkTypeBG->setObjectName(QStringLiteral("hyperlinkTypeBG"));
     hboxLayout1 = new QHBoxLayout(hyperlinkTypeBG);
     hboxLayout1->setObjectName(QStringLiteral("hboxLayout1"));
-    fileTypeRB = radio(hyperlinkTypeBG, "fileTypeRB");
+    fileTypeRB = makeRadio(hyperlinkTypeBG, "fileTypeRB");
     hboxLayout1->addWidget(fileTypeRB);
-    webTypeRB = radio(hyperlinkTypeBG, "webTypeRB");
+    webTypeRB = makeRadio(hyperlinkTypeBG, "webTypeRB");
     hboxLayout1->addWidget(webTypeRB);
-    mailTypeRB = radio(hyperlinkTypeBG, "mailTypeRB");
+    mailTypeRB = makeRadio(hyperlinkTypeBG, "mailTypeRB");
     hboxLayout1->addWidget(mailTypeRB);
-    ideaTypeRB = radio(hyperlinkTypeBG, "ideaTypeRB");
+    ideaTypeRB = makeRadio(hyperlinkTypeBG, "ideaTypeRB");
     hboxLayout1->addWidget(ideaTypeRB);
-    otherTypeRB = radio(hyperlinkTypeBG, "otherTypeRB");
+    otherTypeRB = makeRadio(hyperlinkTypeBG, "otherTypeRB");
     hboxLayout1->addWidget(otherTypeRB);
     gridLayout->addWidget(hyperlinkTypeBG, 1, 0);
 
@@ -108,7 +66,7 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     filePage->setObjectName(QStringLiteral("filePage"));
     gridLayout1 = new QGridLayout(filePage);
     gridLayout1->setObjectName(QStringLiteral("gridLayout1"));
-    textLabel1 = label(filePage, "textLabel1");
+    textLabel1 = makeLabel(filePage, "textLabel1");
     gridLayout1->addWidget(textLabel1, 0, 0);
     fileNameLE = new QLineEdit(filePage);
     fileNameLE->setObjectName(QStringLiteral("fileNameLE"));
@@ -118,24 +76,34 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     fileContainedCB->setObjectName(QStringLiteral("fileContainedCB"));
     gridLayout1->addWidget(fileContainedCB, 1, 0, 1, 2);
     gridLayout1->addItem(new QSpacerItem(51, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-    saveFilePB = button(filePage, "saveFilePB");
+    saveFilePB = makeButton(filePage, "saveFilePB");
     gridLayout1->addWidget(saveFilePB, 1, 3);
-    browseFileNamePB = button(filePage, "browseFileNamePB");
+    browseFileNamePB = makeButton(filePage, "browseFileNamePB");
     gridLayout1->addWidget(browseFileNamePB, 1, 4);
     stackedWidget->addWidget(filePage);
 
-    httpPage = linePage(stackedWidget, "httpPage", "gridLayout2", "textLabel2", &textLabel2, "adressLE", &adressLE,
-                        &gridLayout2);
-    mailtoPage = linePage(stackedWidget, "mailtoPage", "gridLayout3", "textLabel3", &textLabel3, "emailAddressLE",
-                          &emailAddressLE, &gridLayout3);
-    urlPage = linePage(stackedWidget, "urlPage", "gridLayout4", "textLabel4", &textLabel4, "urlPathLE", &urlPathLE,
-                       &gridLayout4);
+    const LinePage http = addLinePage(stackedWidget, "httpPage", "gridLayout2", "textLabel2", "adressLE", false);
+    httpPage = http.page;
+    gridLayout2 = http.layout;
+    textLabel2 = http.label;
+    adressLE = http.edit;
+    const LinePage mail =
+        addLinePage(stackedWidget, "mailtoPage", "gridLayout3", "textLabel3", "emailAddressLE", false);
+    mailtoPage = mail.page;
+    gridLayout3 = mail.layout;
+    textLabel3 = mail.label;
+    emailAddressLE = mail.edit;
+    const LinePage url = addLinePage(stackedWidget, "urlPage", "gridLayout4", "textLabel4", "urlPathLE", false);
+    urlPage = url.page;
+    gridLayout4 = url.layout;
+    textLabel4 = url.label;
+    urlPathLE = url.edit;
 
     ideaPage = new QWidget();
     ideaPage->setObjectName(QStringLiteral("ideaPage"));
     gridLayout5 = new QGridLayout(ideaPage);
     gridLayout5->setObjectName(QStringLiteral("gridLayout5"));
-    textLabel1_2 = label(ideaPage, "textLabel1_2");
+    textLabel1_2 = makeLabel(ideaPage, "textLabel1_2");
     gridLayout5->addWidget(textLabel1_2, 0, 0);
     ideaCB = new QComboBox(ideaPage);
     ideaCB->setObjectName(QStringLiteral("ideaCB"));
@@ -150,14 +118,14 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     hboxLayout->setSpacing(6);
     hboxLayout->setContentsMargins(0, 0, 0, 0);
     hboxLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    activatePB = button(dialog, "activatePB");
+    activatePB = makeButton(dialog, "activatePB");
     activatePB->setAutoDefault(true);
     hboxLayout->addWidget(activatePB);
-    okPB = button(dialog, "okPB");
+    okPB = makeButton(dialog, "okPB");
     okPB->setAutoDefault(true);
     okPB->setDefault(true);
     hboxLayout->addWidget(okPB);
-    cancelPB = button(dialog, "cancelPB");
+    cancelPB = makeButton(dialog, "cancelPB");
     cancelPB->setAutoDefault(true);
     hboxLayout->addWidget(cancelPB);
     gridLayout->addLayout(hboxLayout, 3, 0);
@@ -176,27 +144,9 @@ void HyperlinkEditDialogBase::retranslateUi(QDialog* dialog)
     titleGB->setTitle(tr("&Title"));
     titleLE->setToolTip(tr("Title of the Hyperlink"));
     hyperlinkTypeBG->setTitle(tr("Hyperlink Type"));
-    fileTypeRB->setText(tr("&File"));
-    fileTypeRB->setShortcut(QKeySequence(tr("Alt+F")));
-    webTypeRB->setText(tr("&Web"));
-    webTypeRB->setShortcut(QKeySequence(tr("Alt+W")));
-    mailTypeRB->setText(tr("&Mail"));
-    mailTypeRB->setShortcut(QKeySequence(tr("Alt+M")));
-    ideaTypeRB->setText(tr("&Idea"));
-    ideaTypeRB->setShortcut(QKeySequence(tr("Alt+I")));
-    otherTypeRB->setText(tr("&Other"));
-    otherTypeRB->setShortcut(QKeySequence(tr("Alt+O")));
-    textLabel1->setText(tr("File&name:"));
-    fileContainedCB->setText(tr("Document &contains the file"));
-    fileContainedCB->setShortcut(QKeySequence(tr("Alt+C")));
-    saveFilePB->setText(tr("&Save..."));
-    saveFilePB->setShortcut(QKeySequence(tr("Alt+S")));
-    browseFileNamePB->setText(tr("&Browse..."));
-    browseFileNamePB->setShortcut(QKeySequence(tr("Alt+B")));
-    textLabel2->setText(tr("&Address:"));
-    textLabel3->setText(tr("&E-mail address:"));
-    textLabel4->setText(tr("&URL:"));
-    textLabel1_2->setText(tr("&Idea:"));
+    retranslate("HyperlinkEditDialogBase",
+                { fileTypeRB, webTypeRB, mailTypeRB, ideaTypeRB, otherTypeRB, textLabel1, fileContainedCB, saveFilePB,
+                  browseFileNamePB, textLabel2, textLabel3, textLabel4, textLabel1_2 });
     activatePB->setText(tr("&Activate"));
     activatePB->setShortcut(QKeySequence(tr("Alt+A")));
     okPB->setText(tr("&OK"));

@@ -23,12 +23,7 @@ namespace Orbel::OrbelUtil {
 
 namespace {
 
-// Stack pages.
-constexpr int filePageIndex = 0;
-constexpr int webPageIndex = 1;
-constexpr int mailPageIndex = 2;
-constexpr int otherPageIndex = 3;
-constexpr int ideaPageIndex = 4;
+using namespace HyperlinkForms;
 
 constexpr const char* context = "Orbel::OrbelUtil::HyperlinkEditWidget";
 
@@ -112,15 +107,15 @@ void HyperlinkEditWidget::init()
 
     const QUrl link = url();
     const QString scheme = link.scheme();
-    int page = otherPageIndex;
+    int page = OtherPage;
     if (scheme == QLatin1String("file"))
-        page = filePageIndex;
+        page = FilePage;
     else if (scheme.left(4) == QLatin1String("http"))
-        page = webPageIndex;
+        page = WebPage;
     else if (scheme == QLatin1String("mailto"))
-        page = mailPageIndex;
+        page = MailPage;
     else if (!HyperlinkForms::ideaTarget(link, m_ideaList, m_ideaLinksAllowed).isNull())
-        page = ideaPageIndex;
+        page = IdeaPage;
     ui.widgetStack->setCurrentIndex(page);
     adjustSize();
 }
@@ -238,27 +233,27 @@ void HyperlinkEditWidget::showPage(int page)
 
 void HyperlinkEditWidget::fileTypeRBPressed()
 {
-    showPage(filePageIndex);
+    showPage(FilePage);
 }
 
 void HyperlinkEditWidget::webTypeRBPressed()
 {
-    showPage(webPageIndex);
+    showPage(WebPage);
 }
 
 void HyperlinkEditWidget::mailTypeRBPressed()
 {
-    showPage(mailPageIndex);
+    showPage(MailPage);
 }
 
 void HyperlinkEditWidget::otherTypeRBPressed()
 {
-    showPage(otherPageIndex);
+    showPage(OtherPage);
 }
 
 void HyperlinkEditWidget::ideaTypeRBPressed()
 {
-    showPage(ideaPageIndex);
+    showPage(IdeaPage);
 }
 
 void HyperlinkEditWidget::browseClicked()

@@ -1,5 +1,7 @@
 #include "widgets/dialogs/hyperlinkeditwidgetbase.h"
 
+#include "widgets/dialogs/hyperlinkformparts.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,45 +23,7 @@
 
 namespace Ui {
 
-namespace {
-
-QLabel* label(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(false);
-    return label;
-}
-
-// A page of one line edit under its label, with room below.
-QWidget* linePage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
-                  QLabel** labelOut, const char* editName, QLineEdit** editOut, QGridLayout** layoutOut)
-{
-    auto* page = new QWidget();
-    page->setObjectName(QString::fromLatin1(pageName));
-    auto* layout = new QGridLayout(page);
-    layout->setObjectName(QString::fromLatin1(layoutName));
-    *labelOut = label(page, labelName);
-    layout->addWidget(*labelOut, 0, 0);
-    auto* edit = new QLineEdit(page);
-    edit->setObjectName(QString::fromLatin1(editName));
-    layout->addWidget(edit, 0, 1);
-    layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
-    (*labelOut)->setBuddy(edit);
-    *editOut = edit;
-    *layoutOut = layout;
-    stack->addWidget(page);
-    return page;
-}
-
-QRadioButton* radio(QWidget* parent, const char* name)
-{
-    auto* button = new QRadioButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-} // namespace
+using namespace HyperlinkFormParts;
 
 void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
 {
@@ -72,7 +36,7 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
 
     horizontalLayout_5 = new QHBoxLayout();
     horizontalLayout_5->setObjectName(QStringLiteral("horizontalLayout_5"));
-    imageTL = label(widget, "imageTL");
+    imageTL = makeLabel(widget, "imageTL");
     horizontalLayout_5->addWidget(imageTL, 1);
     verticalLayout = new QVBoxLayout();
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -93,15 +57,15 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
     hyperlinkTypeBG->setObjectName(QStringLiteral("hyperlinkTypeBG"));
     hboxLayout = new QHBoxLayout(hyperlinkTypeBG);
     hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-    fileTypeRB = radio(hyperlinkTypeBG, "fileTypeRB");
+    fileTypeRB = makeRadio(hyperlinkTypeBG, "fileTypeRB");
     hboxLayout->addWidget(fileTypeRB);
-    webTypeRB = radio(hyperlinkTypeBG, "webTypeRB");
+    webTypeRB = makeRadio(hyperlinkTypeBG, "webTypeRB");
     hboxLayout->addWidget(webTypeRB);
-    mailTypeRB = radio(hyperlinkTypeBG, "mailTypeRB");
+    mailTypeRB = makeRadio(hyperlinkTypeBG, "mailTypeRB");
     hboxLayout->addWidget(mailTypeRB);
-    ideaTypeRB = radio(hyperlinkTypeBG, "ideaTypeRB");
+    ideaTypeRB = makeRadio(hyperlinkTypeBG, "ideaTypeRB");
     hboxLayout->addWidget(ideaTypeRB);
-    otherTypeRB = radio(hyperlinkTypeBG, "otherTypeRB");
+    otherTypeRB = makeRadio(hyperlinkTypeBG, "otherTypeRB");
     otherTypeRB->setChecked(true);
     hboxLayout->addWidget(otherTypeRB);
     horizontalLayout->addWidget(hyperlinkTypeBG);
@@ -117,7 +81,7 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
     verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    textLabel1 = label(filePage, "textLabel1");
+    textLabel1 = makeLabel(filePage, "textLabel1");
     horizontalLayout_2->addWidget(textLabel1);
     fileNameLE = new QLineEdit(filePage);
     fileNameLE->setObjectName(QStringLiteral("fileNameLE"));
@@ -130,28 +94,35 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
     fileContainedCB->setObjectName(QStringLiteral("fileContainedCB"));
     horizontalLayout_3->addWidget(fileContainedCB);
     horizontalLayout_3->addItem(new QSpacerItem(51, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    saveFilePB = new QPushButton(filePage);
-    saveFilePB->setObjectName(QStringLiteral("saveFilePB"));
+    saveFilePB = makeButton(filePage, "saveFilePB");
     horizontalLayout_3->addWidget(saveFilePB);
-    browseFileNamePB = new QPushButton(filePage);
-    browseFileNamePB->setObjectName(QStringLiteral("browseFileNamePB"));
+    browseFileNamePB = makeButton(filePage, "browseFileNamePB");
     horizontalLayout_3->addWidget(browseFileNamePB);
     verticalLayout_4->addLayout(horizontalLayout_3);
     verticalLayout_4->addItem(new QSpacerItem(20, 1, QSizePolicy::Minimum, QSizePolicy::Expanding));
     widgetStack->addWidget(filePage);
 
-    httpPage = linePage(widgetStack, "httpPage", "gridLayout", "textLabel2", &textLabel2, "addressLE", &addressLE,
-                        &gridLayout);
-    mailtoPage = linePage(widgetStack, "mailtoPage", "gridLayout1", "textLabel3", &textLabel3, "emailAddressLE",
-                          &emailAddressLE, &gridLayout1);
-    urlPage = linePage(widgetStack, "urlPage", "gridLayout2", "textLabel4", &textLabel4, "urlPathLE", &urlPathLE,
-                       &gridLayout2);
+    const LinePage http = addLinePage(widgetStack, "httpPage", "gridLayout", "textLabel2", "addressLE", true);
+    httpPage = http.page;
+    gridLayout = http.layout;
+    textLabel2 = http.label;
+    addressLE = http.edit;
+    const LinePage mail = addLinePage(widgetStack, "mailtoPage", "gridLayout1", "textLabel3", "emailAddressLE", true);
+    mailtoPage = mail.page;
+    gridLayout1 = mail.layout;
+    textLabel3 = mail.label;
+    emailAddressLE = mail.edit;
+    const LinePage url = addLinePage(widgetStack, "urlPage", "gridLayout2", "textLabel4", "urlPathLE", true);
+    urlPage = url.page;
+    gridLayout2 = url.layout;
+    textLabel4 = url.label;
+    urlPathLE = url.edit;
 
     ideaPage = new QWidget();
     ideaPage->setObjectName(QStringLiteral("ideaPage"));
     gridLayout3 = new QGridLayout(ideaPage);
     gridLayout3->setObjectName(QStringLiteral("gridLayout3"));
-    textLabel1_2 = label(ideaPage, "textLabel1_2");
+    textLabel1_2 = makeLabel(ideaPage, "textLabel1_2");
     gridLayout3->addWidget(textLabel1_2, 0, 0);
     ideaCB = new QComboBox(ideaPage);
     ideaCB->setObjectName(QStringLiteral("ideaCB"));
@@ -165,8 +136,7 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
     horizontalLayout_4 = new QHBoxLayout();
     horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
     horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    launchPB = new QPushButton(widget);
-    launchPB->setObjectName(QStringLiteral("launchPB"));
+    launchPB = makeButton(widget, "launchPB");
     horizontalLayout_4->addWidget(launchPB);
     verticalLayout_2->addLayout(horizontalLayout_4);
 
@@ -193,27 +163,9 @@ void HyperlinkEditWidgetBase::retranslateUi(QWidget*)
     const auto tr = [](const char* text) { return QCoreApplication::translate("HyperlinkEditWidgetBase", text); };
     titleLE->setToolTip(tr("Title of the Hyperlink"));
     hyperlinkTypeBG->setTitle(tr("Hyperlink Type"));
-    fileTypeRB->setText(tr("&File"));
-    fileTypeRB->setShortcut(QKeySequence(tr("Alt+F")));
-    webTypeRB->setText(tr("&Web"));
-    webTypeRB->setShortcut(QKeySequence(tr("Alt+W")));
-    mailTypeRB->setText(tr("&Mail"));
-    mailTypeRB->setShortcut(QKeySequence(tr("Alt+M")));
-    ideaTypeRB->setText(tr("&Idea"));
-    ideaTypeRB->setShortcut(QKeySequence(tr("Alt+I")));
-    otherTypeRB->setText(tr("&Other"));
-    otherTypeRB->setShortcut(QKeySequence(tr("Alt+O")));
-    textLabel1->setText(tr("File&name:"));
-    fileContainedCB->setText(tr("Document &contains the file"));
-    fileContainedCB->setShortcut(QKeySequence(tr("Alt+C")));
-    saveFilePB->setText(tr("&Save..."));
-    saveFilePB->setShortcut(QKeySequence(tr("Alt+S")));
-    browseFileNamePB->setText(tr("&Browse..."));
-    browseFileNamePB->setShortcut(QKeySequence(tr("Alt+B")));
-    textLabel2->setText(tr("&Address:"));
-    textLabel3->setText(tr("&E-mail address:"));
-    textLabel4->setText(tr("&URL:"));
-    textLabel1_2->setText(tr("&Idea:"));
+    retranslate("HyperlinkEditWidgetBase",
+                { fileTypeRB, webTypeRB, mailTypeRB, ideaTypeRB, otherTypeRB, textLabel1, fileContainedCB, saveFilePB,
+                  browseFileNamePB, textLabel2, textLabel3, textLabel4, textLabel1_2 });
     launchPB->setText(tr("&Go"));
 }
 

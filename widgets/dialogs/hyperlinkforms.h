@@ -21,6 +21,9 @@ class QWidget;
 
 namespace Orbel::OrbelUtil::HyperlinkForms {
 
+// The pages of the editors' stacks, one per kind.
+enum Page { FilePage = 0, WebPage = 1, MailPage = 2, OtherPage = 3, IdeaPage = 4 };
+
 // The address part of a link: host (decoded), ":" and the port when one is
 // set, path (decoded), "?" and the query when there is one, "#" and the
 // fragment when there is one. A mail link's address.

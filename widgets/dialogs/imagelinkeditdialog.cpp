@@ -210,24 +210,24 @@ void ImageLinkEditDialog::cancelClicked()
 
 void ImageLinkEditDialog::widthChanged(int width)
 {
-    if (signalsBlocked() || !maintainAspectRatioCB->isChecked() || m_imageSize.width() <= 0)
-        return;
-    const double ratio = double(m_imageSize.height()) / m_imageSize.width();
-    if (ratio == 0.0)
-        return;
-    const QSignalBlocker blocker(this);
-    heightSB->setValue(int(std::trunc(width * ratio)));
+    keepAspect(heightSB, width, true);
 }
 
 void ImageLinkEditDialog::heightChanged(int height)
+{
+    keepAspect(widthSB, height, false);
+}
+
+void ImageLinkEditDialog::keepAspect(QSpinBox* other, int value, bool fromWidth)
 {
     if (signalsBlocked() || !maintainAspectRatioCB->isChecked() || m_imageSize.width() <= 0)
         return;
     const double ratio = double(m_imageSize.height()) / m_imageSize.width();
     if (ratio == 0.0)
         return;
+    // Blocked, the other box's change does not come back here.
     const QSignalBlocker blocker(this);
-    widthSB->setValue(int(std::trunc(height / ratio)));
+    other->setValue(int(std::trunc(fromWidth ? value * ratio : value / ratio)));
 }
 
 void ImageLinkEditDialog::fileSaveClicked()

@@ -13,6 +13,7 @@
 
 class QCloseEvent;
 class QImage;
+class QSpinBox;
 
 namespace Orbel::UIUtil {
 class ResourceContainer;
@@ -66,6 +67,8 @@ protected:
 
 private:
     QSize showPreview(const QImage& image);
+    // The other size box follows a changed one while the aspect is kept.
+    void keepAspect(QSpinBox* other, int value, bool fromWidth);
     // The picture in a file: only a regular file, read through the checked
     // image reader; null otherwise.
     static QImage imageFromFile(const QString& path);
