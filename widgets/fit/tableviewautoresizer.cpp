@@ -129,33 +129,37 @@ void TableViewAutoResizer::fit()
             width += bar->width();
     }
 
+    // The limits in force, read once.
+    const QSize minimum = view.minimumSize();
     if (m_setMinimumHeight) {
-        if (!m_fitWithinEnclosingScrollArea) {
-            if (view.minimumHeight() != height + m_extraHeight)
-                view.setMinimumHeight(height + m_extraHeight);
-        } else {
+        int limit = height;
+        if (m_fitWithinEnclosingScrollArea) {
             QAbstractScrollArea* area = nullptr;
             for (QWidget* ancestor = view.parentWidget(); ancestor && !area; ancestor = ancestor->parentWidget())
                 area = qobject_cast<QAbstractScrollArea*>(ancestor);
             if (!area) {
                 qCWarning(lcWidgets) << "TableViewAutoResizer::modelChanged(): failed to find QAbstractScrollArea";
+                limit = -1;
             } else {
                 int available = area->viewport()->height();
                 if (available > 50)
                     available -= 50;
-                const int limit = height < available ? height : available;
+                limit = height < available ? height : available;
                 setVerticalPolicy(view, height < available ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-                if (view.minimumHeight() != limit + m_extraHeight)
-                    view.setMinimumHeight(limit + m_extraHeight);
             }
         }
+        if (limit >= 0 && minimum.height() != limit + m_extraHeight)
+            view.setMinimumHeight(limit + m_extraHeight);
     }
-    if (m_setMinimumWidth && view.minimumWidth() != width + m_extraWidth)
+    if (m_setMinimumWidth && minimum.width() != width + m_extraWidth)
         view.setMinimumWidth(width + m_extraWidth);
-    if (m_setMaximumHeight && view.maximumHeight() != height + m_extraHeight)
-        view.setMaximumHeight(height + m_extraHeight);
-    if (m_setMaximumWidth && view.maximumWidth() != width + m_extraWidth)
-        view.setMaximumWidth(width + m_extraWidth);
+    if (m_setMaximumHeight || m_setMaximumWidth) {
+        const QSize maximum = view.maximumSize();
+        if (m_setMaximumHeight && maximum.height() != height + m_extraHeight)
+            view.setMaximumHeight(height + m_extraHeight);
+        if (m_setMaximumWidth && maximum.width() != width + m_extraWidth)
+            view.setMaximumWidth(width + m_extraWidth);
+    }
     m_firstFit = false;
 }
 
