@@ -1336,9 +1336,20 @@ private:
         record.setRefType(1);
         return record;
     }();
+    // Records the live table's text as one "change table" step, unless it
+    // is the text kept already.
+    void recordTableChange(const QString& text);
+
     QString m_tableXML;
     QPointer<TableInterface> m_table;
     int m_tableSetIndex = 0;
+    // Inside the live table's own macros a change is only noted; the step
+    // is recorded once, when the outermost macro closes. A step holds two
+    // whole table texts, so one per cell of a many-cell edit would cost the
+    // square of the table's size.
+    int m_tableMacroDepth = 0;
+    bool m_tableChangeNoted = false;
+    QString m_notedTableChangeText;
     // Hyperlink content.
     QUrl m_url;
     bool m_fileContained = false;

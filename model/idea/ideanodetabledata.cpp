@@ -35,10 +35,12 @@ TableInterface* IdeaNode::ensureTable()
     if (!live)
         return nullptr;
     m_table = live;
+    m_tableMacroDepth = 0;
+    m_tableChangeNoted = false;
     if (const DocumentSettings* settings = documentSettings()) {
         if (const TextViewStyle* style = settings->textViewStyle()) {
             live->setDefaultFont(style->textViewTextFont());
-            live->setDefaultTextColor(style->textViewTextColor());
+            live->setDefaultColor(style->textViewTextColor());
             live->setDefaultBackgroundColor(style->textViewBackgroundColor());
         }
     }
@@ -183,6 +185,19 @@ void IdeaNode::handleTableChanged(const QString& text)
 {
     if (!m_table)
         return;
+    if (m_tableMacroDepth > 0) {
+        if (!m_tableChangeNoted)
+            m_notedTableChangeText = text;
+        m_tableChangeNoted = true;
+        return;
+    }
+    recordTableChange(text);
+}
+
+void IdeaNode::recordTableChange(const QString& text)
+{
+    if (!m_table)
+        return;
     const QString xml = m_table->toXmlString();
     if (xml == m_tableXML)
         return;
@@ -202,11 +217,19 @@ void IdeaNode::handleTableChanged(const QString& text)
 
 void IdeaNode::handleTableBeginMacro(const QString& text)
 {
+    ++m_tableMacroDepth;
     beginMacro(text);
 }
 
 void IdeaNode::handleTableEndMacro()
 {
+    if (m_tableMacroDepth > 0)
+        --m_tableMacroDepth;
+    // The step goes into the document's macro before it closes.
+    if (m_tableMacroDepth == 0 && m_tableChangeNoted) {
+        m_tableChangeNoted = false;
+        recordTableChange(m_notedTableChangeText);
+    }
     endMacro();
 }
 
