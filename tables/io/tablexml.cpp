@@ -15,6 +15,7 @@
 #include <QDomNode>
 #include <QFile>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -39,6 +40,39 @@ QDomElement findElement(const QDomNode& node, const QString& name)
             pending.push_back(child);
     }
     return QDomElement();
+}
+
+// Table texts nest four levels deep; the DOM parser takes time that grows
+// with the square of the nesting, so deeper texts are refused before it
+// sees them.
+constexpr int MaxNesting = 128;
+
+// Parses the text (a QString or UTF-8 bytes) into the document when it is
+// well-formed and nested within the limit; otherwise gives the reason, line
+// and column.
+template <typename Input>
+bool parseTableText(const Input& input, QDomDocument* document, QString* message, int* line, int* column)
+{
+    QXmlStreamReader scan(input);
+    int depth = 0;
+    while (!scan.atEnd()) {
+        const QXmlStreamReader::TokenType token = scan.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxNesting) {
+            *message = QStringLiteral("elements nested more than %1 deep").arg(MaxNesting);
+            *line = int(scan.lineNumber());
+            *column = int(scan.columnNumber());
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (scan.hasError()) {
+        *message = scan.errorString();
+        *line = int(scan.lineNumber());
+        *column = int(scan.columnNumber());
+        return false;
+    }
+    return document->setContent(input, message, line, column);
 }
 
 // "size" as two numbers within the limits, or nothing.
@@ -228,7 +262,8 @@ bool Table::loadFromFile(const QString& fileName)
     int line = 0;
     int column = 0;
     // Parsed whole before the table is touched.
-    if (!document.setContent(&file, &message, &line, &column)) {
+    const QByteArray bytes = file.readAll();
+    if (!parseTableText(bytes, &document, &message, &line, &column)) {
         throw Util::Exception(tr("Failed to parse file '%1' for (reason: '%2' line: %3 column: %4)")
                                   .arg(fileName, message)
                                   .arg(line)
@@ -244,7 +279,10 @@ void Table::readFromXmlString(const QString& text)
 {
     beginResetModel();
     QDomDocument document;
-    if (document.setContent(text)) {
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (parseTableText(text, &document, &message, &line, &column)) {
         for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
             readXml(child);
     }
@@ -363,6 +401,16 @@ void Table::readRowsOrColumns(const QDomElement& element, bool rows)
                         : static_cast<TableRowColumn*>(addColumnItem(id, index));
             if (!item)
                 continue;
+        } else {
+            // The object takes the stored id, so that the text reads back
+            // as it was written.
+            const QUuid id = UIUtil::stringToUuid(e.attribute(QStringLiteral("id")));
+            if (!id.isNull() && id != item->id() && !itemById(id)) {
+                if (m_rowColumnIds.value(item->id()) == item)
+                    m_rowColumnIds.remove(item->id());
+                item->setId(id);
+                m_rowColumnIds.insert(id, item);
+            }
         }
         item->readXml(e);
     }

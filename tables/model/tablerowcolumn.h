@@ -46,6 +46,8 @@ protected:
     TableRowColumn(int itemType, Table* table, const QUuid& id);
 
 private:
+    friend class Table;
+
     bool m_visible = true;
     int m_size = -1;
 };
