@@ -45,6 +45,9 @@ TableInterface* IdeaNode::ensureTable()
         }
     }
     live->readFromXmlString(m_tableXML);
+    // A new table's first edit needs the text it started from to be undone.
+    if (m_tableXML.isEmpty())
+        m_tableXML = live->toXmlString();
     // Connected only now: setting up and loading the table are no edits.
     connect(live, &TableInterface::contentsChanged, this, &IdeaNode::handleTableContentsChanged,
             Qt::UniqueConnection);

@@ -155,15 +155,6 @@ QString tableToHtml(const TableProperties* properties, const QList<TableCell*>& 
         return html;
     }
 
-    // The first cell of the list at each place: filled from the end, since
-    // insert() keeps the last one given.
-    QHash<quint64, const TableCell*> atPlace;
-    atPlace.reserve(sorted.size());
-    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it) {
-        if ((*it)->coords().valid)
-            atPlace.insert(placeKey((*it)->row(), (*it)->column()), *it);
-    }
-
     const std::vector<Rect> spans = spanRectangles(sorted);
     std::vector<size_t> byTop(spans.size());
     for (size_t i = 0; i < byTop.size(); ++i)
@@ -176,60 +167,90 @@ QString tableToHtml(const TableProperties* properties, const QList<TableCell*>& 
         qCWarning(lcTables, "Table HTML: %lld places between the cells; empty runs are written as one cell each",
                   qlonglong(area));
     }
+    const qint64 left = range.topLeft.column;
+    const qint64 right = range.bottomRight.column;
+    const auto writeEmpty = [&html, compact](qint64 count) {
+        if (count <= 0)
+            return;
+        if (compact && count > 1) {
+            html += QStringLiteral("<td colspan=%1>&nbsp;</td>\n").arg(count);
+            return;
+        }
+        for (qint64 i = 0; i < count; ++i)
+            html += QStringLiteral("<td>&nbsp;</td>\n");
+    };
 
+    // Row by row: the spans that reach the row give the columns it covers,
+    // and the row's cells come in order from the sorted list, so that the
+    // work follows the cells and spans, not the area between them.
     std::vector<size_t> active;
     size_t nextSpan = 0;
     std::vector<std::pair<qint64, qint64>> covered;
+    std::vector<const TableCell*> rowCells;
+    qsizetype cursor = 0;
     for (qint64 row = range.topLeft.row; row <= range.bottomRight.row; ++row) {
         while (nextSpan < byTop.size() && spans[byTop[nextSpan]].top <= row)
             active.push_back(byTop[nextSpan++]);
         active.erase(std::remove_if(active.begin(), active.end(),
                                     [&spans, row](size_t i) { return spans[i].bottom < row; }),
                      active.end());
-        // The columns covered in this row, other than the spanning cells' own
+        // The columns covered in this row besides the spanning cells' own
         // places, merged and in order.
         covered.clear();
         for (size_t i : active) {
             const Rect& r = spans[i];
-            if (r.top == row) {
-                if (r.left + 1 <= r.right)
-                    covered.emplace_back(r.left + 1, r.right);
-            } else {
-                covered.emplace_back(r.left, r.right);
-            }
+            const qint64 from = r.top == row ? r.left + 1 : r.left;
+            if (from <= r.right)
+                covered.emplace_back(from, r.right);
         }
         std::sort(covered.begin(), covered.end());
+        std::vector<std::pair<qint64, qint64>> merged;
+        for (const auto& interval : covered) {
+            if (!merged.empty() && interval.first <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, interval.second);
+            else
+                merged.push_back(interval);
+        }
+        // The row's cells by column, the first of the list at each place.
+        rowCells.clear();
+        while (cursor < sorted.size() && sorted.at(cursor)->row() < row)
+            ++cursor;
+        for (; cursor < sorted.size() && sorted.at(cursor)->row() == row; ++cursor) {
+            const TableCell* cell = sorted.at(cursor);
+            if (!cell->coords().valid || cell->column() < left || cell->column() > right)
+                continue;
+            if (!rowCells.empty() && rowCells.back()->column() == cell->column())
+                continue;
+            rowCells.push_back(cell);
+        }
+
         html += QStringLiteral("<tr>\n");
-        size_t next = 0;
-        qint64 emptyRun = 0;
-        const auto flushEmpty = [&html, &emptyRun]() {
-            if (emptyRun == 1)
-                html += QStringLiteral("<td>&nbsp;</td>\n");
-            else if (emptyRun > 1)
-                html += QStringLiteral("<td colspan=%1>&nbsp;</td>\n").arg(emptyRun);
-            emptyRun = 0;
-        };
-        for (qint64 column = range.topLeft.column; column <= range.bottomRight.column; ++column) {
-            while (next < covered.size() && covered[next].second < column)
-                ++next;
-            if (next < covered.size() && covered[next].first <= column) {
-                // Skip the covered stretch at once.
-                flushEmpty();
-                column = std::min<qint64>(covered[next].second, range.bottomRight.column);
+        size_t nextCovered = 0;
+        size_t nextCell = 0;
+        qint64 column = left;
+        while (column <= right) {
+            if (nextCovered < merged.size() && merged[nextCovered].first <= column) {
+                column = std::max(column, merged[nextCovered].second + 1);
+                ++nextCovered;
+                while (nextCell < rowCells.size() && rowCells[nextCell]->column() < column)
+                    ++nextCell;
                 continue;
             }
-            const TableCell* cell = atPlace.value(placeKey(int(row), int(column)));
-            if (cell) {
-                flushEmpty();
-                html += cell->toHtml();
+            if (nextCell < rowCells.size() && rowCells[nextCell]->column() == column) {
+                html += rowCells[nextCell]->toHtml();
                 html += u'\n';
-            } else if (compact) {
-                ++emptyRun;
-            } else {
-                html += QStringLiteral("<td>&nbsp;</td>\n");
+                ++nextCell;
+                ++column;
+                continue;
             }
+            qint64 end = right + 1;
+            if (nextCovered < merged.size())
+                end = std::min(end, merged[nextCovered].first);
+            if (nextCell < rowCells.size())
+                end = std::min<qint64>(end, rowCells[nextCell]->column());
+            writeEmpty(end - column);
+            column = end;
         }
-        flushEmpty();
         html += QStringLiteral("</tr>\n");
     }
     html += QStringLiteral("</table>\n");

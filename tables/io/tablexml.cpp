@@ -127,20 +127,20 @@ void readRowColumnList(Table* table, const QDomNode& node, QList<Item*>& items, 
 
 int TableRowColumn::readXml(const QDomNode& node)
 {
+    // The writer leaves out a size that is not set and a row or column that
+    // is shown: without the attribute the object takes that value, so that
+    // reading an older text of the same table (an undo) gives its sizes back.
     const QDomElement element = node.toElement();
     const QString indexName = indexAttributeName();
     const int index = element.hasAttribute(indexName) ? element.attribute(indexName).toInt() : -1;
     const QString sizeName = sizeAttributeName();
-    if (element.hasAttribute(sizeName)) {
-        const int size = element.attribute(sizeName).toInt();
-        if (size != m_size)
-            execute(new TableRowColumnSizeOp(this, size));
-    }
-    if (element.hasAttribute(QStringLiteral("visible"))) {
-        const bool visible = UIUtil::stringToBool(element.attribute(QStringLiteral("visible")));
-        if (visible != m_visible)
-            execute(new TableRowColumnVisibilityOp(this, visible));
-    }
+    const int size = element.hasAttribute(sizeName) ? element.attribute(sizeName).toInt() : -1;
+    if (size != m_size)
+        execute(new TableRowColumnSizeOp(this, size));
+    const QString visibleName = QStringLiteral("visible");
+    const bool visible = element.hasAttribute(visibleName) ? UIUtil::stringToBool(element.attribute(visibleName)) : true;
+    if (visible != m_visible)
+        execute(new TableRowColumnVisibilityOp(this, visible));
     return index;
 }
 
