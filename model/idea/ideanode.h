@@ -1349,6 +1349,9 @@ private:
     // square of the table's size.
     int m_tableMacroDepth = 0;
     bool m_tableChangeNoted = false;
+    // The idea itself has the live table read a text: what the table
+    // reports meanwhile (its groups, the values it calculates) is no edit.
+    bool m_readingTable = false;
     QString m_notedTableChangeText;
     // Hyperlink content.
     QUrl m_url;

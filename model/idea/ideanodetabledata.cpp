@@ -71,8 +71,12 @@ void IdeaNode::setTableXML_p(const QString& xml)
 {
     if (xml == m_tableXML)
         return;
-    if (m_table)
+    if (m_table) {
+        const bool wasReading = m_readingTable;
+        m_readingTable = true;
         m_table->readFromXmlString(xml);
+        m_readingTable = wasReading;
+    }
     m_tableXML = xml;
     if (state() == Active)
         emitTableChanged();
@@ -186,7 +190,7 @@ void IdeaNode::handleTableWordCountChanged()
 
 void IdeaNode::handleTableChanged(const QString& text)
 {
-    if (!m_table)
+    if (!m_table || m_readingTable)
         return;
     if (m_tableMacroDepth > 0) {
         if (!m_tableChangeNoted)
@@ -220,12 +224,16 @@ void IdeaNode::recordTableChange(const QString& text)
 
 void IdeaNode::handleTableBeginMacro(const QString& text)
 {
+    if (m_readingTable)
+        return;
     ++m_tableMacroDepth;
     beginMacro(text);
 }
 
 void IdeaNode::handleTableEndMacro()
 {
+    if (m_readingTable)
+        return;
     if (m_tableMacroDepth > 0)
         --m_tableMacroDepth;
     // The step goes into the document's macro before it closes.

@@ -269,24 +269,34 @@ bool Table::loadFromFile(const QString& fileName)
                                   .arg(line)
                                   .arg(column));
     }
-    beginResetModel();
-    readXml(document);
-    endResetModel();
+    readWithinReset(document);
     return true;
+}
+
+void Table::readWithinReset(const QDomNode& node)
+{
+    // The table becomes Active (and calculates) after the reset: views hear
+    // of the new values once they took the new table.
+    beginResetModel();
+    ++m_readsInReset;
+    readXml(node);
+    --m_readsInReset;
+    endResetModel();
+    if (m_readsInReset == 0 && m_activateAfterReset) {
+        m_activateAfterReset = false;
+        setItemState(Active);
+    }
 }
 
 void Table::readFromXmlString(const QString& text)
 {
-    beginResetModel();
     QDomDocument document;
     QString message;
     int line = 0;
     int column = 0;
-    if (parseTableText(text, &document, &message, &line, &column)) {
-        for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
-            readXml(child);
-    }
-    endResetModel();
+    if (!parseTableText(text, &document, &message, &line, &column))
+        document.clear();
+    readWithinReset(document);
 }
 
 void Table::readXml(const QDomNode& node)
@@ -340,7 +350,10 @@ void Table::readSpreadSheet(const QDomElement& element)
     emit contentsChanged();
     emit decorationChanged();
     emit tableChanged(3);
-    setItemState(Active);
+    if (m_readsInReset > 0)
+        m_activateAfterReset = true;
+    else
+        setItemState(Active);
 }
 
 void Table::readCells(const QDomElement& cells)

@@ -312,11 +312,18 @@ private:
     void insertRowsOrColumns(int at, int count, bool rows);
     void removeRowsOrColumns(int at, int count, bool rows);
     void remapFormulas(int at, int count, bool rows, bool inserted);
-    void exchangeRowOrColumnItems(TableRowColumn* first, TableRowColumn* second);
+    // Rows and columns share their steps, told apart by the flag.
+    TableRowColumn* insertRowOrColumn(int at, bool rows);
+    bool deleteRowOrColumn(int index, bool rows);
+    TableRowColumn* addRowOrColumnItem(const QUuid& id, int at, bool rows);
+    void removeRowOrColumnItem(const QUuid& id, int index, bool rows);
+    void exchangeRowsOrColumns(int a, int b, bool rows);
+    void announceStructure(const char* text, qint64 number);
     // Formula work deferred while the table becomes Active or rewrites its
     // formulas: one order and one pass at the end.
     void settleFormulas();
     void activate();
+    void readWithinReset(const QDomNode& node);
     void readSpreadSheet(const QDomElement& element);
     void readCells(const QDomElement& cells);
     void readRowsOrColumns(const QDomElement& element, bool rows);
@@ -348,6 +355,9 @@ private:
     bool m_orderDirty = false;
     // The running pass has opened its macro.
     bool m_recalculationMacroOpen = false;
+    // Reads inside a model reset leave the table Loading until it ends.
+    int m_readsInReset = 0;
+    bool m_activateAfterReset = false;
 };
 
 // The cells of the list placed at the coordinates (row, column and flag).

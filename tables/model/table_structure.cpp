@@ -232,157 +232,172 @@ void Table::swapColumns(int a, int b)
 
 TableRow* Table::insertRow(int at)
 {
-    if (at < 0 || at > rowCount() || rowCount() >= MaxTableRows)
-        return nullptr;
-    const QUuid id = QUuid::createUuid();
-    if (!m_undoStack)
-        return addRowItem(id, at);
-    execute(new TableInsertTableRowOp(this, id, at));
-    TableItem* item = itemById(id);
-    return item ? item->asRow() : nullptr;
+    TableRowColumn* item = insertRowOrColumn(at, true);
+    return item ? item->row() : nullptr;
 }
 
 TableColumn* Table::insertColumn(int at)
 {
-    if (at < 0 || at > columnCount() || columnCount() >= MaxTableColumns)
+    TableRowColumn* item = insertRowOrColumn(at, false);
+    return item ? item->column() : nullptr;
+}
+
+TableRowColumn* Table::insertRowOrColumn(int at, bool rows)
+{
+    const int count = rows ? rowCount() : columnCount();
+    if (at < 0 || at > count || count >= (rows ? MaxTableRows : MaxTableColumns))
         return nullptr;
     const QUuid id = QUuid::createUuid();
     if (!m_undoStack)
-        return addColumnItem(id, at);
-    execute(new TableInsertTableColumnOp(this, id, at));
+        return addRowOrColumnItem(id, at, rows);
+    if (rows)
+        execute(new TableInsertTableRowOp(this, id, at));
+    else
+        execute(new TableInsertTableColumnOp(this, id, at));
     TableItem* item = itemById(id);
-    return item ? item->asColumn() : nullptr;
+    return item ? item->asRowColumn() : nullptr;
 }
 
 bool Table::deleteRow(int index)
 {
-    TableRow* row = rowAt(index);
-    if (!row)
-        return false;
-    if (!m_undoStack)
-        removeRowItem(row->id(), index);
-    else
-        execute(new TableDeleteTableRowOp(this, row->id(), index));
-    return true;
+    return deleteRowOrColumn(index, true);
 }
 
 bool Table::deleteColumn(int index)
 {
-    TableColumn* column = columnAt(index);
-    if (!column)
+    return deleteRowOrColumn(index, false);
+}
+
+bool Table::deleteRowOrColumn(int index, bool rows)
+{
+    TableRowColumn* item = rows ? static_cast<TableRowColumn*>(rowAt(index))
+                                : static_cast<TableRowColumn*>(columnAt(index));
+    if (!item)
         return false;
     if (!m_undoStack)
-        removeColumnItem(column->id(), index);
+        removeRowOrColumnItem(item->id(), index, rows);
+    else if (rows)
+        execute(new TableDeleteTableRowOp(this, item->id(), index));
     else
-        execute(new TableDeleteTableColumnOp(this, column->id(), index));
+        execute(new TableDeleteTableColumnOp(this, item->id(), index));
     return true;
 }
 
 TableRow* Table::addRowItem(const QUuid& id, int at)
 {
-    if (at < 0 || at > rowCount())
-        return nullptr;
-    const bool active = isActive();
-    if (active)
-        beginResetModel();
-    auto* row = new TableRow(this, id);
-    m_rows.insert(at, row);
-    if (!m_rowColumnIds.contains(id))
-        m_rowColumnIds.insert(id, row);
-    if (active)
-        endResetModel();
-    if (!active)
-        return row;
-    emit sizeChanged(QSize(columnCount(), rowCount()));
-    emit contentsChanged();
-    emit tableChanged(1);
-    if (describesChanges())
-        emit tableChanged(tr("Row %1 inserted").arg(qint64(at) + 1));
-    return row;
+    TableRowColumn* item = addRowOrColumnItem(id, at, true);
+    return item ? item->row() : nullptr;
 }
 
 TableColumn* Table::addColumnItem(const QUuid& id, int at)
 {
-    if (at < 0 || at > columnCount())
+    TableRowColumn* item = addRowOrColumnItem(id, at, false);
+    return item ? item->column() : nullptr;
+}
+
+TableRowColumn* Table::addRowOrColumnItem(const QUuid& id, int at, bool rows)
+{
+    if (at < 0 || at > (rows ? rowCount() : columnCount()))
         return nullptr;
     const bool active = isActive();
     if (active)
         beginResetModel();
-    auto* column = new TableColumn(this, id);
-    m_columns.insert(at, column);
+    TableRowColumn* item = nullptr;
+    if (rows) {
+        auto* row = new TableRow(this, id);
+        m_rows.insert(at, row);
+        item = row;
+    } else {
+        auto* column = new TableColumn(this, id);
+        m_columns.insert(at, column);
+        item = column;
+    }
     if (!m_rowColumnIds.contains(id))
-        m_rowColumnIds.insert(id, column);
-    if (active)
+        m_rowColumnIds.insert(id, item);
+    if (active) {
         endResetModel();
-    if (!active)
-        return column;
-    emit sizeChanged(QSize(columnCount(), rowCount()));
-    emit contentsChanged();
-    emit tableChanged(1);
-    if (describesChanges())
-        emit tableChanged(tr("Column %1 inserted").arg(qint64(at) + 1));
-    return column;
+        announceStructure(rows ? QT_TR_NOOP("Row %1 inserted") : QT_TR_NOOP("Column %1 inserted"), qint64(at) + 1);
+    }
+    return item;
 }
 
 void Table::removeRowItem(const QUuid& id, int index)
 {
-    TableItem* item = itemById(id);
-    if (!item)
-        return;
-    const bool active = isActive();
-    if (active)
-        beginResetModel();
-    if (TableRow* row = item->asRow()) {
-        // The row normally stands at the given place; found by id otherwise.
-        if (index >= 0 && index < m_rows.size() && m_rows.at(index) == row)
-            m_rows.remove(index);
-        else
-            m_rows.removeAll(row);
-        if (m_rowColumnIds.value(id) == row)
-            m_rowColumnIds.remove(id);
-        delete row;
-    }
-    if (active)
-        endResetModel();
-    if (!active)
-        return;
-    emit sizeChanged(QSize(columnCount(), rowCount()));
-    emit contentsChanged();
-    emit tableChanged(1);
-    if (describesChanges())
-        emit tableChanged(tr("Row %1 removed").arg(qint64(index) + 1));
+    removeRowOrColumnItem(id, index, true);
 }
 
 void Table::removeColumnItem(const QUuid& id, int index)
 {
+    removeRowOrColumnItem(id, index, false);
+}
+
+void Table::removeRowOrColumnItem(const QUuid& id, int index, bool rows)
+{
     TableItem* item = itemById(id);
     if (!item)
         return;
     const bool active = isActive();
     if (active)
         beginResetModel();
-    if (TableColumn* column = item->asColumn()) {
-        if (index >= 0 && index < m_columns.size() && m_columns.at(index) == column)
-            m_columns.remove(index);
-        else
-            m_columns.removeAll(column);
-        if (m_rowColumnIds.value(id) == column)
+    TableRowColumn* gone = rows ? static_cast<TableRowColumn*>(item->asRow())
+                                : static_cast<TableRowColumn*>(item->asColumn());
+    if (gone) {
+        // The object normally stands at the given place; found by id
+        // otherwise.
+        if (rows) {
+            if (index >= 0 && index < m_rows.size() && m_rows.at(index) == gone)
+                m_rows.remove(index);
+            else
+                m_rows.removeAll(gone->row());
+        } else {
+            if (index >= 0 && index < m_columns.size() && m_columns.at(index) == gone)
+                m_columns.remove(index);
+            else
+                m_columns.removeAll(gone->column());
+        }
+        if (m_rowColumnIds.value(id) == gone)
             m_rowColumnIds.remove(id);
-        delete column;
+        delete gone;
     }
-    if (active)
+    if (active) {
         endResetModel();
-    if (!active)
-        return;
+        announceStructure(rows ? QT_TR_NOOP("Row %1 removed") : QT_TR_NOOP("Column %1 deleted"), qint64(index) + 1);
+    }
+}
+
+void Table::announceStructure(const char* text, qint64 number)
+{
     emit sizeChanged(QSize(columnCount(), rowCount()));
     emit contentsChanged();
     emit tableChanged(1);
     if (describesChanges())
-        emit tableChanged(tr("Column %1 deleted").arg(qint64(index) + 1));
+        emit tableChanged(tr(text).arg(number));
 }
 
-void Table::exchangeRowOrColumnItems(TableRowColumn* first, TableRowColumn* second)
+void Table::exchangeColumns(int a, int b)
 {
+    exchangeRowsOrColumns(a, b, false);
+}
+
+void Table::exchangeRows(int a, int b)
+{
+    exchangeRowsOrColumns(a, b, true);
+}
+
+void Table::exchangeRowsOrColumns(int a, int b, bool rows)
+{
+    if (a == b)
+        return;
+    TableRowColumn* first = rows ? static_cast<TableRowColumn*>(rowAt(a)) : static_cast<TableRowColumn*>(columnAt(a));
+    TableRowColumn* second = rows ? static_cast<TableRowColumn*>(rowAt(b)) : static_cast<TableRowColumn*>(columnAt(b));
+    // The count is read again before each step: nothing here changes it.
+    for (int i = 0; i < (rows ? columnCount() : rowCount()); ++i) {
+        if (rows)
+            exchangeCells(CellCoords(a, i), CellCoords(b, i));
+        else
+            exchangeCells(CellCoords(i, a), CellCoords(i, b));
+    }
+    // Sizes and visibility change places.
     QList<QUndoCommand*> firstOps;
     QList<QUndoCommand*> secondOps;
     if (first)
@@ -403,36 +418,13 @@ void Table::exchangeRowOrColumnItems(TableRowColumn* first, TableRowColumn* seco
     }
     qDeleteAll(firstOps);
     qDeleteAll(secondOps);
-}
-
-void Table::exchangeColumns(int a, int b)
-{
-    if (a == b)
-        return;
-    TableColumn* first = columnAt(a);
-    TableColumn* second = columnAt(b);
-    for (int i = 0; i < rowCount(); ++i)
-        exchangeCells(CellCoords(i, a), CellCoords(i, b));
-    exchangeRowOrColumnItems(first, second);
     emit contentsChanged();
     emit tableChanged(1);
-    if (describesChanges())
-        emit tableChanged(tr("Column %1 and %2 swapped").arg(qint64(a) + 1).arg(qint64(b) + 1));
-}
-
-void Table::exchangeRows(int a, int b)
-{
-    if (a == b)
-        return;
-    TableRow* first = rowAt(a);
-    TableRow* second = rowAt(b);
-    for (int i = 0; i < columnCount(); ++i)
-        exchangeCells(CellCoords(a, i), CellCoords(b, i));
-    exchangeRowOrColumnItems(first, second);
-    emit contentsChanged();
-    emit tableChanged(1);
-    if (describesChanges())
-        emit tableChanged(tr("Row %1 and %2 swapped").arg(qint64(a) + 1).arg(qint64(b) + 1));
+    if (describesChanges()) {
+        emit tableChanged(tr(rows ? QT_TR_NOOP("Row %1 and %2 swapped") : QT_TR_NOOP("Column %1 and %2 swapped"))
+                              .arg(qint64(a) + 1)
+                              .arg(qint64(b) + 1));
+    }
 }
 
 void Table::exchangeCells(const CellCoords& first, const CellCoords& second)

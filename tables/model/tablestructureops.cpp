@@ -8,48 +8,6 @@
 
 namespace Orbel::TableLib {
 
-TableRowColumnSizeOp::TableRowColumnSizeOp(TableRowColumn* item, int size)
-    : TableOp(item, tableOperationText(Text))
-    , m_size(size)
-{
-}
-
-void TableRowColumnSizeOp::undoOn(TableItem* item)
-{
-    TableRowColumn* rowColumn = item->asRowColumn();
-    if (!rowColumn)
-        return;
-    const int kept = rowColumn->size();
-    if (kept != m_size) {
-        rowColumn->storeSize(m_size);
-        Table* owner = rowColumn->table();
-        if (owner && owner->itemState() == TableItem::Active)
-            owner->emitRowColumnSizeChanged(rowColumn);
-    }
-    m_size = kept;
-}
-
-TableRowColumnVisibilityOp::TableRowColumnVisibilityOp(TableRowColumn* item, bool visible)
-    : TableOp(item, tableOperationText(Text))
-    , m_visible(visible)
-{
-}
-
-void TableRowColumnVisibilityOp::undoOn(TableItem* item)
-{
-    TableRowColumn* rowColumn = item->asRowColumn();
-    if (!rowColumn)
-        return;
-    const bool kept = rowColumn->visible();
-    if (kept != m_visible) {
-        rowColumn->storeVisible(m_visible);
-        Table* owner = rowColumn->table();
-        if (owner && owner->itemState() == TableItem::Active)
-            owner->emitRowColumnVisibilityChanged(rowColumn);
-    }
-    m_visible = kept;
-}
-
 TableTargetOp::TableTargetOp(Table* table, const QString& text, const QUuid& target)
     : TableOp(table, text)
     , m_targetId(target)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tables/model/table.h"
 #include "tables/model/tableop.h"
+#include "tables/model/tablerowcolumn.h"
 
 #include <QList>
 #include <QString>
@@ -9,45 +11,66 @@
 
 namespace Orbel::TableLib {
 
-class TableRowColumn;
-
 // Operations on a table's structure: making and deleting cells, rows and
 // columns, swapping rows and columns, and the size and visibility of rows
 // and columns. All but the last two are built for the table itself.
 
-// A row's or column's size; exchanges like a cell property.
-class TableRowColumnSizeOp final : public TableOp
+// A row's or column's size or visibility, exchanged like a cell's property:
+// the held value goes into the object and the object's value is held; an
+// Active table announces the change.
+template <typename Derived, typename Value, auto Getter, auto Store, auto Notify>
+class TableRowColumnPropertyOp : public TableOp
+{
+public:
+    TableRowColumnPropertyOp(TableRowColumn* item, Value value)
+        : TableOp(item, tableOperationText(Derived::Text))
+        , m_value(value)
+    {
+    }
+
+    void redoOn(TableItem* item) override { undoOn(item); }
+    void undoOn(TableItem* item) override
+    {
+        TableRowColumn* rowColumn = item->asRowColumn();
+        if (!rowColumn)
+            return;
+        const Value kept = (rowColumn->*Getter)();
+        if (kept != m_value) {
+            (rowColumn->*Store)(m_value);
+            Table* owner = rowColumn->table();
+            if (owner && owner->itemState() == TableItem::Active)
+                (owner->*Notify)(rowColumn);
+        }
+        m_value = kept;
+    }
+    int operationId() const override { return Derived::Id; }
+    QString className() const override { return QString::fromLatin1(Derived::ClassName); }
+    QString operationText() const override { return tableOperationText(Derived::Text); }
+
+private:
+    Value m_value;
+};
+
+class TableRowColumnSizeOp final
+    : public TableRowColumnPropertyOp<TableRowColumnSizeOp, int, &TableRowColumn::size, &TableRowColumn::storeSize,
+                                      &Table::emitRowColumnSizeChanged>
 {
 public:
     static constexpr int Id = 65;
+    static constexpr char ClassName[] = "TableRowColumnSizeOp";
     static constexpr char Text[] = QT_TRANSLATE_NOOP("Orbel::TableLib::TableOperations", "set row/column size");
-
-    TableRowColumnSizeOp(TableRowColumn* item, int size);
-    void redoOn(TableItem* item) override { undoOn(item); }
-    void undoOn(TableItem* item) override;
-    int operationId() const override { return Id; }
-    QString className() const override { return QStringLiteral("TableRowColumnSizeOp"); }
-    QString operationText() const override { return tableOperationText(Text); }
-
-private:
-    int m_size;
+    using TableRowColumnPropertyOp::TableRowColumnPropertyOp;
 };
 
-class TableRowColumnVisibilityOp final : public TableOp
+class TableRowColumnVisibilityOp final
+    : public TableRowColumnPropertyOp<TableRowColumnVisibilityOp, bool, &TableRowColumn::visible,
+                                      &TableRowColumn::storeVisible, &Table::emitRowColumnVisibilityChanged>
 {
 public:
     static constexpr int Id = 66;
+    static constexpr char ClassName[] = "TableRowColumnVisibilityOp";
     static constexpr char Text[] = QT_TRANSLATE_NOOP("Orbel::TableLib::TableOperations", "set row/column visibility");
-
-    TableRowColumnVisibilityOp(TableRowColumn* item, bool visible);
-    void redoOn(TableItem* item) override { undoOn(item); }
-    void undoOn(TableItem* item) override;
-    int operationId() const override { return Id; }
-    QString className() const override { return QStringLiteral("TableRowColumnVisibilityOp"); }
-    QString operationText() const override { return tableOperationText(Text); }
-
-private:
-    bool m_visible;
+    using TableRowColumnPropertyOp::TableRowColumnPropertyOp;
 };
 
 // An operation that makes or removes one item, named by its id.

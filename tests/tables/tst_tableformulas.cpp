@@ -5,6 +5,7 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tableformula.h"
 #include "tests/support/testenvironment.h"
+#include "tests/tables/helper_tablefixture.h"
 #include "tests/tables/helper_tablerecorder.h"
 
 #include <QElapsedTimer>
@@ -75,36 +76,28 @@ class TestTableFormulas : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Table> m_table;
+    std::unique_ptr<Orbel::Test::TableFixture> m_fixture;
 
-    TableCell* put(const QString& address, const QString& input)
-    {
-        TableCell* cell = m_table->createCell(CellCoords::fromString(address));
-        cell->setValueFromText(input);
-        return cell;
-    }
-
-    double valueAt(const QString& address) const
-    {
-        return m_table->cellAt(CellCoords::fromString(address))->value().toDouble();
-    }
+    Table* table() const { return m_fixture->table.get(); }
+    TableCell* put(const QString& address, const QString& input) { return m_fixture->put(address, input); }
+    double valueAt(const QString& address) const { return m_fixture->valueAt(address); }
 
 private slots:
-    void init() { m_table = std::make_unique<Table>(QUuid(), nullptr, QSize(8, 20)); }
-    void cleanup() { m_table.reset(); }
+    void init() { m_fixture = std::make_unique<Orbel::Test::TableFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void referencedCellsExpandRanges()
     {
         TableCell* cell = put(QStringLiteral("D4"), QStringLiteral("=A1+SUM(A1:B2)"));
         QCOMPARE(cell->referencedCells(), (QStringList{ "A1", "A1", "B1", "A2", "B2" }));
-        QVERIFY(cell->refersTo(m_table->createCell(1, 1)));
-        QVERIFY(!cell->refersTo(m_table->createCell(5, 5)));
+        QVERIFY(cell->refersTo(table()->createCell(1, 1)));
+        QVERIFY(!cell->refersTo(table()->createCell(5, 5)));
     }
 
     void emptyReferenceReadsZero()
     {
         TableCell* cell = put(QStringLiteral("A1"), QStringLiteral("=B1"));
-        QCOMPARE(m_table->calculationOrder(), QList<CellCoords>{ CellCoords(0, 0) });
+        QCOMPARE(table()->calculationOrder(), QList<CellCoords>{ CellCoords(0, 0) });
         QCOMPARE(cell->value().toDouble(), 0.0);
         QCOMPARE(cell->displayText(), QStringLiteral("0"));
     }
@@ -132,11 +125,11 @@ private slots:
         QFETCH(QString, marked);
         for (qsizetype i = 0; i < cells.size(); i += 2)
             put(cells.at(i), cells.at(i + 1));
-        const auto [ok, text] = m_table->buildCalculationOrder();
+        const auto [ok, text] = table()->buildCalculationOrder();
         QVERIFY(!ok);
         QCOMPARE(text, message);
         if (!marked.isEmpty()) {
-            const TableCell* cell = m_table->cellAt(CellCoords::fromString(marked));
+            const TableCell* cell = table()->cellAt(CellCoords::fromString(marked));
             QCOMPARE(cell->displayText(), QStringLiteral("#ERR"));
             QCOMPARE(cell->errorText(), QStringLiteral("Formula error ") + message);
         }
@@ -147,7 +140,7 @@ private slots:
         put(QStringLiteral("A1"), QStringLiteral("=B1+1"));
         put(QStringLiteral("B1"), QStringLiteral("=C1+1"));
         put(QStringLiteral("C1"), QStringLiteral("=5"));
-        QCOMPARE(m_table->calculationOrder(), (QList<CellCoords>{ { 0, 2 }, { 0, 1 }, { 0, 0 } }));
+        QCOMPARE(table()->calculationOrder(), (QList<CellCoords>{ { 0, 2 }, { 0, 1 }, { 0, 0 } }));
         QCOMPARE(valueAt(QStringLiteral("A1")), 7.0);
     }
 
@@ -216,7 +209,7 @@ private slots:
         QVERIFY(!a1->value().isValid());
         QCOMPARE(a1->displayText(), QStringLiteral("#ERR"));
         QVERIFY(a1->errorText().startsWith(QStringLiteral("Formula error ")));
-        m_table->recalculate();
+        table()->recalculate();
         QCOMPARE(b1->value().toDouble(), 0.0);
         // Fixed, it is a number again and so is its reader.
         a1->setFormula(QStringLiteral("=21"));
@@ -229,9 +222,9 @@ private slots:
         const QVariant nan(std::numeric_limits<double>::quiet_NaN());
         QVERIFY(TableCell::sameValue(nan, nan));
         QVERIFY(!TableCell::sameValue(nan, QVariant(0.0)));
-        TableCell* cell = m_table->createCell(0, 0);
+        TableCell* cell = table()->createCell(0, 0);
         cell->setValue(nan);
-        TableRecorder recorder(m_table.get());
+        TableRecorder recorder(table());
         cell->setValue(QVariant(std::numeric_limits<double>::quiet_NaN()));
         QCOMPARE(recorder.events, QStringList());
     }
@@ -241,7 +234,7 @@ private slots:
         put(QStringLiteral("A1"), QStringLiteral("-4"));
         TableCell* b1 = put(QStringLiteral("B1"), QStringLiteral("=POW(A1,0.5)"));
         QCOMPARE(b1->displayText(), QStringLiteral("#ERR"));
-        m_table->cellAt(0, 0)->setValueFromText(QStringLiteral("4"));
+        table()->cellAt(0, 0)->setValueFromText(QStringLiteral("4"));
         QCOMPARE(b1->displayText(), QStringLiteral("2"));
         QCOMPARE(b1->errorText(), QStringLiteral("2"));
     }
@@ -272,7 +265,7 @@ private slots:
     {
         put(QStringLiteral("A1"), QStringLiteral("=1+1"));
         TableCell* bad = put(QStringLiteral("A2"), QStringLiteral("=1+"));
-        QVERIFY(!m_table->checkFormulas());
+        QVERIFY(!table()->checkFormulas());
         QVERIFY(bad->formulaErrorCode() != 0);
     }
 
@@ -284,8 +277,8 @@ private slots:
         for (int r = 1; r < 20; ++r)
             put(CellCoords(r, 0).toString(), QStringLiteral("=A%1+1").arg(r));
         QCOMPARE(valueAt(QStringLiteral("A20")), 20.0);
-        TableRecorder recorder(m_table.get());
-        m_table->cellAt(0, 0)->setValueFromText(QStringLiteral("11"));
+        TableRecorder recorder(table());
+        table()->cellAt(0, 0)->setValueFromText(QStringLiteral("11"));
         QCOMPARE(valueAt(QStringLiteral("A20")), 30.0);
         QCOMPARE(recorder.descriptions().count(QStringLiteral("Cell A20 value change")), 1);
         QCOMPARE(recorder.events.count(QStringLiteral("beginMacro(recalculate)")), 1);

@@ -2,6 +2,7 @@
 // notification, its own signals and the described change, in order; and
 // nothing while it is loading.
 #include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tests/support/testenvironment.h"
@@ -92,8 +93,8 @@ private slots:
                                                 QStringLiteral("Cell B2 value type change"));
         QTest::newRow("reference") << Change([](TableCell* c) {
             Orbel::BibRefLib::BibRefStruct bibRef;
-            bibRef.setRefType(2);
-            bibRef.setFieldValue(1, QStringLiteral("Title"), true);
+            bibRef.setRefType(Orbel::BibRefLib::BibUtils::RefBook);
+            bibRef.setFieldValue(Orbel::BibRefLib::BibUtils::FieldTitle, QStringLiteral("Title"), true);
             c->setBibRef(bibRef);
         }) << contents({ QStringLiteral("cellBibRefChanged(B2)") },
                        QStringLiteral("Cell B2 bibliographic reference change"));

@@ -6,6 +6,7 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tablerowcolumn.h"
 #include "tests/support/testenvironment.h"
+#include "tests/tables/helper_tablefixture.h"
 #include "tests/tables/helper_tablerecorder.h"
 
 #include <QElapsedTimer>
@@ -99,35 +100,31 @@ class TestTableHtmlCsv : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<Table> m_table;
+    std::unique_ptr<Orbel::Test::TableFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_folder;
 
-    TableCell* put(const QString& address, const QString& input)
-    {
-        TableCell* cell = m_table->createCell(CellCoords::fromString(address));
-        cell->setValueFromText(input);
-        return cell;
-    }
+    Table* table() const { return m_fixture->table.get(); }
+    TableCell* put(const QString& address, const QString& input) { return m_fixture->put(address, input); }
 
 private slots:
     void init()
     {
-        m_table = std::make_unique<Table>(QUuid(), nullptr, QSize(8, 20));
+        m_fixture = std::make_unique<Orbel::Test::TableFixture>();
         m_folder = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup()
     {
-        m_table.reset();
+        m_fixture.reset();
         m_folder.reset();
     }
 
     void startsAtTheFirstCell()
     {
-        TableCell* cell = m_table->createCell(1, 1);
+        TableCell* cell = table()->createCell(1, 1);
         cell->setDisplayType(TableCell::DisplayNumber);
         cell->setValue(5);
-        QCOMPARE(m_table->toHtml(), openingTag + QStringLiteral("<tr>\n") + cell->toHtml()
+        QCOMPARE(table()->toHtml(), openingTag + QStringLiteral("<tr>\n") + cell->toHtml()
                                         + QStringLiteral("\n</tr>\n</table>\n"));
         QCOMPARE(cell->toHtml(),
                  QStringLiteral("<td style=\"color:#000000; background-color:#ffffff; font-size:%1pt; "
@@ -142,7 +139,7 @@ private slots:
         wide->setColSpan(2);
         put(QStringLiteral("B1"), QStringLiteral("hidden under"));
         put(QStringLiteral("C1"), QStringLiteral("after"));
-        const QString html = m_table->toHtml();
+        const QString html = table()->toHtml();
         QVERIFY(!html.contains(QStringLiteral("hidden under")));
         QVERIFY(html.contains(QStringLiteral(" colspan=2")));
         QCOMPARE(html.count(QStringLiteral("<td")), 2);
@@ -154,7 +151,7 @@ private slots:
         TableCell* hidden = put(QStringLiteral("B1"), QStringLiteral("secret"));
         hidden->setHidden(true);
         put(QStringLiteral("C1"), QStringLiteral("end"));
-        const QString html = m_table->toHtml();
+        const QString html = table()->toHtml();
         QVERIFY(html.contains(QStringLiteral(">a&lt;b</td>")));
         QVERIFY(html.contains(QStringLiteral("<td>&nbsp;</td>")));
         QVERIFY(!html.contains(QStringLiteral("secret")));
@@ -162,9 +159,9 @@ private slots:
 
     void blankCellsWriteAnEmptyTable()
     {
-        m_table->createCell(0, 0);
-        m_table->createCell(3, 3)->setValue(QStringLiteral("   "));
-        QCOMPARE(m_table->toHtml(), openingTag + QStringLiteral("</table>\n"));
+        table()->createCell(0, 0);
+        table()->createCell(3, 3)->setValue(QStringLiteral("   "));
+        QCOMPARE(table()->toHtml(), openingTag + QStringLiteral("</table>\n"));
     }
 
     // A family name cannot end the style or the attribute.
@@ -188,18 +185,18 @@ private slots:
         put(QStringLiteral("XFD9000"), QStringLiteral("last"));
         QElapsedTimer timer;
         timer.start();
-        const QString html = m_table->toHtml();
+        const QString html = table()->toHtml();
         QVERIFY(html.size() < 2000000);
         QVERIFY(html.contains(QStringLiteral("<td colspan=16383>&nbsp;</td>")));
         QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
         try {
-            m_table->toTextGrid();
+            table()->toTextGrid();
             QFAIL("no exception");
         } catch (const Orbel::Util::Exception& e) {
             QCOMPARE(e.message(), QStringLiteral("The table is too large to save as text"));
         }
         try {
-            m_table->saveCsv(m_folder->filePath(QStringLiteral("big.csv")));
+            table()->saveCsv(m_folder->filePath(QStringLiteral("big.csv")));
             QFAIL("no exception");
         } catch (const Orbel::Util::Exception& e) {
             QCOMPARE(e.message(), QStringLiteral("The table is too large to save as CSV"));
@@ -210,7 +207,7 @@ private slots:
     void textGrid()
     {
         put(QStringLiteral("C3"), QStringLiteral("x"));
-        const QList<QStringList> grid = m_table->toTextGrid();
+        const QList<QStringList> grid = table()->toTextGrid();
         QCOMPARE(grid, (QList<QStringList>{ { "", "", "" }, { "", "", "" }, { "", "", "x" } }));
         Table empty(QUuid(), nullptr, QSize(2, 2));
         QCOMPARE(empty.toTextGrid(), QList<QStringList>{ QStringList{ QString() } });
@@ -221,9 +218,9 @@ private slots:
         put(QStringLiteral("A1"), QStringLiteral("-minus"));
         put(QStringLiteral("B1"), QStringLiteral("+plus"));
         put(QStringLiteral("C1"), QStringLiteral("'=text"));
-        m_table->createCell(0, 3)->setValue(QStringLiteral("=not a formula"));
+        table()->createCell(0, 3)->setValue(QStringLiteral("=not a formula"));
         const QString path = m_folder->filePath(QStringLiteral("t.csv"));
-        QVERIFY(m_table->saveCsv(path));
+        QVERIFY(table()->saveCsv(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -238,12 +235,12 @@ private slots:
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         put(QStringLiteral("A1"), QStringLiteral("plain"));
-        m_table->createCell(0, 1)->setValue(QStringLiteral("comma, and \"quotes\""));
-        m_table->createCell(1, 0)->setValue(QStringLiteral("two\nlines"));
+        table()->createCell(0, 1)->setValue(QStringLiteral("comma, and \"quotes\""));
+        table()->createCell(1, 0)->setValue(QStringLiteral("two\nlines"));
         put(QStringLiteral("C2"), QStringLiteral("=1/4"));
-        m_table->createCell(2, 2)->setValue(QStringLiteral("Gr\u00f6\u00dfe \u65e5\u672c"));
+        table()->createCell(2, 2)->setValue(QStringLiteral("Gr\u00f6\u00dfe \u65e5\u672c"));
         const QString path = m_folder->filePath(QStringLiteral("t.csv"));
-        QVERIFY(m_table->saveCsv(path));
+        QVERIFY(table()->saveCsv(path));
         bool ok = false;
         const QByteArray json = runProgram(
             python,
@@ -260,7 +257,7 @@ private slots:
                 fields.append(field.toString());
             read.append(fields);
         }
-        QCOMPARE(read, m_table->toTextGrid());
+        QCOMPARE(read, table()->toTextGrid());
     }
 
     void csvWrittenByLibreOffice_data()
@@ -290,16 +287,16 @@ private slots:
         TableCell* old = put(QStringLiteral("F10"), QStringLiteral("12"));
         Q_UNUSED(old)
         put(QStringLiteral("A1"), QStringLiteral("3.5"));
-        m_table->loadCsv(path);
-        QCOMPARE(m_table->cellAt(9, 5), nullptr);
-        QCOMPARE(m_table->cellAt(0, 0)->editText(), QStringLiteral("Gr\u00f6\u00dfe"));
-        QCOMPARE(m_table->cellAt(0, 0)->valueType(), int(TableCell::ValueString));
-        QCOMPARE(m_table->cellAt(0, 1)->editText(), QStringLiteral("say \"hi\", then go"));
-        QCOMPARE(m_table->cellAt(0, 2)->editText(), QStringLiteral("first line\nsecond line"));
-        QCOMPARE(m_table->cellAt(1, 0)->editText(), QStringLiteral("\u65e5\u672c\u8a9e"));
-        QCOMPARE(m_table->cellAt(1, 1), nullptr);
-        QCOMPARE(m_table->cellAt(1, 2)->editText(), QStringLiteral("1.5"));
-        QCOMPARE(m_table->cellAt(1, 3)->editText(), QStringLiteral("=not a formula"));
+        table()->loadCsv(path);
+        QCOMPARE(table()->cellAt(9, 5), nullptr);
+        QCOMPARE(table()->cellAt(0, 0)->editText(), QStringLiteral("Gr\u00f6\u00dfe"));
+        QCOMPARE(table()->cellAt(0, 0)->valueType(), int(TableCell::ValueString));
+        QCOMPARE(table()->cellAt(0, 1)->editText(), QStringLiteral("say \"hi\", then go"));
+        QCOMPARE(table()->cellAt(0, 2)->editText(), QStringLiteral("first line\nsecond line"));
+        QCOMPARE(table()->cellAt(1, 0)->editText(), QStringLiteral("\u65e5\u672c\u8a9e"));
+        QCOMPARE(table()->cellAt(1, 1), nullptr);
+        QCOMPARE(table()->cellAt(1, 2)->editText(), QStringLiteral("1.5"));
+        QCOMPARE(table()->cellAt(1, 3)->editText(), QStringLiteral("=not a formula"));
     }
 
     void csvGrowsTheGrid()
@@ -313,31 +310,31 @@ private slots:
         for (int r = 0; r < 30; ++r)
             file.write(fields.join(QLatin1Char(',')).toUtf8() + '\n');
         file.close();
-        TableRecorder recorder(m_table.get());
-        m_table->loadCsv(path);
-        QCOMPARE(m_table->columnCount(), 200);
-        QCOMPARE(m_table->rowCount(), 30);
-        QCOMPARE(m_table->cellAt(29, 199)->editText(), QStringLiteral("c199"));
+        TableRecorder recorder(table());
+        table()->loadCsv(path);
+        QCOMPARE(table()->columnCount(), 200);
+        QCOMPARE(table()->rowCount(), 30);
+        QCOMPARE(table()->cellAt(29, 199)->editText(), QStringLiteral("c199"));
         QCOMPARE(recorder.events.first(), QStringLiteral("beginMacro(open CSV file)"));
         QCOMPARE(recorder.events.last(), QStringLiteral("endMacro"));
 
-        const int rows = m_table->rowCount();
-        m_table->loadCsv(m_folder->filePath(QStringLiteral("missing.csv")));
-        QCOMPARE(m_table->rowCount(), rows);
-        QCOMPARE(m_table->cellCount(), 6000);
+        const int rows = table()->rowCount();
+        table()->loadCsv(m_folder->filePath(QStringLiteral("missing.csv")));
+        QCOMPARE(table()->rowCount(), rows);
+        QCOMPARE(table()->cellCount(), 6000);
     }
 
     // Filled as one announced change, with a model reset views follow.
     void textGridIsOneChange()
     {
-        TableRecorder recorder(m_table.get());
-        m_table->setTextGrid({ { QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("c") } }, true);
-        QCOMPARE(m_table->cellAt(0, 0)->value(), QVariant(QStringLiteral("a")));
-        QCOMPARE(m_table->cellAt(0, 1)->value(), QVariant(QStringLiteral("b")));
-        QCOMPARE(m_table->cellAt(1, 0)->value(), QVariant(QStringLiteral("c")));
+        TableRecorder recorder(table());
+        table()->setTextGrid({ { QStringLiteral("a"), QStringLiteral("b") }, { QStringLiteral("c") } }, true);
+        QCOMPARE(table()->cellAt(0, 0)->value(), QVariant(QStringLiteral("a")));
+        QCOMPARE(table()->cellAt(0, 1)->value(), QVariant(QStringLiteral("b")));
+        QCOMPARE(table()->cellAt(1, 0)->value(), QVariant(QStringLiteral("c")));
         QCOMPARE(recorder.descriptions(), QStringList{ QStringLiteral("Contents added") });
         QCOMPARE(recorder.events.count(QStringLiteral("modelReset")), 1);
-        QCOMPARE(m_table->wordCount(), 3);
+        QCOMPARE(table()->wordCount(), 3);
     }
 
     // The browser lays the saved page out with every row filling the table's
@@ -359,7 +356,7 @@ private slots:
         font.setFamily(QStringLiteral("x;\"><script>document.title='owned'</script>"));
         block->setFont(font);
         const QString path = m_folder->filePath(QStringLiteral("table.html"));
-        QVERIFY(m_table->saveHtml(path));
+        QVERIFY(table()->saveHtml(path));
         bool ok = false;
         const QString dom = QString::fromUtf8(runProgram(
             browser,
@@ -381,11 +378,11 @@ private slots:
         for (int kind = 0; kind < 3; ++kind) {
             try {
                 if (kind == 0)
-                    m_table->saveHtml(path);
+                    table()->saveHtml(path);
                 else if (kind == 1)
-                    m_table->saveHtmlTable(path);
+                    table()->saveHtmlTable(path);
                 else
-                    m_table->saveCsv(path);
+                    table()->saveCsv(path);
                 QFAIL("no exception");
             } catch (const Orbel::Util::Exception& e) {
                 QVERIFY(e.message().startsWith(QStringLiteral("Failed to open file '%1' for writing").arg(path)));
@@ -398,16 +395,16 @@ private slots:
         put(QStringLiteral("A1"), QStringLiteral("a"));
         put(QStringLiteral("B1"), QStringLiteral("b"));
         put(QStringLiteral("A2"), QStringLiteral("c"));
-        m_table->setRowVisibility(1, false);
-        m_table->setColumnVisibility(0, false);
+        table()->setRowVisibility(1, false);
+        table()->setColumnVisibility(0, false);
         QList<TableRow*> rows;
         QList<TableColumn*> columns;
-        for (int r = 0; r < m_table->rowCount(); ++r)
-            rows.append(m_table->rowAt(r));
-        for (int c = 0; c < m_table->columnCount(); ++c)
-            columns.append(m_table->columnAt(c));
-        QCOMPARE(cellsToCsv(m_table->cells(), rows, columns), QStringLiteral("b\n"));
-        QCOMPARE(cellsToCsv(m_table->cells(), {}, {}), QStringLiteral("a,b\nc,\n"));
+        for (int r = 0; r < table()->rowCount(); ++r)
+            rows.append(table()->rowAt(r));
+        for (int c = 0; c < table()->columnCount(); ++c)
+            columns.append(table()->columnAt(c));
+        QCOMPARE(cellsToCsv(table()->cells(), rows, columns), QStringLiteral("b\n"));
+        QCOMPARE(cellsToCsv(table()->cells(), {}, {}), QStringLiteral("a,b\nc,\n"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/util/singleton.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
+#include "model/bibref/bibutils.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
@@ -23,6 +24,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -50,6 +52,29 @@ int patchesIn(const QUndoCommand* step)
     for (int i = 0; i < step->childCount(); ++i)
         count += patchesIn(step->child(i));
     return count;
+}
+
+// The document written as the native format and read back with its ids.
+std::unique_ptr<DocumentObj> savedAndRead(DocumentObj* document)
+{
+    Orbel::Persistence::XMLStreamDocExporter exporter;
+    exporter.layersEnabled = true;
+    QByteArray bytes;
+    if (!exporter.exportToBuffer(&bytes, QStringLiteral("tables.vlod"), document))
+        return nullptr;
+    auto read = std::make_unique<DocumentObj>();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    Orbel::Persistence::XMLDocImporter importer;
+    importer.renewIds = false;
+    DocumentObj* target = read.get();
+    importer.Import(&buffer, QStringLiteral("tables.vlod"), target, false);
+    return read;
+}
+
+IdeaNode* ideaOf(const DocumentObj* document, const QUuid& id)
+{
+    return qobject_cast<IdeaNode*>(document->documentNode()->findDescendantById(id));
 }
 
 } // namespace
@@ -215,24 +240,13 @@ private slots:
         live->createCell(1, 1)->setValueFromText(QStringLiteral("=A2*2"));
         live->createCell(1, 2)->setValueFromText(QStringLiteral("=B2+A2"));
         Orbel::BibRefLib::BibRefStruct bibRef;
-        bibRef.setRefType(2);
-        bibRef.setFieldValue(1, QStringLiteral("A book"), true);
+        bibRef.setRefType(Orbel::BibRefLib::BibUtils::RefBook);
+        bibRef.setFieldValue(Orbel::BibRefLib::BibUtils::FieldTitle, QStringLiteral("A book"), true);
         live->cellAt(1, 0)->setBibRef(bibRef);
         const QString text = m_idea->tableXML();
-
-        Orbel::Persistence::XMLStreamDocExporter exporter;
-        exporter.layersEnabled = true;
-        QByteArray bytes;
-        QVERIFY(exporter.exportToBuffer(&bytes, QStringLiteral("tables.vlod"), m_document.get()));
-
-        auto read = std::make_unique<DocumentObj>();
-        QBuffer buffer;
-        buffer.setData(bytes);
-        Orbel::Persistence::XMLDocImporter importer;
-        importer.renewIds = false;
-        DocumentObj* target = read.get();
-        importer.Import(&buffer, QStringLiteral("tables.vlod"), target, false);
-        auto* idea = qobject_cast<IdeaNode*>(read->documentNode()->findDescendantById(m_idea->id()));
+        std::unique_ptr<DocumentObj> read = savedAndRead(m_document.get());
+        QVERIFY(read);
+        IdeaNode* idea = ideaOf(read.get(), m_idea->id());
         QVERIFY(idea);
         QCOMPARE(idea->tableXML(), text);
         auto* again = qobject_cast<Table*>(idea->ensureTable());
@@ -243,6 +257,39 @@ private slots:
         QCOMPARE(again->cellAt(1, 2)->value().toDouble(), 12.0);
         QCOMPARE(again->cellAt(1, 0)->bibRef(), bibRef);
         read.reset();
+        flushDeferredDeletes();
+    }
+
+    // The document a user opens: its table comes back whole, and written
+    // and read again it is the same.
+    void aStoredDocument()
+    {
+        QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/tables/tableidea.vlod"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        auto document = std::make_unique<DocumentObj>();
+        QBuffer buffer;
+        buffer.setData(file.readAll());
+        Orbel::Persistence::XMLDocImporter importer;
+        importer.renewIds = false;
+        DocumentObj* target = document.get();
+        importer.Import(&buffer, QStringLiteral("tableidea.vlod"), target, false);
+        IdeaNode* idea = ideaOf(document.get(), QUuid(QStringLiteral("00000000-0000-4000-8000-00000000000a")));
+        QVERIFY(idea);
+        auto* stored = qobject_cast<Table*>(idea->ensureTable());
+        QVERIFY(stored);
+        QCOMPARE(stored->borderLineWidth(), 3);
+        QCOMPARE(stored->cellAt(0, 0)->font().weight(), QFont::Bold);
+        QCOMPARE(stored->cellAt(0, 0)->colSpan(), 2);
+        QCOMPARE(stored->cellAt(2, 0)->rowSpan(), 2);
+        QCOMPARE(stored->cellAt(1, 3)->value().toDouble(), 12.0);
+        QCOMPARE(stored->cellAt(2, 0)->bibRef().fieldValue(Orbel::BibRefLib::BibUtils::FieldTitle).toString(),
+                 QStringLiteral("Prices of things"));
+        const QString text = idea->tableXML();
+        std::unique_ptr<DocumentObj> again = savedAndRead(document.get());
+        QVERIFY(again);
+        QCOMPARE(ideaOf(again.get(), idea->id())->tableXML(), text);
+        again.reset();
+        document.reset();
         flushDeferredDeletes();
     }
 
@@ -261,18 +308,9 @@ private slots:
         QVERIFY(qobject_cast<Table*>(tableIdea->table()));
         qobject_cast<Table*>(tableIdea->table())->createCell(2, 2)->setValueFromText(QStringLiteral("=1+2"));
         const QString text = tableIdea->tableXML();
-        Orbel::Persistence::XMLStreamDocExporter exporter;
-        exporter.layersEnabled = true;
-        QByteArray bytes;
-        QVERIFY(exporter.exportToBuffer(&bytes, QStringLiteral("round.vlod"), doc.get()));
-        auto read = std::make_unique<DocumentObj>();
-        QBuffer buffer;
-        buffer.setData(bytes);
-        Orbel::Persistence::XMLDocImporter importer;
-        importer.renewIds = false;
-        DocumentObj* target = read.get();
-        importer.Import(&buffer, QStringLiteral("round.vlod"), target, false);
-        auto* idea = qobject_cast<IdeaNode*>(read->documentNode()->findDescendantById(tableIdea->id()));
+        std::unique_ptr<DocumentObj> read = savedAndRead(doc.get());
+        QVERIFY(read);
+        IdeaNode* idea = ideaOf(read.get(), tableIdea->id());
         QVERIFY(idea);
         QCOMPARE(idea->tableXML(), text);
         read.reset();

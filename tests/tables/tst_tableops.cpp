@@ -1,11 +1,13 @@
 // Every change of a table is an operation that undoes and redoes, with an
 // undo stack attached or run at once without one.
 #include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tablecellops.h"
 #include "tables/model/tablerowcolumn.h"
 #include "tests/support/testenvironment.h"
+#include "tests/tables/helper_tablefixture.h"
 #include "tests/tables/helper_tablerecorder.h"
 
 #include <QGuiApplication>
@@ -39,7 +41,7 @@ QString snapshot(const TableCell* c)
                         QString::number(c->isLocked()), QString::number(c->isHidden()), c->color().name(),
                         c->backgroundColor().name(QColor::HexArgb), c->font().toString(), c->formatString(),
                         c->inputMask(), QString::number(c->alignment()), QString::number(c->frameStyle()),
-                        c->bibRef().fieldValue(1).toString() }
+                        c->bibRef().fieldValue(Orbel::BibRefLib::BibUtils::FieldTitle).toString() }
         .join(QLatin1Char('|'));
 }
 
@@ -53,22 +55,15 @@ class TestTableOps : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QUndoStack> m_stack;
-    std::unique_ptr<Table> m_table;
+    std::unique_ptr<Orbel::Test::TableFixture> m_fixture;
 
-    void attachStack()
-    {
-        m_stack = std::make_unique<QUndoStack>();
-        m_table->setUndoStack(m_stack.get());
-    }
+    Table* table() const { return m_fixture->table.get(); }
+    QUndoStack* stack() const { return m_fixture->stack.get(); }
+    void attachStack() { m_fixture->attachStack(); }
 
 private slots:
-    void init() { m_table = std::make_unique<Table>(QUuid(), nullptr, QSize(8, 20)); }
-    void cleanup()
-    {
-        m_table.reset();
-        m_stack.reset();
-    }
+    void init() { m_fixture = std::make_unique<Orbel::Test::TableFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void cellOperations_data()
     {
@@ -113,9 +108,9 @@ private slots:
                                << Read([](const TableCell* c) { return QVariant(c->frameStyle()); });
         QTest::newRow("reference") << Change([](TableCell* c) {
             Orbel::BibRefLib::BibRefStruct bibRef;
-            bibRef.setFieldValue(1, QStringLiteral("A title"), true);
+            bibRef.setFieldValue(Orbel::BibRefLib::BibUtils::FieldTitle, QStringLiteral("A title"), true);
             c->setBibRef(bibRef);
-        }) << Read([](const TableCell* c) { return c->bibRef().fieldValue(1); });
+        }) << Read([](const TableCell* c) { return c->bibRef().fieldValue(Orbel::BibRefLib::BibUtils::FieldTitle); });
         QTest::newRow("display type") << Change([](TableCell* c) { c->setDisplayType(TableCell::DisplayYesNo); })
                                       << Read([](const TableCell* c) { return QVariant(c->displayType()); });
         QTest::newRow("value type") << Change([](TableCell* c) { c->setValueType(TableCell::ValueBool); })
@@ -129,20 +124,20 @@ private slots:
         QFETCH(Change, change);
         QFETCH(Read, read);
         attachStack();
-        TableCell* cell = m_table->createCell(1, 1);
+        TableCell* cell = table()->createCell(1, 1);
         cell->setValue(QStringLiteral("old"));
         const QVariant before = read(cell);
-        const int steps = m_stack->count();
-        TableRecorder recorder(m_table.get());
+        const int steps = stack()->count();
+        TableRecorder recorder(table());
         change(cell);
         const QStringList changeEvents = recorder.events;
         const QVariant after = read(cell);
         QVERIFY(after != before);
-        QCOMPARE(m_stack->count(), steps + 1);
-        m_stack->undo();
+        QCOMPARE(stack()->count(), steps + 1);
+        stack()->undo();
         QCOMPARE(read(cell), before);
         recorder.clear();
-        m_stack->redo();
+        stack()->redo();
         QCOMPARE(read(cell), after);
         QCOMPARE(recorder.events, changeEvents);
     }
@@ -154,17 +149,17 @@ private slots:
     {
         QFETCH(Change, change);
         QFETCH(Read, read);
-        TableCell* cell = m_table->createCell(1, 1);
+        TableCell* cell = table()->createCell(1, 1);
         const QVariant before = read(cell);
         change(cell);
         QVERIFY(read(cell) != before);
-        QVERIFY(!m_table->canUndo());
-        QCOMPARE(m_table->undoText(), QStringLiteral("Nothing to undo"));
-        QCOMPARE(m_table->redoText(), QStringLiteral("Nothing to redo"));
-        QSignalSpy undoRequests(m_table.get(), &Table::requestUndo);
-        QSignalSpy redoRequests(m_table.get(), &Table::requestRedo);
-        m_table->undo();
-        m_table->redo();
+        QVERIFY(!table()->canUndo());
+        QCOMPARE(table()->undoText(), QStringLiteral("Nothing to undo"));
+        QCOMPARE(table()->redoText(), QStringLiteral("Nothing to redo"));
+        QSignalSpy undoRequests(table(), &Table::requestUndo);
+        QSignalSpy redoRequests(table(), &Table::requestRedo);
+        table()->undo();
+        table()->redo();
         QCOMPARE(undoRequests.count(), 1);
         QCOMPARE(redoRequests.count(), 1);
     }
@@ -172,17 +167,17 @@ private slots:
     void valueChangesStayTwoSteps()
     {
         attachStack();
-        TableCell* cell = m_table->createCell(0, 0);
-        const int steps = m_stack->count();
+        TableCell* cell = table()->createCell(0, 0);
+        const int steps = stack()->count();
         cell->setValue(1);
         cell->setValue(2);
-        QCOMPARE(m_stack->count(), steps + 2);
+        QCOMPARE(stack()->count(), steps + 2);
     }
 
     void deleteAndUndoRestoresEverything()
     {
         attachStack();
-        TableCell* cell = m_table->createCell(2, 3);
+        TableCell* cell = table()->createCell(2, 3);
         cell->setValueFromText(QStringLiteral("=1+2"));
         cell->setName(QStringLiteral("three"));
         cell->setColor(Qt::darkGreen);
@@ -194,47 +189,47 @@ private slots:
         cell->setFormatString(QStringLiteral("0.00"));
         cell->setColSpan(2);
         Orbel::BibRefLib::BibRefStruct bibRef;
-        bibRef.setFieldValue(1, QStringLiteral("Title"), true);
+        bibRef.setFieldValue(Orbel::BibRefLib::BibUtils::FieldTitle, QStringLiteral("Title"), true);
         cell->setBibRef(bibRef);
         const QString before = snapshot(cell);
         const QUuid id = cell->id();
 
-        QVERIFY(m_table->deleteCell(2, 3));
-        QCOMPARE(m_table->cellAt(2, 3), nullptr);
-        QCOMPARE(m_table->itemById(id), nullptr);
-        m_stack->undo();
-        TableCell* restored = m_table->cellAt(2, 3);
+        QVERIFY(table()->deleteCell(2, 3));
+        QCOMPARE(table()->cellAt(2, 3), nullptr);
+        QCOMPARE(table()->itemById(id), nullptr);
+        stack()->undo();
+        TableCell* restored = table()->cellAt(2, 3);
         QVERIFY(restored);
         QCOMPARE(snapshot(restored), before);
-        QCOMPARE(m_table->cellByReference(QStringLiteral("three")), restored);
+        QCOMPARE(table()->cellByReference(QStringLiteral("three")), restored);
         QCOMPARE(restored->displayText(), QStringLiteral("3"));
-        m_stack->redo();
-        QCOMPARE(m_table->cellAt(2, 3), nullptr);
+        stack()->redo();
+        QCOMPARE(table()->cellAt(2, 3), nullptr);
     }
 
     void createCellIsOneStep()
     {
         attachStack();
-        TableRecorder recorder(m_table.get());
-        TableCell* cell = m_table->createCell(4, 1);
+        TableRecorder recorder(table());
+        TableCell* cell = table()->createCell(4, 1);
         const QUuid id = cell->id();
-        QCOMPARE(m_stack->count(), 1);
-        QCOMPARE(m_stack->undoText(), QStringLiteral("create cell"));
+        QCOMPARE(stack()->count(), 1);
+        QCOMPARE(stack()->undoText(), QStringLiteral("create cell"));
         QCOMPARE(recorder.descriptions(), QStringList{ QStringLiteral("Cell B5 added") });
-        QCOMPARE(m_table->createCell(4, 1), cell);
-        QCOMPARE(m_stack->count(), 1);
-        m_stack->undo();
-        QCOMPARE(m_table->cellAt(4, 1), nullptr);
-        m_stack->redo();
-        QCOMPARE(m_table->cellAt(4, 1)->id(), id);
+        QCOMPARE(table()->createCell(4, 1), cell);
+        QCOMPARE(stack()->count(), 1);
+        stack()->undo();
+        QCOMPARE(table()->cellAt(4, 1), nullptr);
+        stack()->redo();
+        QCOMPARE(table()->cellAt(4, 1)->id(), id);
     }
 
     void withoutStackCellsComeAndGoAtOnce()
     {
-        TableRecorder recorder(m_table.get());
-        QVERIFY(m_table->createCell(0, 0));
-        QVERIFY(m_table->deleteCell(0, 0));
-        QVERIFY(!m_table->deleteCell(0, 0));
+        TableRecorder recorder(table());
+        QVERIFY(table()->createCell(0, 0));
+        QVERIFY(table()->deleteCell(0, 0));
+        QVERIFY(!table()->deleteCell(0, 0));
         QCOMPARE(recorder.descriptions(),
                  (QStringList{ QStringLiteral("Cell A1 added"), QStringLiteral("Cell A1 removed") }));
     }
@@ -243,13 +238,13 @@ private slots:
     // nothing, once a cell of that id is back it works on that one.
     void operationsFollowTheId()
     {
-        TableCell* cell = m_table->createCell(0, 0);
+        TableCell* cell = table()->createCell(0, 0);
         const QUuid id = cell->id();
         TableCellValueOp op(cell, QVariant(QStringLiteral("held")));
-        m_table->deleteCell(0, 0);
+        table()->deleteCell(0, 0);
         op.redo();
         op.undo();
-        TableCell* again = m_table->addCell(id, 3, 3);
+        TableCell* again = table()->addCell(id, 3, 3);
         op.redo();
         QCOMPARE(again->value(), QVariant(QStringLiteral("held")));
         op.undo();
@@ -261,44 +256,44 @@ private slots:
         for (bool withStack : { false, true }) {
             if (withStack)
                 attachStack();
-            TableRecorder recorder(m_table.get());
-            m_table->beginMacro(QStringLiteral("group"));
-            m_table->createCell(0, 0)->setValue(1);
-            m_table->endMacro();
+            TableRecorder recorder(table());
+            table()->beginMacro(QStringLiteral("group"));
+            table()->createCell(0, 0)->setValue(1);
+            table()->endMacro();
             QCOMPARE(recorder.events.first(), QStringLiteral("beginMacro(group)"));
             QCOMPARE(recorder.events.last(), QStringLiteral("endMacro"));
             if (withStack)
-                QCOMPARE(m_stack->count(), 1);
-            m_table->deleteCell(0, 0);
+                QCOMPARE(stack()->count(), 1);
+            table()->deleteCell(0, 0);
         }
     }
 
     void tablePropertyOperations()
     {
         attachStack();
-        QSignalSpy undoAvailable(m_table.get(), &Table::undoAvailableChanged);
-        const QFont font = m_table->defaultFont();
-        m_table->setDefaultFont(boldFont(font));
-        m_table->setDefaultColor(Qt::red);
-        m_table->setDefaultBackgroundColor(Qt::black);
-        m_table->setDefaultAlignment(36);
-        m_table->setBorderLineWidth(3);
-        m_table->setCellPadding(7);
-        m_table->setBorderColor(Qt::green);
-        QCOMPARE(m_stack->count(), 7);
-        QCOMPARE(m_stack->text(0), QStringLiteral("change default font"));
+        QSignalSpy undoAvailable(table(), &Table::undoAvailableChanged);
+        const QFont font = table()->defaultFont();
+        table()->setDefaultFont(boldFont(font));
+        table()->setDefaultColor(Qt::red);
+        table()->setDefaultBackgroundColor(Qt::black);
+        table()->setDefaultAlignment(36);
+        table()->setBorderLineWidth(3);
+        table()->setCellPadding(7);
+        table()->setBorderColor(Qt::green);
+        QCOMPARE(stack()->count(), 7);
+        QCOMPARE(stack()->text(0), QStringLiteral("change default font"));
         QVERIFY(undoAvailable.count() >= 1);
-        m_table->setBorderLineWidth(3);
-        QCOMPARE(m_stack->count(), 7);
-        while (m_stack->canUndo())
-            m_stack->undo();
-        QCOMPARE(m_table->defaultFont(), font);
-        QCOMPARE(m_table->defaultColor(), QColor(Qt::black));
-        QCOMPARE(m_table->defaultBackgroundColor(), QColor(Qt::white));
-        QCOMPARE(m_table->defaultAlignment(), 130);
-        QCOMPARE(m_table->borderLineWidth(), 1);
-        QCOMPARE(m_table->cellPadding(), 4);
-        QCOMPARE(m_table->borderColor(), QColor(Qt::lightGray));
+        table()->setBorderLineWidth(3);
+        QCOMPARE(stack()->count(), 7);
+        while (stack()->canUndo())
+            stack()->undo();
+        QCOMPARE(table()->defaultFont(), font);
+        QCOMPARE(table()->defaultColor(), QColor(Qt::black));
+        QCOMPARE(table()->defaultBackgroundColor(), QColor(Qt::white));
+        QCOMPARE(table()->defaultAlignment(), 130);
+        QCOMPARE(table()->borderLineWidth(), 1);
+        QCOMPARE(table()->cellPadding(), 4);
+        QCOMPARE(table()->borderColor(), QColor(Qt::lightGray));
     }
 
     void rowAndColumnItems()
@@ -310,28 +305,28 @@ private slots:
         QCOMPARE(detached.size(), 40);
 
         attachStack();
-        TableRow* row = m_table->rowAt(3);
+        TableRow* row = table()->rowAt(3);
         row->setSize(-1);
-        QCOMPARE(m_stack->count(), 0);
-        TableRecorder recorder(m_table.get());
+        QCOMPARE(stack()->count(), 0);
+        TableRecorder recorder(table());
         row->setSize(40);
         QCOMPARE(recorder.events.first(), QStringLiteral("tableRowHeightChanged(3,40)"));
         recorder.clear();
-        m_stack->undo();
+        stack()->undo();
         QCOMPARE(row->size(), -1);
         QCOMPARE(recorder.events.first(), QStringLiteral("tableRowHeightChanged(3,-1)"));
         QCOMPARE(TableItem(TableItem::TypeColumn, QUuid(), nullptr).asRow(), nullptr);
-        QCOMPARE(m_table->createCell(0, 0)->asRowColumn(), nullptr);
+        QCOMPARE(table()->createCell(0, 0)->asRowColumn(), nullptr);
     }
 
     void stateReachesEveryItem()
     {
-        TableCell* cell = m_table->createCell(0, 0);
-        m_table->setItemState(TableItem::Loading);
+        TableCell* cell = table()->createCell(0, 0);
+        table()->setItemState(TableItem::Loading);
         QCOMPARE(cell->itemState(), int(TableItem::Loading));
-        QCOMPARE(m_table->rowAt(19)->itemState(), int(TableItem::Loading));
-        QCOMPARE(m_table->columnAt(7)->itemState(), int(TableItem::Loading));
-        m_table->setItemState(TableItem::Active);
+        QCOMPARE(table()->rowAt(19)->itemState(), int(TableItem::Loading));
+        QCOMPARE(table()->columnAt(7)->itemState(), int(TableItem::Loading));
+        table()->setItemState(TableItem::Active);
         QCOMPARE(cell->itemState(), int(TableItem::Active));
     }
 
@@ -372,10 +367,10 @@ private slots:
 
     void setSizeIsOneMacro()
     {
-        TableRecorder recorder(m_table.get());
-        m_table->setSize(QSize(3, 2));
-        QCOMPARE(m_table->rowCount(), 2);
-        QCOMPARE(m_table->columnCount(), 3);
+        TableRecorder recorder(table());
+        table()->setSize(QSize(3, 2));
+        QCOMPARE(table()->rowCount(), 2);
+        QCOMPARE(table()->columnCount(), 3);
         QCOMPARE(recorder.events.first(), QStringLiteral("beginMacro(set size)"));
         QCOMPARE(recorder.events.last(), QStringLiteral("endMacro"));
         QCOMPARE(recorder.events.count(QStringLiteral("beginMacro(remove rows)")), 1);

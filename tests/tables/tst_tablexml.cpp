@@ -2,6 +2,7 @@
 // input does.
 #include "core/util/exception.h"
 #include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
 #include "tables/io/tablexml.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
@@ -76,8 +77,8 @@ std::unique_ptr<Table> fullTable()
     bold->setFormatString(QStringLiteral("0.00"));
     bold->setInputMask(QStringLiteral("999"));
     Orbel::BibRefLib::BibRefStruct bibRef;
-    bibRef.setRefType(2);
-    bibRef.setFieldValue(1, QStringLiteral("A title"), true);
+    bibRef.setRefType(Orbel::BibRefLib::BibUtils::RefBook);
+    bibRef.setFieldValue(Orbel::BibRefLib::BibUtils::FieldTitle, QStringLiteral("A title"), true);
     bold->setBibRef(bibRef);
 
     table->createCell(3, 0)->setValueFromText(QStringLiteral("2.5"));

@@ -1,6 +1,8 @@
 #include "widgets/fit/framestyletext.h"
 
+#include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace Orbel::UIUtil {
 
@@ -8,13 +10,21 @@ namespace {
 
 struct FrameStyleName
 {
+    const char16_t* name;
     int flag;
-    const char* name;
 };
 
+// In the order of the text form.
 constexpr FrameStyleName frameStyleNames[] = {
-    { 1, "none" },       { 2, "left" },       { 8, "right" },    { 32, "top" },         { 128, "bottom" },
-    { 4, "leftbold" },   { 16, "rightbold" }, { 64, "topbold" }, { 256, "bottombold" },
+    { u"none", FrameNone },
+    { u"left", FrameLeft },
+    { u"right", FrameRight },
+    { u"top", FrameTop },
+    { u"bottom", FrameBottom },
+    { u"leftbold", FrameLeftBold },
+    { u"rightbold", FrameRightBold },
+    { u"topbold", FrameTopBold },
+    { u"bottombold", FrameBottomBold },
 };
 
 } // namespace
@@ -23,19 +33,21 @@ QString frameStyleToString(int flags)
 {
     QStringList names;
     for (const FrameStyleName& entry : frameStyleNames) {
-        if ((flags & entry.flag) == entry.flag)
-            names.append(QString::fromLatin1(entry.name));
+        if (flags & entry.flag)
+            names.append(QString::fromUtf16(entry.name));
     }
     return names.join(QLatin1Char(';'));
 }
 
 int frameStyleFromString(const QString& text)
 {
-    int flags = 1;
-    for (const QString& part : text.split(QLatin1Char(';'))) {
+    int flags = FrameNone;
+    for (const QStringView part : QStringView(text).split(QLatin1Char(';'))) {
         for (const FrameStyleName& entry : frameStyleNames) {
-            if (part == QLatin1String(entry.name))
+            if (part == QStringView(entry.name)) {
                 flags |= entry.flag;
+                break;
+            }
         }
     }
     return flags;

@@ -1,16 +1,30 @@
+// The text form of a table cell's frame style, as the cell attribute
+// "framestyle" stores it: flag names joined by ";".
 #pragma once
 
-#include <QString>
+class QString;
 
 namespace Orbel::UIUtil {
 
-// The frame-style flags of a table cell as the text of its "framestyle"
-// attribute: the names of the set flags in table order (none 1, left 2,
-// right 8, top 32, bottom 128, leftbold 4, rightbold 16, topbold 64,
-// bottombold 256), joined by ";".
+// Frame-style flags of a table cell.
+enum FrameStyleFlag {
+    FrameNone = 1,
+    FrameLeft = 2,
+    FrameLeftBold = 4,
+    FrameRight = 8,
+    FrameRightBold = 16,
+    FrameTop = 32,
+    FrameTopBold = 64,
+    FrameBottom = 128,
+    FrameBottomBold = 256
+};
+
+// The names of the set flags in the order none, left, right, top, bottom,
+// leftbold, rightbold, topbold, bottombold; the empty text for 0.
 QString frameStyleToString(int flags);
-// Starts from none (1) and adds the flag of every ";"-separated part that
-// is a name exactly; other parts are ignored.
+
+// FrameNone plus the flag of every ";"-separated part that is a flag's name
+// (exactly); other parts are ignored.
 int frameStyleFromString(const QString& text);
 
 } // namespace Orbel::UIUtil
