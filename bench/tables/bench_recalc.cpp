@@ -63,6 +63,8 @@ private slots:
         QBENCHMARK {
             first->setValue(++value);
         }
+        if (!firstRun(rowName("recalculation", s)))
+            return;
         const double own = medianMs(7, nullptr, [&] { first->setValue(++value); });
 
         // The same expressions in the table's calculation order over an array.
@@ -80,6 +82,8 @@ private slots:
             for (size_t i = 0; i < formulas.size(); ++i)
                 values[places[i]] = formulas[i].evaluate();
         });
+        // Both from the same first value: the same last value.
+        first->setValue(value);
         QCOMPARE(table.cellAt(s.rows - 1, s.columns - 1)->value().toDouble(),
                  values[size_t(s.rows) * s.columns - 1]);
         reportRatio(rowName("recalculation", s), own, baseline, 5.0);
@@ -105,6 +109,8 @@ private slots:
         QBENCHMARK_ONCE {
             table->readFromXmlString(text);
         }
+        if (!firstRun(rowName("load", s)))
+            return;
         const double own = medianMs(5, fresh, [&] { table->readFromXmlString(text); });
         QCOMPARE(table->cellCount(), s.rows * s.columns);
 
@@ -141,6 +147,8 @@ private slots:
         QBENCHMARK_ONCE {
             table->insertRows(0, 1);
         }
+        if (!firstRun(rowName("insert row", s)))
+            return;
         const double own = medianMs(5, fresh, [&] { table->insertRows(0, 1); });
         QCOMPARE(table->cellAt(s.rows, s.columns - 1)->formula(), QLatin1Char('=') + s.formula(s.rows, s.columns - 1));
 

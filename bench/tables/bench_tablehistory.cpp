@@ -98,6 +98,8 @@ private slots:
         QBENCHMARK_ONCE {
             editFonts(table, bold = !bold);
         }
+        if (!firstRun(QStringLiteral("history")))
+            return;
         QCOMPARE(stack->count(), 1);
         const TableNodeTablePatchOp* patch = patchIn(stack->command(0));
         QVERIFY(patch);

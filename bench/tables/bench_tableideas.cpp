@@ -119,6 +119,8 @@ private slots:
         QBENCHMARK_ONCE {
             opened = read(bytes);
         }
+        if (!firstRun(QStringLiteral("ideas")))
+            return;
         const double reading = medianMs(3, [&] {
             opened.reset();
             flushDeferredDeletes();
@@ -144,6 +146,18 @@ private slots:
         });
         qInfo("read %.1f ms, write %.1f ms; tables alone: parse %.1f ms, write %.1f ms", reading, writing, parsing,
               streaming);
+        // The same document without the tables library: the tables stay
+        // texts, which shows what the rest of the document costs.
+        opened.reset();
+        flushDeferredDeletes();
+        setTableFactory({});
+        const double plainReading = medianMs(3, [&] {
+            opened.reset();
+            flushDeferredDeletes();
+        }, [&] { opened = read(bytes); });
+        const double plainWriting = medianMs(3, nullptr, [&] { (void)write(opened.get()); });
+        registerTablesLibrary();
+        qInfo("without the tables library: read %.1f ms, write %.1f ms", plainReading, plainWriting);
         reportRatio(QStringLiteral("document of %1 table ideas, read and written").arg(Ideas), reading + writing,
                     parsing + streaming, 4.0);
         opened.reset();

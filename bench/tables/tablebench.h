@@ -60,6 +60,17 @@ inline double medianMs(int runs, const std::function<void()>& setUp, const std::
     return median(times);
 }
 
+// QtTest runs a benchmark's function more than once; the medians and the
+// printed row are made on the first run only.
+inline bool firstRun(const QString& row)
+{
+    static QStringList done;
+    if (done.contains(row))
+        return false;
+    done.append(row);
+    return true;
+}
+
 inline void reportRatio(const QString& row, double own, double baseline, double goal)
 {
     const double ratio = baseline > 0 ? own / baseline : 0.0;

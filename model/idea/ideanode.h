@@ -370,7 +370,13 @@ public:
     // The live table's text while there is one, else the stored text.
     QString tableXML() const;
     int tableSetIndex() const { return m_tableSetIndex; }
+    // Drops the known words of the stored text when the text changes.
     void setTableXML_p(const QString& xml);
+    // The words of the stored table text when they are known without a live
+    // table (a reader counts them in the table it reads through); -1 when
+    // not. Counting a read document's tables then makes no table of each.
+    int storedTableWords() const { return m_storedTableWords; }
+    void setStoredTableWords(int words) { m_storedTableWords = words; }
     void setTableSet_p(int set);
     int emitTableChanged();
     // The table number of the layer within the table set, 0 outside the
@@ -1341,6 +1347,7 @@ private:
     void recordTableChange(const QString& text);
 
     QString m_tableXML;
+    int m_storedTableWords = -1;
     QPointer<TableInterface> m_table;
     int m_tableSetIndex = 0;
     // Inside the live table's own macros a change is only noted; the step

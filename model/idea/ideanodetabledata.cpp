@@ -78,6 +78,7 @@ void IdeaNode::setTableXML_p(const QString& xml)
         m_readingTable = wasReading;
     }
     m_tableXML = xml;
+    m_storedTableWords = -1;
     if (state() == Active)
         emitTableChanged();
 }

@@ -15,7 +15,6 @@
 #include <QDomNode>
 #include <QFile>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -47,29 +46,94 @@ QDomElement findElement(const QDomNode& node, const QString& name)
 // sees them.
 constexpr int MaxNesting = 128;
 
+// How deep the elements of well-formed XML nest, found by one scan of the
+// characters: start tags (outside quoted values) open a level, end tags
+// close one; comments, CDATA sections, processing instructions and
+// declarations are skipped. Stops counting beyond the limit.
+template <typename Char>
+int nestingDepth(const Char* text, qsizetype n, int limit)
+{
+    const auto startsAt = [text, n](qsizetype i, const char* what) {
+        for (qsizetype k = 0; what[k]; ++k) {
+            if (i + k >= n || text[i + k] != Char(what[k]))
+                return false;
+        }
+        return true;
+    };
+    const auto find = [text, n](qsizetype from, const char* what) {
+        for (qsizetype i = from; i < n; ++i) {
+            qsizetype k = 0;
+            while (what[k] && i + k < n && text[i + k] == Char(what[k]))
+                ++k;
+            if (!what[k])
+                return i + k;
+        }
+        return n;
+    };
+    int depth = 0;
+    int deepest = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        if (text[i] != Char('<')) {
+            ++i;
+            continue;
+        }
+        if (startsAt(i, "<!--")) {
+            i = find(i + 4, "-->");
+        } else if (startsAt(i, "<![CDATA[")) {
+            i = find(i + 9, "]]>");
+        } else if (startsAt(i, "<?")) {
+            i = find(i + 2, "?>");
+        } else if (startsAt(i, "<!")) {
+            i = find(i + 2, ">");
+        } else if (startsAt(i, "</")) {
+            --depth;
+            i = find(i + 2, ">");
+        } else {
+            qsizetype j = i + 1;
+            Char quote = 0;
+            for (; j < n; ++j) {
+                const Char c = text[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == Char('"') || c == Char('\'')) {
+                    quote = c;
+                } else if (c == Char('>')) {
+                    break;
+                }
+            }
+            if (!(j > i + 1 && j < n && text[j - 1] == Char('/'))) {
+                deepest = std::max(deepest, ++depth);
+                if (deepest > limit)
+                    return deepest;
+            }
+            i = j + 1;
+        }
+    }
+    return deepest;
+}
+
+int nestingDepth(const QString& text, int limit)
+{
+    return nestingDepth(text.utf16(), text.size(), limit);
+}
+
+int nestingDepth(const QByteArray& bytes, int limit)
+{
+    return nestingDepth(bytes.constData(), bytes.size(), limit);
+}
+
 // Parses the text (a QString or UTF-8 bytes) into the document when it is
 // well-formed and nested within the limit; otherwise gives the reason, line
 // and column.
 template <typename Input>
 bool parseTableText(const Input& input, QDomDocument* document, QString* message, int* line, int* column)
 {
-    QXmlStreamReader scan(input);
-    int depth = 0;
-    while (!scan.atEnd()) {
-        const QXmlStreamReader::TokenType token = scan.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > MaxNesting) {
-            *message = QStringLiteral("elements nested more than %1 deep").arg(MaxNesting);
-            *line = int(scan.lineNumber());
-            *column = int(scan.columnNumber());
-            return false;
-        }
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-    if (scan.hasError()) {
-        *message = scan.errorString();
-        *line = int(scan.lineNumber());
-        *column = int(scan.columnNumber());
+    if (nestingDepth(input, MaxNesting) > MaxNesting) {
+        *message = QStringLiteral("elements nested more than %1 deep").arg(MaxNesting);
+        *line = 0;
+        *column = 0;
         return false;
     }
     return document->setContent(input, message, line, column);
@@ -115,7 +179,7 @@ void readRowColumnList(Table* table, const QDomNode& node, QList<Item*>& items, 
     for (QDomElement e = list.firstChildElement(itemName); !e.isNull(); e = e.nextSiblingElement(itemName)) {
         if (items.size() >= limit)
             break;
-        auto* item = new Item(table, QUuid::createUuid());
+        auto* item = new Item(table, newItemId());
         items.append(item);
         item->readXml(e);
     }
@@ -325,7 +389,7 @@ void Table::readSpreadSheet(const QDomElement& element)
     deleteAllCells();
     readIdAttribute(element);
     if (id().isNull())
-        setId(QUuid::createUuid());
+        setId(newItemId());
     if (element.hasAttribute(QStringLiteral("size"))) {
         QSize size;
         if (readSize(element.attribute(QStringLiteral("size")), &size)) {
@@ -383,7 +447,7 @@ void Table::readCells(const QDomElement& cells)
         // Operations find cells by id: every cell of a table gets one of its
         // own, also when the text gave none or gave another cell's.
         if (cell->id().isNull() || m_cellIds.value(cell->id()) != cell)
-            cell->setId(QUuid::createUuid());
+            cell->setId(newItemId());
     }
 }
 
@@ -409,7 +473,7 @@ void Table::readRowsOrColumns(const QDomElement& element, bool rows)
             }
             QUuid id = UIUtil::stringToUuid(e.attribute(QStringLiteral("id")));
             if (id.isNull() || itemById(id))
-                id = QUuid::createUuid();
+                id = newItemId();
             item = rows ? static_cast<TableRowColumn*>(addRowItem(id, index))
                         : static_cast<TableRowColumn*>(addColumnItem(id, index));
             if (!item)

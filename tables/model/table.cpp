@@ -29,7 +29,7 @@ QSize limitedSize(const QSize& size)
 
 Table::Table(const QUuid& id, QObject* parent, const QSize& size)
     : TableInterface(parent)
-    , TableItem(TypeTable, id.isNull() ? QUuid::createUuid() : id, nullptr)
+    , TableItem(TypeTable, id.isNull() ? newItemId() : id, nullptr)
 {
     const QSize grid = limitedSize(size);
     insertRows(0, grid.height());

@@ -99,6 +99,9 @@ public:
     int usedColumnCount() const;
     QList<CellCoords> coordsFromTexts(const QStringList& texts, QStringList& unreadable) const;
     QModelIndex modelIndex(const CellCoords& coords) const;
+    // Changes whenever a cell comes, goes, moves or is renamed: a lookup made
+    // under the same number still holds.
+    quint64 lookupGeneration() const { return m_lookupGeneration; }
 
     void forgetCell(TableCell* cell);
     void destroyColumn(TableColumn* column);
@@ -341,6 +344,11 @@ private:
     QList<TableColumn*> m_columns;
     QHash<QUuid, TableRowColumn*> m_rowColumnIds;
     QList<CellCoords> m_calculationOrder;
+    // The cells of the order, valid while the lookups' number is the one
+    // they were found under.
+    QList<TableCell*> m_orderCells;
+    quint64 m_orderGeneration = 0;
+    quint64 m_lookupGeneration = 1;
     QPointer<QUndoStack> m_undoStack;
     int m_wordCount = 0;
     // A pass over the calculation order is running.

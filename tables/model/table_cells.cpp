@@ -24,7 +24,7 @@ TableCell* Table::createCell(int row, int column)
 {
     if (TableCell* existing = cellAt(row, column))
         return existing;
-    const QUuid id = QUuid::createUuid();
+    const QUuid id = newItemId();
     if (!m_undoStack) {
         // What the operation's redo does, without an operation that would
         // be deleted at once.
@@ -67,6 +67,7 @@ void Table::deleteAllCells()
         m_cellIds.clear();
         m_sharedIds = 0;
         m_names.clear();
+        ++m_lookupGeneration;
         for (TableCell* cell : all)
             delete cell;
         m_orderDirty = true;
@@ -217,6 +218,7 @@ void leave(QHash<Key, TableCell*>& index, qsizetype& shared, const Key& key, Tab
 
 void Table::indexCell(TableCell* cell)
 {
+    ++m_lookupGeneration;
     enter(m_cellAt, m_sharedPlaces, placeKey(cell->row(), cell->column()), cell);
     enter(m_cellIds, m_sharedIds, cell->id(), cell);
     if (!cell->name().isEmpty() && !m_names.contains(cell->name()))
@@ -225,6 +227,7 @@ void Table::indexCell(TableCell* cell)
 
 void Table::unindexCell(TableCell* cell)
 {
+    ++m_lookupGeneration;
     const auto placeOf = [](const TableCell* c) { return placeKey(c->row(), c->column()); };
     const auto idOf = [](const TableCell* c) { return c->id(); };
     leave(m_cellAt, m_sharedPlaces, placeOf(cell), cell, m_cells, placeOf);
@@ -237,6 +240,7 @@ void Table::cellPlaceChanged(TableCell* cell, const CellCoords& oldCoords)
 {
     if (!cell || !holds(m_cells, cell))
         return;
+    ++m_lookupGeneration;
     // The cell still stands in the index under its old place.
     const quint64 oldKey = placeKey(oldCoords.row, oldCoords.column);
     const auto placeOf = [cell, oldKey](const TableCell* c) {
@@ -260,6 +264,7 @@ void Table::cellNameStored(TableCell* cell, const QString& oldName)
 {
     if (!cell || !holds(m_cells, cell))
         return;
+    ++m_lookupGeneration;
     if (!oldName.isEmpty() && m_names.value(oldName) == cell)
         m_names.remove(oldName);
     if (!cell->name().isEmpty() && !m_names.contains(cell->name()))

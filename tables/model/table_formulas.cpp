@@ -14,6 +14,7 @@ namespace Orbel::TableLib {
 std::pair<bool, QString> Table::buildCalculationOrder()
 {
     m_calculationOrder.clear();
+    m_orderCells.clear();
     m_orderDirty = false;
 
     // One node per cell in cell order; a formula cell waits for the places
@@ -88,6 +89,7 @@ std::pair<bool, QString> Table::buildCalculationOrder()
         if (atPlace && atPlace->valueType() == TableCell::ValueFormula && !ordered.contains(key)) {
             ordered.insert(key);
             m_calculationOrder.append(coords);
+            m_orderCells.append(const_cast<TableCell*>(atPlace));
         }
         if (placed.contains(key))
             continue;
@@ -100,6 +102,7 @@ std::pair<bool, QString> Table::buildCalculationOrder()
                 ready.push(waiter);
         }
     }
+    m_orderGeneration = m_lookupGeneration;
     if (done < nodes.size())
         return { false, tr("Formulas on this table are creating a logical loop. Cannot continue.") };
     return { true, QString() };
@@ -142,8 +145,11 @@ void Table::recalculate()
     m_recalculating = true;
     m_recalculationMacroOpen = false;
     const QList<CellCoords> order = m_calculationOrder;
-    for (const CellCoords& coords : order) {
-        TableCell* cell = cellAt(coords);
+    // The cells found when the order was made, while no cell has come, gone
+    // or moved since; else each looked up again. A pass changes values only.
+    const QList<TableCell*> cells = m_orderGeneration == m_lookupGeneration ? m_orderCells : QList<TableCell*>();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        TableCell* cell = cells.isEmpty() ? cellAt(order.at(i)) : cells.at(i);
         if (cell && cell->valueType() == TableCell::ValueFormula)
             cell->evaluate();
     }

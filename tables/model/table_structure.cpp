@@ -247,7 +247,7 @@ TableRowColumn* Table::insertRowOrColumn(int at, bool rows)
     const int count = rows ? rowCount() : columnCount();
     if (at < 0 || at > count || count >= (rows ? MaxTableRows : MaxTableColumns))
         return nullptr;
-    const QUuid id = QUuid::createUuid();
+    const QUuid id = newItemId();
     if (!m_undoStack)
         return addRowOrColumnItem(id, at, rows);
     if (rows)

@@ -214,11 +214,42 @@ Table* TableCell::attachedTable()
 
 // --- Undoable setters -----------------------------------------------------
 
+bool TableCell::recordsOperations() const
+{
+    const Table* owner = table();
+    return owner && owner->undoStack();
+}
+
+// Without an undo stack an operation would run once and go: the direct
+// setter does the same without building it.
+template <typename Op, typename Value>
+void TableCell::change(const Value& value, void (TableCell::*apply)(const Value&))
+{
+    if (recordsOperations())
+        execute(new Op(this, value));
+    else
+        (this->*apply)(value);
+}
+
+template <typename Op, typename Value>
+void TableCell::change(Value value, void (TableCell::*apply)(Value))
+{
+    if (recordsOperations())
+        execute(new Op(this, value));
+    else
+        (this->*apply)(value);
+}
+
 void TableCell::setCoords(const CellCoords& coords)
 {
     if (coords == m_coords)
         return;
-    execute(new TableCellCoordsOp(this, coords));
+    if (recordsOperations()) {
+        execute(new TableCellCoordsOp(this, coords));
+        return;
+    }
+    const Table* owner = table();
+    moveCoords(coords, !(owner && owner->isRemappingFormulas()));
 }
 
 void TableCell::moveTo(int row, int column)
@@ -230,75 +261,75 @@ void TableCell::setColSpan(int span)
 {
     if (span <= 0 || span == m_colSpan)
         return;
-    execute(new TableCellColSpanOp(this, span));
+    change<TableCellColSpanOp>(span, &TableCell::applyColSpan);
 }
 
 void TableCell::setRowSpan(int span)
 {
     if (span <= 0 || span == m_rowSpan)
         return;
-    execute(new TableCellRowSpanOp(this, span));
+    change<TableCellRowSpanOp>(span, &TableCell::applyRowSpan);
 }
 
 void TableCell::setValue(const QVariant& value)
 {
     if (sameValue(value, m_value))
         return;
-    execute(new TableCellValueOp(this, value));
+    change<TableCellValueOp>(value, &TableCell::applyValue);
 }
 
 void TableCell::setValueType(int type)
 {
     if (type != m_valueType)
-        execute(new TableCellValueTypeOp(this, type));
+        change<TableCellValueTypeOp>(type, &TableCell::applyValueType);
 }
 
 void TableCell::setDisplayType(int type)
 {
     if (type != m_displayType)
-        execute(new TableCellDisplayTypeOp(this, type));
+        change<TableCellDisplayTypeOp>(type, &TableCell::applyDisplayType);
 }
 
 void TableCell::setFormula(const QString& formula)
 {
     if (formula != m_formula)
-        execute(new TableCellFormulaOp(this, formula));
+        change<TableCellFormulaOp>(formula, &TableCell::applyFormula);
 }
 
 void TableCell::setName(const QString& name)
 {
     if (name != m_name)
-        execute(new TableCellNameOp(this, name));
+        change<TableCellNameOp>(name, &TableCell::applyName);
 }
 
 void TableCell::setLocked(bool locked)
 {
     if (locked != m_isLocked)
-        execute(new TableCellIsLockedOp(this, locked));
+        change<TableCellIsLockedOp>(locked, &TableCell::applyLocked);
 }
 
 void TableCell::setHidden(bool hidden)
 {
     if (hidden != m_isHidden)
-        execute(new TableCellIsHiddenOp(this, hidden));
+        change<TableCellIsHiddenOp>(hidden, &TableCell::applyHidden);
 }
 
 void TableCell::setColor(const QColor& color)
 {
     if (color != m_color)
-        execute(new TableCellColorOp(this, color));
+        change<TableCellColorOp>(color, &TableCell::applyColor);
 }
 
 void TableCell::setBackgroundColor(const QColor& color)
 {
     if (color != m_backgroundColor)
-        execute(new TableCellBackgroundColorOp(this, color));
+        change<TableCellBackgroundColorOp>(color, &TableCell::applyBackgroundColor);
 }
 
 void TableCell::setFont(const QFont& font)
 {
     if (font != m_font)
-        execute(new TableCellFontOp(this, font));
+        change<TableCellFontOp>(font, &TableCell::applyFont);
 }
 
 void TableCell::setFontItalic(bool italic)
@@ -325,31 +356,31 @@ void TableCell::setFontWeight(int weight)
 void TableCell::setFormatString(const QString& format)
 {
     if (format != m_formatString)
-        execute(new TableCellFormatStringOp(this, format));
+        change<TableCellFormatStringOp>(format, &TableCell::applyFormatString);
 }
 
 void TableCell::setInputMask(const QString& mask)
 {
     if (mask != m_inputMask)
-        execute(new TableCellInputMaskOp(this, mask));
+        change<TableCellInputMaskOp>(mask, &TableCell::applyInputMask);
 }
 
 void TableCell::setAlignment(int alignment)
 {
     if (alignment != m_alignment)
-        execute(new TableCellAlignmentOp(this, alignment));
+        change<TableCellAlignmentOp>(alignment, &TableCell::applyAlignment);
 }
 
 void TableCell::setFrameStyle(int style)
 {
     if (style != m_frameStyle)
-        execute(new TableCellFrameStyleOp(this, style));
+        change<TableCellFrameStyleOp>(style, &TableCell::applyFrameStyle);
 }
 
 void TableCell::setBibRef(const BibRefLib::BibRefStruct& bibRef)
 {
     if (bibRef != m_bibRef)
-        execute(new TableCellBibRefOp(this, bibRef));
+        change<TableCellBibRefOp>(bibRef, &TableCell::applyBibRef);
 }
 
 // --- Direct setters --------------------------------------------------------
@@ -857,45 +888,76 @@ void TableCell::readXml(const QDomNode& node)
     }
 }
 
+namespace {
+
+// The attributes of a "Cell" element in the order they are applied.
+enum CellAttribute {
+    AttrId, AttrCoords, AttrRowSpan, AttrColSpan, AttrValue, AttrValueType, AttrFormula, AttrName, AttrLocked,
+    AttrHidden, AttrColor, AttrBackgroundColor, AttrFont, AttrFormatString, AttrInputMask, AttrAlignment,
+    AttrFrameStyle, AttrDisplayType, AttrCount
+};
+
+constexpr const char* cellAttributeNames[AttrCount] = {
+    "id", "coords", "rowspan", "colspan", "value", "valuetype", "formula", "name", "islocked",
+    "ishidden", "color", "backgroundcolor", "font", "formatstring", "inputmask", "alignment",
+    "framestyle", "displaytype",
+};
+
+} // namespace
+
 void TableCell::readCellElement(const QDomElement& element)
 {
-    const auto has = [&element](const char* name) { return element.hasAttribute(QLatin1String(name)); };
-    const auto text = [&element](const char* name) { return element.attribute(QLatin1String(name)); };
-    setId(UIUtil::stringToUuid(text("id")));
-    if (has("coords"))
-        applyCoords(CellCoords::fromString(text("coords")));
-    if (has("rowspan"))
-        applyRowSpan(clampedSpan(text("rowspan"), MaxTableRows));
-    if (has("colspan"))
-        applyColSpan(clampedSpan(text("colspan"), MaxTableColumns));
-    if (has("value"))
-        applyValue(QVariant(text("value")));
-    if (has("valuetype"))
-        applyValueType(valueTypeFromString(text("valuetype")));
-    if (has("formula"))
-        applyFormula(text("formula"));
-    if (has("name"))
-        applyName(text("name"));
-    if (has("islocked"))
-        applyLocked(UIUtil::stringToBool(text("islocked")));
-    if (has("ishidden"))
-        applyHidden(UIUtil::stringToBool(text("ishidden")));
-    if (has("color"))
-        applyColor(UIUtil::stringToColor(text("color")));
-    if (has("backgroundcolor"))
-        applyBackgroundColor(UIUtil::stringToColor(text("backgroundcolor")));
-    if (has("font"))
-        applyFont(UIUtil::stringToFont(text("font")));
-    if (has("formatstring"))
-        applyFormatString(text("formatstring"));
-    if (has("inputmask"))
-        applyInputMask(text("inputmask"));
-    if (has("alignment"))
-        applyAlignment(UIUtil::stringToAlignment(text("alignment")));
-    if (has("framestyle"))
-        applyFrameStyle(UIUtil::frameStyleFromString(text("framestyle")));
-    if (has("displaytype"))
-        applyDisplayType(displayTypeFromString(text("displaytype")));
+    // One walk over the attributes: looking each name up would build a
+    // text per name and cell.
+    bool present[AttrCount] = {};
+    QString texts[AttrCount];
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        const QString name = attribute.nodeName();
+        for (int k = 0; k < AttrCount; ++k) {
+            if (name == QLatin1String(cellAttributeNames[k])) {
+                present[k] = true;
+                texts[k] = attribute.nodeValue();
+                break;
+            }
+        }
+    }
+    setId(UIUtil::stringToUuid(texts[AttrId]));
+    if (present[AttrCoords])
+        applyCoords(CellCoords::fromString(texts[AttrCoords]));
+    if (present[AttrRowSpan])
+        applyRowSpan(clampedSpan(texts[AttrRowSpan], MaxTableRows));
+    if (present[AttrColSpan])
+        applyColSpan(clampedSpan(texts[AttrColSpan], MaxTableColumns));
+    if (present[AttrValue])
+        applyValue(QVariant(texts[AttrValue]));
+    if (present[AttrValueType])
+        applyValueType(valueTypeFromString(texts[AttrValueType]));
+    if (present[AttrFormula])
+        applyFormula(texts[AttrFormula]);
+    if (present[AttrName])
+        applyName(texts[AttrName]);
+    if (present[AttrLocked])
+        applyLocked(UIUtil::stringToBool(texts[AttrLocked]));
+    if (present[AttrHidden])
+        applyHidden(UIUtil::stringToBool(texts[AttrHidden]));
+    if (present[AttrColor])
+        applyColor(UIUtil::stringToColor(texts[AttrColor]));
+    if (present[AttrBackgroundColor])
+        applyBackgroundColor(UIUtil::stringToColor(texts[AttrBackgroundColor]));
+    if (present[AttrFont])
+        applyFont(UIUtil::stringToFont(texts[AttrFont]));
+    if (present[AttrFormatString])
+        applyFormatString(texts[AttrFormatString]);
+    if (present[AttrInputMask])
+        applyInputMask(texts[AttrInputMask]);
+    if (present[AttrAlignment])
+        applyAlignment(UIUtil::stringToAlignment(texts[AttrAlignment]));
+    if (present[AttrFrameStyle])
+        applyFrameStyle(UIUtil::frameStyleFromString(texts[AttrFrameStyle]));
+    if (present[AttrDisplayType])
+        applyDisplayType(displayTypeFromString(texts[AttrDisplayType]));
     // The reference the writer adds as a child comes back with the cell.
     const QDomElement bibRefElement = element.firstChildElement(QStringLiteral("BibRef"));
     if (!bibRefElement.isNull()) {

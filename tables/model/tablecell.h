@@ -206,6 +206,12 @@ protected:
 private:
     friend class Table;
 
+    // Whether changes are kept as operations (the table has an undo stack).
+    bool recordsOperations() const;
+    template <typename Op, typename Value>
+    void change(const Value& value, void (TableCell::*apply)(const Value&));
+    template <typename Op, typename Value>
+    void change(Value value, void (TableCell::*apply)(Value));
     bool isAttached() const;
     Table* attachedTable();
     void compileFormula();

@@ -92,12 +92,38 @@ bool TableFormula::isCellName(const QString& text) const
     return isAddressText(text);
 }
 
+const QList<TableCell*>& TableFormula::cellsOf(const QString& text, bool list) const
+{
+    Found* found = nullptr;
+    for (Found& entry : m_found) {
+        if (entry.text == text) {
+            found = &entry;
+            break;
+        }
+    }
+    if (!found) {
+        m_found.append(Found{ text, 0, list ? TableSelection(text).ranges() : QList<CellRange>(), {} });
+        found = &m_found.last();
+    }
+    const quint64 generation = m_table->lookupGeneration();
+    if (found->generation != generation) {
+        found->generation = generation;
+        found->cells.clear();
+        if (list) {
+            found->cells = m_table->cellsInRanges(found->ranges);
+        } else if (TableCell* cell = m_table->cellByReference(text)) {
+            found->cells.append(cell);
+        }
+    }
+    return found->cells;
+}
+
 double TableFormula::cellValue(const QString& cellName) const
 {
     if (!m_table)
         return 0.0;
-    const TableCell* cell = m_table->cellByReference(cellName);
-    return cell ? cell->numericValue() : 0.0;
+    const QList<TableCell*>& cells = cellsOf(cellName, false);
+    return cells.isEmpty() ? 0.0 : cells.first()->numericValue();
 }
 
 bool TableFormula::isCellRange(const QString& text) const
@@ -119,19 +145,7 @@ QList<double> TableFormula::rangeValues(const QString& rangeText) const
     QList<double> values;
     if (!m_table)
         return values;
-    const QList<CellRange>* ranges = nullptr;
-    for (const auto& entry : m_parsedLists) {
-        if (entry.first == rangeText) {
-            ranges = &entry.second;
-            break;
-        }
-    }
-    if (!ranges) {
-        const TableSelection selection(rangeText);
-        m_parsedLists.append({ rangeText, selection.ranges() });
-        ranges = &m_parsedLists.last().second;
-    }
-    const QList<TableCell*> cells = m_table->cellsInRanges(*ranges);
+    const QList<TableCell*>& cells = cellsOf(rangeText, true);
     values.reserve(cells.size());
     for (const TableCell* cell : cells)
         values.append(cell->numericValue());
@@ -149,7 +163,7 @@ void TableFormula::clearReferences()
     m_references.clear();
     m_rangePositions = 0;
     m_rangeTooLarge = false;
-    m_parsedLists.clear();
+    m_found.clear();
 }
 
 QString rewriteFormulaReferences(const QString& expression, const QStringList& references,

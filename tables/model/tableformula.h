@@ -12,6 +12,7 @@
 namespace Orbel::TableLib {
 
 class Table;
+class TableCell;
 
 // A formula whose names are cells of one table: B3 reads the cell at that
 // address (or a cell of that name), SUM(A1:B4,C2) and AVERAGE(...) read
@@ -56,8 +57,18 @@ private:
     // they went over the limit.
     mutable qint64 m_rangePositions = 0;
     mutable bool m_rangeTooLarge = false;
-    // Lists already read into ranges, so that evaluating again parses none.
-    mutable QList<std::pair<QString, QList<CellRange>>> m_parsedLists;
+    // The cells each name or list stands for, found under the table's
+    // lookup number: evaluating again while no cell came, went or moved
+    // looks nothing up.
+    struct Found
+    {
+        QString text;
+        quint64 generation = 0;
+        QList<CellRange> ranges;
+        QList<TableCell*> cells;
+    };
+    const QList<TableCell*>& cellsOf(const QString& text, bool list) const;
+    mutable QList<Found> m_found;
 };
 
 // Whether the text has the shape of a list of addresses and ranges:

@@ -8,12 +8,26 @@
 
 #include <QDomElement>
 #include <QDomNode>
+#include <QRandomGenerator>
 #include <QUndoCommand>
 #include <QXmlStreamWriter>
 
 #include <memory>
 
 namespace Orbel::TableLib {
+
+QUuid newItemId()
+{
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QUuid id(words[0], quint16(words[1]), quint16(words[1] >> 16), uchar(words[2]), uchar(words[2] >> 8),
+             uchar(words[2] >> 16), uchar(words[2] >> 24), uchar(words[3]), uchar(words[3] >> 8), uchar(words[3] >> 16),
+             uchar(words[3] >> 24));
+    // Version 4 (random), variant DCE, as QUuid::createUuid makes them.
+    id.data3 = quint16((id.data3 & 0x0fff) | 0x4000);
+    id.data4[0] = uchar((id.data4[0] & 0x3f) | 0x80);
+    return id;
+}
 
 TableItem::TableItem(int itemType, const QUuid& id, TableItem* parent)
     : m_itemType(itemType)

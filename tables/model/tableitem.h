@@ -9,6 +9,11 @@ class QXmlStreamWriter;
 
 namespace Orbel::TableLib {
 
+// A new random id for an item of a table. Ids only tell a table's items
+// apart; drawn from the fast generator rather than the system's, which
+// costs a system call each and made a table of a hundred rows slow to build.
+QUuid newItemId();
+
 class Table;
 class TableCell;
 class TableColumn;

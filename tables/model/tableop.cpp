@@ -22,6 +22,11 @@ TableOp::TableOp(TableItem* item, const QString& text)
 
 TableOp::~TableOp() = default;
 
+Table* TableOp::table() const
+{
+    return m_table.data();
+}
+
 TableItem* TableOp::findItem() const
 {
     if (m_hadTable) {

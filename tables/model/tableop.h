@@ -35,7 +35,7 @@ public:
     // Points the operation at another item of the same table (the swaps
     // hand one cell's properties to another this way).
     void setItemId(const QUuid& id) { m_itemId = id; }
-    Table* table() const { return m_table.data(); }
+    Table* table() const;
 
 protected:
     // The table's item of that id, or the held free item; null when gone.
