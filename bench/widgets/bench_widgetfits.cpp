@@ -91,9 +91,27 @@ QToolBar* toolBar(int number, QWidget* parent)
     return bar;
 }
 
+// What the event loop does after a resize, short of painting: the layouts
+// run, the queued calls they leave (a widget put into a layout shows itself
+// that way) are delivered and what the tool bars' overflow menus drop is
+// deleted, so that the queue of posted events does not grow over the sweep.
 void layOut()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The offscreen platform warns at every resize of a window with tool bars
+// that it cannot pass size hints on; the test log counts those against its
+// limit of warnings and then drops the rows printed at the end.
+QtMessageHandler qtHandler = nullptr;
+
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("does not support propagateSizeHints()")))
+        return;
+    qtHandler(type, context, message);
 }
 
 } // namespace
@@ -103,7 +121,11 @@ class BenchWidgetFits : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Orbel::UIUtil::WidgetActivationSwitcherQueue::create(); }
+    void initTestCase()
+    {
+        qtHandler = qInstallMessageHandler(dropSizeHintWarnings);
+        Orbel::UIUtil::WidgetActivationSwitcherQueue::create();
+    }
 
     void cleanupTestCase()
     {
@@ -113,6 +135,7 @@ private slots:
                   row.ms * 1000, row.baselineMs * 1000, ratio, row.goal, ratio <= row.goal ? "met" : "NOT MET");
         }
         Orbel::Util::Singleton::destroyAll();
+        qInstallMessageHandler(qtHandler);
     }
 
     void tableFit()
