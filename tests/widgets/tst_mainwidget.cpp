@@ -311,7 +311,8 @@ private slots:
         layout->addWidget(other);
         window.resize(600, 300);
         window.show();
-        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         // Laid out while the editor lacks the focus: hidden.
