@@ -2,7 +2,9 @@
 // the same work, measured in the same run; each row prints its time, its
 // baseline, the ratio and the goal (a Release build, offscreen):
 //  - the table fitter on 10,000 rows of mixed heights and 20 columns, beside
-//    the two headers' own sums (length()): goal 2x;
+//    the two headers' own sums (length()): goal 2x; once as it stands (the
+//    headers keep their sums, so both sides are a few calls) and once after
+//    a row changed its height, as the fit runs in use;
 //  - the flow layout's heightForWidth and setGeometry for 500 buttons over
 //    50 widths, beside a grid layout of the same buttons at the same widths:
 //    goal 2x;
@@ -159,6 +161,25 @@ private slots:
         QVERIFY(sum > 0);
         QCOMPARE(view.minimumHeight(), view.horizontalHeader()->height() + view.verticalHeader()->length());
         report(QStringLiteral("table fit, 10,000 rows"), fit, baseline, 2);
+
+        // The same after a row changed its height, as the fit runs in use:
+        // a new height to set, beside the header's own update.
+        int step = 0;
+        const auto resizeARow = [&] {
+            ++step;
+            view.verticalHeader()->resizeSection(step * 7919 % 10000, 18 + step % 2 * 20);
+        };
+        const double changedFit = timeOf([&] {
+            resizeARow();
+            resizer.modelChanged();
+        }, 500);
+        const double changedBaseline = timeOf([&] {
+            resizeARow();
+            sum += view.verticalHeader()->length() + view.horizontalHeader()->length();
+        }, 500);
+        resizer.modelChanged();
+        QCOMPARE(view.minimumHeight(), view.horizontalHeader()->height() + view.verticalHeader()->length());
+        report(QStringLiteral("table fit after a row resize"), changedFit, changedBaseline, 2);
     }
 
     void flowLayout()
