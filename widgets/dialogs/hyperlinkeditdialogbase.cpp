@@ -99,18 +99,11 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     textLabel4 = url.label;
     urlPathLE = url.edit;
 
-    ideaPage = new QWidget();
-    ideaPage->setObjectName(QStringLiteral("ideaPage"));
-    gridLayout5 = new QGridLayout(ideaPage);
-    gridLayout5->setObjectName(QStringLiteral("gridLayout5"));
-    textLabel1_2 = makeLabel(ideaPage, "textLabel1_2");
-    gridLayout5->addWidget(textLabel1_2, 0, 0);
-    ideaCB = new QComboBox(ideaPage);
-    ideaCB->setObjectName(QStringLiteral("ideaCB"));
-    ideaCB->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
-    gridLayout5->addWidget(ideaCB, 0, 1);
-    textLabel1_2->setBuddy(ideaCB);
-    stackedWidget->addWidget(ideaPage);
+    const ComboPage idea = addComboPage(stackedWidget, "ideaPage", "gridLayout5", "textLabel1_2", "ideaCB", false);
+    ideaPage = idea.page;
+    gridLayout5 = idea.layout;
+    textLabel1_2 = idea.label;
+    ideaCB = idea.combo;
     gridLayout->addWidget(stackedWidget, 2, 0);
 
     hboxLayout = new QHBoxLayout();

@@ -118,19 +118,11 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
     textLabel4 = url.label;
     urlPathLE = url.edit;
 
-    ideaPage = new QWidget();
-    ideaPage->setObjectName(QStringLiteral("ideaPage"));
-    gridLayout3 = new QGridLayout(ideaPage);
-    gridLayout3->setObjectName(QStringLiteral("gridLayout3"));
-    textLabel1_2 = makeLabel(ideaPage, "textLabel1_2");
-    gridLayout3->addWidget(textLabel1_2, 0, 0);
-    ideaCB = new QComboBox(ideaPage);
-    ideaCB->setObjectName(QStringLiteral("ideaCB"));
-    ideaCB->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
-    gridLayout3->addWidget(ideaCB, 0, 1);
-    textLabel1_2->setBuddy(ideaCB);
-    gridLayout3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
-    widgetStack->addWidget(ideaPage);
+    const ComboPage idea = addComboPage(widgetStack, "ideaPage", "gridLayout3", "textLabel1_2", "ideaCB", true);
+    ideaPage = idea.page;
+    gridLayout3 = idea.layout;
+    textLabel1_2 = idea.label;
+    ideaCB = idea.combo;
     verticalLayout_2->addWidget(widgetStack);
 
     horizontalLayout_4 = new QHBoxLayout();

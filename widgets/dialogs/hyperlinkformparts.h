@@ -4,6 +4,7 @@
 #pragma once
 
 class QCheckBox;
+class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -29,6 +30,18 @@ struct LinePage
 };
 LinePage addLinePage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
                      const char* editName, bool roomBelow);
+
+// The idea page: the label and the list of ideas beside it, which takes the
+// width.
+struct ComboPage
+{
+    QWidget* page = nullptr;
+    QGridLayout* layout = nullptr;
+    QLabel* label = nullptr;
+    QComboBox* combo = nullptr;
+};
+ComboPage addComboPage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
+                       const char* comboName, bool roomBelow);
 
 // The texts both forms give their shared parts, translated in the context.
 struct Texts
