@@ -945,9 +945,9 @@ void DocWindow::showEvent(QShowEvent* event)
 
 void DocWindow::resizeEvent(QResizeEvent* event)
 {
+    // The window's size is not put in the status bar: it told the user
+    // nothing and, while a window settles, kept the status bar repainting.
     OrbelWidgets::SDIMainWindow::resizeEvent(event);
-    const QRect frame = frameGeometry();
-    emit logMessage(2048, QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height()));
     if (m_container)
         if (DocWindowManager* commands = m_container->docWindowManager())
             commands->updateSplitMenuIcon(this);
