@@ -1,0 +1,157 @@
+// Starting the real program with a large file: no blank document is made
+// for the moment of reading, and the document window shows its map laid out
+// and fitted from its first picture on.
+#include "tests/support/generatednativefile.h"
+#include "tests/support/outsideprogram.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+using Orbel::Test::OutsideDisplay;
+using Orbel::Test::OutsideUser;
+
+namespace {
+
+const QString program = QStringLiteral(ORBEL_PROGRAM);
+constexpr int startTimeoutMs = 180000;
+
+// Whether a pixel belongs to an idea: the ideas are filled with clear
+// colours, the page, the window and the text are white, grey or black.
+bool isIdeaColour(QRgb pixel)
+{
+    const int r = qRed(pixel);
+    const int g = qGreen(pixel);
+    const int b = qBlue(pixel);
+    return std::max({ r, g, b }) - std::min({ r, g, b }) > 40;
+}
+
+// The box around the ideas' pixels in the area; empty without any.
+QRect ideaBounds(const QImage& screen, const QRect& area)
+{
+    QRect bounds;
+    const QRect inside = area.intersected(screen.rect());
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            if (isIdeaColour(line[x]))
+                bounds = bounds.united(QRect(x, y, 1, 1));
+        }
+    }
+    return bounds;
+}
+
+// Whether the window has been painted: its status bar's lowest line is one
+// light colour from side to side. Before that, the screen shows there what
+// lay under the window.
+bool isPainted(const QImage& screen, const QRect& frame)
+{
+    const int y = frame.bottom() - 2;
+    if (frame.width() < 200 || y < 0 || y >= screen.height())
+        return false;
+    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+    const QRgb first = line[std::max(0, frame.left() + 4)];
+    if (qRed(first) < 200 || qGreen(first) < 200 || qBlue(first) < 200)
+        return false;
+    int same = 0;
+    int samples = 0;
+    for (int x = std::max(0, frame.left() + 4); x < std::min(screen.width(), frame.right() - 4); x += 8) {
+        ++samples;
+        if (line[x] == first)
+            ++same;
+    }
+    return samples > 0 && same * 10 >= samples * 9;
+}
+
+} // namespace
+
+class TstStartWithFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void largeFileShowsFittedWithoutABlankDocument();
+
+private:
+    OutsideDisplay m_display;
+};
+
+void TstStartWithFile::initTestCase()
+{
+    ORBEL_PREPARE_OUTSIDE(m_display, program, QStringList{ QStringLiteral("xdotool") });
+}
+
+void TstStartWithFile::largeFileShowsFittedWithoutABlankDocument()
+{
+    OutsideUser user;
+    const QString path = QDir(user.path("home")).filePath(QStringLiteral("large.vlod"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Orbel::Bench::generatedFile(2000));
+    file.close();
+
+    std::unique_ptr<QProcess> orbel = user.start(program, m_display, { path });
+    QVERIFY(orbel->waitForStarted());
+    // Watched all along the start: a window named Document1, shown or not,
+    // would be the blank document made for the moment of reading. The
+    // first picture is the first in which the window is painted.
+    const QString title = QStringLiteral("large\\.vlod - Orbel$");
+    QImage first;
+    QRect frame;
+    QElapsedTimer clock;
+    clock.start();
+    while (first.isNull() && orbel->state() == QProcess::Running && clock.elapsed() < startTimeoutMs) {
+        QVERIFY2(m_display.windowsNamed(QStringLiteral("Document1")).isEmpty(), "a blank document was made");
+        const QString window = m_display.windowsNamed(title).value(0);
+        if (window.isEmpty() || !m_display.hasWindowTitled(QStringLiteral("large.vlod - Orbel")))
+            continue;
+        frame = m_display.geometry(window);
+        const QImage screen = m_display.screen();
+        if (isPainted(screen, frame))
+            first = screen;
+    }
+    QVERIFY2(!first.isNull(), orbel->readAllStandardError().constData());
+    QVERIFY(first.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_startwithfile-first.png")));
+
+    // The map, below the ribbon and above the status bar and the scroll
+    // bars, fitted: all of it in the view, with room on every side, and in
+    // its middle. At any larger scale, or while zooming towards the fit,
+    // its ideas would run off the view's edges.
+    const QRect map = frame.adjusted(6, 146, -24, -40);
+    const QRect ideas = ideaBounds(first, map);
+    const QString shown = QStringLiteral("ideas at %1,%2 %3x%4 in the view at %5,%6 %7x%8")
+                              .arg(ideas.x())
+                              .arg(ideas.y())
+                              .arg(ideas.width())
+                              .arg(ideas.height())
+                              .arg(map.x())
+                              .arg(map.y())
+                              .arg(map.width())
+                              .arg(map.height());
+    QVERIFY2(!ideas.isEmpty(), "the first picture of the window shows no ideas");
+    QVERIFY2(ideas.left() > map.left() + 2 && ideas.right() < map.right() - 2 && ideas.top() > map.top()
+                 && ideas.bottom() < map.bottom() - 2,
+             qPrintable(shown));
+    QVERIFY2(std::abs(ideas.center().x() - map.center().x()) < map.width() / 10
+                 && std::abs(ideas.center().y() - map.center().y()) < map.height() / 10,
+             qPrintable(shown));
+    // Nor is one made once the start has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.viewableProgramWindows().isEmpty(), startTimeoutMs);
+    QVERIFY(m_display.windowsNamed(QStringLiteral("Document1")).isEmpty());
+    QString error;
+    QVERIFY2(Orbel::Test::endWithSigterm(*orbel, &error), qPrintable(error));
+}
+
+ORBEL_TEST_MAIN(TstStartWithFile)
+
+#include "tst_startwithfile.moc"
