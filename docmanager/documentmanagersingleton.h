@@ -290,6 +290,12 @@ public:
     // name with "~", else its own id in the user documents folder.
     QString autoSavePathFor(Document::DocumentObj* doc) const;
 
+    // For an end that asks nobody (SIGTERM): the autosave copy of every
+    // document with changes a close would have asked about is written and
+    // left on disk for the next start to offer back. False when one could
+    // not be written (logged with the document's name).
+    bool keepUnsavedChangesForNextStart();
+
     // Not owned; none unregisters.
     void setCloudSaveHook(CloudSaveHook* hook) { m_cloudSaveHook = hook; }
     CloudSaveHook* cloudSaveHook() const { return m_cloudSaveHook; }

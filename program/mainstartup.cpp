@@ -211,6 +211,12 @@ void MainStartup::abortStartup()
     armNextTurn();
 }
 
+void MainStartup::stopStartup()
+{
+    m_ended = true;
+    m_starting = false;
+}
+
 void MainStartup::doStartupStep()
 {
     if (m_ended)

@@ -84,7 +84,9 @@ public slots:
     void retryCurrentStartupStep();
     void nextStartupStep();
     void abortStartup();
-
+    // Runs no further step and leaves the program's end to the caller (the
+    // program is ending for another reason).
+    void stopStartup();
     void setupSplashScreenIcons();
     void makeFeatureManagerForThisProduct();
     // False when the settings could not be made; the start-up then ends.
