@@ -343,9 +343,9 @@ private:
     void doRestoreUnnamedAutoSaveThrow();
     // The Getting Started example or a blank document in the first window.
     void makeStartupDocumentWindowThrow();
-    // One queued name: raised when open, refused with the reason, or read
-    // into a new window. Throws what the reader throws.
-    void openQueuedFileThrow(const QString& name);
+    // One queued name: raised when open, refused with the reason (a reading
+    // failure too), or read into a new window.
+    void openQueuedFile(const QString& name);
     // The queue has run dry: ends the start-up's turn of the queued files.
     void finishOpeningStartupFiles();
     // Tells the user why the file does not open (a box that does not wait).

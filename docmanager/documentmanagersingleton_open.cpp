@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 namespace Orbel::DocMan {
 
 void DocumentManagerSingleton::queueFile(const QString& name, bool append)
@@ -114,17 +116,16 @@ void DocumentManagerSingleton::loadNextFile()
     emitLogMessage(LogInfo, tr("Loading %1").arg(name));
     ++m_readsInProgress;
     try {
-        openQueuedFileThrow(name);
+        openQueuedFile(name);
     } catch (const Util::Exception& e) {
-        // A file that cannot be read is the user's to hear about; the names
-        // behind it still open.
-        refuseFile(name, tr("it is damaged:") + QLatin1Char('\n') + readerMessage(e, name));
+        UIUtil::MessageBox::fatalError(firstMainWindow(), e);
     }
     --m_readsInProgress;
+    // The names behind this one open also when it did not.
     startLoadNextFile(OpenQueueDelayMs);
 }
 
-void DocumentManagerSingleton::openQueuedFileThrow(const QString& name)
+void DocumentManagerSingleton::openQueuedFile(const QString& name)
 {
     if (hasWindowForFile(name)) {
         raiseWindowsForFile(name);
@@ -142,8 +143,14 @@ void DocumentManagerSingleton::openQueuedFileThrow(const QString& name)
         }
         emitLogMessage(LogInfo, tr("Reading '%1'...").arg(QDir::toNativeSeparators(fileToRead)));
     }
-    auto doc = makeDocumentObjFromAutoDetectTypeFileThrow(parent, name, fileToRead, queueImporterTypes(), false,
-                                                          restored, isTemplateFileName(name));
+    std::unique_ptr<Document::DocumentObj> doc;
+    try {
+        doc = makeDocumentObjFromAutoDetectTypeFileThrow(parent, name, fileToRead, queueImporterTypes(), false,
+                                                         restored, isTemplateFileName(name));
+    } catch (const Util::Exception& e) {
+        refuseFile(name, tr("it is damaged:") + QLatin1Char('\n') + readerMessage(e, fileToRead));
+        return;
+    }
     if (!doc) {
         // The reader shows the windows of a file open already; a file it
         // has no importer for is refused here (an address that could not
