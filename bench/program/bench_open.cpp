@@ -106,26 +106,6 @@ double processorMsOf(qint64 pid)
     return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
-// Whether the window's area of the screen is painted: no more than a few
-// pixels of the black that Xvfb shows where nothing was drawn.
-bool isPainted(const QImage& screen, const QRect& area)
-{
-    const QRect inside = area.intersected(screen.rect());
-    if (inside.width() < 100 || inside.height() < 100)
-        return false;
-    int samples = 0;
-    int black = 0;
-    for (int y = inside.top(); y <= inside.bottom(); y += 4) {
-        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-        for (int x = inside.left(); x <= inside.right(); x += 4) {
-            ++samples;
-            if ((line[x] & 0xffffff) == 0)
-                ++black;
-        }
-    }
-    return black * 50 < samples;
-}
-
 struct ProgramPaint
 {
     double processorMs = -1;
@@ -148,11 +128,11 @@ ProgramPaint startUntilPainted(const Orbel::Test::OutsideDisplay& display, const
         [&] {
             if (orbel->state() != QProcess::Running)
                 return true;
-            const QStringList ids = display.windowsNamed(QLatin1Char('^') + QRegularExpression::escape(title)
-                                                         + QLatin1Char('$'));
+            // Titles carry the file's path, shortened in the middle.
+            const QStringList ids = display.windowsNamed(QRegularExpression::escape(title) + QLatin1Char('$'));
             for (const QString& id : ids) {
                 const QRect area = display.geometry(id);
-                if (isPainted(display.screen(), area)) {
+                if (Orbel::Test::isWindowPainted(display.screen(), area)) {
                     result.processorMs = processorMsOf(pid);
                     result.wallMs = double(wall.nsecsElapsed()) / 1e6;
                     return true;

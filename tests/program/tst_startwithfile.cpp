@@ -50,28 +50,6 @@ QRect ideaBounds(const QImage& screen, const QRect& area)
     return bounds;
 }
 
-// Whether the window has been painted: its status bar's lowest line is one
-// light colour from side to side. Before that, the screen shows there what
-// lay under the window.
-bool isPainted(const QImage& screen, const QRect& frame)
-{
-    const int y = frame.bottom() - 2;
-    if (frame.width() < 200 || y < 0 || y >= screen.height())
-        return false;
-    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-    const QRgb first = line[std::max(0, frame.left() + 4)];
-    if (qRed(first) < 200 || qGreen(first) < 200 || qBlue(first) < 200)
-        return false;
-    int same = 0;
-    int samples = 0;
-    for (int x = std::max(0, frame.left() + 4); x < std::min(screen.width(), frame.right() - 4); x += 8) {
-        ++samples;
-        if (line[x] == first)
-            ++same;
-    }
-    return samples > 0 && same * 10 >= samples * 9;
-}
-
 } // namespace
 
 class TstStartWithFile : public QObject
@@ -117,7 +95,7 @@ void TstStartWithFile::largeFileShowsFittedWithoutABlankDocument()
             continue;
         frame = m_display.geometry(window);
         const QImage screen = m_display.screen();
-        if (isPainted(screen, frame))
+        if (Orbel::Test::isWindowPainted(screen, frame))
             first = screen;
     }
     QVERIFY2(!first.isNull(), orbel->readAllStandardError().constData());

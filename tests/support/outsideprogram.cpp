@@ -299,6 +299,27 @@ std::unique_ptr<QProcess> OutsideUser::start(const QString& program, const Outsi
     return process;
 }
 
+bool isWindowPainted(const QImage& screen, const QRect& frame)
+{
+    const int y = frame.bottom() - 2;
+    if (frame.width() < 200 || y < 0 || y >= screen.height())
+        return false;
+    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+    const int left = std::max(0, frame.left() + 4);
+    const int right = std::min(screen.width(), frame.right() - 4);
+    const QRgb first = line[left];
+    if (qRed(first) < 200 || qGreen(first) < 200 || qBlue(first) < 200)
+        return false;
+    int same = 0;
+    int samples = 0;
+    for (int x = left; x < right; x += 8) {
+        ++samples;
+        if (line[x] == first)
+            ++same;
+    }
+    return samples > 0 && same * 10 >= samples * 9;
+}
+
 bool endWithSigterm(QProcess& process, QString* error, int timeoutMs)
 {
     process.terminate();

@@ -101,6 +101,11 @@ enum class OutsideReady { Ready, Skip, Fail };
 OutsideReady prepareOutside(OutsideDisplay& display, const QString& program, const QStringList& tools,
                             QString* reason);
 
+// Whether the program's window on the screen has been painted: the lowest
+// line of its status bar is one light colour from side to side. Until its
+// first paint the screen shows there what lay under the window.
+bool isWindowPainted(const QImage& screen, const QRect& frame);
+
 // Ends the program with SIGTERM: true when it ended within the time with
 // exit code 0; else the reason.
 bool endWithSigterm(QProcess& process, QString* error, int timeoutMs = 10000);
