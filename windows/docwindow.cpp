@@ -879,6 +879,10 @@ void DocWindow::handleDirtyChanged(bool)
 void DocWindow::forceClose()
 {
     m_forceClosing = true;
+    // Nothing is painted any more until the close: a repaint where a closed
+    // question box was would redraw a large map, at a cost above that of the
+    // whole close.
+    setUpdatesEnabled(false);
     if (DocWindowManagerSingleton::hasInstance())
         DocWindowManagerSingleton::Instance()->unregisterWindow(this);
     QTimer::singleShot(0, this, &QWidget::close);

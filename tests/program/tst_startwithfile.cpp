@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -50,6 +51,33 @@ QRect ideaBounds(const QImage& screen, const QRect& area)
     return bounds;
 }
 
+// The generated map with its ideas a tenth as far apart: spread over 40,000
+// units, it is larger than the smallest zoom fits into a window, and so could
+// not show fitted. A user's map of 2,000 ideas is of the smaller size.
+QByteArray drawnCloser(const QByteArray& bytes)
+{
+    static const QRegularExpression places(QStringLiteral("xyzv=\"([^\"]*)\""));
+    QString text = QString::fromUtf8(bytes);
+    QString result;
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator matches = places.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        QStringList layers = match.captured(1).split(QLatin1Char(';'));
+        for (QString& layer : layers) {
+            QStringList xyz = layer.split(QLatin1Char(','));
+            for (qsizetype i = 0; i < std::min<qsizetype>(2, xyz.size()); ++i)
+                xyz[i] = QString::number(xyz.at(i).toDouble() / 10);
+            layer = xyz.join(QLatin1Char(','));
+        }
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += QStringLiteral("xyzv=\"") + layers.join(QLatin1Char(';')) + QLatin1Char('"');
+        done = match.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result.toUtf8();
+}
+
 } // namespace
 
 class TstStartWithFile : public QObject
@@ -75,7 +103,7 @@ void TstStartWithFile::largeFileShowsFittedWithoutABlankDocument()
     const QString path = QDir(user.path("home")).filePath(QStringLiteral("large.vlod"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(Orbel::Bench::generatedFile(2000));
+    file.write(drawnCloser(Orbel::Bench::generatedFile(2000)));
     file.close();
 
     std::unique_ptr<QProcess> orbel = user.start(program, m_display, { path });
