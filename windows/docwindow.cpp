@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
@@ -883,6 +885,12 @@ void DocWindow::forceClose()
     // question box was would redraw a large map, at a cost above that of the
     // whole close.
     setUpdatesEnabled(false);
+    // The views let go of their scenes now, as the scenes do when they go:
+    // otherwise the window's deactivation on hiding wakes every item of a
+    // large map and each view gathers the region of their updates, which cost
+    // more than deleting the map.
+    for (QGraphicsView* view : findChildren<QGraphicsView*>())
+        view->setScene(nullptr);
     if (DocWindowManagerSingleton::hasInstance())
         DocWindowManagerSingleton::Instance()->unregisterWindow(this);
     QTimer::singleShot(0, this, &QWidget::close);
