@@ -14,11 +14,12 @@
 //   connect(&instance, &LocalInstance::messageReceived, ...);
 //
 // Lock and socket are named from the id, a digest of the id and the display
-// (desktopKey()) and the user's numeric id, and live in $XDG_RUNTIME_DIR (else a folder of the user's own under the temporary
-// folder), which only the user can enter; the socket itself is user-only as
-// well. A message travels as one frame (framereader.h). The receiver drops a
-// connection that sends a bad frame or stays silent for SilenceTimeoutMs,
-// without emitting anything.
+// (desktopKey()) and the user's numeric id, and live in $XDG_RUNTIME_DIR
+// (else a folder of the user's own under the temporary folder), which only
+// the user can enter; the socket itself is user-only as well. A message
+// travels as one frame (framereader.h). The receiver drops a connection that
+// sends a bad frame or stays silent for SilenceTimeoutMs, without emitting
+// anything.
 #pragma once
 
 #include <QObject>
