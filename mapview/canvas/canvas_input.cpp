@@ -123,6 +123,12 @@ void Canvas::setZoom(double zoom)
     m_zoomAnimation->start();
 }
 
+void Canvas::setZoomAtOnce(double zoom)
+{
+    m_zoomAnimation->stop();
+    handleZoomAnimationChanged(QVariant(zoom));
+}
+
 void Canvas::set3DMode(bool on)
 {
     if (!m_canvasNode || on == threeDMode())

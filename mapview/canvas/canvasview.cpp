@@ -177,7 +177,7 @@ void CanvasView::holdSceneRect()
     --m_followingScene;
 }
 
-void CanvasView::fitToView()
+void CanvasView::fitToView(bool animated)
 {
     Canvas* owner = canvas();
     if (!owner || !viewport())
@@ -195,7 +195,10 @@ void CanvasView::fitToView()
     if (!std::isfinite(zoom))
         return;
     zoom = std::clamp(zoom, 0.05, 1.0);
-    owner->setZoom(zoom);
+    if (animated)
+        owner->setZoom(zoom);
+    else
+        owner->setZoomAtOnce(zoom);
     centerOn(QRectF(r).center());
 }
 
@@ -466,7 +469,7 @@ void CanvasView::showEvent(QShowEvent* event)
     QGraphicsView::showEvent(event);
     if (m_fitOnNextShow) {
         m_fitOnNextShow = false;
-        fitToView();
+        fitToView(false);
     }
 }
 

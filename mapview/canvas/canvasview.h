@@ -42,8 +42,9 @@ public:
     Document::Node* documentNode() const;
     Document::CanvasNode* canvasNode() const;
     // Zooms so that the whole map fits the viewport (between 0.05 and 1)
-    // and centres it.
-    void fitToView();
+    // and centres it; at once instead of animated for the map's first
+    // picture, which would otherwise show it at the old zoom first.
+    void fitToView(bool animated = true);
     // The next show fits the map.
     void setFitOnNextShow(bool fit) { m_fitOnNextShow = fit; }
     bool fitOnNextShow() const { return m_fitOnNextShow; }

@@ -298,8 +298,9 @@ void MindmapViewImpl::showDocument()
 {
     if (!m_canvas)
         return;
+    // The window's first picture is the fitted map, not a zoom towards it.
     if (m_canvasView)
-        m_canvasView->fitToView();
+        m_canvasView->fitToView(false);
     if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != brainstormMode) {
         m_canvas->setMode(CanvasStateRoot::NormalMode);
         return;

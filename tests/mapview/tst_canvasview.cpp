@@ -63,6 +63,8 @@ private slots:
         m_fixture->addIdea(QStringLiteral("far"), Vec2D(5000, 5000));
         m_fixture->addIdea(QStringLiteral("near"), Vec2D(-5000, -5000));
         canvas()->setSceneRect(-6000, -6000, 12000, 12000);
+        // At zoom 1, where the view scrolls.
+        m_view->setFitOnNextShow(false);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->maximum());
@@ -125,6 +127,19 @@ private slots:
         const double zoom = canvas()->zoom();
         QVERIFY2(zoom >= low - 1e-6 && zoom <= high + 1e-6, qPrintable(QString::number(zoom)));
         QCOMPARE(m_view->transform().m11(), zoom == 1.0 ? 1.0 : zoom);
+    }
+    // The first show fits at once, without the zoom animation: the view's
+    // first picture is the fitted map, not a zoom towards it.
+    void firstShowFitsAtOnce()
+    {
+        m_fixture->addIdea(QStringLiteral("one"), Vec2D(-2000, -2000));
+        m_fixture->addIdea(QStringLiteral("two"), Vec2D(2000, 2000));
+        QVERIFY(m_view->fitOnNextShow());
+        m_view->show();
+        QVERIFY(!canvas()->isAnimating());
+        QVERIFY2(canvas()->zoom() > 0.06 && canvas()->zoom() < 0.3, qPrintable(QString::number(canvas()->zoom())));
+        QCOMPARE(m_view->transform().m11(), canvas()->zoom());
+        QVERIFY(!m_view->fitOnNextShow());
     }
     void fitToViewOnAnEmptyViewport()
     {
