@@ -453,7 +453,7 @@ void CanvasView::contextMenuEvent(QContextMenuEvent* event)
     const QList<CanvasIdeaNode*> selected = m_canvas->selectedIdeaItems();
     if (!selected.isEmpty() && selected.first()) {
         const CanvasIdeaNode* first = selected.first();
-        const QPointF corner = first->mapToScene(first->boundingRect().bottomLeft());
+        const QPointF corner = first->mapToScene(first->drawingRect().bottomLeft());
         emit showSelectionContextMenu(mapFromScene(corner));
     } else {
         emit showCanvasContextMenu(QCursor::pos());
