@@ -387,7 +387,7 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
         m_shape = ideaItem->boundShape();
         if (const Canvas* canvas = ideaItem->canvas())
             m_backgroundColor = canvas->backgroundColor();
-        m_shapeRect = ideaItem->boundingRect();
+        m_shapeRect = ideaItem->drawingRect();
     }
     m_blurRadius = options ? options->dropShadowBlurRadius() : 5.0;
     m_shadowOffset = options ? options->dropShadowOffset() : QPointF(1.0, 1.0);
@@ -419,6 +419,8 @@ QColor CanvasIdeaTitle::shadowColor() const
 
 void CanvasIdeaTitle::remove()
 {
+    if (m_shadowShown)
+        prepareGeometryChange();
     m_shadowShown = false;
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
@@ -518,7 +520,9 @@ void CanvasIdeaTitle::setBlurRadius(double radius)
 {
     if (radius == m_blurRadius || !std::isfinite(radius))
         return;
+    prepareShadowChange();
     m_blurRadius = radius;
+    shadowChanged();
     update();
 }
 
@@ -526,8 +530,44 @@ void CanvasIdeaTitle::setOffset(const QPointF& offset)
 {
     if (offset == m_shadowOffset || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
+    prepareShadowChange();
     m_shadowOffset = offset;
+    shadowChanged();
     update();
+}
+
+void CanvasIdeaTitle::setShadowScale(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    // Whole steps of a square root of two below the zoom: the bounds hold
+    // the shadow at any zoom of the step, so that most zoom steps refile
+    // no title in the scene's index.
+    const double scale = std::pow(2.0, std::floor(std::log2(zoom) * 2.0) / 2.0);
+    if (scale == m_shadowScale)
+        return;
+    prepareShadowChange();
+    m_shadowScale = scale;
+    shadowChanged();
+}
+
+QRectF CanvasIdeaTitle::shadowArea(const QRectF& text) const
+{
+    if (!m_shadowShown || text.isEmpty())
+        return {};
+    return text.marginsAdded(TitleShadow::reach(m_blurRadius, m_shadowOffset, m_shadowScale));
+}
+
+void CanvasIdeaTitle::prepareShadowChange()
+{
+    if (m_shadowShown)
+        prepareGeometryChange();
+}
+
+void CanvasIdeaTitle::shadowChanged()
+{
+    if (m_shadowShown)
+        CanvasHoverIndex::noteGeometry(this);
 }
 
 bool CanvasIdeaTitle::shadowWanted() const
@@ -537,7 +577,7 @@ bool CanvasIdeaTitle::shadowWanted() const
     // The shadow is a picture of the title's size: a title blown up by a
     // bad matrix in a file would ask for gigabytes.
     constexpr double MaxShadowSide = TitleShadow::MaxSide;
-    const QRectF area = boundingRect();
+    const QRectF area = m_shapeRect.united(m_textRect);
     if (area.width() > MaxShadowSide || area.height() > MaxShadowSide)
         return false;
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
@@ -549,13 +589,17 @@ void CanvasIdeaTitle::applyShadowRule()
     const bool shown = shadowWanted();
     if (shown == m_shadowShown)
         return;
+    prepareGeometryChange();
     m_shadowShown = shown;
+    CanvasHoverIndex::noteGeometry(this);
     update();
 }
 
 QRectF CanvasIdeaTitle::boundingRect() const
 {
-    return m_shapeRect.united(m_textRect);
+    // The shadow is measured in device pixels: at the view's zoom it may
+    // reach past the text's rectangle and the shape's.
+    return m_shapeRect.united(m_textRect).united(shadowArea(m_textRect));
 }
 
 QPainterPath CanvasIdeaTitle::shape() const
@@ -575,7 +619,7 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
     // The scene files the item by its bounds, which hold the shape's
     // rectangle: a title laid out inside it leaves them as they were, and
     // refiling every title as it is first drawn costs the scene's index.
-    if (m_shapeRect.united(rect) != boundingRect())
+    if (m_shapeRect.united(rect).united(shadowArea(rect)) != boundingRect())
         prepareGeometryChange();
     m_textRect = rect;
     CanvasHoverIndex::noteGeometry(this);
@@ -662,7 +706,7 @@ CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
     LayoutKey key;
     if (!m_ideaItem)
         return key;
-    key.font = m_ideaItem->titleFont();
+    key.font = m_font;
     key.scale = m_ideaItem->effectiveScale();
     key.shapeRect = m_shapeRect;
     key.location = m_titleLocation;
@@ -738,7 +782,9 @@ void CanvasIdeaTitle::drawTitle(QPainter* painter)
         setTextRect(centreHalf(m_shapeRect));
         return;
     }
-    QFont font = m_ideaItem->titleFont();
+    // The idea's own font, scaled as the idea is: the view's zoom scales
+    // the drawing as it scales the shape (the editor's font is another).
+    QFont font = m_font;
     // Only the drawing is clamped: a stored size of 0 or 5000 stays stored.
     double points = font.pointSizeF() * m_ideaItem->effectiveScale();
     if (!std::isfinite(points) || points <= 0)

@@ -82,6 +82,9 @@ public:
     // Whether the shadow is drawn: the rule's answer when last applied.
     bool shadowShown() const { return m_shadowShown; }
     double blurRadius() const { return m_blurRadius; }
+    // The view's zoom, which the shadow's reach in item coordinates follows
+    // (its blur and offset are measured in device pixels).
+    void setShadowScale(double zoom);
     QPointF shadowOffset() const { return m_shadowOffset; }
     QColor shadowColor() const;
     // How many times the title has been laid out for drawing.
@@ -145,6 +148,12 @@ private:
     void drawRecorded(QPainter* painter) const;
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
+    // Where the shadow of text in that rectangle may reach; null without
+    // a shadow.
+    QRectF shadowArea(const QRectF& text) const;
+    // Bracket a change of the shadow's reach: the bounds follow it.
+    void prepareShadowChange();
+    void shadowChanged();
 
     QString m_text;
     QFont m_font;
@@ -161,6 +170,7 @@ private:
     bool m_shadowShown = false;
     double m_blurRadius = 5.0;
     QPointF m_shadowOffset = QPointF(1.0, 1.0);
+    double m_shadowScale = 1.0;
     // The drawing: its glyph runs, or a picture where the title drew more
     // than glyphs (a decorated font's lines). Made when first recorded:
     // most titles of a large map are never drawn.

@@ -193,8 +193,34 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
     }
     const QRectF target(textRect.left() + (offset.x() - pad) / scale, textRect.top() + (offset.y() - pad) / scale,
                         w / scale, h / scale);
+    // The picture is made at the device's scale: drawn at whole device
+    // pixels it is copied as it is. Scaled by a transform, the raster engine
+    // would pick its pixels from where each painted span starts, so a part
+    // of the map repainted alone would show the shadow a pixel off.
+    const QTransform world = painter->worldTransform();
+    if (!painter->viewTransformEnabled() && world.type() <= QTransform::TxScale && world.m11() == world.m22()
+        && world.m11() > 0) {
+        const QPointF at = world.map(target.topLeft());
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), *picture);
+        painter->restore();
+        return true;
+    }
     painter->drawImage(target, *picture, QRectF(picture->rect()));
     return true;
+}
+
+QMarginsF TitleShadow::reach(double radius, const QPointF& offset, double scale)
+{
+    if (!std::isfinite(radius) || !std::isfinite(offset.x()) || !std::isfinite(offset.y()) || !std::isfinite(scale)
+        || scale < 1e-3)
+        return {};
+    // The picture's padding, the offset, a pixel the text's width is
+    // rounded up by, and half a pixel the picture is placed to.
+    const double pad = std::ceil(std::clamp(radius, 0.0, 250.0)) + 1.0;
+    return { std::max(0.0, pad - offset.x() + 0.5) / scale, std::max(0.0, pad - offset.y() + 0.5) / scale,
+             std::max(0.0, pad + offset.x() + 1.5) / scale, std::max(0.0, pad + offset.y() + 1.5) / scale };
 }
 
 int TitleShadow::cachedCount()

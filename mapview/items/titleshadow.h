@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -31,6 +32,9 @@ public:
     static void blurAlpha(QImage& mask, double radius);
     static int cachedCount();
     static void clearCache();
+    // How far beyond textRect (item coordinates) the shadow may reach when
+    // drawn at the device scale given.
+    static QMarginsF reach(double radius, const QPointF& offset, double scale);
     // Longest side in device pixels a shadow picture may have.
     static constexpr int MaxSide = 4096;
 };
