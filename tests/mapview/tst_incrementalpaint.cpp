@@ -41,6 +41,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -167,6 +168,7 @@ private slots:
 
     void changeRepaintsWhatItChanged_data();
     void changeRepaintsWhatItChanged();
+    void zoomedInCircleKeepsItsOutline_data();
     void zoomedInCircleKeepsItsOutline();
     void itemPaintsWithinItsBounds_data();
     void itemPaintsWithinItsBounds();
@@ -374,46 +376,69 @@ void TestIncrementalPaint::changeRepaintsWhatItChanged()
     compareWithFreshPicture(qPrintable(change));
 }
 
-// Zoomed in by steps, as the wheel zooms, a circle with its title inside
-// keeps its whole outline where the title covers it.
+// Zoomed in by steps, as the wheel zooms, a circle keeps its whole outline:
+// its title, drawn on its own band beneath it on a box of the canvas's
+// colour, covers no part of it, and the outline shows what a new view shows.
+void TestIncrementalPaint::zoomedInCircleKeepsItsOutline_data()
+{
+    QTest::addColumn<int>("location");
+    QTest::newRow("title on top") << int(Orbel::Global::Enums::TitleOnTop);
+    QTest::newRow("title underneath") << int(Orbel::Global::Enums::TitleUnderneath);
+}
+
 void TestIncrementalPaint::zoomedInCircleKeepsItsOutline()
 {
+    QFETCH(int, location);
     IdeaNode* idea = m_fixture->addIdea(QStringLiteral("A round idea"), Vec2D(0, 0));
     Orbel::ShapeLib::Shape* circle = Orbel::ShapeLib::ShapesFactory::Instance()->findShape(QStringLiteral("circle"));
     QVERIFY(circle);
     idea->setShape(circle, false);
+    idea->setTitleLocation(location);
+    idea->setUseAutomaticTextColor(true);
     m_fixture->clearHistory();
     showAt(1.0, QPointF(0, 0));
     Canvas* canvas = m_fixture->canvas();
+    const CanvasIdeaNode* item = canvas->findCanvasIdea(idea->id());
+    QVERIFY(item);
+    CanvasView* view = m_fixture->view()->canvasView();
+    // Each step keeps the idea in the middle, as the wheel keeps the spot
+    // under the pointer.
     for (double zoom = 1.0; zoom < 2.5; zoom = std::min(2.5, zoom * 1.1)) {
         canvas->CanvasStateRoot::setZoom(std::min(2.5, zoom * 1.1));
+        view->centerOn(item);
         settle();
     }
     QCOMPARE(canvas->zoom(), 2.5);
-    const CanvasIdeaNode* item = canvas->findCanvasIdea(idea->id());
-    QVERIFY(item);
     QWidget* viewport = m_fixture->viewport();
     const QImage shown = shownPicture(viewport);
-    const QImage fresh = freshPicture(m_fixture->view()->canvasView());
+    const QImage fresh = freshPicture(view);
     QVERIFY(!shown.isNull() && !fresh.isNull());
-    // The outline's pixels, and a pixel either side of each.
-    const QPolygonF outline = m_fixture->view()->canvasView()->mapFromScene(item->outlinePolygon());
+    // Each point of the outline: the pixels about it as a new view shows
+    // them, and a few pixels inside it the circle's own fill.
+    const QPolygonF outline = view->mapFromScene(item->outlinePolygon());
     QVERIFY(outline.size() > 8);
+    const QPointF centre = outline.boundingRect().center();
+    const QRgb fill = shown.pixel(QPointF(centre.x(), outline.boundingRect().top() + 8).toPoint());
+    const QImage fillOnly = [&] {
+        QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+        one.fill(fill);
+        return one;
+    }();
     int compared = 0;
     for (const QPointF& point : outline) {
         const QPoint at = point.toPoint();
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const QPoint pixel = at + QPoint(dx, dy);
-                if (!shown.rect().contains(pixel))
-                    continue;
-                ++compared;
-                QVERIFY2(differingArea(shown.copy(QRect(pixel, QSize(1, 1))), fresh.copy(QRect(pixel, QSize(1, 1)))).isEmpty(),
-                         qPrintable(QStringLiteral("the outline differs at %1,%2").arg(pixel.x()).arg(pixel.y())));
-            }
-        }
+        const QRect about(at - QPoint(1, 1), QSize(3, 3));
+        if (!shown.rect().contains(about))
+            continue;
+        ++compared;
+        QVERIFY2(differingArea(shown.copy(about), fresh.copy(about)).isEmpty(),
+                 qPrintable(QStringLiteral("the outline differs at %1,%2").arg(at.x()).arg(at.y())));
+        const QPointF inward = centre - point;
+        const QPoint inside = (point + inward * (8.0 / std::hypot(inward.x(), inward.y()))).toPoint();
+        QVERIFY2(differingArea(shown.copy(QRect(inside, QSize(1, 1))), fillOnly).isEmpty(),
+                 qPrintable(QStringLiteral("the circle is covered at %1,%2").arg(inside.x()).arg(inside.y())));
     }
-    QVERIFY(compared > 0);
+    QVERIFY(compared > 8);
     QCOMPARE(differingArea(shown, fresh), QRect());
 }
 
