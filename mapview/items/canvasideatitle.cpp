@@ -18,9 +18,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextItem>
 #include <QTextLayout>
 #include <QUuid>
@@ -137,7 +139,65 @@ struct RecordedTitle
     std::vector<TitleGlyphRun> glyphs;
     std::optional<QPicture> drawing;
     QRectF textRect;
+    TitleInk ink;
 };
+
+// The ink of one glyph of a font at the font's own size, in square pixels:
+// a map's titles share a few fonts and their few dozen letters. GUI thread
+// only, as titles are painted there; bounded, and never destroyed, as the
+// caches above.
+double glyphInk(const QRawFont& font, quint32 glyph)
+{
+    static auto* kept = new QHash<std::pair<QRawFont, quint32>, double>();
+    const std::pair<QRawFont, quint32> key(font, glyph);
+    if (const auto found = kept->constFind(key); found != kept->constEnd())
+        return *found;
+    QImage alpha = font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+    // Each byte of the map is the glyph's coverage of a pixel.
+    if (alpha.format() != QImage::Format_Indexed8 && alpha.format() != QImage::Format_Alpha8
+        && alpha.format() != QImage::Format_Grayscale8)
+        alpha = alpha.convertToFormat(QImage::Format_Alpha8);
+    double ink = 0;
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < alpha.width(); ++x)
+            ink += line[x];
+    }
+    ink /= 255.0;
+    if (kept->size() >= 16 * 1024)
+        kept->clear();
+    kept->insert(key, ink);
+    return ink;
+}
+
+// What the shadow of a title too small to read needs of its glyphs: each
+// run's x-height band with the share of it their ink covers, and the
+// largest x-height. None for a drawing kept as a picture.
+TitleInk inkOf(const std::vector<TitleGlyphRun>& glyphs)
+{
+    TitleInk ink;
+    for (const TitleGlyphRun& piece : glyphs) {
+        const QRawFont font = piece.run.rawFont();
+        const QList<QPointF> positions = piece.run.positions();
+        const QList<quint32> indexes = piece.run.glyphIndexes();
+        if (!font.isValid() || positions.isEmpty())
+            continue;
+        const double xHeight = font.xHeight();
+        const QRectF bounds = piece.run.boundingRect();
+        const QRectF band(piece.at.x() + bounds.left(), piece.at.y() + positions.first().y() - xHeight,
+                          bounds.width(), xHeight);
+        if (band.isEmpty())
+            continue;
+        double area = 0;
+        for (const quint32 glyph : indexes)
+            area += glyphInk(font, glyph);
+        const double coverage = std::clamp(area / (band.width() * band.height()), 0.0, 1.0);
+        const double scale = std::sqrt(std::abs(piece.transform.determinant()));
+        ink.bands.push_back({ piece.transform.isIdentity() ? band : piece.transform.mapRect(band), coverage });
+        ink.xHeight = std::max(ink.xHeight, xHeight * scale);
+    }
+    return ink;
+}
 
 // What a title's recording depends on: its text, what its layout key holds
 // (the shape both by address and by id, as an address may be reused) and
@@ -551,11 +611,15 @@ void CanvasIdeaTitle::setShadowScale(double zoom)
     shadowChanged();
 }
 
-QRectF CanvasIdeaTitle::shadowArea(const QRectF& text) const
+QRectF CanvasIdeaTitle::boundsWith(const QRectF& text) const
 {
-    if (!m_shadowShown || text.isEmpty())
-        return {};
-    return text.marginsAdded(TitleShadow::reach(m_blurRadius, m_shadowOffset, m_shadowScale));
+    // The shadow reaches as far about the shape's rectangle as about the
+    // text: a title laid out inside the shape then leaves the bounds as they
+    // were, and laying every title out as it is first drawn refiles none.
+    const QRectF laidOut = m_shapeRect.united(text);
+    if (!m_shadowShown || laidOut.isEmpty())
+        return laidOut;
+    return laidOut.marginsAdded(TitleShadow::reach(m_blurRadius, m_shadowOffset, m_shadowScale));
 }
 
 void CanvasIdeaTitle::prepareShadowChange()
@@ -599,7 +663,7 @@ QRectF CanvasIdeaTitle::boundingRect() const
 {
     // The shadow is measured in device pixels: at the view's zoom it may
     // reach past the text's rectangle and the shape's.
-    return m_shapeRect.united(m_textRect).united(shadowArea(m_textRect));
+    return boundsWith(m_textRect);
 }
 
 QPainterPath CanvasIdeaTitle::shape() const
@@ -619,7 +683,7 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
     // The scene files the item by its bounds, which hold the shape's
     // rectangle: a title laid out inside it leaves them as they were, and
     // refiling every title as it is first drawn costs the scene's index.
-    if (m_shapeRect.united(rect).united(shadowArea(rect)) != boundingRect())
+    if (boundsWith(rect) != boundingRect())
         prepareGeometryChange();
     m_textRect = rect;
     CanvasHoverIndex::noteGeometry(this);
@@ -637,8 +701,15 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     }
     refreshDrawing();
     if (m_shadowShown && m_titleLocation != TitleInvisible && !m_drawingText.isEmpty()) {
-        TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
-                          [this](QPainter* glyphs) { drawRecorded(glyphs); });
+        // Glyphs under a few pixels high cannot be read: their shadow is the
+        // blur of their ink, which looks the same there at a fraction of the
+        // cost. Readable titles keep the shadow of their glyphs.
+        if (!readableAt(std::sqrt(std::abs(painter->worldTransform().determinant()))))
+            TitleShadow::drawInk(painter, m_shadowKey, m_textRect, m_ink.bands, m_blurRadius, m_shadowOffset,
+                                 shadowColor());
+        else
+            TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
+                              [this](QPainter* glyphs) { drawRecorded(glyphs); });
     }
     if (besideShape(m_titleLocation) && !toPlainText().isEmpty() && m_useAutomaticTextColor) {
         painter->save();
@@ -658,6 +729,11 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->restore();
     }
     drawRecorded(painter);
+}
+
+bool CanvasIdeaTitle::readableAt(double scale) const
+{
+    return m_ink.bands.empty() || !(m_ink.xHeight * scale < MinReadableXHeight);
 }
 
 void CanvasIdeaTitle::drawRecorded(QPainter* painter) const
@@ -730,14 +806,17 @@ void CanvasIdeaTitle::refreshDrawing()
     if (const RecordedTitle* kept = recorded.object(recordedKey)) {
         m_glyphs = kept->glyphs;
         m_drawing = kept->drawing;
+        m_ink = kept->ink;
         setTextRect(kept->textRect);
     } else {
         GlyphRecorder glyphs;
         QPainter recorder(&glyphs);
         drawTitle(&recorder);
         recorder.end();
+        m_ink = {};
         if (glyphs.complete()) {
             m_glyphs = glyphs.take();
+            m_ink = inkOf(m_glyphs);
         } else {
             QPainter pictured(&m_drawing.emplace());
             drawTitle(&pictured);
@@ -749,7 +828,7 @@ void CanvasIdeaTitle::refreshDrawing()
         if (m_drawing)
             cost += m_drawing->size() / 16;
         if (cost <= recorded.maxCost())
-            recorded.insert(recordedKey, new RecordedTitle{ m_glyphs, m_drawing, m_textRect }, cost);
+            recorded.insert(recordedKey, new RecordedTitle{ m_glyphs, m_drawing, m_textRect, m_ink }, cost);
     }
     m_drawingText = text;
     m_drawingKey = key;

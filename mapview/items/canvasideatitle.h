@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapview/items/titleshadow.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
@@ -33,6 +35,15 @@ struct TitleGlyphRun
     QTransform transform;
     QPen pen;
     QPainter::RenderHints hints;
+};
+
+// What the shadow of a title too small to read needs of its glyphs (see
+// TitleShadow::drawInk): the band and ink of each run of glyphs, and the
+// largest x-height among them, in item coordinates.
+struct TitleInk
+{
+    std::vector<TitleShadow::InkBand> bands;
+    double xHeight = 0;
 };
 
 // The title of an idea on the canvas: a child item of the idea item that
@@ -89,6 +100,13 @@ public:
     QColor shadowColor() const;
     // How many times the title has been laid out for drawing.
     int layoutCount() const { return m_layoutCount; }
+    // Glyphs under this many device pixels high (their x-height) cannot be
+    // read: their shadow is drawn as the blur of their ink.
+    static constexpr double MinReadableXHeight = 3.0;
+    // Whether the title as last laid out can be read at the device scale:
+    // its shadow is then the blurred picture of its glyphs. A title drawn
+    // as a picture (a decorated font) counts as readable at every scale.
+    bool readableAt(double scale) const;
     // Titles share their recorded drawings by look and the texts they are
     // recorded with shaped by text and font, program-wide; this forgets
     // both (a benchmark's first paint starts without them).
@@ -148,9 +166,9 @@ private:
     void drawRecorded(QPainter* painter) const;
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
-    // Where the shadow of text in that rectangle may reach; null without
-    // a shadow.
-    QRectF shadowArea(const QRectF& text) const;
+    // The bounds with the text in that rectangle: the shape's rectangle,
+    // the text's, and as far about them as the shadow may reach.
+    QRectF boundsWith(const QRectF& text) const;
     // Bracket a change of the shadow's reach: the bounds follow it.
     void prepareShadowChange();
     void shadowChanged();
@@ -176,6 +194,7 @@ private:
     // most titles of a large map are never drawn.
     std::vector<TitleGlyphRun> m_glyphs;
     std::optional<QPicture> m_drawing;
+    TitleInk m_ink;
     bool m_drawingValid = false;
     QString m_drawingText;
     LayoutKey m_drawingKey;

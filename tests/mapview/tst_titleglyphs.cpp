@@ -1,6 +1,7 @@
 // A title is laid out once and then drawn from what was kept: every later
 // paint shows the same pixels as the first, in each title location, with
-// its shadow, and a font's underline or strike-out lines still show.
+// its shadow, and a font's underline or strike-out lines still show. A
+// title counts as readable down to glyphs three device pixels high.
 #include "core/global/enums.h"
 #include "core/options/mmviewoptionscontainer.h"
 #include "core/uiutil/vec2d.h"
@@ -14,6 +15,7 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -131,6 +133,44 @@ private slots:
         QCOMPARE(title->layoutCount(), laidOut);
         if (decoration != Plain)
             QVERIFY2(Orbel::Test::differingPixels(first, plain, text) > 0, "the font's line does not show");
+    }
+
+    void readableDownToThreePixels_data()
+    {
+        QTest::addColumn<int>("decoration");
+        QTest::newRow("plain") << int(Plain);
+        QTest::newRow("underlined") << int(Underline);
+    }
+    // Glyphs under three device pixels high cannot be read, and their
+    // shadow is drawn from their ink; a title drawn as a picture (a font
+    // with lines) keeps its glyphs' shadow at any scale.
+    void readableDownToThreePixels()
+    {
+        QFETCH(int, decoration);
+        IdeaNode* idea = m_fixture->addIdea(QStringLiteral("A title of a few words"), Vec2D(0, 0));
+        QVERIFY(idea);
+        QFont font = idea->font();
+        font.setPointSizeF(12);
+        font.setUnderline(decoration == Underline);
+        idea->setFont(font);
+        const CanvasIdeaNode* shown = m_fixture->itemOf(idea);
+        QVERIFY(shown && shown->titleItem());
+        Orbel::Test::renderCanvasArea(m_fixture->canvas(), shown->sceneBoundingRect());
+        const CanvasIdeaTitle* title = shown->titleItem();
+        QVERIFY(title->layoutCount() > 0);
+        QVERIFY(title->readableAt(1.0));
+        if (decoration != Plain) {
+            QVERIFY(title->readableAt(0.01));
+            return;
+        }
+        // The font's x-height at the title's size, in item coordinates.
+        QFont laidOut = font;
+        laidOut.setPointSizeF(font.pointSizeF() * shown->effectiveScale());
+        const double xHeight = QFontMetricsF(laidOut).xHeight();
+        QVERIFY(xHeight > 0);
+        QVERIFY(title->readableAt(3.05 / xHeight));
+        QVERIFY(!title->readableAt(2.95 / xHeight));
+        QVERIFY(!title->readableAt(0.05));
     }
 };
 
