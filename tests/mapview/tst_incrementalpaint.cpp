@@ -118,11 +118,7 @@ QRect differingArea(const QImage& a, const QImage& b)
         const auto* one = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* other = reinterpret_cast<const QRgb*>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x) {
-            const int worst = std::max({ std::abs(qRed(one[x]) - qRed(other[x])),
-                                         std::abs(qGreen(one[x]) - qGreen(other[x])),
-                                         std::abs(qBlue(one[x]) - qBlue(other[x])),
-                                         std::abs(qAlpha(one[x]) - qAlpha(other[x])) });
-            if (worst > RasterNoise)
+            if (Orbel::Test::channelDifference(one[x], other[x]) > RasterNoise)
                 area |= QRect(x, y, 1, 1);
         }
     }
