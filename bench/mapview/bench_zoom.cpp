@@ -5,9 +5,9 @@
 //   paint of the viewport that shows it, against a repaint of the same
 //   viewport at that zoom with nothing changed (goal: ratio <= 1.5), over
 //   five steps in from fit zoom, each to a zoom not shown before;
-// - a whole wheel step (Ctrl and the wheel on the viewport, the animated
-//   zoom to its end and the paint after it): wall and processor time and the
-//   frames painted, printed beside the repaint.
+// - a whole wheel step (Ctrl and the wheel on the viewport, the zoom to its
+//   end and the paint that shows it): wall and processor time and the
+//   frames painted, beside the repaint (goal: ratio <= 1.5).
 // Under callgrind (--instr-atstart=no) each frame, each repaint and the
 // wheel step are dumps of their own.
 #include "app/containerimpl.h"
@@ -42,17 +42,21 @@ double processorMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Counts the paints of the viewport.
+// Counts the paints of the viewport and notes the zoom of the last.
 class PaintCount : public QObject
 {
 public:
     int paints = 0;
+    double paintedZoom = 0;
+    const Canvas* canvas = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            paintedZoom = canvas ? canvas->zoom() : 0.0;
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -98,6 +102,7 @@ private slots:
             QCoreApplication::processEvents();
         const double fit = canvas->zoom();
         PaintCount count_;
+        count_.canvas = canvas;
         viewport->installEventFilter(&count_);
 
         // Frames: the zoom handed over, and the paint that follows.
@@ -132,8 +137,10 @@ private slots:
               "(goal <= 1.5) %s",
               count, fit, frame, repaint, ratio, ratio <= 1.5 ? "met" : "MISSED");
 
-        // The whole wheel step, back out towards fit zoom.
+        // The whole wheel step, back out towards fit zoom: until the
+        // viewport has painted the zoom it ends at.
         count_.paints = 0;
+        const double target = zoom / 1.1;
         QElapsedTimer wall;
         const QPoint middle = viewport->rect().center();
         QWheelEvent wheel(QPointF(middle), QPointF(viewport->mapToGlobal(middle)), QPoint(), QPoint(0, -120),
@@ -143,19 +150,17 @@ private slots:
         wall.start();
         QCoreApplication::sendEvent(viewport, &wheel);
         QCoreApplication::processEvents();
-        while ((canvas->isAnimating() || count_.paints == 0) && wall.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        // The paint of the last frame.
-        const int animated = count_.paints;
-        while (count_.paints == animated && wall.elapsed() < 60000)
+        while ((canvas->isAnimating() || count_.paints == 0 || count_.paintedZoom != target)
+               && wall.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double stepWall = Orbel::Bench::elapsedMs(wall);
         ORBEL_CALLGRIND_STOP("wheel step");
         const double stepProcessor = processorMs() - before;
-        QVERIFY(canvas->zoom() < zoom);
+        QCOMPARE(canvas->zoom(), target);
+        const double stepRatio = repaint > 0 ? stepWall / repaint : 0.0;
         qInfo("%d ideas: a wheel step took %.1f ms (%.1f ms of processor time), %d paints, against a repaint "
-              "of %.1f ms",
-              count, stepWall, stepProcessor, count_.paints, repaint);
+              "of %.1f ms: ratio %.2f (goal <= 1.5) %s",
+              count, stepWall, stepProcessor, count_.paints, repaint, stepRatio, stepRatio <= 1.5 ? "met" : "MISSED");
         viewport->removeEventFilter(&count_);
         view.reset();
         container.reset();
