@@ -194,6 +194,7 @@ TitleInk inkOf(const std::vector<TitleGlyphRun>& glyphs)
         const double coverage = std::clamp(area / (band.width() * band.height()), 0.0, 1.0);
         const double scale = std::sqrt(std::abs(piece.transform.determinant()));
         ink.bands.push_back({ piece.transform.isIdentity() ? band : piece.transform.mapRect(band), coverage });
+        ink.colours.push_back(piece.pen.color());
         ink.xHeight = std::max(ink.xHeight, xHeight * scale);
     }
     return ink;
@@ -700,11 +701,12 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         drawTitle(nullptr);
     }
     refreshDrawing();
+    // Glyphs under a few pixels high cannot be read: they and their shadow
+    // are drawn as their ink, which looks the same there at a fraction of
+    // the cost. Readable titles keep their glyphs.
+    const bool readable = readableAt(std::sqrt(std::abs(painter->worldTransform().determinant())));
     if (m_shadowShown && m_titleLocation != TitleInvisible && !m_drawingText.isEmpty()) {
-        // Glyphs under a few pixels high cannot be read: their shadow is the
-        // blur of their ink, which looks the same there at a fraction of the
-        // cost. Readable titles keep the shadow of their glyphs.
-        if (!readableAt(std::sqrt(std::abs(painter->worldTransform().determinant()))))
+        if (!readable)
             TitleShadow::drawInk(painter, m_shadowKey, m_textRect, m_ink.bands, m_blurRadius, m_shadowOffset,
                                  shadowColor());
         else
@@ -728,7 +730,27 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->drawRect(m_textRect);
         painter->restore();
     }
-    drawRecorded(painter);
+    if (readable)
+        drawRecorded(painter);
+    else
+        drawInk(painter);
+}
+
+void CanvasIdeaTitle::drawInk(QPainter* painter) const
+{
+    // Each line's glyphs as their ink spread evenly over its x-height band:
+    // at a pixel or two high that is what the glyphs' antialiased pixels
+    // add up to.
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setRenderHint(QPainter::Antialiasing);
+    const double opacity = painter->opacity();
+    for (size_t k = 0; k < m_ink.bands.size() && k < m_ink.colours.size(); ++k) {
+        const TitleShadow::InkBand& band = m_ink.bands[k];
+        painter->setOpacity(opacity * std::clamp(band.coverage, 0.0, 1.0));
+        painter->fillRect(band.rect, m_ink.colours[k]);
+    }
+    painter->restore();
 }
 
 bool CanvasIdeaTitle::readableAt(double scale) const

@@ -43,6 +43,8 @@ struct TitleGlyphRun
 struct TitleInk
 {
     std::vector<TitleShadow::InkBand> bands;
+    // The pen colour of each band's glyphs.
+    std::vector<QColor> colours;
     double xHeight = 0;
 };
 
@@ -101,7 +103,8 @@ public:
     // How many times the title has been laid out for drawing.
     int layoutCount() const { return m_layoutCount; }
     // Glyphs under this many device pixels high (their x-height) cannot be
-    // read: their shadow is drawn as the blur of their ink.
+    // read: they are drawn as their ink spread over each line's x-height
+    // band, and their shadow as the blur of that ink.
     static constexpr double MinReadableXHeight = 3.0;
     // Whether the title as last laid out can be read at the device scale:
     // its shadow is then the blurred picture of its glyphs. A title drawn
@@ -164,6 +167,8 @@ private:
     void refreshDrawing();
     // Draws the recorded drawing.
     void drawRecorded(QPainter* painter) const;
+    // The title too small to read: its ink, not its glyphs.
+    void drawInk(QPainter* painter) const;
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
     // The bounds with the text in that rectangle: the shape's rectangle,
