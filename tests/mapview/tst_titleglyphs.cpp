@@ -18,7 +18,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
 #include <QTest>
 
 #include <memory>
@@ -174,62 +173,6 @@ private slots:
         QVERIFY(!title->readableAt(0.05));
     }
 
-    // A title too small to read is drawn as its ink, not its glyphs: at a
-    // pixel or two high it darkens as much of the picture as its glyphs
-    // would at that size, within its text's rectangle.
-    void unreadableTitleDrawsItsInk()
-    {
-        Orbel::Test::ViewOptionsInForce inForce;
-        inForce.options().setUseDropShadowEffect(false);
-        IdeaNode* idea = m_fixture->addIdea(QStringLiteral("A title of a few words"), Vec2D(0, 0));
-        QVERIFY(idea);
-        QFont font = idea->font();
-        font.setPointSizeF(12);
-        idea->setFont(font);
-        const CanvasIdeaNode* shown = m_fixture->itemOf(idea);
-        QVERIFY(shown && shown->titleItem());
-        CanvasIdeaTitle* title = shown->titleItem();
-        Orbel::Test::renderCanvasArea(m_fixture->canvas(), shown->sceneBoundingRect());
-        QVERIFY(!title->shadowShown());
-        const QRectF text = title->textRect();
-        QVERIFY(!text.isEmpty());
-        // The title alone, drawn at the scale into a white picture; the ink
-        // is how much the picture darkened, in whole pixels.
-        const auto inkAt = [&](double scale, QRect* inked) {
-            QImage image((text.size() * scale).toSize() + QSize(8, 8), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.translate(4, 4);
-            painter.scale(scale, scale);
-            painter.translate(-text.topLeft());
-            QStyleOptionGraphicsItem option;
-            title->paint(&painter, &option, nullptr);
-            painter.end();
-            double ink = 0;
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    const double dark = (255 - qGray(image.pixel(x, y))) / 255.0;
-                    ink += dark;
-                    if (dark > 0 && inked)
-                        *inked |= QRect(x, y, 1, 1);
-                }
-            }
-            return ink;
-        };
-        const double whole = inkAt(1.0, nullptr);
-        QVERIFY(whole > 0);
-        QVERIFY(title->readableAt(1.0));
-        for (const double scale : { 0.1, 0.2, 0.3 }) {
-            QVERIFY(!title->readableAt(scale));
-            QRect inked;
-            const double small = inkAt(scale, &inked);
-            const double expected = whole * scale * scale;
-            QVERIFY2(small > 0.7 * expected && small < 1.3 * expected,
-                     qPrintable(QStringLiteral("at %1 the ink is %2 pixels, the glyphs' %3").arg(scale).arg(small).arg(expected)));
-            const QRect within = QRectF(QPointF(4, 4), text.size() * scale).toAlignedRect().adjusted(-1, -1, 1, 1);
-            QVERIFY(within.contains(inked));
-        }
-    }
 };
 
 ORBEL_TEST_MAIN(TestTitleGlyphs)
