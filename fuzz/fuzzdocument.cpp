@@ -8,6 +8,7 @@
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "shapes/shapesfactory.h"
+#include "tables/tablesregistration.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -39,6 +40,8 @@ void startDocumentServices()
     startGuiApplication();
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
+    // Table ideas read their tables through the real table.
+    TableLib::registerTablesLibrary();
 }
 
 void flushDeletes()

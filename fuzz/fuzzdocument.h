@@ -11,7 +11,8 @@ class DocImporter;
 namespace Orbel::Fuzz {
 
 // Starts the application (startGuiApplication), then the document registry
-// and the shapes factory, in the order the program's start-up makes them.
+// and the shapes factory, in the order the program's start-up makes them,
+// and registers the tables library, so that table ideas hold real tables.
 // Call from LLVMFuzzerInitialize.
 void startDocumentServices();
 

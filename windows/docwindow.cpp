@@ -183,6 +183,9 @@ void DocWindow::setupWindow()
 
     setFocusProxy(m_splitter);
     setCentralWidget(m_splitter);
+    // The managers set their commands up before the views existed; the view
+    // commands follow the views there are.
+    emit updateButtons();
 }
 
 void DocWindow::connectDocument(DocLib::Doc* document)

@@ -247,8 +247,14 @@ bool Canvas::removeEmptyBrainstormIdea()
     if (!idea || !idea->title().isEmpty())
         return false;
     if (stack->count() == m_brainstormStackCount && stack->index() == m_brainstormStackIndex && stack->canUndo()) {
+        // Clean with the empty idea, clean without it: nothing happened
+        // since it came, and its coming was no change (the first idea of a
+        // new map is made so).
+        const bool wasClean = !document->isDirty();
         stack->undo();
         m_documentNode->pushOp(new Document::NodeNopOp(m_documentNode.data()), false);
+        if (wasClean && m_documentNode)
+            document->setClean();
         return true;
     }
     Document::deleteIdea(idea);

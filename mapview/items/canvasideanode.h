@@ -310,7 +310,12 @@ private:
     void shiftLinkSelectionHere();
     // Link-by-click steps of a left release in modes 1 and 2.
     void linkByClickRelease();
-    // The local move of the selection by the pointer's step.
+    // Whether the pointer has left the drag distance about the left press
+    // (in screen pixels) since that press; a click that stays within it
+    // moves nothing and links nothing.
+    bool dragStarted(const QGraphicsSceneMouseEvent* event);
+    // The local move of the selection by the pointer's step; the first step
+    // of a drag goes the whole way from the press.
     void dragSelectionBy(QGraphicsSceneMouseEvent* event);
     void detectHoverToLink();
     bool isHoverToLinkValid() const;
@@ -350,6 +355,10 @@ private:
     void updatePaintReach();
 
     QTime m_lastClickTime;
+    // The pointer left the drag distance since the left press.
+    bool m_dragStarted = false;
+    // This step of the drag is its first.
+    bool m_firstDragStep = false;
     // Hover-to-link: the idea or links the dragged idea rests on, where it
     // rested when the countdown was last armed.
     QPointer<CanvasIdeaNode> m_hoveredIdea;

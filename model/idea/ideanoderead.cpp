@@ -275,6 +275,7 @@ void readSpreadSheet(IdeaNode* idea, const QDomElement& element)
     }
     table->readFromXmlString(xml);
     idea->setTableXML_p(table->toXmlString());
+    idea->setStoredTableWords(table->wordCount());
 }
 
 // One field of the reference. A field name that is no field is ignored; a

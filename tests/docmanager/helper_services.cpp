@@ -151,16 +151,6 @@ QByteArray nativeBytes(int ideaCount)
     return Bench::generatedFile(ideaCount);
 }
 
-QMessageBox* shownMessageBox()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 namespace {
 QString answeredText;
 }
