@@ -68,6 +68,10 @@ public slots:
     void focusOnTitleIfItExists();
     void chooseBackgroundColor();
 
+    // How long the viewport's last paint of a whole frame took, in
+    // milliseconds; 0 before the first.
+    double lastFramePaintMs() const { return m_lastFramePaintMs; }
+
 signals:
     void tiltChanged(double tilt);
     void rotChanged(double rotation);
@@ -115,6 +119,7 @@ private:
 
     bool m_mouseInUse = false;
     bool m_touchGesturesActive = false;
+    double m_lastFramePaintMs = 0;
     bool m_fitOnNextShow = true;
     // Above zero while the view takes the scene's rectangle as it is.
     int m_followingScene = 0;
