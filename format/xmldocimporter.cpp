@@ -131,6 +131,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
 
     device->reset();
     QByteArray bytes = wholeText(device);
+    m_streamed = false;
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.
@@ -148,6 +149,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     }
     QDomDocument wholeDom;
     Util::VersionId fileVersion;
+    m_streamed = bool(stream);
     if (stream) {
         fileVersion = XMLDocVersionReader::versionOf(stream->document());
     } else {
