@@ -94,7 +94,8 @@ void renewRepeatedIds(const QList<Node*>& children)
     }
 }
 
-void deleteBrokenLinks(Node* documentNode, int layer)
+// True when a link went.
+bool deleteBrokenLinks(Node* documentNode, int layer)
 {
     QList<LinkNode*> broken;
     const QList<LinkNode*> links = linksOf(livingChildren(documentNode));
@@ -112,6 +113,7 @@ void deleteBrokenLinks(Node* documentNode, int layer)
                       qUtf8Printable(error.message()));
         }
     }
+    return !broken.isEmpty();
 }
 
 // Which ideas are joined by tree links: a disjoint-set forest over ideas,
@@ -393,9 +395,14 @@ void DocumentObj::repairNodeTree(bool force)
     std::optional<MarkedWalkMemo> walks;
     if (m_state != Node::Active)
         walks.emplace();
+    // True when a link went after an earlier layer was settled: a link is
+    // on every layer, and its layer (where it is checked) may have changed
+    // in the earlier layer's checks.
     const auto repairLayers = [&] {
+        bool earlierLayersChanged = false;
         for (int layer = 0; layer < layerCount; ++layer) {
-            deleteBrokenLinks(layers, layer);
+            if (deleteBrokenLinks(layers, layer) && layer > 0)
+                earlierLayersChanged = true;
             const QList<LinkNode*> links = linksOf(livingChildren(layers));
             for (LinkNode* link : links)
                 link->initChildren();
@@ -408,14 +415,20 @@ void DocumentObj::repairNodeTree(bool force)
             settleCentralIdeas(ideas, layer);
             refreshVisibleTrees(layers, ideas, layer);
         }
+        return earlierLayersChanged;
     };
-    repairLayers();
+    // Each round that repeats deletes a link: this ends.
+    const auto repairAllLayers = [&repairLayers] {
+        while (repairLayers()) {
+        }
+    };
+    repairAllLayers();
     // Showing an idea changes what the layers' repairs saw (which links show,
     // the order, levels and priorities of a tree that was hidden): they run
     // again, so that the next read of what is saved finds nothing to change.
     // A pass shows ideas only, so this ends; three rounds are plenty.
     for (int round = 0; round < 3 && showCentralIdeas(ideasOf(livingChildren(layers)), layerCount); ++round)
-        repairLayers();
+        repairAllLayers();
 
     const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
     flattenGeneratedLists(ideas, layerCount);
