@@ -175,6 +175,7 @@ private:
     // Throws what a fault the stream met gives when the whole text is parsed.
     [[noreturn]] void throwParseFault(const QByteArray& bytes, const QString& fileName,
                                       const XMLStreamDomSource& stream) const;
+    static void fitLayersWithoutIdeas(Document::DocumentObj* doc);
     void centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const;
 
     bool m_streamed = false;

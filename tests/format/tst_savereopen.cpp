@@ -248,6 +248,9 @@ private slots:
         // A reference type no reader knows reads as none given.
         QTest::newRow("unknown reference type") << "unknownreftype.vlod" << false << 2 << 1;
         QTest::newRow("unknown reference type, zipped") << "unknownreftype.vlod" << true << 2 << 1;
+        // No idea, and a link between missing ones that goes: the canvas is
+        // what a map without ideas reads as, whatever went on the way.
+        QTest::newRow("only a loose link") << "onlyalooselink.vlod" << false << 0 << 0;
     }
 
     // Read, save, read again, save again, read and save a third time: the
