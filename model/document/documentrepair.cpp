@@ -116,6 +116,22 @@ bool deleteBrokenLinks(Node* documentNode, int layer)
     return !broken.isEmpty();
 }
 
+// A link hidden by its check on the one layer that showed it is shown on
+// none, and a read of its save puts it on the first layer: it moves there
+// now and is checked there, so that its save reads back as it is. True when
+// it moved. A link moves there once, so the repair's rounds end.
+bool checkOnFirstLayerWhenHidden(LinkNode* link)
+{
+    if (link->linkLayer() <= 0)
+        return false;
+    const QList<bool> visible = link->visibleList();
+    if (std::find(visible.cbegin(), visible.cend(), true) != visible.cend())
+        return false;
+    link->moveToLayer(0);
+    link->checkVisibility();
+    return true;
+}
+
 // Which ideas are joined by tree links: a disjoint-set forest over ideas,
 // so that the repair answers "are these two joined?" for every link and
 // idea of a large map in near-linear time instead of walking the tree
@@ -395,9 +411,9 @@ void DocumentObj::repairNodeTree(bool force)
     std::optional<MarkedWalkMemo> walks;
     if (m_state != Node::Active)
         walks.emplace();
-    // True when a link went after an earlier layer was settled: a link is
-    // on every layer, and its layer (where it is checked) may have changed
-    // in the earlier layer's checks.
+    // True when a link went or moved to the first layer after an earlier
+    // layer was settled: a link is on every layer, and its layer (where it
+    // is checked) may have changed in the earlier layer's checks.
     const auto repairLayers = [&] {
         bool earlierLayersChanged = false;
         for (int layer = 0; layer < layerCount; ++layer) {
@@ -409,6 +425,8 @@ void DocumentObj::repairNodeTree(bool force)
             turnLoopsIntoReferences(links);
             for (LinkNode* link : links) {
                 link->checkVisibility();
+                if (checkOnFirstLayerWhenHidden(link) && layer > 0)
+                    earlierLayersChanged = true;
                 link->checkSubtreeLayout();
             }
             const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
@@ -417,7 +435,8 @@ void DocumentObj::repairNodeTree(bool force)
         }
         return earlierLayersChanged;
     };
-    // Each round that repeats deletes a link: this ends.
+    // Each round that repeats deletes a link or moves one to the first
+    // layer: this ends.
     const auto repairAllLayers = [&repairLayers] {
         while (repairLayers()) {
         }

@@ -251,6 +251,10 @@ private slots:
         // No idea, and a link between missing ones that goes: the canvas is
         // what a map without ideas reads as, whatever went on the way.
         QTest::newRow("only a loose link") << "onlyalooselink.vlod" << false << 0 << 0;
+        // A link stored as shown on the second layer alone, where one of its
+        // ends is hidden: shown on no layer after its check, it is checked
+        // on the first, as the read of its save checks it.
+        QTest::newRow("link where an end is hidden") << "linkwhereendhidden.vlod" << false << 2 << 1;
     }
 
     // Read, save, read again, save again, read and save a third time: the
