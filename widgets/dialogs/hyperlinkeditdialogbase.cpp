@@ -42,20 +42,14 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     hboxLayout2->addWidget(titleLE);
     gridLayout->addWidget(titleGB, 0, 0);
 
-    hyperlinkTypeBG = new QGroupBox(dialog);
-    hyperlinkTypeBG->setObjectName(QStringLiteral("hyperlinkTypeBG"));
-    hboxLayout1 = new QHBoxLayout(hyperlinkTypeBG);
-    hboxLayout1->setObjectName(QStringLiteral("hboxLayout1"));
-    fileTypeRB = makeRadio(hyperlinkTypeBG, "fileTypeRB");
-    hboxLayout1->addWidget(fileTypeRB);
-    webTypeRB = makeRadio(hyperlinkTypeBG, "webTypeRB");
-    hboxLayout1->addWidget(webTypeRB);
-    mailTypeRB = makeRadio(hyperlinkTypeBG, "mailTypeRB");
-    hboxLayout1->addWidget(mailTypeRB);
-    ideaTypeRB = makeRadio(hyperlinkTypeBG, "ideaTypeRB");
-    hboxLayout1->addWidget(ideaTypeRB);
-    otherTypeRB = makeRadio(hyperlinkTypeBG, "otherTypeRB");
-    hboxLayout1->addWidget(otherTypeRB);
+    const KindButtons kinds = addKindButtons(dialog, "hboxLayout1");
+    hyperlinkTypeBG = kinds.group;
+    hboxLayout1 = kinds.layout;
+    fileTypeRB = kinds.file;
+    webTypeRB = kinds.web;
+    mailTypeRB = kinds.mail;
+    ideaTypeRB = kinds.idea;
+    otherTypeRB = kinds.other;
     gridLayout->addWidget(hyperlinkTypeBG, 1, 0);
 
     stackedWidget = new QStackedWidget(dialog);

@@ -53,21 +53,15 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
 
     horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    hyperlinkTypeBG = new QGroupBox(widget);
-    hyperlinkTypeBG->setObjectName(QStringLiteral("hyperlinkTypeBG"));
-    hboxLayout = new QHBoxLayout(hyperlinkTypeBG);
-    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-    fileTypeRB = makeRadio(hyperlinkTypeBG, "fileTypeRB");
-    hboxLayout->addWidget(fileTypeRB);
-    webTypeRB = makeRadio(hyperlinkTypeBG, "webTypeRB");
-    hboxLayout->addWidget(webTypeRB);
-    mailTypeRB = makeRadio(hyperlinkTypeBG, "mailTypeRB");
-    hboxLayout->addWidget(mailTypeRB);
-    ideaTypeRB = makeRadio(hyperlinkTypeBG, "ideaTypeRB");
-    hboxLayout->addWidget(ideaTypeRB);
-    otherTypeRB = makeRadio(hyperlinkTypeBG, "otherTypeRB");
+    const KindButtons kinds = addKindButtons(widget, "hboxLayout");
+    hyperlinkTypeBG = kinds.group;
+    hboxLayout = kinds.layout;
+    fileTypeRB = kinds.file;
+    webTypeRB = kinds.web;
+    mailTypeRB = kinds.mail;
+    ideaTypeRB = kinds.idea;
+    otherTypeRB = kinds.other;
     otherTypeRB->setChecked(true);
-    hboxLayout->addWidget(otherTypeRB);
     horizontalLayout->addWidget(hyperlinkTypeBG);
     verticalLayout_2->addLayout(horizontalLayout);
 

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,8 @@
 #include <QSizePolicy>
 #include <QSpacerItem>
 #include <QStackedWidget>
+
+#include <utility>
 
 namespace Ui::HyperlinkFormParts {
 
@@ -28,6 +32,22 @@ QRadioButton* makeRadio(QWidget* parent, const char* name)
     auto* button = new QRadioButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     return button;
+}
+
+KindButtons addKindButtons(QWidget* parent, const char* layoutName)
+{
+    KindButtons parts;
+    parts.group = new QGroupBox(parent);
+    parts.group->setObjectName(QStringLiteral("hyperlinkTypeBG"));
+    parts.layout = new QHBoxLayout(parts.group);
+    parts.layout->setObjectName(QString::fromLatin1(layoutName));
+    for (auto [button, name] : { std::pair{ &parts.file, "fileTypeRB" }, std::pair{ &parts.web, "webTypeRB" },
+                                 std::pair{ &parts.mail, "mailTypeRB" }, std::pair{ &parts.idea, "ideaTypeRB" },
+                                 std::pair{ &parts.other, "otherTypeRB" } }) {
+        *button = makeRadio(parts.group, name);
+        parts.layout->addWidget(*button);
+    }
+    return parts;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name)

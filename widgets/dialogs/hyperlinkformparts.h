@@ -6,6 +6,8 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +20,19 @@ namespace Ui::HyperlinkFormParts {
 QLabel* makeLabel(QWidget* parent, const char* name);
 QRadioButton* makeRadio(QWidget* parent, const char* name);
 QPushButton* makeButton(QWidget* parent, const char* name);
+
+// The group of the five kind buttons in a row, in their order.
+struct KindButtons
+{
+    QGroupBox* group = nullptr;
+    QHBoxLayout* layout = nullptr;
+    QRadioButton* file = nullptr;
+    QRadioButton* web = nullptr;
+    QRadioButton* mail = nullptr;
+    QRadioButton* idea = nullptr;
+    QRadioButton* other = nullptr;
+};
+KindButtons addKindButtons(QWidget* parent, const char* layoutName);
 
 // A page of the stack: the label, its buddy line edit beside it and, when
 // asked, room below them.
