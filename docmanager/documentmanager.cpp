@@ -216,7 +216,10 @@ bool DocumentManager::queryClose(DocWindow* window)
                 autoSave(doc);
             return true;
         }
-        if (doc->useCount(0) > 1 || !dirty || doc->isEmpty() || doc->dontSaveOnClosed())
+        // A changed document is asked about also when it holds no ideas: the
+        // title calls it changed, and its file may still hold what the user
+        // removed.
+        if (doc->useCount(0) > 1 || !dirty || doc->dontSaveOnClosed())
             return true;
 
         const QString fileName = doc->fileName();
@@ -369,12 +372,15 @@ void DocumentManager::showAutoSaveInfo()
     DocumentObj* doc = documentOf(window());
     if (!doc)
         return;
-    const QString name = doc->fileName();
+    // An untitled document goes by the caption its window's title shows.
+    const QString name = doc->fileName().isEmpty() ? doc->caption() : doc->fileName();
     QString message;
     if (!doc->autoSaveEnabled()) {
         message = tr("Autosave is disabled for \"%1\".").arg(name) + tr(" Enable autosave by uploading the file.");
     } else if (OrbelBase::AppEnv::hasInstance() && OrbelBase::AppEnv::Instance()->autoSaveFiles()) {
-        if (doc->needsAutoSave()) {
+        // Without unsaved changes nothing is written (autoSave), so nothing
+        // waits for the timer either.
+        if (doc->isDirty() && doc->needsAutoSave()) {
             const QDateTime next = doc->nextAutoSaveTime();
             const qint64 seconds = next.isNull() ? 0 : qMax<qint64>(0, QDateTime::currentDateTime().secsTo(next));
             message = tr("Autosave is enabled for \"%1\", next autosave in %2 seconds.").arg(name).arg(seconds);

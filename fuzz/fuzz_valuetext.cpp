@@ -1,6 +1,8 @@
 // The text forms of single values, lists, gradients, versions, heading
-// numbers, number styles and password digest records that documents and
-// settings store, read back: every reader gets the whole input.
+// numbers, number styles, password digest records, table cells' frame
+// styles and language codes that documents and settings store, read back:
+// every reader gets the whole input. A frame style written back must read
+// as the same flags.
 #include "core/options/passworddigest.h"
 #include "core/uiutil/colornames.h"
 #include "core/uiutil/gradienttext.h"
@@ -15,6 +17,8 @@
 #include "core/util/numberstyle.h"
 #include "core/util/versionid.h"
 #include "fuzz/fuzzsupport.h"
+#include "widgets/fit/framestyletext.h"
+#include "widgets/text/languagenames.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -27,6 +31,9 @@
 #include <QUrl>
 #include <QUuid>
 #include <QVector3D>
+
+#include <cstdlib>
+#include <cstring>
 
 using namespace Orbel;
 
@@ -101,5 +108,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Only the record's form: checking a password runs up to a million
     // rounds of the key derivation, by design.
     (void)OptionsUI::isPasswordDigestRecord(text);
+
+    // A cell's stored frame style, and flags as the cell holds them.
+    const int flags = frameStyleFromString(text);
+    if (frameStyleFromString(frameStyleToString(flags)) != flags)
+        std::abort();
+    if (size >= 4) {
+        int stored = 0;
+        std::memcpy(&stored, data, sizeof stored);
+        if (frameStyleFromString(frameStyleToString(stored)) != ((stored & 511) | FrameNone))
+            std::abort();
+    }
+
+    // A document's stored language code.
+    (void)localeForCode(text);
+    (void)languageDisplayName(text);
     return 0;
 }

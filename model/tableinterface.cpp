@@ -18,7 +18,7 @@ TableFactory& registeredFactory()
 } // namespace
 
 TableInterface::TableInterface(QObject* parent)
-    : QObject(parent)
+    : QAbstractTableModel(parent)
 {
 }
 

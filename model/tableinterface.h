@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QAbstractTableModel>
 #include <QString>
 
 #include <functional>
@@ -13,10 +13,13 @@ class QUuid;
 namespace Orbel::Document {
 
 // What a table idea asks of its live table. The tables library lives above
-// the model: it implements this (around its own table) and registers a
-// factory at start-up (setTableFactory). Without a factory no live table is
-// made and a table idea keeps its stored text.
-class TableInterface : public QObject
+// the model: its table is this model (an item model of the grid) and it
+// registers a factory at start-up (setTableFactory). Without a factory no
+// live table is made and a table idea keeps its stored text.
+//
+// The row and column counts are the item model's own (rowCount() and
+// columnCount() with the default parent).
+class TableInterface : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -35,14 +38,11 @@ public:
     virtual bool isEmpty() const = 0;
     // The words in the table's cells.
     virtual int wordCount() const = 0;
-    // The numbers of columns and rows the table spans.
-    virtual int columnCount() const = 0;
-    virtual int rowCount() const = 0;
 
     // The defaults that cells without their own values take; each is an
     // undoable change of the table when the value differs.
     virtual void setDefaultFont(const QFont& font) = 0;
-    virtual void setDefaultTextColor(const QColor& color) = 0;
+    virtual void setDefaultColor(const QColor& color) = 0;
     virtual void setDefaultBackgroundColor(const QColor& color) = 0;
 
 signals:
@@ -54,6 +54,8 @@ signals:
     void endMacroSignal();
     // One completed change, named by its operation text.
     void tableChanged(const QString& text);
+    // The kind of a change: 1 contents, 2 decoration, 3 read from XML.
+    void tableChanged(int kind);
 };
 
 // Makes a live table with the id, parent (its owner) and size (columns by

@@ -3,6 +3,7 @@
 #include "app/appregistration.h"
 #include "docmanager/documentmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
+#include "tables/tablesregistration.h"
 #include "windows/docwindowmanagersingleton.h"
 
 namespace Orbel::OrbelApp {
@@ -14,6 +15,7 @@ void registerLibraries()
     registerAppLibrary();
     Orbel::DocWindowMan::registerWindowsLibrary();
     Orbel::DocMan::registerDocManagerLibrary();
+    Orbel::TableLib::registerTablesLibrary();
     Orbel::MMView::registerMapViewLibrary();
 }
 

@@ -6,8 +6,10 @@
 #   platform/*  our stand-ins for missing platform kits: include nothing of ours
 #               but other platform layers
 #   core, resources, media, shapes, model, format, widgets, app, windows,
-#   docmanager, mapview, editing, textview, tables, spelling, output, panels,
+#   docmanager, tables, mapview, editing, textview, spelling, output, panels,
 #   import, export, ooxml, cloud, homepage, bibliography, settingsui, program
+#   (tables sits below the views, which embed its editor, whatever its
+#   subsystem number)
 #   program     main and the start-up steps; may include every layer
 # Test code:
 #   tests/<lib>, bench/<lib>  <lib> and below, tests/support, their own folder
@@ -19,7 +21,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 LAYERS="platform core resources media shapes model format widgets app windows
-docmanager mapview editing textview tables spelling output panels import export
+docmanager tables mapview editing textview spelling output panels import export
 ooxml cloud homepage bibliography settingsui program"
 
 files=$(find . -path ./.git -prune -o -path './build' -prune -o -path './build-*' -prune \

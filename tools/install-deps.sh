@@ -14,6 +14,7 @@ libarchive-dev zlib1g-dev
 xvfb xauth x11-utils xdotool xclip libxml2-utils adwaita-icon-theme python3 unzip libarchive-tools
 fonts-dejavu-core
 chromium poppler-utils
+libreoffice-calc-nogui
 "
 
 missing=""

@@ -458,6 +458,18 @@ def chain(c, col=None):
             path("M13.4 10.6a3.6 3.6 0 0 0-5.1 0l-3.4 3.4a3.6 3.6 0 0 0 5.1 5.1l1.7-1.7", col, None, 2)]
 
 
+def link_badge(c):
+    """A small chain in the lower right quarter, on a white halo."""
+    return halo(c, 7) + [
+        path("M16.6 18.4a2 2 0 0 0 2.8 0l1.9-1.9a2 2 0 0 0-2.8-2.8l-0.9 0.9", c.acc, None, 1.6),
+        path("M18.4 16.6a2 2 0 0 0-2.8 0l-1.9 1.9a2 2 0 0 0 2.8 2.8l0.9-0.9", c.acc, None, 1.6)]
+
+
+def envelope(c, x=2.5, y=4.5, w=17, h=12):
+    return [rect(x, y, w, h, c.ink, c.paper, 1),
+            poly([(x, y), (x + w / 2, y + h * 0.55), (x + w, y)], c.ink, None)]
+
+
 def triangle_warn(c, cx=12, top=3, size=18, col=None, fill=None):
     col = col or c.ink
     h = size * 0.87
@@ -844,6 +856,13 @@ def COLOUR_ICONS():
     I["homepagehelp"] = lambda c: house(c) + OVERLAYS["overlay_help"](c)
     I["htmldocument"] = lambda c: doc(c) + [text("<", 5.5, 11, 6, c.acc, 1.5), text("/", 10, 11, 6, c.acc, 1.5), text(">", 14, 11, 6, c.acc, 1.5)]
     I["hyperlink"] = lambda c: chain(c)
+    # The kinds of hyperlink: what the link leads to, with a small chain.
+    I["filelink"] = lambda c: doc(c, 3.5, 1.5, 13, 17) + textlines(c, 6.5, 8.5, [7, 6, 7]) + link_badge(c)
+    I["weblink"] = lambda c: globe(c, 10, 10, 7.5) + link_badge(c)
+    I["maillink"] = lambda c: envelope(c) + link_badge(c)
+    I["mindmap"] = lambda c: ideamap(c)
+    I["launch"] = lambda c: [path("M10.5 4.5H4.5V19.5H19.5V13.5", c.ink, None)] + \
+        arrow(c, 10.5, 13.5, 19.5, 4.5, c.ok, 4, 2)
     I["image"] = lambda c: picture_frame(c)
     I["imagefile"] = lambda c: doc(c) + picture_frame(c, 7, 9, 10, 9)
     I["information"] = lambda c: [circle(12, 12, 9, c.acc, c.acc if not c.mono else "none"),

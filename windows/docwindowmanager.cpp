@@ -306,9 +306,11 @@ void DocWindowManager::doUpdateButtons()
                             "splitviewvermt", "splitviewvertm", "fileclose"})
         if (QAction* action = command(QString::fromLatin1(key)))
             action->setEnabled(hasWindow);
-    // Without a text view there is nothing to show or split with.
+    // Without a text view there is nothing to show or split with; Home's
+    // "Map|Text" button splits like "splitviewhormt".
     const bool hasTextView = w && w->textViewFrame();
-    for (const char* key : {"textview", "splitviewhormt", "splitviewhortm", "splitviewvermt", "splitviewvertm"})
+    for (const char* key :
+         {"textview", "splitviewhormt", "splitviewhortm", "splitviewvermt", "splitviewvertm", "viewmenu"})
         if (QAction* action = command(QString::fromLatin1(key)))
             action->setEnabled(hasWindow && hasTextView);
 

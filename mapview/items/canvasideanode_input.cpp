@@ -166,6 +166,8 @@ void CanvasIdeaNode::mousePressEvent(QGraphicsSceneMouseEvent* event)
     }
     if (event->button() == Qt::LeftButton && isPlain(event->modifiers()))
         m_canvas->setIdeaPressed(true);
+    if (event->button() == Qt::LeftButton)
+        m_dragStarted = false;
     cancelHoverToLink();
     if (isInactive() || isTitleEditOpen()) {
         event->ignore();
@@ -189,10 +191,31 @@ void CanvasIdeaNode::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         event->ignore();
         return;
     }
+    if (!dragStarted(event)) {
+        event->accept();
+        return;
+    }
     if ((event->buttons() & Qt::LeftButton) && isPlain(event->modifiers()))
         dragSelectionBy(event);
     detectHoverToLink();
     CanvasItem::mouseMoveEvent(event);
+}
+
+bool CanvasIdeaNode::dragStarted(const QGraphicsSceneMouseEvent* event)
+{
+    m_firstDragStep = false;
+    if (m_dragStarted)
+        return true;
+    if (!(event->buttons() & Qt::LeftButton))
+        return false;
+    // Screen pixels: a hand's jitter is the same at every zoom, and a view
+    // that scrolls under a still pointer moves the scene point, not this.
+    const QPoint travelled = event->screenPos() - event->buttonDownScreenPos(Qt::LeftButton);
+    if (travelled.manhattanLength() < QApplication::startDragDistance())
+        return false;
+    m_dragStarted = true;
+    m_firstDragStep = true;
+    return true;
 }
 
 void CanvasIdeaNode::dragSelectionBy(QGraphicsSceneMouseEvent* event)
@@ -200,7 +223,10 @@ void CanvasIdeaNode::dragSelectionBy(QGraphicsSceneMouseEvent* event)
     if (!m_canvas)
         return;
     CanvasHover::showCursor(event->widget(), Qt::ClosedHandCursor);
-    const QPointF last = root() ? root()->mapFrom3D(event->lastScenePos()) : event->lastScenePos();
+    // The ideas held still until the pointer left the drag distance; they
+    // catch up with it at once.
+    const QPointF from = m_firstDragStep ? event->buttonDownScenePos(Qt::LeftButton) : event->lastScenePos();
+    const QPointF last = root() ? root()->mapFrom3D(from) : from;
     const QPointF now = root() ? root()->mapFrom3D(event->scenePos()) : event->scenePos();
     const QPointF step = now - last;
     if (step.isNull() || !std::isfinite(step.x()) || !std::isfinite(step.y()))
@@ -217,6 +243,7 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     m_canvas->setIdeaPressed(false);
+    m_dragStarted = false;
     cancelHoverToLink();
     const int mode = root() ? root()->mode() : 0;
     // The canvas's hover after the release gives the pointer its cursor.
@@ -365,6 +392,8 @@ void CanvasIdeaNode::handleMousePressedOnTitle(QGraphicsSceneMouseEvent* event)
         return;
     if (event->button() == Qt::LeftButton && isPlain(event->modifiers()))
         m_canvas->setIdeaPressed(true);
+    if (event->button() == Qt::LeftButton)
+        m_dragStarted = false;
     cancelHoverToLink();
     event->accept();
 }
@@ -373,9 +402,11 @@ void CanvasIdeaNode::handleMouseMovedOnTitle(QGraphicsSceneMouseEvent* event)
 {
     if (!event || inputBlocked())
         return;
-    if (event->buttons() & Qt::LeftButton)
-        dragSelectionBy(event);
-    detectHoverToLink();
+    if (dragStarted(event)) {
+        if (event->buttons() & Qt::LeftButton)
+            dragSelectionBy(event);
+        detectHoverToLink();
+    }
     event->accept();
 }
 
@@ -383,6 +414,7 @@ void CanvasIdeaNode::handleMouseReleasedOnTitle(QGraphicsSceneMouseEvent* event)
 {
     if (!event || inputBlocked())
         return;
+    m_dragStarted = false;
     cancelHoverToLink();
     const int mode = root() ? root()->mode() : 0;
     const bool moved = isLocalMoveActive();
@@ -556,8 +588,10 @@ bool CanvasIdeaNode::overlapsMoreThan(const CanvasItem* other, double fraction) 
 {
     if (!other)
         return false;
-    const QRectF mine = sceneBoundingRect();
-    const QRectF theirs = other->sceneBoundingRect();
+    // Drawn areas: the ring of a central idea is no part of it.
+    const QRectF mine = sceneDrawingRect();
+    const QRectF theirs = other->isIdea() ? static_cast<const CanvasIdeaNode*>(other)->sceneDrawingRect()
+                                          : other->sceneBoundingRect();
     const QRectF smaller = area(theirs) < area(mine) ? theirs : mine;
     const double smallerArea = area(smaller);
     if (smallerArea <= 0.0)

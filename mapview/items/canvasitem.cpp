@@ -410,8 +410,9 @@ void CanvasItem::stopSelectionAnimation()
 
 void CanvasItem::handleSelectionAnimationChanged(const QVariant&)
 {
-    beginGeometryChange();
-    endGeometryChange();
+    // The pulse changes how the item looks, not where it is: a repaint of
+    // what it draws, without filing it anew in the scene's indexes.
+    update();
 }
 
 void CanvasItem::handleSelectionAnimationFinished()
@@ -506,8 +507,17 @@ void CanvasItem::showTitleEdit()
     QTimer::singleShot(100, editor, &CanvasTitleEdit::setTitleEditFocus);
     QTimer* timer = editCloseTimer();
     timer->stop();
-    if (owner->ideaItemCount() > 0)
+    if (closesIdleTitleEdit())
         timer->start(titleEditOpenIdleMs);
+}
+
+bool CanvasItem::closesIdleTitleEdit() const
+{
+    // Closed empty, the editor of a map's only idea would take that idea
+    // away (a new map's first one goes with its brainstorm) and leave a
+    // map where typing does nothing: it waits for the user instead.
+    const Canvas* owner = canvas();
+    return owner && owner->ideaItemCount() > (isIdea() ? 1 : 0);
 }
 
 void CanvasItem::hideTitleEdit()
@@ -600,8 +610,7 @@ void CanvasItem::handleTitleEditChanged(const QString& text)
     if (layerTransitionRunning())
         return;
     QTimer* timer = editCloseTimer();
-    const Canvas* owner = canvas();
-    if (!text.isEmpty() || !owner || owner->ideaItemCount() <= 0)
+    if (!text.isEmpty() || !closesIdleTitleEdit())
         timer->stop();
     else
         timer->start(titleEditEmptyIdleMs);

@@ -328,6 +328,9 @@ private:
     UIUtil::VariantAnimation* hideAnimation();
     QVariantAnimation* selectionAnimation();
     QTimer* editCloseTimer();
+    // Whether an idle title editor closes by itself: only while the map
+    // holds an idea besides the one being titled.
+    bool closesIdleTitleEdit() const;
     QPointer<Document::IdeaMapStyle> m_connectedStyle;
     QEasingCurve::Type m_showCurveType = QEasingCurve::Linear;
     std::unique_ptr<QEasingCurve> m_showCurve;

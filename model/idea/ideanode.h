@@ -370,7 +370,13 @@ public:
     // The live table's text while there is one, else the stored text.
     QString tableXML() const;
     int tableSetIndex() const { return m_tableSetIndex; }
+    // Drops the known words of the stored text when the text changes.
     void setTableXML_p(const QString& xml);
+    // The words of the stored table text when they are known without a live
+    // table (a reader counts them in the table it reads through); -1 when
+    // not. Counting a read document's tables then makes no table of each.
+    int storedTableWords() const { return m_storedTableWords; }
+    void setStoredTableWords(int words) { m_storedTableWords = words; }
     void setTableSet_p(int set);
     int emitTableChanged();
     // The table number of the layer within the table set, 0 outside the
@@ -1336,9 +1342,24 @@ private:
         record.setRefType(1);
         return record;
     }();
+    // Records the live table's text as one "change table" step, unless it
+    // is the text kept already.
+    void recordTableChange(const QString& text);
+
     QString m_tableXML;
+    int m_storedTableWords = -1;
     QPointer<TableInterface> m_table;
     int m_tableSetIndex = 0;
+    // Inside the live table's own macros a change is only noted; the step
+    // is recorded once, when the outermost macro closes. A step holds two
+    // whole table texts, so one per cell of a many-cell edit would cost the
+    // square of the table's size.
+    int m_tableMacroDepth = 0;
+    bool m_tableChangeNoted = false;
+    // The idea itself has the live table read a text: what the table
+    // reports meanwhile (its groups, the values it calculates) is no edit.
+    bool m_readingTable = false;
+    QString m_notedTableChangeText;
     // Hyperlink content.
     QUrl m_url;
     bool m_fileContained = false;

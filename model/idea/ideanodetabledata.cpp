@@ -35,14 +35,19 @@ TableInterface* IdeaNode::ensureTable()
     if (!live)
         return nullptr;
     m_table = live;
+    m_tableMacroDepth = 0;
+    m_tableChangeNoted = false;
     if (const DocumentSettings* settings = documentSettings()) {
         if (const TextViewStyle* style = settings->textViewStyle()) {
             live->setDefaultFont(style->textViewTextFont());
-            live->setDefaultTextColor(style->textViewTextColor());
+            live->setDefaultColor(style->textViewTextColor());
             live->setDefaultBackgroundColor(style->textViewBackgroundColor());
         }
     }
     live->readFromXmlString(m_tableXML);
+    // A new table's first edit needs the text it started from to be undone.
+    if (m_tableXML.isEmpty())
+        m_tableXML = live->toXmlString();
     // Connected only now: setting up and loading the table are no edits.
     connect(live, &TableInterface::contentsChanged, this, &IdeaNode::handleTableContentsChanged,
             Qt::UniqueConnection);
@@ -66,9 +71,14 @@ void IdeaNode::setTableXML_p(const QString& xml)
 {
     if (xml == m_tableXML)
         return;
-    if (m_table)
+    if (m_table) {
+        const bool wasReading = m_readingTable;
+        m_readingTable = true;
         m_table->readFromXmlString(xml);
+        m_readingTable = wasReading;
+    }
     m_tableXML = xml;
+    m_storedTableWords = -1;
     if (state() == Active)
         emitTableChanged();
 }
@@ -181,6 +191,19 @@ void IdeaNode::handleTableWordCountChanged()
 
 void IdeaNode::handleTableChanged(const QString& text)
 {
+    if (!m_table || m_readingTable)
+        return;
+    if (m_tableMacroDepth > 0) {
+        if (!m_tableChangeNoted)
+            m_notedTableChangeText = text;
+        m_tableChangeNoted = true;
+        return;
+    }
+    recordTableChange(text);
+}
+
+void IdeaNode::recordTableChange(const QString& text)
+{
     if (!m_table)
         return;
     const QString xml = m_table->toXmlString();
@@ -202,11 +225,23 @@ void IdeaNode::handleTableChanged(const QString& text)
 
 void IdeaNode::handleTableBeginMacro(const QString& text)
 {
+    if (m_readingTable)
+        return;
+    ++m_tableMacroDepth;
     beginMacro(text);
 }
 
 void IdeaNode::handleTableEndMacro()
 {
+    if (m_readingTable)
+        return;
+    if (m_tableMacroDepth > 0)
+        --m_tableMacroDepth;
+    // The step goes into the document's macro before it closes.
+    if (m_tableMacroDepth == 0 && m_tableChangeNoted) {
+        m_tableChangeNoted = false;
+        recordTableChange(m_notedTableChangeText);
+    }
     endMacro();
 }
 

@@ -33,15 +33,18 @@ Util::Exception corruptStructure()
 }
 
 // The words of a text idea's body or a table's cells. A table's are
-// counted by its live table, made here from a stored text (a table read
-// from a file counts before it is opened); a table without text, or
-// without a tables library to make one, has none.
+// counted by its live table, or, for a table read from a file before it is
+// opened, as the reader counted them, else by a live table made here from
+// the stored text; a table without text, or without a tables library to
+// make one, has none.
 int bodyWordsOf(IdeaNode* idea)
 {
     if (idea->ideaType() == IdeaNodeTypes::Text)
         return idea->countBodyWords();
     if (idea->ideaType() == IdeaNodeTypes::Table) {
         const TableInterface* table = idea->table();
+        if (!table && idea->storedTableWords() >= 0)
+            return idea->storedTableWords();
         if (!table && !idea->tableXML().isEmpty())
             table = idea->ensureTable();
         return table ? table->wordCount() : 0;

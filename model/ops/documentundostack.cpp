@@ -27,6 +27,32 @@ bool DocumentUndoStack::isMarker(const QUndoCommand* command)
     return dynamic_cast<const NodeNopOp*>(command) != nullptr;
 }
 
+bool DocumentUndoStack::hasUndoStep() const
+{
+    // Below a lone marker lies nothing it belongs with: what the marker
+    // closed off was taken back already.
+    const int current = index();
+    return current > 0 && !(current == 1 && isMarker(command(0)));
+}
+
+bool DocumentUndoStack::hasRedoStep() const
+{
+    // A marker left on top after an undo closes off the redo history; it
+    // is nothing to redo itself.
+    const int current = index();
+    return current < count() && !(current == count() - 1 && isMarker(command(current)));
+}
+
+bool DocumentUndoStack::canUndo() const
+{
+    return UndoStack::canUndo() && hasUndoStep();
+}
+
+bool DocumentUndoStack::canRedo() const
+{
+    return UndoStack::canRedo() && hasRedoStep();
+}
+
 void DocumentUndoStack::redo()
 {
     const DepthRaise raise(m_redoDepth);
@@ -34,7 +60,9 @@ void DocumentUndoStack::redo()
         return;
     const CanvasFitHold hold(heldCanvas());
     baseRedo();
-    if (canRedo() && isMarker(command(index())))
+    // The marker after the operation goes with it, also when it ends the
+    // history.
+    if (UndoStack::canRedo() && isMarker(command(index())))
         baseRedo();
     resolvePendingNeighbours();
 }
@@ -96,7 +124,7 @@ void DocumentUndoStack::resolvePendingNeighbours()
 QString DocumentUndoStack::undoText() const
 {
     const int current = index();
-    if (current <= 0)
+    if (!hasUndoStep())
         return QString();
     if (current > 1 && isMarker(command(current - 1)))
         return command(current - 2)->actionText();
@@ -106,10 +134,10 @@ QString DocumentUndoStack::undoText() const
 QString DocumentUndoStack::redoText() const
 {
     const int current = index();
-    if (current >= count())
+    if (!hasRedoStep())
         return QString();
     if (isMarker(command(current)))
-        return current < count() - 1 ? command(current + 1)->actionText() : QString();
+        return command(current + 1)->actionText();
     return UndoStack::redoText();
 }
 

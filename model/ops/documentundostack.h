@@ -14,8 +14,10 @@ class DocumentObj;
 
 // The undo stack of one document. Undo and redo step over NodeNopOp
 // markers together with the operation before them, so a marker never costs
-// the user a keystroke; after an undo or redo run by the operation manager
-// the document repairs its node tree; and a stored history can be read back.
+// the user a keystroke, and a marker with no operation before it is no step
+// at all (nothing to undo or redo, no name); after an undo or redo run by
+// the operation manager the document repairs its node tree; and a stored
+// history can be read back.
 class DocumentUndoStack : public OpMan::UndoStack
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     explicit DocumentUndoStack(DocumentObj* document);
     ~DocumentUndoStack() override;
 
+    bool canUndo() const override;
+    bool canRedo() const override;
     void redo() override;
     void undo() override;
     void endMacro() override;
@@ -49,6 +53,9 @@ public:
     static bool isMarker(const QUndoCommand* command);
 
 private:
+    // Whether a named step lies below or above the index, active or not.
+    bool hasUndoStep() const;
+    bool hasRedoStep() const;
     bool readRecursive(const QDomNode& node);
     // The document's canvas node, whose fit to the ideas a step holds.
     CanvasNode* heldCanvas() const;

@@ -2,6 +2,8 @@
 // and folders, and small helpers to answer its question boxes.
 #pragma once
 
+#include "tests/support/modaldriver.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -66,12 +68,12 @@ private:
 int liveDocumentCount();
 
 bool writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // A native document of the given number of ideas.
 QByteArray nativeBytes(int ideaCount);
 
-// The visible message box, or none.
-QMessageBox* shownMessageBox();
 // Clicks the button of the next message box that shows, also of a modal
 // one: polls from the event loop until it appears.
 void answerNextMessageBox(QMessageBox::StandardButton button);

@@ -285,7 +285,8 @@ void TestDocumentManager::closePrompt_data()
     const QString named = QStringLiteral("The document \"%1\" has changed.");
     QTest::newRow("clean") << "clean" << 0 << QString() << true << false;
     QTest::newRow("clean with an unused resource") << "unusedResource" << 0 << QString() << true << false;
-    QTest::newRow("empty with changes") << "emptyChanged" << 0 << QString() << true << false;
+    // The title calls it changed, so the close asks.
+    QTest::newRow("empty with changes") << "emptyChanged" << int(QMessageBox::Discard) << changed << true << false;
     QTest::newRow("shown in two windows") << "twoWindows" << 0 << QString() << true << false;
     QTest::newRow("changed, unnamed, Cancel") << "unnamed" << int(QMessageBox::Cancel) << changed << false << false;
     QTest::newRow("changed, named, Discard") << "named" << int(QMessageBox::Discard) << named << true << false;

@@ -250,8 +250,10 @@ private slots:
         QVERIFY(!fixture.stack()->canUndo());
     }
 
-    // Cut copies the titles and removes the items in one step; on a
-    // read-only map it only copies, and delete does nothing.
+    // Cut copies the titles and removes the items in one step, the idea
+    // with every link of it on a map of one layer, also once more after an
+    // undo brought them back; on a read-only map it only copies, and delete
+    // does nothing.
     void cut_data()
     {
         QTest::addColumn<bool>("readOnly");
@@ -263,7 +265,9 @@ private slots:
         QFETCH(bool, readOnly);
         ViewFixture fixture;
         Tree tree(fixture);
+        QCOMPARE(fixture.layers()->layerCount(), 1);
         const QUuid id = tree.middle->id();
+        const QList<QUuid> links{ tree.toMiddle->id(), tree.toFirst->id(), tree.toSecond->id() };
         fixture.select({ tree.middle });
         fixture.view()->setReadOnly(readOnly);
         if (readOnly) {
@@ -282,6 +286,8 @@ private slots:
             return;
         }
         QVERIFY(!fixture.layers()->childById(id));
+        for (const QUuid& link : links)
+            QVERIFY(!fixture.layers()->childById(link));
         // The children stay, without their parent.
         QVERIFY(fixture.layers()->childById(tree.first->id()));
         QCOMPARE(parentOf(tree.first), nullptr);
@@ -290,12 +296,25 @@ private slots:
         QCOMPARE(fixture.stack()->undoText(), QStringLiteral("cut items"));
         fixture.stack()->undo();
         QVERIFY(fixture.layers()->childById(id));
+        for (const QUuid& link : links)
+            QVERIFY(fixture.layers()->childById(link));
         IdeaNode* first = ideaNodeCast(fixture.layers()->childById(tree.first->id()));
         QVERIFY(first);
         QCOMPARE(first->neighbourCount(0), 1);
         // The idea came back with its links, which end on it again.
         QVERIFY(parentOf(first));
         QCOMPARE(parentOf(first)->id(), id);
+
+        // The idea the undo made again is cut as the first one was.
+        IdeaNode* again = ideaNodeCast(fixture.layers()->childById(id));
+        QVERIFY(again);
+        fixture.select({ again });
+        fixture.view()->editCut();
+        QVERIFY(!fixture.layers()->childById(id));
+        for (const QUuid& link : links)
+            QVERIFY(!fixture.layers()->childById(link));
+        QCOMPARE(fixture.stack()->count(), 1);
+        QCOMPARE(fixture.stack()->undoText(), QStringLiteral("cut items"));
     }
 
     // Select all takes every idea and link, also on a read-only map, and

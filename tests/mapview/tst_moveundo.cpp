@@ -1,7 +1,7 @@
 // Undoing and redoing a drag: the dragged idea and every idea that went
 // along with it come back to where they were, and go again to where the
 // drag put them, in one step each way; what the scene shows, once the items
-// have finished moving, is what the document holds.
+// have finished moving, is what the document holds. A click is no drag.
 #include "core/global/enums.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -15,6 +15,7 @@
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
 
+#include <QApplication>
 #include <QLineF>
 #include <QTest>
 
@@ -146,6 +147,74 @@ private slots:
             why = differs(ideas, after);
             QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("redo %1: %2").arg(round + 1).arg(why)));
         }
+    }
+
+    // A press and release that stay within the drag distance are a click:
+    // they select, and they move and record nothing, also right after a link
+    // or a drag and with the hand's jitter. A drag past the distance takes
+    // the idea the whole way the pointer went.
+    void clickMovesNothing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("jitter");
+        QTest::addColumn<bool>("arrange");
+        QTest::newRow("click") << QString() << 0 << false;
+        QTest::newRow("click after a link") << "link" << 0 << false;
+        QTest::newRow("click after a link, auto-arrange") << "link" << 0 << true;
+        QTest::newRow("click after a drag") << "drag" << 0 << false;
+        QTest::newRow("click with a 1-pixel jitter") << QString() << 1 << false;
+        QTest::newRow("click with a jitter inside the drag distance")
+            << QString() << QApplication::startDragDistance() - 1 << false;
+    }
+    void clickMovesNothing()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, jitter);
+        QFETCH(bool, arrange);
+        InputFixture& f = *m_fixture;
+        IdeaNode* alpha = f.addIdea(QStringLiteral("Alpha"), Vec2D(0, 0));
+        IdeaNode* beta = f.addIdea(QStringLiteral("Beta"), Vec2D(-200, 150));
+        IdeaNode* gamma = f.addIdea(QStringLiteral("Gamma"), Vec2D(200, 150));
+        f.link(alpha, beta);
+        f.canvas()->setAutoArrange(arrange);
+        f.clearHistory();
+        f.centreOn(QPointF(0, 60));
+        QTRY_VERIFY(f.settled());
+        const QList<IdeaNode*> ideas{ alpha, beta, gamma };
+
+        IdeaNode* clicked = gamma;
+        if (before == QLatin1String("link")) {
+            // Beta, then Shift on Gamma: the two are linked.
+            f.click(f.viewPoint(beta));
+            f.click(f.viewPoint(gamma), Qt::ShiftModifier);
+            QVERIFY(gamma->isConnectedTo(0, beta));
+        } else if (before == QLatin1String("drag")) {
+            const QPointF start = at(gamma);
+            const QPoint from = f.viewPoint(gamma);
+            f.drag(from, from + QPoint(0, 40), 4);
+            QCOMPARE(f.stack()->undoText(), QStringLiteral("Move Ideas"));
+            // The idea went the whole way, not the way less the drag distance.
+            QVERIFY2(QLineF(at(gamma), start + QPointF(0, 40)).length() < 0.5, qPrintable(text(at(gamma))));
+        }
+        QTRY_VERIFY(f.settled());
+        f.clearHistory();
+        QList<QPointF> places;
+        for (const IdeaNode* idea : ideas)
+            places.append(at(idea));
+
+        const QPoint point = f.viewPoint(clicked);
+        f.press(point);
+        if (jitter != 0)
+            f.move(point + QPoint(jitter, 0));
+        f.release(point + QPoint(jitter, 0));
+        QTRY_VERIFY(f.settled());
+
+        QVERIFY(clicked->isSelected());
+        QCOMPARE(f.stack()->count(), 0);
+        QVERIFY2(!f.stack()->canUndo(), qPrintable(f.stack()->undoText()));
+        QVERIFY(!f.document()->isDirty());
+        const QString why = differs(ideas, places);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneHoverEvent>
@@ -100,9 +101,9 @@ private slots:
         Orbel::Util::Singleton::destroyAll();
     }
 
-    // The idea takes the closed hand at the first step and keeps it: the
-    // later steps ask the scene nothing for the cursor. The release gives
-    // the hand back and writes the move.
+    // The idea takes the closed hand at the first step past the drag
+    // distance and keeps it: the later steps ask the scene nothing for the
+    // cursor. The release gives the hand back and writes the move.
     void dragStepsKeepTheClosedHand()
     {
         InputFixture& f = *m_fixture;
@@ -115,11 +116,13 @@ private slots:
         f.move(from, Qt::NoButton);
         QCOMPARE(entered.count(), 1);
         f.press(from);
-        f.move(from + QPoint(1, 0));
+        const int first = QApplication::startDragDistance();
+        f.move(from + QPoint(first, 0));
         QVERIFY(hasShape(f.viewport(), Qt::ClosedHandCursor));
         QVERIFY(item->isLocalMoveActive());
         const int before = m_counter->searches;
-        for (int i = 2; i <= 10; ++i) {
+        const int last = first + 9;
+        for (int i = first + 1; i <= last; ++i) {
             f.move(from + QPoint(i, 0));
             QVERIFY(hasShape(f.viewport(), Qt::ClosedHandCursor));
         }
@@ -131,7 +134,7 @@ private slots:
         QSignalSpy moved(item->titleItem(), &Orbel::MMView::CanvasIdeaTitle::hoverMoved);
         QSignalSpy left(item->titleItem(), &Orbel::MMView::CanvasIdeaTitle::hoverLeft);
         const QPointF sceneBefore = f.view()->mapToScene(from);
-        f.release(from + QPoint(10, 0));
+        f.release(from + QPoint(last, 0));
         QCOMPARE(f.view()->mapToScene(from), sceneBefore);
         QCOMPARE(f.stack()->undoText(), QStringLiteral("Move Ideas"));
         QVERIFY(!hasShape(f.viewport(), Qt::ClosedHandCursor));

@@ -1,11 +1,13 @@
 // Typing titles in place: the idea editor opened by Return on a selected
-// idea, its commit and cancel keys, focus leaving it, its growth and its
-// limit, its shape background and what a paste puts into it.
+// idea or by a click on its title, its commit and cancel keys, focus leaving
+// it, its growth and its limit, its shape background and what a paste puts
+// into it.
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitle.h"
 #include "mapview/items/canvasideatitleedit.h"
 #include "mapview/items/canvasideatitletextedit.h"
 #include "mapview/items/canvaslinknode.h"
@@ -229,6 +231,56 @@ private slots:
 
         // The Return that closed the editor is spent; the next one opens it.
         QVERIFY(openByReturn());
+    }
+
+    // The click rules hold at every zoom, also zoomed out to 20 %: a click
+    // on the idea's shape selects it, a click on its title also opens the
+    // title editor, and a release 10 scene units or more from the press (a
+    // few pixels at this zoom) is no click on the title, so it only
+    // selects. None of it is a step.
+    void clickRulesZoomedOut_data()
+    {
+        QTest::addColumn<bool>("onTitle");
+        QTest::addColumn<int>("jitter");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("shape") << false << 0 << false;
+        QTest::newRow("title") << true << 0 << true;
+        QTest::newRow("title, 1 pixel off") << true << 1 << true;
+        QTest::newRow("title, 3 pixels off") << true << 3 << false;
+    }
+    void clickRulesZoomedOut()
+    {
+        QFETCH(bool, onTitle);
+        QFETCH(int, jitter);
+        QFETCH(bool, opens);
+        m_idea->setTitle(QStringLiteral("A title of some length"));
+        canvas()->setZoom(0.2);
+        QTRY_VERIFY(m_fixture->settled());
+        m_fixture->centreOn(item()->pos());
+        m_fixture->clearHistory();
+        QVERIFY(!m_idea->isSelected());
+
+        // A pixel of the view that shows the title, or the shape around it.
+        const QGraphicsItem* wanted = onTitle ? static_cast<const QGraphicsItem*>(item()->titleItem()) : item();
+        const QRect shown = m_fixture->view()->mapFromScene(item()->sceneBoundingRect()).boundingRect();
+        QPoint point(-1, -1);
+        for (int y = shown.top(); y <= shown.bottom() && point.x() < 0; ++y) {
+            for (int x = shown.left(); x <= shown.right() && point.x() < 0; ++x) {
+                if (m_fixture->view()->itemAt(QPoint(x, y)) == wanted
+                    && m_fixture->view()->itemAt(QPoint(x + jitter, y)) == wanted)
+                    point = QPoint(x, y);
+            }
+        }
+        QVERIFY2(point.x() >= 0, onTitle ? "no pixel shows the title" : "no pixel shows the shape alone");
+
+        m_fixture->press(point);
+        if (jitter != 0)
+            m_fixture->move(point + QPoint(jitter, 0));
+        m_fixture->release(point + QPoint(jitter, 0));
+
+        QVERIFY(m_idea->isSelected());
+        QCOMPARE(item()->isTitleEditOpen(), opens);
+        QCOMPARE(steps(), 0);
     }
 
     // Escape drops what was typed and closes the editor: nothing changes.

@@ -150,7 +150,7 @@ private slots:
     void tableHasEveryRow()
     {
         const auto rows = SVGIconDatabase::iconTable();
-        QCOMPARE(rows.size(), 400);
+        QCOMPARE(rows.size(), 405);
         QCOMPARE(rows.first(), qMakePair(QStringLiteral("3dmode"), QStringLiteral("3dmode.svg")));
         QCOMPARE(rows.last(), qMakePair(QStringLiteral("zotero"), QStringLiteral("zotero.svg")));
         QStringList names;
@@ -160,7 +160,7 @@ private slots:
             ++themes[int(themeOf(row.first))];
         }
         names.removeDuplicates();
-        QCOMPARE(names.size(), 400);
+        QCOMPARE(names.size(), 405);
         QVERIFY(themes[0] > 0 && themes[1] > 0 && themes[2] > 0);
         QCOMPARE(SVGIconDatabase::layerFiles(QStringLiteral("book.svg,overlay_mapmarker.svg,overlay_add.svg")),
                  QStringList({ "book.svg", "overlay_mapmarker.svg", "overlay_add.svg" }));

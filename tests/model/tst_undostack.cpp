@@ -73,9 +73,10 @@ private slots:
         QTest::addColumn<int>("indexAfterRedo");
         QTest::newRow("[A, marker] at 2") << "A,M" << 2 << "A" << "" << 0 << 2;
         QTest::newRow("[A, marker] at 0") << "A,M" << 0 << "" << "A" << 0 << 2;
-        QTest::newRow("[marker] at 1") << "M" << 1 << "nop" << "" << 0 << 1;
+        // A marker with nothing before it is no step: no name, no undo.
+        QTest::newRow("[marker] at 1") << "M" << 1 << "" << "" << 1 << 1;
         QTest::newRow("[marker, A] at 0") << "M,A" << 0 << "" << "A" << 0 << 1;
-        QTest::newRow("[marker, A] at 1") << "M,A" << 1 << "nop" << "A" << 0 << 2;
+        QTest::newRow("[marker, A] at 1") << "M,A" << 1 << "" << "A" << 1 << 2;
         QTest::newRow("[A, marker, B] at 3") << "A,M,B" << 3 << "B" << "" << 2 << 3;
         QTest::newRow("[A, marker, B] at 2") << "A,M,B" << 2 << "A" << "B" << 0 << 3;
         QTest::newRow("[A, marker, B] at 1") << "A,M,B" << 1 << "A" << "B" << 0 << 2;
@@ -108,6 +109,9 @@ private slots:
 
         QCOMPARE(stack->undoText(), undoText);
         QCOMPARE(stack->redoText(), redoText);
+        // Every step the user is offered has a name.
+        QCOMPARE(stack->canUndo(), !undoText.isEmpty());
+        QCOMPARE(stack->canRedo(), !redoText.isEmpty());
         stack->undo();
         QCOMPARE(stack->index(), indexAfterUndo);
         while (stack->index() < index)

@@ -97,4 +97,14 @@ ModalDriver::Step ModalDriver::reject()
     };
 }
 
+QMessageBox* shownMessageBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
 } // namespace Orbel::Test

@@ -56,4 +56,8 @@ private:
     QStringList m_texts;
 };
 
+// The visible message box, or none: the program's question boxes do not
+// block, so a test finds them shown instead of answering them modally.
+QMessageBox* shownMessageBox();
+
 } // namespace Orbel::Test

@@ -9,11 +9,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QModelIndex>
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QVariant>
 
 namespace Orbel::Test {
 
@@ -44,10 +46,17 @@ public:
     }
     bool isEmpty() const override { return text.isEmpty(); }
     int wordCount() const override { return int(text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()); }
-    int columnCount() const override { return size.width(); }
-    int rowCount() const override { return size.height(); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : size.width();
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : size.height();
+    }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
     void setDefaultFont(const QFont& font) override { defaultFont = font; }
-    void setDefaultTextColor(const QColor& color) override { defaultTextColor = color; }
+    void setDefaultColor(const QColor& color) override { defaultTextColor = color; }
     void setDefaultBackgroundColor(const QColor& color) override { defaultBackgroundColor = color; }
 
     // An edit made inside the table, reported the way a real table reports

@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QWidgetAction>
 
@@ -269,6 +270,18 @@ QList<RibbonButton*> buttonsFor(QWidget* root, QAction* action)
     return found;
 }
 
+// The tabs a user sees in the bar, by their texts.
+QStringList tabsInSight(const Ribbon* ribbon)
+{
+    QStringList tabs;
+    const QTabBar* bar = ribbon->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->isTabVisible(i) && bar->isTabEnabled(i) && !bar->tabRect(i).isEmpty())
+            tabs.append(bar->tabText(i));
+    }
+    return tabs;
+}
+
 } // namespace
 
 class TestRibbonManager : public QObject
@@ -291,6 +304,7 @@ private slots:
     void otherPassesChangeNothing();
     void showAppropriatePage_data();
     void showAppropriatePage();
+    void tabsStayWhileClickingTabsAndTheView();
     void focusingTwiceConnectsOnce();
     void showRibbonOptionFadesBothBars();
     void toolBarFactoryKeys();
@@ -509,6 +523,7 @@ void TestRibbonManager::showAppropriatePage_data()
     QTest::newRow("text view keeps the page") << "tools" << QStringList{"Nothing"} << "tools" << QStringList();
     QTest::newRow("empty first key is Nothing") << "tools" << QStringList{"", "idea"} << "tools"
                                                 << QStringList{"idea"};
+    QTest::newRow("no page named keeps the pages") << "tools" << QStringList() << "tools" << mapPages;
 }
 
 void TestRibbonManager::showAppropriatePage()
@@ -534,6 +549,45 @@ void TestRibbonManager::showAppropriatePage()
             shown.append(QString::fromLatin1(page->key));
     }
     QCOMPARE(shown, shownViewPages);
+}
+
+void TestRibbonManager::tabsStayWhileClickingTabsAndTheView()
+{
+    Window w(false);
+    // The map's place: a view that names no ribbon page, focused by a click
+    // as the map is.
+    auto* view = new TestView(w.container.get());
+    view->setFocusPolicy(Qt::StrongFocus);
+    w.window->setCentralWidget(view);
+    view->registerFocusWidget(view, view, true);
+    w.build();
+    w.settle();
+    Ribbon* ribbon = w.ribbon();
+    QTabBar* bar = ribbon->tabBar();
+    const QStringList tabs = tabsInSight(ribbon);
+    for (const char* title : {"Idea", "Link", "Layout", "Map"})
+        QVERIFY2(tabs.contains(QString::fromLatin1(title)), title);
+    // The window's first activation hands the focus to the view.
+    w.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QCOMPARE(tabsInSight(ribbon), tabs);
+
+    const auto clickEveryTab = [&] {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!tabs.contains(bar->tabText(i)))
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            QTRY_COMPARE(ribbon->currentIndex(), i);
+            QCOMPARE(tabsInSight(ribbon), tabs);
+        }
+    };
+    clickEveryTab();
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    QTRY_COMPARE(w.manager->currentRibbonView(), static_cast<QObject*>(view));
+    QVERIFY(view->asked > 0);
+    QCOMPARE(tabsInSight(ribbon), tabs);
+    clickEveryTab();
+    QCOMPARE(tabsInSight(ribbon), tabs);
 }
 
 void TestRibbonManager::focusingTwiceConnectsOnce()

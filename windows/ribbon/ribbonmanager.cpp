@@ -204,15 +204,20 @@ void RibbonManager::showAppropriatePage()
     RibbonLib::Ribbon* ribbon = m_widgets->ribbon;
     if (!view || !ribbon)
         return;
+    QStringList wanted = view->ribbonPages();
+    // A view that names no page at all keeps the pages as they are: hiding
+    // every view page would take tabs away from under the user's pointer
+    // whenever such a view gains the focus.
+    if (wanted.isEmpty())
+        return;
     QStringList candidates;
     for (const RibbonPageDef* page = ribbonPageDefs; page->key; ++page) {
         if (page->viewPage)
             candidates.append(QString::fromLatin1(page->key));
     }
-    QStringList wanted = view->ribbonPages();
     // Views that want no page made current may say so with an empty first
     // key as well as with "Nothing".
-    if (!wanted.isEmpty() && wanted.first().isEmpty())
+    if (wanted.first().isEmpty())
         wanted.first() = QStringLiteral("Nothing");
     const auto shownInTabBar = [ribbon](RibbonLib::RibbonPage* page) {
         const int index = ribbon->indexOf(page);
@@ -232,8 +237,6 @@ void RibbonManager::showAppropriatePage()
         if (page && shownInTabBar(page))
             ribbon->hidePage(key, contextualShown);
     }
-    if (wanted.isEmpty())
-        return;
     RibbonLib::RibbonPage* current = ribbon->currentPage();
     if (wanted.first() == QLatin1String("Nothing")) {
         if (current && !ribbon->isTabEnabled(ribbon->indexOf(current))) {

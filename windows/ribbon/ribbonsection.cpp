@@ -330,6 +330,9 @@ void RibbonSection::addMenuButton(QMenu* menu, QAction* action, const QIcon& ico
     menu->setTitle(title);
     auto* button = new RibbonButton(split ? action->icon() : icon, title, menu, m_contentWidget);
     button->setAction(action);
+    // As every other button of a section: its command's tool tip from the
+    // start, not only after the command first changes.
+    button->setToolTip(action->toolTip());
     // The ribbon's style sheet (or look) gives these a narrower menu part.
     button->setProperty("sectionMenuButton", true);
     lookAfter(button);

@@ -21,7 +21,8 @@ public:
     virtual ~RibbonView();
 
     // Keys of the view-dependent pages wanted, the first to become current;
-    // a first key "Nothing" (or an empty first key) makes none current.
+    // a first key "Nothing" (or an empty first key) makes none current. An
+    // empty list leaves the pages as they are.
     virtual QStringList ribbonPages() = 0;
 
     // Focus entering the widget (with children: any descendant) makes the

@@ -1,0 +1,3 @@
+#include "tables/tableslog.h"
+
+Q_LOGGING_CATEGORY(lcTables, "orbel.tables")

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Orbel::TableLib {
+
+// Makes table ideas hold live tables: registers the table factory of the
+// document model. Called once at start-up (and by tests that need real
+// tables).
+void registerTablesLibrary();
+
+} // namespace Orbel::TableLib
