@@ -230,6 +230,12 @@ private slots:
         // boolean, joined by links without ids: the same order, levels,
         // priorities and heading numbers on every read.
         QTest::newRow("hidden central idea, links without ids") << "hiddencentral.vlod" << false << 5 << 4;
+        // The central idea of two layers hidden on the first by a malformed
+        // boolean, stored as central on both and linked to its children on
+        // both: its central state on each layer is decided once, from what is
+        // stored, and written as decided.
+        QTest::newRow("central idea hidden on a layer") << "centralhiddenonalayer.vlod" << false << 3 << 2;
+        QTest::newRow("central idea hidden on a layer, zipped") << "centralhiddenonalayer.vlod" << true << 3 << 2;
         // An idea with a subtree, hidden by a malformed boolean: it is shown,
         // and so is the link to it.
         QTest::newRow("link to an idea hidden on a layer") << "hiddenend.vlod" << false << 3 << 2;
