@@ -22,6 +22,7 @@ class Node;
 namespace Orbel::MMView {
 
 class Canvas;
+class PulseBackdrop;
 
 // The widget that shows one document's map scene. It turns the shared view
 // state (zoom, tilt, rotation, interaction mode) into its own transform,
@@ -71,6 +72,9 @@ public slots:
     // How long the viewport's last paint of a whole frame took, in
     // milliseconds; 0 before the first.
     double lastFramePaintMs() const { return m_lastFramePaintMs; }
+    // Whether the steps of the selected item's pulse paint over a picture
+    // kept of what lies beneath it.
+    bool keepsWhatLiesBeneathPulse() const;
 
 signals:
     void tiltChanged(double tilt);
@@ -137,6 +141,8 @@ private:
     int m_pointerHandling = 0;
     bool m_cursorPending = false;
     std::optional<Qt::CursorShape> m_pendingCursor;
+    // What lies beneath a pulsing selected item; a child of the view.
+    PulseBackdrop* m_pulseBackdrop = nullptr;
 };
 
 } // namespace Orbel::MMView
