@@ -261,6 +261,10 @@ private slots:
         // ends is hidden: shown on no layer after its check, it is checked
         // on the first, as the read of its save checks it.
         QTest::newRow("link where an end is hidden") << "linkwhereendhidden.vlod" << false << 2 << 1;
+        // The canvas stored under another title: read as the canvas, so that
+        // the read repairs the map as the read of its save does.
+        QTest::newRow("canvas under another title") << "canvastitle.vlod" << false << 3 << 2;
+        QTest::newRow("canvas under another title, zipped") << "canvastitle.vlod" << true << 3 << 2;
     }
 
     // Read, save, read again, save again, read and save a third time: the
