@@ -100,6 +100,8 @@ bool CanvasView::keepsWhatLiesBeneathPulse() const
 
 CanvasView::~CanvasView()
 {
+    // Gone before the view is half taken down, so that no pulse asks it.
+    delete m_pulseBackdrop;
     if (m_overrideCursorSet)
         QGuiApplication::restoreOverrideCursor();
 }

@@ -50,6 +50,9 @@ public:
     void setFitOnNextShow(bool fit) { m_fitOnNextShow = fit; }
     bool fitOnNextShow() const { return m_fitOnNextShow; }
     Canvas* canvas() const;
+    // Whether the steps of the selected item's pulse paint over a picture
+    // kept of what lies beneath it.
+    bool keepsWhatLiesBeneathPulse() const;
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -72,9 +75,6 @@ public slots:
     // How long the viewport's last paint of a whole frame took, in
     // milliseconds; 0 before the first.
     double lastFramePaintMs() const { return m_lastFramePaintMs; }
-    // Whether the steps of the selected item's pulse paint over a picture
-    // kept of what lies beneath it.
-    bool keepsWhatLiesBeneathPulse() const;
 
 signals:
     void tiltChanged(double tilt);
