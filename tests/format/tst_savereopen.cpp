@@ -265,6 +265,9 @@ private slots:
         // the read repairs the map as the read of its save does.
         QTest::newRow("canvas under another title") << "canvastitle.vlod" << false << 3 << 2;
         QTest::newRow("canvas under another title, zipped") << "canvastitle.vlod" << true << 3 << 2;
+        // A content version of one part: saved in full, as its next read
+        // saves it.
+        QTest::newRow("content version of one part") << "shortcontentversion.vlod" << false << 2 << 1;
     }
 
     // Read, save, read again, save again, read and save a third time: the
