@@ -376,6 +376,11 @@ void MindmapViewImpl::focusInEvent(QFocusEvent* event)
 
 // --- Document-manager view ---
 
+bool MindmapViewImpl::canImport(int) const
+{
+    return true;
+}
+
 DocLib::Doc* MindmapViewImpl::importTargetDocument() const
 {
     return doc();

@@ -1,0 +1,54 @@
+// The pages of the document properties: the editable summary, the file on
+// disk, the style description, statistics and autosave. Applying writes
+// only the fields the user changed since the pages were loaded, each one
+// undo step, so an untouched field (rich notes, a language the list does not
+// know, a tag list with an empty item) is never rewritten.
+#pragma once
+
+#include "docmanager/properties/documentpropertieswidgetbase.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+namespace Orbel::Document {
+class DocumentObj;
+}
+
+namespace Orbel::DocMan {
+
+class DocumentPropertiesWidget : public QWidget, public Ui::DocumentPropertiesWidgetBase
+{
+    Q_OBJECT
+
+public:
+    DocumentPropertiesWidget(Document::DocumentObj* doc, QWidget* parent);
+    ~DocumentPropertiesWidget() override;
+
+    // Writes the changed fields into the document; nothing once it is gone.
+    void applyChanges();
+
+private:
+    void fillLanguages();
+    void loadDocument(Document::DocumentObj* doc);
+    void loadFilePage(const QString& fileName);
+    // What the editable fields showed when loaded or last applied.
+    void rememberFields();
+
+    struct Fields
+    {
+        QString author;
+        QString title;
+        QString tags;
+        QString categories;
+        int priority = 0;
+        int language = -1;
+        bool accessible = false;
+        QString styleTitle;
+    };
+
+    QPointer<Document::DocumentObj> m_doc;
+    Fields m_loaded;
+};
+
+} // namespace Orbel::DocMan
