@@ -91,6 +91,8 @@ private:
 void TestDocumentProperties::init()
 {
     m_services = std::make_unique<DocManagerServices>(true, true);
+    // Off, every Apply with a document that autosaves asks about it.
+    Orbel::OrbelBase::AppEnv::Instance()->setAutoSaveFiles(true);
 }
 
 void TestDocumentProperties::cleanup()
