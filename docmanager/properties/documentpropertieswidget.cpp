@@ -3,7 +3,13 @@
 #include "app/appenv.h"
 #include "core/util/versionid.h"
 #include "media/markup/activehtml.h"
+#include "core/global/ideanodetypes.h"
+#include "docmanager/properties/editordelegate.h"
+#include "docmanager/properties/ideawordcounttreewidgetitem.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/settings/documentsettings.h"
 #include "widgets/dialogs/msgbox.h"
 
@@ -19,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 namespace Orbel::DocMan {
 
@@ -104,6 +111,7 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     styleDescriptionTE->document()->setModified(false);
 
     loadFilePage(doc->fileName());
+    setUpWordCountPage();
 
     autoSaveFileNameLineEdit->setText(doc->autoSaveFileName());
     autoSaveInfoLabel->setText(tr("Last Autosave %1 Autosave version %2 File version %3")
@@ -138,6 +146,67 @@ void DocumentPropertiesWidget::loadFilePage(const QString& fileName)
     hiddenCheckBox->setChecked(info.isHidden());
     writableCheckBox->setChecked(info.isWritable());
     readableCheckBox->setChecked(info.isReadable());
+}
+
+void DocumentPropertiesWidget::setUpWordCountPage()
+{
+    Document::LayeredNode* map = m_doc ? m_doc->documentNode() : nullptr;
+    if (map && map->layerCount() > 0) {
+        for (int layer = 0; layer < map->layerCount(); ++layer)
+            layerCB->addItem(map->layerName(layer));
+        layerCB->setCurrentIndex(0);
+        connect(layerCB, &QComboBox::currentIndexChanged, this, &DocumentPropertiesWidget::setLayer);
+    }
+    ideaWordCountTW->setSortingEnabled(false);
+    ideaWordCountTW->setItemDelegate(new EditorDelegate(ideaWordCountTW));
+    fillWordCountTree();
+    connect(ideaWordCountTW, &QTreeWidget::itemCollapsed, this,
+            &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed);
+    connect(ideaWordCountTW, &QTreeWidget::itemExpanded, this,
+            &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded);
+    for (int column = 0; column < ideaWordCountTW->columnCount(); ++column)
+        ideaWordCountTW->resizeColumnToContents(column);
+}
+
+void DocumentPropertiesWidget::setLayer(int layer)
+{
+    m_layer = layer;
+    fillWordCountTree();
+}
+
+void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded(QTreeWidgetItem*)
+{
+    ideaWordCountTW->resizeColumnToContents(0);
+}
+
+void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed(QTreeWidgetItem*) {}
+
+void DocumentPropertiesWidget::fillWordCountTree()
+{
+    Document::LayeredNode* map = m_doc ? m_doc->documentNode() : nullptr;
+    if (!map)
+        return;
+    ideaWordCountTW->clear();
+    for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (!idea || !idea->isVisibleCentral(m_layer))
+            continue;
+        auto* row = new IdeaWordCountTreeWidgetItem(ideaWordCountTW, idea, m_layer);
+        addWordCountChildren(row, idea);
+    }
+    ideaWordCountTW->expandAll();
+}
+
+void DocumentPropertiesWidget::addWordCountChildren(QTreeWidgetItem* row, Document::IdeaNode* idea)
+{
+    // Only text ideas are sections; another kind leaves out its subtree.
+    for (Document::IdeaNode* child : idea->subtreeIdeas(m_layer, true)) {
+        if (child->ideaType() != Document::IdeaNodeTypes::Text)
+            continue;
+        auto* childRow = new IdeaWordCountTreeWidgetItem(row, child, m_layer);
+        addWordCountChildren(childRow, child);
+        childRow->setExpanded(true);
+    }
 }
 
 void DocumentPropertiesWidget::rememberFields()

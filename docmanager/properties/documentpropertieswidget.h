@@ -11,8 +11,11 @@
 #include <QStringList>
 #include <QWidget>
 
+class QTreeWidgetItem;
+
 namespace Orbel::Document {
 class DocumentObj;
+class IdeaNode;
 }
 
 namespace Orbel::DocMan {
@@ -28,10 +31,19 @@ public:
     // Writes the changed fields into the document; nothing once it is gone.
     void applyChanges();
 
+public slots:
+    // The word-count tree of the layer.
+    void setLayer(int layer);
+    void ideaWordCountTreeWidgetItemExpanded(QTreeWidgetItem* item);
+    void ideaWordCountTreeWidgetItemCollapsed(QTreeWidgetItem* item);
+
 private:
     void fillLanguages();
     void loadDocument(Document::DocumentObj* doc);
     void loadFilePage(const QString& fileName);
+    void setUpWordCountPage();
+    void fillWordCountTree();
+    void addWordCountChildren(QTreeWidgetItem* row, Document::IdeaNode* idea);
     // What the editable fields showed when loaded or last applied.
     void rememberFields();
 
@@ -49,6 +61,7 @@ private:
 
     QPointer<Document::DocumentObj> m_doc;
     Fields m_loaded;
+    int m_layer = 0;
 };
 
 } // namespace Orbel::DocMan

@@ -7,12 +7,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWidget>
@@ -191,6 +193,24 @@ void DocumentPropertiesWidgetBase::setupUi(QWidget* widget)
     statistics->setColumnStretch(1, 1);
     tabWidget->addTab(StatisticsTab, QString());
 
+    // Word Count.
+    IdeaWordCountTab = named(new QWidget(), "IdeaWordCountTab");
+    auto* wordCount = new QVBoxLayout(IdeaWordCountTab);
+    ideaWordCountTW = named(new QTreeWidget(IdeaWordCountTab), "ideaWordCountTW");
+    ideaWordCountTW->setColumnCount(4);
+    ideaWordCountTW->setAnimated(true);
+    ideaWordCountTW->setSortingEnabled(false);
+    ideaWordCountTW->header()->setDefaultSectionSize(130);
+    wordCount->addWidget(ideaWordCountTW);
+    auto* layerRow = new QHBoxLayout();
+    layerLabel = named(new QLabel(IdeaWordCountTab), "layerLabel");
+    layerCB = named(new QComboBox(IdeaWordCountTab), "layerCB");
+    layerLabel->setBuddy(layerCB);
+    layerRow->addWidget(layerLabel);
+    layerRow->addWidget(layerCB, 1);
+    wordCount->addLayout(layerRow);
+    tabWidget->addTab(IdeaWordCountTab, QString());
+
     // Autosave.
     AutosaveTab = named(new QWidget(), "AutosaveTab");
     auto* autosave = new QVBoxLayout(AutosaveTab);
@@ -269,6 +289,10 @@ void DocumentPropertiesWidgetBase::retranslateUi(QWidget* widget)
     tabWidget->setTabText(tabWidget->indexOf(FileTab), translate("File"));
     tabWidget->setTabText(tabWidget->indexOf(styleTab), translate("Style Description"));
     tabWidget->setTabText(tabWidget->indexOf(StatisticsTab), translate("Statistics"));
+    tabWidget->setTabText(tabWidget->indexOf(IdeaWordCountTab), translate("W&ord Count"));
+    ideaWordCountTW->setHeaderLabels({ translate("Section"), translate("Word Count"), translate("Required Word Count"),
+                                       translate("% of Required Word Count") });
+    layerLabel->setText(translate("Layer"));
     tabWidget->setTabText(tabWidget->indexOf(AutosaveTab), translate("Autosave"));
     tabWidget->setTabText(tabWidget->indexOf(PreviewTab), translate("Preview"));
     tabWidget->setTabText(tabWidget->indexOf(LocksTab), translate("Locks"));

@@ -82,6 +82,11 @@ public:
     QLabel* noWordsLabel = nullptr;
     QLabel* noWordsTextLabel = nullptr;
 
+    QWidget* IdeaWordCountTab = nullptr;
+    QTreeWidget* ideaWordCountTW = nullptr;
+    QLabel* layerLabel = nullptr;
+    QComboBox* layerCB = nullptr;
+
     QWidget* AutosaveTab = nullptr;
     QLabel* autoSaveFileNameLabel = nullptr;
     QLineEdit* autoSaveFileNameLineEdit = nullptr;

@@ -8,7 +8,14 @@
 #include "docmanager/documentmanagersingleton.h"
 #include "docmanager/properties/documentpropertiesdialog.h"
 #include "docmanager/properties/documentpropertieswidget.h"
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2d.h"
+#include "docmanager/properties/ideawordcounttreewidgetitem.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/docmanager/helper_services.h"
 #include "tests/support/modaldriver.h"
@@ -26,6 +33,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUndoCommand>
 
 #include <memory>
@@ -34,6 +43,11 @@ using Orbel::DocMan::DocumentPropertiesDialog;
 using Orbel::DocMan::DocumentPropertiesWidget;
 using Orbel::DocWindowMan::DocWindow;
 using Orbel::Document::DocumentObj;
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LinkNode;
+using Orbel::Document::createIdeaUndoable;
+using Orbel::UIUtil::Vec2D;
+namespace IdeaNodeTypes = Orbel::Document::IdeaNodeTypes;
 using Orbel::Test::DocManagerServices;
 using Orbel::Test::ModalDriver;
 
@@ -81,6 +95,8 @@ private slots:
     void autosaveQuestion();
     void passwordGate_data();
     void passwordGate();
+    void wordCounts();
+    void editingTheRequiredWordCount();
 
 private:
     DocWindow* savedWindow();
@@ -265,6 +281,128 @@ void TestDocumentProperties::passwordGate()
     QCOMPARE(shown != nullptr, opens);
     if (shown)
         shown->close();
+}
+
+namespace {
+
+// A central idea with two sections, the first with a sub-section, and a
+// picture idea (with a text idea below it) that the tree leaves out.
+struct WordTree
+{
+    IdeaNode* central = nullptr;
+    IdeaNode* first = nullptr;
+    IdeaNode* second = nullptr;
+    IdeaNode* deeper = nullptr;
+};
+
+bool link(IdeaNode* parent, IdeaNode* child)
+{
+    LinkNode* made = LinkNode::createLink(parent->parentNode());
+    return made && LinkNode::connectLink(made, 0, parent, child, parent);
+}
+
+WordTree makeWordTree(DocumentObj* doc)
+{
+    WordTree tree;
+    const QList<IdeaNode*> ideas = Orbel::Test::addIdeas(
+        doc, { QStringLiteral("Essay"), QStringLiteral("One two three"), QStringLiteral("Four"),
+               QStringLiteral("Five six"), QStringLiteral("Hidden words here") });
+    tree.central = ideas.at(0);
+    tree.first = ideas.at(1);
+    tree.second = ideas.at(2);
+    tree.deeper = ideas.at(3);
+    IdeaNode* picture = createIdeaUndoable(IdeaNodeTypes::Image, doc->documentNode(), 0, Vec2D(400, 400));
+    if (!link(tree.central, tree.first) || !link(tree.central, tree.second) || !link(tree.first, tree.deeper)
+        || !picture || !link(tree.central, picture) || !link(picture, ideas.at(4)))
+        return {};
+    return tree;
+}
+
+QStringList rowTitles(QTreeWidget* tree)
+{
+    QStringList titles;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        titles.append((*it)->text(0));
+    return titles;
+}
+
+} // namespace
+
+void TestDocumentProperties::wordCounts()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    // The tree of the generated file's ideas comes first; ours is the last
+    // top-level row.
+    QTreeWidgetItem* centralRow = view->topLevelItem(view->topLevelItemCount() - 1);
+    QVERIFY(centralRow);
+    QCOMPARE(centralRow->text(0), QStringLiteral("Essay"));
+    QCOMPARE(centralRow->childCount(), 2); // the picture and what hangs below it are left out
+    QTreeWidgetItem* firstRow = centralRow->child(0);
+    QVERIFY(firstRow->text(0).endsWith(QStringLiteral(" One two three")));
+    QCOMPARE(firstRow->childCount(), 1);
+    QVERIFY(firstRow->isExpanded());
+
+    const int total = tree.central->subtreeWordCount(0);
+    const int firstWords = tree.first->subtreeWordCount(0);
+    QVERIFY(total > 0 && firstWords > 0);
+    QCOMPARE(firstRow->text(1), QStringLiteral("%1\t(%2%)")
+                                    .arg(firstWords)
+                                    .arg(QString::number(double(firstWords) / total * 100, 'f', 2)));
+    // No required count: the share column stays empty everywhere.
+    QCOMPARE(centralRow->text(3), QString());
+    QCOMPARE(firstRow->text(3), QString());
+    QVERIFY(!rowTitles(view).join(' ').contains(QStringLiteral("Hidden words")));
+
+    // Another layer shows that layer's trees: none here.
+    if (doc->documentNode()->layerCount() > 1) {
+        dialog.propertiesWidget()->layerCB->setCurrentIndex(1);
+        QVERIFY(!rowTitles(view).contains(QStringLiteral("Essay")));
+    }
+}
+
+void TestDocumentProperties::editingTheRequiredWordCount()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    DocumentPropertiesDialog dialog(doc, window);
+    dialog.show();
+    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    dialog.propertiesWidget()->tabWidget->setCurrentWidget(dialog.propertiesWidget()->IdeaWordCountTab);
+    QTreeWidgetItem* centralRow = view->topLevelItem(view->topLevelItemCount() - 1);
+    QTreeWidgetItem* firstRow = centralRow->child(0);
+    QTreeWidgetItem* deeperRow = firstRow->child(0);
+    const int before = doc->undoStack()->count();
+
+    // Through the real editor: a spin box, committed as the user does.
+    auto edit = [&](int value) {
+        view->setCurrentItem(centralRow, 2);
+        view->editItem(centralRow, 2);
+        auto* spinBox = view->findChild<QSpinBox*>();
+        QVERIFY(spinBox);
+        spinBox->setValue(value);
+        QTest::keyClick(spinBox, Qt::Key_Return);
+        QTRY_VERIFY(!view->findChild<QSpinBox*>() || !view->findChild<QSpinBox*>()->isVisible());
+    };
+    edit(200);
+    QCOMPARE(stepsSince(doc, before), QStringList{ "set required word count to 200" });
+    QCOMPARE(tree.central->requiredWordCount(0), 200);
+    const int firstWords = tree.first->subtreeWordCount(0);
+    QCOMPARE(firstRow->text(3), QString::number(double(firstWords) / 200 * 100, 'f', 2) + QLatin1Char('%'));
+    // Deeper sections show no share of the required count.
+    QCOMPARE(deeperRow->text(3), QString());
+    edit(200);
+    QCOMPARE(doc->undoStack()->count(), before + 1);
+    doc->undoStack()->undo();
+    QCOMPARE(tree.central->requiredWordCount(0), 0);
 }
 
 QTEST_MAIN(TestDocumentProperties)
