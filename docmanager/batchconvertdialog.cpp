@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace Orbel::DocMan {
 
@@ -101,8 +102,12 @@ BatchConvertDialog::BatchConvertDialog(QWidget* parent, const QString& name, boo
         m_ui->outputFormatCB->addItem(tr("Simple HTML Document (*.html)"), int(DocExporter::SimpleHTML));
     m_ui->outputFormatCB->setCurrentIndex(0);
 
-    // Keeps its width, fits its height to what it shows.
-    resize(width(), sizeHint().height());
+    // The scroll area asks for little room of its own: it is given what its
+    // contents need, so that the dialog opens showing every row.
+    const QSize contents = m_ui->scrollAreaWidgetContents->sizeHint();
+    const int frame = 2 * m_ui->scrollArea->frameWidth();
+    m_ui->scrollArea->setMinimumSize(contents.width() + frame, contents.height() + frame);
+    adjustSize();
 }
 
 BatchConvertDialog::~BatchConvertDialog() = default;

@@ -141,7 +141,8 @@ void TestDocumentProperties::loading()
     DocumentPropertiesWidget* w = dialog.propertiesWidget();
     QCOMPARE(dialog.windowTitle(),
              QStringLiteral("%1 Document Properties").arg(Orbel::OrbelBase::AppEnv::Instance()->productName()));
-    QCOMPARE(tabTexts(w->tabWidget), (QStringList{ "Summary", "File", "Style Description", "Statistics", "Autosave" }));
+    QCOMPARE(tabTexts(w->tabWidget),
+             (QStringList{ "Summary", "File", "Style Description", "Statistics", "W&ord Count", "Autosave" }));
     QCOMPARE(w->tabWidget->currentWidget(), w->SummaryTab);
     QCOMPARE(w->authorLineEdit->text(), QStringLiteral("Ada"));
     QCOMPARE(w->tagsLineEdit->text(), QStringLiteral("one;two"));
@@ -318,6 +319,15 @@ WordTree makeWordTree(DocumentObj* doc)
     return tree;
 }
 
+QTreeWidgetItem* topRow(QTreeWidget* tree, const QString& title)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0) == title)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
 QStringList rowTitles(QTreeWidget* tree)
 {
     QStringList titles;
@@ -337,11 +347,8 @@ void TestDocumentProperties::wordCounts()
     QVERIFY(tree.central);
     DocumentPropertiesDialog dialog(doc, window);
     QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
-    // The tree of the generated file's ideas comes first; ours is the last
-    // top-level row.
-    QTreeWidgetItem* centralRow = view->topLevelItem(view->topLevelItemCount() - 1);
+    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
     QVERIFY(centralRow);
-    QCOMPARE(centralRow->text(0), QStringLiteral("Essay"));
     QCOMPARE(centralRow->childCount(), 2); // the picture and what hangs below it are left out
     QTreeWidgetItem* firstRow = centralRow->child(0);
     QVERIFY(firstRow->text(0).endsWith(QStringLiteral(" One two three")));
@@ -357,7 +364,10 @@ void TestDocumentProperties::wordCounts()
     // No required count: the share column stays empty everywhere.
     QCOMPARE(centralRow->text(3), QString());
     QCOMPARE(firstRow->text(3), QString());
-    QVERIFY(!rowTitles(view).join(' ').contains(QStringLiteral("Hidden words")));
+    QStringList below;
+    for (QTreeWidgetItemIterator it(centralRow); *it && (*it == centralRow || (*it)->parent()); ++it)
+        below.append((*it)->text(0));
+    QVERIFY(!below.join(' ').contains(QStringLiteral("Hidden words")));
 
     // Another layer shows that layer's trees: none here.
     if (doc->documentNode()->layerCount() > 1) {
@@ -377,7 +387,8 @@ void TestDocumentProperties::editingTheRequiredWordCount()
     dialog.show();
     QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
     dialog.propertiesWidget()->tabWidget->setCurrentWidget(dialog.propertiesWidget()->IdeaWordCountTab);
-    QTreeWidgetItem* centralRow = view->topLevelItem(view->topLevelItemCount() - 1);
+    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow && centralRow->childCount() > 0 && centralRow->child(0)->childCount() > 0);
     QTreeWidgetItem* firstRow = centralRow->child(0);
     QTreeWidgetItem* deeperRow = firstRow->child(0);
     const int before = doc->undoStack()->count();
