@@ -1,16 +1,25 @@
 #include "docmanager/properties/documentpropertieswidget.h"
 
 #include "app/appenv.h"
-#include "core/util/versionid.h"
-#include "media/markup/activehtml.h"
 #include "core/global/ideanodetypes.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/util/versionid.h"
 #include "docmanager/properties/editordelegate.h"
+#include "docmanager/properties/embeddedcanvasbackgrounditem.h"
+#include "docmanager/properties/embeddedhyperlinkitem.h"
+#include "docmanager/properties/embeddedshapeimageitem.h"
+#include "docmanager/properties/embeddedtextimageitem.h"
 #include "docmanager/properties/ideawordcounttreewidgetitem.h"
+#include "media/markup/activehtml.h"
+#include "media/markup/htmltagfinders.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
+#include "model/node/shapenode.h"
 #include "model/settings/documentsettings.h"
+#include "shapes/shapeimage.h"
 #include "widgets/dialogs/msgbox.h"
 
 #include <QCheckBox>
@@ -21,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -111,6 +122,7 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
     styleDescriptionTE->document()->setModified(false);
 
     loadFilePage(doc->fileName());
+    setUpEmbeddedFilesPage();
     setUpWordCountPage();
 
     autoSaveFileNameLineEdit->setText(doc->autoSaveFileName());
@@ -118,6 +130,7 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
                                    .arg(doc->lastAutoSaveTime().toString(Qt::TextDate),
                                         versionText(doc->autoSaveVersion()), versionText(doc->version())));
     autoSaveEnabledCheckBox->setChecked(doc->autoSaveEnabled());
+    refreshEmbeddedButtons();
 
     versionTextLabel->setText(versionText(doc->version()));
     noIdeasTextLabel->setText(QStringLiteral("%1").arg(doc->ideaCount()));
@@ -146,6 +159,180 @@ void DocumentPropertiesWidget::loadFilePage(const QString& fileName)
     hiddenCheckBox->setChecked(info.isHidden());
     writableCheckBox->setChecked(info.isWritable());
     readableCheckBox->setChecked(info.isReadable());
+}
+
+void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
+{
+    Document::DocumentObj* doc = m_doc.data();
+    QTreeWidget* tree = embeddedFilesTW;
+    tree->clear();
+    Document::LayeredNode* map = doc->documentNode();
+    Document::Node* resources = doc->resourcesNode();
+    if (map) {
+        for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+            if (idea && idea->ideaType() == Document::IdeaNodeTypes::Hyperlink && idea->url().isLocalFile())
+                EmbeddedHyperlinkItem::create(tree, idea);
+        }
+    }
+    if (resources) {
+        const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+        const int maxIconSize = options ? options->ideaMaxIconSize() : 0;
+        for (Document::NodeVectorIterator it = resources->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::ShapeNode* shapeNode = Document::shapeNodeCast(it.currentNode());
+            if (auto* image = qobject_cast<ShapeLib::ShapeImage*>(shapeNode ? shapeNode->shape() : nullptr))
+                EmbeddedShapeImageItem::create(tree, image, maxIconSize, doc);
+        }
+    }
+    if (map) {
+        for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+            if (!idea || idea->ideaType() != Document::IdeaNodeTypes::Text)
+                continue;
+            const qsizetype tags = UIUtil::findImgTags(idea->text()).size();
+            for (int index = 0; index < tags; ++index)
+                EmbeddedTextImageItem::create(tree, idea, index, resources);
+        }
+    }
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+    if (Document::CanvasNode* canvas = doc->canvasNode()) {
+        const Document::LayeredNode* layered = canvas->layeredNode();
+        const int layers = layered ? layered->layerCount() : 0;
+        for (int layer = 0; layer < layers; ++layer) {
+            if (!canvas->image(layer).isNull())
+                EmbeddedCanvasBackgroundItem::create(tree, canvas, layer);
+        }
+    }
+    OrbelBase::AppEnv* env = OrbelBase::AppEnv::hasInstance() ? OrbelBase::AppEnv::Instance() : nullptr;
+    m_embedDocuments = !env || env->enableEmbedDocuments();
+    if (tree->topLevelItemCount() == 0 || !m_embedDocuments)
+        loadAllEmbeddedFilesPB->setEnabled(false);
+    connect(saveEmbeddedFilePB, &QPushButton::clicked, this, &DocumentPropertiesWidget::saveEmbeddedItemClicked);
+    connect(loadEmbeddedFilePB, &QPushButton::clicked, this, &DocumentPropertiesWidget::loadEmbeddedItemClicked);
+    connect(replaceEmbeddedFilePB, &QPushButton::clicked, this,
+            &DocumentPropertiesWidget::replaceEmbeddedItemClicked);
+    connect(loadAllEmbeddedFilesPB, &QPushButton::clicked, this,
+            &DocumentPropertiesWidget::loadAllEmbeddedItemsClicked);
+    connect(clipEmbeddedImagePB, &QPushButton::clicked, this, &DocumentPropertiesWidget::clipEmbeddedImageClicked);
+    connect(adjustEmbeddedImagePB, &QPushButton::clicked, this,
+            &DocumentPropertiesWidget::adjustEmbeddedImageClicked);
+    connect(tree, &QTreeWidget::currentItemChanged, this, &DocumentPropertiesWidget::currentEmbeddedItemChanged);
+}
+
+EmbeddedListViewItem* DocumentPropertiesWidget::currentEmbeddedItem() const
+{
+    return dynamic_cast<EmbeddedListViewItem*>(embeddedFilesTW->currentItem());
+}
+
+void DocumentPropertiesWidget::refreshEmbeddedButtons()
+{
+    currentEmbeddedItemChanged(embeddedFilesTW->currentItem(), nullptr);
+}
+
+void DocumentPropertiesWidget::currentEmbeddedItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+{
+    const auto* row = dynamic_cast<EmbeddedListViewItem*>(current);
+    saveEmbeddedFilePB->setEnabled(row && row->canSave());
+    loadEmbeddedFilePB->setEnabled(row && m_embedDocuments && row->canLoad());
+    replaceEmbeddedFilePB->setEnabled(row && m_embedDocuments && row->canReplace());
+    clipEmbeddedImagePB->setEnabled(row && row->canClip());
+    adjustEmbeddedImagePB->setEnabled(row && row->canAdjust());
+}
+
+void DocumentPropertiesWidget::saveEmbeddedItemClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && row->canSave())
+        row->save(this);
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::loadEmbeddedItemClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && m_embedDocuments && row->canLoad())
+        row->load(this, false);
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::replaceEmbeddedItemClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && m_embedDocuments && row->canReplace())
+        row->replace(this);
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::clipEmbeddedImageClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && row->canClip())
+        row->clip();
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::adjustEmbeddedImageClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && row->canAdjust())
+        row->adjust();
+    refreshEmbeddedButtons();
+}
+
+bool DocumentPropertiesWidget::confirmLoadingOutsideFiles()
+{
+    // A received map may point anywhere on the disk: what lies beyond its
+    // own folder is named before any of it is copied into the map.
+    const QString docFile = m_doc ? m_doc->fileName() : QString();
+    const QString folder =
+        docFile.isEmpty() ? QString() : QFileInfo(QFileInfo(docFile).absolutePath()).canonicalFilePath();
+    QStringList outside;
+    for (int i = 0; i < embeddedFilesTW->topLevelItemCount(); ++i) {
+        const auto* row = dynamic_cast<const EmbeddedListViewItem*>(embeddedFilesTW->topLevelItem(i));
+        const QString path = row ? row->fileToLoad() : QString();
+        if (path.isEmpty())
+            continue;
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const bool inside = !folder.isEmpty() && !canonical.isEmpty()
+                            && canonical.startsWith(folder + QLatin1Char('/'));
+        if (!inside && !outside.contains(path))
+            outside.append(path);
+    }
+    if (outside.isEmpty())
+        return true;
+    QStringList escaped;
+    for (const QString& path : std::as_const(outside))
+        escaped.append(QDir::toNativeSeparators(path).toHtmlEscaped());
+    return UIUtil::MsgBox::question(this, tr("Embed Files?"),
+                                    tr("These files lie outside the folder of the map:\n%1\nEmbed them in the map?")
+                                        .arg(escaped.join(QLatin1Char('\n'))),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void DocumentPropertiesWidget::loadAllEmbeddedItemsClicked()
+{
+    if (!m_embedDocuments)
+        return;
+    QPointer<DocumentPropertiesWidget> self(this);
+    if (!confirmLoadingOutsideFiles() || !self)
+        return;
+    for (int i = 0; i < embeddedFilesTW->topLevelItemCount(); ++i) {
+        QPointer<EmbeddedListViewItem> row = dynamic_cast<EmbeddedListViewItem*>(embeddedFilesTW->topLevelItem(i));
+        if (!row)
+            continue;
+        embeddedFilesTW->setCurrentItem(row);
+        if (row->canLoad()) {
+            const bool goOn = row->load(this, true);
+            // The warning ran the event loop: the dialog may be gone.
+            if (!self)
+                return;
+            if (!goOn)
+                break;
+        }
+    }
+    refreshEmbeddedButtons();
 }
 
 void DocumentPropertiesWidget::setUpWordCountPage()

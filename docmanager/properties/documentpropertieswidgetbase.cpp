@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -233,6 +234,28 @@ void DocumentPropertiesWidgetBase::setupUi(QWidget* widget)
     tabWidget->addTab(AutosaveTab, QString());
 
     // Pages of the form that the widget takes away.
+    EmbeddedFilesTab = named(new QWidget(), "EmbeddedFilesTab");
+    auto* embedded = new QHBoxLayout(EmbeddedFilesTab);
+    embeddedFilesTW = named(new QTreeWidget(EmbeddedFilesTab), "embeddedFilesTW");
+    embeddedFilesTW->setColumnCount(6);
+    embeddedFilesTW->setRootIsDecorated(false);
+    embeddedFilesTW->setSelectionMode(QAbstractItemView::SingleSelection);
+    embeddedFilesTW->setSelectionBehavior(QAbstractItemView::SelectRows);
+    embedded->addWidget(embeddedFilesTW);
+    auto* embeddedButtons = new QVBoxLayout();
+    saveEmbeddedFilePB = named(new QPushButton(EmbeddedFilesTab), "saveEmbeddedFilePB");
+    loadEmbeddedFilePB = named(new QPushButton(EmbeddedFilesTab), "loadEmbeddedFilePB");
+    replaceEmbeddedFilePB = named(new QPushButton(EmbeddedFilesTab), "replaceEmbeddedFilePB");
+    loadAllEmbeddedFilesPB = named(new QPushButton(EmbeddedFilesTab), "loadAllEmbeddedFilesPB");
+    clipEmbeddedImagePB = named(new QPushButton(EmbeddedFilesTab), "clipEmbeddedImagePB");
+    adjustEmbeddedImagePB = named(new QPushButton(EmbeddedFilesTab), "adjustEmbeddedImagePB");
+    for (QPushButton* button : { saveEmbeddedFilePB, loadEmbeddedFilePB, replaceEmbeddedFilePB, loadAllEmbeddedFilesPB,
+                                 clipEmbeddedImagePB, adjustEmbeddedImagePB })
+        embeddedButtons->addWidget(button);
+    embeddedButtons->addStretch();
+    embedded->addLayout(embeddedButtons);
+    tabWidget->addTab(EmbeddedFilesTab, QString());
+
     PreviewTab = named(new QWidget(), "PreviewTab");
     tabWidget->addTab(PreviewTab, QString());
     LocksTab = named(new QWidget(), "LocksTab");
@@ -294,6 +317,21 @@ void DocumentPropertiesWidgetBase::retranslateUi(QWidget* widget)
                                        translate("% of Required Word Count") });
     layerLabel->setText(translate("Layer"));
     tabWidget->setTabText(tabWidget->indexOf(AutosaveTab), translate("Autosave"));
+    tabWidget->setTabText(tabWidget->indexOf(EmbeddedFilesTab), translate("Embedded Files"));
+    // Each header text ends in spaces, which keep the columns apart.
+    embeddedFilesTW->setHeaderLabels({ translate("Title     "), translate("Embedded     "), translate("File Type     "),
+                                       translate("File Size     "), translate("File Name     "),
+                                       translate("Image     ") });
+    saveEmbeddedFilePB->setText(translate("&Save..."));
+    saveEmbeddedFilePB->setShortcut(QKeySequence(translate("Alt+S")));
+    loadEmbeddedFilePB->setText(translate("&Load..."));
+    replaceEmbeddedFilePB->setText(translate("&Replace..."));
+    replaceEmbeddedFilePB->setShortcut(QKeySequence(translate("Alt+R")));
+    loadAllEmbeddedFilesPB->setText(translate("Load &All..."));
+    loadAllEmbeddedFilesPB->setShortcut(QKeySequence(translate("Alt+L")));
+    clipEmbeddedImagePB->setText(translate("&Clip Image"));
+    clipEmbeddedImagePB->setShortcut(QKeySequence(translate("Alt+C")));
+    adjustEmbeddedImagePB->setText(translate("Ad&just Image"));
     tabWidget->setTabText(tabWidget->indexOf(PreviewTab), translate("Preview"));
     tabWidget->setTabText(tabWidget->indexOf(LocksTab), translate("Locks"));
 }

@@ -9,6 +9,7 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTextEdit;
@@ -93,6 +94,15 @@ public:
     QLabel* autoSaveInfoLabel = nullptr;
     QCheckBox* autoSaveEnabledCheckBox = nullptr;
     QLabel* autosaveDisabledText = nullptr;
+
+    QWidget* EmbeddedFilesTab = nullptr;
+    QTreeWidget* embeddedFilesTW = nullptr;
+    QPushButton* saveEmbeddedFilePB = nullptr;
+    QPushButton* loadEmbeddedFilePB = nullptr;
+    QPushButton* replaceEmbeddedFilePB = nullptr;
+    QPushButton* loadAllEmbeddedFilesPB = nullptr;
+    QPushButton* clipEmbeddedImagePB = nullptr;
+    QPushButton* adjustEmbeddedImagePB = nullptr;
 
     QWidget* PreviewTab = nullptr;
     QWidget* LocksTab = nullptr;
