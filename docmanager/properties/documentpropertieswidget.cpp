@@ -293,9 +293,11 @@ bool DocumentPropertiesWidget::confirmLoadingOutsideFiles()
         const QString path = row ? row->fileToLoad() : QString();
         if (path.isEmpty())
             continue;
+        // A file that is gone is not read, so nothing to ask about.
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        const bool inside = !folder.isEmpty() && !canonical.isEmpty()
-                            && canonical.startsWith(folder + QLatin1Char('/'));
+        if (canonical.isEmpty())
+            continue;
+        const bool inside = !folder.isEmpty() && canonical.startsWith(folder + QLatin1Char('/'));
         if (!inside && !outside.contains(path))
             outside.append(path);
     }
