@@ -7,6 +7,9 @@
 // outside the save folder, and the document after the undo must be what it
 // was before the undoable steps (icon changes record no step, so they come
 // first).
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "core/util/settings.h"
 #include "docmanager/properties/documentpropertieswidget.h"
 #include "docmanager/properties/embeddedlistviewitem.h"
 #include "format/xmldocimporter.h"
@@ -61,7 +64,8 @@ void changeUndoably(QTreeWidget* tree, QWidget* parent)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         auto* row = dynamic_cast<DocMan::EmbeddedListViewItem*>(tree->topLevelItem(i));
-        if (!row || row->canAdjust())
+        // Idea icons (replaceable and clippable) were changed before.
+        if (!row || (row->canReplace() && row->canClip()))
             continue;
         if (row->canClip())
             row->clip();
@@ -75,6 +79,11 @@ void changeUndoably(QTreeWidget* tree, QWidget* parent)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Fuzz::startDocumentServices();
+    // The largest idea icon comes from the map view's options.
+    Util::Settings::create();
+    UIUtil::SettingsVariableContainerSingleton* store = UIUtil::SettingsVariableContainerSingleton::create();
+    MMViewOptionsUI::setMMViewOptions(new MMViewOptionsUI::MMViewOptionsContainer(store, store->declarationTable()));
+    MMViewOptionsUI::mmViewOptions()->setIdeaMaxIconSize(64);
     workFolder = new QTemporaryDir();
     documentFolder = workFolder->filePath(QStringLiteral("map"));
     saveFolder = workFolder->filePath(QStringLiteral("saved"));
@@ -129,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (void)row->fileToLoad();
                 if (row->canSave())
                     row->save(widget.get());
-                if (row->canAdjust()) {
+                if (row->canReplace() && row->canClip()) {
                     row->clip();
                     row->adjust();
                 }

@@ -71,7 +71,8 @@ bool EmbeddedShapeImageItem::canClip() const
 
 bool EmbeddedShapeImageItem::canAdjust() const
 {
-    return bool(m_shape);
+    // Without a largest icon size there is nothing to fit into.
+    return m_shape && m_maxIconSize > 0;
 }
 
 void EmbeddedShapeImageItem::clip()
