@@ -95,6 +95,8 @@ void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
 {
     m_doc = doc;
     if (!doc) {
+        refreshEmbeddedButtons();
+        loadAllEmbeddedFilesPB->setEnabled(false);
         rememberFields();
         return;
     }
