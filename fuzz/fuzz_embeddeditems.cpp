@@ -53,6 +53,12 @@ QStringList filesIn(const QString& folder)
     return files;
 }
 
+void makeApplication(int& argc, char** argv)
+{
+    // The page is made of widgets.
+    new QApplication(argc, argv);
+}
+
 void fail(const char* what)
 {
     std::fprintf(stderr, "%s\n", what);
@@ -78,6 +84,7 @@ void changeUndoably(QTreeWidget* tree, QWidget* parent)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Fuzz::startGuiApplication(&makeApplication);
     Fuzz::startDocumentServices();
     // The largest idea icon comes from the map view's options.
     Util::Settings::create();

@@ -142,7 +142,8 @@ void TestDocumentProperties::loading()
     QCOMPARE(dialog.windowTitle(),
              QStringLiteral("%1 Document Properties").arg(Orbel::OrbelBase::AppEnv::Instance()->productName()));
     QCOMPARE(tabTexts(w->tabWidget),
-             (QStringList{ "Summary", "File", "Style Description", "Statistics", "W&ord Count", "Autosave" }));
+             (QStringList{ "Summary", "File", "Style Description", "Statistics", "W&ord Count", "Autosave",
+                           "Embedded Files" }));
     QCOMPARE(w->tabWidget->currentWidget(), w->SummaryTab);
     QCOMPARE(w->authorLineEdit->text(), QStringLiteral("Ada"));
     QCOMPARE(w->tagsLineEdit->text(), QStringLiteral("one;two"));
