@@ -29,6 +29,13 @@ IdeaWordCountTreeWidgetItem::IdeaWordCountTreeWidgetItem(QTreeWidgetItem* parent
     , m_idea(idea)
     , m_layer(layer)
 {
+    // A section shares its tree's totals with the row above it: counting the
+    // whole tree again for every section made a large map's page quadratic.
+    if (const auto* above = dynamic_cast<const IdeaWordCountTreeWidgetItem*>(parent)) {
+        m_treeWords = above->m_treeWords;
+        m_treeRequiredWords = above->m_treeRequiredWords;
+        m_totalsKnown = true;
+    }
     init();
 }
 
@@ -43,12 +50,18 @@ void IdeaWordCountTreeWidgetItem::init()
     Document::IdeaNode* node = idea();
     if (!node)
         return;
-    if (Document::IdeaNode* central = node->centralIdea(m_layer)) {
+    if (Document::IdeaNode* central = m_totalsKnown ? nullptr : node->centralIdea(m_layer)) {
         m_treeWords = central->subtreeWordCount(m_layer);
         m_treeRequiredWords = central->requiredWordCount(m_layer);
     }
-    // Shown only once the idea is gone.
-    QString heading = node->textViewHeadingHtml(m_layer, true, false, true, false);
+    // The section's number and title, worked out once: the view asks for
+    // every row's text far more often than it can change while the page is
+    // open. Also what the row shows once the idea is gone (its text-view
+    // heading markup took as long again to make, for a case that hardly
+    // happens).
+    m_section = node->isCentral(m_layer) ? node->title()
+                                         : node->headingIdString(m_layer) + QLatin1Char(' ') + node->title();
+    QString heading = m_section;
     if (heading.size() > headingLength)
         heading = heading.left(headingLength) + QStringLiteral("...");
     QTreeWidgetItem::setData(0, Qt::DisplayRole, heading);
@@ -68,11 +81,13 @@ QVariant IdeaWordCountTreeWidgetItem::data(int column, int role) const
     if (!node)
         return QTreeWidgetItem::data(column, role);
     const bool central = node->isCentral(m_layer);
-    const int words = node->subtreeWordCount(m_layer);
+    // Read afresh, but only for the answers that show it.
+    const bool shown = role == Qt::DisplayRole && (column == 1 || column == 3);
+    const int words = shown ? node->subtreeWordCount(m_layer) : 0;
     switch (column) {
     case 0:
         if (role == Qt::DisplayRole)
-            return central ? node->title() : node->headingIdString(m_layer) + QLatin1Char(' ') + node->title();
+            return m_section;
         break;
     case 1:
         if (role == Qt::DisplayRole) {

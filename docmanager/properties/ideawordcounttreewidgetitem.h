@@ -35,6 +35,8 @@ private:
     QPointer<QObject> m_idea;
     int m_treeWords = 0;
     int m_treeRequiredWords = 0;
+    bool m_totalsKnown = false;
+    QString m_section;
     int m_layer = 0;
 };
 
