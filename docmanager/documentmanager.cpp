@@ -9,6 +9,7 @@
 #include "core/global/enums.h"
 #include "core/util/exception.h"
 #include "docmanager/cloudsavehook.h"
+#include "docmanager/documentcachesingleton.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "model/document/doc.h"
 #include "model/document/documentobj.h"
@@ -445,6 +446,8 @@ void DocumentManager::addToContextMenu(bool add, QMenu* menu)
 
 void registerDocManagerLibrary()
 {
+    // The home page's lists ask it from their first paint.
+    DocumentCacheSingleton::create();
     OrbelApp::ContainerImpl::registerManagerCreator(DocumentManager::managerId,
                                                     [](OrbelApp::ContainerImpl* container) {
                                                         auto* manager = new DocumentManager(container);

@@ -72,6 +72,13 @@ public:
     DocWindowMan::DocWindow* window() const;
     DocumentManagerActions& actions() { return *m_actions; }
 
+    // The import dialog for the view's document, over the importer types
+    // (none: every type); nothing while the window shows no document.
+    void importIntoCurrentView(DocView* view, const QList<int>& importerTypes);
+    // The properties dialog of the document, behind the password when the
+    // options protect it; none for a document that is no DocumentObj.
+    void showDocumentProperties(DocLib::Doc* doc);
+
     // Inserts the Save action when asked to and when it exists.
     void addToPieMenu(bool add, UIUtil::PieMenu* menu);
     void addToContextMenu(bool add, QMenu* menu);
@@ -104,12 +111,46 @@ public slots:
     void saveAs(int saveAsType, int exporterType);
     void saveAs(int saveAsType);
     void showAutoSaveInfo();
+    // A dated copy beside the file; an unchanged document gets none.
+    void saveSnapshot();
+    // The export commands: each one save-as with its writer.
+    void exportTextToDOCX();
+    void exportOutlineToDOCX();
+    void exportTextToPPTX();
+    void exportTextToPDF();
+    void exportMapToPDF();
+    void exportMapToBMP();
+    void exportMapToJPG();
+    void exportMapToPNG();
+    void exportMapToSVG();
+    void exportTextToHTML();
+    void exportAsCSV();
+    void exportBibliographyAsXML();
+    void exportOutlineToHTML();
+    // The import commands: the import dialog over the types of each.
+    void importAnyFile();
+    void importIdeamapFile();
+    void importInspirationFile();
+    void importMindGeniusFile();
+    void importMindViewFile();
+    void importMindManagerFile();
+    void importSVGFile();
+    void importHtmlFile();
+    void importCSVFile();
+    void importTextFile();
+    void importImageFile();
+    void importRISFile();
+    void importPubMedXMLFile();
+    void importENWFile();
+    void importMSXmlBibliographyFile();
+    void importWakeletJsonFile();
     void saveAs();
     void saveAsMap();
     void saveAsText();
     void doFileRename(Orbel::DocWindowMan::DocWindow* window);
     void saveAsTemplate();
     void publish();
+    void batchConvert();
     void saveSettings();
     void doSaveFileAndClose();
     void toggleLoadGettingStartedDocument();
@@ -119,6 +160,8 @@ public slots:
     void recentFilesMenuActionTriggered(QAction* action);
     void recentFilesMenuAboutToShow();
     void clearRecentFiles();
+    // The window's views hand over their pending edits; then the dialog.
+    void editDocumentProperties();
     void onObjectFocusActivated(QObject* view) override;
     void onObjectFocusDeactivated(QObject* view) override;
 
@@ -129,7 +172,9 @@ private:
     // The commands by table (documentmanager_actions.cpp).
     void createFileCommands(QWidget* parent);
     void createSaveCommands(QWidget* parent);
+    void createExportCommands(QWidget* parent);
     void createTemplateCommands(QWidget* parent);
+    void createImportCommands(QWidget* parent);
     DocumentManagerSingleton* singleton() const;
 
     QPointer<QObject> m_currentDocView;

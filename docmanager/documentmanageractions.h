@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAction>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
@@ -35,6 +36,27 @@ struct DocumentManagerActions
     // Ctrl+S: on the window, so that it acts for this window only.
     QPointer<QShortcut> saveShortcut;
 
+    // The export commands; each exists only while its writer is registered.
+    QPointer<QAction> exportTextDocx;
+    QPointer<QAction> exportOutlineDocx;
+    QPointer<QAction> exportTextPptx;
+    QPointer<QAction> exportTextPdf;
+    QPointer<QAction> exportMapPdf;
+    QPointer<QAction> exportMapBmp;
+    QPointer<QAction> exportMapJpg;
+    QPointer<QAction> exportMapPng;
+    QPointer<QAction> exportMapSvg;
+    QPointer<QAction> exportTextHtml;
+    QPointer<QAction> exportTextCsv;
+    QPointer<QAction> exportBibliographyXml;
+    QPointer<QAction> exportOutlineHtml;
+    // Commands that only carry a menu; they and their menus have no parent
+    // and go with the manager's other commands.
+    QPointer<QAction> textExporterMenu;
+    QPointer<QAction> outlineExporterMenu;
+    QPointer<QAction> mapExporterMenu;
+    QPointer<QAction> exporterMenu;
+
     QPointer<QAction> saveAsTemplate;
     QPointer<QAction> batchConvert;
     QPointer<QAction> fileProperties;
@@ -56,6 +78,13 @@ struct DocumentManagerActions
     QPointer<QAction> importPubMedXmlFile;
     QPointer<QAction> importEnwFile;
     QPointer<QAction> importMsXmlBibFile;
+    QPointer<QAction> imageImporterMenu;
+    QPointer<QAction> textImporterMenu;
+    QPointer<QAction> mmFileImporterMenu;
+    QPointer<QAction> biblioImporter;
+    QPointer<QAction> importerMenu;
+    // The menus of the grouping commands above.
+    QList<QPointer<QMenu>> groupingMenus;
 
     // The getting-started switch, checkable.
     QPointer<QAction> loadGettingStarted;

@@ -24,8 +24,10 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
+class QDateTime;
 class QIODevice;
 class QPicture;
 class QPixmap;
@@ -56,6 +58,7 @@ namespace Orbel::DocMan {
 
 class ActiveDocWidgetProvider;
 class CloudSaveHook;
+class DocView;
 
 class DocumentManagerSingleton : public QObject, public Orbel::Util::Singleton
 {
@@ -211,6 +214,19 @@ public:
     // Opens a named file without a dialog; failures shown over parent.
     QUuid openFile(QWidget* parent, DocWindowMan::DocWindow* window, const QString& fileName, bool asExample);
 
+    // Importing into an open document (documentmanagersingleton_import.cpp).
+    // True when something was imported; the document then counts as changed.
+    // A cancel is false; failures are shown over parent.
+    bool importWithDialog(QWidget* parent, DocView* view, const QString& folder, const QList<int>& allowedTypes);
+    bool importWithDialogThrow(QWidget* parent, DocView* view, const QString& folder,
+                               const QList<int>& allowedTypes);
+    // A view without an import target gets the address through insertUrl.
+    bool importFileIntoDocument(QWidget* parent, DocView* view, const QString& url, const QList<int>& allowedTypes);
+    bool importIntoDocumentThrow(Document::DocumentObj* doc, QWidget* parent, const QString& file, bool merge,
+                                 const QList<int>& allowedTypes);
+    bool importWithImporterThrow(Document::DocumentObj* doc, const QString& file, int type, bool merge);
+    bool importNativeDocumentThrow(Document::DocumentObj* doc, const QString& file, bool merge);
+
     // New documents (documentmanagersingleton_new.cpp).
     // "Document%1" with the next untitled number.
     QString nextUntitledCaption();
@@ -289,6 +305,19 @@ public:
     // Where the document's autosave goes: its autosave name, else its file
     // name with "~", else its own id in the user documents folder.
     QString autoSavePathFor(Document::DocumentObj* doc) const;
+
+    // Snapshots (documentmanagersingleton_snapshot.cpp). Writes a dated copy
+    // into "<base name>_snapshots" beside the file; false with a log line on
+    // failure, throws for a document without a file name. The document
+    // itself stays as it was.
+    bool takeSnapshot(DocLib::Doc* doc);
+    // "<complete base name>_snapshots".
+    static QString snapshotFolderName(const QString& fileName);
+    // "<base>-yyyy-MM-dd_hh-mm-ss.<suffix>" in the folder, with "-2", "-3"
+    // ... before the suffix while the name is taken.
+    static QString snapshotFileName(const QString& folder, const QString& fileName, const QDateTime& time);
+    // Pins the time snapshots are named by; none: the clock.
+    static void setSnapshotClock(std::function<QDateTime()> clock);
 
     // For an end that asks nobody (SIGTERM): the autosave copy of every
     // document with changes a close would have asked about is written and

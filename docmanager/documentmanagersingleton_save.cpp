@@ -10,6 +10,7 @@
 #include "core/util/pathutils.h"
 #include "core/util/versionid.h"
 #include "docmanager/cloudsavehook.h"
+#include "docmanager/documentcachesingleton.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "format/docexporter.h"
 #include "model/document/documentobj.h"
@@ -584,6 +585,9 @@ bool DocumentManagerSingleton::writeDocument(QWidget* parent, DocumentObj* doc, 
     }
     if (!written)
         return false;
+    // Lists of files must not show what the file held before.
+    if (DocumentCacheSingleton::hasInstance())
+        DocumentCacheSingleton::Instance()->fileWritten(fileName);
 
     if (exporterType == DocExporter::NativeXML) {
         doc->setCaption(fileName);

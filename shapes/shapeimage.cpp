@@ -147,9 +147,16 @@ void ShapeImage::makeBackgroundTransparent()
 {
     if (!m_image || m_image->isNull() || hasTransparentPixels(*m_image))
         return;
-    // The plain colour found from the corners, chipped away from the edges.
-    const QImage mask = m_image->createHeuristicMask(true);
-    QImage masked = m_image->convertToFormat(QImage::Format_ARGB32);
+    replaceImage(withBackgroundMasked(*m_image));
+    emit changed();
+}
+
+QImage ShapeImage::withBackgroundMasked(const QImage& image)
+{
+    if (image.isNull())
+        return image;
+    const QImage mask = image.createHeuristicMask(true);
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < masked.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
         for (int x = 0; x < masked.width(); ++x) {
@@ -157,8 +164,7 @@ void ShapeImage::makeBackgroundTransparent()
                 line[x] = 0;
         }
     }
-    replaceImage(masked);
-    emit changed();
+    return masked;
 }
 
 double ShapeImage::aspectRatio(const ShapeDrawData* data) const

@@ -67,6 +67,9 @@ public:
     // z64 text (Base64 of a qCompress stream) decoded as an image of the
     // format; null for damaged data or a picture beyond the size limits.
     static QImage imageFromZ64(const QString& text, const char* format);
+    // The picture with its plain background (the colour found from the
+    // corners, chipped away from the edges) made transparent.
+    static QImage withBackgroundMasked(const QImage& image);
 
 private:
     void replaceImage(const QImage& image);

@@ -54,7 +54,7 @@ build() {
 # that each run stays quick.
 max_len() {
     case "$1" in
-        archive|history|rtf|wmf) echo 65536 ;;
+        archive|embeddeditems|history|rtf|wmf) echo 65536 ;;
         pict|svgx|settings|shapes|html|dib) echo 32768 ;;
         *) echo 8192 ;;
     esac

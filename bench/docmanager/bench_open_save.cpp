@@ -5,35 +5,16 @@
 // document in its window and for its autosave, beside the native writer
 // alone. Files of 1,000 and 10,000 ideas from the format benchmarks'
 // fixed-seed generator.
-#include "app/appenv.h"
-#include "app/appregistration.h"
-#include "app/base/container.h"
-#include "app/containerimpl.h"
-#include "core/uiutil/sizehelpers.h"
-#include "docmanager/documentmanager.h"
-#include "format/xmlstreamdocexporter.h"
-#include "media/icons/pixmapdatabaseimpl.h"
-#include "media/icons/svgicondatabase.h"
-#include "widgets/windows/widgetactivationswitcherqueue.h"
-#include "windows/docwindow.h"
-#include "windows/docwindowmanagersingleton.h"
-#include "core/features/featuremanager.h"
-#include "core/uiutil/guiappenv.h"
-#include "core/uiutil/settingsvariablecontainersingleton.h"
-#include "core/util/installationinfo.h"
-#include "core/util/orbelinstallationinfo.h"
-#include "core/util/settings.h"
-#include "core/util/singleton.h"
-#include "core/util/variabledefcatalogue.h"
+#include "bench/docmanager/docmanagerbench.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "format/importerfactory.h"
-#include "format/xmldocimporter.h"
-#include "model/document/docregistrysingleton.h"
+#include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
-#include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
+#include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -61,25 +42,11 @@ void flushDeferredDeletes()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-std::unique_ptr<DocumentObj> importAlone(const QString& path)
-{
-    auto doc = std::make_unique<DocumentObj>();
-    DocumentObj* target = doc.get();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot open the benchmark file");
-    Orbel::Persistence::XMLDocImporter importer;
-    importer.Import(&file, path, target, false);
-    return doc;
-}
-
 std::unique_ptr<DocumentObj> openedByType(const QString& path)
 {
     return DocumentManagerSingleton::Instance()->makeDocumentObjFromAutoDetectTypeFileThrow(
         nullptr, path, path, {}, false, false, false);
 }
-
-Orbel::OrbelApp::ContainerFactoryImpl containerFactory;
 
 // Resident memory now, from the kernel's own count.
 double residentMB()
@@ -130,27 +97,7 @@ class BenchOpenSave : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Util::Settings::create();
-        Orbel::UIUtil::SettingsVariableContainerSingleton::create();
-        Orbel::Util::VariableDefCatalogue::create();
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::Util::InstallationInfo::create();
-        Orbel::OrbelUtil::OrbelInstallationInfo::create();
-        Orbel::UIUtil::GUIAppEnv::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
-        Orbel::OrbelBase::AppEnv::create();
-        Orbel::IconDB::SVGIconDatabase::create(Orbel::UIUtil::IconSizeEnum::Tiny);
-        Orbel::IconDB::PixmapDatabaseImpl::create();
-        Orbel::UIUtil::WidgetActivationSwitcherQueue::create();
-        Orbel::DocWindowMan::DocWindowManagerSingleton::create();
-        Orbel::OrbelApp::registerAppLibrary();
-        Orbel::DocWindowMan::registerWindowsLibrary();
-        Orbel::DocMan::registerDocManagerLibrary();
-        Orbel::OrbelBase::setContainerFactory(&containerFactory);
-        auto* manager = DocumentManagerSingleton::create();
-        manager->setDocumentExtension(QStringLiteral("vlod"));
-        manager->setTemplateExtension(QStringLiteral("vlot"));
+        Orbel::Bench::startDocManagerServices();
         QVERIFY(m_dir.isValid());
         for (const int ideas : { 1000, 10000 }) {
             QFile file(path(ideas));
@@ -164,7 +111,7 @@ private slots:
     {
         QFETCH(int, ideas);
         QBENCHMARK {
-            auto doc = ::importAlone(path(ideas));
+            auto doc = Orbel::Bench::importAlone(path(ideas));
             doc.reset();
             flushDeferredDeletes();
         }
@@ -200,7 +147,7 @@ private slots:
     {
         QFETCH(int, ideas);
         const int runs = ideas >= 10000 ? 3 : 7;
-        const double alone = medianMs(&::importAlone, path(ideas), runs);
+        const double alone = medianMs(&Orbel::Bench::importAlone, path(ideas), runs);
         const double byType = medianMs(&openedByType, path(ideas), runs);
         qInfo("%d ideas: Import alone %.1f ms, makeDocumentObjFromAutoDetectTypeFileThrow %.1f ms (%+.1f %%)", ideas,
               alone, byType, (byType - alone) * 100.0 / alone);
@@ -215,7 +162,7 @@ private slots:
         QFETCH(int, ideas);
         const int runs = ideas >= 10000 ? 3 : 7;
         auto* windows = Orbel::DocWindowMan::DocWindowManagerSingleton::Instance();
-        const double alone = medianMs(&::importAlone, path(ideas), runs);
+        const double alone = medianMs(&Orbel::Bench::importAlone, path(ideas), runs);
         const double byType = medianMs(&openedByType, path(ideas), runs);
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
@@ -243,7 +190,7 @@ private slots:
         const double before = residentMB();
         QElapsedTimer timer;
         timer.start();
-        auto alone = ::importAlone(path(ideas));
+        auto alone = Orbel::Bench::importAlone(path(ideas));
         const double aloneMs = timer.nsecsElapsed() / 1e6;
         const double afterRead = residentMB();
         alone.reset();
@@ -280,7 +227,7 @@ private slots:
             const QByteArray tag = QByteArray(QTest::currentDataTag());
             if (measured)
                 ORBEL_CALLGRIND_START();
-            auto alone = ::importAlone(path(ideas));
+            auto alone = Orbel::Bench::importAlone(path(ideas));
             if (measured)
                 ORBEL_CALLGRIND_STOP((tag + "-read").constData());
             alone.reset();

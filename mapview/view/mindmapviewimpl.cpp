@@ -381,6 +381,11 @@ void MindmapViewImpl::focusInEvent(QFocusEvent* event)
 
 // --- Document-manager view ---
 
+bool MindmapViewImpl::canImport(int) const
+{
+    return true;
+}
+
 DocLib::Doc* MindmapViewImpl::importTargetDocument() const
 {
     return doc();

@@ -115,6 +115,8 @@ public:
     virtual void setReadOnly(bool readOnly);
 
     // --- Document-manager view ---
+    // The map takes an import of every type.
+    bool canImport(int importerType) const override;
     DocLib::Doc* importTargetDocument() const override;
     bool insertUrl(const QUrl& url) override;
 

@@ -242,9 +242,11 @@ void TestFileCommands::registrationFollowsTheTables()
     // The commands are the window's children in the order they were made.
     const QObjectList children = window->children();
     int last = -1;
-    for (const char* name : { "filenew", "filenewtoolbarblank", "fileopen", "fileimport", "recentfilesmenu", "filesave",
-                              "filesavequicktoolbar", "fileautosavequicktoolbar", "filesaveas", "saveactionmenu",
-                              "filesaveastemplate", "savesettings" }) {
+    for (const char* name :
+         { "filenew", "filenewtoolbarblank", "fileopen", "fileimport", "recentfilesmenu", "filesave", "filesavesnapshot",
+           "filesavequicktoolbar", "filesavesnapshotquicktoolbar", "fileautosavequicktoolbar", "filesaveas",
+           "saveactionmenu", "filesaveastemplate", "batchconvert", "fileproperties", "savesettings", "importanyfile",
+           "importideamapfile" }) {
         QObject* object = registry->widgetByKey(QString::fromLatin1(name) + QStringLiteral("docman"));
         QVERIFY2(object, name);
         const int index = int(children.indexOf(object));
@@ -252,8 +254,7 @@ void TestFileCommands::registrationFollowsTheTables()
         last = index;
     }
     // Commands without a slot or a writer yet are not offered.
-    for (const char* name : { "filedownload", "filesavesnapshot", "filesaveastext", "filesaveasmap", "filesavetocloud",
-                              "fileprintmenu", "batchconvert", "fileproperties" })
+    for (const char* name : { "filedownload", "filesaveastext", "filesaveasmap", "filesavetocloud", "fileprintmenu" })
         QVERIFY2(!registry->widgetByKey(QString::fromLatin1(name) + QStringLiteral("docman")), name);
 }
 

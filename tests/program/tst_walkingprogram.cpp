@@ -10,11 +10,14 @@
 
 #include "app/appenv.h"
 #include "app/base/container.h"
+#include "app/base/uiwidgetregistry.h"
 #include "app/commandline.h"
 #include "app/opman/operationmanager.h"
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
 #include "docmanager/documentmanagersingleton.h"
+#include "docmanager/properties/documentpropertiesdialog.h"
+#include "docmanager/properties/documentpropertieswidget.h"
 #include "format/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
@@ -30,6 +33,7 @@
 #include "model/ops/documentundostack.h"
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
+#include "tests/support/generatednativefile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/dialogs/filedialog.h"
@@ -38,6 +42,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -215,6 +222,7 @@ private slots:
     void saveFailureKeepsTheDocumentDirty_data();
     void saveFailureKeepsTheDocumentDirty();
     void damagedFileOnTheCommandLine();
+    void snapshotPropertiesAndImport();
 
 private:
     // Runs what main runs up to the application being ready, with the
@@ -243,6 +251,8 @@ private:
     bool settled() const;
     Orbel::Document::DocumentObj* document() const { return m_view ? m_view->documentObj() : nullptr; }
     QAction* undoAction() const;
+    // A command of the window's File manager by name.
+    QAction* fileCommand(const QString& name) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
     MainStartup* m_startup = nullptr;
@@ -423,6 +433,13 @@ QAction* TestWalkingProgram::undoAction() const
     Orbel::OrbelBase::Container* container = m_window ? m_window->container() : nullptr;
     Orbel::OpMan::OperationManager* operations = container ? container->operationManager() : nullptr;
     return operations ? operations->undoAction() : nullptr;
+}
+
+QAction* TestWalkingProgram::fileCommand(const QString& name) const
+{
+    Orbel::OrbelBase::Container* container = m_window ? m_window->container() : nullptr;
+    return container ? qobject_cast<QAction*>(container->uiWidgetRegistry()->widgetByKey(name + QStringLiteral("docman")))
+                     : nullptr;
 }
 
 void TestWalkingProgram::walk_data()
@@ -869,6 +886,89 @@ void TestWalkingProgram::damagedFileOnTheCommandLine()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
     QCOMPARE(fileHash(path), before);
+}
+
+// A saved map gets a snapshot from the quick tool bar, its properties are
+// changed and the change undone with Ctrl+Z, another map is imported into it
+// and closing asks whether to save; Discard leaves the file as it was.
+void TestWalkingProgram::snapshotPropertiesAndImport()
+{
+    m_row = QStringLiteral("file-tools");
+    m_step = 0;
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    const QString path = m_folder->filePath(QStringLiteral("plan.vlod"));
+    const QString other = m_folder->filePath(QStringLiteral("other.vlod"));
+    for (const auto& [file, bytes] : { std::pair{ path, Orbel::Bench::generatedFile(12) },
+                                       std::pair{ other, Orbel::Bench::generatedFile(4, 99) } }) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(bytes) == bytes.size());
+    }
+    const QByteArray savedHash = fileHash(path);
+
+    QVERIFY(start({ path }));
+    QVERIFY(m_view);
+    QTRY_VERIFY(document() && document()->ideaCount() == 12);
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("opened"));
+
+    // The properties from the quick tool bar: the author changed, then
+    // taken back with Ctrl+Z.
+    QAction* properties = fileCommand(QStringLiteral("fileproperties"));
+    QVERIFY(properties);
+    properties->trigger();
+    Orbel::DocMan::DocumentPropertiesDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = qobject_cast<Orbel::DocMan::DocumentPropertiesDialog*>(QApplication::activeModalWidget())));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        dialog->grab().save(QStringLiteral("%1/tst_walkingprogram-%2-properties.png")
+                                .arg(QCoreApplication::applicationDirPath(), m_row));
+    const QString authorBefore = document()->author();
+    dialog->propertiesWidget()->authorLineEdit->setText(QStringLiteral("Ada Walker"));
+    dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(document()->author(), QStringLiteral("Ada Walker"));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+    // A snapshot of each changed state, beside the file, which stays as it
+    // was; an unchanged map gets none.
+    QAction* takeSnapshot = fileCommand(QStringLiteral("filesavesnapshotquicktoolbar"));
+    QVERIFY(takeSnapshot);
+    QTRY_VERIFY(takeSnapshot->isEnabled());
+    const QDir snapshots(m_folder->filePath(QStringLiteral("plan_snapshots")));
+    takeSnapshot->trigger();
+    QTRY_COMPARE(snapshots.entryList({ QStringLiteral("*.vlod") }, QDir::Files).size(), 1);
+    QCOMPARE(fileHash(path), savedHash);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(document()->author(), authorBefore);
+    takeSnapshot->trigger();
+    QTRY_COMPARE(snapshots.entryList({ QStringLiteral("*.vlod") }, QDir::Files).size(), 2);
+    snapshot(QStringLiteral("snapshots"));
+
+    // Saved, so that only the import is left to ask about.
+    key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!document()->isDirty());
+    const QByteArray beforeImport = fileHash(path);
+
+    FileDialog::setChooser([&other](const FileDialog::ChooserRequest&, QString*) { return other; });
+    QAction* import = fileCommand(QStringLiteral("importideamapfile"));
+    QVERIFY(import);
+    QTRY_VERIFY(import->isEnabled());
+    import->trigger();
+    QTRY_COMPARE(document()->ideaCount(), 16);
+    QVERIFY(document()->isDirty());
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("imported"));
+
+    quit(m_window);
+    QTRY_COMPARE(shownBoxes().size(), 1);
+    QMessageBox* box = shownBoxes().first();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Save Document?"));
+    snapshot(QStringLiteral("close-question"));
+    box->button(QMessageBox::Discard)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
+    QCOMPARE(fileHash(path), beforeImport);
 }
 
 ORBEL_TEST_MAIN(TestWalkingProgram)

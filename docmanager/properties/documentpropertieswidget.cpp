@@ -1,0 +1,464 @@
+#include "docmanager/properties/documentpropertieswidget.h"
+
+#include "app/appenv.h"
+#include "core/global/ideanodetypes.h"
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/util/versionid.h"
+#include "docmanager/properties/editordelegate.h"
+#include "docmanager/properties/embeddedcanvasbackgrounditem.h"
+#include "docmanager/properties/embeddedhyperlinkitem.h"
+#include "docmanager/properties/embeddedshapeimageitem.h"
+#include "docmanager/properties/embeddedtextimageitem.h"
+#include "docmanager/properties/ideawordcounttreewidgetitem.h"
+#include "media/markup/activehtml.h"
+#include "media/markup/htmltagfinders.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/node/shapenode.h"
+#include "model/settings/documentsettings.h"
+#include "shapes/shapeimage.h"
+#include "widgets/dialogs/msgbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace Orbel::DocMan {
+
+namespace {
+
+QString versionText(const Util::VersionId& version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.patch());
+}
+
+QStringList splitList(const QString& text)
+{
+    // Parts are kept as typed, blanks included; empty ones go.
+    return text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+DocumentPropertiesWidget::DocumentPropertiesWidget(Document::DocumentObj* doc, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DocumentPropertiesWidget"));
+    setupUi(this);
+    // The form's preview and locks pages are not shown.
+    tabWidget->removeTab(tabWidget->indexOf(LocksTab));
+    tabWidget->removeTab(tabWidget->indexOf(PreviewTab));
+    delete LocksTab;
+    delete PreviewTab;
+    LocksTab = nullptr;
+    PreviewTab = nullptr;
+    fillLanguages();
+    loadDocument(doc);
+    tabWidget->setCurrentWidget(SummaryTab);
+}
+
+DocumentPropertiesWidget::~DocumentPropertiesWidget() = default;
+
+void DocumentPropertiesWidget::fillLanguages()
+{
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale& locale : locales) {
+        const QString language = QLocale::languageToString(locale.language());
+        const QString territory = QLocale::territoryToString(locale.territory());
+        const QString native = locale.nativeLanguageName();
+        const QString text = native.isEmpty() ? QStringLiteral("%1 - (%2)").arg(language, territory)
+                                              : QStringLiteral("%1 - %2 - (%3)").arg(language, native, territory);
+        languageComboBox->addItem(text, locale.bcp47Name());
+    }
+    // The neutral "C" locale comes first.
+    if (languageComboBox->count() > 0)
+        languageComboBox->removeItem(0);
+}
+
+void DocumentPropertiesWidget::loadDocument(Document::DocumentObj* doc)
+{
+    m_doc = doc;
+    if (!doc) {
+        refreshEmbeddedButtons();
+        loadAllEmbeddedFilesPB->setEnabled(false);
+        rememberFields();
+        return;
+    }
+    fileNameLineEdit->setText(doc->fileName());
+    titleLineEdit->setText(doc->title());
+    // Notes come from the file: shown without anything that would run.
+    const QString notes = doc->notes();
+    if (Qt::mightBeRichText(notes))
+        notesTextEdit->setHtml(UIUtil::removeActiveHtml(notes));
+    else
+        notesTextEdit->setPlainText(notes);
+    notesTextEdit->document()->setModified(false);
+    tagsLineEdit->setText(doc->tags().join(QLatin1Char(';')));
+    categoriesLineEdit->setText(doc->categories().join(QLatin1Char(';')));
+    prioritySpinBox->setValue(doc->priority());
+    authorLineEdit->setText(doc->author());
+    accessibleCheckBox->setChecked(doc->isAccessible());
+    languageComboBox->setCurrentIndex(languageComboBox->findData(doc->language(), Qt::UserRole, Qt::MatchExactly
+                                                                     | Qt::MatchCaseSensitive));
+
+    if (Document::DocumentSettings* settings = doc->documentSettings()) {
+        styleTitleLE->setText(settings->title());
+        styleDescriptionTE->setPlainText(settings->description());
+    }
+    styleDescriptionTE->document()->setModified(false);
+
+    loadFilePage(doc->fileName());
+    setUpEmbeddedFilesPage();
+    setUpWordCountPage();
+
+    autoSaveFileNameLineEdit->setText(doc->autoSaveFileName());
+    autoSaveInfoLabel->setText(tr("Last Autosave %1 Autosave version %2 File version %3")
+                                   .arg(doc->lastAutoSaveTime().toString(Qt::TextDate),
+                                        versionText(doc->autoSaveVersion()), versionText(doc->version())));
+    autoSaveEnabledCheckBox->setChecked(doc->autoSaveEnabled());
+    refreshEmbeddedButtons();
+
+    versionTextLabel->setText(versionText(doc->version()));
+    noIdeasTextLabel->setText(QStringLiteral("%1").arg(doc->ideaCount()));
+    noShapesTextLabel->setText(QStringLiteral("%1").arg(doc->shapeCount()));
+    noImagesTextLabel->setText(tr("%1 (%2 bytes)").arg(doc->embeddedImageCount()).arg(doc->embeddedImageBytes()));
+    noWordsTextLabel->setText(QStringLiteral("%1").arg(doc->wordCount()));
+    rememberFields();
+}
+
+void DocumentPropertiesWidget::loadFilePage(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists()) {
+        tabWidget->removeTab(tabWidget->indexOf(FileTab));
+        return;
+    }
+    const QString name = info.fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    baseNameLineEdit->setText(dot < 0 ? name : name.left(dot));
+    locationLineEdit->setText(QDir::toNativeSeparators(info.absolutePath()));
+    ownerLineEdit->setText(info.owner());
+    fileSizeLineEdit->setText(QStringLiteral("%1").arg(info.size()));
+    createdDateTimeEdit->setDateTime(info.birthTime());
+    lastAccessedDateTimeEdit->setDateTime(info.lastRead());
+    lastModifiedDateTimeEdit->setDateTime(info.lastModified());
+    hiddenCheckBox->setChecked(info.isHidden());
+    writableCheckBox->setChecked(info.isWritable());
+    readableCheckBox->setChecked(info.isReadable());
+}
+
+void DocumentPropertiesWidget::setUpEmbeddedFilesPage()
+{
+    Document::DocumentObj* doc = m_doc.data();
+    QTreeWidget* tree = embeddedFilesTW;
+    tree->clear();
+    Document::LayeredNode* map = doc->documentNode();
+    Document::Node* resources = doc->resourcesNode();
+    if (map) {
+        for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+            if (idea && idea->ideaType() == Document::IdeaNodeTypes::Hyperlink && idea->url().isLocalFile())
+                EmbeddedHyperlinkItem::create(tree, idea);
+        }
+    }
+    if (resources) {
+        const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+        const int maxIconSize = options ? options->ideaMaxIconSize() : 0;
+        for (Document::NodeVectorIterator it = resources->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::ShapeNode* shapeNode = Document::shapeNodeCast(it.currentNode());
+            if (auto* image = qobject_cast<ShapeLib::ShapeImage*>(shapeNode ? shapeNode->shape() : nullptr))
+                EmbeddedShapeImageItem::create(tree, image, maxIconSize, doc);
+        }
+    }
+    if (map) {
+        for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+            Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+            if (!idea || idea->ideaType() != Document::IdeaNodeTypes::Text)
+                continue;
+            const qsizetype tags = UIUtil::findImgTags(idea->text()).size();
+            for (int index = 0; index < tags; ++index)
+                EmbeddedTextImageItem::create(tree, idea, index, resources);
+        }
+    }
+    for (int column = 0; column < tree->columnCount(); ++column)
+        tree->resizeColumnToContents(column);
+    if (Document::CanvasNode* canvas = doc->canvasNode()) {
+        const Document::LayeredNode* layered = canvas->layeredNode();
+        const int layers = layered ? layered->layerCount() : 0;
+        for (int layer = 0; layer < layers; ++layer) {
+            if (!canvas->image(layer).isNull())
+                EmbeddedCanvasBackgroundItem::create(tree, canvas, layer);
+        }
+    }
+    OrbelBase::AppEnv* env = OrbelBase::AppEnv::hasInstance() ? OrbelBase::AppEnv::Instance() : nullptr;
+    m_embedDocuments = !env || env->enableEmbedDocuments();
+    if (tree->topLevelItemCount() == 0 || !m_embedDocuments)
+        loadAllEmbeddedFilesPB->setEnabled(false);
+    connect(saveEmbeddedFilePB, &QPushButton::clicked, this, &DocumentPropertiesWidget::saveEmbeddedItemClicked);
+    connect(loadEmbeddedFilePB, &QPushButton::clicked, this, &DocumentPropertiesWidget::loadEmbeddedItemClicked);
+    connect(replaceEmbeddedFilePB, &QPushButton::clicked, this,
+            &DocumentPropertiesWidget::replaceEmbeddedItemClicked);
+    connect(loadAllEmbeddedFilesPB, &QPushButton::clicked, this,
+            &DocumentPropertiesWidget::loadAllEmbeddedItemsClicked);
+    connect(clipEmbeddedImagePB, &QPushButton::clicked, this, &DocumentPropertiesWidget::clipEmbeddedImageClicked);
+    connect(adjustEmbeddedImagePB, &QPushButton::clicked, this,
+            &DocumentPropertiesWidget::adjustEmbeddedImageClicked);
+    connect(tree, &QTreeWidget::currentItemChanged, this, &DocumentPropertiesWidget::currentEmbeddedItemChanged);
+}
+
+EmbeddedListViewItem* DocumentPropertiesWidget::currentEmbeddedItem() const
+{
+    return dynamic_cast<EmbeddedListViewItem*>(embeddedFilesTW->currentItem());
+}
+
+void DocumentPropertiesWidget::refreshEmbeddedButtons()
+{
+    currentEmbeddedItemChanged(embeddedFilesTW->currentItem(), nullptr);
+}
+
+void DocumentPropertiesWidget::currentEmbeddedItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+{
+    const auto* row = dynamic_cast<EmbeddedListViewItem*>(current);
+    saveEmbeddedFilePB->setEnabled(row && row->canSave());
+    loadEmbeddedFilePB->setEnabled(row && m_embedDocuments && row->canLoad());
+    replaceEmbeddedFilePB->setEnabled(row && m_embedDocuments && row->canReplace());
+    clipEmbeddedImagePB->setEnabled(row && row->canClip());
+    adjustEmbeddedImagePB->setEnabled(row && row->canAdjust());
+}
+
+void DocumentPropertiesWidget::saveEmbeddedItemClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && row->canSave())
+        row->save(this);
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::loadEmbeddedItemClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && m_embedDocuments && row->canLoad())
+        row->load(this, false);
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::replaceEmbeddedItemClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && m_embedDocuments && row->canReplace())
+        row->replace(this);
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::clipEmbeddedImageClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && row->canClip())
+        row->clip();
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::adjustEmbeddedImageClicked()
+{
+    QPointer<EmbeddedListViewItem> row = currentEmbeddedItem();
+    if (row && row->canAdjust())
+        row->adjust();
+    refreshEmbeddedButtons();
+}
+
+bool DocumentPropertiesWidget::confirmLoadingOutsideFiles()
+{
+    // A received map may point anywhere on the disk: what lies beyond its
+    // own folder is named before any of it is copied into the map.
+    const QString docFile = m_doc ? m_doc->fileName() : QString();
+    const QString folder =
+        docFile.isEmpty() ? QString() : QFileInfo(QFileInfo(docFile).absolutePath()).canonicalFilePath();
+    QStringList outside;
+    for (int i = 0; i < embeddedFilesTW->topLevelItemCount(); ++i) {
+        const auto* row = dynamic_cast<const EmbeddedListViewItem*>(embeddedFilesTW->topLevelItem(i));
+        const QString path = row ? row->fileToLoad() : QString();
+        if (path.isEmpty())
+            continue;
+        // A file that is gone is not read, so nothing to ask about.
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty())
+            continue;
+        const bool inside = !folder.isEmpty() && canonical.startsWith(folder + QLatin1Char('/'));
+        if (!inside && !outside.contains(path))
+            outside.append(path);
+    }
+    if (outside.isEmpty())
+        return true;
+    QStringList escaped;
+    for (const QString& path : std::as_const(outside))
+        escaped.append(QDir::toNativeSeparators(path).toHtmlEscaped());
+    return UIUtil::MsgBox::question(this, tr("Embed Files?"),
+                                    tr("These files lie outside the folder of the map:\n%1\nEmbed them in the map?")
+                                        .arg(escaped.join(QLatin1Char('\n'))),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void DocumentPropertiesWidget::loadAllEmbeddedItemsClicked()
+{
+    if (!m_embedDocuments)
+        return;
+    QPointer<DocumentPropertiesWidget> self(this);
+    if (!confirmLoadingOutsideFiles() || !self)
+        return;
+    for (int i = 0; i < embeddedFilesTW->topLevelItemCount(); ++i) {
+        QPointer<EmbeddedListViewItem> row = dynamic_cast<EmbeddedListViewItem*>(embeddedFilesTW->topLevelItem(i));
+        if (!row)
+            continue;
+        embeddedFilesTW->setCurrentItem(row);
+        if (row->canLoad()) {
+            const bool goOn = row->load(this, true);
+            // The warning ran the event loop: the dialog may be gone.
+            if (!self)
+                return;
+            if (!goOn)
+                break;
+        }
+    }
+    refreshEmbeddedButtons();
+}
+
+void DocumentPropertiesWidget::setUpWordCountPage()
+{
+    Document::LayeredNode* map = m_doc ? m_doc->documentNode() : nullptr;
+    if (map && map->layerCount() > 0) {
+        for (int layer = 0; layer < map->layerCount(); ++layer)
+            layerCB->addItem(map->layerName(layer));
+        layerCB->setCurrentIndex(0);
+        connect(layerCB, &QComboBox::currentIndexChanged, this, &DocumentPropertiesWidget::setLayer);
+    }
+    ideaWordCountTW->setSortingEnabled(false);
+    ideaWordCountTW->setItemDelegate(new EditorDelegate(ideaWordCountTW));
+    fillWordCountTree();
+    connect(ideaWordCountTW, &QTreeWidget::itemCollapsed, this,
+            &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed);
+    connect(ideaWordCountTW, &QTreeWidget::itemExpanded, this,
+            &DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded);
+    for (int column = 0; column < ideaWordCountTW->columnCount(); ++column)
+        ideaWordCountTW->resizeColumnToContents(column);
+}
+
+void DocumentPropertiesWidget::setLayer(int layer)
+{
+    m_layer = layer;
+    fillWordCountTree();
+}
+
+void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemExpanded(QTreeWidgetItem*)
+{
+    ideaWordCountTW->resizeColumnToContents(0);
+}
+
+void DocumentPropertiesWidget::ideaWordCountTreeWidgetItemCollapsed(QTreeWidgetItem*) {}
+
+void DocumentPropertiesWidget::fillWordCountTree()
+{
+    Document::LayeredNode* map = m_doc ? m_doc->documentNode() : nullptr;
+    if (!map)
+        return;
+    ideaWordCountTW->clear();
+    for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
+        Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (!idea || !idea->isVisibleCentral(m_layer))
+            continue;
+        auto* row = new IdeaWordCountTreeWidgetItem(ideaWordCountTW, idea, m_layer);
+        addWordCountChildren(row, idea);
+    }
+    ideaWordCountTW->expandAll();
+}
+
+void DocumentPropertiesWidget::addWordCountChildren(QTreeWidgetItem* row, Document::IdeaNode* idea)
+{
+    // Only text ideas are sections; another kind leaves out its subtree.
+    for (Document::IdeaNode* child : idea->subtreeIdeas(m_layer, true)) {
+        if (child->ideaType() != Document::IdeaNodeTypes::Text)
+            continue;
+        auto* childRow = new IdeaWordCountTreeWidgetItem(row, child, m_layer);
+        addWordCountChildren(childRow, child);
+        childRow->setExpanded(true);
+    }
+}
+
+void DocumentPropertiesWidget::rememberFields()
+{
+    m_loaded.author = authorLineEdit->text();
+    m_loaded.title = titleLineEdit->text();
+    m_loaded.tags = tagsLineEdit->text();
+    m_loaded.categories = categoriesLineEdit->text();
+    m_loaded.priority = prioritySpinBox->value();
+    m_loaded.language = languageComboBox->currentIndex();
+    m_loaded.accessible = accessibleCheckBox->isChecked();
+    m_loaded.styleTitle = styleTitleLE->text();
+    notesTextEdit->document()->setModified(false);
+    styleDescriptionTE->document()->setModified(false);
+}
+
+void DocumentPropertiesWidget::applyChanges()
+{
+    Document::DocumentObj* doc = m_doc.data();
+    if (!doc)
+        return;
+    const bool autoSave = autoSaveEnabledCheckBox->isChecked();
+    doc->setAutoSaveEnabled(autoSave);
+    OrbelBase::AppEnv* env = OrbelBase::AppEnv::hasInstance() ? OrbelBase::AppEnv::Instance() : nullptr;
+    if (autoSave && env && !env->autoSaveFiles()) {
+        const auto answer = UIUtil::MsgBox::question(
+            this, tr("Enable Autosave?"),
+            tr("Autosave is currently disabled in Tools->Options->General Options->Autosave, Enable?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            env->setAutoSaveFiles(true);
+        // The question ran the event loop: the document may be gone.
+        doc = m_doc.data();
+        if (!doc)
+            return;
+    }
+    // Only what the user changed is written: a field left alone keeps its
+    // stored value, whatever the page could show of it.
+    if (authorLineEdit->text() != m_loaded.author)
+        doc->setAuthor(authorLineEdit->text());
+    if (titleLineEdit->text() != m_loaded.title)
+        doc->setTitle(titleLineEdit->text());
+    if (notesTextEdit->document()->isModified())
+        doc->setNotes(notesTextEdit->toPlainText());
+    if (tagsLineEdit->text() != m_loaded.tags)
+        doc->setTags(splitList(tagsLineEdit->text()));
+    if (categoriesLineEdit->text() != m_loaded.categories)
+        doc->setCategories(splitList(categoriesLineEdit->text()));
+    if (accessibleCheckBox->isChecked() != m_loaded.accessible)
+        doc->setIsAccessible(accessibleCheckBox->isChecked());
+    if (prioritySpinBox->value() != m_loaded.priority)
+        doc->setPriority(prioritySpinBox->value());
+    if (languageComboBox->currentIndex() != m_loaded.language)
+        doc->setLanguage(languageComboBox->currentData().toString());
+    if (Document::DocumentSettings* settings = doc->documentSettings()) {
+        if (styleTitleLE->text() != m_loaded.styleTitle)
+            settings->setTitle(styleTitleLE->text());
+        if (styleDescriptionTE->document()->isModified())
+            settings->setDescription(styleDescriptionTE->toPlainText());
+    }
+    rememberFields();
+}
+
+} // namespace Orbel::DocMan

@@ -1,0 +1,26 @@
+// The word-count tree's delegate: only a spin box's value (the required
+// word count of a central idea) is written back; other editors change
+// nothing.
+#pragma once
+
+#include <QItemDelegate>
+#include <QPointer>
+
+class QTreeWidget;
+
+namespace Orbel::DocMan {
+
+class EditorDelegate : public QItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit EditorDelegate(QTreeWidget* tree);
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    QPointer<QTreeWidget> m_tree;
+};
+
+} // namespace Orbel::DocMan

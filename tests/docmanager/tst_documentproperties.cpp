@@ -1,0 +1,421 @@
+// The document properties dialog over real windows' documents: what the
+// pages show, one undo step per changed field in its order, fields left
+// alone never rewritten, the autosave question, and the password gate.
+#include "app/appenv.h"
+#include "core/options/generalvariables.h"
+#include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "docmanager/documentmanager.h"
+#include "docmanager/documentmanagersingleton.h"
+#include "docmanager/properties/documentpropertiesdialog.h"
+#include "docmanager/properties/documentpropertieswidget.h"
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2d.h"
+#include "docmanager/properties/ideawordcounttreewidgetitem.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/docmanager/helper_services.h"
+#include "tests/support/modaldriver.h"
+#include "windows/docwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUndoCommand>
+
+#include <memory>
+
+using Orbel::DocMan::DocumentPropertiesDialog;
+using Orbel::DocMan::DocumentPropertiesWidget;
+using Orbel::DocWindowMan::DocWindow;
+using Orbel::Document::DocumentObj;
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LinkNode;
+using Orbel::Document::createIdeaUndoable;
+using Orbel::UIUtil::Vec2D;
+namespace IdeaNodeTypes = Orbel::Document::IdeaNodeTypes;
+using Orbel::Test::DocManagerServices;
+using Orbel::Test::ModalDriver;
+
+namespace {
+
+// The texts of the undo steps after the first "skip".
+QStringList stepsSince(const DocumentObj* doc, int skip)
+{
+    QStringList texts;
+    const auto* stack = doc->undoStack();
+    for (int i = skip; i < stack->count(); ++i)
+        texts.append(stack->command(i)->text());
+    return texts;
+}
+
+QStringList tabTexts(const QTabWidget* tabs)
+{
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        texts.append(tabs->tabText(i));
+    return texts;
+}
+
+void clickButton(DocumentPropertiesDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    dialog.buttonBox()->button(which)->click();
+}
+
+} // namespace
+
+class TestDocumentProperties : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loading();
+    void untitledHasNoFilePage();
+    void applyRecordsOneStepPerChangedField();
+    void untouchedFieldsAreNotRewritten_data();
+    void untouchedFieldsAreNotRewritten();
+    void autosaveQuestion_data();
+    void autosaveQuestion();
+    void passwordGate_data();
+    void passwordGate();
+    void wordCounts();
+    void editingTheRequiredWordCount();
+
+private:
+    DocWindow* savedWindow();
+
+    std::unique_ptr<DocManagerServices> m_services;
+};
+
+void TestDocumentProperties::init()
+{
+    m_services = std::make_unique<DocManagerServices>(true, true);
+    // Off, every Apply with a document that autosaves asks about it.
+    Orbel::OrbelBase::AppEnv::Instance()->setAutoSaveFiles(true);
+}
+
+void TestDocumentProperties::cleanup()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(widget))
+            delete widget;
+    }
+    m_services.reset();
+}
+
+DocWindow* TestDocumentProperties::savedWindow()
+{
+    const QString path = QDir(m_services->documentsFolder()).filePath(QStringLiteral("plan.vlod"));
+    if (!Orbel::Test::writeFile(path, Orbel::Test::nativeBytes(4)))
+        return nullptr;
+    return Orbel::Test::fileWindow(m_services->manager(), path);
+}
+
+void TestDocumentProperties::loading()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    doc->setAuthor(QStringLiteral("Ada"));
+    doc->setNotes(QStringLiteral("<html><body><p>Plain <b>bold</b></p><script>alert(1)</script></body></html>"));
+    doc->setTags({ QStringLiteral("one"), QStringLiteral("two") });
+    doc->setLanguage(QStringLiteral("de-CH"));
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    QCOMPARE(dialog.windowTitle(),
+             QStringLiteral("%1 Document Properties").arg(Orbel::OrbelBase::AppEnv::Instance()->productName()));
+    QCOMPARE(tabTexts(w->tabWidget),
+             (QStringList{ "Summary", "File", "Style Description", "Statistics", "W&ord Count", "Autosave",
+                           "Embedded Files" }));
+    QCOMPARE(w->tabWidget->currentWidget(), w->SummaryTab);
+    QCOMPARE(w->authorLineEdit->text(), QStringLiteral("Ada"));
+    QCOMPARE(w->tagsLineEdit->text(), QStringLiteral("one;two"));
+    QCOMPARE(w->languageComboBox->currentData().toString(), QStringLiteral("de-CH"));
+    // Rich notes shown formatted, without what would run.
+    QVERIFY(w->notesTextEdit->toHtml().contains(QStringLiteral("font-weight")));
+    QVERIFY(!w->notesTextEdit->toPlainText().contains(QStringLiteral("alert")));
+    QCOMPARE(w->baseNameLineEdit->text(), QStringLiteral("plan"));
+    QCOMPARE(w->noIdeasTextLabel->text(), QString::number(doc->ideaCount()));
+    // Never autosaved: the time is empty.
+    QVERIFY2(w->autoSaveInfoLabel->text().startsWith(QStringLiteral("Last Autosave  Autosave version")),
+             qPrintable(w->autoSaveInfoLabel->text()));
+    QVERIFY(w->languageComboBox->count() > 100);
+}
+
+void TestDocumentProperties::untitledHasNoFilePage()
+{
+    DocWindow* window = Orbel::Test::blankWindow(m_services->manager());
+    QVERIFY(window);
+    DocumentPropertiesDialog dialog(Orbel::Test::documentOf(window), window);
+    QCOMPARE(dialog.propertiesWidget()->tabWidget->indexOf(dialog.propertiesWidget()->FileTab), -1);
+}
+
+void TestDocumentProperties::applyRecordsOneStepPerChangedField()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const int before = doc->undoStack()->count();
+    const QString languageBefore = doc->language();
+    DocumentPropertiesDialog dialog(doc, window);
+    DocumentPropertiesWidget* w = dialog.propertiesWidget();
+    const int swiss = w->languageComboBox->findData(QStringLiteral("de-CH"));
+    QVERIFY(swiss >= 0);
+    w->languageComboBox->setCurrentIndex(swiss);
+    w->tagsLineEdit->setText(QStringLiteral("a;;b; c"));
+    w->authorLineEdit->setText(QStringLiteral("Grace"));
+    // Typed, as the user does.
+    w->notesTextEdit->selectAll();
+    w->notesTextEdit->textCursor().insertText(QStringLiteral("New notes"));
+    w->prioritySpinBox->setValue(150);
+    clickButton(dialog, QDialogButtonBox::Apply);
+    QCOMPARE(stepsSince(doc, before),
+             (QStringList{ "change document author", "change document notes", "change document tags",
+                           "change document priority", "change document language" }));
+    QCOMPARE(doc->tags(), (QStringList{ "a", "b", " c" }));
+    QCOMPARE(doc->priority(), 99);
+    // A second Apply without changes writes nothing more.
+    clickButton(dialog, QDialogButtonBox::Apply);
+    QCOMPARE(doc->undoStack()->count(), before + 5);
+    doc->undoStack()->undo();
+    QCOMPARE(doc->language(), languageBefore);
+}
+
+void TestDocumentProperties::untouchedFieldsAreNotRewritten_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("rich notes") << "<html><body><p>Rich <i>notes</i></p></body></html>" << "" << QStringList();
+    QTest::newRow("unknown language") << "" << "xx-unknown" << QStringList();
+    QTest::newRow("tags with an empty item") << "" << "" << QStringList{ "a", "" };
+    QTest::newRow("tag with a separator") << "" << "" << QStringList{ "a;b" };
+}
+
+void TestDocumentProperties::untouchedFieldsAreNotRewritten()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, language);
+    QFETCH(QStringList, tags);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    doc->setNotes(notes);
+    doc->setLanguage(language);
+    doc->setTags(tags);
+    const int before = doc->undoStack()->count();
+    DocumentPropertiesDialog dialog(doc, window);
+    clickButton(dialog, QDialogButtonBox::Ok);
+    QCOMPARE(stepsSince(doc, before), QStringList());
+    QCOMPARE(doc->notes(), notes);
+    QCOMPARE(doc->language(), language);
+    QCOMPARE(doc->tags(), tags);
+}
+
+void TestDocumentProperties::autosaveQuestion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes") << QMessageBox::Yes;
+    QTest::newRow("No") << QMessageBox::No;
+}
+
+void TestDocumentProperties::autosaveQuestion()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    auto* env = Orbel::OrbelBase::AppEnv::Instance();
+    env->setAutoSaveFiles(false);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    doc->setAutoSaveEnabled(false);
+    DocumentPropertiesDialog dialog(doc, window);
+    dialog.propertiesWidget()->autoSaveEnabledCheckBox->setChecked(true);
+    ModalDriver driver({ ModalDriver::click(answer) });
+    clickButton(dialog, QDialogButtonBox::Apply);
+    QCOMPARE(driver.handledCount(), 1);
+    QVERIFY(driver.texts().join(' ').contains(QStringLiteral("Enable Autosave?")));
+    QVERIFY(doc->autoSaveEnabled());
+    QCOMPARE(env->autoSaveFiles(), answer == QMessageBox::Yes);
+}
+
+void TestDocumentProperties::passwordGate_data()
+{
+    QTest::addColumn<QString>("entry"); // empty: the prompt is cancelled
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right password") << "secret" << true;
+    QTest::newRow("cancelled") << "" << false;
+}
+
+void TestDocumentProperties::passwordGate()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, opens);
+    auto* env = Orbel::OrbelBase::AppEnv::Instance();
+    env->setPassword(QStringLiteral("secret"));
+    Orbel::UIUtil::SettingsVariableContainerSingleton::Instance()->setVariable(
+        Orbel::OptionsUI::GeneralVariables::protectFileProperties, 0, true);
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    {
+        // Gone before the properties dialog would meet it.
+        ModalDriver driver({ entry.isEmpty() ? ModalDriver::reject() : ModalDriver::enterText(entry) });
+        Orbel::Test::documentManagerOf(window)->editDocumentProperties();
+        QCOMPARE(driver.handledCount(), 1);
+    }
+    DocumentPropertiesDialog* shown = window->findChild<DocumentPropertiesDialog*>();
+    QCOMPARE(shown != nullptr, opens);
+    if (shown)
+        shown->close();
+}
+
+namespace {
+
+// A central idea with two sections, the first with a sub-section, and a
+// picture idea (with a text idea below it) that the tree leaves out.
+struct WordTree
+{
+    IdeaNode* central = nullptr;
+    IdeaNode* first = nullptr;
+    IdeaNode* second = nullptr;
+    IdeaNode* deeper = nullptr;
+};
+
+bool link(IdeaNode* parent, IdeaNode* child)
+{
+    LinkNode* made = LinkNode::createLink(parent->parentNode());
+    return made && LinkNode::connectLink(made, 0, parent, child, parent);
+}
+
+WordTree makeWordTree(DocumentObj* doc)
+{
+    WordTree tree;
+    const QList<IdeaNode*> ideas = Orbel::Test::addIdeas(
+        doc, { QStringLiteral("Essay"), QStringLiteral("One two three"), QStringLiteral("Four"),
+               QStringLiteral("Five six"), QStringLiteral("Hidden words here") });
+    tree.central = ideas.at(0);
+    tree.first = ideas.at(1);
+    tree.second = ideas.at(2);
+    tree.deeper = ideas.at(3);
+    IdeaNode* picture = createIdeaUndoable(IdeaNodeTypes::Image, doc->documentNode(), 0, Vec2D(400, 400));
+    if (!link(tree.central, tree.first) || !link(tree.central, tree.second) || !link(tree.first, tree.deeper)
+        || !picture || !link(tree.central, picture) || !link(picture, ideas.at(4)))
+        return {};
+    return tree;
+}
+
+QTreeWidgetItem* topRow(QTreeWidget* tree, const QString& title)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0) == title)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QStringList rowTitles(QTreeWidget* tree)
+{
+    QStringList titles;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        titles.append((*it)->text(0));
+    return titles;
+}
+
+} // namespace
+
+void TestDocumentProperties::wordCounts()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow);
+    QCOMPARE(centralRow->childCount(), 2); // the picture and what hangs below it are left out
+    QTreeWidgetItem* firstRow = centralRow->child(0);
+    QVERIFY(firstRow->text(0).endsWith(QStringLiteral(" One two three")));
+    QCOMPARE(firstRow->childCount(), 1);
+    QVERIFY(firstRow->isExpanded());
+
+    const int total = tree.central->subtreeWordCount(0);
+    const int firstWords = tree.first->subtreeWordCount(0);
+    QVERIFY(total > 0 && firstWords > 0);
+    QCOMPARE(firstRow->text(1), QStringLiteral("%1\t(%2%)")
+                                    .arg(firstWords)
+                                    .arg(QString::number(double(firstWords) / total * 100, 'f', 2)));
+    // No required count: the share column stays empty everywhere.
+    QCOMPARE(centralRow->text(3), QString());
+    QCOMPARE(firstRow->text(3), QString());
+    QStringList below;
+    for (QTreeWidgetItemIterator it(centralRow); *it && (*it == centralRow || (*it)->parent()); ++it)
+        below.append((*it)->text(0));
+    QVERIFY(!below.join(' ').contains(QStringLiteral("Hidden words")));
+
+    // Another layer shows that layer's trees: none here.
+    if (doc->documentNode()->layerCount() > 1) {
+        dialog.propertiesWidget()->layerCB->setCurrentIndex(1);
+        QVERIFY(!rowTitles(view).contains(QStringLiteral("Essay")));
+    }
+}
+
+void TestDocumentProperties::editingTheRequiredWordCount()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    DocumentPropertiesDialog dialog(doc, window);
+    dialog.show();
+    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    dialog.propertiesWidget()->tabWidget->setCurrentWidget(dialog.propertiesWidget()->IdeaWordCountTab);
+    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow && centralRow->childCount() > 0 && centralRow->child(0)->childCount() > 0);
+    QTreeWidgetItem* firstRow = centralRow->child(0);
+    QTreeWidgetItem* deeperRow = firstRow->child(0);
+    const int before = doc->undoStack()->count();
+
+    // Through the real editor: a spin box, committed as the user does.
+    auto edit = [&](int value) {
+        view->setCurrentItem(centralRow, 2);
+        view->editItem(centralRow, 2);
+        auto* spinBox = view->findChild<QSpinBox*>();
+        QVERIFY(spinBox);
+        spinBox->setValue(value);
+        QTest::keyClick(spinBox, Qt::Key_Return);
+        QTRY_VERIFY(!view->findChild<QSpinBox*>() || !view->findChild<QSpinBox*>()->isVisible());
+    };
+    edit(200);
+    QCOMPARE(stepsSince(doc, before), QStringList{ "set required word count to 200" });
+    QCOMPARE(tree.central->requiredWordCount(0), 200);
+    const int firstWords = tree.first->subtreeWordCount(0);
+    QCOMPARE(firstRow->text(3), QString::number(double(firstWords) / 200 * 100, 'f', 2) + QLatin1Char('%'));
+    // Deeper sections show no share of the required count.
+    QCOMPARE(deeperRow->text(3), QString());
+    edit(200);
+    QCOMPARE(doc->undoStack()->count(), before + 1);
+    doc->undoStack()->undo();
+    QCOMPARE(tree.central->requiredWordCount(0), 0);
+}
+
+QTEST_MAIN(TestDocumentProperties)
+#include "tst_documentproperties.moc"
