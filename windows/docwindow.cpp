@@ -5,7 +5,6 @@
 #include "app/opman/operationmanager.h"
 #include "app/productinfosetting.h"
 #include "model/document/doc.h"
-#include "widgets/windows/keytip.h"
 #include "windows/dock/dockwidgetmanager.h"
 #include "windows/docviewframe.h"
 #include "windows/docwindowclient.h"
@@ -67,6 +66,8 @@ DocWindow::DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container,
     }
     if (DocWindowManagerSingleton::hasInstance())
         DocWindowManagerSingleton::Instance()->registerWindow(this);
+    // A newly shown level's tips are made after the event that asked.
+    connect(this, &DocWindow::showRibbonKeyTips, this, &DocWindow::handleShowRibbonKeyTips, Qt::QueuedConnection);
     connect(&m_splitAnimation, &QVariantAnimation::valueChanged, this, &DocWindow::onSplitViewAnimationChanged);
 }
 
@@ -960,44 +961,5 @@ QSize DocWindow::minimumSizeHint() const
 {
     return QSize(400, 400);
 }
-
-// --- Key tips: none shown yet ---
-
-bool DocWindow::keyTipsShown() const
-{
-    return false;
-}
-
-void DocWindow::setKeyTipsActive(bool) {}
-
-QString DocWindow::accessKey(const QString& text) const
-{
-    return UIUtil::KeyTip::accessKey(text);
-}
-
-void DocWindow::placeKeyTips() {}
-void DocWindow::createKeyTips(QObject*) {}
-void DocWindow::assignKeyTipTexts() {}
-
-bool DocWindow::hideKeyTips()
-{
-    return false;
-}
-
-void DocWindow::createWindowKeyTips() {}
-
-bool DocWindow::createMenuKeyTips(QMenu*)
-{
-    return false;
-}
-
-void DocWindow::deleteKeyTips() {}
-
-bool DocWindow::handleKeyTipKey(QKeyEvent*)
-{
-    return false;
-}
-
-void DocWindow::createStatusBarKeyTips() {}
 
 } // namespace Orbel::DocWindowMan

@@ -13,6 +13,10 @@
 
 class QMenu;
 
+namespace Orbel::UIUtil {
+class KeyTip;
+} // namespace Orbel::UIUtil
+
 namespace Orbel::DocLib {
 class Doc;
 }
@@ -38,6 +42,7 @@ class DocWindow : public OrbelWidgets::SDIMainWindow, public DocLib::DocContaine
 {
     Q_OBJECT
     Q_MOC_INCLUDE("model/document/doc.h")
+    Q_MOC_INCLUDE("widgets/windows/keytip.h")
 
 public:
     static constexpr int defaultSplitStyle = 5;
@@ -118,8 +123,9 @@ public:
     // No other live window of the registry shows this window's document.
     bool isLastWindowOfDocument() const;
 
-    // Key tips belong to the ribbon's key-tip support; this window shows
-    // none yet.
+    // Key tips: Alt shows tips over the ribbon's tabs, the quick tool bar
+    // and the status bar; a typed key opens a page's or a menu's level or
+    // fires its control. The ribbon makes the tips of its own controls.
     bool keyTipsShown() const override;
     void setKeyTipsActive(bool on) override;
     QString accessKey(const QString& text) const override;
@@ -174,8 +180,13 @@ public slots:
     void handleSwipeRight();
     void handleSwipeUp();
     void handleSwipeDown();
+    void handleAltKeyPressed();
+    void handleShowRibbonKeyTips(QWidget* level);
+    void handleRibbonKeyTipsCreated(const QList<Orbel::UIUtil::KeyTip*>& tips);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -187,6 +198,8 @@ private:
     DocViewFrame* frameAt(int index) const;
     void focusFrame(DocViewFrame* frame);
     void addViewFrame(const char* key);
+    void leaveKeyTipMode();
+    bool handleKeyTipEscape();
 
     QPointer<OrbelBase::Container> m_container;
     QPointer<DocViewFrame> m_activeViewFrame;
@@ -204,6 +217,16 @@ private:
     bool m_maximisedBeforeFullScreen = false;
     bool m_closing = false;
     bool m_shutDown = false;
+
+    // Key tips: the levels shown (this window, then menus and ribbon
+    // pages), the tips of the top level, how many keys of a tip were typed,
+    // the widget that had the focus before.
+    QList<QPointer<QObject>> m_keyTipLevels;
+    QList<QPointer<UIUtil::KeyTip>> m_keyTips;
+    int m_typedKeyCount = 0;
+    QPointer<QWidget> m_keyTipFocusWidget;
+    bool m_keyTipMode = false;
+    bool m_keyTipsActive = false;
 };
 
 } // namespace Orbel::DocWindowMan
