@@ -50,6 +50,7 @@ DocWindow::DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container,
                      bool showStatusBar)
     : OrbelWidgets::SDIMainWindow(parent, showStatusBar)
     , DocLib::DocContainer(document, 0)
+    , LayerMan::LayerView(qobject_cast<OrbelBase::Container*>(container))
     , m_container(qobject_cast<OrbelBase::Container*>(container))
 {
     // A document window is always a plain top-level window.
@@ -57,6 +58,7 @@ DocWindow::DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container,
     if (m_container) {
         if (DocWindowManager* commands = m_container->docWindowManager())
             commands->registerFocusWidget(this, this, true);
+        LayerMan::LayerView::registerFocusWidget(this, this, true);
         m_container->setMainWindow(this);
         // The operation manager cannot name this class; the window hands it
         // its stack replacements itself.

@@ -2,6 +2,8 @@
 
 #include "model/document/doccontainer.h"
 #include "widgets/windows/sdimainwindow.h"
+#include "windows/layers/layerview.h"
+#include "windows/presentation/presentationview.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -25,6 +27,10 @@ namespace Orbel::OrbelBase {
 class Container;
 }
 
+namespace Orbel::LayerMan {
+class LayerViewMaster;
+}
+
 namespace Orbel::DocWindowMan {
 
 class DocViewFrame;
@@ -38,7 +44,11 @@ class DocWindowSplitter;
 // window commands. It keeps its title in step with the document, asks its
 // clients before it closes, and arranges its views (split styles 0 to 5).
 // Windows are made only by the window registry's createWindow.
-class DocWindow : public OrbelWidgets::SDIMainWindow, public DocLib::DocContainer
+// The layer and presentation managers reach its views through it.
+class DocWindow : public OrbelWidgets::SDIMainWindow,
+                  public DocLib::DocContainer,
+                  public LayerMan::LayerView,
+                  public PresentationMan::PresentationView
 {
     Q_OBJECT
     Q_MOC_INCLUDE("model/document/doc.h")
@@ -81,7 +91,6 @@ public:
     bool closing() const { return m_closing; }
     bool isForceClosing() const { return m_forceClosing; }
     void setCloseFromHomePage(bool on) { m_closeFromHomePage = on; }
-    int currentLayer() const { return 0; }
 
     QImage documentImage();
     QPicture documentPicture(bool flag);
@@ -141,6 +150,39 @@ public:
 
     QSize minimumSizeHint() const override;
 
+    // Layers: the first view that is a layer master answers; without one
+    // the document has the one layer "default" and nothing can change.
+    int layerCount() const override;
+    QStringList layerNames() const override;
+    bool canRenameLayers() const override;
+    void setLayerNames(const QStringList& names) override;
+    void setLayerName(int index, const QString& name) override;
+    bool canAddLayers() const override;
+    void addEmptyLayer() override;
+    void addDuplicateLayer(bool ideasOnly) override;
+    // Never the last normal layer.
+    bool canDeleteLayer() const override;
+    void deleteLayer(int index) override;
+    int currentLayer() const override;
+    // Every master, then every slave, then layerChanged(index), always.
+    void setCurrentLayer(int index) override;
+    QObject* layeredNode() const override;
+
+    // Presentation: passed to the map view and then the text view; the
+    // window goes full screen in the presentation's split style and comes
+    // back as it was.
+    bool canPresent() const override { return true; }
+    bool isReadyToPresent() const override;
+    bool preparePresentation(Document::PresentationStyle* style) override;
+    bool beginPresentation() override;
+    bool endPresentation() override;
+    bool rewindPresentation() override;
+    bool nextStep() override;
+    bool previousStep() override;
+    void zoomIn() override;
+    void zoomOut() override;
+    bool isPresenting() const { return m_presenting; }
+
 signals:
     void docPtrChanged(Orbel::DocLib::Doc* oldDoc, Orbel::DocLib::Doc* newDoc);
     void operationStackReplaced();
@@ -199,6 +241,8 @@ private:
     void focusFrame(DocViewFrame* frame);
     void addViewFrame(const char* key);
     void leaveKeyTipMode();
+    LayerMan::LayerViewMaster* firstLayerMaster() const;
+    PresentationMan::PresentationView* presentationFrame(int index) const;
     bool handleKeyTipEscape();
 
     QPointer<OrbelBase::Container> m_container;
@@ -217,6 +261,15 @@ private:
     bool m_maximisedBeforeFullScreen = false;
     bool m_closing = false;
     bool m_shutDown = false;
+
+    // Presentation: what the style asked for, and the window as it was.
+    bool m_presentationFullScreen = true;
+    int m_presentationSplitStyle = 0;
+    int m_splitStyleBeforePresentation = -1;
+    int m_textShareBeforePresentation = 0;
+    int m_mapShareBeforePresentation = 10000;
+    bool m_presenting = false;
+    bool m_maximisedBeforePresentation = false;
 
     // Key tips: the levels shown (this window, then menus and ribbon
     // pages), the tips of the top level, how many keys of a tip were typed,
