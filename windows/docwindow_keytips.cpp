@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <utility>
+
 namespace Orbel::DocWindowMan {
 
 using UIUtil::KeyTip;
@@ -65,6 +67,8 @@ void DocWindow::setKeyTipsActive(bool on)
         createKeyTips(this);
         return;
     }
+    // Answered false from here on: no tip is left on screen.
+    m_keyTipsActive = false;
     hideKeyTips();
     m_keyTipLevels.clear();
     if (m_keyTipFocusWidget && hasFocus())

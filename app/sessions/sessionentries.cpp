@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <utility>
+
 namespace Orbel::SessionMan {
 
 namespace {

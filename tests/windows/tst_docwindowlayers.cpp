@@ -4,6 +4,7 @@
 #include "app/base/container.h"
 #include "app/containerimpl.h"
 #include "core/global/enums.h"
+#include "model/document/documentobj.h"
 #include "model/node/layerednode.h"
 #include "model/style/presentationstyle.h"
 #include "tests/support/testenvironment.h"
@@ -40,9 +41,7 @@ void logCall(const QString& call)
 }
 
 // A map view stand-in: owns layers, presents, records what it is asked.
-class MasterFrame : public Orbel::Test::TestViewFrame,
-                    public Orbel::LayerMan::LayerViewMaster,
-                    public Orbel::LayerMan::LayerViewSlave
+class MasterFrame : public Orbel::Test::TestViewFrame, public Orbel::LayerMan::LayerViewMaster
 {
 public:
     MasterFrame(QWidget* parent, const char* name, QObject* container, Orbel::DocLib::Doc* document)

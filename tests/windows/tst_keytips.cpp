@@ -2,6 +2,7 @@
 // for its quick tool bar, tabs and controls, and a real document window
 // driven with Alt and typed keys.
 #include "app/base/container.h"
+#include "model/document/documentobj.h"
 #include "tests/support/ribbonservices.h"
 #include "tests/support/testenvironment.h"
 #include "tests/windows/helper_windowfixture.h"
@@ -274,7 +275,7 @@ void TestKeyTips::splitButtonAndSpinBox()
     auto* menu = new QMenu(&window);
     menu->addAction(QStringLiteral("One"));
     section->addMenuButton(menu, new QAction(QStringLiteral("&Paste"), &window), QIcon(), QStringLiteral("&Paste"), true,
-                           QString());
+                           false);
     auto* spin = new QSpinBox(&window);
     spin->setToolTip(QStringLiteral("Size"));
     section->addWidget(spin, QStringLiteral("size"), 1);
@@ -449,9 +450,14 @@ void TestKeyTips::escapeWalksBackAndRestoresFocus()
     QTRY_VERIFY(edit->hasFocus());
     Ribbon* ribbon = ribbonOf(window);
 
+    auto* page = qobject_cast<Orbel::RibbonLib::RibbonPage*>(ribbon->widget(1));
+    QVERIFY(page);
+    // A control on the page, so that its level has a tip.
+    ribbon->addSection(page->name(), QStringLiteral("keytiptest"), QStringLiteral("Test"))
+        ->addButton(new QAction(QStringLiteral("&Qwerty"), window), true, QString());
+
     QTest::keyClick(edit, Qt::Key_Alt);
     QVERIFY(window->hasFocus());
-    auto* page = qobject_cast<Orbel::RibbonLib::RibbonPage*>(ribbon->widget(1));
     typeKeys(window, shownTipFor(page)->keys());
     QTRY_VERIFY(!shownTips().isEmpty() && !shownTipFor(page));
 
