@@ -107,8 +107,11 @@ void SessionManager::writeSession(const QString& id, bool markClean)
     const int count = manager->documentCount();
     for (int index = 0; index < count; ++index) {
         DocLib::Doc* document = manager->documentAt(index);
+        // A closed document's place in the registry records nothing.
+        if (!document)
+            continue;
         SessionDocumentEntry entry;
-        if (document) {
+        {
             entry.fileName = document->fileName();
             QList<DocWindowMan::DocWindow*> shown;
             if (windows) {

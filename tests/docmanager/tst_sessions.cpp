@@ -168,8 +168,8 @@ void TestSessions::secondWriteLeavesOnlyItsDocuments()
     QVERIFY(first && second);
     SessionManager::Instance()->writeSession(QStringLiteral("s"));
     QVERIFY(store()->contains(QStringLiteral("Sessions/s/document2/filename")));
-    second->forceClose();
-    Orbel::Test::flushDeferredDeletes();
+    QVERIFY(second->close());
+    QTRY_COMPARE(Orbel::Test::liveDocumentCount(), 1);
     SessionManager::Instance()->writeSession(QStringLiteral("s"));
     QVERIFY(store()->contains(QStringLiteral("Sessions/s/document1/filename")));
     QVERIFY(!store()->contains(QStringLiteral("Sessions/s/document2/filename")));
@@ -209,8 +209,8 @@ void TestSessions::restoreReopensBothAndActivates()
     // The second is the active one.
     store()->setValue(QStringLiteral("Sessions/s/document2/window1/isactive"), QStringLiteral("true"));
     for (DocWindow* open : openWindows())
-        open->forceClose();
-    Orbel::Test::flushDeferredDeletes();
+        QVERIFY(open->close());
+    QTRY_COMPARE(Orbel::Test::liveDocumentCount(), 0);
 
     SessionManager::Instance()->restoreSession(QStringLiteral("s"));
     const QList<DocWindow*> windows = openWindows();
@@ -240,8 +240,10 @@ void TestSessions::screensDecideTheGeometry()
     SessionManager::Instance()->writeSession(QStringLiteral("s"));
     if (!sameScreens)
         store()->setValue(QStringLiteral("Sessions/s/desktopgeometry"), QStringLiteral("sc=2,{i=0,tl={0,0},br={1,1}}"));
-    window->forceClose();
-    Orbel::Test::flushDeferredDeletes();
+    // The size the next automatic placement remembers differs.
+    window->setGeometry(QRect(60, 70, 520, 401));
+    QVERIFY(window->close());
+    QTRY_COMPARE(Orbel::Test::liveDocumentCount(), 0);
 
     SessionManager::Instance()->restoreSession(QStringLiteral("s"));
     QCOMPARE(openWindows().size(), 1);
