@@ -577,8 +577,8 @@ void MainStartup::restoreSession()
 {
     auto* sessions = Orbel::SessionMan::SessionManager::create();
     QString id;
-    if (QGuiApplication::isSessionRestored()) {
-        id = QGuiApplication::sessionId();
+    if (qGuiApp && qGuiApp->isSessionRestored()) {
+        id = qGuiApp->sessionId();
     } else if (m_arguments.size() > 2
                && (m_arguments.at(1) == QLatin1String("/restart") || m_arguments.at(1) == QLatin1String("--restart"))
                && sessions->sessionIds().contains(m_arguments.at(2))) {
