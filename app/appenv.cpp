@@ -564,7 +564,7 @@ QString AppEnv::installedShapesFolder()
 
 QString AppEnv::helpViewerProgram()
 {
-    return mainProgramFolder() + QDir::separator() + QStringLiteral("HelpViewer.exe");
+    return mainProgramFolder() + QDir::separator() + QStringLiteral("HelpViewer");
 }
 
 QString AppEnv::translationsFolder()
