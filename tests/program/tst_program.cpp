@@ -40,6 +40,11 @@ public:
             QDir().mkpath(m_root.filePath(QLatin1String(folder)));
         QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // A user who has seen this version's getting-started question, so
+        // that no question box stands over the windows the tests look at.
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Type"), QStringLiteral("String"));
+        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Value"), QStringLiteral("4.2.0002"));
     }
 
     QString path(const char* relative) const { return m_root.filePath(QLatin1String(relative)); }

@@ -144,6 +144,12 @@ class Walk:
         for folder in ("home/.config", "home/.local/share", "home/.cache", "runtime", "tmp", "files"):
             os.makedirs(os.path.join(self.root, folder))
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        # A user who has seen this version's getting-started question, so
+        # that no question box stands over the map.
+        os.makedirs(os.path.join(self.home, ".config", "Orbel"))
+        with open(os.path.join(self.home, ".config", "Orbel", "ConfloraJx8.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[4.2]\nSettings\\seenstartuppageforversion\\Type=String\n"
+                      "Settings\\seenstartuppageforversion\\Value=4.2.0002\n")
         self.saved = os.path.join(self.root, "files", "walk.vlod")
 
     # The X server and the program.
@@ -360,7 +366,12 @@ class Walk:
 
         # The new map opens brainstorming with its first title editor open;
         # Escape ends it and leaves the map empty.
-        poll("the first title editor", lambda: self.title_editor_open(canvas_area))
+        # The start-up window may show again over the map while its last
+        # steps run (its pale face reads like an editor): wait for both.
+        poll("the first title editor", lambda: not self.visible_windows("^ConfloraJx8$")
+             and self.title_editor_open(canvas_area), 120)
+        # The start-up window may have taken the keyboard when it went.
+        self.focus(window)
         self.key("Escape")
         poll("the empty map", lambda: not self.title_editor_open(canvas_area) and not self.locate_any(canvas_area))
         self.screenshot("empty-map")
