@@ -370,10 +370,16 @@ class Walk:
         # steps run (its pale face reads like an editor): wait for both.
         poll("the first title editor", lambda: not self.visible_windows("^ConfloraJx8$")
              and self.title_editor_open(canvas_area), 120)
-        # The start-up window may have taken the keyboard when it went.
-        self.focus(window)
-        self.key("Escape")
-        poll("the empty map", lambda: not self.title_editor_open(canvas_area) and not self.locate_any(canvas_area))
+        # The window takes keys only once start-up has let it go (for a
+        # moment after "Startup Finished." it is still disabled): Escape again
+        # while the editor stays, as a user would.
+        def escape_to_empty_map():
+            if self.title_editor_open(canvas_area):
+                self.focus(window)
+                self.key("Escape")
+                time.sleep(0.5)
+            return not self.title_editor_open(canvas_area) and not self.locate_any(canvas_area)
+        poll("the empty map", escape_to_empty_map)
         self.screenshot("empty-map")
 
         for count, (title, point) in enumerate(points.items(), start=1):
