@@ -538,6 +538,11 @@ void LogWindowImpl::logMessage(int flags, const QString& text)
     if (flags & LogClient::StatusBar) {
         emit showStatusBarMessage(text, statusBarTimeoutMs);
         m_form.logStepTL->setText(text);
+        // The start-up's longest steps (reading the files it was given) do
+        // not return to the event loop until they are done: their line
+        // shows before they begin.
+        if (m_pictureMode && isVisible())
+            m_form.logStepTL->repaint();
     }
 
     QString origin;

@@ -48,6 +48,10 @@ namespace Orbel::Persistence {
 class DocImporter;
 }
 
+namespace Orbel::Util {
+class Exception;
+}
+
 namespace Orbel::DocWindowMan {
 class DocWindow;
 }
@@ -130,6 +134,18 @@ public:
     // What a queued local file may be: native document or template, zipped
     // document, or one of the foreign mind-map formats.
     static QList<int> queueImporterTypes();
+    // Why a local file cannot be read, as the end of a sentence for the
+    // user ("it does not exist.", "it is a folder, not a file.", "you have
+    // no permission to read it.", "it is empty.", ...); empty when a reader
+    // may try it.
+    static QString refusalReason(const QString& fileName);
+    // What a reader's failure says about the file, without the lines that
+    // name the file again or blame its version for a parse error.
+    static QString readerMessage(const Util::Exception& error, const QString& fileName);
+    // True from the start-up flow's handing over to the queued files until
+    // one of them shows in a window or, none opening, the start-up
+    // document does (startupFilesOpened).
+    bool isOpeningStartupFiles() const { return m_openingStartupFiles; }
 
     // Reading (documentmanagersingleton_read.cpp). The ...Throw operations
     // throw Util::Exception; a document returned is active, named and
@@ -172,6 +188,9 @@ public:
     QString documentFileNameForImport(const Persistence::DocImporter& importer, const QString& fileName,
                                       bool useTemplateExtension) const;
     static bool isTemplateFileName(const QString& fileName);
+    // Whether the reader fetches the name before reading it (a web address
+    // or a file URL) instead of taking it as a local path.
+    static bool isFetchedAddress(const QString& name);
 
     // The Open dialog and opening a named file
     // (documentmanagersingleton_opendialog.cpp).
@@ -275,6 +294,12 @@ public:
     // name with "~", else its own id in the user documents folder.
     QString autoSavePathFor(Document::DocumentObj* doc) const;
 
+    // For an end that asks nobody (SIGTERM): the autosave copy of every
+    // document with changes a close would have asked about is written and
+    // left on disk for the next start to offer back. False when one could
+    // not be written (logged with the document's name).
+    bool keepUnsavedChangesForNextStart();
+
     // Not owned; none unregisters.
     void setCloudSaveHook(CloudSaveHook* hook) { m_cloudSaveHook = hook; }
     CloudSaveHook* cloudSaveHook() const { return m_cloudSaveHook; }
@@ -285,6 +310,10 @@ signals:
     void fileSnapshotDeleted(const QUuid& uuid, const QString& fileName);
     void finished();
     void newDocRegistered(const QUuid& uuid);
+    // The files the start-up flow handed to the queue have had their turn:
+    // the first of them shows in a window, or none opened and the start-up
+    // document was made instead.
+    void startupFilesOpened();
 
 public slots:
     void emitLogMessage(int level, const QString& text);
@@ -316,6 +345,17 @@ private:
     DocumentManagerSingleton();
 
     void doRestoreUnnamedAutoSaveThrow();
+    // The Getting Started example or a blank document in the first window.
+    void makeStartupDocumentWindowThrow();
+    // One queued name: raised when open, refused with the reason (a reading
+    // failure too), or read into a new window.
+    void openQueuedFile(const QString& name);
+    // The queue has run dry: ends the start-up's turn of the queued files.
+    void finishOpeningStartupFiles();
+    // Tells the user why the file does not open (a box that does not wait).
+    void refuseFile(const QString& name, const QString& reason);
+    // "Failed to load file %1.<br>": the line a reader's failure is wrapped in.
+    static QString loadFailureContext(const QString& fileName);
     // Puts the document into a new window and shows it; the window takes the
     // document. None (the document deleted) when no window could be made.
     QWidget* showInNewWindow(std::unique_ptr<Document::DocumentObj> doc, const QString& title,
@@ -366,6 +406,9 @@ private:
     mutable QMutex m_queueMutex;
     QList<UnnamedAutoSaveEntry> m_unnamedAutoSaves;
     int m_untitledCounter = 1;
+    bool m_openingStartupFiles = false;
+    // Queued files being read now (a reader lets events through).
+    int m_readsInProgress = 0;
 };
 
 } // namespace Orbel::DocMan

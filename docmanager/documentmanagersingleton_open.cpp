@@ -7,25 +7,20 @@
 #include "widgets/dialogs/messagebox.h"
 #include "widgets/dialogs/msgbox.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 namespace Orbel::DocMan {
-
-namespace {
-
-bool isWebAddress(const QString& name)
-{
-    const QUrl url(name);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-} // namespace
 
 void DocumentManagerSingleton::queueFile(const QString& name, bool append)
 {
@@ -64,14 +59,11 @@ void DocumentManagerSingleton::handleFilesMessage(const QString& message)
         emitLogMessage(LogWarning, tr("Ignored a message from another start of the program: %1").arg(decoded.error));
         return;
     case OrbelApp::HandOverMessage::Open:
-        // Another start of the program is outside input: only names of
-        // regular files and web addresses are queued, nothing is opened here.
-        for (const QString& name : decoded.files) {
-            if (isWebAddress(name) || QFileInfo(name).isFile())
-                queueFile(name, true);
-            else
-                emitLogMessage(LogWarning, tr("Ignored '%1': it is no file that could be opened").arg(name));
-        }
+        // Nothing is opened here: a name another start hands over is judged
+        // when its turn comes, as one from the command line, and the user
+        // hears why one cannot be opened.
+        for (const QString& name : decoded.files)
+            queueFile(name, true);
         QTimer::singleShot(OpenQueueDelayMs, this, &DocumentManagerSingleton::loadNextFile);
         return;
     case OrbelApp::HandOverMessage::Show:
@@ -101,37 +93,151 @@ void DocumentManagerSingleton::startLoadNextFile()
 
 void DocumentManagerSingleton::loadNextFile()
 {
-    try {
-        const QString name = takeNextQueuedFile();
-        if (name.isEmpty())
-            return;
-        if (name.left(4) == QLatin1String("http")) {
-            // Opening web addresses comes with the program's web-address
-            // opener; the names behind this one still open.
-            emitLogMessage(LogWarning, tr("Cannot open the web address %1 yet")
-                                           .arg(QUrl(name).toDisplayString(QUrl::RemoveUserInfo)));
-            startLoadNextFile(OpenQueueDelayMs);
-            return;
-        }
-        emitLogMessage(LogInfo, tr("Loading %1").arg(name));
-        if (hasWindowForFile(name)) {
-            raiseWindowsForFile(name);
-        } else {
-            const QPointer<QWidget> parent = firstMainWindow();
-            bool restored = false;
-            const QString fileToRead = checkForAutoSaveFile(parent, name, &restored);
-            auto doc = makeDocumentObjFromAutoDetectTypeFileThrow(parent, name, fileToRead, queueImporterTypes(),
-                                                                  false, restored, isTemplateFileName(name));
-            if (doc) {
-                const QString title = doc->fileName().isEmpty() ? doc->caption() : doc->fileName();
-                if (showInNewWindow(std::move(doc), title, windowGeometryFor(parent), false) && parent)
-                    closeWindowIfEmpty(parent);
-            }
-        }
+    // One file at a time: a reader that lets events through (its progress
+    // lines do) or an autosave question would otherwise start the next
+    // name inside this one.
+    if (m_readsInProgress > 0) {
         startLoadNextFile(OpenQueueDelayMs);
+        return;
+    }
+    const QString name = takeNextQueuedFile();
+    if (name.isEmpty()) {
+        finishOpeningStartupFiles();
+        return;
+    }
+    if (name.left(4) == QLatin1String("http")) {
+        // Opening web addresses comes with the program's web-address
+        // opener; the names behind this one still open.
+        emitLogMessage(LogWarning, tr("Cannot open the web address %1 yet")
+                                       .arg(QUrl(name).toDisplayString(QUrl::RemoveUserInfo)));
+        startLoadNextFile(OpenQueueDelayMs);
+        return;
+    }
+    emitLogMessage(LogInfo, tr("Loading %1").arg(name));
+    ++m_readsInProgress;
+    try {
+        openQueuedFile(name);
     } catch (const Util::Exception& e) {
         UIUtil::MessageBox::fatalError(firstMainWindow(), e);
     }
+    --m_readsInProgress;
+    // The names behind this one open also when it did not.
+    startLoadNextFile(OpenQueueDelayMs);
+}
+
+void DocumentManagerSingleton::openQueuedFile(const QString& name)
+{
+    if (hasWindowForFile(name)) {
+        raiseWindowsForFile(name);
+        return;
+    }
+    const QPointer<QWidget> parent = firstMainWindow();
+    bool restored = false;
+    const QString fileToRead = checkForAutoSaveFile(parent, name, &restored);
+    const bool local = !isFetchedAddress(fileToRead);
+    if (local) {
+        const QString reason = refusalReason(fileToRead);
+        if (!reason.isEmpty()) {
+            refuseFile(name, reason);
+            return;
+        }
+        emitLogMessage(LogInfo, tr("Reading '%1'...").arg(QDir::toNativeSeparators(fileToRead)));
+    }
+    std::unique_ptr<Document::DocumentObj> doc;
+    try {
+        doc = makeDocumentObjFromAutoDetectTypeFileThrow(parent, name, fileToRead, queueImporterTypes(), false,
+                                                         restored, isTemplateFileName(name));
+    } catch (const Util::Exception& e) {
+        refuseFile(name, tr("it is damaged:") + QLatin1Char('\n') + readerMessage(e, fileToRead));
+        return;
+    }
+    if (!doc) {
+        // The reader shows the windows of a file open already; a file it
+        // has no importer for is refused here (an address that could not
+        // be fetched has had its own box).
+        if (local && !isFileOpen(QDir::toNativeSeparators(name)))
+            refuseFile(name, tr("it is not a document this program reads."));
+        return;
+    }
+    const QString title = doc->fileName().isEmpty() ? doc->caption() : doc->fileName();
+    if (!showInNewWindow(std::move(doc), title, windowGeometryFor(parent), false))
+        return;
+    if (parent)
+        closeWindowIfEmpty(parent);
+    if (m_openingStartupFiles) {
+        m_openingStartupFiles = false;
+        emit startupFilesOpened();
+    }
+}
+
+void DocumentManagerSingleton::finishOpeningStartupFiles()
+{
+    if (!m_openingStartupFiles)
+        return;
+    m_openingStartupFiles = false;
+    // None of the files opened: the program starts as without them.
+    if (windowCount() == 0) {
+        try {
+            makeStartupDocumentWindowThrow();
+        } catch (const Util::Exception& e) {
+            UIUtil::MessageBox::fatalError(firstMainWindow(), e);
+        }
+    }
+    emit startupFilesOpened();
+}
+
+QString DocumentManagerSingleton::refusalReason(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return tr("it is a folder, not a file.");
+    if (!info.exists())
+        return tr("it does not exist.");
+    // A device or a pipe would block the reader or never end.
+    if (!info.isFile())
+        return tr("it is not a document this program reads.");
+    if (!info.isReadable())
+        return tr("you have no permission to read it.");
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("it cannot be read: %1").arg(file.errorString());
+    if (file.size() == 0)
+        return tr("it is empty.");
+    return {};
+}
+
+QString DocumentManagerSingleton::readerMessage(const Util::Exception& error, const QString& fileName)
+{
+    // The box names the file already, and the version probe's line stands
+    // above every parse error although the version is not what failed.
+    const QString file = QDir::toNativeSeparators(fileName);
+    const QString context = loadFailureContext(file);
+    const QString versionProbe =
+        QCoreApplication::translate("Orbel::Persistence::XMLDocImporter", "Failed to determine file version '%1'")
+            .arg(file);
+    QStringList lines = error.message().split(QLatin1Char('\n'));
+    lines.removeAll(context);
+    lines.removeAll(versionProbe);
+    QString message = lines.join(QLatin1Char('\n')).trimmed();
+    // The readers mark their own line breaks.
+    message.replace(QLatin1String("<br>"), QLatin1String("\n"));
+    return message.isEmpty() ? tr("The reader gave no reason.") : message;
+}
+
+void DocumentManagerSingleton::refuseFile(const QString& name, const QString& reason)
+{
+    const QString file = QDir::toNativeSeparators(name);
+    emitLogMessage(LogWarning, tr("Cannot open \"%1\": %2").arg(file, reason));
+    UIUtil::MessageBox* box = UIUtil::MessageBox::create(
+        QMessageBox::Warning, firstMainWindow(), tr("Cannot Open File"),
+        tr("Cannot open \"%1\": %2").arg(file.toHtmlEscaped(), reason.toHtmlEscaped()), QString(), QString(),
+        Qt::Unchecked, false, {}, QMessageBox::Ok);
+    // The reason can be selected and copied, for a search or a report, also
+    // from the keyboard (Shift+Tab from the button); Return still closes.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                 | Qt::LinksAccessibleByKeyboard);
+    if (QPushButton* ok = box->defaultButton())
+        ok->setFocus();
 }
 
 QString DocumentManagerSingleton::checkForAutoSaveFile(QWidget* parent, const QString& fileName, bool* restored)

@@ -47,17 +47,6 @@ bool askTabOutline(QWidget* parent, const QString& text)
         == QMessageBox::Yes;
 }
 
-// Whether the name is an address the program fetches before reading, by its
-// scheme: a local name that merely begins with "file" or "http" is a name.
-bool isAddress(const QString& name)
-{
-    const QString head = name.left(4).toLower();
-    if (head != QLatin1String("http") && head != QLatin1String("file"))
-        return false;
-    const QString scheme = QUrl(name).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file");
-}
-
 bool isControlCharacter(QChar c)
 {
     return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
@@ -108,6 +97,21 @@ bool isNamedAndStartsAsNative(const QString& fileName)
 }
 
 } // namespace
+
+bool DocumentManagerSingleton::isFetchedAddress(const QString& name)
+{
+    // A local name that merely begins with "file" or "http" is a name.
+    const QString head = name.left(4).toLower();
+    if (head != QLatin1String("http") && head != QLatin1String("file"))
+        return false;
+    const QString scheme = QUrl(name).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file");
+}
+
+QString DocumentManagerSingleton::loadFailureContext(const QString& fileName)
+{
+    return tr("Failed to load file %1.<br>").arg(fileName);
+}
 
 void DocumentManagerSingleton::connectImporterLog(DocImporter& importer, bool withLogMessage)
 {
@@ -226,7 +230,7 @@ QString DocumentManagerSingleton::downloadTargetFileName(const QString& folder, 
 
 QString DocumentManagerSingleton::makeLocalFile(QWidget* parent, const QString& name)
 {
-    if (!isAddress(name))
+    if (!isFetchedAddress(name))
         return name;
     const QUrl url = QUrl::fromUserInput(name);
     if (url.isLocalFile() || url.fileName().isEmpty())
@@ -322,7 +326,7 @@ std::unique_ptr<DocumentObj> DocumentManagerSingleton::readNativeDocumentThrow(c
         doc.reset();
         emitLogMessage(LogError,
                        tr("Failed to load document %1 (error %2 '%3')").arg(file).arg(e.code).arg(e.message()));
-        throw Util::Exception(e, tr("Failed to load file %1.<br>").arg(file));
+        throw Util::Exception(e, loadFailureContext(file));
     }
     if (!doc->documentNode())
         return nullptr;
@@ -374,7 +378,7 @@ std::unique_ptr<DocumentObj> DocumentManagerSingleton::readDocumentWithImporterT
         complete = importer->importFile(fileName, target, false);
     } catch (const Util::Exception& e) {
         emitLogMessage(LogError, tr("Failed to load %1 %2").arg(displayName, fileName));
-        throw Util::Exception(e, tr("Failed to load file %1.<br>").arg(fileName));
+        throw Util::Exception(e, loadFailureContext(fileName));
     }
 
     // Activation marks the document clean, so it comes first: an import is
@@ -442,7 +446,7 @@ std::unique_ptr<DocumentObj> DocumentManagerSingleton::readDocumentFromDeviceThr
         importer->Import(device, name, target, false);
     } catch (const Util::Exception& e) {
         emitLogMessage(LogError, tr("Failed to load %1 %2").arg(importer->displayName(), name));
-        throw Util::Exception(e, tr("Failed to load file %1.<br>").arg(name));
+        throw Util::Exception(e, loadFailureContext(name));
     }
     activateDocument(doc.get(), false);
     if (type == DocImporter::XMLDocTemplate) {

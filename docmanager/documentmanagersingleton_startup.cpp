@@ -137,27 +137,38 @@ void DocumentManagerSingleton::doLoadStartupOrMakeEmptyDoc()
 
 void DocumentManagerSingleton::doLoadStartupOrMakeEmptyDocThrow()
 {
-    if (windowCount() == 0) {
-        bool shown = false;
-        if (FeatureManager::isEnabled(Features::LoadStartupFile) && OrbelBase::AppEnv::hasInstance()
-            && OrbelBase::AppEnv::Instance()->loadStartupFile()) {
-            const QString path = gettingStartedDocumentPath();
-            if (!path.isEmpty()) {
-                if (auto doc = readNativeDocumentThrow(path, path, false, true, true, false)) {
-                    const QString caption = doc->caption();
-                    shown = showInNewWindow(std::move(doc), caption, QRect(), false) != nullptr;
-                }
-            }
-        }
-        if (!shown)
-            newDocWindowFromEmptyDoc(QRect());
+    if (windowCount() == 0 && queuedFileCount() > 0) {
+        // Files to open come first, and the start-up document only when none
+        // of them opens: a blank window shown for the moment of reading and
+        // closed again is not what the user started the program for.
+        m_openingStartupFiles = true;
+        QTimer::singleShot(0, this, &DocumentManagerSingleton::loadNextFile);
+        return;
     }
+    if (windowCount() == 0)
+        makeStartupDocumentWindowThrow();
     if (queuedFileCount() > 0)
         QTimer::singleShot(0, this, &DocumentManagerSingleton::loadNextFile);
     else if (FeatureManager::isEnabled(Features::LoadGettingStartedPage))
         QTimer::singleShot(0, this, &DocumentManagerSingleton::askUserIfLoadGettingStartedPage);
     else if (FeatureManager::isEnabled(Features::OpenFilePreviewDialog))
         QTimer::singleShot(0, this, &DocumentManagerSingleton::runInitialOpenFileDialog);
+}
+
+void DocumentManagerSingleton::makeStartupDocumentWindowThrow()
+{
+    if (FeatureManager::isEnabled(Features::LoadStartupFile) && OrbelBase::AppEnv::hasInstance()
+        && OrbelBase::AppEnv::Instance()->loadStartupFile()) {
+        const QString path = gettingStartedDocumentPath();
+        if (!path.isEmpty()) {
+            if (auto doc = readNativeDocumentThrow(path, path, false, true, true, false)) {
+                const QString caption = doc->caption();
+                if (showInNewWindow(std::move(doc), caption, QRect(), false))
+                    return;
+            }
+        }
+    }
+    newDocWindowFromEmptyDoc(QRect());
 }
 
 QString DocumentManagerSingleton::gettingStartedDocumentPath() const

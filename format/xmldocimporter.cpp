@@ -12,6 +12,7 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
 #include "model/node/nodetreereader.h"
 #include "model/ops/documentundostack.h"
 
@@ -131,6 +132,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
 
     device->reset();
     QByteArray bytes = wholeText(device);
+    m_streamed = false;
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.
@@ -148,6 +150,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     }
     QDomDocument wholeDom;
     Util::VersionId fileVersion;
+    m_streamed = bool(stream);
     if (stream) {
         fileVersion = XMLDocVersionReader::versionOf(stream->document());
     } else {
@@ -209,6 +212,7 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         if (isTemplate)
             doc->clear();
         doc->repairNodeTree(false);
+        fitLayersWithoutIdeas(doc);
         // Reading a whole document is no edit: the setters it goes through
         // raise the content version, but the document keeps its file's, or
         // every save of an unchanged document would differ from the last.
@@ -283,6 +287,28 @@ void XMLDocImporter::logConversion(const QString& fileName, const QString& fromV
 {
     logMessageAndProcessEvents(progressLevel,
                                tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion));
+}
+
+// The canvas rect is never read: it is the fit of the ideas shown, which
+// their activation makes. A layer that shows no idea would keep whatever the
+// read happened to leave (a fit after a link went, or none) and read back
+// from its save as another rect: it gets the fit of no ideas.
+void XMLDocImporter::fitLayersWithoutIdeas(Document::DocumentObj* doc)
+{
+    Document::CanvasNode* canvas = doc->canvasNode();
+    const Document::LayeredNode* layers = doc->documentNode();
+    if (!canvas || !layers)
+        return;
+    const QList<Document::Node*> children = layers->childNodesOfType(Document::Node::IdeaNodeType);
+    for (int layer = 0; layer < canvas->layerCount(); ++layer) {
+        const bool shown = std::any_of(children.cbegin(), children.cend(), [layer](const Document::Node* child) {
+            const Document::IdeaNode* idea = Document::constIdeaNodeCast(child);
+            return idea && idea->state() != Document::Node::Zombie && idea->isVisible(layer)
+                   && !idea->isCollapsed(layer);
+        });
+        if (!shown)
+            canvas->fitCanvasRectToIdeas(layer);
+    }
 }
 
 void XMLDocImporter::centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const

@@ -162,6 +162,9 @@ public:
     // one node's element at a time; off, the whole DOM is built first (the
     // result is the same).
     bool streamedReading = true;
+    // Whether the last Import parsed its file as it read it, rather than
+    // building the whole DOM first.
+    bool wasStreamed() const { return m_streamed; }
 
 private:
     // Throws what a file of a version newer than this reader's gives.
@@ -172,7 +175,10 @@ private:
     // Throws what a fault the stream met gives when the whole text is parsed.
     [[noreturn]] void throwParseFault(const QByteArray& bytes, const QString& fileName,
                                       const XMLStreamDomSource& stream) const;
+    static void fitLayersWithoutIdeas(Document::DocumentObj* doc);
     void centreReadIdeas(const QList<Document::Node*>& created, const QPointF& canvasCentre) const;
+
+    bool m_streamed = false;
 };
 
 } // namespace Orbel::Persistence

@@ -52,6 +52,7 @@ XMLDocXImporter::~XMLDocXImporter() = default;
 
 bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Document::DocumentObj*& doc, bool flag)
 {
+    m_streamed = false;
     Q_UNUSED(flag)
     // A file that was not read must never pass as read: the next save would
     // replace it with an empty document.
@@ -149,6 +150,7 @@ bool XMLDocXImporter::Import(QIODevice* device, const QString& fileName, Documen
     connect(&inner, qOverload<int, const QString&>(&LogClient::logMessage), this,
             qOverload<int, const QString&>(&LogClient::logMessage));
     inner.Import(&buffer, fileName, doc, false);
+    m_streamed = inner.wasStreamed();
 
     logMessageAndProcessEvents(progressLevel, tr("Parsing %1 done.").arg(fileName));
     return true;

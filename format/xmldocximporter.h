@@ -33,6 +33,13 @@ public:
     bool isTemplate = false;
     bool readAllLayers = true;
     bool renewIds = true;
+
+    // Whether the native reader parsed the merged text of the last Import as
+    // it read it (XMLDocImporter::wasStreamed()).
+    bool wasStreamed() const { return m_streamed; }
+
+private:
+    bool m_streamed = false;
 };
 
 } // namespace Orbel::Persistence

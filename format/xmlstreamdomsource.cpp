@@ -3,7 +3,6 @@
 #include "format/xmldocversionreader.h"
 #include "format/xmltokeniser.h"
 
-#include <QByteArrayView>
 #include <QDomCDATASection>
 #include <QDomComment>
 #include <QDomProcessingInstruction>
@@ -11,7 +10,6 @@
 #include <QXmlStreamAttributes>
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -21,7 +19,10 @@ namespace Orbel::Persistence {
 
 namespace {
 
-constexpr QByteArrayView rootTag("<Orbel");
+constexpr std::string_view rootTag("<Orbel");
+constexpr std::string_view doctype("<!DOCTYPE");
+constexpr std::string_view cdataOpen("<![CDATA[");
+constexpr std::string_view commentOpen("<!--");
 
 bool isSpace(char c)
 {
@@ -83,20 +84,39 @@ bool XMLStreamDomSource::streamable(const QByteArray& bytes, Characters* charact
         *characters = plain ? Characters::Plain : Characters::NotPlain;
     if (!plain && XMLDocVersionReader::hasMalformedUtf8(bytes))
         return false;
-    // Declared entities need the whole DOM; a second "Orbel" element (even
-    // one in a text) could carry the file's version. Both are left to the
-    // reading of the whole tree. One pass from one "<" to the next.
-    constexpr QByteArrayView doctype("<!DOCTYPE");
-    const char* const end = bytes.constData() + bytes.size();
+    // Declared entities need the whole DOM, and so does a second "Orbel"
+    // element, which could carry the file's version: both are left to the
+    // reading of the whole tree. Only markup counts. What a CDATA section, a
+    // comment or a processing instruction holds is text: every body written
+    // from a rich-text document begins with a document type of its own.
+    // A document type outside them is the file's (in its prolog), or a
+    // fault that the whole parse names. One pass from one "<" to the next.
+    const std::string_view text = textOf(bytes);
+    // Where the construct that opens at "at" ends, past its closing mark;
+    // npos when it is not closed.
+    const auto past = [&text](std::size_t open, std::size_t openLength, std::string_view close) {
+        const std::size_t found = text.find(close, open + openLength);
+        return found == std::string_view::npos ? found : found + close.size();
+    };
     int roots = 0;
-    for (const char* at = bytes.constData(); at < end; ++at) {
-        at = static_cast<const char*>(std::memchr(at, '<', std::size_t(end - at)));
-        if (!at)
-            break;
-        const QByteArrayView rest(at, end - at);
-        if (rest.startsWith(doctype))
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with(cdataOpen)) {
+            at = past(at, cdataOpen.size(), "]]>");
+        } else if (rest.starts_with(commentOpen)) {
+            at = past(at, commentOpen.size(), "-->");
+        } else if (rest.starts_with("<?")) {
+            at = past(at, 2, "?>");
+        } else if (rest.starts_with(doctype)) {
             return false;
-        if (rest.startsWith(rootTag) && ++roots > 1)
+        } else {
+            if (rest.starts_with(rootTag) && ++roots > 1)
+                return false;
+            ++at;
+        }
+        // A construct left open is a fault for the whole parse to name.
+        if (at == std::string_view::npos)
             return false;
     }
     return roots == 1;

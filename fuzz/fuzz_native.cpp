@@ -2,11 +2,14 @@
 // whole read of arbitrary bytes into a fresh document (DOM, document
 // properties and settings, node tree, centring, repair), and the quick
 // readers of the previews and the file test. A document already open must
-// come out of every failed or successful read as it was.
+// come out of every failed or successful read as it was, and a document
+// read and saved must read back as the document saved: its save again is
+// the same text.
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdomsource.h"
 #include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
+#include "model/document/documentobj.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -61,11 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Q_UNUSED(image)
         Q_UNUSED(picture)
     }
-    for (const bool renewIds : { false, true }) {
+    {
         XMLDocImporter importer;
-        importer.renewIds = renewIds;
         Fuzz::importIntoNewDocument(importer, bytes, QStringLiteral("fuzz.vlod"));
     }
+    // With the file's ids kept, a save of what was read is what the next
+    // read of it gives back.
+    Fuzz::checkSaveReadsBack(
+        bytes,
+        [](const QByteArray& text) {
+            XMLDocImporter importer;
+            importer.renewIds = false;
+            return Fuzz::openInNewDocument(importer, text, QStringLiteral("fuzz.vlod"));
+        },
+        &Fuzz::nativeText);
     Fuzz::flushDeletes();
     Fuzz::checkDocumentBesideUnchanged();
     return 0;

@@ -1,14 +1,17 @@
 // Zipped documents as the program opens them: the file test, then the whole
 // read of arbitrary bytes (the archive, the manifest, the parts, the merge
 // and the native read of the merged text) into a fresh document. A document
-// already open must come out of every read as it was. The same bytes are
+// already open must come out of every read as it was, and a document read
+// and saved zipped must read back as the document saved. The same bytes are
 // also split as a native text and merged as a part both ways. A seed is a
 // small archive, native text or part; libFuzzer's mutations keep most of its
 // structure.
+#include "format/xmldocxexporter.h"
 #include "format/xmldocximporter.h"
 #include "format/xmlsplitmerge.h"
 #include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
+#include "model/document/documentobj.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -17,6 +20,7 @@
 #include <utility>
 
 using namespace Orbel;
+using Orbel::Persistence::XMLDocXExporter;
 using Orbel::Persistence::XMLDocXImporter;
 using Orbel::UIUtil::XMLSplitMerge;
 
@@ -96,6 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         XMLDocXImporter importer;
         Fuzz::importIntoNewDocument(importer, bytes, QStringLiteral("fuzz.vlodx"));
     }
+    // With the file's ids kept, a zipped save of what was read reads back as
+    // the document saved.
+    Fuzz::checkSaveReadsBack(
+        bytes,
+        [](const QByteArray& archive) {
+            XMLDocXImporter importer;
+            importer.renewIds = false;
+            return Fuzz::openInNewDocument(importer, archive, QStringLiteral("fuzz.vlodx"));
+        },
+        [](Document::DocumentObj* document) {
+            XMLDocXExporter exporter;
+            exporter.layersEnabled = true;
+            QByteArray archive;
+            if (!exporter.exportToBuffer(&archive, QStringLiteral("fuzz.vlodx"), document))
+                std::abort();
+            return archive;
+        });
     {
         // The same bytes as the main part of a part set: the merge alone.
         XMLSplitMerge::DocumentPartMap parts;

@@ -2,11 +2,13 @@
 
 #include "core/util/exception.h"
 #include "format/docimporter.h"
+#include "format/xmlstreamdocexporter.h"
 #include "fuzz/fuzzsupport.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
+#include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tables/tablesregistration.h"
 
@@ -14,8 +16,10 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -31,6 +35,23 @@ int documentBesideChildren = 0;
 int childCount(const Document::DocumentObj* document)
 {
     return document->documentNode() ? int(document->documentNode()->childNodes().size()) : -1;
+}
+
+// False for a damaged file: a reported error, for which the caller of a read
+// drops the document. Anything else escapes.
+bool readInto(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName,
+              Document::DocumentObj* document)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    // The importer takes the pointer by reference; the document stays ours.
+    Document::DocumentObj* target = document;
+    try {
+        importer.Import(&buffer, fileName, target, false);
+    } catch (const Util::Exception&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,15 +76,60 @@ void flushDeletes()
 void importIntoNewDocument(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName)
 {
     auto document = std::make_unique<Document::DocumentObj>();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    // The importer takes the pointer by reference; the document stays ours.
-    Document::DocumentObj* target = document.get();
-    try {
-        importer.Import(&buffer, fileName, target, false);
-    } catch (const Util::Exception&) {
-        // A damaged file is a reported error; the caller drops the document.
+    readInto(importer, bytes, fileName, document.get());
+}
+
+std::unique_ptr<Document::DocumentObj> openInNewDocument(Persistence::DocImporter& importer, const QByteArray& bytes,
+                                                         const QString& fileName)
+{
+    auto document = std::make_unique<Document::DocumentObj>();
+    if (!readInto(importer, bytes, fileName, document.get()))
+        return nullptr;
+    // As the document manager takes a document it has read: active with its
+    // history held, then its default nodes.
+    document->undoStack()->setActive(false);
+    document->setState(Document::Node::Active);
+    document->undoStack()->setActive(true);
+    document->createDefaultNodes();
+    return document;
+}
+
+QByteArray nativeText(Document::DocumentObj* document)
+{
+    Persistence::XMLStreamDocExporter exporter;
+    exporter.layersEnabled = true;
+    QByteArray bytes;
+    if (!exporter.exportToBuffer(&bytes, QStringLiteral("fuzz.vlod"), document)) {
+        std::fprintf(stderr, "a read document was not written\n");
+        std::abort();
     }
+    return bytes;
+}
+
+void checkSaveReadsBack(const QByteArray& bytes, const DocumentOpener& open, const DocumentSaver& save)
+{
+    std::unique_ptr<Document::DocumentObj> first = open(bytes);
+    if (!first)
+        return;
+    const QByteArray firstText = nativeText(first.get());
+    std::unique_ptr<Document::DocumentObj> second = open(save(first.get()));
+    if (!second) {
+        std::fprintf(stderr, "the save of a read document does not open\n");
+        std::abort();
+    }
+    const QByteArray secondText = nativeText(second.get());
+    if (firstText == secondText)
+        return;
+    const QList<QByteArray> firstLines = firstText.split('\n');
+    const QList<QByteArray> secondLines = secondText.split('\n');
+    for (qsizetype i = 0; i < std::max(firstLines.size(), secondLines.size()); ++i) {
+        if (firstLines.value(i) != secondLines.value(i)) {
+            std::fprintf(stderr, "saving what a save reads changes line %lld:\n%s\n%s\n", static_cast<long long>(i + 1),
+                         firstLines.value(i).constData(), secondLines.value(i).constData());
+            break;
+        }
+    }
+    std::abort();
 }
 
 void openDocumentBeside()

@@ -1,8 +1,15 @@
 // Set-up shared by the fuzz targets that read into documents.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 class QByteArray;
 class QString;
+
+namespace Orbel::Document {
+class DocumentObj;
+}
 
 namespace Orbel::Persistence {
 class DocImporter;
@@ -24,6 +31,23 @@ void flushDeletes();
 // dropped. A damaged file is a reported error (Util::Exception), which the
 // caller of a read handles by dropping the document; anything else escapes.
 void importIntoNewDocument(Persistence::DocImporter& importer, const QByteArray& bytes, const QString& fileName);
+
+// Reads the bytes through the importer into a fresh document and makes it
+// active, as the program does with a file it opened; none when the importer
+// refuses the file (Util::Exception).
+std::unique_ptr<Document::DocumentObj> openInNewDocument(Persistence::DocImporter& importer, const QByteArray& bytes,
+                                                         const QString& fileName);
+
+// The document's native text as a save with its layers writes it.
+QByteArray nativeText(Document::DocumentObj* document);
+
+// A save must be what its next read gives back. Opens the bytes with open(),
+// writes the document with save(), opens that again and ends the run when
+// the two documents' native texts differ, or when the save does not open.
+// Nothing happens to bytes that do not open.
+using DocumentOpener = std::function<std::unique_ptr<Document::DocumentObj>(const QByteArray&)>;
+using DocumentSaver = std::function<QByteArray(Document::DocumentObj*)>;
+void checkSaveReadsBack(const QByteArray& bytes, const DocumentOpener& open, const DocumentSaver& save);
 
 // Opens a document beside the ones being read, as a user has one open
 // while opening another: a title, the default nodes, active and clean. Call

@@ -212,6 +212,12 @@ void MainStartup::abortStartup()
     armNextTurn();
 }
 
+void MainStartup::stopStartup()
+{
+    m_ended = true;
+    m_starting = false;
+}
+
 void MainStartup::doStartupStep()
 {
     if (m_ended)
@@ -312,6 +318,8 @@ void MainStartup::doStartupStep()
         break;
     case OpenCommandLineFiles:
         openCommandLineFiles();
+        if (waitForCommandLineFiles())
+            return;
         break;
     case StartupFinished:
         finishStartup();
@@ -611,6 +619,23 @@ void MainStartup::openCommandLineFiles()
         // Start-up goes on: the program runs without the files.
         Orbel::UIUtil::MsgBox::fatalError(nullptr, error);
     }
+}
+
+bool MainStartup::waitForCommandLineFiles()
+{
+    auto* manager = Orbel::DocMan::DocumentManagerSingleton::Instance();
+    if (!manager->isOpeningStartupFiles())
+        return false;
+    // This window stays, naming the file being read, until the first
+    // document window is there to take its place.
+    connect(
+        manager, &Orbel::DocMan::DocumentManagerSingleton::startupFilesOpened, this,
+        [this] {
+            if (m_step == OpenCommandLineFiles)
+                nextStartupStep();
+        },
+        Qt::SingleShotConnection);
+    return true;
 }
 
 void MainStartup::finishStartup()

@@ -84,6 +84,9 @@ public slots:
     void retryCurrentStartupStep();
     void nextStartupStep();
     void abortStartup();
+    // Runs no further step and leaves the program's end to the caller (the
+    // program is ending for another reason).
+    void stopStartup();
     void setupSplashScreenIcons();
     void makeFeatureManagerForThisProduct();
     // False when the settings could not be made; the start-up then ends.
@@ -111,6 +114,9 @@ public:
 
 private:
     void armNextTurn(int delayMs = 0);
+    // True when the document manager is opening the command line's files:
+    // the last step then follows once the first of them is shown.
+    bool waitForCommandLineFiles();
     // Shows why the program cannot start and ends the start-up with -1.
     void failStartup(const Orbel::Util::Exception& error);
     void endStartup();

@@ -11,6 +11,7 @@
 #include "core/util/settings.h"
 #include "core/util/singleton.h"
 #include "core/util/variabledefcatalogue.h"
+#include "docmanager/documentmanagersingleton.h"
 #include "docmanager/session/sessionmanager.h"
 #include "media/icons/svgdatabase.h"
 #include "media/icons/svgdatabaseimpl.h"
@@ -20,6 +21,8 @@
 #include "program/terminationsignals.h"
 #include "shapes/shapesfactory.h"
 #include "widgets/controls/combobox.h"
+#include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -35,6 +38,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 // The root artwork (splash and home-page pictures, the icon files) is
 // registered again at start, which counts once; the macro must be used
@@ -93,25 +97,35 @@ int handOver(Orbel::UIUtil::SingleApplication& application, const CommandLine& c
     return 1;
 }
 
-// The desktop ends a program with SIGTERM: end as the window commands' quit
-// does, so that the shutdown writes settings, recent files and the rest.
+// Set once a termination signal has ended the program: the code it ends with.
+std::optional<int> terminationExitCode;
+
+// SIGTERM comes from a log-out, a shutdown or a service manager: nobody is
+// there to answer a question, and the desktop does not wait long. Nothing
+// asks and nothing is lost: every unsaved change goes into its autosave
+// copy, which the next start offers back, and the windows close as after
+// their Discard.
 void terminate(MainStartup* startup)
 {
-    if (startup && startup->isStarting()) {
-        startup->abortStartup();
+    if (terminationExitCode)
         return;
+    if (startup)
+        startup->stopStartup();
+    bool kept = true;
+    if (Orbel::DocMan::DocumentManagerSingleton::hasInstance())
+        kept = Orbel::DocMan::DocumentManagerSingleton::Instance()->keepUnsavedChangesForNextStart();
+    if (!kept)
+        printToStandardError(QStringLiteral("%1: ended by a signal; some unsaved changes could not be kept")
+                                 .arg(applicationName));
+    terminationExitCode = kept ? 0 : 1;
+    if (Orbel::DocWindowMan::DocWindowManagerSingleton::hasInstance()) {
+        for (Orbel::DocWindowMan::DocWindow* window : Orbel::DocWindowMan::DocWindowManagerSingleton::Instance()->windows())
+            window->forceClose();
     }
+    // The rest (boxes, dialogs, the home page) closes as well; one that
+    // refuses does not keep the program.
     QApplication::closeAllWindows();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows) {
-        // Only a window or dialog that refused to close keeps the program:
-        // Qt::Popup shares its Window bit with every top-level flag, so the
-        // type is compared, not the bits.
-        const Qt::WindowType type = window->windowType();
-        if (window->isVisible() && (type == Qt::Window || type == Qt::Dialog))
-            return;
-    }
-    QCoreApplication::quit();
+    QCoreApplication::exit(*terminationExitCode);
 }
 
 } // namespace
@@ -211,7 +225,7 @@ int runProgram(int argc, char** argv)
     Orbel::Util::Singleton::destroyAll();
     delete startup.data();
     application.reset();
-    return result;
+    return terminationExitCode.value_or(result);
 }
 
 } // namespace Orbel::OrbelApp

@@ -6,12 +6,14 @@ class MainStartup;
 struct CommandLine;
 
 // The whole life of the program: reads the command line, keeps one instance
-// per user (a later start hands its files to the running one and ends),
-// makes the application object and the first services, shows the start-up
-// window and runs its steps in the event loop, then destroys every service
-// and the application object. Returns the event loop's result: 0 after a
-// normal end or a hand-over, -1 when the start-up was aborted, 1 when files
-// could not be handed to a running instance that does not answer.
+// per user and display (a later start hands its files to the running one
+// and ends), makes the application object and the first services, shows the
+// start-up window and runs its steps in the event loop, then destroys every
+// service and the application object. Returns the event loop's result: 0
+// after a normal end or a hand-over, -1 when the start-up was aborted, 1
+// when files could not be handed to a running instance that does not
+// answer. SIGTERM and SIGINT end it without a question, unsaved changes
+// kept in their autosave copies: 0, or 1 when one could not be written.
 int runProgram(int argc, char** argv);
 
 // The services the start-up window stands on, in the order the program

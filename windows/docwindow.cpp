@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
@@ -885,6 +887,16 @@ void DocWindow::handleDirtyChanged(bool)
 void DocWindow::forceClose()
 {
     m_forceClosing = true;
+    // Nothing is painted any more until the close: a repaint where a closed
+    // question box was would redraw a large map, at a cost above that of the
+    // whole close.
+    setUpdatesEnabled(false);
+    // The views let go of their scenes now, as the scenes do when they go:
+    // otherwise the window's deactivation on hiding wakes every item of a
+    // large map and each view gathers the region of their updates, which cost
+    // more than deleting the map.
+    for (QGraphicsView* view : findChildren<QGraphicsView*>())
+        view->setScene(nullptr);
     if (DocWindowManagerSingleton::hasInstance())
         DocWindowManagerSingleton::Instance()->unregisterWindow(this);
     QTimer::singleShot(0, this, &QWidget::close);
@@ -951,9 +963,9 @@ void DocWindow::showEvent(QShowEvent* event)
 
 void DocWindow::resizeEvent(QResizeEvent* event)
 {
+    // The window's size is not put in the status bar: it told the user
+    // nothing and, while a window settles, kept the status bar repainting.
     OrbelWidgets::SDIMainWindow::resizeEvent(event);
-    const QRect frame = frameGeometry();
-    emit logMessage(2048, QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height()));
     if (m_container)
         if (DocWindowManager* commands = m_container->docWindowManager())
             commands->updateSplitMenuIcon(this);

@@ -12,7 +12,12 @@
 // rectangles of the moved items, titles and selection frames included, and
 // of the links that moved with them), the time of the paint that follows
 // a step, and in how many steps the scene rectangle changed. Then ten hover moves beside the release point, each
-// timed. Under callgrind (--instr-atstart=no) the last baseline run is a
+// timed.
+// The rows at zoom 1 drag the same idea with the view at zoom 1: a step
+// with its paint at fit zoom is set beside the same at zoom 1 (goal <= 2),
+// and at each zoom the paint after a step beside a paint of what changed
+// alone (the moved ideas with their titles and handles and the links that
+// moved, drawn into the region the step repainted; goal <= 2). Under callgrind (--instr-atstart=no) the last baseline run is a
 // dump, each step and each paint one, the release another, and each hover
 // move one.
 // In a session the platform's pointer is where the events say; Qt would
@@ -47,9 +52,12 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QHash>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QRegion>
+#include <QStyleOptionGraphicsItem>
 #include <QTest>
 
 #include <algorithm>
@@ -169,6 +177,10 @@ class BenchDrag : public QObject
 {
     Q_OBJECT
 
+    // A step with its paint at fit zoom, by the ideas below the dragged
+    // one, for the rows at zoom 1 to be set beside.
+    QHash<int, double> m_fitStepsWithPaints;
+
 private slots:
     void initTestCase()
     {
@@ -184,14 +196,18 @@ private slots:
     {
         QTest::addColumn<int>("below");
         QTest::addColumn<bool>("pointerOnView");
-        QTest::newRow("a leaf") << 0 << false;
-        QTest::newRow("100 ideas below") << 100 << false;
-        QTest::newRow("a leaf, pointer on the view") << 0 << true;
+        QTest::addColumn<bool>("zoomOne");
+        QTest::newRow("a leaf") << 0 << false << false;
+        QTest::newRow("a leaf at zoom 1") << 0 << false << true;
+        QTest::newRow("100 ideas below") << 100 << false << false;
+        QTest::newRow("100 ideas below at zoom 1") << 100 << false << true;
+        QTest::newRow("a leaf, pointer on the view") << 0 << true << false;
     }
     void dragOneIdea()
     {
         QFETCH(int, below);
         QFETCH(bool, pointerOnView);
+        QFETCH(bool, zoomOne);
         const int count = ideaCount(10000);
         GeneratedMap map(QStringLiteral("bushy"), count);
         QVERIFY(map.isComplete());
@@ -223,6 +239,10 @@ private slots:
         const QList<IdeaNode*> subtree = dragged->subtreeIdeas(0, false);
         qInfo("dragging an idea with %lld ideas below it, map of %d ideas", qlonglong(subtree.size() - 1), count);
         const Orbel::UIUtil::Vec2D start = dragged->position(0);
+        if (zoomOne) {
+            canvas->Orbel::MMView::CanvasStateRoot::setZoom(1.0);
+            QCoreApplication::processEvents();
+        }
         view->centerOn(item);
         QCoreApplication::processEvents();
 
@@ -259,18 +279,50 @@ private slots:
                 region += onViewport(sceneArea(movingItem));
             return region;
         };
-        // The links whose place changed since the last call, old and new.
+        // The links whose place changed since the last call, old and new;
+        // the links themselves are kept for the paint of what changed.
+        QList<const QGraphicsItem*> movedLinks;
         const auto movedLinksRegion = [&]() {
             QRegion region;
+            movedLinks.clear();
             for (qsizetype k = 0; k < links.size(); ++k) {
                 const QRectF now = sceneArea(links.at(k));
                 if (now != linkAreas[size_t(k)]) {
                     region += onViewport(linkAreas[size_t(k)]);
                     region += onViewport(now);
                     linkAreas[size_t(k)] = now;
+                    movedLinks.append(links.at(k));
                 }
             }
             return region;
+        };
+        // What changed alone, drawn into the region a step repainted: the
+        // moved ideas with their children (titles, handles) and the links
+        // that moved, each item as the view draws it.
+        const auto paintChangedAlone = [&](const QRegion& region) {
+            QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setClipRegion(region);
+            const QTransform toView = view->viewportTransform();
+            const QRectF exposed(region.boundingRect());
+            const auto draw = [&](const auto& self, QGraphicsItem* shown) -> void {
+                if (!shown->isVisible())
+                    return;
+                const QTransform toDevice = shown->sceneTransform() * toView;
+                painter.save();
+                painter.setTransform(toDevice);
+                QStyleOptionGraphicsItem option;
+                option.exposedRect = toDevice.inverted().mapRect(exposed) & shown->boundingRect();
+                shown->paint(&painter, &option, viewport);
+                painter.restore();
+                for (QGraphicsItem* child : shown->childItems())
+                    self(self, child);
+            };
+            for (const QGraphicsItem* link : std::as_const(movedLinks))
+                draw(draw, const_cast<QGraphicsItem*>(link));
+            for (const QGraphicsItem* movingItem : std::as_const(moving))
+                draw(draw, const_cast<QGraphicsItem*>(movingItem));
         };
 
         // The press goes where the idea is on top, nearest its centre.
@@ -299,6 +351,8 @@ private slots:
         const int stepCount = qEnvironmentVariableIsSet("ORBEL_BENCH_DRAG_STEPS") ? asked : 10;
         std::vector<double> steps;
         std::vector<double> paints;
+        std::vector<double> stepsWithPaints;
+        std::vector<double> alonePaints;
         qint64 worstArea = 0;
         qint64 worstBound = 0;
         bool overBound = false;
@@ -310,6 +364,7 @@ private slots:
             const QRegion before = movingRegion();
             const QRectF rectBefore = canvas->sceneRect();
             meter.painted = 0;
+            meter.region = QRegion();
             QElapsedTimer step;
             ORBEL_CALLGRIND_START();
             step.start();
@@ -323,7 +378,14 @@ private slots:
             QCoreApplication::processEvents();
             paints.push_back(double(step.nsecsElapsed()) / 1e6);
             ORBEL_CALLGRIND_STOP("paint");
+            stepsWithPaints.push_back(steps.back() + paints.back());
             const qint64 bound = 2 * regionArea(before + movingRegion() + movedLinksRegion());
+            // What changed, alone, in the region the step repainted.
+            ORBEL_CALLGRIND_START();
+            step.restart();
+            paintChangedAlone(meter.region);
+            alonePaints.push_back(double(step.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP("paint of what changed alone");
             worstArea = std::max(worstArea, meter.painted);
             worstBound = std::max(worstBound, bound);
             overBound = overBound || meter.painted > bound;
@@ -432,6 +494,19 @@ private slots:
               stepGoal, worstStep <= stepGoal ? "met" : "MISSED");
         std::sort(paints.begin(), paints.end());
         qInfo("paint after a step: median %.2f ms, worst %.2f ms", paints[paints.size() / 2], paints.back());
+        const double paint = Orbel::Bench::median(paints);
+        const double alone = Orbel::Bench::median(alonePaints);
+        qInfo("paint after a step against a paint of what changed alone (%.2f ms) in the region it repainted: "
+              "ratio %.2f (goal <= 2.0) %s",
+              alone, alone > 0 ? paint / alone : 0.0, paint <= 2.0 * alone ? "met" : "MISSED");
+        const double withPaint = Orbel::Bench::median(stepsWithPaints);
+        if (!zoomOne && !pointerOnView) {
+            m_fitStepsWithPaints[below] = withPaint;
+        } else if (zoomOne && m_fitStepsWithPaints.contains(below)) {
+            const double fit = m_fitStepsWithPaints.value(below);
+            qInfo("a step with its paint: fit zoom %.2f ms, zoom 1 %.2f ms, ratio %.2f (goal <= 2.0) %s", fit,
+                  withPaint, withPaint > 0 ? fit / withPaint : 0.0, fit <= 2.0 * withPaint ? "met" : "MISSED");
+        }
         qInfo("the scene rectangle changed in %d of %d steps", rectChanges, stepCount);
         qInfo("release: %.2f ms, ratio %.2f (goal <= 3.0) %s; the map's extent measured over every item %d times",
               release, baseline > 0 ? release / baseline : 0.0, release <= 3.0 * baseline ? "met" : "MISSED",

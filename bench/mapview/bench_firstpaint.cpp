@@ -5,7 +5,9 @@
 //   the scene rectangle, and one full paint of the canvas view at fit zoom
 //   into a 1920 x 1080 image; the baseline builds a shape client for every
 //   idea and paints it, with its title, at its place at fit zoom, and draws
-//   each link's straight line.
+//   each link's straight line. The paint alone is set beside the paint of
+//   the same scene with every title hidden (goal <= 1.5): a title too small
+//   to read costs little more than none.
 // - one frame with 5,000 visible ideas and their links: one paint of the
 //   scene into a 4k image at zoom 1 and at zoom 0.25, against the same 5,000
 //   shape clients painted directly with the links' straight lines.
@@ -205,7 +207,12 @@ private slots:
         }
 
         std::vector<double> view;
-        for (int run = 0; run < 3; ++run) {
+        // The paint alone, with titles and with every title hidden.
+        std::vector<double> paints;
+        std::vector<double> hiddenPaints;
+        for (int run = 0; run < 6; ++run) {
+            // Alternately with titles and without.
+            const bool titlesHidden = run % 2 == 1;
             image.fill(Qt::white);
             // Every run is a first paint: the title shadows' pictures, the
             // titles' recorded drawings and shaped texts are kept
@@ -229,11 +236,23 @@ private slots:
             // the viewport, which the scroll bars leave a little smaller (and
             // a hundredth less, as the view centres on whole pixels).
             canvas->CanvasStateRoot::setZoom(0.99 * fitZoom(area, canvasView.viewport()->size()));
+            if (titlesHidden) {
+                for (Orbel::MMView::CanvasIdeaNode* item : canvas->ideaItems()) {
+                    if (Orbel::MMView::CanvasIdeaTitle* title = item ? item->titleItem() : nullptr)
+                        title->setVisible(false);
+                }
+            }
+            ORBEL_CALLGRIND_STOP(titlesHidden ? "attach, titles hidden" : "attach");
+            ORBEL_CALLGRIND_START();
+            QElapsedTimer painting;
+            painting.start();
             QPainter painter(&image);
             canvasView.render(&painter);
             painter.end();
-            view.push_back(double(timer.nsecsElapsed()) / 1e6);
-            ORBEL_CALLGRIND_STOP("first paint view");
+            (titlesHidden ? hiddenPaints : paints).push_back(double(painting.nsecsElapsed()) / 1e6);
+            if (!titlesHidden)
+                view.push_back(double(timer.nsecsElapsed()) / 1e6);
+            ORBEL_CALLGRIND_STOP(titlesHidden ? "first paint, titles hidden" : "first paint");
             // The paint showed every idea.
             const QRectF shown = canvasView.mapToScene(canvasView.viewport()->rect()).boundingRect();
             QVERIFY2(shown.contains(area),
@@ -259,6 +278,11 @@ private slots:
         }
         report(qPrintable(QStringLiteral("first paint, %1 ideas and their links").arg(count)), median(view), median(baseline), 2.0,
                "<= 300 ms");
+        const double paint = median(paints);
+        const double hidden = median(hiddenPaints);
+        const double ratio = hidden > 0 ? paint / hidden : 0.0;
+        qInfo("the paint of the fitted map: %.1f ms, with every title hidden %.1f ms, ratio %.2f (goal <= 1.5) %s",
+              paint, hidden, ratio, ratio <= 1.5 ? "met" : "MISSED");
     }
 
     void frameWith5000VisibleIdeas_data()

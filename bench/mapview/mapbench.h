@@ -46,12 +46,13 @@ inline qint64 regionArea(const QRegion& region)
     return area;
 }
 
-// Sums the area of every paint of the watched widgets, and notes a paint of
-// the whole of viewportSize.
+// Sums the area of every paint of the watched widgets, keeps the region
+// they painted, and notes a paint of the whole of viewportSize.
 class PaintMeter : public QObject
 {
 public:
     qint64 painted = 0;
+    QRegion region;
     bool fullViewport = false;
     QSize viewportSize;
 
@@ -61,6 +62,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             const QRegion region = static_cast<QPaintEvent*>(event)->region();
             painted += regionArea(region);
+            this->region += region;
             if (region.boundingRect().size() == viewportSize)
                 fullViewport = true;
         }

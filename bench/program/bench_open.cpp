@@ -1,7 +1,10 @@
 // Opening the 10,000-idea native map the way the program opens a named file,
 // into a real window offscreen, beside the native reader alone on the same
-// bytes in the same run; and saving it with Ctrl+S in that window beside the
-// native writer alone.
+// bytes in the same run; saving it with Ctrl+S in that window beside the
+// native writer alone; closing its window after Discard beside deleting the
+// same document in the model alone; and the whole program: the executable
+// started on the map under Xvfb until the map is painted, beside this
+// process's open and the executable's start without a file.
 //
 // The program runs as main starts it (its start-up machine to ready, with
 // its blank start-up document). An open goes through the document manager's
@@ -32,10 +35,12 @@
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/mapviewof.h"
+#include "tests/support/outsideprogram.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QBuffer>
@@ -45,7 +50,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +65,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
@@ -75,6 +86,67 @@ constexpr int startTimeoutMs = 120000;
 constexpr int runs = 3;
 constexpr double openGoalMs = 300.0;
 constexpr double saveGoalMs = 50.0;
+constexpr double closeGoalRatio = 1.5;
+constexpr double wholeProgramGoalRatio = 1.3;
+const QString program = QStringLiteral(ORBEL_PROGRAM);
+
+// The processor time of a process so far (its user and system time), from
+// /proc; -1 when it cannot be read.
+double processorMsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(fields.at(11).toLongLong() + fields.at(12).toLongLong());
+    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+struct ProgramPaint
+{
+    double processorMs = -1;
+    double wallMs = -1;
+};
+
+// The executable started on the display until a window with the title shows
+// painted; then ended with SIGTERM.
+ProgramPaint startUntilPainted(const Orbel::Test::OutsideDisplay& display, const Orbel::Test::OutsideUser& user,
+                               const QStringList& arguments, const QString& title)
+{
+    ProgramPaint result;
+    QElapsedTimer wall;
+    wall.start();
+    std::unique_ptr<QProcess> orbel = user.start(program, display, arguments);
+    if (!orbel->waitForStarted())
+        return result;
+    const qint64 pid = orbel->processId();
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            if (orbel->state() != QProcess::Running)
+                return true;
+            // Titles carry the file's path, shortened in the middle.
+            const QStringList ids = display.windowsNamed(QRegularExpression::escape(title) + QLatin1Char('$'));
+            for (const QString& id : ids) {
+                const QRect area = display.geometry(id);
+                if (Orbel::Test::isWindowPainted(display.screen(), area)) {
+                    result.processorMs = processorMsOf(pid);
+                    result.wallMs = double(wall.nsecsElapsed()) / 1e6;
+                    return true;
+                }
+            }
+            return false;
+        },
+        startTimeoutMs);
+    if (!painted || orbel->state() != QProcess::Running)
+        result = {};
+    QString error;
+    Orbel::Test::endWithSigterm(*orbel, &error);
+    return result;
+}
 
 // Processor time of this process and wall time, in milliseconds.
 struct Clock
@@ -146,11 +218,15 @@ private slots:
     void cleanupTestCase();
     void openLayOutAndPaint();
     void saveWithCtrlS();
+    void closeAfterDiscard();
+    void wholeProgram();
 
 private:
     // The map opened through the open queue, up to its first paint; the
     // window. With moments, the times of the steps.
     DocWindow* open(Clock& clock, OpenMoments* moments);
+    // The map's bytes read by the native reader alone into a document.
+    std::unique_ptr<Orbel::Document::DocumentObj> readAlone();
     void closeAll();
 
     QTemporaryDir m_folder;
@@ -158,6 +234,10 @@ private:
     QByteArray m_bytes;
     int m_ideas = 0;
     MainStartup* m_startup = nullptr;
+    // The in-process open to the first paint (openLayOutAndPaint), for the
+    // whole program's row: processor and wall milliseconds.
+    double m_openMs = -1;
+    double m_openWallMs = -1;
 };
 
 void BenchOpen::initTestCase()
@@ -226,6 +306,16 @@ DocWindow* BenchOpen::open(Clock& clock, OpenMoments* moments)
     return qobject_cast<DocWindow*>(windows->findWindowByDocument(manager->findDocumentByFileName(m_path)));
 }
 
+std::unique_ptr<Orbel::Document::DocumentObj> BenchOpen::readAlone()
+{
+    auto doc = std::make_unique<Orbel::Document::DocumentObj>();
+    Orbel::Document::DocumentObj* target = doc.get();
+    QBuffer buffer(&m_bytes);
+    Orbel::Persistence::XMLDocImporter importer;
+    importer.Import(&buffer, m_path, target, false);
+    return doc;
+}
+
 void BenchOpen::openLayOutAndPaint()
 {
     // The reader alone on the same bytes, and its XML parse alone.
@@ -234,11 +324,7 @@ void BenchOpen::openLayOutAndPaint()
     for (int run = 0; run < runs; ++run) {
         Clock clock;
         clock.start();
-        auto doc = std::make_unique<Orbel::Document::DocumentObj>();
-        Orbel::Document::DocumentObj* target = doc.get();
-        QBuffer buffer(&m_bytes);
-        Orbel::Persistence::XMLDocImporter importer;
-        importer.Import(&buffer, m_path, target, false);
+        auto doc = readAlone();
         importMs.push_back(clock.processor());
         doc.reset();
         flushDeferredDeletes();
@@ -286,6 +372,8 @@ void BenchOpen::openLayOutAndPaint()
           "program %.1f (wall %.1f), ratio %.2f, goal program <= baseline + %.0f = %.1f: %s",
           m_ideas, runs, baseline, program, median(wallMs), program / baseline, openGoalMs, baseline + openGoalMs,
           program <= baseline + openGoalMs ? "met" : "NOT met");
+    m_openMs = program;
+    m_openWallMs = median(wallMs);
     qInfo("  split: queue and detection %.1f, read (XML parse alone) %.1f, model build (rest of reading and "
           "activation) %.1f, items (window, views, items) %.1f, layout %.1f, paint %.1f",
           median(steps["queue and detection"]), parse, reading - parse, median(steps["items (window, views, items)"]),
@@ -329,6 +417,108 @@ void BenchOpen::saveWithCtrlS()
           m_ideas, runs, baseline, program, program / baseline, saveGoalMs, baseline + saveGoalMs,
           program <= baseline + saveGoalMs ? "met" : "NOT met", QFileInfo(m_path).size() / (1024.0 * 1024.0));
     closeAll();
+}
+
+void BenchOpen::closeAfterDiscard()
+{
+    // The model alone: the same bytes read into a document, which is then
+    // deleted.
+    std::vector<double> modelMs;
+    for (int run = 0; run < runs; ++run) {
+        auto doc = readAlone();
+        Clock clock;
+        clock.start();
+        ORBEL_CALLGRIND_START();
+        doc.reset();
+        flushDeferredDeletes();
+        ORBEL_CALLGRIND_STOP("delete document");
+        modelMs.push_back(clock.processor());
+    }
+
+    // The program: the window of the changed map closed, the save question
+    // answered with Discard, until window and document are gone.
+    std::vector<double> closeMs;
+    std::vector<double> closeWallMs;
+    for (int run = -1; run < runs; ++run) {
+        Clock clock;
+        OpenMoments moments(clock);
+        DocWindow* window = open(clock, &moments);
+        QVERIFY2(window, "the map did not open into a window");
+        QPointer<Orbel::Document::DocumentObj> doc = mapViewOf(window)->documentObj();
+        QPointer<DocWindow> guarded = window;
+        doc->setDirty();
+        QVERIFY(!window->close());
+        QMessageBox* question = nullptr;
+        QVERIFY(QTest::qWaitFor([&question] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                    question = box;
+            }
+            return question != nullptr;
+        }));
+        QAbstractButton* discard = question->button(QMessageBox::Discard);
+        QVERIFY(discard);
+
+        clock.start();
+        ORBEL_CALLGRIND_START();
+        discard->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                flushDeferredDeletes();
+                return !guarded && !doc;
+            },
+            startTimeoutMs));
+        ORBEL_CALLGRIND_STOP("close after discard");
+        if (run >= 0) {
+            closeMs.push_back(clock.processor());
+            closeWallMs.push_back(clock.wallMs());
+        }
+    }
+    const double baseline = median(modelMs);
+    const double program = median(closeMs);
+    qInfo("close of %d ideas after Discard, processor ms (median of %d): baseline deleting the read document %.1f, "
+          "program %.1f (wall %.1f), ratio %.2f, goal ratio <= %.1f: %s",
+          m_ideas, runs, baseline, program, median(closeWallMs), program / baseline, closeGoalRatio,
+          program <= closeGoalRatio * baseline ? "met" : "NOT met");
+}
+
+void BenchOpen::wholeProgram()
+{
+    if (const QString tool = Orbel::Test::missingTool({ QStringLiteral("Xvfb"), QStringLiteral("xwininfo") });
+        !tool.isEmpty())
+        QSKIP(qPrintable(tool + QStringLiteral(" is not installed (xvfb, x11-utils)")));
+    if (m_openMs < 0)
+        QSKIP("the in-process open (openLayOutAndPaint) did not run");
+    Orbel::Test::OutsideDisplay display;
+    QString error;
+    QVERIFY2(display.start(&error), qPrintable(error));
+
+    const QString title = QFileInfo(m_path).fileName() + QStringLiteral(" - Orbel");
+    std::vector<double> startupMs, startupWallMs, openMs, openWallMs;
+    // One user, whose first start (the warm-up) makes the program's folders.
+    const Orbel::Test::OutsideUser user;
+    for (int run = -1; run < runs; ++run) {
+        const ProgramPaint blank = startUntilPainted(display, user, {}, QStringLiteral("Document1 - Orbel"));
+        QVERIFY2(blank.processorMs >= 0, "the program without a file showed no window");
+        const ProgramPaint map = startUntilPainted(display, user, { m_path }, title);
+        QVERIFY2(map.processorMs >= 0, "the program showed no painted map");
+        if (run >= 0) {
+            startupMs.push_back(blank.processorMs);
+            startupWallMs.push_back(blank.wallMs);
+            openMs.push_back(map.processorMs);
+            openWallMs.push_back(map.wallMs);
+        }
+    }
+    const double startup = median(startupMs);
+    const double program = median(openMs);
+    const double goal = wholeProgramGoalRatio * m_openMs + startup;
+    qInfo("the executable on %d ideas until the map is painted, processor ms of its process (median of %d): "
+          "program %.1f (wall %.1f); baseline in-process open %.1f (wall %.1f), start-up without a file %.1f "
+          "(wall %.1f); goal program <= %.1f x open + start-up = %.1f: %s",
+          m_ideas, runs, program, median(openWallMs), m_openMs, m_openWallMs, startup, median(startupWallMs),
+          wholeProgramGoalRatio, goal, program <= goal ? "met" : "NOT met");
+    qInfo("  difference program - open - start-up: %.1f ms processor", program - m_openMs - startup);
 }
 
 ORBEL_TEST_MAIN(BenchOpen)

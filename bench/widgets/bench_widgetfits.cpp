@@ -2,7 +2,9 @@
 // the same work, measured in the same run; each row prints its time, its
 // baseline, the ratio and the goal (a Release build, offscreen):
 //  - the table fitter on 10,000 rows of mixed heights and 20 columns, beside
-//    the two headers' own sums (length()): goal 2x;
+//    the two headers' own sums (length()): goal 2x; once as it stands (the
+//    headers keep their sums, so both sides are a few calls) and once after
+//    a row changed its height, as the fit runs in use;
 //  - the flow layout's heightForWidth and setGeometry for 500 buttons over
 //    50 widths, beside a grid layout of the same buttons at the same widths:
 //    goal 2x;
@@ -91,9 +93,27 @@ QToolBar* toolBar(int number, QWidget* parent)
     return bar;
 }
 
+// What the event loop does after a resize, short of painting: the layouts
+// run, the queued calls they leave (a widget put into a layout shows itself
+// that way) are delivered and what the tool bars' overflow menus drop is
+// deleted, so that the queue of posted events does not grow over the sweep.
 void layOut()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The offscreen platform warns at every resize of a window with tool bars
+// that it cannot pass size hints on; the test log counts those against its
+// limit of warnings and then drops the rows printed at the end.
+QtMessageHandler qtHandler = nullptr;
+
+void dropSizeHintWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("does not support propagateSizeHints()")))
+        return;
+    qtHandler(type, context, message);
 }
 
 } // namespace
@@ -103,7 +123,11 @@ class BenchWidgetFits : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Orbel::UIUtil::WidgetActivationSwitcherQueue::create(); }
+    void initTestCase()
+    {
+        qtHandler = qInstallMessageHandler(dropSizeHintWarnings);
+        Orbel::UIUtil::WidgetActivationSwitcherQueue::create();
+    }
 
     void cleanupTestCase()
     {
@@ -113,6 +137,7 @@ private slots:
                   row.ms * 1000, row.baselineMs * 1000, ratio, row.goal, ratio <= row.goal ? "met" : "NOT MET");
         }
         Orbel::Util::Singleton::destroyAll();
+        qInstallMessageHandler(qtHandler);
     }
 
     void tableFit()
@@ -136,6 +161,25 @@ private slots:
         QVERIFY(sum > 0);
         QCOMPARE(view.minimumHeight(), view.horizontalHeader()->height() + view.verticalHeader()->length());
         report(QStringLiteral("table fit, 10,000 rows"), fit, baseline, 2);
+
+        // The same after a row changed its height, as the fit runs in use:
+        // a new height to set, beside the header's own update.
+        int step = 0;
+        const auto resizeARow = [&] {
+            ++step;
+            view.verticalHeader()->resizeSection(step * 7919 % 10000, 18 + step % 2 * 20);
+        };
+        const double changedFit = timeOf([&] {
+            resizeARow();
+            resizer.modelChanged();
+        }, 500);
+        const double changedBaseline = timeOf([&] {
+            resizeARow();
+            sum += view.verticalHeader()->length() + view.horizontalHeader()->length();
+        }, 500);
+        resizer.modelChanged();
+        QCOMPARE(view.minimumHeight(), view.horizontalHeader()->height() + view.verticalHeader()->length());
+        report(QStringLiteral("table fit after a row resize"), changedFit, changedBaseline, 2);
     }
 
     void flowLayout()

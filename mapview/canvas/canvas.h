@@ -272,6 +272,9 @@ public:
     QString imageMapHtml() const;
     // Animated unless an undo, redo or layer transition runs.
     void setZoom(double zoom) override;
+    // The zoom at once, without the animation: for a map's first picture,
+    // which shows it as it is to stay.
+    void setZoomAtOnce(double zoom);
     // Starts the turn into or out of 3D.
     void set3DMode(bool on) override;
 

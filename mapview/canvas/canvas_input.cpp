@@ -5,6 +5,7 @@
 #include "core/global/enums.h"
 #include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvashover.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -118,9 +119,30 @@ void Canvas::setZoom(double zoom)
         return;
     }
     m_zoomAnimation->stop();
+    const double target = zoom < 0 ? 0.1 : std::min(zoom, 2.0);
+    // Where a view takes longer to paint a frame than a quarter of the
+    // animation, the animation shows a frame or two on the way, each as
+    // costly as the end: the zoom goes there at once.
+    double slowestFrameMs = 0;
+    for (const QGraphicsView* shown : views()) {
+        if (const auto* view = qobject_cast<const CanvasView*>(shown))
+            slowestFrameMs = std::max(slowestFrameMs, view->lastFramePaintMs());
+    }
+    if (slowestFrameMs * 4 > m_zoomAnimation->duration()) {
+        switchCanvasViewAnchorToCenter();
+        handleZoomAnimationChanged(target);
+        switchCanvasViewAnchorToMouse();
+        return;
+    }
     m_zoomAnimation->setStartValue(this->zoom());
-    m_zoomAnimation->setEndValue(zoom < 0 ? 0.1 : std::min(zoom, 2.0));
+    m_zoomAnimation->setEndValue(target);
     m_zoomAnimation->start();
+}
+
+void Canvas::setZoomAtOnce(double zoom)
+{
+    m_zoomAnimation->stop();
+    handleZoomAnimationChanged(QVariant(zoom));
 }
 
 void Canvas::set3DMode(bool on)

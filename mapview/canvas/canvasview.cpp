@@ -14,9 +14,11 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGestureEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTouchEvent>
@@ -177,7 +179,7 @@ void CanvasView::holdSceneRect()
     --m_followingScene;
 }
 
-void CanvasView::fitToView()
+void CanvasView::fitToView(bool animated)
 {
     Canvas* owner = canvas();
     if (!owner || !viewport())
@@ -195,7 +197,10 @@ void CanvasView::fitToView()
     if (!std::isfinite(zoom))
         return;
     zoom = std::clamp(zoom, 0.05, 1.0);
-    owner->setZoom(zoom);
+    if (animated)
+        owner->setZoom(zoom);
+    else
+        owner->setZoomAtOnce(zoom);
     centerOn(QRectF(r).center());
 }
 
@@ -453,7 +458,7 @@ void CanvasView::contextMenuEvent(QContextMenuEvent* event)
     const QList<CanvasIdeaNode*> selected = m_canvas->selectedIdeaItems();
     if (!selected.isEmpty() && selected.first()) {
         const CanvasIdeaNode* first = selected.first();
-        const QPointF corner = first->mapToScene(first->boundingRect().bottomLeft());
+        const QPointF corner = first->mapToScene(first->drawingRect().bottomLeft());
         emit showSelectionContextMenu(mapFromScene(corner));
     } else {
         emit showCanvasContextMenu(QCursor::pos());
@@ -466,7 +471,7 @@ void CanvasView::showEvent(QShowEvent* event)
     QGraphicsView::showEvent(event);
     if (m_fitOnNextShow) {
         m_fitOnNextShow = false;
-        fitToView();
+        fitToView(false);
     }
 }
 
@@ -500,6 +505,19 @@ bool CanvasView::viewportEvent(QEvent* event)
         if (state)
             state->setInteractionSuspended(false);
         break;
+    case QEvent::Paint: {
+        // A paint of the whole viewport is a frame: an animation of the
+        // view asks how long one takes.
+        const QSize painted = static_cast<QPaintEvent*>(event)->rect().size();
+        const QSize whole = viewport()->size();
+        if (2 * painted.width() < whole.width() || 2 * painted.height() < whole.height())
+            break;
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QGraphicsView::viewportEvent(event);
+        m_lastFramePaintMs = double(timer.nsecsElapsed()) / 1e6;
+        return handled;
+    }
     default:
         break;
     }

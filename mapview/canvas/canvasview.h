@@ -42,8 +42,9 @@ public:
     Document::Node* documentNode() const;
     Document::CanvasNode* canvasNode() const;
     // Zooms so that the whole map fits the viewport (between 0.05 and 1)
-    // and centres it.
-    void fitToView();
+    // and centres it; at once instead of animated for the map's first
+    // picture, which would otherwise show it at the old zoom first.
+    void fitToView(bool animated = true);
     // The next show fits the map.
     void setFitOnNextShow(bool fit) { m_fitOnNextShow = fit; }
     bool fitOnNextShow() const { return m_fitOnNextShow; }
@@ -66,6 +67,10 @@ public slots:
     void doPostponedScroll();
     void focusOnTitleIfItExists();
     void chooseBackgroundColor();
+
+    // How long the viewport's last paint of a whole frame took, in
+    // milliseconds; 0 before the first.
+    double lastFramePaintMs() const { return m_lastFramePaintMs; }
 
 signals:
     void tiltChanged(double tilt);
@@ -114,6 +119,7 @@ private:
 
     bool m_mouseInUse = false;
     bool m_touchGesturesActive = false;
+    double m_lastFramePaintMs = 0;
     bool m_fitOnNextShow = true;
     // Above zero while the view takes the scene's rectangle as it is.
     int m_followingScene = 0;

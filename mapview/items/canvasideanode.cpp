@@ -211,6 +211,7 @@ CanvasIdeaNode::CanvasIdeaNode(Canvas* canvas, Document::IdeaNode* idea)
         ShapeClient::setFillStyle(idea->fillStyle());
     }
     updateExpandButtonRect();
+    updatePaintReach();
     m_constructed = true;
 }
 
@@ -369,7 +370,8 @@ void CanvasIdeaNode::updateTitleItem()
     title->setTitleLocation(ShapeDrawData::titleLocation());
     title->setTextColor(ShapeDrawData::textColor());
     title->setBackgroundColor(m_backgroundColor);
-    title->setShapeRect(boundingRect());
+    title->setShapeRect(drawingRect());
+    title->setShadowScale(root() ? root()->zoom() : 1.0);
     title->setTitleFont(CanvasItem::font());
     title->setShape(boundShape());
     title->setTitleText(ShapeDrawData::text());
@@ -397,7 +399,7 @@ void CanvasIdeaNode::positionSizeHandles()
 {
     if (!isLive() || m_sizeHandles.isEmpty())
         return;
-    const QRectF r = boundingRect();
+    const QRectF r = drawingRect();
     const QColor colour = UIUtil::contrastingColor(m_canvas->backgroundColor());
     const QPointF places[8] = { r.topLeft(),
                                 QPointF(r.center().x(), r.top()),
@@ -642,11 +644,16 @@ bool CanvasIdeaNode::setTransform(const QTransform& transform)
 
 bool CanvasIdeaNode::setSize(const QSizeF& size)
 {
+    // The scene learns of the old bounds before they change: it repaints
+    // and unfiles the item by them.
+    if (m_constructed && size != ShapeDrawData::size())
+        prepareGeometryChange();
     const bool changed = ShapeClient::setSize(size);
     if (changed)
         CanvasHoverIndex::noteGeometry(this);
     if (changed && m_constructed) {
-        prepareGeometryChange();
+        // The button sits in the corner of the new size.
+        updateExpandButtonRect();
         updateTitleItem();
     }
     return changed;
@@ -710,7 +717,7 @@ void CanvasIdeaNode::updateTitleEditState()
         editor->setEditBackgroundColor(m_backgroundColor);
         editor->setEditTextColor(UIUtil::contrastingColor(m_backgroundColor));
     }
-    const QSizeF size = boundingRect().size();
+    const QSizeF size = drawingRect().size();
     editor->setEditMinimumSize(size);
     editor->setEditMaximumSize(size);
     editor->setEditGeometry(centredRect(itemSize()));
@@ -1018,6 +1025,8 @@ void CanvasIdeaNode::displayOptionsChanged(int options)
     }
     if (options & CanvasStateRoot::LabelSizeOption)
         updateExpandButtonRect();
+    if (options & (CanvasStateRoot::HighlightCentralIdeaOption | CanvasStateRoot::IdeaPointsOption))
+        updatePaintReach();
     CanvasItem::displayOptionsChanged(options);
 }
 

@@ -69,7 +69,14 @@ public:
     CanvasIdeaNode* asIdea() override { return this; }
 
     // --- Bounds and painting ------------------------------------------------
+    // The drawing rectangle, and beyond it what paint draws outside it (the
+    // ring of a highlighted central idea, the points badge below), so that
+    // a repaint of the item reaches all it drew.
     QRectF boundingRect() const override;
+    // The drawing size centred on the origin: where the shape, its title,
+    // handles and badges are laid out, and what a pointer hits.
+    QRectF drawingRect() const;
+    QRectF sceneDrawingRect() const { return mapRectToScene(drawingRect()); }
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     int itemWidth() const override;
@@ -93,6 +100,8 @@ public:
     // Rectangles of the badges in item coordinates, as painting places them:
     // top left, inside bottom left, inside bottom right, below bottom left.
     QRectF badgeRect(int corner) const;
+    // The radius of the ring about a highlighted central idea.
+    double ringRadius() const;
     enum BadgeCorner { TopLeft = 0, BottomLeft = 1, BottomRight = 2, BelowBottomLeft = 3 };
 
     // --- Content --------------------------------------------------------------
@@ -341,6 +350,9 @@ private:
     void emitSizeChanged();
     // Shared repaint of the modified-age dots of one scene.
     void armModifiedAgeRepaint();
+    // Notes whether paint may draw the ring or the points badge, preparing
+    // the change of the bounds when that changes.
+    void updatePaintReach();
 
     QTime m_lastClickTime;
     // The pointer left the drag distance since the left press.
@@ -393,6 +405,9 @@ private:
     bool m_dragPlaceKept = false;
     quint64 m_canvasOrder = 0;
     bool m_renderingForOutput = false;
+    // What the bounds hold beyond the drawing rectangle (see boundingRect).
+    bool m_ringReach = false;
+    bool m_pointsReach = false;
     // Set while a change of the idea that may carry a fit is followed.
     bool m_followingChange = false;
     bool m_constructed = false;

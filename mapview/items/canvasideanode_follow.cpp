@@ -42,6 +42,7 @@ void CanvasIdeaNode::handleNodeStateChanged(int state)
     handleFitTitleChanged(id, FitTitleOption(idea->fitTitle()));
     handleUseAutomaticTextColorChanged(id, idea->useAutomaticTextColor());
     m_examPoints = idea->examPoints();
+    updatePaintReach();
     m_wordCount = idea->wordCount();
     handleShowInTOCChanged(id, idea->showInTOC());
     handleWMatrixChanged(id, idea->wMatrix());
@@ -252,6 +253,7 @@ void CanvasIdeaNode::handleisCentralChanged(const QUuid&, int layer, bool centra
     if (isSelected())
         m_canvas->handleSelectedIsCentralChanged();
     m_isCentral = central;
+    updatePaintReach();
     if (root() && root()->showNumberLabels())
         updateTitleText();
     updateAutomaticColor();
@@ -341,6 +343,7 @@ void CanvasIdeaNode::handleExamPointsChanged(const QUuid&, int points)
         return;
     beginGeometryChange();
     m_examPoints = points;
+    updatePaintReach();
     endGeometryChange();
 }
 

@@ -588,8 +588,10 @@ bool CanvasIdeaNode::overlapsMoreThan(const CanvasItem* other, double fraction) 
 {
     if (!other)
         return false;
-    const QRectF mine = sceneBoundingRect();
-    const QRectF theirs = other->sceneBoundingRect();
+    // Drawn areas: the ring of a central idea is no part of it.
+    const QRectF mine = sceneDrawingRect();
+    const QRectF theirs = other->isIdea() ? static_cast<const CanvasIdeaNode*>(other)->sceneDrawingRect()
+                                          : other->sceneBoundingRect();
     const QRectF smaller = area(theirs) < area(mine) ? theirs : mine;
     const double smallerArea = area(smaller);
     if (smallerArea <= 0.0)

@@ -6,6 +6,7 @@
 #include "core/global/enums.h"
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideatitle.h"
 #include "media/icons/icondatabase.h"
@@ -74,6 +75,21 @@ void makePictures(const Document::IdeaMapStyle* style)
     }
 }
 
+// A badge's picture scaled into its rectangle at a share of the painter's
+// opacity. Smoothly: scaled to the nearest pixel, the raster engine picks a
+// picture's columns from where each painted span starts, and a badge
+// repainted in part would show other columns than one painted whole.
+void drawBadge(QPainter* painter, const QRectF& where, const QPixmap& picture, double opacity)
+{
+    if (picture.isNull())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setOpacity(painter->opacity() * opacity);
+    painter->drawPixmap(where, picture, QRectF(picture.rect()));
+    painter->restore();
+}
+
 // One timer per scene repaints the items that show their modified age.
 class ModifiedAgeTicker : public QObject
 {
@@ -118,7 +134,7 @@ void CanvasIdeaNode::armModifiedAgeRepaint()
     ticker->arm();
 }
 
-QRectF CanvasIdeaNode::boundingRect() const
+QRectF CanvasIdeaNode::drawingRect() const
 {
     const QSizeF size = ShapeDrawData::size();
     const double w = std::isfinite(size.width()) ? size.width() : 0.0;
@@ -126,10 +142,45 @@ QRectF CanvasIdeaNode::boundingRect() const
     return { -w / 2, -h / 2, w, h };
 }
 
+QRectF CanvasIdeaNode::boundingRect() const
+{
+    QRectF bounds = drawingRect();
+    if (m_ringReach) {
+        // The ring's radius, and half its pen.
+        const double radius = ringRadius() + 1.0;
+        bounds |= QRectF(-radius, -radius, 2 * radius, 2 * radius);
+    }
+    if (m_pointsReach) {
+        // The badge is at most a third of the shorter side, with its pen.
+        const QRectF drawn = drawingRect();
+        const double side = std::min(drawn.width(), drawn.height()) / 3 + 1.0;
+        bounds |= QRectF(drawn.left() - 1.0, drawn.bottom(), side + 1.0, side);
+    }
+    return bounds;
+}
+
+void CanvasIdeaNode::updatePaintReach()
+{
+    const CanvasStateRoot* state = root();
+    const bool ring = state && state->highlightCentralIdea() && m_isCentral;
+    const bool points = state && state->showIdeaPoints() && m_examPoints > 0;
+    if (ring == m_ringReach && points == m_pointsReach)
+        return;
+    prepareGeometryChange();
+    m_ringReach = ring;
+    m_pointsReach = points;
+    CanvasHoverIndex::noteGeometry(this);
+}
+
+double CanvasIdeaNode::ringRadius() const
+{
+    return 0.5 * std::hypot(double(itemWidth()), double(itemHeight()));
+}
+
 QPainterPath CanvasIdeaNode::shape() const
 {
     QPainterPath path;
-    path.addRect(boundingRect());
+    path.addRect(drawingRect());
     return path;
 }
 
@@ -256,7 +307,7 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     // The ring marks a central idea that heads a tree or turns the map.
     if (state && state->highlightCentralIdea() && m_isCentral
         && (idea->firstDownLink(layer) || idea->isRotationCenter(layer))) {
-        const double radius = 0.5 * std::hypot(double(itemWidth()), double(itemHeight()));
+        const double radius = ringRadius();
         painter->setPen(QPen(contrast, 2));
         painter->setBrush(Qt::NoBrush);
         painter->setRenderHint(QPainter::Antialiasing);
@@ -289,16 +340,10 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         painter->drawEllipse(QRectF(topLeft.topLeft(), QSizeF(side / 2, side / 2)));
         painter->restore();
     }
-    if (state && state->showTaskDone() && m_taskDone && !shared.checkmark.isNull())
-        painter->drawPixmap(bottomLeft, shared.checkmark, QRectF(shared.checkmark.rect()));
-    if (m_statusMarker > 0 && m_statusMarker < shared.markers.size()) {
-        painter->save();
-        painter->setOpacity(painter->opacity() * 0.7);
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QPixmap& marker = shared.markers.at(m_statusMarker);
-        painter->drawPixmap(bottomLeft, marker, QRectF(marker.rect()));
-        painter->restore();
-    }
+    if (state && state->showTaskDone() && m_taskDone)
+        drawBadge(painter, bottomLeft, shared.checkmark, 1.0);
+    if (m_statusMarker > 0 && m_statusMarker < shared.markers.size())
+        drawBadge(painter, bottomLeft, shared.markers.at(m_statusMarker), 0.7);
     if (state && state->showIdeaPoints() && m_examPoints > 0) {
         painter->save();
         QFont font(QStringLiteral("courier"));
@@ -349,38 +394,16 @@ void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     }
     bool lockShown = false;
     if (state && state->showLocks() && m_locked && !shared.lock.isNull()) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setOpacity(painter->opacity() * 0.7);
-        painter->drawPixmap(bottomRight, shared.lock, QRectF(shared.lock.rect()));
-        painter->restore();
+        drawBadge(painter, bottomRight, shared.lock, 0.7);
         lockShown = true;
     }
     // With no spell checker registered the status stays "not checked".
-    if (!lockShown && idea->spellingStatus() == Misspelt && m_ideaType != 16 && !shared.spelling.isNull()) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setOpacity(painter->opacity() * 0.7);
-        painter->drawPixmap(bottomRight, shared.spelling, QRectF(shared.spelling.rect()));
-        painter->restore();
-    }
-    if (m_isStyle && !shared.ideaStyle.isNull()) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setOpacity(painter->opacity() * 0.7);
-        painter->drawPixmap(bottomLeft, shared.ideaStyle, QRectF(shared.ideaStyle.rect()));
-        painter->restore();
-    }
+    if (!lockShown && idea->spellingStatus() == Misspelt && m_ideaType != 16)
+        drawBadge(painter, bottomRight, shared.spelling, 0.7);
+    if (m_isStyle)
+        drawBadge(painter, bottomLeft, shared.ideaStyle, 0.7);
     // Which button shows decides what a click on it does.
-    const auto drawButton = [&](const QPixmap& picture) {
-        if (picture.isNull())
-            return;
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setOpacity(painter->opacity() * 0.7);
-        painter->drawPixmap(m_expandButtonRect, picture, QRectF(picture.rect()));
-        painter->restore();
-    };
+    const auto drawButton = [&](const QPixmap& picture) { drawBadge(painter, m_expandButtonRect, picture, 0.7); };
     // Asking the idea walks its neighbours: most paints need no answer.
     const bool collapsedNeighbour
         = (m_collapseExpandEnabled || m_pointerOverItem) && idea->hasCollapsedNeighbour(layer);

@@ -18,9 +18,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextItem>
 #include <QTextLayout>
 #include <QUuid>
@@ -137,7 +139,66 @@ struct RecordedTitle
     std::vector<TitleGlyphRun> glyphs;
     std::optional<QPicture> drawing;
     QRectF textRect;
+    TitleInk ink;
 };
+
+// The ink of one glyph of a font at the font's own size, in square pixels:
+// a map's titles share a few fonts and their few dozen letters. GUI thread
+// only, as titles are painted there; bounded, and never destroyed, as the
+// caches above.
+double glyphInk(const QRawFont& font, quint32 glyph)
+{
+    static auto* kept = new QHash<std::pair<QRawFont, quint32>, double>();
+    const std::pair<QRawFont, quint32> key(font, glyph);
+    if (const auto found = kept->constFind(key); found != kept->constEnd())
+        return *found;
+    QImage alpha = font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+    // Each byte of the map is the glyph's coverage of a pixel.
+    if (alpha.format() != QImage::Format_Indexed8 && alpha.format() != QImage::Format_Alpha8
+        && alpha.format() != QImage::Format_Grayscale8)
+        alpha = alpha.convertToFormat(QImage::Format_Alpha8);
+    double ink = 0;
+    for (int y = 0; y < alpha.height(); ++y) {
+        const uchar* line = alpha.constScanLine(y);
+        for (int x = 0; x < alpha.width(); ++x)
+            ink += line[x];
+    }
+    ink /= 255.0;
+    if (kept->size() >= 16 * 1024)
+        kept->clear();
+    kept->insert(key, ink);
+    return ink;
+}
+
+// What the shadow of a title too small to read needs of its glyphs: each
+// run's x-height band with the share of it their ink covers, and the
+// largest x-height. None for a drawing kept as a picture.
+TitleInk inkOf(const std::vector<TitleGlyphRun>& glyphs)
+{
+    TitleInk ink;
+    for (const TitleGlyphRun& piece : glyphs) {
+        const QRawFont font = piece.run.rawFont();
+        const QList<QPointF> positions = piece.run.positions();
+        const QList<quint32> indexes = piece.run.glyphIndexes();
+        if (!font.isValid() || positions.isEmpty())
+            continue;
+        const double xHeight = font.xHeight();
+        const QRectF bounds = piece.run.boundingRect();
+        const QRectF band(piece.at.x() + bounds.left(), piece.at.y() + positions.first().y() - xHeight,
+                          bounds.width(), xHeight);
+        if (band.isEmpty())
+            continue;
+        double area = 0;
+        for (const quint32 glyph : indexes)
+            area += glyphInk(font, glyph);
+        const double coverage = std::clamp(area / (band.width() * band.height()), 0.0, 1.0);
+        const double scale = std::sqrt(std::abs(piece.transform.determinant()));
+        ink.bands.push_back({ piece.transform.isIdentity() ? band : piece.transform.mapRect(band), coverage });
+        ink.colours.push_back(piece.pen.color());
+        ink.xHeight = std::max(ink.xHeight, xHeight * scale);
+    }
+    return ink;
+}
 
 // What a title's recording depends on: its text, what its layout key holds
 // (the shape both by address and by id, as an address may be reused) and
@@ -387,7 +448,7 @@ CanvasIdeaTitle::CanvasIdeaTitle(CanvasIdeaNode* ideaItem)
         m_shape = ideaItem->boundShape();
         if (const Canvas* canvas = ideaItem->canvas())
             m_backgroundColor = canvas->backgroundColor();
-        m_shapeRect = ideaItem->boundingRect();
+        m_shapeRect = ideaItem->drawingRect();
     }
     m_blurRadius = options ? options->dropShadowBlurRadius() : 5.0;
     m_shadowOffset = options ? options->dropShadowOffset() : QPointF(1.0, 1.0);
@@ -419,6 +480,8 @@ QColor CanvasIdeaTitle::shadowColor() const
 
 void CanvasIdeaTitle::remove()
 {
+    if (m_shadowShown)
+        prepareGeometryChange();
     m_shadowShown = false;
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
@@ -518,7 +581,9 @@ void CanvasIdeaTitle::setBlurRadius(double radius)
 {
     if (radius == m_blurRadius || !std::isfinite(radius))
         return;
+    prepareShadowChange();
     m_blurRadius = radius;
+    shadowChanged();
     update();
 }
 
@@ -526,8 +591,48 @@ void CanvasIdeaTitle::setOffset(const QPointF& offset)
 {
     if (offset == m_shadowOffset || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
+    prepareShadowChange();
     m_shadowOffset = offset;
+    shadowChanged();
     update();
+}
+
+void CanvasIdeaTitle::setShadowScale(double zoom)
+{
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    // Whole steps of a square root of two below the zoom: the bounds hold
+    // the shadow at any zoom of the step, so that most zoom steps refile
+    // no title in the scene's index.
+    const double scale = std::pow(2.0, std::floor(std::log2(zoom) * 2.0) / 2.0);
+    if (scale == m_shadowScale)
+        return;
+    prepareShadowChange();
+    m_shadowScale = scale;
+    shadowChanged();
+}
+
+QRectF CanvasIdeaTitle::boundsWith(const QRectF& text) const
+{
+    // The shadow reaches as far about the shape's rectangle as about the
+    // text: a title laid out inside the shape then leaves the bounds as they
+    // were, and laying every title out as it is first drawn refiles none.
+    const QRectF laidOut = m_shapeRect.united(text);
+    if (!m_shadowShown || laidOut.isEmpty())
+        return laidOut;
+    return laidOut.marginsAdded(TitleShadow::reach(m_blurRadius, m_shadowOffset, m_shadowScale));
+}
+
+void CanvasIdeaTitle::prepareShadowChange()
+{
+    if (m_shadowShown)
+        prepareGeometryChange();
+}
+
+void CanvasIdeaTitle::shadowChanged()
+{
+    if (m_shadowShown)
+        CanvasHoverIndex::noteGeometry(this);
 }
 
 bool CanvasIdeaTitle::shadowWanted() const
@@ -537,7 +642,7 @@ bool CanvasIdeaTitle::shadowWanted() const
     // The shadow is a picture of the title's size: a title blown up by a
     // bad matrix in a file would ask for gigabytes.
     constexpr double MaxShadowSide = TitleShadow::MaxSide;
-    const QRectF area = boundingRect();
+    const QRectF area = m_shapeRect.united(m_textRect);
     if (area.width() > MaxShadowSide || area.height() > MaxShadowSide)
         return false;
     const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
@@ -549,13 +654,17 @@ void CanvasIdeaTitle::applyShadowRule()
     const bool shown = shadowWanted();
     if (shown == m_shadowShown)
         return;
+    prepareGeometryChange();
     m_shadowShown = shown;
+    CanvasHoverIndex::noteGeometry(this);
     update();
 }
 
 QRectF CanvasIdeaTitle::boundingRect() const
 {
-    return m_shapeRect.united(m_textRect);
+    // The shadow is measured in device pixels: at the view's zoom it may
+    // reach past the text's rectangle and the shape's.
+    return boundsWith(m_textRect);
 }
 
 QPainterPath CanvasIdeaTitle::shape() const
@@ -575,7 +684,7 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
     // The scene files the item by its bounds, which hold the shape's
     // rectangle: a title laid out inside it leaves them as they were, and
     // refiling every title as it is first drawn costs the scene's index.
-    if (m_shapeRect.united(rect) != boundingRect())
+    if (boundsWith(rect) != boundingRect())
         prepareGeometryChange();
     m_textRect = rect;
     CanvasHoverIndex::noteGeometry(this);
@@ -592,9 +701,17 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         drawTitle(nullptr);
     }
     refreshDrawing();
+    // Glyphs under a few pixels high cannot be read: they and their shadow
+    // are drawn as their ink, which looks the same there at a fraction of
+    // the cost. Readable titles keep their glyphs.
+    const bool readable = readableAt(std::sqrt(std::abs(painter->worldTransform().determinant())));
     if (m_shadowShown && m_titleLocation != TitleInvisible && !m_drawingText.isEmpty()) {
-        TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
-                          [this](QPainter* glyphs) { drawRecorded(glyphs); });
+        if (!readable)
+            TitleShadow::drawInk(painter, m_shadowKey, m_textRect, m_ink.bands, m_blurRadius, m_shadowOffset,
+                                 shadowColor());
+        else
+            TitleShadow::draw(painter, m_shadowKey, m_textRect, m_blurRadius, m_shadowOffset, shadowColor(),
+                              [this](QPainter* glyphs) { drawRecorded(glyphs); });
     }
     if (besideShape(m_titleLocation) && !toPlainText().isEmpty() && m_useAutomaticTextColor) {
         painter->save();
@@ -613,7 +730,32 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->drawRect(m_textRect);
         painter->restore();
     }
-    drawRecorded(painter);
+    if (readable)
+        drawRecorded(painter);
+    else
+        drawInk(painter);
+}
+
+void CanvasIdeaTitle::drawInk(QPainter* painter) const
+{
+    // Each line's glyphs as their ink spread evenly over its x-height band:
+    // at a pixel or two high that is what the glyphs' antialiased pixels
+    // add up to.
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setRenderHint(QPainter::Antialiasing);
+    const double opacity = painter->opacity();
+    for (size_t k = 0; k < m_ink.bands.size() && k < m_ink.colours.size(); ++k) {
+        const TitleShadow::InkBand& band = m_ink.bands[k];
+        painter->setOpacity(opacity * std::clamp(band.coverage, 0.0, 1.0));
+        painter->fillRect(band.rect, m_ink.colours[k]);
+    }
+    painter->restore();
+}
+
+bool CanvasIdeaTitle::readableAt(double scale) const
+{
+    return m_ink.bands.empty() || !(m_ink.xHeight * scale < MinReadableXHeight);
 }
 
 void CanvasIdeaTitle::drawRecorded(QPainter* painter) const
@@ -662,7 +804,7 @@ CanvasIdeaTitle::LayoutKey CanvasIdeaTitle::layoutKey() const
     LayoutKey key;
     if (!m_ideaItem)
         return key;
-    key.font = m_ideaItem->titleFont();
+    key.font = m_font;
     key.scale = m_ideaItem->effectiveScale();
     key.shapeRect = m_shapeRect;
     key.location = m_titleLocation;
@@ -686,14 +828,17 @@ void CanvasIdeaTitle::refreshDrawing()
     if (const RecordedTitle* kept = recorded.object(recordedKey)) {
         m_glyphs = kept->glyphs;
         m_drawing = kept->drawing;
+        m_ink = kept->ink;
         setTextRect(kept->textRect);
     } else {
         GlyphRecorder glyphs;
         QPainter recorder(&glyphs);
         drawTitle(&recorder);
         recorder.end();
+        m_ink = {};
         if (glyphs.complete()) {
             m_glyphs = glyphs.take();
+            m_ink = inkOf(m_glyphs);
         } else {
             QPainter pictured(&m_drawing.emplace());
             drawTitle(&pictured);
@@ -705,7 +850,7 @@ void CanvasIdeaTitle::refreshDrawing()
         if (m_drawing)
             cost += m_drawing->size() / 16;
         if (cost <= recorded.maxCost())
-            recorded.insert(recordedKey, new RecordedTitle{ m_glyphs, m_drawing, m_textRect }, cost);
+            recorded.insert(recordedKey, new RecordedTitle{ m_glyphs, m_drawing, m_textRect, m_ink }, cost);
     }
     m_drawingText = text;
     m_drawingKey = key;
@@ -738,7 +883,9 @@ void CanvasIdeaTitle::drawTitle(QPainter* painter)
         setTextRect(centreHalf(m_shapeRect));
         return;
     }
-    QFont font = m_ideaItem->titleFont();
+    // The idea's own font, scaled as the idea is: the view's zoom scales
+    // the drawing as it scales the shape (the editor's font is another).
+    QFont font = m_font;
     // Only the drawing is clamped: a stored size of 0 or 5000 stays stored.
     double points = font.pointSizeF() * m_ideaItem->effectiveScale();
     if (!std::isfinite(points) || points <= 0)

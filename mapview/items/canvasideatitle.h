@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapview/items/titleshadow.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGlyphRun>
@@ -33,6 +35,17 @@ struct TitleGlyphRun
     QTransform transform;
     QPen pen;
     QPainter::RenderHints hints;
+};
+
+// What the shadow of a title too small to read needs of its glyphs (see
+// TitleShadow::drawInk): the band and ink of each run of glyphs, and the
+// largest x-height among them, in item coordinates.
+struct TitleInk
+{
+    std::vector<TitleShadow::InkBand> bands;
+    // The pen colour of each band's glyphs.
+    std::vector<QColor> colours;
+    double xHeight = 0;
 };
 
 // The title of an idea on the canvas: a child item of the idea item that
@@ -82,10 +95,21 @@ public:
     // Whether the shadow is drawn: the rule's answer when last applied.
     bool shadowShown() const { return m_shadowShown; }
     double blurRadius() const { return m_blurRadius; }
+    // The view's zoom, which the shadow's reach in item coordinates follows
+    // (its blur and offset are measured in device pixels).
+    void setShadowScale(double zoom);
     QPointF shadowOffset() const { return m_shadowOffset; }
     QColor shadowColor() const;
     // How many times the title has been laid out for drawing.
     int layoutCount() const { return m_layoutCount; }
+    // Glyphs under this many device pixels high (their x-height) cannot be
+    // read: they are drawn as their ink spread over each line's x-height
+    // band, and their shadow as the blur of that ink.
+    static constexpr double MinReadableXHeight = 3.0;
+    // Whether the title as last laid out can be read at the device scale:
+    // its shadow is then the blurred picture of its glyphs. A title drawn
+    // as a picture (a decorated font) counts as readable at every scale.
+    bool readableAt(double scale) const;
     // Titles share their recorded drawings by look and the texts they are
     // recorded with shaped by text and font, program-wide; this forgets
     // both (a benchmark's first paint starts without them).
@@ -143,8 +167,16 @@ private:
     void refreshDrawing();
     // Draws the recorded drawing.
     void drawRecorded(QPainter* painter) const;
+    // The title too small to read: its ink, not its glyphs.
+    void drawInk(QPainter* painter) const;
     void markLayoutDirty();
     void setTextRect(const QRectF& rect);
+    // The bounds with the text in that rectangle: the shape's rectangle,
+    // the text's, and as far about them as the shadow may reach.
+    QRectF boundsWith(const QRectF& text) const;
+    // Bracket a change of the shadow's reach: the bounds follow it.
+    void prepareShadowChange();
+    void shadowChanged();
 
     QString m_text;
     QFont m_font;
@@ -161,11 +193,13 @@ private:
     bool m_shadowShown = false;
     double m_blurRadius = 5.0;
     QPointF m_shadowOffset = QPointF(1.0, 1.0);
+    double m_shadowScale = 1.0;
     // The drawing: its glyph runs, or a picture where the title drew more
     // than glyphs (a decorated font's lines). Made when first recorded:
     // most titles of a large map are never drawn.
     std::vector<TitleGlyphRun> m_glyphs;
     std::optional<QPicture> m_drawing;
+    TitleInk m_ink;
     bool m_drawingValid = false;
     QString m_drawingText;
     LayoutKey m_drawingKey;

@@ -410,8 +410,9 @@ void CanvasItem::stopSelectionAnimation()
 
 void CanvasItem::handleSelectionAnimationChanged(const QVariant&)
 {
-    beginGeometryChange();
-    endGeometryChange();
+    // The pulse changes how the item looks, not where it is: a repaint of
+    // what it draws, without filing it anew in the scene's indexes.
+    update();
 }
 
 void CanvasItem::handleSelectionAnimationFinished()

@@ -448,9 +448,17 @@ void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* op
             }
         }
         // A straight link is one line: the raster engine strokes lines on
-        // its fast path, a polyline through the general stroker.
-        if (polyline.size() == 2)
-            painter->drawLine(polyline.at(0), polyline.at(1));
+        // its fast path, a polyline through the general stroker. It strokes
+        // and rasterises the whole of a line however little of it is
+        // exposed, so a long solid line that crosses a small repainted area
+        // is stroked only where it may show (a dash pattern would start
+        // anew at the cut).
+        if (polyline.size() == 2) {
+            QPointF from = polyline.at(0);
+            QPointF to = polyline.at(1);
+            if (!culled || painter->pen().style() != Qt::SolidLine || LinkPath::clipSegment(from, to, reachArea))
+                painter->drawLine(from, to);
+        }
         else if (polyline.size() > 2)
             painter->drawPolyline(polyline);
         if (!startFound && pointsBackward(m_direction))

@@ -25,6 +25,13 @@ bool LinkPath::isFinite(const QPointF& point)
 
 bool LinkPath::segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
 {
+    QPointF from = a;
+    QPointF to = b;
+    return clipSegment(from, to, rect);
+}
+
+bool LinkPath::clipSegment(QPointF& a, QPointF& b, const QRectF& rect)
+{
     const double left = rect.left();
     const double right = rect.right();
     const double top = rect.top();
@@ -54,8 +61,14 @@ bool LinkPath::segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF
     };
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
-    return keep(-dx, a.x() - left) && keep(dx, right - a.x()) && keep(-dy, a.y() - top)
-        && keep(dy, bottom - a.y());
+    if (!(keep(-dx, a.x() - left) && keep(dx, right - a.x()) && keep(-dy, a.y() - top) && keep(dy, bottom - a.y())))
+        return false;
+    const QPointF from = a;
+    if (t0 > 0.0)
+        a = QPointF(from.x() + t0 * dx, from.y() + t0 * dy);
+    if (t1 < 1.0)
+        b = QPointF(from.x() + t1 * dx, from.y() + t1 * dy);
+    return true;
 }
 
 bool LinkPath::lineMeetsRect(const QPolygonF& line, const QRectF& rect)

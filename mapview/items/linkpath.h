@@ -23,6 +23,9 @@ public:
     // Whether the segment from a to b touches the rectangle, edges
     // included; a segment of length 0 is its point.
     static bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect);
+    // Cuts the segment from a to b down to its part inside the rectangle;
+    // false, with a and b as they were, when no part of it is inside.
+    static bool clipSegment(QPointF& a, QPointF& b, const QRectF& rect);
     // Whether any segment of the line touches the rectangle; a single point
     // counts as itself, an empty line touches nothing.
     static bool lineMeetsRect(const QPolygonF& line, const QRectF& rect);

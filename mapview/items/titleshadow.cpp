@@ -104,10 +104,36 @@ void TitleShadow::blurAlpha(QImage& mask, double radius)
     blurMask(mask.bits(), mask.width(), mask.height(), mask.bytesPerLine(), radius);
 }
 
-bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& textRect, double radius,
-                       const QPointF& offset, const QColor& colour, const std::function<void(QPainter*)>& drawText)
+namespace {
+
+// A row of the triple box blur of blurMask applied to a span of full ink
+// from a to b (fractions of a pixel at its ends), over n pixels with no ink
+// beyond them: what the blur makes of a band of ink, one axis at a time.
+void blurredSpan(std::vector<float>& out, int n, double a, double b, int r)
 {
-    if (!painter || !drawText || textRect.isEmpty() || !colour.isValid() || colour.alpha() == 0)
+    out.assign(size_t(n), 0.0f);
+    for (int i = std::max(0, int(std::floor(a))); i < n && i < b; ++i)
+        out[size_t(i)] = float(std::max(0.0, std::min<double>(i + 1, b) - std::max<double>(i, a)));
+    if (r < 1)
+        return;
+    static thread_local std::vector<float> sums;
+    sums.resize(size_t(n) + 1);
+    const float inverse = 1.0f / float(2 * r + 1);
+    for (int pass = 0; pass < 3; ++pass) {
+        sums[0] = 0.0f;
+        for (int i = 0; i < n; ++i)
+            sums[size_t(i) + 1] = sums[size_t(i)] + out[size_t(i)];
+        for (int i = 0; i < n; ++i)
+            out[size_t(i)] = (sums[size_t(std::min(n, i + r + 1))] - sums[size_t(std::max(0, i - r))]) * inverse;
+    }
+}
+
+} // namespace
+
+bool TitleShadow::picture(QPainter* painter, const QString& key, const QRectF& textRect, double radius,
+                          const QPointF& offset, const QColor& colour, const MaskMaker& makeMask)
+{
+    if (!painter || textRect.isEmpty() || !colour.isValid() || colour.alpha() == 0)
         return false;
     // The picture is made in device pixels, as a shadow is measured.
     const double scale = std::sqrt(std::abs(painter->worldTransform().determinant()));
@@ -137,33 +163,16 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
     fullKey.append(QString::number(scale, 'g', 5));
     fullKey.append(QLatin1Char('|'));
     fullKey.append(reinterpret_cast<const QChar*>(measures.data()), qsizetype(sizeof(measures) / sizeof(QChar)));
-    QImage* picture = cache().object(fullKey);
-    if (!picture) {
-        QImage glyphs(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
-        glyphs.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-        glyphs.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-        glyphs.fill(Qt::transparent);
-        QPainter inner(&glyphs);
-        inner.translate(pad, pad);
-        inner.scale(scale, scale);
-        inner.translate(-textRect.topLeft());
-        drawText(&inner);
-        inner.end();
-        // The glyphs' coverage, blurred in a buffer kept from one picture
-        // to the next.
-        const int columns = glyphs.width();
-        const int lines = glyphs.height();
+    QImage* kept = cache().object(fullKey);
+    if (!kept) {
+        const int columns = int(w);
+        const int lines = int(h);
+        // The coverage, blurred, in a buffer kept from one picture to the
+        // next.
         static thread_local std::vector<uchar> maskKept;
         maskKept.resize(size_t(columns) * size_t(lines));
         uchar* const mask = maskKept.data();
-        for (int y = 0; y < lines; ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
-            uchar* to = mask + qsizetype(y) * columns;
-            for (int x = 0; x < columns; ++x)
-                to[x] = uchar(qAlpha(from[x]));
-        }
-        if (radius >= 1.0)
-            blurMask(mask, columns, lines, columns, radius);
+        makeMask(mask, columns, lines, MaskGeometry{ scale, pad, dpi, radius });
         QImage tinted(columns, lines, QImage::Format_ARGB32_Premultiplied);
         // The colour at each of the mask's 256 values, looked up per pixel;
         // the titles of a map mostly share one shadow colour (shadows are
@@ -183,18 +192,117 @@ bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& text
             for (int x = 0; x < columns; ++x)
                 to[x] = shades[from[x]];
         }
-        picture = new QImage(std::move(tinted));
+        kept = new QImage(std::move(tinted));
         const int cost = std::max(1, int(w * h * 4 / 1024));
-        if (!cache().insert(fullKey, picture, cost))
+        if (!cache().insert(fullKey, kept, cost))
             return false; // larger than the whole cache: deleted by insert
-        picture = cache().object(fullKey);
-        if (!picture)
+        kept = cache().object(fullKey);
+        if (!kept)
             return false;
     }
     const QRectF target(textRect.left() + (offset.x() - pad) / scale, textRect.top() + (offset.y() - pad) / scale,
                         w / scale, h / scale);
-    painter->drawImage(target, *picture, QRectF(picture->rect()));
+    // The picture is made at the device's scale: drawn at whole device
+    // pixels it is copied as it is. Scaled by a transform, the raster engine
+    // would pick its pixels from where each painted span starts, so a part
+    // of the map repainted alone would show the shadow a pixel off.
+    const QTransform world = painter->worldTransform();
+    if (!painter->viewTransformEnabled() && world.type() <= QTransform::TxScale && world.m11() == world.m22()
+        && world.m11() > 0) {
+        const QPointF at = world.map(target.topLeft());
+        painter->save();
+        painter->setWorldTransform(QTransform());
+        painter->drawImage(QPoint(int(std::lround(at.x())), int(std::lround(at.y()))), *kept);
+        painter->restore();
+        return true;
+    }
+    painter->drawImage(target, *kept, QRectF(kept->rect()));
     return true;
+}
+
+bool TitleShadow::draw(QPainter* painter, const QString& key, const QRectF& textRect, double radius,
+                       const QPointF& offset, const QColor& colour, const std::function<void(QPainter*)>& drawText)
+{
+    if (!drawText)
+        return false;
+    return picture(painter, key, textRect, radius, offset, colour,
+                   [&](uchar* mask, int columns, int lines, const MaskGeometry& at) {
+                       QImage glyphs(columns, lines, QImage::Format_ARGB32_Premultiplied);
+                       glyphs.setDotsPerMeterX(int(std::lround(at.dpi / 0.0254)));
+                       glyphs.setDotsPerMeterY(int(std::lround(at.dpi / 0.0254)));
+                       glyphs.fill(Qt::transparent);
+                       QPainter inner(&glyphs);
+                       inner.translate(at.pad, at.pad);
+                       inner.scale(at.scale, at.scale);
+                       inner.translate(-textRect.topLeft());
+                       drawText(&inner);
+                       inner.end();
+                       // The glyphs' coverage, then blurred.
+                       for (int y = 0; y < lines; ++y) {
+                           const auto* from = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+                           uchar* to = mask + qsizetype(y) * columns;
+                           for (int x = 0; x < columns; ++x)
+                               to[x] = uchar(qAlpha(from[x]));
+                       }
+                       if (at.radius >= 1.0)
+                           blurMask(mask, columns, lines, columns, at.radius);
+                   });
+}
+
+bool TitleShadow::drawInk(QPainter* painter, const QString& key, const QRectF& textRect,
+                          const std::vector<InkBand>& bands, double radius, const QPointF& offset,
+                          const QColor& colour)
+{
+    if (bands.empty())
+        return false;
+    // Apart from the drawn pictures' by the text's own key.
+    return picture(painter, key + QStringLiteral("|ink"), textRect, radius, offset, colour,
+                   [&](uchar* mask, int columns, int lines, const MaskGeometry& at) {
+                       // Each band's ink spread evenly over it and blurred as
+                       // blurMask blurs: the blur of an even band is the
+                       // product of the blurs of its two spans.
+                       const int r = at.radius >= 1.0 ? std::max(1, int(std::lround(at.radius / 3.0))) : 0;
+                       // Buffers kept from one picture to the next.
+                       static thread_local std::vector<float> sumsKept;
+                       static thread_local std::vector<float> across;
+                       static thread_local std::vector<float> down;
+                       sumsKept.assign(size_t(columns) * size_t(lines), 0.0f);
+                       float* const sums = sumsKept.data();
+                       for (const InkBand& band : bands) {
+                           if (!(band.coverage > 0.0) || band.rect.isEmpty())
+                               continue;
+                           const QRectF in((band.rect.left() - textRect.left()) * at.scale + at.pad,
+                                           (band.rect.top() - textRect.top()) * at.scale + at.pad,
+                                           band.rect.width() * at.scale, band.rect.height() * at.scale);
+                           blurredSpan(across, columns, in.left(), in.right(), r);
+                           blurredSpan(down, lines, in.top(), in.bottom(), r);
+                           const float coverage = float(std::min(1.0, band.coverage)) * 255.0f;
+                           const float* const along = across.data();
+                           for (int y = 0; y < lines; ++y) {
+                               const float weight = coverage * down[size_t(y)];
+                               if (weight <= 0.0f)
+                                   continue;
+                               float* row = sums + qsizetype(y) * columns;
+                               for (int x = 0; x < columns; ++x)
+                                   row[x] += weight * along[x];
+                           }
+                       }
+                       const qsizetype count = qsizetype(columns) * lines;
+                       for (qsizetype i = 0; i < count; ++i)
+                           mask[i] = uchar(std::min(sums[i], 255.0f) + 0.5f);
+                   });
+}
+
+QMarginsF TitleShadow::reach(double radius, const QPointF& offset, double scale)
+{
+    if (!std::isfinite(radius) || !std::isfinite(offset.x()) || !std::isfinite(offset.y()) || !std::isfinite(scale)
+        || scale < 1e-3)
+        return {};
+    // The picture's padding, the offset, a pixel the text's width is
+    // rounded up by, and half a pixel the picture is placed to.
+    const double pad = std::ceil(std::clamp(radius, 0.0, 250.0)) + 1.0;
+    return { std::max(0.0, pad - offset.x() + 0.5) / scale, std::max(0.0, pad - offset.y() + 0.5) / scale,
+             std::max(0.0, pad + offset.x() + 1.5) / scale, std::max(0.0, pad + offset.y() + 1.5) / scale };
 }
 
 int TitleShadow::cachedCount()

@@ -64,8 +64,12 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     if (container && documentObj) {
         m_canvas = new Canvas(this, documentObj->documentNode(), container, container->id());
         connect(m_canvas, &Canvas::logMessage, this, &DocViewFrame::logMessage, Qt::UniqueConnection);
-        connect(m_canvas, &QGraphicsScene::changed, this, &MindmapViewImpl::handleCanvasChanged,
-                Qt::UniqueConnection);
+        // The scene's changed signal is left unconnected here: while anything
+        // listens to it, Qt delivers every item's repaint to the views as
+        // scene rectangles and no longer repaints where an item's children
+        // stood when the item moves, which left a dragged idea's title
+        // shadow behind. handleCanvasChanged counts it for the update-rate
+        // display: it is to be connected only while that rate is shown.
         connect(m_canvas, &Canvas::undoKeyPressed, this, &MindmapViewImpl::handleUndoKeyPressed,
                 Qt::UniqueConnection);
         connect(m_canvas, &Canvas::redoKeyPressed, this, &MindmapViewImpl::handleRedoKeyPressed,
@@ -300,8 +304,9 @@ void MindmapViewImpl::showDocument()
 {
     if (!m_canvas)
         return;
+    // The window's first picture is the fitted map, not a zoom towards it.
     if (m_canvasView)
-        m_canvasView->fitToView();
+        m_canvasView->fitToView(false);
     if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != brainstormMode) {
         m_canvas->setMode(CanvasStateRoot::NormalMode);
         return;

@@ -94,7 +94,8 @@ void renewRepeatedIds(const QList<Node*>& children)
     }
 }
 
-void deleteBrokenLinks(Node* documentNode, int layer)
+// True when a link went.
+bool deleteBrokenLinks(Node* documentNode, int layer)
 {
     QList<LinkNode*> broken;
     const QList<LinkNode*> links = linksOf(livingChildren(documentNode));
@@ -112,6 +113,23 @@ void deleteBrokenLinks(Node* documentNode, int layer)
                       qUtf8Printable(error.message()));
         }
     }
+    return !broken.isEmpty();
+}
+
+// A link hidden by its check on the one layer that showed it is shown on
+// none, and a read of its save puts it on the first layer: it moves there
+// now and is checked there, so that its save reads back as it is. True when
+// it moved. A link moves there once, so the repair's rounds end.
+bool checkOnFirstLayerWhenHidden(LinkNode* link)
+{
+    if (link->linkLayer() <= 0)
+        return false;
+    const QList<bool> visible = link->visibleList();
+    if (std::find(visible.cbegin(), visible.cend(), true) != visible.cend())
+        return false;
+    link->moveToLayer(0);
+    link->checkVisibility();
+    return true;
 }
 
 // Which ideas are joined by tree links: a disjoint-set forest over ideas,
@@ -393,29 +411,43 @@ void DocumentObj::repairNodeTree(bool force)
     std::optional<MarkedWalkMemo> walks;
     if (m_state != Node::Active)
         walks.emplace();
+    // True when a link went or moved to the first layer after an earlier
+    // layer was settled: a link is on every layer, and its layer (where it
+    // is checked) may have changed in the earlier layer's checks.
     const auto repairLayers = [&] {
+        bool earlierLayersChanged = false;
         for (int layer = 0; layer < layerCount; ++layer) {
-            deleteBrokenLinks(layers, layer);
+            if (deleteBrokenLinks(layers, layer) && layer > 0)
+                earlierLayersChanged = true;
             const QList<LinkNode*> links = linksOf(livingChildren(layers));
             for (LinkNode* link : links)
                 link->initChildren();
             turnLoopsIntoReferences(links);
             for (LinkNode* link : links) {
                 link->checkVisibility();
+                if (checkOnFirstLayerWhenHidden(link) && layer > 0)
+                    earlierLayersChanged = true;
                 link->checkSubtreeLayout();
             }
             const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
             settleCentralIdeas(ideas, layer);
             refreshVisibleTrees(layers, ideas, layer);
         }
+        return earlierLayersChanged;
     };
-    repairLayers();
+    // Each round that repeats deletes a link or moves one to the first
+    // layer: this ends.
+    const auto repairAllLayers = [&repairLayers] {
+        while (repairLayers()) {
+        }
+    };
+    repairAllLayers();
     // Showing an idea changes what the layers' repairs saw (which links show,
     // the order, levels and priorities of a tree that was hidden): they run
     // again, so that the next read of what is saved finds nothing to change.
     // A pass shows ideas only, so this ends; three rounds are plenty.
     for (int round = 0; round < 3 && showCentralIdeas(ideasOf(livingChildren(layers)), layerCount); ++round)
-        repairLayers();
+        repairAllLayers();
 
     const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
     flattenGeneratedLists(ideas, layerCount);

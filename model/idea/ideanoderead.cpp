@@ -460,7 +460,11 @@ void IdeaNode::readDom(const QDomNode& element, QMap<QUuid, QUuid>* idMap, bool 
         } else if (isAttribute(name, "contained")) {
             setFileContained_p(boolean(value));
         } else if (isAttribute(name, "reftype")) {
-            setRefType_p(BibRefLib::refTypeFromName(value));
+            // A name of no type reads as no name at all: the idea keeps the
+            // type it has (a new one is an article), which is what the next
+            // read of its save, written without the name, gives it too.
+            if (const int type = BibRefLib::refTypeFromName(value); type != 0)
+                setRefType_p(type);
         } else if (isAttribute(name, "caption")) {
             setCaption_p(value);
         } else if (isAttribute(name, "printsize")) {

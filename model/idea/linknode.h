@@ -293,6 +293,10 @@ signals:
     void resetSubtreeWordCount();
     void resendSubtreeWordCount();
 
+public:
+    // Makes the layer the link's layer without touching its visibility.
+    void moveToLayer(int layer);
+
 public slots:
     // Visible on its layer exactly when it has ends there and all are
     // visible; collapsed when an end is collapsed there. Both undoable.
@@ -311,8 +315,6 @@ private:
     // The background of the document's canvas on the layer; invalid without
     // a document or a canvas.
     QColor canvasColor(int layer) const;
-    // Makes the layer the link's layer without touching its visibility.
-    void moveToLayer(int layer);
     // Inserts a link-frame point between the segment ends it is nearest to.
     void insertBendPoint(const UIUtil::Vec2D& point);
     // A list or chain layout, whose children are routed by the layout.

@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QStringList>
 #include <QTimer>
 
 #include <cerrno>
@@ -49,9 +50,26 @@ QString privateFolder()
     return isPrivateFolder(folder) ? folder : QString();
 }
 
+// ":0.1", "unix:0" and ":0" are one display; "host:0" is another.
+QString normalisedXDisplay(const QString& display)
+{
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return display;
+    QString host = display.left(colon);
+    if (host == QLatin1String("unix"))
+        host.clear();
+    QString number = display.mid(colon + 1);
+    const qsizetype dot = number.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        number.truncate(dot);
+    return host + QLatin1Char(':') + number;
+}
+
 // The id in characters every file system takes, with a digest of the whole
-// id so that two ids that differ only in other characters stay apart.
-QString fileBaseName(const QString& id)
+// id and the display so that two ids that differ only in other characters,
+// or one id on two displays, stay apart.
+QString fileBaseName(const QString& id, const QString& desktop)
 {
     QString safe;
     for (const QChar c : id.left(64)) {
@@ -60,7 +78,10 @@ QString fileBaseName(const QString& id)
             || c == QLatin1Char('_');
         safe.append(plain ? c : QLatin1Char('_'));
     }
-    const QByteArray digest = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    const QByteArray digest =
+        QCryptographicHash::hash((id + QLatin1Char('\n') + desktop).toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(12);
     return safe + QLatin1Char('-') + QString::fromLatin1(digest) + QLatin1Char('-') + QString::number(::getuid());
 }
 
@@ -127,6 +148,20 @@ private:
 
 } // namespace
 
+QString LocalInstance::desktopKey()
+{
+    QStringList parts;
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty())
+        parts.append(QStringLiteral("wayland=") + wayland);
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    if (!x11.isEmpty())
+        parts.append(QStringLiteral("x11=") + normalisedXDisplay(x11));
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("session=") + qEnvironmentVariable("XDG_SESSION_ID"));
+    return parts.join(QLatin1Char(';'));
+}
+
 LocalInstance::LocalInstance(const QString& id, QObject* parent)
     : QObject(parent)
     , m_id(id)
@@ -136,7 +171,7 @@ LocalInstance::LocalInstance(const QString& id, QObject* parent)
         qCWarning(lcSingleApp) << "no private folder for the single-instance lock; every start runs on its own";
         return;
     }
-    const QString base = folder + QLatin1Char('/') + fileBaseName(id);
+    const QString base = folder + QLatin1Char('/') + fileBaseName(id, desktopKey());
     m_lockFilePath = base + QStringLiteral(".lock");
     m_serverName = base + QStringLiteral(".socket");
     m_lock = std::make_unique<QLockFile>(m_lockFilePath);

@@ -4,6 +4,7 @@
 #include "tables/model/cellcoords.h"
 #include "tables/model/tableformula.h"
 #include "tables/model/tableitem.h"
+#include "widgets/fit/framestyletext.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -49,16 +50,18 @@ public:
         DisplayTrueFalse = 7,
         DisplayCurrency = 8,
     };
+    // The flags of the stored "framestyle" text, whose names and values the
+    // widgets' frame-style text owns.
     enum FrameStyle {
-        FrameNone = 1,
-        FrameLeft = 2,
-        FrameLeftBold = 4,
-        FrameRight = 8,
-        FrameRightBold = 16,
-        FrameTop = 32,
-        FrameTopBold = 64,
-        FrameBottom = 128,
-        FrameBottomBold = 256,
+        FrameNone = UIUtil::FrameNone,
+        FrameLeft = UIUtil::FrameLeft,
+        FrameLeftBold = UIUtil::FrameLeftBold,
+        FrameRight = UIUtil::FrameRight,
+        FrameRightBold = UIUtil::FrameRightBold,
+        FrameTop = UIUtil::FrameTop,
+        FrameTopBold = UIUtil::FrameTopBold,
+        FrameBottom = UIUtil::FrameBottom,
+        FrameBottomBold = UIUtil::FrameBottomBold,
     };
 
     // A free cell (clipboard): black on transparent in Arial 12, left.

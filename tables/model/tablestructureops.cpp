@@ -33,20 +33,39 @@ void TableCreateTableCellOp::undoOn(TableItem* item)
         table->removeCell(m_targetId);
 }
 
+TableDeletionOp::~TableDeletionOp()
+{
+    dropKept();
+}
+
+void TableDeletionOp::dropKept()
+{
+    qDeleteAll(m_kept);
+    m_kept.clear();
+}
+
+void TableDeletionOp::keepProperties(const Table* table)
+{
+    dropKept();
+    if (TableItem* target = table->itemById(m_targetId)) {
+        if (const TableCell* cell = target->asCell())
+            cell->appendPropertyOps(m_kept);
+        else if (TableRowColumn* rowColumn = target->asRowColumn())
+            rowColumn->appendPropertyOps(m_kept);
+    }
+}
+
+void TableDeletionOp::restoreProperties(const Table* table) const
+{
+    if (!table->itemById(m_targetId))
+        return;
+    for (QUndoCommand* op : std::as_const(m_kept))
+        op->redo();
+}
+
 TableDeleteTableCellOp::TableDeleteTableCellOp(Table* table, const QUuid& target)
-    : TableTargetOp(table, nodeOperationText(Text), target)
+    : TableDeletionOp(table, nodeOperationText(Text), target)
 {
-}
-
-TableDeleteTableCellOp::~TableDeleteTableCellOp()
-{
-    clearSaved();
-}
-
-void TableDeleteTableCellOp::clearSaved()
-{
-    qDeleteAll(m_saved);
-    m_saved.clear();
 }
 
 void TableDeleteTableCellOp::redoOn(TableItem* item)
@@ -54,11 +73,7 @@ void TableDeleteTableCellOp::redoOn(TableItem* item)
     Table* table = item->asTable();
     if (!table)
         return;
-    clearSaved();
-    if (TableItem* target = table->itemById(m_targetId)) {
-        if (const TableCell* cell = target->asCell())
-            cell->appendPropertyOps(m_saved);
-    }
+    keepProperties(table);
     table->removeCell(m_targetId);
 }
 
@@ -68,11 +83,7 @@ void TableDeleteTableCellOp::undoOn(TableItem* item)
     if (!table)
         return;
     table->addCell(m_targetId, -1, -1);
-    TableItem* target = table->itemById(m_targetId);
-    if (!target || !target->asCell())
-        return;
-    for (QUndoCommand* op : std::as_const(m_saved))
-        op->redo();
+    restoreProperties(table);
 }
 
 TableInsertRowColumnOp::TableInsertRowColumnOp(Table* table, const QString& text, const QUuid& target, int index,
@@ -107,21 +118,10 @@ void TableInsertRowColumnOp::undoOn(TableItem* item)
 
 TableDeleteRowColumnOp::TableDeleteRowColumnOp(Table* table, const QString& text, const QUuid& target, int index,
                                                bool rows)
-    : TableTargetOp(table, text, target)
+    : TableDeletionOp(table, text, target)
     , m_index(index)
     , m_rows(rows)
 {
-}
-
-TableDeleteRowColumnOp::~TableDeleteRowColumnOp()
-{
-    clearSaved();
-}
-
-void TableDeleteRowColumnOp::clearSaved()
-{
-    qDeleteAll(m_saved);
-    m_saved.clear();
 }
 
 void TableDeleteRowColumnOp::redoOn(TableItem* item)
@@ -129,11 +129,7 @@ void TableDeleteRowColumnOp::redoOn(TableItem* item)
     Table* table = item->asTable();
     if (!table)
         return;
-    clearSaved();
-    if (TableItem* target = table->itemById(m_targetId)) {
-        if (TableRowColumn* rowColumn = target->asRowColumn())
-            rowColumn->appendPropertyOps(m_saved);
-    }
+    keepProperties(table);
     if (m_rows)
         table->removeRowItem(m_targetId, m_index);
     else
@@ -149,10 +145,7 @@ void TableDeleteRowColumnOp::undoOn(TableItem* item)
         table->addRowItem(m_targetId, m_index);
     else
         table->addColumnItem(m_targetId, m_index);
-    if (!table->itemById(m_targetId))
-        return;
-    for (QUndoCommand* op : std::as_const(m_saved))
-        op->redo();
+    restoreProperties(table);
 }
 
 TableSwapOp::TableSwapOp(Table* table, const QString& text, int first, int second, bool rows)

@@ -84,6 +84,25 @@ protected:
     QUuid m_targetId;
 };
 
+// A deletion that keeps the deleted item's properties as the operations
+// that give them back to an item of the same id.
+class TableDeletionOp : public TableTargetOp
+{
+public:
+    using TableTargetOp::TableTargetOp;
+    ~TableDeletionOp() override;
+
+protected:
+    // Keeps the target's properties, in place of any kept before.
+    void keepProperties(const Table* table);
+    // Gives them back to the target, once it is there again.
+    void restoreProperties(const Table* table) const;
+
+private:
+    void dropKept();
+    QList<QUndoCommand*> m_kept;
+};
+
 class TableCreateTableCellOp final : public TableTargetOp
 {
 public:
@@ -102,25 +121,19 @@ private:
     int m_column;
 };
 
-// Keeps the deleted cell's properties as the 18 cell operations that give
-// them back to a cell of the same id.
-class TableDeleteTableCellOp final : public TableTargetOp
+// Keeps the deleted cell's properties as its 18 cell operations.
+class TableDeleteTableCellOp final : public TableDeletionOp
 {
 public:
     static constexpr int Id = 2;
     static constexpr char Text[] = QT_TRANSLATE_NOOP("Orbel::Document::NodeOperations", "delete cell");
 
     TableDeleteTableCellOp(Table* table, const QUuid& target);
-    ~TableDeleteTableCellOp() override;
     void redoOn(TableItem* item) override;
     void undoOn(TableItem* item) override;
     int operationId() const override { return Id; }
     QString className() const override { return QStringLiteral("TableDeleteTableCellOp"); }
     QString operationText() const override { return nodeOperationText(Text); }
-
-private:
-    void clearSaved();
-    QList<QUndoCommand*> m_saved;
 };
 
 // Inserting and deleting a row or a column: one class for both, the kind
@@ -137,19 +150,16 @@ private:
     bool m_rows;
 };
 
-class TableDeleteRowColumnOp : public TableTargetOp
+class TableDeleteRowColumnOp : public TableDeletionOp
 {
 public:
     TableDeleteRowColumnOp(Table* table, const QString& text, const QUuid& target, int index, bool rows);
-    ~TableDeleteRowColumnOp() override;
     void redoOn(TableItem* item) override;
     void undoOn(TableItem* item) override;
 
 private:
-    void clearSaved();
     int m_index;
     bool m_rows;
-    QList<QUndoCommand*> m_saved;
 };
 
 class TableInsertTableRowOp final : public TableInsertRowColumnOp

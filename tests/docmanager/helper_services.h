@@ -68,6 +68,8 @@ private:
 int liveDocumentCount();
 
 bool writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // A native document of the given number of ideas.
 QByteArray nativeBytes(int ideaCount);

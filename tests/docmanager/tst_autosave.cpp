@@ -32,6 +32,7 @@ using Orbel::DocWindowMan::DocWindow;
 using Orbel::DocWindowMan::DocWindowManagerSingleton;
 using Orbel::OrbelBase::AppEnv;
 using Orbel::Test::DocManagerServices;
+using Orbel::Test::readFile;
 
 namespace {
 
@@ -40,12 +41,6 @@ void setInterval(int seconds)
 {
     const QString name = QStringLiteral("autosaveintervalsecs");
     AppEnv::Instance()->setVariable(name, name, QVariant(seconds));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

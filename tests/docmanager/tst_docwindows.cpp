@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
@@ -43,6 +44,8 @@ private slots:
     void queuedFilesOpenInOrderAndReplaceAnEmptyStartWindow();
     void openFileIsRaisedNotReadAgain();
     void damagedQueuedFileShowsTheReadingError();
+    void startingWithFilesMakesNoBlankDocument_data();
+    void startingWithFilesMakesNoBlankDocument();
     void showMessageRaisesTheWindow_data();
     void showMessageRaisesTheWindow();
     void unnamedAutosavesRestoredIntoWindows();
@@ -147,14 +150,16 @@ void TestDocWindows::openFileIsRaisedNotReadAgain()
     QCOMPARE(Orbel::Test::liveDocumentCount(), live);
 
     // A queued name of a missing file is no open untitled document: it is
-    // read, and fails with its own line.
+    // refused for what it is.
     QVERIFY(!m_manager->newBlankDocument().isNull());
     const QString missing = documentPath(QStringLiteral("gone.vlod"));
     m_manager->queueFile(missing, true);
     m_manager->loadNextFile();
-    QVERIFY(m_services->logHas(DocumentManagerSingleton::LogError,
-                               QStringLiteral("Failed to determine the importer for '%1'").arg(missing)));
+    QMessageBox* box = Orbel::Test::shownMessageBox();
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("Cannot open \"%1\": it does not exist.").arg(missing));
     QCOMPARE(m_manager->windowCount(), 2);
+    box->button(QMessageBox::Ok)->click();
 }
 
 void TestDocWindows::damagedQueuedFileShowsTheReadingError()
@@ -177,29 +182,76 @@ void TestDocWindows::damagedQueuedFileShowsTheReadingError()
 
     m_manager->loadNextFile();
 
-    // The reader's error in the fatal-error box over the start window, as
-    // a failed open from the Open dialog shows it.
-    QMessageBox* box = Orbel::Test::shownMessageBox();
+    // The reader's own words in a box over the start window: not the
+    // context that names the file again, nor the version probe's line.
+    // Over the start window, which gives way to the next file and takes
+    // the box with it.
+    const QPointer<QMessageBox> box = Orbel::Test::shownMessageBox();
     QVERIFY(box);
-    QCOMPARE(box->windowTitle(), QStringLiteral("Fatal Error"));
-    QVERIFY2(box->text().contains(QStringLiteral("Failed to load file %1.").arg(broken)), qPrintable(box->text()));
-    QVERIFY2(box->text().contains(QStringLiteral("Failed to parse file")), qPrintable(box->text()));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Cannot Open File"));
+    const QString text = box->text();
+    QVERIFY2(text.startsWith(QStringLiteral("Cannot open \"%1\": it is damaged:<br>").arg(broken)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Failed to parse file")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Failed to load file")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("Failed to determine file version")), qPrintable(text));
     QCOMPARE(box->parentWidget(), startWindow.data());
     const QString failed =
         QStringLiteral("%1 Failed to load document %2 (error").arg(int(DocumentManagerSingleton::LogError)).arg(broken);
     const QStringList log = m_services->log();
     QVERIFY(std::any_of(log.begin(), log.end(), [&failed](const QString& line) { return line.startsWith(failed); }));
-    QVERIFY(!m_services->logHas(DocumentManagerSingleton::LogError,
-                                QStringLiteral("Failed to determine the importer for '%1'").arg(broken)));
-    // No document and no window of it; the start window stays; the chain
-    // stops, the next name waits.
+    // No document of it; the chain goes on with the next name.
     QCOMPARE(Orbel::Test::liveDocumentCount(), live);
-    QCOMPARE(m_manager->windowCount(), 1);
-    QVERIFY(startWindow);
-    QCOMPARE(m_manager->queuedFiles(), QStringList{ next });
-    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->isFileOpen(next), 10000);
+    QVERIFY(!m_manager->isFileOpen(broken));
+    QTRY_VERIFY(!box);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestDocWindows::startingWithFilesMakesNoBlankDocument_data()
+{
+    QTest::addColumn<QStringList>("names"); // in the documents folder; "gone" names a missing file
+    QTest::addColumn<QString>("firstWindow"); // its document's caption, or the file's name
+
+    QTest::newRow("one file") << QStringList{ "a.vlod" } << "a.vlod";
+    QTest::newRow("a missing file before a sound one") << QStringList{ "gone.vlod", "a.vlod" } << "a.vlod";
+    QTest::newRow("none opens") << QStringList{ "gone.vlod" } << "Document1";
+}
+
+void TestDocWindows::startingWithFilesMakesNoBlankDocument()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, firstWindow);
+
+    QVERIFY(writeFile(documentPath(QStringLiteral("a.vlod")), Orbel::Test::nativeBytes(2)));
+    for (const QString& name : names)
+        m_manager->queueFile(documentPath(name), true);
+    QStringList shown;
+    connect(DocWindowManagerSingleton::Instance(), &DocWindowManagerSingleton::docWindowCountChanged, this, [&shown] {
+        for (DocWindow* window : DocWindowManagerSingleton::Instance()->windows()) {
+            const QString name = window->doc()->fileName().isEmpty() ? window->doc()->caption()
+                                                                      : QFileInfo(window->doc()->fileName()).fileName();
+            if (!shown.contains(name))
+                shown.append(name);
+        }
+    });
+    QSignalSpy opened(m_manager, &DocumentManagerSingleton::startupFilesOpened);
+
+    m_manager->doRestoreUnnamedAutoSaveOrLoadStartupOrMakeNewEmptyDoc();
+    QVERIFY(m_manager->isOpeningStartupFiles());
+    QCOMPARE(m_manager->windowCount(), 0);
+    QVERIFY(opened.wait(10000));
+    QVERIFY(!m_manager->isOpeningStartupFiles());
+    QTRY_COMPARE(m_manager->queuedFileCount(), 0);
+    QCOMPARE(shown, QStringList{ firstWindow });
+    // A missing file was refused in a box of its own.
+    if (names.contains(QStringLiteral("gone.vlod"))) {
+        QMessageBox* box = Orbel::Test::shownMessageBox();
+        QVERIFY(box);
+        QVERIFY2(box->text().endsWith(QStringLiteral("it does not exist.")), qPrintable(box->text()));
+        box->button(QMessageBox::Ok)->click();
+    }
+    QCOMPARE(opened.count(), 1);
 }
 
 void TestDocWindows::showMessageRaisesTheWindow_data()

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using Orbel::DocMan::DocumentManagerSingleton;
 using Orbel::Test::DocManagerServices;
 using Orbel::Test::writeFile;
@@ -33,6 +35,8 @@ private slots:
     void handlesSecondStartMessages_data();
     void handlesSecondStartMessages();
     void webAddressIsLoggedWithoutCredentialsAndTheChainGoesOn();
+    void refusalReason_data();
+    void refusalReason();
     void autosaveQuestion_data();
     void autosaveQuestion();
     void openingFromTheAutosaveIsDirty();
@@ -87,9 +91,10 @@ void TestOpenQueue::handlesSecondStartMessages_data()
     QTest::newRow("a path holding ?") << QStringList{ "why?.vlod" } << QString() << QStringList{ "why?.vlod" };
     QTest::newRow("web address") << QStringList{ "https://example.org/m.vlod" } << QString()
                                  << QStringList{ "https://example.org/m.vlod" };
-    QTest::newRow("missing file dropped") << QStringList{ "gone.vlod", "a.vlod" } << QString()
-                                          << QStringList{ "a.vlod" };
-    QTest::newRow("a folder is dropped") << QStringList{ "folder" } << QString() << QStringList{};
+    // Judged when their turn comes, which tells the user why they cannot open.
+    QTest::newRow("missing file") << QStringList{ "gone.vlod", "a.vlod" } << QString()
+                                  << QStringList{ "gone.vlod", "a.vlod" };
+    QTest::newRow("a folder") << QStringList{ "folder" } << QString() << QStringList{ "folder" };
     QTest::newRow("open and nothing") << QStringList{} << "open " << QStringList{};
     QTest::newRow("OPEN is no open message") << QStringList{} << "OPEN x" << QStringList{};
     QTest::newRow("show") << QStringList{} << "show" << QStringList{};
@@ -127,6 +132,38 @@ void TestOpenQueue::webAddressIsLoggedWithoutCredentialsAndTheChainGoesOn()
     QTRY_COMPARE_WITH_TIMEOUT(m_manager->queuedFileCount(), 0, 2000);
     QTRY_VERIFY(m_services->logHas(DocumentManagerSingleton::LogWarning,
                                    QStringLiteral("Cannot open the web address https://example.org/n.vlod yet")));
+}
+
+void TestOpenQueue::refusalReason_data()
+{
+    QTest::addColumn<QString>("name"); // in the documents folder, or an absolute path
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a document") << "a.vlod" << QString();
+    QTest::newRow("missing") << "gone.vlod" << "it does not exist.";
+    QTest::newRow("a folder") << "folder.vlod" << "it is a folder, not a file.";
+    QTest::newRow("empty") << "empty.vlod" << "it is empty.";
+    QTest::newRow("without read permission") << "secret.vlod" << "you have no permission to read it.";
+    QTest::newRow("a device") << "/dev/null" << "it is not a document this program reads.";
+    QTest::newRow("a link to nowhere") << "dangling.vlod" << "it does not exist.";
+}
+
+void TestOpenQueue::refusalReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    if (name == QLatin1String("secret.vlod") && ::geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    QVERIFY(writeFile(documentPath(QStringLiteral("a.vlod")), Orbel::Test::nativeBytes(1)));
+    QVERIFY(writeFile(documentPath(QStringLiteral("empty.vlod")), QByteArray()));
+    QVERIFY(writeFile(documentPath(QStringLiteral("secret.vlod")), Orbel::Test::nativeBytes(1)));
+    QVERIFY(QFile::setPermissions(documentPath(QStringLiteral("secret.vlod")), QFile::Permissions()));
+    QVERIFY(QDir().mkpath(documentPath(QStringLiteral("folder.vlod"))));
+    QVERIFY(QFile::link(documentPath(QStringLiteral("nowhere.vlod")), documentPath(QStringLiteral("dangling.vlod"))));
+
+    const QString path = QDir::isAbsolutePath(name) ? name : documentPath(name);
+    QCOMPARE(DocumentManagerSingleton::refusalReason(path), reason);
 }
 
 void TestOpenQueue::autosaveQuestion_data()

@@ -39,6 +39,12 @@ using namespace Orbel::Document;
 
 namespace {
 
+// The logs were heard on the generated file of the first benchmarks.
+QByteArray generatedPlain()
+{
+    return Orbel::Bench::generatedFile(25, 20261214, Orbel::Bench::FileContent::Plain);
+}
+
 void flushDeferredDeletes()
 {
     for (int round = 0; round < 64; ++round)
@@ -361,7 +367,7 @@ private slots:
     // Every node of a read document is heard from the moment it is read.
     void activationIsHeardAsBefore()
     {
-        auto doc = Orbel::Bench::readNative(Orbel::Bench::generatedFile(25));
+        auto doc = Orbel::Bench::readNative(generatedPlain());
         EmissionLog log;
         const QList<Node*> nodes = allNodes(doc->rootNode());
         QVERIFY(nodes.size() > 50);
@@ -386,7 +392,7 @@ private slots:
     void changesAreHeardAsBefore()
     {
         QFETCH(QString, change);
-        auto doc = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        auto doc = Orbel::Bench::openedNative(generatedPlain());
         EmissionLog log;
         const QList<Node*> nodes = allNodes(doc->rootNode());
         log.nameIds(nodes);
@@ -424,7 +430,7 @@ private slots:
         QFETCH(bool, link);
         QFETCH(QByteArray, signal);
         QFETCH(int, heard);
-        auto doc = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        auto doc = Orbel::Bench::openedNative(generatedPlain());
         Node* node = link ? static_cast<Node*>(linkAt(doc.get(), 4)) : ideaAt(doc.get(), 6);
         QVERIFY(node);
         const int index = node->metaObject()->indexOfSignal(signal.constData());
@@ -447,7 +453,7 @@ private slots:
     void everySignalListenerHearsWhatSignalListenersHear()
     {
         QFETCH(bool, link);
-        auto each = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        auto each = Orbel::Bench::openedNative(generatedPlain());
         EmissionLog log;
         Node* node = reactivatedNode(each.get(), link);
         log.nameIds({ node });
@@ -456,7 +462,7 @@ private slots:
         const QStringList expected = signaturesOf(log.entries, node->typeName() + QStringLiteral("#0"));
         QVERIFY(expected.size() > 20);
 
-        auto every = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        auto every = Orbel::Bench::openedNative(generatedPlain());
         EverySignalLog everyLog;
         node = reactivatedNode(every.get(), link);
         everyLog.listen(node);
@@ -476,7 +482,7 @@ private slots:
     void listenerJoinedDuringAnnouncementHearsTheRest()
     {
         QFETCH(bool, everySignal);
-        auto doc = Orbel::Bench::openedNative(Orbel::Bench::generatedFile(25));
+        auto doc = Orbel::Bench::openedNative(generatedPlain());
         auto* idea = ideaAt(doc.get(), 6);
         QVERIFY(idea);
         EverySignalLog everyLog;

@@ -10,6 +10,8 @@
 #include "core/util/singleton.h"
 #include "core/util/variabledefcatalogue.h"
 #include "format/xmldocimporter.h"
+#include "format/xmldocxexporter.h"
+#include "format/xmldocximporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "format/xmlstreamdomsource.h"
 #include "format/xmltokeniser.h"
@@ -23,6 +25,7 @@
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tests/format/helper_xmltext.h"
+#include "tests/support/generatedcontent.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/roundtripfixture.h"
 #include "tests/support/testenvironment.h"
@@ -184,6 +187,10 @@ private slots:
     void directReadIsTheSame();
     void streamedDomIsTheWholeDom_data();
     void streamedDomIsTheWholeDom();
+    void streamedWhereTheStreamReadsAlone_data();
+    void streamedWhereTheStreamReadsAlone();
+    void savedDocumentsReopenStreamed_data();
+    void savedDocumentsReopenStreamed();
     void damagedTextFailsAlike_data();
     void damagedTextFailsAlike();
     void bufferReadsAsAFile_data();
@@ -213,6 +220,10 @@ void TestReadEquivalence::directReadIsTheSame_data()
     flushDeferredDeletes();
     for (const unsigned seed : { 1U, 2U, 3U, 20261214U })
         QTest::addRow("generated, seed %u", seed) << savedAfterReading(Orbel::Bench::generatedFile(300, seed));
+    // Enough ideas for every kind of content: bodies and notes as rich text
+    // documents write them, and pictures.
+    QTest::newRow("generated with bodies, notes and pictures")
+        << savedAfterReading(Orbel::Bench::generatedFile(600, 20261221));
     QTest::newRow("an idea with many elements inside") << withSpareElements(savedAfterReading(Orbel::Bench::generatedFile(30, 5)));
     // Without a content version the read keeps to the operations, whose
     // raised version the document then keeps.
@@ -235,7 +246,9 @@ void TestReadEquivalence::directReadIsTheSame_data()
 void TestReadEquivalence::directReadIsTheSame()
 {
     QFETCH(QByteArray, bytes);
-    // What the writer writes is tokenised by the stream's own scanner.
+    // What the writer writes is streamed, and tokenised by the stream's own
+    // scanner.
+    QVERIFY(XMLStreamDomSource::streamable(bytes));
     QVERIFY(XMLStreamDomSource(bytes).usesOwnScanner());
     std::unique_ptr<DocumentObj> throughOperations;
     std::unique_ptr<DocumentObj> direct;
@@ -301,6 +314,16 @@ void TestReadEquivalence::streamedDomIsTheWholeDom_data()
                       "<Text><!----><RTFText><![CDATA[<p>&amp; ]] ]]></RTFText>\n <Blank><![CDATA[ ]]></Blank>"
                       "<Word>one > two \xE6\x97\xA5 &amp; &#x1F4A1;&#10;&lt;</Word><Ref>&#32;</Ref><Nbsp>\xC2\xA0</Nbsp><Space> \t\n</Space>"
                       "<Long>" + QByteArray(100000, 'x') + "</Long><Two>a<!-- c -->b</Two></Text>\n</Orbel>\n<!-- after -->")
+        << true;
+    // A body as a rich-text document writes it opens with a document type,
+    // and a text may name the root: neither counts inside a CDATA section,
+    // a comment or an instruction.
+    QTest::newRow("document types and roots inside texts")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- <!DOCTYPE before> -->\n"
+                      "<Orbel version=\"1.19\"><Text><RTFText><![CDATA[<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML "
+                      "4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n<html><body><p>&lt;Orbel "
+                      "<Orbel version=\"1.0\"></p></body></html>]]></RTFText>"
+                      "<!-- <Orbel version=\"1.0\"> <!DOCTYPE x> --></Text></Orbel>\n")
         << true;
     QTest::newRow("generated file") << Orbel::Bench::generatedFile(40, 3) << true;
     QTest::newRow("an idea with many elements inside") << withSpareElements(Orbel::Bench::generatedFile(40, 3)) << true;
@@ -563,6 +586,115 @@ void TestReadEquivalence::bufferReadsAsAFile()
         QCOMPARE(fromBuffer.at(i), fromFile.at(i));
     // The buffer's bytes are its caller's as they were.
     QCOMPARE(buffer.data(), bytes);
+    flushDeferredDeletes();
+}
+
+// Only a text the stream reads as the whole parse does is streamed: a
+// document type of the file itself (which may declare entities) and a second
+// root element are the whole parse's; what CDATA sections, comments and
+// instructions hold is text, whatever it looks like.
+void TestReadEquivalence::streamedWhereTheStreamReadsAlone_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("streamed");
+    const QByteArray declaration("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    const QByteArray body("<RTFText><![CDATA[<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">\n<p>x</p>]]></RTFText>");
+    QTest::newRow("plain") << declaration + "<Orbel version=\"1.19\"><Text/></Orbel>" << true;
+    QTest::newRow("document type in a body")
+        << declaration + "<Orbel version=\"1.19\"><Text>" + body + "</Text></Orbel>" << true;
+    QTest::newRow("document type in a comment before the root")
+        << declaration + "<!-- <!DOCTYPE Orbel> -->\n<Orbel version=\"1.19\"/>" << true;
+    QTest::newRow("document type in an instruction")
+        << declaration + "<?app <!DOCTYPE Orbel>?>\n<Orbel version=\"1.19\"/>" << true;
+    QTest::newRow("root named in a body and a comment")
+        << declaration + "<Orbel version=\"1.19\"><Text><RTFText><![CDATA[<Orbel version=\"1.0\">]]></RTFText>"
+               "<!-- <Orbel version=\"1.0\"> --></Text></Orbel>"
+        << true;
+    QTest::newRow("document type of the file")
+        << declaration + "<!DOCTYPE Orbel>\n<Orbel version=\"1.19\"><Text>" + body + "</Text></Orbel>" << false;
+    QTest::newRow("entities declared")
+        << declaration + "<!DOCTYPE Orbel [<!ENTITY a \"x\">]>\n<Orbel version=\"1.19\" title=\"&a;\"/>" << false;
+    QTest::newRow("document type after a body")
+        << declaration + "<Orbel version=\"1.19\"><Text>" + body + "<!DOCTYPE Orbel></Text></Orbel>" << false;
+    QTest::newRow("second root element")
+        << declaration + "<Orbel version=\"1.19\"><Text>" + body + "<Orbel version=\"1.0\"/></Text></Orbel>"
+        << false;
+    QTest::newRow("CDATA section never closed")
+        << declaration + "<Orbel version=\"1.19\"><Text><RTFText><![CDATA[<p>x</p></RTFText></Text></Orbel>"
+        << false;
+    QTest::newRow("comment never closed") << declaration + "<Orbel version=\"1.19\"><!-- x </Orbel>" << false;
+    QTest::newRow("no root") << declaration + "<!-- <Orbel version=\"1.19\"/> -->" << false;
+}
+
+void TestReadEquivalence::streamedWhereTheStreamReadsAlone()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, streamed);
+    QCOMPARE(XMLStreamDomSource::streamable(text), streamed);
+}
+
+// Every document of the current version that the program writes, in either
+// form, is read back as a stream: bodies and notes as rich text documents
+// write them, tables, pictures, references, a held file and the previews.
+void TestReadEquivalence::savedDocumentsReopenStreamed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("zipped");
+    QTest::addColumn<int>("ideas");
+    std::unique_ptr<DocumentObj> fixture = Orbel::Test::roundTripDocument();
+    Orbel::Test::GeneratedContent content(1);
+    for (Node* child : fixture->documentNode()->childNodes()) {
+        if (DrawableNode* drawable = drawableNodeCast(child))
+            drawable->setTip(content.note());
+        if (IdeaNode* idea = ideaNodeCast(child); idea && idea->ideaType() == Orbel::Document::IdeaNodeTypes::Text)
+            idea->setText(content.body());
+    }
+    XMLStreamDocExporter plain;
+    plain.layersEnabled = true;
+    plain.mapImage = Orbel::Test::roundTripPreviewImage();
+    plain.mapPicture = Orbel::Test::roundTripPreviewPicture();
+    QByteArray plainBytes;
+    QVERIFY(plain.exportToBuffer(&plainBytes, QStringLiteral("saved.vlod"), fixture.get()));
+    QVERIFY(plainBytes.contains("<![CDATA[<!DOCTYPE HTML PUBLIC"));
+    Orbel::Persistence::XMLDocXExporter zipped;
+    zipped.layersEnabled = true;
+    QByteArray zippedBytes;
+    QVERIFY(zipped.exportToBuffer(&zippedBytes, QStringLiteral("saved.vlodx"), fixture.get()));
+    const int fixtureIdeas = fixture->documentNode()->countDescendants(Node::IdeaNodeType);
+    QTest::newRow("bodies, tables, pictures, references") << plainBytes << false << fixtureIdeas;
+    QTest::newRow("bodies, tables, pictures, references, zipped") << zippedBytes << true << fixtureIdeas;
+    fixture.reset();
+    flushDeferredDeletes();
+    QTest::newRow("generated") << savedAfterReading(Orbel::Bench::generatedFile(300, 9)) << false << 300;
+    flushDeferredDeletes();
+}
+
+void TestReadEquivalence::savedDocumentsReopenStreamed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, zipped);
+    QFETCH(int, ideas);
+    auto doc = std::make_unique<DocumentObj>();
+    DocumentObj* target = doc.get();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    bool streamed = false;
+    try {
+        if (zipped) {
+            Orbel::Persistence::XMLDocXImporter importer;
+            importer.Import(&buffer, QStringLiteral("saved.vlodx"), target, false);
+            streamed = importer.wasStreamed();
+        } else {
+            XMLDocImporter importer;
+            importer.Import(&buffer, QStringLiteral("saved.vlod"), target, false);
+            streamed = importer.wasStreamed();
+        }
+    } catch (const Orbel::Util::Exception& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(streamed);
+    QCOMPARE(doc->documentNode()->countDescendants(Node::IdeaNodeType), ideas);
+    doc.reset();
     flushDeferredDeletes();
 }
 

@@ -264,7 +264,8 @@ QByteArray withTwoCentrals(unsigned seed)
 {
     QString text = QString::fromUtf8(generatedFile(120, seed));
     for (const int idea : { 40, 77 }) {
-        const QString tag = QStringLiteral("<Text id=\"%1\"").arg(idText(1000 + idea));
+        // A text idea or a picture.
+        const QString tag = QStringLiteral(" id=\"%1\"").arg(idText(1000 + idea));
         const qsizetype at = text.indexOf(tag);
         const qsizetype central = text.indexOf(QStringLiteral("iscentralv=\"false;false\""), at);
         if (at >= 0 && central >= 0)

@@ -62,12 +62,12 @@ void flushDeferredDeletes()
 }
 
 // The generated documents read with their ids kept, so that their saves
-// repeat from run to run.
+// repeat from run to run; the content they had when the digests were taken.
 std::unique_ptr<DocumentObj> readGenerated(int ideas, unsigned seed)
 {
     auto doc = std::make_unique<DocumentObj>();
     QBuffer buffer;
-    buffer.setData(Orbel::Bench::generatedFile(ideas, seed));
+    buffer.setData(Orbel::Bench::generatedFile(ideas, seed, Orbel::Bench::FileContent::Plain));
     XMLDocImporter importer;
     importer.renewIds = false;
     DocumentObj* target = doc.get();

@@ -239,10 +239,27 @@ private slots:
         QTest::newRow("unknown style keys") << "unknownkeys.vlod" << false << 2 << 1;
         // Ideas of unequal sizes far apart: centred once, kept in place.
         QTest::newRow("positions off the centre") << "offcentre.vlod" << false << 3 << 2;
+        // An idea hidden on the first layer by a malformed boolean, so that
+        // its links are checked on the second, where one of them names a
+        // missing idea and goes: the idea it joined is alone on the first
+        // layer, and central there as its next read makes it.
+        QTest::newRow("central where hidden") << "centralwherehidden.vlod" << false << 3 << 1;
+        QTest::newRow("central where hidden, zipped") << "centralwherehidden.vlod" << true << 3 << 1;
+        // A reference type no reader knows reads as none given.
+        QTest::newRow("unknown reference type") << "unknownreftype.vlod" << false << 2 << 1;
+        QTest::newRow("unknown reference type, zipped") << "unknownreftype.vlod" << true << 2 << 1;
+        // No idea, and a link between missing ones that goes: the canvas is
+        // what a map without ideas reads as, whatever went on the way.
+        QTest::newRow("only a loose link") << "onlyalooselink.vlod" << false << 0 << 0;
+        // A link stored as shown on the second layer alone, where one of its
+        // ends is hidden: shown on no layer after its check, it is checked
+        // on the first, as the read of its save checks it.
+        QTest::newRow("link where an end is hidden") << "linkwhereendhidden.vlod" << false << 2 << 1;
     }
 
     // Read, save, read again, save again, read and save a third time: the
-    // first two reads agree, and the second and third files are the same.
+    // first two reads agree, and the first save is already the file every
+    // later save writes.
     void reopenedDocumentIsTheOneRead()
     {
         QFETCH(QString, file);
@@ -265,6 +282,10 @@ private slots:
                                 + firstSummary.join(QLatin1Char('\n'))));
 
             const QByteArray secondSave = savePlain(second.get());
+            // The zipped form is the plain text in parts: its archive's own
+            // bytes (entry times) are not compared.
+            const QByteArray firstPlain = zipped ? savePlain(first.get()) : firstSave;
+            QVERIFY2(firstPlain == secondSave, qPrintable(firstDifference(firstPlain, secondSave)));
             const auto third = open(zipped ? saveZipped(second.get()) : secondSave, zipped);
             QCOMPARE(summary(third.get()), firstSummary);
             const QByteArray thirdSave = savePlain(third.get());

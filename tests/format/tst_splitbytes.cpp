@@ -123,12 +123,15 @@ void TestSplitBytes::partsAreReproducible_data()
         << everyPartFixture() << 1000 << true << QByteArray() << QByteArray("0db6cbc2e5bebf790876d9f7c17143841130f14f8fa9477c6299202347a36883");
     QTest::newRow("mixed content") << mixedContent() << -1 << false << QByteArray("c5d9d3b2ac4be44288b1c38dde37e2560864e4cb80655a2bdbe5c3931a55cd1f")
                                    << QByteArray("1c86952d8ff753a0074c4158e80fe431de1dc5a7d34bbf60ae7968845e12ccbf");
-    QTest::newRow("generated 300, seed 1") << Orbel::Bench::generatedFile(300, 1) << -1 << false
+    // The generated files with the content they had when the hashes were
+    // taken.
+    const auto plain = Orbel::Bench::FileContent::Plain;
+    QTest::newRow("generated 300, seed 1") << Orbel::Bench::generatedFile(300, 1, plain) << -1 << false
                                            << QByteArray("fcf849ded891d7c5151ec6b7eb287cfb32b98d094520fe3c07dfd0342c86c23d") << QByteArray("bed634ec80ebb86280e988398308adc7b7a2dd5afdfdc41eeb82f3b7aa4b584e");
-    QTest::newRow("generated 500, seed 3") << Orbel::Bench::generatedFile(500, 3) << -1 << false
+    QTest::newRow("generated 500, seed 3") << Orbel::Bench::generatedFile(500, 3, plain) << -1 << false
                                            << QByteArray("f9a6dd42bd2b2db52dd5a4f6a5390791f2ba12f1116666dae6a806893f462f8f") << QByteArray("bb80f7888e5f7df13d6777d1fe2ef8546f301fb131f978afbd8ca839e6be2ecf");
     QTest::newRow("generated 300, seed 2, limit 4000")
-        << Orbel::Bench::generatedFile(300, 2) << 4000 << false << QByteArray() << QByteArray("6e51503810e9ad3b356fa77ce7eaad1778806e6292c1ceb738575d89710481b2");
+        << Orbel::Bench::generatedFile(300, 2, plain) << 4000 << false << QByteArray() << QByteArray("6e51503810e9ad3b356fa77ce7eaad1778806e6292c1ceb738575d89710481b2");
 }
 
 void TestSplitBytes::partsAreReproducible()

@@ -1,9 +1,9 @@
 #include "core/util/exception.h"
 #include "format/xmldocversionreader.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -224,7 +224,7 @@ void TestVersionProbe::expandsNoEntityBomb()
                      .arg(i - 1)
                      .toLatin1();
     bytes += "]>\n<Orbel version=\"1.19\" title=\"&a9;\"/>\n";
-    QElapsedTimer timer;
+    Orbel::Test::ProcessorTimer timer;
     timer.start();
     const ProbeResult result = probe(bytes);
     QVERIFY2(timer.elapsed() < 5000, "the parser expanded the nested entities");

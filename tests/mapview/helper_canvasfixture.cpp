@@ -31,6 +31,9 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace Orbel::Test {
 
 void makeCanvasServices()
@@ -169,13 +172,19 @@ QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLin
     return image;
 }
 
-int differingPixels(const QImage& a, const QImage& b, const QRect& rect)
+int channelDifference(unsigned int a, unsigned int b)
+{
+    return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)),
+                      std::abs(qAlpha(a) - qAlpha(b)) });
+}
+
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect, int tolerance)
 {
     int differing = 0;
     const QRect r = rect.intersected(a.rect()).intersected(b.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         for (int x = r.left(); x <= r.right(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            differing += channelDifference(a.pixel(x, y), b.pixel(x, y)) > tolerance ? 1 : 0;
     }
     return differing;
 }

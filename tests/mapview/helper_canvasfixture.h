@@ -102,8 +102,11 @@ private:
 // links too unless withLinks: what the ideas draw alone.
 QImage renderCanvasArea(MMView::Canvas* canvas, const QRectF& area, bool withLinks = true);
 
-// How many pixels within the rectangle differ between the two images.
-int differingPixels(const QImage& a, const QImage& b, const QRect& rect);
+// The largest difference of two colours in one of their channels.
+int channelDifference(unsigned int a, unsigned int b);
+// How many pixels within the rectangle differ between the two images by more
+// than the tolerance in a channel.
+int differingPixels(const QImage& a, const QImage& b, const QRect& rect, int tolerance = 0);
 
 // Every shown item of the scene that meets the area, topmost first, found
 // by asking each item itself: what the scene's own search must give.

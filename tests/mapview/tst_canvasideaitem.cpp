@@ -452,7 +452,8 @@ private slots:
     }
 
     // A title is laid out once and then drawn as laid out; a changed title,
-    // font or zoom lays it out again.
+    // font or font scale lays it out again, while the view's zoom scales the
+    // laid-out title as it scales its idea.
     void titleLaysOutOnlyWhenChanged()
     {
         makeThreeIdeas();
@@ -483,7 +484,13 @@ private slots:
         const int enlarged = title->layoutCount();
         QVERIFY(enlarged > renamed);
 
+        const QRectF enlargedText = title->textRect();
         canvas()->Orbel::MMView::CanvasStateRoot::setZoom(2.0);
+        renderIdeas(canvas(), area());
+        QCOMPARE(title->layoutCount(), enlarged);
+        QCOMPARE(title->textRect(), enlargedText);
+
+        canvas()->setFontScale(1.5);
         renderIdeas(canvas(), area());
         QVERIFY(title->layoutCount() > enlarged);
     }

@@ -8,6 +8,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsRectItem>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +23,32 @@ using Orbel::MMView::CanvasIdeaNode;
 using Orbel::MMView::CanvasView;
 using Orbel::Test::CanvasFixture;
 using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+// An item as slow to paint as a large map at fit zoom.
+class SlowItem : public QGraphicsRectItem
+{
+public:
+    explicit SlowItem(int ms)
+        : QGraphicsRectItem(0, 0, 10, 10)
+        , m_ms(ms)
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
+    {
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < m_ms) {
+        }
+        QGraphicsRectItem::paint(painter, option, widget);
+    }
+
+private:
+    int m_ms;
+};
+
+} // namespace
 
 class TestCanvasView : public QObject
 {
@@ -63,6 +91,8 @@ private slots:
         m_fixture->addIdea(QStringLiteral("far"), Vec2D(5000, 5000));
         m_fixture->addIdea(QStringLiteral("near"), Vec2D(-5000, -5000));
         canvas()->setSceneRect(-6000, -6000, 12000, 12000);
+        // At zoom 1, where the view scrolls.
+        m_view->setFitOnNextShow(false);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         m_view->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->maximum());
@@ -126,6 +156,19 @@ private slots:
         QVERIFY2(zoom >= low - 1e-6 && zoom <= high + 1e-6, qPrintable(QString::number(zoom)));
         QCOMPARE(m_view->transform().m11(), zoom == 1.0 ? 1.0 : zoom);
     }
+    // The first show fits at once, without the zoom animation: the view's
+    // first picture is the fitted map, not a zoom towards it.
+    void firstShowFitsAtOnce()
+    {
+        m_fixture->addIdea(QStringLiteral("one"), Vec2D(-2000, -2000));
+        m_fixture->addIdea(QStringLiteral("two"), Vec2D(2000, 2000));
+        QVERIFY(m_view->fitOnNextShow());
+        m_view->show();
+        QVERIFY(!canvas()->isAnimating());
+        QVERIFY2(canvas()->zoom() > 0.06 && canvas()->zoom() < 0.3, qPrintable(QString::number(canvas()->zoom())));
+        QCOMPARE(m_view->transform().m11(), canvas()->zoom());
+        QVERIFY(!m_view->fitOnNextShow());
+    }
     void fitToViewOnAnEmptyViewport()
     {
         m_fixture->addIdea(QStringLiteral("one"), Vec2D(0, 0));
@@ -135,6 +178,36 @@ private slots:
         m_view->fitToView();
         QCOMPARE(canvas()->zoom(), before);
         QVERIFY(std::isfinite(m_view->transform().m11()));
+    }
+
+    // A zoom step is animated where the view paints a frame quickly; where
+    // a frame takes longer than a quarter of the animation, the frames on
+    // the way would cost as much as the end, and the zoom goes there at once.
+    void zoomAnimatesOnlyWhereFramesAreQuick_data()
+    {
+        QTest::addColumn<int>("paintMs");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("quick frames") << 0 << true;
+        QTest::newRow("slow frames") << 100 << false;
+    }
+    void zoomAnimatesOnlyWhereFramesAreQuick()
+    {
+        QFETCH(int, paintMs);
+        QFETCH(bool, animated);
+        if (paintMs > 0)
+            canvas()->addItem(new SlowItem(paintMs));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->viewport()->update();
+        QTRY_VERIFY(m_view->lastFramePaintMs() > 0);
+        QCOMPARE(m_view->lastFramePaintMs() >= paintMs, true);
+        const double before = canvas()->zoom();
+        canvas()->setZoom(before * 1.1);
+        QCOMPARE(canvas()->isAnimating(), animated);
+        QCOMPARE(canvas()->zoom() == before * 1.1, !animated);
+        QTRY_VERIFY(!canvas()->isAnimating());
+        QCOMPARE(canvas()->zoom(), before * 1.1);
+        QCOMPARE(m_view->transformationAnchor(), QGraphicsView::AnchorUnderMouse);
     }
 
     // A zoom of exactly 1 resets the transform, dropping any translation;

@@ -41,6 +41,7 @@
 using Orbel::Document::IdeaNode;
 using Orbel::MMView::CanvasDragPoint;
 using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasIdeaTitle;
 using Orbel::MMView::CanvasLinkNode;
 using Orbel::Test::InputFixture;
 using Orbel::UIUtil::Vec2D;
@@ -189,12 +190,15 @@ private:
         }
         QPointF scene;
         if (name == QLatin1String("alpha.title") || name == QLatin1String("beta.title")) {
+            // The middle of the rectangle the title is laid out in and drawn
+            // (its bounds may hold its shadow besides).
             const CanvasIdeaNode* item = f.itemOf(name.startsWith(QLatin1String("alpha")) ? m_alpha : m_beta);
-            scene = item->titleItem()->sceneBoundingRect().center();
+            const CanvasIdeaTitle* title = item->titleItem();
+            scene = title->mapRectToScene(title->shapeRect() | title->textRect()).center();
         } else if (name == QLatin1String("alpha") || name == QLatin1String("beta")) {
             // Inside the idea's outline, beside its title.
             const CanvasIdeaNode* item = f.itemOf(name == QLatin1String("alpha") ? m_alpha : m_beta);
-            const QRectF bounds = item->sceneBoundingRect();
+            const QRectF bounds = item->sceneDrawingRect();
             const QGraphicsItem* title = item->titleItem();
             for (double y = bounds.top() + 2; y < bounds.bottom() && scene.isNull(); y += 1.0) {
                 const QPointF at(bounds.center().x(), y);

@@ -1,5 +1,8 @@
 // Links drawn for a small exposed area: a map repainted patch by patch looks
-// exactly as the map painted whole, in every line, width, pen and arrow style.
+// as the map painted whole, in every line, width, pen and arrow style. A
+// straight line is stroked only where it crosses the patch, which the
+// raster engine antialiases from other end points: its edge pixels may
+// differ by a level or two, and no pixel by more.
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
@@ -56,9 +59,9 @@ QImage painted(const QList<Orbel::MMView::CanvasLinkNode*>& items, const QRect& 
     return image;
 }
 
-int differingPixels(const QImage& a, const QImage& b)
+int differingPixels(const QImage& a, const QImage& b, int tolerance = 0)
 {
-    return Orbel::Test::differingPixels(a, b, a.rect());
+    return Orbel::Test::differingPixels(a, b, a.rect(), tolerance);
 }
 
 } // namespace
@@ -151,7 +154,7 @@ private slots:
         for (const QSize& patch : { QSize(83, 61), QSize(227, 13) }) {
             const QImage whole = painted(items, area, patch, false);
             QVERIFY(differingPixels(whole, blank) > 0);
-            QCOMPARE(differingPixels(painted(items, area, patch, true), whole), 0);
+            QCOMPARE(differingPixels(painted(items, area, patch, true), whole, 2), 0);
         }
     }
 

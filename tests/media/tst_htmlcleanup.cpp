@@ -1,11 +1,11 @@
 #include "media/markup/htmlcleanup.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
 
 #include <QApplication>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -250,7 +250,7 @@ private slots:
         QString html;
         for (int i = 0; i < 2000; ++i)
             html += QStringLiteral("</head>x<head>");
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         const QString result = removeHtmlElements(html, QStringLiteral("head"));
         QVERIFY(timer.elapsed() < 10000);

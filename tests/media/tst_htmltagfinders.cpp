@@ -1,11 +1,11 @@
 #include "media/markup/htmltagfinders.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
 
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QUrl>
 #include <QUuid>
@@ -219,7 +219,7 @@ private slots:
     void linkIdsEndWhenIdsAreEqual()
     {
         const QString html = QStringLiteral("<p>") + ideaLink(idA, QStringLiteral("one")) + QStringLiteral("</p>");
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         QCOMPARE(replaceIdeaLinkIds(html, idA, idA), html);
         QCOMPARE(replaceIdeaLinkIds(html, QUuid(), idB), html);
@@ -287,7 +287,7 @@ private slots:
             html += ideaLink(from, QString::number(i));
             expected += normalisedHead(to) + QString::number(i) + QStringLiteral("</a>");
         }
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         QCOMPARE(replaceIdeaLinkIds(html, map), expected);
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));

@@ -6,10 +6,10 @@
 #include "media/images/wmfimageiohandler.h"
 #include "media/images/wmfimageioplugin.h"
 #include "platform/wmf/winmetafile.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
@@ -652,7 +652,7 @@ void TestImageIOPlugins::hostileMetafilesReadQuicklyOrFail()
     QFETCH(PixelChecks, pixels);
 
     QImageReader::ImageReaderError error = QImageReader::UnknownError;
-    QElapsedTimer timer;
+    Orbel::Test::ProcessorTimer timer;
     timer.start();
     const QImage image = readBuffer(fixture(file), "wmf", &error);
     const qint64 elapsed = timer.elapsed();

@@ -1,8 +1,8 @@
 #include "media/images/qpictfile.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 
@@ -578,7 +578,7 @@ void TestPictFile::hugeDrawingWorkIsRefused()
     picture.fillRect(QRect(0, 0, 5000, 5000));
     for (int i = 0; i < 20000; ++i)
         picture.op(0x003C);
-    QElapsedTimer timer;
+    Orbel::Test::ProcessorTimer timer;
     timer.start();
     QVERIFY(render(picture.end().data()).isNull());
     QVERIFY(timer.elapsed() < 60000);
@@ -600,7 +600,7 @@ void TestPictFile::surroundingsClearInLinearTime()
 {
     QFile file(Orbel::Test::testDataFolder() + QStringLiteral("/pict/shaft.pict"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QElapsedTimer timer;
+    Orbel::Test::ProcessorTimer timer;
     timer.start();
     const QImage image = QPictFile().toImage(&file);
     const qint64 elapsed = timer.elapsed();

@@ -111,7 +111,8 @@ private slots:
         QFETCH(bool, mixed);
         QFETCH(QByteArray, recorded);
 
-        GeneratedMap map(QStringLiteral("bushy"), 600);
+        // The digests were recorded on the map of titles alone.
+        GeneratedMap map(QStringLiteral("bushy"), 600, GeneratedMap::Content::TitlesOnly);
         QVERIFY(map.isComplete());
         map.setLayout(layout);
         if (mixed) {

@@ -253,9 +253,11 @@ private slots:
             Orbel::DocLib::DocRegistrySingleton::create();
         // Rows of one map follow each other: building a map costs more than
         // arranging it.
-        if (!m_map || !m_map->is(shape, count)) {
+        // The fingerprints were taken on the maps of titles alone.
+        const auto titlesOnly = Orbel::Test::GeneratedMap::Content::TitlesOnly;
+        if (!m_map || !m_map->is(shape, count, titlesOnly)) {
             m_map.reset();
-            m_map = std::make_unique<Orbel::Test::GeneratedMap>(shape, count);
+            m_map = std::make_unique<Orbel::Test::GeneratedMap>(shape, count, titlesOnly);
         }
         QVERIFY(m_map->isComplete());
         m_map->setLayout(layout);

@@ -482,9 +482,11 @@ private slots:
         // text; stream forms only as a field's type.
         QTest::newRow("reftype") << 1 << true << "<Reference reftype=\"book\"/>"
                                  << "reftype" << QString::number(Orbel::BibRefLib::refTypeFromName("book")) << "";
-        QTest::newRow("reftype that is no type") << 1 << true << "<Reference reftype=\"nonsense\"/>"
-                                                 << "reftype"
-                                                 << "0" << "";
+        // As if none were given (an article), which is what a save of it,
+        // written without the name, reads back as.
+        QTest::newRow("reftype that is no type")
+            << 1 << true << "<Reference reftype=\"nonsense\"/>"
+            << "reftype" << QString::number(Orbel::BibRefLib::refTypeFromName("article")) << "";
         QTest::newRow("typed url field")
             << 1 << true << "<Reference><RefField name=\"url\" type=\"Url\" value=\"https://example.org/x\"/></Reference>"
             << "field:url"

@@ -333,7 +333,9 @@ private slots:
         QFETCH(quint32, firstSeed);
         QFETCH(bool, withJoins);
         for (quint32 seed = firstSeed; seed < firstSeed + 4; ++seed) {
-            GeneratedMap map(shape, count);
+            // The renumbering is of layer 0: the maps of titles alone, on one
+            // layer, keep the rows within their time.
+            GeneratedMap map(shape, count, GeneratedMap::Content::TitlesOnly);
             QVERIFY(map.isComplete());
             map.setLayout(layout);
             if (numbered != 0) {
@@ -394,8 +396,8 @@ private slots:
         QFETCH(int, layout);
         QFETCH(quint32, firstSeed);
         for (quint32 seed = firstSeed; seed < firstSeed + 4; ++seed) {
-            GeneratedMap around(shape, count);
-            GeneratedMap whole(shape, count);
+            GeneratedMap around(shape, count, GeneratedMap::Content::TitlesOnly);
+            GeneratedMap whole(shape, count, GeneratedMap::Content::TitlesOnly);
             QVERIFY(around.isComplete() && whole.isComplete());
             const Ideas aroundIdeas(around);
             const Ideas wholeIdeas(whole);

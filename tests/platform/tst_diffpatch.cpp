@@ -1,9 +1,9 @@
 #include "platform/diffpatch/diffmatchpatch.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -403,7 +403,7 @@ private slots:
         settings.diffTimeout = 0.05;
         const DiffMatchPatch dmp(settings);
 
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         const DiffList diffs = dmp.diff_main(text1, text2);
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));

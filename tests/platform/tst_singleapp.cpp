@@ -16,6 +16,8 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using Orbel::SingleApp::FrameReader;
 using Orbel::SingleApp::LocalInstance;
@@ -71,9 +73,13 @@ private slots:
     void hugeAnnouncementIsDroppedWithoutAllocation();
     void badAndSilentPeersAreDropped();
     void usersWithTheirOwnRuntimeFoldersNeverMeet();
+    void oneInstancePerDisplay_data();
+    void oneInstancePerDisplay();
 
 private:
     std::unique_ptr<QTemporaryDir> m_runtime;
+    // The display variables as the test found them.
+    QList<std::pair<const char*, std::optional<QByteArray>>> m_displayVariables;
 };
 
 void TstSingleApp::init()
@@ -81,10 +87,21 @@ void TstSingleApp::init()
     m_runtime = std::make_unique<QTemporaryDir>();
     QVERIFY(m_runtime->isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
+    m_displayVariables.clear();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID" }) {
+        m_displayVariables.append(
+            { name, qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt });
+    }
 }
 
 void TstSingleApp::cleanup()
 {
+    for (const auto& [name, value] : std::as_const(m_displayVariables)) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
     m_runtime.reset();
 }
 
@@ -260,6 +277,64 @@ void TstSingleApp::usersWithTheirOwnRuntimeFoldersNeverMeet()
     LocalInstance elsewhere(id);
     QVERIFY(!elsewhere.serverName().startsWith(open.path()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
+}
+
+namespace {
+
+// "DISPLAY|WAYLAND_DISPLAY|XDG_SESSION_ID", an empty part unset.
+void setDesktop(const QString& desktop)
+{
+    const QStringList parts = desktop.split(QLatin1Char('|'));
+    const char* names[] = { "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID" };
+    for (int i = 0; i < 3; ++i) {
+        if (parts.value(i).isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], parts.value(i).toLocal8Bit());
+    }
+}
+
+} // namespace
+
+void TstSingleApp::oneInstancePerDisplay_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("handsOver");
+
+    QTest::newRow("same X display") << ":57||" << ":57||" << true;
+    QTest::newRow("screen number does not count") << ":57||" << ":57.0||" << true;
+    QTest::newRow("unix host is this machine") << ":57||" << "unix:57.1||" << true;
+    QTest::newRow("other X display") << ":57||" << ":58||" << false;
+    QTest::newRow("same number on another host") << ":57||" << "remote:57||" << false;
+    QTest::newRow("other Wayland display") << "|wayland-0|" << "|wayland-1|" << false;
+    QTest::newRow("Wayland with and without its X server") << ":0|wayland-0|" << "|wayland-0|" << false;
+    QTest::newRow("login session does not split a display") << ":57||4" << ":57||" << true;
+    QTest::newRow("without a display the login session counts") << "||4" << "||5" << false;
+    QTest::newRow("without display or session") << "||" << "||" << true;
+}
+
+void TstSingleApp::oneInstancePerDisplay()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, handsOver);
+
+    const QString id = QStringLiteral("Orbel-display-%1").arg(QCoreApplication::applicationPid());
+    setDesktop(first);
+    LocalInstance running(id);
+    QVERIFY(!running.isRunning());
+    QSignalSpy received(&running, &LocalInstance::messageReceived);
+
+    setDesktop(second);
+    bool senderSawRunning = false;
+    QCOMPARE(sendFromThread(id, QStringLiteral("show"), &senderSawRunning), handsOver);
+    QCOMPARE(senderSawRunning, handsOver);
+    if (handsOver)
+        QTRY_COMPARE(received.count(), 1);
+    LocalInstance beside(id);
+    QCOMPARE(beside.isRunning(), handsOver);
+    QCOMPARE(beside.serverName() == running.serverName(), handsOver);
 }
 
 // The test runs itself as the holder of an instance with "--hold <id>

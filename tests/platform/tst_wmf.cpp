@@ -1,11 +1,11 @@
 #include "platform/wmf/dibimage.h"
 #include "platform/wmf/winmetafile.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTest>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -928,7 +928,7 @@ private slots:
         QCOMPARE(size, QSize(999, 999));
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         QVERIFY(wmf.paint(&image));
         const qint64 elapsed = timer.elapsed();
@@ -1021,7 +1021,7 @@ private slots:
         QVERIFY(wmf.bbox().width() > 0 && wmf.bbox().height() > 0);
         QImage image(96, 96, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         QVERIFY(wmf.paint(&image));
         const qint64 elapsed = timer.elapsed();

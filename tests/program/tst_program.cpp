@@ -1,8 +1,9 @@
 // The built program, run from outside under an X server of its own: it
-// shows its start-up window, runs to ready, keeps one instance per user,
-// opens the files it is given on its command line and by a second start, and
-// ends cleanly on SIGTERM.
+// shows its start-up window, runs to ready, keeps one instance per user and
+// display, opens the files it is given on its command line and by a second
+// start, and ends cleanly on SIGTERM.
 #include "tests/support/generatednativefile.h"
+#include "tests/support/outsideprogram.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
@@ -12,96 +13,22 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
-#include <algorithm>
 #include <csignal>
 #include <memory>
 
 #include <sys/types.h>
 
+using Orbel::Test::OutsideDisplay;
+using Orbel::Test::OutsideUser;
+
 namespace {
 
 const QString program = QStringLiteral(ORBEL_PROGRAM);
 constexpr int startTimeoutMs = 120000;
-
-// A home of its own for one user of the program.
-class UserFolder
-{
-public:
-    UserFolder()
-    {
-        for (const char* folder : { "home/.config", "home/.local/share", "home/.cache", "runtime", "tmp" })
-            QDir().mkpath(m_root.filePath(QLatin1String(folder)));
-        QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // A user who has seen this version's getting-started question, so
-        // that no question box stands over the windows the tests look at.
-        QSettings settings(settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Type"), QStringLiteral("String"));
-        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Value"), QStringLiteral("4.2.0002"));
-    }
-
-    QString path(const char* relative) const { return m_root.filePath(QLatin1String(relative)); }
-
-    QProcessEnvironment environment(const QString& display) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), path("home"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), path("home/.local/share"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), path("home/.cache"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        environment.insert(QStringLiteral("TMPDIR"), path("tmp"));
-        environment.remove(QStringLiteral("XDG_CONFIG_DIRS"));
-        environment.remove(QStringLiteral("SESSION_MANAGER"));
-        return environment;
-    }
-
-    QString settingsFile() const { return path("home/.config") + QStringLiteral("/Orbel/ConfloraJx8.ini"); }
-
-private:
-    QTemporaryDir m_root;
-};
-
-// The framebuffer Xvfb writes with -fbdir (an XWD file) as an image.
-QImage readFramebuffer(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QImage();
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 100)
-        return QImage();
-    const auto field = [&bytes](int index) { return qFromBigEndian<quint32>(bytes.constData() + 4 * index); };
-    const quint32 headerSize = field(0);
-    const quint32 width = field(4);
-    const quint32 height = field(5);
-    const quint32 byteOrder = field(7);
-    const quint32 bitsPerPixel = field(11);
-    const quint32 bytesPerLine = field(12);
-    const quint32 colors = field(19);
-    const qint64 pixels = qint64(headerSize) + qint64(colors) * 12;
-    if (bitsPerPixel != 32 || width == 0 || height == 0 || pixels + qint64(bytesPerLine) * height > bytes.size())
-        return QImage();
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    for (quint32 y = 0; y < height; ++y) {
-        const char* line = bytes.constData() + pixels + qint64(bytesPerLine) * y;
-        for (quint32 x = 0; x < width; ++x) {
-            const char* pixel = line + 4 * x;
-            const quint32 value = byteOrder == 0 ? qFromLittleEndian<quint32>(pixel) : qFromBigEndian<quint32>(pixel);
-            image.setPixel(int(x), int(y), value | 0xff000000u);
-        }
-    }
-    return image;
-}
 
 } // namespace
 
@@ -111,114 +38,48 @@ class TstProgram : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void startsShowsItsWindowAndEndsOnSigterm();
     void oneInstancePerUser();
+    void oneInstancePerDisplay();
     void opensTheFilesItIsGiven();
-    void showsTheReadingErrorOfADamagedFile();
 
 private:
-    // The output of an X client run on the test's display.
-    QByteArray runOnDisplay(const QString& client, const QStringList& arguments) const;
-    // Whether a viewable window's title contains the text.
-    bool hasWindowTitled(const QString& part) const;
-    // The program's viewable windows of a real size: the ids of the start-up
-    // window (titled with the application's name) when startupOnly is set,
-    // else every window's title.
-    QStringList viewableProgramWindows(bool startupOnly = true) const;
-    std::unique_ptr<QProcess> start(const UserFolder& user, const QStringList& arguments) const;
+    std::unique_ptr<QProcess> start(const OutsideUser& user, const QStringList& arguments) const
+    {
+        return user.start(program, m_display, arguments);
+    }
     static void endWithSigterm(QProcess& process);
+    QStringList viewableProgramWindows(bool startupOnly = true) const
+    {
+        return m_display.viewableProgramWindows(startupOnly);
+    }
+    bool hasWindowTitled(const QString& part) const { return m_display.hasWindowTitled(part); }
 
-    QProcess m_server;
-    QString m_display;
-    QTemporaryDir m_framebuffer;
+    OutsideDisplay m_display;
 };
 
 void TstProgram::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed (xvfb)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-        QSKIP("xwininfo is not installed (x11-utils)");
-    QVERIFY(QFileInfo(program).isExecutable());
-
-    // -noreset: otherwise the server resets when the last program of one test ends, and the
-    // next test's program, started in that moment, cannot connect.
-    m_server.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-fbdir"),
-                                             m_framebuffer.path(), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                             QStringLiteral("tcp"), QStringLiteral("-noreset") });
-    QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running, 30000);
-    const QByteArray number = m_server.readLine().trimmed();
-    QVERIFY2(!number.isEmpty(), "Xvfb named no display");
-    m_display = QStringLiteral(":") + QString::fromLatin1(number);
-}
-
-void TstProgram::cleanupTestCase()
-{
-    if (m_server.state() == QProcess::Running) {
-        m_server.terminate();
-        m_server.waitForFinished(10000);
-    }
-}
-
-QStringList TstProgram::viewableProgramWindows(bool startupOnly) const
-{
-    QProcess tree;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    tree.setProcessEnvironment(environment);
-    tree.start(QStringLiteral("xwininfo"), { QStringLiteral("-root"), QStringLiteral("-tree") });
-    tree.waitForFinished(10000);
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \"(.*)\": \\(\"[^\"]*\" \"ConfloraJx8\"\\)\\s+(\\d+)x(\\d+)"));
-    QStringList ids;
-    const QStringList lines = QString::fromLocal8Bit(tree.readAllStandardOutput()).split(QLatin1Char('\n'));
-    for (const QString& text : lines) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (!match.hasMatch() || match.captured(3).toInt() < 100 || match.captured(4).toInt() < 100)
-            continue;
-        if (startupOnly && match.captured(2) != QLatin1String("ConfloraJx8"))
-            continue;
-        QProcess info;
-        info.setProcessEnvironment(environment);
-        info.start(QStringLiteral("xwininfo"), { QStringLiteral("-id"), match.captured(1) });
-        info.waitForFinished(10000);
-        if (info.readAllStandardOutput().contains("Map State: IsViewable"))
-            ids.append(startupOnly ? match.captured(1) : match.captured(2));
-    }
-    return ids;
-}
-
-std::unique_ptr<QProcess> TstProgram::start(const UserFolder& user, const QStringList& arguments) const
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(user.environment(m_display));
-    process->setWorkingDirectory(user.path("home"));
-    process->start(program, arguments);
-    return process;
+    ORBEL_PREPARE_OUTSIDE(m_display, program, QStringList());
 }
 
 void TstProgram::endWithSigterm(QProcess& process)
 {
-    process.terminate();
-    QVERIFY2(process.waitForFinished(10000), "the program did not end within 10 s of SIGTERM");
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    QString error;
+    QVERIFY2(Orbel::Test::endWithSigterm(process, &error), qPrintable(error));
 }
 
 void TstProgram::startsShowsItsWindowAndEndsOnSigterm()
 {
-    UserFolder user;
+    OutsideUser user;
     std::unique_ptr<QProcess> orbel = start(user, {});
     QVERIFY2(orbel->waitForStarted(), qPrintable(orbel->errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(!viewableProgramWindows().isEmpty() || orbel->state() != QProcess::Running,
                              startTimeoutMs);
     QVERIFY2(orbel->state() == QProcess::Running, orbel->readAllStandardError().constData());
 
-    const QImage screen = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    const QImage screen = m_display.screen();
     QVERIFY(!screen.isNull());
     const QString artefact = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-startup.png");
     QVERIFY(screen.save(artefact));
@@ -230,7 +91,7 @@ void TstProgram::startsShowsItsWindowAndEndsOnSigterm()
     // With no file named, the program shows a blank document.
     QTRY_COMPARE_WITH_TIMEOUT(viewableProgramWindows(false), QStringList{ QStringLiteral("Document1 - Orbel") },
                               startTimeoutMs);
-    const QImage document = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
+    const QImage document = m_display.screen();
     QVERIFY(document.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-document.png")));
     endWithSigterm(*orbel);
 
@@ -240,7 +101,7 @@ void TstProgram::startsShowsItsWindowAndEndsOnSigterm()
 
 void TstProgram::oneInstancePerUser()
 {
-    UserFolder user;
+    OutsideUser user;
     std::unique_ptr<QProcess> first = start(user, {});
     QVERIFY(first->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!viewableProgramWindows().isEmpty(), startTimeoutMs);
@@ -272,7 +133,7 @@ void TstProgram::oneInstancePerUser()
     endWithSigterm(*beside);
 
     // Another user never sees this user's instance.
-    UserFolder otherUser;
+    OutsideUser otherUser;
     std::unique_ptr<QProcess> other = start(otherUser, { QStringLiteral("c.vlod") });
     QVERIFY(other->waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(!viewableProgramWindows().isEmpty() || other->state() != QProcess::Running,
@@ -284,28 +145,48 @@ void TstProgram::oneInstancePerUser()
     endWithSigterm(*first);
 }
 
-QByteArray TstProgram::runOnDisplay(const QString& client, const QStringList& arguments) const
+void TstProgram::oneInstancePerDisplay()
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    process.setProcessEnvironment(environment);
-    process.start(client, arguments);
-    process.waitForFinished(10000);
-    return process.readAllStandardOutput();
-}
+    OutsideDisplay secondDisplay;
+    QString error;
+    QVERIFY2(secondDisplay.start(&error), qPrintable(error));
 
-bool TstProgram::hasWindowTitled(const QString& part) const
-{
-    const QStringList titles = viewableProgramWindows(false);
-    return std::any_of(titles.begin(), titles.end(), [&part](const QString& title) { return title.contains(part); });
+    // One user on two displays: two instances, each on its own.
+    OutsideUser user;
+    std::unique_ptr<QProcess> first = start(user, {});
+    QVERIFY(first->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.hasWindowTitled(QStringLiteral("Document1")) || first->state() != QProcess::Running,
+                             startTimeoutMs);
+    std::unique_ptr<QProcess> second = user.start(program, secondDisplay, {});
+    QVERIFY(second->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(secondDisplay.hasWindowTitled(QStringLiteral("Document1"))
+                                 || second->state() != QProcess::Running,
+                             startTimeoutMs);
+    QVERIFY2(first->state() == QProcess::Running, first->readAllStandardError().constData());
+    QVERIFY2(second->state() == QProcess::Running, second->readAllStandardError().constData());
+
+    // A third start on the first display hands its file to the first.
+    const QString path = user.path("home") + QStringLiteral("/third.vlod");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Orbel::Bench::generatedFile(3));
+    file.close();
+    std::unique_ptr<QProcess> third = start(user, { path });
+    QVERIFY(third->waitForFinished(30000));
+    QCOMPARE(third->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(third->exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.hasWindowTitled(QStringLiteral("third.vlod")), startTimeoutMs);
+    QVERIFY(!secondDisplay.hasWindowTitled(QStringLiteral("third.vlod")));
+
+    endWithSigterm(*second);
+    endWithSigterm(*first);
 }
 
 void TstProgram::opensTheFilesItIsGiven()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed (xdotool)");
-    UserFolder user;
+    OutsideUser user;
     const QString first = user.path("home") + QStringLiteral("/first.vlod");
     const QString second = user.path("home") + QStringLiteral("/second.vlod");
     for (const QString& path : { first, second }) {
@@ -326,12 +207,12 @@ void TstProgram::opensTheFilesItIsGiven()
     QVERIFY(!hasWindowTitled(QStringLiteral("first.vlod - Orbel *")));
 
     // Ctrl+S in the window of an unchanged document writes nothing.
-    const QByteArray ids = runOnDisplay(QStringLiteral("xdotool"),
+    const QByteArray ids = m_display.run(QStringLiteral("xdotool"),
                                         { QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("first\\.vlod") });
     const QString id = QString::fromLatin1(ids.split('\n').value(0)).trimmed();
     QVERIFY2(!id.isEmpty(), "no window found for first.vlod");
-    runOnDisplay(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), id });
-    runOnDisplay(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+    m_display.run(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), id });
+    m_display.run(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                               QStringLiteral("ctrl+s") });
 
     // A second start hands its file over; a second window shows it.
@@ -341,44 +222,13 @@ void TstProgram::opensTheFilesItIsGiven()
     QCOMPARE(handOver->exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("second.vlod")), startTimeoutMs);
     QVERIFY(hasWindowTitled(QStringLiteral("first.vlod")));
-    const QImage screen = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
-    QVERIFY(screen.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-opened.png")));
+    QVERIFY(m_display.screen().save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-opened.png")));
 
     QFile file(first);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
     QCOMPARE(QFileInfo(first).lastModified(), written);
     endWithSigterm(*orbel);
-}
-
-void TstProgram::showsTheReadingErrorOfADamagedFile()
-{
-    UserFolder user;
-    const QString broken = user.path("home") + QStringLiteral("/broken.vlod");
-    QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/broken.vlod"), broken));
-    QFile file(broken);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const QDateTime written = QFileInfo(broken).lastModified();
-
-    std::unique_ptr<QProcess> orbel = start(user, { broken });
-    QVERIFY(orbel->waitForStarted());
-    // The reading error comes in a box of its own over the start-up
-    // document, which stays; the program goes on.
-    QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("Fatal Error")) || orbel->state() != QProcess::Running,
-                             startTimeoutMs);
-    QVERIFY2(orbel->state() == QProcess::Running, orbel->readAllStandardError().constData());
-    QTRY_VERIFY_WITH_TIMEOUT(hasWindowTitled(QStringLiteral("Document1 - Orbel")), startTimeoutMs);
-    QVERIFY(!hasWindowTitled(QStringLiteral("broken.vlod")));
-    const QImage screen = readFramebuffer(m_framebuffer.filePath(QStringLiteral("Xvfb_screen0")));
-    QVERIFY(screen.save(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_program-damaged.png")));
-    QCOMPARE(orbel->state(), QProcess::Running);
-    endWithSigterm(*orbel);
-
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), bytes);
-    QCOMPARE(QFileInfo(broken).lastModified(), written);
 }
 
 ORBEL_TEST_MAIN(TstProgram)

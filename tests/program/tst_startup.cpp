@@ -15,13 +15,18 @@
 #include "model/style/textviewstyle.h"
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
+#include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/modaldriver.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -75,6 +80,7 @@ private slots:
     void cleanup();
 
     void normalStartRunsEveryStep();
+    void startupWindowNamesTheFileItReads();
     void quitDuringIconsEndsBeforeTheNextStep();
     void settingsFailureEndsTheStartup();
     void firstRunRecord_data();
@@ -169,8 +175,17 @@ void TstStartup::normalStartRunsEveryStep()
             stepTitles.append(message);
     }
     QCOMPARE(stepTitles, expected);
-    // The command-line file went through the manager's queue to its reader.
+    // The command-line file went through the manager's queue, which found
+    // no such file and said so.
     QVERIFY2(titles.contains(QStringLiteral("Loading /maps/one.vlod")), qPrintable(titles.join(QLatin1Char('\n'))));
+    QMessageBox* refused = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            refused = box;
+    }
+    QVERIFY(refused);
+    QCOMPARE(refused->text(), QStringLiteral("Cannot open \"/maps/one.vlod\": it does not exist."));
+    delete refused;
     QCOMPARE(DocumentManagerSingleton::Instance()->documentExtension(), QStringLiteral("vlod"));
     QCOMPARE(DocumentManagerSingleton::Instance()->templateExtension(), QStringLiteral("vlot"));
     QCOMPARE(DocumentManagerSingleton::Instance()->queuedFileCount(), 0);
@@ -206,6 +221,68 @@ void TstStartup::normalStartRunsEveryStep()
     // The model's questions reach the user: without a box nobody says yes.
     Orbel::Test::ModalDriver driver({ Orbel::Test::ModalDriver::click(QMessageBox::Yes) });
     QVERIFY(Orbel::Document::NotifierSingleton::confirm(QStringLiteral("Go on"), QStringLiteral("Go on?")));
+}
+
+namespace {
+
+// The titles of the windows as they are first shown.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && !widget->windowTitle().isEmpty())
+                titles.append(widget->windowTitle());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void TstStartup::startupWindowNamesTheFileItReads()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("given.vlod"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Orbel::Bench::generatedFile(200));
+    file.close();
+
+    makeWindow({ path });
+    auto* stepLine = m_startup->findChild<QLabel*>(QStringLiteral("logStepTL"));
+    QVERIFY(stepLine);
+    // What the start-up window shows when the reading begins.
+    QString lineWhileReading;
+    bool visibleWhileReading = false;
+    connect(m_startup, &MainStartup::messageLogged, this,
+            [&](const QString&, const QString& message, const QDateTime&, int) {
+                if (message.startsWith(QLatin1String("Reading document"))) {
+                    lineWhileReading = stepLine->text();
+                    visibleWhileReading = m_startup->isVisible() && m_startup->pictureMode();
+                }
+            });
+    const ShownWindows shown;
+
+    QTimer::singleShot(0, m_startup, &MainStartup::startup);
+    QTRY_VERIFY_WITH_TIMEOUT(AppEnv::hasInstance() && AppEnv::Instance()->appIsReady(), 60000);
+
+    QVERIFY2(lineWhileReading.contains(QDir::toNativeSeparators(path)), qPrintable(lineWhileReading));
+    QVERIFY(visibleWhileReading);
+    // The file's window is the first and only document window: no blank
+    // document stood in for it.
+    const QStringList documents = shown.titles.filter(QStringLiteral(" - Orbel"));
+    QCOMPARE(documents.size(), 1);
+    QVERIFY2(documents.constFirst().endsWith(QStringLiteral("given.vlod - Orbel")), qPrintable(documents.constFirst()));
+    QVERIFY(!m_startup->isVisible());
 }
 
 void TstStartup::quitDuringIconsEndsBeforeTheNextStep()

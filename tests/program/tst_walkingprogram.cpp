@@ -47,6 +47,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPointingDevice>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -842,13 +843,14 @@ void TestWalkingProgram::damagedFileOnTheCommandLine()
     QVERIFY(start({ path }));
     const auto errorBox = [] () -> QMessageBox* {
         for (QMessageBox* box : shownBoxes()) {
-            if (box->windowTitle() == QLatin1String("Fatal Error"))
+            if (box->windowTitle() == QLatin1String("Cannot Open File"))
                 return box;
         }
         return nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT(errorBox(), 10000);
     QVERIFY2(errorBox()->text().contains(path), qPrintable(errorBox()->text()));
+    QVERIFY2(errorBox()->text().contains(QStringLiteral("it is damaged:")), qPrintable(errorBox()->text()));
     snapshot(QStringLiteral("damaged-file-error"));
     QAbstractButton* ok = errorBox()->button(QMessageBox::Ok);
     QVERIFY(ok);
@@ -858,9 +860,11 @@ void TestWalkingProgram::damagedFileOnTheCommandLine()
     QTRY_VERIFY(m_window);
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    // Still running, with its start-up document.
+    // Still running, with the start-up document made once no file opened
+    // (the read took an untitled number of its own).
     QTRY_VERIFY(m_window && m_window->isVisible());
-    QTRY_VERIFY(m_window->windowTitle().startsWith(QStringLiteral("Document1 - Orbel")));
+    static const QRegularExpression blank(QStringLiteral("^Document\\d+ - Orbel$"));
+    QTRY_VERIFY2(blank.match(m_window->windowTitle()).hasMatch(), qPrintable(m_window->windowTitle()));
     QCOMPARE(DocWindowManagerSingleton::Instance()->windows().size(), 1);
     snapshot(QStringLiteral("after-damaged-file"));
     QCOMPARE(fileHash(path), before);

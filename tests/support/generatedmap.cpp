@@ -1,5 +1,7 @@
 #include "tests/support/generatedmap.h"
 
+#include "tests/support/generatedcontent.h"
+
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
 #include "model/document/documentobj.h"
@@ -15,18 +17,25 @@
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace Orbel::Test {
 
 using namespace Orbel::Document;
 using Orbel::UIUtil::Vec2D;
 
-GeneratedMap::GeneratedMap(const QString& shape, int count)
+GeneratedMap::GeneratedMap(const QString& shape, int count, Content content)
     : m_shape(shape)
     , m_count(count)
+    , m_content(content)
     , m_document(std::make_unique<DocumentObj>())
 {
+    // A sequence of its own: the tree, its titles and places stay the maps
+    // the arrangements were measured on.
+    if (content == Content::Realistic)
+        m_contentRandom = std::make_unique<GeneratedContent>(42);
     m_document->createDefaultNodes();
     m_document->setState(Node::Active);
     // Every idea made active would refit the canvas over all ideas so far:
@@ -49,46 +58,77 @@ GeneratedMap::GeneratedMap(const QString& shape, int count)
     std::uniform_real_distribution<double> coordinate(-2000.0, 2000.0);
     std::uniform_int_distribution<int> wordCount(1, 4);
     std::uniform_int_distribution<int> word(0, int(words.size()) - 1);
-    const auto idea = [&](IdeaNode* parent) {
+    // The tree is planned first, so that the leaves are known when the
+    // ideas are made: a picture takes no children.
+    struct Planned
+    {
+        int parent;
+        Vec2D position;
+        QString title;
+    };
+    std::vector<Planned> plan;
+    plan.reserve(size_t(std::max(count, 0)));
+    const auto idea = [&](int parent) {
         QStringList title;
         for (int i = wordCount(random); i > 0; --i)
             title.append(words.at(word(random)));
-        IdeaNode* made = newIdea(Vec2D(coordinate(random), coordinate(random)), title.join(QLatin1Char(' ')));
-        if (parent)
-            link(parent, made);
-        return made;
+        const Vec2D position(coordinate(random), coordinate(random));
+        plan.push_back({ parent, position, title.join(QLatin1Char(' ')) });
+        return int(plan.size()) - 1;
     };
 
-    m_root = idea(nullptr);
+    idea(-1);
     if (shape == QLatin1String("wide")) {
-        while (int(m_ideas.size()) < count)
-            idea(m_root);
+        while (int(plan.size()) < count)
+            idea(0);
     } else if (shape == QLatin1String("comb")) {
         // Each spine idea's leaf comes before its spine child.
-        IdeaNode* spine = m_root;
-        while (int(m_ideas.size()) < count) {
+        int spine = 0;
+        while (int(plan.size()) < count) {
             idea(spine);
-            if (int(m_ideas.size()) < count)
+            if (int(plan.size()) < count)
                 spine = idea(spine);
         }
     } else {
         // Bushy: every parent with 4 to 12 children, level by level.
         std::uniform_int_distribution<int> fan(4, 12);
-        std::vector<IdeaNode*> level{ m_root };
-        while (int(m_ideas.size()) < count) {
-            std::vector<IdeaNode*> next;
-            for (IdeaNode* parent : level) {
-                for (int i = fan(random); i > 0 && int(m_ideas.size()) < count; --i)
+        std::vector<int> level{ 0 };
+        while (int(plan.size()) < count) {
+            std::vector<int> next;
+            for (const int parent : level) {
+                for (int i = fan(random); i > 0 && int(plan.size()) < count; --i)
                     next.push_back(idea(parent));
             }
             level.swap(next);
         }
+    }
+    std::vector<bool> leaf(plan.size(), true);
+    for (const Planned& planned : plan) {
+        if (planned.parent >= 0)
+            leaf[size_t(planned.parent)] = false;
+    }
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const Planned& planned = plan[i];
+        IdeaNode* made = newIdea(planned.position, planned.title, i > 0 && leaf[i]);
+        if (i == 0)
+            m_root = made;
+        if (planned.parent >= 0)
+            link(m_ideas.at(size_t(planned.parent)), made);
+    }
+    m_contentRandom.reset();
+    // People's maps have more than one layer: a second one showing the same
+    // tree, as a layer made from the first shows it.
+    if (content == Content::Realistic) {
+        LayeredNode* layers = m_document->documentNode();
+        layers->insertLayer_p(-1, 0);
+        layers->setLayerName_p(1, QStringLiteral("Outline"));
     }
     m_document->clearUndoStack();
 }
 
 GeneratedMap::~GeneratedMap()
 {
+    m_contentRandom.reset();
     m_document.reset();
     // Deleting a node defers the deletion of its children, so repeat.
     for (int round = 0; round < 64; ++round)
@@ -108,16 +148,30 @@ void GeneratedMap::setLayout(int layout)
 
 // Placed while still central alone, so that the move renumbers nothing but
 // the idea itself.
-IdeaNode* GeneratedMap::newIdea(const Vec2D& position, const QString& title)
+IdeaNode* GeneratedMap::newIdea(const Vec2D& position, const QString& title, bool leaf)
 {
+    // One leaf in so many a picture, decided before the idea is made: a
+    // picture is an idea of its own kind.
+    const bool picture = m_contentRandom && leaf && m_contentRandom->nextIsPicture();
     const QUuid id = QUuid::createUuid();
-    m_document->documentNode()->createChild_p(IdeaNodeTypes::nodeTypeOfIdeaType(1), id);
+    m_document->documentNode()->createChild_p(
+        IdeaNodeTypes::nodeTypeOfIdeaType(picture ? IdeaNodeTypes::Image : IdeaNodeTypes::Text), id);
     IdeaNode* idea = ideaNodeCast(m_document->documentNode()->childById(id));
     if (!idea)
         return nullptr;
+    // Held before the idea is active, as a read idea holds them: an active
+    // idea recounts its tree's words at every change, and a new title is
+    // looked for in every body that links to it.
+    idea->setTitle_p(title);
+    if (picture) {
+        idea->setImage_p(m_contentRandom->picture());
+    } else if (m_contentRandom && m_contentRandom->nextHasBody()) {
+        idea->setText_p(m_contentRandom->body());
+    }
+    if (m_contentRandom && m_contentRandom->nextHasNote())
+        idea->setTip_p(m_contentRandom->note());
     idea->setState(Node::Active);
     idea->moveTo_p(0, position, false, false, false);
-    idea->setTitle_p(title);
     m_ideas.push_back(idea);
     return idea;
 }
@@ -130,13 +184,14 @@ void GeneratedMap::link(IdeaNode* from, IdeaNode* to)
     if (!link || !from || !to)
         return;
     link->setState(Node::Active);
-    link->setVisible_p(0, true);
     link->setReference_p(false);
+    const int priority = ++m_children[from];
+    link->setVisible_p(0, true);
     link->addNeighbour_p(0, from);
     link->addNeighbour_p(0, to);
     to->setCentral_p(0, false, false);
     to->setLevel_p(0, from->level(0) + 1);
-    to->setPriority_p(0, ++m_children[from]);
+    to->setPriority_p(0, priority);
 }
 
 QList<Orbel::Document::IdeaNode*> GeneratedMap::ideasFromTheEnd(int wanted, bool withChildren) const

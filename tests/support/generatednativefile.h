@@ -1,14 +1,19 @@
 #pragma once
 
 // The generated native documents the format benchmarks measure: a tree of
-// ideas from a fixed seed, so that runs compare.
+// ideas from a fixed seed, so that runs compare, holding what people's
+// documents hold.
+#include "core/uiutil/binarytext.h"
 #include "format/xmldocimporter.h"
 #include "model/document/documentobj.h"
 #include "model/node/node.h"
 #include "model/ops/documentundostack.h"
+#include "tests/support/generatedcontent.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,14 +36,24 @@ inline QString idText(int number)
     return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 16, QLatin1Char('0'));
 }
 
+// What the generated files hold besides the tree and titles. Realistic:
+// what people's documents hold (Test::GeneratedContent): rich-text bodies and
+// notes as the program stores them, and pictures, each an image idea among
+// the leaves. Plain: what the files held when the tests that pin their saved
+// bytes, parts and signals were written: a short paragraph on one idea in
+// ten.
+enum class FileContent { Realistic, Plain };
+
 // A native file of two layers holding a tree of ideas (each below one of the
 // earlier ones), titles of one to six words (accented, CJK and astral
-// characters among them), a body on one idea in ten and a cross link on one
-// in twenty. Both layers show the same tree, the second at other places.
-// Written as text: building it through the model's undoable operations
-// would take longer than what is measured. Another seed gives another tree.
-inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214)
+// characters among them) and a cross link on one idea in twenty, with the
+// content asked for. Both layers show the same tree, the second at other
+// places. Written as text: building it through the model's undoable
+// operations would take longer than what is measured. Another seed gives
+// another tree; the tree, titles and places do not depend on the content.
+inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214, FileContent kind = FileContent::Realistic)
 {
+    const bool realistic = kind == FileContent::Realistic;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> wordCount(1, 6);
     std::uniform_int_distribution<int> word(0, int(words.size()) - 1);
@@ -51,11 +66,19 @@ inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214)
     for (int i = 19; i < ideaCount; i += 20)
         links.append({ i, std::uniform_int_distribution<int>(0, i - 1)(random) });
     QList<QStringList> neighbours(ideaCount);
+    // Pictures are leaves that no cross link meets: a picture takes no
+    // children, and links only to text ideas.
+    QList<bool> leaf(ideaCount, true);
     for (int l = 0; l < links.size(); ++l) {
         neighbours[links.at(l).first].append(idText(1000000 + l));
         neighbours[links.at(l).second].append(idText(1000000 + l));
+        leaf[links.at(l).first] = false;
+        if (l >= ideaCount - 1)
+            leaf[links.at(l).second] = false;
     }
 
+    Test::GeneratedContent content(seed);
+    QHash<qint64, QString> encodedPictures;
     QString text;
     QTextStream out(&text);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -69,15 +92,31 @@ inline QByteArray generatedFile(int ideaCount, unsigned seed = 20261214)
         for (int w = wordCount(random); w > 0; --w)
             title.append(words.at(word(random)));
         const QString ids = neighbours.at(i).join(QLatin1Char(','));
-        out << "<Text id=\"" << idText(1000 + i) << "\" title=\"" << title.join(QLatin1Char(' '))
+        const bool picture = realistic && i > 0 && leaf.at(i) && content.nextIsPicture();
+        const char* element = picture ? "Image" : "Text";
+        out << '<' << element << " id=\"" << idText(1000 + i) << "\" title=\"" << title.join(QLatin1Char(' '))
             << "\" linecolor=\"#000000\" neighboursv=\"" << ids << ';' << ids << "\" iscentralv=\""
             << (i == 0 ? "true;true" : "false;false") << "\" xyzv=\"" << coordinate(random) << ','
             << coordinate(random) << ",0;" << coordinate(random) << ',' << coordinate(random)
             << ",0\" matrix=\"id\">";
-        if (i % 10 == 0)
-            out << "<RTFText><![CDATA[<p>Body of idea " << i << ": " << title.join(QLatin1Char(' '))
-                << "</p>]]></RTFText>";
-        out << "</Text>\n";
+        if (!realistic) {
+            if (i % 10 == 0)
+                out << "<RTFText><![CDATA[<p>Body of idea " << i << ": " << title.join(QLatin1Char(' '))
+                    << "</p>]]></RTFText>";
+        } else if (content.nextHasNote()) {
+            out << "<RTFTip><![CDATA[" << content.note() << "]]></RTFTip>";
+        }
+        if (picture) {
+            // Each occurrence stored in full, as in a file; encoded once.
+            const QImage image = content.picture();
+            QString& encoded = encodedPictures[image.cacheKey()];
+            if (encoded.isEmpty())
+                encoded = UIUtil::imageToCompressedBase64(&image, QStringLiteral("PNG"));
+            out << "<ImagePNGImageZ64><![CDATA[" << encoded << "]]></ImagePNGImageZ64>";
+        } else if (realistic && content.nextHasBody()) {
+            out << "<RTFText><![CDATA[" << content.body() << "]]></RTFText>";
+        }
+        out << "</" << element << ">\n";
     }
     for (int l = 0; l < links.size(); ++l) {
         const QString ends = idText(1000 + links.at(l).first) + QLatin1Char(',') + idText(1000 + links.at(l).second);

@@ -4,11 +4,11 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tableformula.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tablefixture.h"
 #include "tests/tables/helper_tablerecorder.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTest>
@@ -241,7 +241,7 @@ private slots:
 
     void rangeTooLargeFailsAtOnce()
     {
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         TableCell* cell = put(QStringLiteral("A1"), QStringLiteral("=SUM(B1:XFD1048576)"));
         QCOMPARE(cell->displayText(), QStringLiteral("#ERR"));

@@ -5,11 +5,11 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tablerowcolumn.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tablefixture.h"
 #include "tests/tables/helper_tablerecorder.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -183,7 +183,7 @@ private slots:
     {
         put(QStringLiteral("A1"), QStringLiteral("first"));
         put(QStringLiteral("XFD9000"), QStringLiteral("last"));
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         const QString html = table()->toHtml();
         QVERIFY(html.size() < 2000000);

@@ -134,7 +134,6 @@ private slots:
     void aCellEditIsOneStep()
     {
         Table* live = table();
-        const QString before = m_idea->tableXML();
         live->createCell(1, 1);
         stack()->clear();
         const QString empty = live->toXmlString();
@@ -151,7 +150,27 @@ private slots:
         stack()->redo();
         QCOMPARE(live->toXmlString(), after);
         QCOMPARE(live->cellAt(1, 1)->value(), QVariant(42));
-        Q_UNUSED(before)
+    }
+
+    // The formulas that read an edited cell change with it: one step, whose
+    // undo gives back the old values of both.
+    void anEditWithItsFormulasIsOneStep()
+    {
+        Table* live = table();
+        live->createCell(0, 0)->setValueFromText(QStringLiteral("1"));
+        live->createCell(0, 1)->setValueFromText(QStringLiteral("=A1*2"));
+        QCOMPARE(live->cellAt(0, 1)->value().toDouble(), 2.0);
+        stack()->clear();
+        const QString before = live->toXmlString();
+        live->cellAt(0, 0)->setValueFromText(QStringLiteral("5"));
+        QCOMPARE(live->cellAt(0, 1)->value().toDouble(), 10.0);
+        QCOMPARE(stack()->count(), 1);
+        const QString after = live->toXmlString();
+        stack()->undo();
+        QCOMPARE(live->toXmlString(), before);
+        QCOMPARE(live->cellAt(0, 1)->value().toDouble(), 2.0);
+        stack()->redo();
+        QCOMPARE(live->toXmlString(), after);
     }
 
     // A thousand changes inside one of the table's macros are one step of

@@ -2,9 +2,9 @@
 // counts and texts, checked against the cell-by-cell rules on a small grid
 // and decided from the edges on the whole sheet.
 #include "tables/model/tableselection.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QRect>
@@ -198,7 +198,7 @@ private slots:
     // The whole sheet and one cell inside it: decided from the edges at once.
     void wholeSheetAtOnce()
     {
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         TableSelection selection(QStringLiteral("A1:XFD1048576"));
         selection.addCell(CellCoords(1, 1));

@@ -3,11 +3,11 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tablerowcolumn.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tablefixture.h"
 #include "tests/tables/helper_tablerecorder.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 #include <QUndoStack>
@@ -221,7 +221,7 @@ private slots:
     // A table grows and shrinks to the limits without a cost per row squared.
     void growingToTheLimit()
     {
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         table()->setSize(QSize(MaxTableColumns + 5, MaxTableRows + 5));
         QCOMPARE(table()->rowCount(), MaxTableRows);

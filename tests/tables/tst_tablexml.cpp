@@ -7,12 +7,12 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tablerowcolumn.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -297,7 +297,7 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, cells);
         QFETCH(int, rowSpan);
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         Table table(QUuid(), nullptr, QSize(8, 20));
         table.readFromXmlString(xml);

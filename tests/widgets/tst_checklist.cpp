@@ -39,7 +39,9 @@ void showTable(QTableView& view, QAbstractItemModel* model)
     view.verticalHeader()->setDefaultSectionSize(30);
     view.resize(400, 200);
     view.show();
-    QApplication::setActiveWindow(&view);
+    // On an X server the window is activated once it is mapped.
+    if (QTest::qWaitForWindowExposed(&view))
+        view.activateWindow();
 }
 
 } // namespace

@@ -245,6 +245,41 @@ private slots:
         QCOMPARE(receiver.received.first().second, text);
     }
 
+    void changedWithTheKeyboardAlone()
+    {
+        // The second entry by the arrow key, Tab to its fill colour (not
+        // one of the names: the extra entry at the end), the first name by
+        // Home, Return for OK.
+        PaletteReceiver receiver;
+        FillTextOutlineColorPaletteDialogImpl dialog;
+        QVERIFY(dialog.setPalettes(palette(4, 0), palette(4, 1), palette(4, 2), &receiver, fillSlot, textSlot,
+                                   outlineSlot));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.colorListView->setFocus();
+        QTest::keyClick(dialog.colorListView, Qt::Key_Down);
+        QCOMPARE(static_cast<FillTextOutlineColorPaletteListItem*>(dialog.colorListView->currentItem())->index(), 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog.fillColorNameCB);
+        QCOMPARE(dialog.fillColorNameCB->currentIndex(), dialog.fillColorNameCB->count() - 1);
+        const QColor chosen = Orbel::UIUtil::colorFromName(dialog.fillColorNameCB->itemText(0));
+        QVERIFY(chosen.isValid());
+        QTest::keyClick(dialog.fillColorNameCB, Qt::Key_Home);
+        // The box shows the colour by its own name (one of its spellings).
+        QCOMPARE(Orbel::UIUtil::colorFromName(dialog.fillColorNameCB->currentText()), chosen);
+        QCOMPARE(dialog.fillPalette().at(1), chosen);
+        QTest::keyClick(dialog.fillColorNameCB, Qt::Key_Return);
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(receiver.received.size(), 1);
+        QCOMPARE(receiver.received.first().first, QStringLiteral("fill"));
+        Palette fill = palette(4, 0);
+        fill[1] = chosen;
+        QCOMPARE(receiver.received.first().second, fill);
+    }
+
     void cancelAndAGoneReceiverDeliverNothing()
     {
         auto receiver = std::make_unique<PaletteReceiver>();

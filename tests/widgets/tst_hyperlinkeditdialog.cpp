@@ -6,6 +6,7 @@
 #include "widgets/dialogs/hyperlinkeditdialog.h"
 #include "widgets/dialogs/hyperlinkeditdialogclient.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -330,6 +331,42 @@ private slots:
             dialog->okPB->click();
             QCOMPARE(client.link, link);
         }
+    }
+
+    void filledInWithTheKeyboardAlone()
+    {
+        // A new user's way: type the title, pick the kind by its shortcut,
+        // move on with Tab, type the address and confirm with Return.
+        Client client;
+        HyperlinkEditDialog* dialog = open(client);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        dialog->titleLE->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Orbel pages"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+        // A button's shortcut clicks it the way a pressed key looks: a
+        // moment later.
+        QTRY_VERIFY(dialog->webTypeRB->isChecked());
+        QCOMPARE(dialog->stackedWidget->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->adressLE);
+        QTest::keyClicks(dialog->adressLE, QStringLiteral("www.example.org/orbel"));
+        QTest::keyClick(dialog->adressLE, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(client.storedTitle, QStringLiteral("Orbel pages"));
+        QCOMPARE(client.link, QUrl("http://www.example.org/orbel"));
+
+        // Escape leaves the client as it was.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        type(dialog->titleLE, QStringLiteral("thrown away"));
+        QTest::keyClick(dialog->titleLE, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(client.storedTitle, QStringLiteral("Orbel pages"));
     }
 
     void lockingFollowsTheClient()

@@ -1,5 +1,6 @@
 #include "core/uiutil/resourcecontainer.h"
 #include "media/markup/imgtag.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 #include "tests/widgets/helper_widgetservices.h"
 #include "widgets/dialogs/filedialog.h"
@@ -11,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         Client client;
         client.tag.setSrc(pipe);
-        QElapsedTimer timer;
+        Orbel::Test::ProcessorTimer timer;
         timer.start();
         ImageLinkEditDialog* dialog = open(client);
         // Opening a pipe would wait for a writer for ever.

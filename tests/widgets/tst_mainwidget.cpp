@@ -189,6 +189,35 @@ private slots:
         QCOMPARE(rowsOf(widget), QStringLiteral("A+C"));
     }
 
+    void rowsThatStayKeepTheirLayouts()
+    {
+        MainWidget widget(nullptr, true, false, true);
+        for (const char* title : { "A", "B", "C" })
+            widget.addToolBar(new SizedToolBar(QString::fromLatin1(title), 100));
+        widget.rebuildLayout(250);
+        QCOMPARE(rowsOf(widget), QStringLiteral("A+B|C"));
+        QLayout* firstRow = widget.layout()->itemAt(0)->layout();
+        QVERIFY(firstRow);
+
+        // Wider, but not wide enough for C: the same rows in the same
+        // layouts.
+        widget.rebuildLayout(299);
+        QCOMPARE(widget.layout()->itemAt(0)->layout(), firstRow);
+        QCOMPARE(rowsOf(widget), QStringLiteral("A+B|C"));
+
+        // A new part is laid out although the rows stay.
+        widget.menuBar()->setObjectName(QStringLiteral("menu"));
+        widget.rebuildLayout(299);
+        QCOMPARE(orderOf(widget), QStringList({ "menu", "rows" }));
+        QCOMPARE(rowsOf(widget), QStringLiteral("A+B|C"));
+
+        // A part replaced by another at the same place.
+        widget.setMenuBar(new QMenuBar(&widget));
+        widget.menuBar()->setObjectName(QStringLiteral("new menu"));
+        widget.rebuildLayout(299);
+        QCOMPARE(orderOf(widget), QStringList({ "new menu", "rows" }));
+    }
+
     void partsFromTopToBottom_data()
     {
         QTest::addColumn<bool>("toolBarsAtTop");
@@ -282,7 +311,8 @@ private slots:
         layout->addWidget(other);
         window.resize(600, 300);
         window.show();
-        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         // Laid out while the editor lacks the focus: hidden.

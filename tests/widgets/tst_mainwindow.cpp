@@ -381,20 +381,6 @@ private slots:
         QCOMPARE(buttonSheet, QStringLiteral("QToolButton { background: #204060;}"));
     }
 
-    void resizingReportsTheSizeForTheStatusBar()
-    {
-        const WidgetServices services;
-        Window window;
-        window.resize(500, 300);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy spy(&window, &MainWindow::logMessage);
-        window.resize(640, 480);
-        QTRY_VERIFY(!spy.isEmpty());
-        QCOMPARE(spy.last().at(0).toInt(), 2048);
-        QCOMPARE(spy.last().at(1).toString(), QStringLiteral("640x480"));
-    }
-
     void logWindowReceivesTheWindowsMessages()
     {
         const WidgetServices services;

@@ -209,7 +209,8 @@ private slots:
         layout->addWidget(wheel);
         layout->addWidget(next);
         window.show();
-        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         wheel->setFocus();
         QTRY_VERIFY(wheel->hasFocus());

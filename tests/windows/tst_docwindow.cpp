@@ -11,6 +11,7 @@
 #include "tests/support/programoptionsfixture.h"
 #include "tests/support/testenvironment.h"
 #include "tests/windows/helper_windowfixture.h"
+#include "widgets/windows/mainwindow.h"
 #include "windows/dock/dockwidgetmanager.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowclient.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -113,6 +115,7 @@ private slots:
     void noNewWindowWithoutFeature();
     void maximisedMapChecksMapCommand();
     void tallWindowGetsVerticalSplitIcon();
+    void resizingPutsNoSizeInTheStatusBar();
     void minimiseWithoutHomePage();
     void destroyActionsLeavesNothing();
     void closeAndQuitKeysReachTheirCommands();
@@ -513,6 +516,20 @@ void TestDocWindow::tallWindowGetsVerticalSplitIcon()
     commands->updateSplitMenuIcon(window);
     QCOMPARE(commands->command(QStringLiteral("splitviewmenu"))->property("iconName").toString(),
              QStringLiteral("splitviewhormt"));
+}
+
+void TestDocWindow::resizingPutsNoSizeInTheStatusBar()
+{
+    DocWindow* window = newWindow();
+    QSignalSpy messages(window, &Orbel::OrbelWidgets::MainWindow::logMessage);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->resize(700, 500);
+    window->resize(900, 600);
+    QTRY_COMPARE(window->size(), QSize(900, 600));
+    static const QRegularExpression size(QStringLiteral("^\\d+x\\d+$"));
+    for (const QList<QVariant>& message : std::as_const(messages))
+        QVERIFY2(!size.match(message.at(1).toString()).hasMatch(), qPrintable(message.at(1).toString()));
 }
 
 void TestDocWindow::minimiseWithoutHomePage()

@@ -42,20 +42,14 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     hboxLayout2->addWidget(titleLE);
     gridLayout->addWidget(titleGB, 0, 0);
 
-    hyperlinkTypeBG = new QGroupBox(dialog);
-    hyperlinkTypeBG->setObjectName(QStringLiteral("hyperlinkTypeBG"));
-    hboxLayout1 = new QHBoxLayout(hyperlinkTypeBG);
-    hboxLayout1->setObjectName(QStringLiteral("hboxLayout1"));
-    fileTypeRB = makeRadio(hyperlinkTypeBG, "fileTypeRB");
-    hboxLayout1->addWidget(fileTypeRB);
-    webTypeRB = makeRadio(hyperlinkTypeBG, "webTypeRB");
-    hboxLayout1->addWidget(webTypeRB);
-    mailTypeRB = makeRadio(hyperlinkTypeBG, "mailTypeRB");
-    hboxLayout1->addWidget(mailTypeRB);
-    ideaTypeRB = makeRadio(hyperlinkTypeBG, "ideaTypeRB");
-    hboxLayout1->addWidget(ideaTypeRB);
-    otherTypeRB = makeRadio(hyperlinkTypeBG, "otherTypeRB");
-    hboxLayout1->addWidget(otherTypeRB);
+    const KindButtons kinds = addKindButtons(dialog, "hboxLayout1");
+    hyperlinkTypeBG = kinds.group;
+    hboxLayout1 = kinds.layout;
+    fileTypeRB = kinds.file;
+    webTypeRB = kinds.web;
+    mailTypeRB = kinds.mail;
+    ideaTypeRB = kinds.idea;
+    otherTypeRB = kinds.other;
     gridLayout->addWidget(hyperlinkTypeBG, 1, 0);
 
     stackedWidget = new QStackedWidget(dialog);
@@ -99,18 +93,11 @@ void HyperlinkEditDialogBase::setupUi(QDialog* dialog)
     textLabel4 = url.label;
     urlPathLE = url.edit;
 
-    ideaPage = new QWidget();
-    ideaPage->setObjectName(QStringLiteral("ideaPage"));
-    gridLayout5 = new QGridLayout(ideaPage);
-    gridLayout5->setObjectName(QStringLiteral("gridLayout5"));
-    textLabel1_2 = makeLabel(ideaPage, "textLabel1_2");
-    gridLayout5->addWidget(textLabel1_2, 0, 0);
-    ideaCB = new QComboBox(ideaPage);
-    ideaCB->setObjectName(QStringLiteral("ideaCB"));
-    ideaCB->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
-    gridLayout5->addWidget(ideaCB, 0, 1);
-    textLabel1_2->setBuddy(ideaCB);
-    stackedWidget->addWidget(ideaPage);
+    const ComboPage idea = addComboPage(stackedWidget, "ideaPage", "gridLayout5", "textLabel1_2", "ideaCB", false);
+    ideaPage = idea.page;
+    gridLayout5 = idea.layout;
+    textLabel1_2 = idea.label;
+    ideaCB = idea.combo;
     gridLayout->addWidget(stackedWidget, 2, 0);
 
     hboxLayout = new QHBoxLayout();

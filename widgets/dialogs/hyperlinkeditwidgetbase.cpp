@@ -53,21 +53,15 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
 
     horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    hyperlinkTypeBG = new QGroupBox(widget);
-    hyperlinkTypeBG->setObjectName(QStringLiteral("hyperlinkTypeBG"));
-    hboxLayout = new QHBoxLayout(hyperlinkTypeBG);
-    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-    fileTypeRB = makeRadio(hyperlinkTypeBG, "fileTypeRB");
-    hboxLayout->addWidget(fileTypeRB);
-    webTypeRB = makeRadio(hyperlinkTypeBG, "webTypeRB");
-    hboxLayout->addWidget(webTypeRB);
-    mailTypeRB = makeRadio(hyperlinkTypeBG, "mailTypeRB");
-    hboxLayout->addWidget(mailTypeRB);
-    ideaTypeRB = makeRadio(hyperlinkTypeBG, "ideaTypeRB");
-    hboxLayout->addWidget(ideaTypeRB);
-    otherTypeRB = makeRadio(hyperlinkTypeBG, "otherTypeRB");
+    const KindButtons kinds = addKindButtons(widget, "hboxLayout");
+    hyperlinkTypeBG = kinds.group;
+    hboxLayout = kinds.layout;
+    fileTypeRB = kinds.file;
+    webTypeRB = kinds.web;
+    mailTypeRB = kinds.mail;
+    ideaTypeRB = kinds.idea;
+    otherTypeRB = kinds.other;
     otherTypeRB->setChecked(true);
-    hboxLayout->addWidget(otherTypeRB);
     horizontalLayout->addWidget(hyperlinkTypeBG);
     verticalLayout_2->addLayout(horizontalLayout);
 
@@ -118,19 +112,11 @@ void HyperlinkEditWidgetBase::setupUi(QWidget* widget)
     textLabel4 = url.label;
     urlPathLE = url.edit;
 
-    ideaPage = new QWidget();
-    ideaPage->setObjectName(QStringLiteral("ideaPage"));
-    gridLayout3 = new QGridLayout(ideaPage);
-    gridLayout3->setObjectName(QStringLiteral("gridLayout3"));
-    textLabel1_2 = makeLabel(ideaPage, "textLabel1_2");
-    gridLayout3->addWidget(textLabel1_2, 0, 0);
-    ideaCB = new QComboBox(ideaPage);
-    ideaCB->setObjectName(QStringLiteral("ideaCB"));
-    ideaCB->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
-    gridLayout3->addWidget(ideaCB, 0, 1);
-    textLabel1_2->setBuddy(ideaCB);
-    gridLayout3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
-    widgetStack->addWidget(ideaPage);
+    const ComboPage idea = addComboPage(widgetStack, "ideaPage", "gridLayout3", "textLabel1_2", "ideaCB", true);
+    ideaPage = idea.page;
+    gridLayout3 = idea.layout;
+    textLabel1_2 = idea.label;
+    ideaCB = idea.combo;
     verticalLayout_2->addWidget(widgetStack);
 
     horizontalLayout_4 = new QHBoxLayout();

@@ -1,8 +1,11 @@
 #include "widgets/dialogs/hyperlinkformparts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +14,8 @@
 #include <QSizePolicy>
 #include <QSpacerItem>
 #include <QStackedWidget>
+
+#include <utility>
 
 namespace Ui::HyperlinkFormParts {
 
@@ -29,6 +34,22 @@ QRadioButton* makeRadio(QWidget* parent, const char* name)
     return button;
 }
 
+KindButtons addKindButtons(QWidget* parent, const char* layoutName)
+{
+    KindButtons parts;
+    parts.group = new QGroupBox(parent);
+    parts.group->setObjectName(QStringLiteral("hyperlinkTypeBG"));
+    parts.layout = new QHBoxLayout(parts.group);
+    parts.layout->setObjectName(QString::fromLatin1(layoutName));
+    for (auto [button, name] : { std::pair{ &parts.file, "fileTypeRB" }, std::pair{ &parts.web, "webTypeRB" },
+                                 std::pair{ &parts.mail, "mailTypeRB" }, std::pair{ &parts.idea, "ideaTypeRB" },
+                                 std::pair{ &parts.other, "otherTypeRB" } }) {
+        *button = makeRadio(parts.group, name);
+        parts.layout->addWidget(*button);
+    }
+    return parts;
+}
+
 QPushButton* makeButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
@@ -36,23 +57,49 @@ QPushButton* makeButton(QWidget* parent, const char* name)
     return button;
 }
 
-LinePage addLinePage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
-                     const char* editName, bool roomBelow)
+namespace {
+
+// A page of the stack with a label and its buddy field beside it.
+template <typename Page, typename Field>
+Page addFieldPage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
+                  Field* field, bool roomBelow)
 {
-    LinePage parts;
+    Page parts;
     parts.page = new QWidget();
     parts.page->setObjectName(QString::fromLatin1(pageName));
     parts.layout = new QGridLayout(parts.page);
     parts.layout->setObjectName(QString::fromLatin1(layoutName));
     parts.label = makeLabel(parts.page, labelName);
     parts.layout->addWidget(parts.label, 0, 0);
-    parts.edit = new QLineEdit(parts.page);
-    parts.edit->setObjectName(QString::fromLatin1(editName));
-    parts.layout->addWidget(parts.edit, 0, 1);
-    parts.label->setBuddy(parts.edit);
+    field->setParent(parts.page);
+    parts.layout->addWidget(field, 0, 1);
+    parts.label->setBuddy(field);
     if (roomBelow)
         parts.layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
     stack->addWidget(parts.page);
+    return parts;
+}
+
+} // namespace
+
+LinePage addLinePage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
+                     const char* editName, bool roomBelow)
+{
+    auto* edit = new QLineEdit();
+    edit->setObjectName(QString::fromLatin1(editName));
+    LinePage parts = addFieldPage<LinePage>(stack, pageName, layoutName, labelName, edit, roomBelow);
+    parts.edit = edit;
+    return parts;
+}
+
+ComboPage addComboPage(QStackedWidget* stack, const char* pageName, const char* layoutName, const char* labelName,
+                       const char* comboName, bool roomBelow)
+{
+    auto* combo = new QComboBox();
+    combo->setObjectName(QString::fromLatin1(comboName));
+    combo->setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed));
+    ComboPage parts = addFieldPage<ComboPage>(stack, pageName, layoutName, labelName, combo, roomBelow);
+    parts.combo = combo;
     return parts;
 }
 

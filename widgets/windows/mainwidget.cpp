@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace Orbel::OrbelWidgets {
 
 MainWidget::MainWidget(QWidget* parent, bool enableStatusBar, bool autoHideToolBars, bool toolBarsAtTop)
@@ -124,7 +126,68 @@ QList<QToolBar*> MainWidget::toolBarList() const
     return list;
 }
 
+QList<QWidget*> MainWidget::layoutPlan(int width) const
+{
+    // The parts from top to bottom; a null entry ends a tool-bar row.
+    QList<QWidget*> plan;
+    if (m_menuBar)
+        plan.append(m_menuBar);
+    if (m_topWidget)
+        plan.append(m_topWidget);
+    if (!m_toolBarsAtTop && m_centralWidget)
+        plan.append(m_centralWidget);
+    int rowWidth = 0;
+    bool rowOpen = false;
+    const auto endRow = [&] {
+        if (!rowOpen)
+            return;
+        plan.append(nullptr);
+        rowOpen = false;
+        rowWidth = 0;
+    };
+    for (const QPointer<QToolBar>& entry : m_toolBars) {
+        QToolBar* toolBar = entry;
+        if (!toolBar) {
+            // A break, or a tool bar that has gone.
+            if (width == 0)
+                endRow();
+            continue;
+        }
+        const int hintWidth = toolBar->sizeHint().width();
+        if (width != 0 && hintWidth + rowWidth > width)
+            endRow();
+        plan.append(toolBar);
+        rowOpen = true;
+        rowWidth += hintWidth;
+    }
+    endRow();
+    if (m_toolBarsAtTop && m_centralWidget)
+        plan.append(m_centralWidget);
+    if (m_bottomWidget)
+        plan.append(m_bottomWidget);
+    if (m_enableStatusBar && m_statusBar)
+        plan.append(m_statusBar);
+    return plan;
+}
+
 void MainWidget::rebuildLayout(int width)
+{
+    const QList<QWidget*> plan = layoutPlan(width);
+    // Most resizes leave every tool bar in its row: the column in place
+    // already is the one this plan would fill. A part that has gone since
+    // (its guard is null) makes the plans differ.
+    const bool unchanged = m_column && layout() == m_column && plan.size() == m_builtPlan.size()
+        && std::equal(plan.cbegin(), plan.cend(), m_builtPlan.cbegin(), [](QWidget* planned, const BuiltPart& built) {
+               return planned ? built.part == planned : built.rowEnd;
+           });
+    if (!unchanged)
+        fillColumn(plan);
+
+    if (m_autoHideToolBars && m_centralWidget && !m_centralWidget->hasFocus())
+        hideToolBars();
+}
+
+void MainWidget::fillColumn(const QList<QWidget*>& plan)
 {
     // One column for the widget's life, emptied and filled anew: a resize
     // can come from inside the column's own activation (a window grown to
@@ -143,58 +206,28 @@ void MainWidget::rebuildLayout(int width)
         delete item;
     }
 
-    if (m_menuBar)
-        column->addWidget(m_menuBar, 0);
-    if (m_topWidget)
-        column->addWidget(m_topWidget, 0);
-    if (!m_toolBarsAtTop && m_centralWidget)
-        column->addWidget(m_centralWidget, 1);
-
-    if (!m_toolBars.isEmpty()) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        column->addLayout(row);
-        int rowWidth = 0;
-        const auto endRow = [&] {
-            if (row->count() == 0)
-                return;
+    m_builtPlan.clear();
+    QHBoxLayout* row = nullptr;
+    for (QWidget* part : plan) {
+        m_builtPlan.append({ part, part == nullptr });
+        if (!part) {
             row->addStretch(1);
-            row = new QHBoxLayout;
-            row->setSpacing(0);
-            column->addLayout(row);
-            rowWidth = 0;
-        };
-        for (const QPointer<QToolBar>& entry : std::as_const(m_toolBars)) {
-            QToolBar* toolBar = entry;
-            if (!toolBar) {
-                // A break, or a tool bar that has gone.
-                if (width == 0)
-                    endRow();
-                continue;
+            row = nullptr;
+        } else if (auto* toolBar = qobject_cast<QToolBar*>(part); toolBar && m_toolBars.contains(toolBar)) {
+            if (!row) {
+                row = new QHBoxLayout;
+                row->setSpacing(0);
+                column->addLayout(row);
             }
-            const int hintWidth = toolBar->sizeHint().width();
-            if (width != 0 && hintWidth + rowWidth > width)
-                endRow();
             row->addWidget(toolBar);
-            rowWidth += hintWidth;
+        } else {
+            column->addWidget(part, part == m_centralWidget ? 1 : 0);
         }
-        if (row->count() > 0)
-            row->addStretch(1);
     }
-
-    if (m_toolBarsAtTop && m_centralWidget)
-        column->addWidget(m_centralWidget, 1);
-    if (m_bottomWidget)
-        column->addWidget(m_bottomWidget, 0);
-    if (m_enableStatusBar && m_statusBar)
-        column->addWidget(m_statusBar, 0);
     column->invalidate();
     // A column filled while the widget is being shown (its first resize
     // comes then) would otherwise wait for the next change to be laid out.
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-
-    if (m_autoHideToolBars && m_centralWidget && !m_centralWidget->hasFocus())
-        hideToolBars();
 }
 
 void MainWidget::resizeEvent(QResizeEvent* event)

@@ -89,10 +89,22 @@ protected:
 private:
     // A part given up for another: deleted when it is this widget's child.
     void dropPart(QWidget* old, QWidget* replacement);
+    // The parts in the order the column holds them for that width, a null
+    // entry after each tool-bar row.
+    QList<QWidget*> layoutPlan(int width) const;
+    void fillColumn(const QList<QWidget*>& plan);
 
     // A null entry is a row break, or a tool bar that has gone.
     QList<QPointer<QToolBar>> m_toolBars;
     QPointer<QVBoxLayout> m_column;
+    // The plan the column was last filled from; a part that has gone since
+    // reads as null, unlike the end of a row.
+    struct BuiltPart
+    {
+        QPointer<QWidget> part;
+        bool rowEnd = false;
+    };
+    QList<BuiltPart> m_builtPlan;
     QPointer<QWidget> m_centralWidget;
     QPointer<QMenuBar> m_menuBar;
     QPointer<QStatusBar> m_statusBar;

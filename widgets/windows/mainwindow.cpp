@@ -14,9 +14,7 @@
 #include <QDockWidget>
 #include <QMoveEvent>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QToolBar>
-#include <QWindow>
 
 #include <utility>
 
@@ -200,14 +198,6 @@ void MainWindow::moveEvent(QMoveEvent* event)
     for (const QPointer<QToolBar>& toolBar : std::as_const(m_toolBars))
         if (toolBar && toolBar->isFloating())
             toolBar->move(toolBar->pos() + delta);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    MainBuddyWindow::resizeEvent(event);
-    // Shown for a moment in the status bars while the user resizes.
-    if (const QWindow* window = windowHandle())
-        emit logMessage(statusBarMessageFlag, tr("%1x%2").arg(window->width()).arg(window->height()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,0 +1,151 @@
+// The map view idling with one idea selected: the selected idea pulses, and
+// nothing else of the map should cost anything while it does. 10 seconds of
+// the event loop (ORBEL_BENCH_IDLE_SECONDS asks for another length) with one
+// idea of a generated "bushy" map selected, shown in the map view at fit
+// zoom in a 1920 x 1080 window: the processor time of the process on 10,000
+// ideas against the same on 200 ideas, in the same run (goal: ratio <= 1.2),
+// with the paints of the viewport and the area they covered. Under callgrind
+// (--instr-atstart=no) each idle stretch is a dump of its own.
+#include "app/containerimpl.h"
+#include "bench/mapview/mapbench.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <ctime>
+#include <memory>
+
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::GeneratedMap;
+
+namespace {
+
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Idle
+{
+    double processor = 0;
+    int paints = 0;
+    qint64 area = 0;
+};
+
+// The map shown in a map view at fit zoom with one idea selected, then the
+// event loop left to run for the seconds given.
+Idle idleWithSelection(int count, int seconds)
+{
+    Idle idle;
+    GeneratedMap map(QStringLiteral("bushy"), count);
+    if (!map.isComplete())
+        return idle;
+    map.document()->addUse(MindmapViewImpl::viewUseKind);
+    {
+        auto container = std::make_unique<Orbel::OrbelApp::ContainerImpl>(nullptr);
+        auto view = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), container.get(),
+                                                      map.document());
+        view->resize(1920, 1080);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qWarning("The view was not shown.");
+        if (!QTest::qWaitFor([&view] { return !view->canvas()->isAnimating(); }, 60000))
+            qWarning("The view is still animating.");
+        view->canvas()->setMode(0);
+        // An idea of the middle of the map, selected as a click selects it.
+        Orbel::Document::IdeaNode* chosen = map.ideas()[map.ideas().size() / 2];
+        Orbel::MMView::CanvasIdeaNode* item = view->canvas()->canvasItemForId(chosen);
+        if (item) {
+            view->canvas()->clearSelection();
+            item->setSelected(true);
+        }
+        // The first paint after the selection is no part of the idling.
+        for (int round = 0; round < 10; ++round)
+            QCoreApplication::processEvents();
+
+        Orbel::Bench::PaintMeter meter;
+        meter.viewportSize = view->canvasView()->viewport()->size();
+        view->canvasView()->viewport()->installEventFilter(&meter);
+        int paints = 0;
+        struct Counter : QObject
+        {
+            int* paints;
+            explicit Counter(int* count)
+                : paints(count)
+            {
+            }
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++*paints;
+                return QObject::eventFilter(watched, event);
+            }
+        } counter(&paints);
+        view->canvasView()->viewport()->installEventFilter(&counter);
+
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        const double before = processorMs();
+        ORBEL_CALLGRIND_START();
+        loop.exec();
+        ORBEL_CALLGRIND_STOP(qPrintable(QStringLiteral("idle, %1 ideas").arg(count)));
+        idle.processor = processorMs() - before;
+        idle.paints = paints;
+        idle.area = meter.painted;
+        view->canvasView()->viewport()->removeEventFilter(&counter);
+        view->canvasView()->viewport()->removeEventFilter(&meter);
+        view.reset();
+        container.reset();
+    }
+    map.document()->removeUse(MindmapViewImpl::viewUseKind);
+    Orbel::Bench::flushDeferredDeletes();
+    return idle;
+}
+
+} // namespace
+
+class BenchIdle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Orbel::Bench::makeMapServices(); }
+    void cleanupTestCase()
+    {
+        Orbel::Bench::flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void idleWithOneSelectedIdea()
+    {
+        const int asked = qEnvironmentVariableIntValue("ORBEL_BENCH_IDLE_SECONDS");
+        const int seconds = asked > 0 ? asked : 10;
+        const int large = Orbel::Bench::ideaCount(10000);
+        const Idle small = idleWithSelection(200, seconds);
+        const Idle big = idleWithSelection(large, seconds);
+        QVERIFY(small.paints > 0 && big.paints > 0);
+        const double ratio = small.processor > 0 ? big.processor / small.processor : 0.0;
+        qInfo("idle %d s with one idea selected: %d ideas %.1f ms of processor time (%d paints, %lld px), "
+              "200 ideas %.1f ms (%d paints, %lld px), ratio %.2f (goal <= 1.2) %s",
+              seconds, large, big.processor, big.paints, qlonglong(big.area), small.processor, small.paints,
+              qlonglong(small.area), ratio, ratio <= 1.2 ? "met" : "MISSED");
+    }
+};
+
+ORBEL_TEST_MAIN(BenchIdle)
+
+#include "bench_idle.moc"
