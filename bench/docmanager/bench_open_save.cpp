@@ -5,32 +5,11 @@
 // document in its window and for its autosave, beside the native writer
 // alone. Files of 1,000 and 10,000 ideas from the format benchmarks'
 // fixed-seed generator.
-#include "app/appenv.h"
-#include "app/appregistration.h"
-#include "app/base/container.h"
-#include "app/containerimpl.h"
-#include "core/uiutil/sizehelpers.h"
-#include "docmanager/documentmanager.h"
-#include "format/xmlstreamdocexporter.h"
-#include "media/icons/pixmapdatabaseimpl.h"
-#include "media/icons/svgicondatabase.h"
-#include "widgets/windows/widgetactivationswitcherqueue.h"
-#include "windows/docwindow.h"
-#include "windows/docwindowmanagersingleton.h"
-#include "core/features/featuremanager.h"
-#include "core/uiutil/guiappenv.h"
-#include "core/uiutil/settingsvariablecontainersingleton.h"
-#include "core/util/installationinfo.h"
-#include "core/util/orbelinstallationinfo.h"
-#include "core/util/settings.h"
-#include "core/util/singleton.h"
-#include "core/util/variabledefcatalogue.h"
-#include "docmanager/documentmanagersingleton.h"
+#include "bench/docmanager/documentservices.h"
 #include "format/importerfactory.h"
 #include "format/xmldocimporter.h"
-#include "model/document/docregistrysingleton.h"
+#include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
-#include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
@@ -78,8 +57,6 @@ std::unique_ptr<DocumentObj> openedByType(const QString& path)
     return DocumentManagerSingleton::Instance()->makeDocumentObjFromAutoDetectTypeFileThrow(
         nullptr, path, path, {}, false, false, false);
 }
-
-Orbel::OrbelApp::ContainerFactoryImpl containerFactory;
 
 // Resident memory now, from the kernel's own count.
 double residentMB()
@@ -130,27 +107,7 @@ class BenchOpenSave : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Util::Settings::create();
-        Orbel::UIUtil::SettingsVariableContainerSingleton::create();
-        Orbel::Util::VariableDefCatalogue::create();
-        Orbel::FeatureMan::FeatureManager::create();
-        Orbel::Util::InstallationInfo::create();
-        Orbel::OrbelUtil::OrbelInstallationInfo::create();
-        Orbel::UIUtil::GUIAppEnv::create();
-        Orbel::DocLib::DocRegistrySingleton::create();
-        Orbel::ShapeLib::ShapesFactory::create();
-        Orbel::OrbelBase::AppEnv::create();
-        Orbel::IconDB::SVGIconDatabase::create(Orbel::UIUtil::IconSizeEnum::Tiny);
-        Orbel::IconDB::PixmapDatabaseImpl::create();
-        Orbel::UIUtil::WidgetActivationSwitcherQueue::create();
-        Orbel::DocWindowMan::DocWindowManagerSingleton::create();
-        Orbel::OrbelApp::registerAppLibrary();
-        Orbel::DocWindowMan::registerWindowsLibrary();
-        Orbel::DocMan::registerDocManagerLibrary();
-        Orbel::OrbelBase::setContainerFactory(&containerFactory);
-        auto* manager = DocumentManagerSingleton::create();
-        manager->setDocumentExtension(QStringLiteral("vlod"));
-        manager->setTemplateExtension(QStringLiteral("vlot"));
+        Orbel::Bench::startDocumentServices();
         QVERIFY(m_dir.isValid());
         for (const int ideas : { 1000, 10000 }) {
             QFile file(path(ideas));
@@ -368,15 +325,7 @@ private slots:
         flushDeferredDeletes();
     }
 
-    void cleanupTestCase()
-    {
-        flushDeferredDeletes();
-        for (int slot = 0; slot < Orbel::OrbelApp::ContainerImpl::slotCount; ++slot)
-            Orbel::OrbelApp::ContainerImpl::registerManagerCreator(slot, nullptr);
-        Orbel::OrbelBase::setContainerFactory(nullptr);
-        Orbel::Util::Singleton::destroyAll();
-        flushDeferredDeletes();
-    }
+    void cleanupTestCase() { Orbel::Bench::stopDocumentServices(); }
 
 private:
     void sizes()
