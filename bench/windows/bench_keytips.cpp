@@ -103,6 +103,9 @@ private slots:
     {
         DenseWindow w;
         w.container->createManagerUI(w.window.get());
+        // Wide enough that no section collapses into its one button: every
+        // control of a page gets its tip.
+        w.window->resize(4000, 800);
         w.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         Ribbon* ribbon = w.manager->ribbonWidgets().ribbon;
@@ -126,6 +129,7 @@ private slots:
             QCoreApplication::processEvents();
             int count = 0;
             showLevel(ribbon, &Ribbon::createGroupKeyTips, &count);
+            qInfo("page \"%s\": %d tips", qPrintable(page->title()), count);
             if (count > most) {
                 most = count;
                 densest = page;
