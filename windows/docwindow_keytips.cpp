@@ -3,6 +3,7 @@
 // application: typed keys narrow the tips down and fire their controls,
 // Escape walks back a level, and a click, a wheel turn, a move or a closed
 // menu end the mode.
+#include "widgets/windows/actionstatusbarbutton.h"
 #include "widgets/windows/keytip.h"
 #include "widgets/windows/statusbarwithgroupedwidgets.h"
 #include "windows/docwindow.h"
@@ -157,7 +158,8 @@ void DocWindow::createStatusBarKeyTips()
             if (!button->isVisible() || done.contains(button))
                 continue;
             done.insert(button);
-            const QString text = button->text();
+            const auto* mirror = qobject_cast<UIUtil::ActionStatusBarButton*>(button);
+            const QString text = mirror ? mirror->keyText() : button->text();
             if (KeyTip::accessKey(text).isEmpty())
                 continue;
             const QRect global(button->mapToGlobal(QPoint(0, 0)), button->size());

@@ -6,6 +6,7 @@
 #include "tests/support/ribbonservices.h"
 #include "tests/support/testenvironment.h"
 #include "tests/windows/helper_windowfixture.h"
+#include "widgets/windows/actionstatusbarbutton.h"
 #include "widgets/windows/keytip.h"
 #include "widgets/windows/statusbarwithgroupedwidgets.h"
 #include "windows/docwindow.h"
@@ -133,6 +134,7 @@ private slots:
     void mouseAndMoveEndTheMode();
     void menuEntriesGetTips();
     void statusBarTips();
+    void statusBarActionKeepsItsKey();
     void twelveQuickButtonsAllFire();
 
 private:
@@ -557,6 +559,44 @@ void TestKeyTips::statusBarTips()
     QTRY_VERIFY(combo->view()->isVisible());
     QVERIFY(!window->keyTipsShown());
     combo->hidePopup();
+}
+
+// The status bar's view buttons mirror commands that the ribbon's view
+// menu also holds, and a ribbon menu shows its entries without their "&":
+// the buttons keep the key their command's text gave them.
+void TestKeyTips::statusBarActionKeepsItsKey()
+{
+    DocWindow* window = shownWindow();
+    QVERIFY(window);
+    auto* bar = window->groupedStatusBar();
+    QVERIFY(bar);
+    auto* command = new QAction(QStringLiteral("Map|&Text"), window);
+    auto* button = new Orbel::UIUtil::ActionStatusBarButton(command, bar->group(0));
+    bar->addWidgetToGroup(button, 0);
+    command->setText(QStringLiteral("Map|Text"));
+    QCOMPARE(button->text(), QStringLiteral("Map|Text"));
+    QTRY_VERIFY(button->isVisible());
+    QSignalSpy triggered(command, &QAction::triggered);
+
+    QTest::keyClick(window, Qt::Key_Alt);
+    KeyTip* tip = shownTipFor(button);
+    QVERIFY(tip);
+    QCOMPARE(tip->label(), QStringLiteral("MAP|&TEXT"));
+    QVERIFY(tip->keys().startsWith(QLatin1Char('T')));
+    // Every view button the window put there has its tip too.
+    for (auto* view : bar->findChildren<Orbel::UIUtil::ActionStatusBarButton*>()) {
+        if (view->isVisible() && !Orbel::UIUtil::KeyTip::accessKey(view->keyText()).isEmpty())
+            QVERIFY2(shownTipFor(view), qPrintable(view->keyText()));
+    }
+    typeKeys(window, tip->keys());
+    QTRY_COMPARE(triggered.count(), 1);
+    QVERIFY(!window->keyTipsShown());
+
+    // A new text of its own is the new key text.
+    command->setText(QStringLiteral("&Outline"));
+    QCOMPARE(button->keyText(), QStringLiteral("&Outline"));
+    command->setText(QStringLiteral("Plain"));
+    QCOMPARE(button->keyText(), QStringLiteral("Plain"));
 }
 
 void TestKeyTips::twelveQuickButtonsAllFire()
