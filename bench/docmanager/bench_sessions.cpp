@@ -41,8 +41,10 @@ QList<DocWindow*> openWindows()
 
 void closeEveryWindow()
 {
+    // As the program's quit after Discard: the window goes with its
+    // document.
     for (DocWindow* window : openWindows())
-        window->forceClose();
+        delete window;
     flushDeferredDeletes();
 }
 
@@ -83,6 +85,9 @@ void BenchSessions::initTestCase()
 
 void BenchSessions::openAll()
 {
+    // No autosave copy beside a file: its open would ask which to take.
+    for (int n = 0; n < documents; ++n)
+        QFile::remove(path(n) + QLatin1Char('~'));
     auto* manager = DocumentManagerSingleton::Instance();
     for (int n = 0; n < documents; ++n) {
         auto doc = manager->makeDocumentObjFromAutoDetectTypeFileThrow(nullptr, path(n), path(n), {}, false, false,
@@ -168,8 +173,9 @@ void BenchSessions::restore()
         QElapsedTimer timer;
         timer.start();
         for (int n = 0; n < documents; ++n) {
-            auto doc = manager->makeDocumentObjFromAutoDetectTypeFileThrow(nullptr, path(n) + QLatin1Char('~'),
-                                                                           path(n), {}, false, true, false);
+            auto doc = manager->makeDocumentObjFromAutoDetectTypeFileThrow(nullptr, path(n),
+                                                                           path(n) + QLatin1Char('~'), {}, false,
+                                                                           true, false);
             DocWindow* window = doc ? registry->createWindow(doc.get(), path(n), QRect(), false) : nullptr;
             if (!window)
                 QFAIL("the read into a window failed");
