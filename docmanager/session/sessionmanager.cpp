@@ -127,8 +127,16 @@ void SessionManager::writeSession(const QString& id, bool markClean)
                     entry.autoSave = true;
                     // The program quits after a log-out write: closing must
                     // not ask about changes the session keeps.
-                    if (markClean)
+                    if (markClean) {
                         document->setClean();
+                        m_keptInAutoSave.removeIf([document](const auto& kept) { return kept.first == document; });
+                        m_keptInAutoSave.append({ document, document->version() });
+                    }
+                } else if (!document->isDirty() && keptInAutoSave(document)) {
+                    // Marked clean by an earlier write (a checkpoint the
+                    // program outlived): its changes are in that copy only.
+                    entry.realFileName = document->autoSaveFileName();
+                    entry.autoSave = true;
                 }
             }
             for (DocWindowMan::DocWindow* window : std::as_const(shown)) {
@@ -141,6 +149,21 @@ void SessionManager::writeSession(const QString& id, bool markClean)
         entries.documents.append(entry);
     }
     writeSessionEntries(id, entries);
+}
+
+bool SessionManager::keptInAutoSave(DocLib::Doc* document)
+{
+    bool kept = false;
+    for (qsizetype i = m_keptInAutoSave.size() - 1; i >= 0; --i) {
+        const auto& [doc, version] = m_keptInAutoSave.at(i);
+        if (!doc || doc->version() != version) {
+            // Gone, or changed since: the next write autosaves it anew.
+            m_keptInAutoSave.removeAt(i);
+        } else if (doc == document) {
+            kept = !document->autoSaveFileName().isEmpty() && QFileInfo(document->autoSaveFileName()).isFile();
+        }
+    }
+    return kept;
 }
 
 void SessionManager::restoreSession(const QString& id)
@@ -197,9 +220,18 @@ void SessionManager::handleApplicationStateChanged(Qt::ApplicationState state)
         writeSession(QStringLiteral("saved"), false);
 }
 
+void SessionManager::writeSessionOnce(const QString& id, const QString& key)
+{
+    const QString request = id + QLatin1Char('\n') + key;
+    if (request == m_writtenRequest)
+        return;
+    m_writtenRequest = request;
+    writeSession(id, true);
+}
+
 void SessionManager::handleCommitDataRequest(QSessionManager& manager)
 {
-    writeSession(manager.sessionId(), true);
+    writeSessionOnce(manager.sessionId(), manager.sessionKey());
 }
 
 void SessionManager::handleQuit()

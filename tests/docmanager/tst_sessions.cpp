@@ -56,6 +56,7 @@ private slots:
     void writeRecordsChangedThroughAutosave();
     void documentWithoutWindowOnlyNamed();
     void secondWriteLeavesOnlyItsDocuments();
+    void oneWritePerRequest();
     void autosaveOfTheSessionSurvivesTheQuit();
     void restoreReopensBothAndActivates();
     void screensDecideTheGeometry_data();
@@ -173,6 +174,38 @@ void TestSessions::secondWriteLeavesOnlyItsDocuments()
     SessionManager::Instance()->writeSession(QStringLiteral("s"));
     QVERIFY(store()->contains(QStringLiteral("Sessions/s/document1/filename")));
     QVERIFY(!store()->contains(QStringLiteral("Sessions/s/document2/filename")));
+}
+
+// The desktop's session manager asks once for the commit data and once for
+// the state: the second must keep the autosave copy the first recorded.
+void TestSessions::oneWritePerRequest()
+{
+    DocWindow* window = fileWindow(QStringLiteral("changed.vlod"), true);
+    QVERIFY(window);
+    const QString copy = window->doc()->fileName() + QLatin1Char('~');
+    SessionManager::Instance()->writeSessionOnce(QStringLiteral("xsmp"), QStringLiteral("key1"));
+    QVERIFY(!window->doc()->isDirty());
+    SessionManager::Instance()->writeSessionOnce(QStringLiteral("xsmp"), QStringLiteral("key1"));
+    QCOMPARE(value("xsmp/document1/realfilename"), copy);
+    QCOMPARE(value("xsmp/document1/autosave"), QStringLiteral("true"));
+
+    // A checkpoint the program outlives: the next request still finds the
+    // changes in the copy, not in the file.
+    SessionManager::Instance()->writeSessionOnce(QStringLiteral("xsmp"), QStringLiteral("key2"));
+    QCOMPARE(value("xsmp/document1/realfilename"), copy);
+    QCOMPARE(value("xsmp/document1/autosave"), QStringLiteral("true"));
+    // Changed since: autosaved anew into its copy.
+    Orbel::Test::addIdeas(Orbel::Test::documentOf(window), { QStringLiteral("After the checkpoint") });
+    QVERIFY(window->doc()->isDirty());
+    SessionManager::Instance()->writeSessionOnce(QStringLiteral("xsmp"), QStringLiteral("key3"));
+    QCOMPARE(value("xsmp/document1/realfilename"), copy);
+    QVERIFY(!window->doc()->isDirty());
+    // Saved into its file: the file is what the session names.
+    QVERIFY(m_services->manager()->saveWindowDocument(window));
+    QFile::remove(copy);
+    SessionManager::Instance()->writeSessionOnce(QStringLiteral("xsmp"), QStringLiteral("key4"));
+    QCOMPARE(value("xsmp/document1/realfilename"), window->doc()->fileName());
+    QCOMPARE(value("xsmp/document1/autosave"), QStringLiteral("false"));
 }
 
 void TestSessions::autosaveOfTheSessionSurvivesTheQuit()
