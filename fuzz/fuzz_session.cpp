@@ -10,9 +10,9 @@
 // settings file stores it; "@DIR@" stands for the documents' folder, which
 // holds a.vlod, b.vlod and a.vlod~ (the first one's autosave copy).
 #include "app/sessions/sessionentries.h"
-#include "bench/docmanager/documentservices.h"
 #include "docmanager/session/sessionmanager.h"
 #include "fuzz/fuzzsupport.h"
+#include "tests/support/documentservices.h"
 #include "tests/support/generatednativefile.h"
 
 #include <QApplication>

@@ -5,12 +5,12 @@
 // document in its window and for its autosave, beside the native writer
 // alone. Files of 1,000 and 10,000 ideas from the format benchmarks'
 // fixed-seed generator.
-#include "bench/docmanager/documentservices.h"
 #include "format/importerfactory.h"
 #include "format/xmldocimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
 #include "tests/support/benchsupport.h"
+#include "tests/support/documentservices.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 

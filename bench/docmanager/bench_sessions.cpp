@@ -7,10 +7,10 @@
 //   autosave copies by type and putting each into a window: goal 1.1x.
 // Both in turns within one run, medians of the rounds' own ratios.
 #include "app/sessions/sessionentries.h"
-#include "bench/docmanager/documentservices.h"
 #include "docmanager/session/sessionmanager.h"
 #include "model/document/documentobj.h"
 #include "tests/support/benchsupport.h"
+#include "tests/support/documentservices.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 

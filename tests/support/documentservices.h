@@ -1,8 +1,9 @@
 #pragma once
 
-// The services a document manager bench runs on: settings, features,
-// installation folders, shapes, icons, the window registry and the
-// container factory, started in the program's order and let go at the end.
+// The services a document manager benchmark or fuzz target runs on:
+// settings, features, installation folders, shapes, icons, the window
+// registry and the container factory, started in the program's order and
+// let go at the end.
 #include "app/appenv.h"
 #include "app/appregistration.h"
 #include "app/base/container.h"
