@@ -8,6 +8,7 @@
 #include "app/appregistration.h"
 #include "app/base/container.h"
 #include "app/containerimpl.h"
+#include "app/logwindowsingleton.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/guiappenv.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
@@ -54,6 +55,8 @@ inline DocMan::DocumentManagerSingleton* startDocumentServices()
     IconDB::SVGIconDatabase::create(UIUtil::IconSizeEnum::Tiny);
     IconDB::PixmapDatabaseImpl::create();
     UIUtil::WidgetActivationSwitcherQueue::create();
+    // Where the managers' messages go, as in the program.
+    UIUtil::LogWindowSingleton::create();
     DocWindowMan::DocWindowManagerSingleton::create();
     OrbelApp::registerAppLibrary();
     DocWindowMan::registerWindowsLibrary();
