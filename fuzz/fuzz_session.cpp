@@ -69,6 +69,7 @@ void storeSessions(const QByteArray& input)
         text += "Sessions\\" + line + '\n';
     }
     QFile file(store->fileName());
+    QDir().mkpath(QFileInfo(file).absolutePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size() || !file.flush())
         std::abort();
     // A time of its own for every input: the store reads the file again
