@@ -1,6 +1,7 @@
 #include "app/appenv.h"
 
 #include "app/applog.h"
+#include "app/sessions/sessionentries.h"
 #include "core/features/featuremanager.h"
 #include "core/uiutil/guiappenv.h"
 #include "core/uiutil/localizedfolders.h"
@@ -563,7 +564,7 @@ QString AppEnv::installedShapesFolder()
 
 QString AppEnv::helpViewerProgram()
 {
-    return mainProgramFolder() + QDir::separator() + QStringLiteral("HelpViewer.exe");
+    return mainProgramFolder() + QDir::separator() + QStringLiteral("HelpViewer");
 }
 
 QString AppEnv::translationsFolder()
@@ -610,6 +611,9 @@ void AppEnv::shutdown()
 void AppEnv::deleteAutoSaveFile(const QString& path)
 {
     if (path.isEmpty())
+        return;
+    // A stored session reopens the changes from this file at the next login.
+    if (SessionMan::sessionNamesAutoSaveFile(path))
         return;
     const QFileInfo file(path);
     if (file.isFile() || file.isSymLink())

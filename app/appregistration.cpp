@@ -2,6 +2,7 @@
 
 #include "app/base/container.h"
 #include "app/containerimpl.h"
+#include "app/help/helpmanager.h"
 #include "app/opman/operationmanager.h"
 
 namespace Orbel::OrbelApp {
@@ -11,6 +12,11 @@ void registerAppLibrary()
     ContainerImpl::registerManagerCreator(OpMan::OperationManager::managerId, [](ContainerImpl* container) {
         auto* manager = new OpMan::OperationManager(container);
         container->setOperationManager(manager, manager);
+        return static_cast<OrbelBase::Manager*>(manager);
+    });
+    ContainerImpl::registerManagerCreator(HelpMan::HelpManager::managerId, [](ContainerImpl* container) {
+        auto* manager = new HelpMan::HelpManager(container);
+        container->setHelpManager(manager, manager);
         return static_cast<OrbelBase::Manager*>(manager);
     });
 }

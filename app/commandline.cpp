@@ -16,6 +16,13 @@ bool isRestartSwitch(const QString& lowerCase)
     return lowerCase == QLatin1String("/restart") || lowerCase == QLatin1String("--restart");
 }
 
+// Qt's own session switch: the platform restarts a program with
+// "-session <id>_<key>"; Qt reads it, and neither word is a file.
+bool isQtSessionSwitch(const QString& lowerCase)
+{
+    return lowerCase == QLatin1String("-session") || lowerCase == QLatin1String("--session");
+}
+
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments, const QString& currentFolder)
@@ -34,6 +41,8 @@ CommandLine readCommandLine(const QStringList& arguments, const QString& current
             result.restart = true;
             if (index + 1 < arguments.size())
                 result.sessionId = result.arguments.at(++index);
+        } else if (isQtSessionSwitch(lowerCase)) {
+            ++index;
         } else if (!arguments.at(index).isEmpty()) {
             // A name starting with ':' is a file in the current folder, never
             // one of the program's own resources, which QDir would take it for.

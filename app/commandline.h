@@ -23,7 +23,8 @@ struct CommandLine
 // Reads the arguments as the process got them (the program path first).
 // Switches are exactly "/nosingleapp", "--nosingleapp", "/restart" and
 // "--restart", in any letter case; the argument after a restart switch is its
-// session id. Every other non-empty argument is a file, made absolute against
+// session id. Qt's "-session" (or "--session") and the argument after it
+// belong to the toolkit and are skipped. Every other non-empty argument is a file, made absolute against
 // currentFolder (paths on this system begin with "/", so a leading "/" does
 // not make a switch).
 CommandLine readCommandLine(const QStringList& arguments, const QString& currentFolder);

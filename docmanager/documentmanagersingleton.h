@@ -34,6 +34,10 @@ class QPixmap;
 class QUrl;
 class QWidget;
 
+namespace Orbel::HelpMan {
+class HelpManager;
+}
+
 namespace Orbel::DocLib {
 class Doc;
 }
@@ -404,7 +408,7 @@ private:
     // brainstorm puts a first, empty idea into it without changing it).
     static bool givesWayToOpenedFile(const DocLib::Doc* doc);
     // The help manager of the first main window's container, or none.
-    QObject* helpManager() const;
+    HelpMan::HelpManager* helpManager() const;
     bool showHomePageWindow();
 
     // Activates the read tree with the undo stack's recording paused, so that

@@ -3,6 +3,7 @@
 // getting-started question, and the home page. Each step after a question
 // is a slot the question's button calls.
 #include "app/appenv.h"
+#include "app/help/helpmanager.h"
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "core/util/exception.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <QVariant>
 
 namespace Orbel::DocMan {
 
@@ -209,8 +211,8 @@ void DocumentManagerSingleton::askUserIfLoadGettingStartedPage()
 
 void DocumentManagerSingleton::onGettingStartedYes()
 {
-    if (QObject* manager = helpManager())
-        QMetaObject::invokeMethod(manager, "loadGettingStartedPage");
+    if (HelpMan::HelpManager* manager = helpManager())
+        manager->loadGettingStartedPage();
     if (FeatureManager::isEnabled(Features::OpenFilePreviewDialog))
         runInitialOpenFileDialog();
 }
@@ -223,8 +225,8 @@ void DocumentManagerSingleton::onGettingStartedNo()
 
 void DocumentManagerSingleton::onGettingStartedDontAskAgain()
 {
-    if (QObject* manager = helpManager())
-        QMetaObject::invokeMethod(manager, "setLoadGettingStartedPage", Q_ARG(QVariant, QVariant(false)));
+    if (HelpMan::HelpManager* manager = helpManager())
+        manager->setLoadGettingStartedPage(QVariant(false));
     runInitialOpenFileDialog();
 }
 

@@ -17,7 +17,6 @@ namespace Orbel::DocMan {
 namespace {
 
 // The help manager's slot in a window's container.
-constexpr int helpManagerSlot = 13;
 
 DocWindowMan::DocWindowManagerSingleton* windowRegistry()
 {
@@ -111,10 +110,10 @@ bool DocumentManagerSingleton::givesWayToOpenedFile(const DocLib::Doc* doc)
     return doc->ideaCount() == 0 || (doc->fileName().isEmpty() && !doc->isDirty());
 }
 
-QObject* DocumentManagerSingleton::helpManager() const
+HelpMan::HelpManager* DocumentManagerSingleton::helpManager() const
 {
     OrbelBase::Container* container = containerOf(firstMainWindow());
-    return container ? container->manager(helpManagerSlot) : nullptr;
+    return container ? container->helpManager() : nullptr;
 }
 
 bool DocumentManagerSingleton::showHomePageWindow()

@@ -26,6 +26,7 @@
 #include "core/util/userorbelfolders.h"
 #include "core/util/versionid.h"
 #include "docmanager/documentmanagersingleton.h"
+#include "docmanager/session/sessionmanager.h"
 #include "format/nodewriterregistration.h"
 #include "media/icons/cursordatabaseimpl.h"
 #include "media/icons/icondatabase.h"
@@ -582,8 +583,17 @@ void MainStartup::setupShapesFactory()
 
 void MainStartup::restoreSession()
 {
-    // Sessions come with the session manager; "/restart" restores nothing
-    // until then.
+    auto* sessions = Orbel::SessionMan::SessionManager::create();
+    QString id;
+    if (qGuiApp && qGuiApp->isSessionRestored()) {
+        id = qGuiApp->sessionId();
+    } else if (m_arguments.size() > 2
+               && (m_arguments.at(1) == QLatin1String("/restart") || m_arguments.at(1) == QLatin1String("--restart"))
+               && sessions->sessionIds().contains(m_arguments.at(2))) {
+        id = m_arguments.at(2);
+    }
+    if (!id.isEmpty())
+        sessions->restoreSession(id);
 }
 
 void MainStartup::openCommandLineFiles()

@@ -12,6 +12,7 @@
 #include "core/util/singleton.h"
 #include "core/util/variabledefcatalogue.h"
 #include "docmanager/documentmanagersingleton.h"
+#include "docmanager/session/sessionmanager.h"
 #include "media/icons/svgdatabase.h"
 #include "media/icons/svgdatabaseimpl.h"
 #include "media/images/imageioplugins.h"
@@ -200,6 +201,8 @@ int runProgram(int argc, char** argv)
         QApplication::setWindowIcon(productIcon);
 
     makeFirstServices();
+    // Hears the desktop's log-out from here on.
+    Orbel::SessionMan::SessionManager::create();
     // The log window until the program ends; deleted after the services.
     QPointer<MainStartup> startup = new MainStartup();
     prepareStartupWindow(startup, commandLine);

@@ -12,6 +12,7 @@ libgl-dev
 libhunspell-dev hunspell-en-us
 libarchive-dev zlib1g-dev
 xvfb xauth x11-utils xdotool xclip libxml2-utils adwaita-icon-theme python3 unzip libarchive-tools
+x11-session-utils x11-xserver-utils
 fonts-dejavu-core
 chromium poppler-utils
 libreoffice-calc-nogui

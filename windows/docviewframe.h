@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/docview/docview.h"
+#include "windows/presentation/presentationview.h"
 
 #include <QFrame>
 #include <QImage>
@@ -24,7 +25,9 @@ namespace Orbel::DocWindowMan {
 // container, follows whether it is the window's active view (a framed view
 // looks pressed in while active), tells the window when the focus enters or
 // leaves it, and declares what the window and the managers ask of a view.
-class DocViewFrame : public QFrame, public DocMan::DocView
+// A view that presents overrides the presentation answers; the defaults
+// offer nothing to present and step nowhere.
+class DocViewFrame : public QFrame, public DocMan::DocView, public PresentationMan::PresentationView
 {
     Q_OBJECT
 
@@ -58,6 +61,18 @@ public:
     // Asked before the window changes the view shares.
     virtual bool allowsSplitChange() const = 0;
     virtual double setScaleFactor(double factor) = 0;
+
+    // Presentation.
+    bool canPresent() const override { return true; }
+    bool isReadyToPresent() const override { return false; }
+    bool preparePresentation(Document::PresentationStyle*) override { return false; }
+    bool beginPresentation() override { return true; }
+    bool endPresentation() override { return true; }
+    bool rewindPresentation() override { return false; }
+    bool nextStep() override { return false; }
+    bool previousStep() override { return false; }
+    void zoomIn() override {}
+    void zoomOut() override {}
 
     // Passes this frame and the menu to the window commands' context-menu
     // hook; nothing without an owner.

@@ -5,7 +5,6 @@
 #include "app/opman/operationmanager.h"
 #include "app/productinfosetting.h"
 #include "model/document/doc.h"
-#include "widgets/windows/keytip.h"
 #include "windows/dock/dockwidgetmanager.h"
 #include "windows/docviewframe.h"
 #include "windows/docwindowclient.h"
@@ -53,6 +52,7 @@ DocWindow::DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container,
                      bool showStatusBar)
     : OrbelWidgets::SDIMainWindow(parent, showStatusBar)
     , DocLib::DocContainer(document, 0)
+    , LayerMan::LayerView(qobject_cast<OrbelBase::Container*>(container))
     , m_container(qobject_cast<OrbelBase::Container*>(container))
 {
     // A document window is always a plain top-level window.
@@ -60,6 +60,7 @@ DocWindow::DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container,
     if (m_container) {
         if (DocWindowManager* commands = m_container->docWindowManager())
             commands->registerFocusWidget(this, this, true);
+        LayerMan::LayerView::registerFocusWidget(this, this, true);
         m_container->setMainWindow(this);
         // The operation manager cannot name this class; the window hands it
         // its stack replacements itself.
@@ -69,6 +70,8 @@ DocWindow::DocWindow(QWidget* parent, Qt::WindowFlags flags, QObject* container,
     }
     if (DocWindowManagerSingleton::hasInstance())
         DocWindowManagerSingleton::Instance()->registerWindow(this);
+    // A newly shown level's tips are made after the event that asked.
+    connect(this, &DocWindow::showRibbonKeyTips, this, &DocWindow::handleShowRibbonKeyTips, Qt::QueuedConnection);
     connect(&m_splitAnimation, &QVariantAnimation::valueChanged, this, &DocWindow::onSplitViewAnimationChanged);
 }
 
@@ -972,44 +975,5 @@ QSize DocWindow::minimumSizeHint() const
 {
     return QSize(400, 400);
 }
-
-// --- Key tips: none shown yet ---
-
-bool DocWindow::keyTipsShown() const
-{
-    return false;
-}
-
-void DocWindow::setKeyTipsActive(bool) {}
-
-QString DocWindow::accessKey(const QString& text) const
-{
-    return UIUtil::KeyTip::accessKey(text);
-}
-
-void DocWindow::placeKeyTips() {}
-void DocWindow::createKeyTips(QObject*) {}
-void DocWindow::assignKeyTipTexts() {}
-
-bool DocWindow::hideKeyTips()
-{
-    return false;
-}
-
-void DocWindow::createWindowKeyTips() {}
-
-bool DocWindow::createMenuKeyTips(QMenu*)
-{
-    return false;
-}
-
-void DocWindow::deleteKeyTips() {}
-
-bool DocWindow::handleKeyTipKey(QKeyEvent*)
-{
-    return false;
-}
-
-void DocWindow::createStatusBarKeyTips() {}
 
 } // namespace Orbel::DocWindowMan

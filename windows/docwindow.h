@@ -2,6 +2,8 @@
 
 #include "model/document/doccontainer.h"
 #include "widgets/windows/sdimainwindow.h"
+#include "windows/layers/layerview.h"
+#include "windows/presentation/presentationview.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,12 +15,20 @@
 
 class QMenu;
 
+namespace Orbel::UIUtil {
+class KeyTip;
+} // namespace Orbel::UIUtil
+
 namespace Orbel::DocLib {
 class Doc;
 }
 
 namespace Orbel::OrbelBase {
 class Container;
+}
+
+namespace Orbel::LayerMan {
+class LayerViewMaster;
 }
 
 namespace Orbel::DocWindowMan {
@@ -34,10 +44,15 @@ class DocWindowSplitter;
 // window commands. It keeps its title in step with the document, asks its
 // clients before it closes, and arranges its views (split styles 0 to 5).
 // Windows are made only by the window registry's createWindow.
-class DocWindow : public OrbelWidgets::SDIMainWindow, public DocLib::DocContainer
+// The layer and presentation managers reach its views through it.
+class DocWindow : public OrbelWidgets::SDIMainWindow,
+                  public DocLib::DocContainer,
+                  public LayerMan::LayerView,
+                  public PresentationMan::PresentationView
 {
     Q_OBJECT
     Q_MOC_INCLUDE("model/document/doc.h")
+    Q_MOC_INCLUDE("widgets/windows/keytip.h")
 
 public:
     static constexpr int defaultSplitStyle = 5;
@@ -76,7 +91,6 @@ public:
     bool closing() const { return m_closing; }
     bool isForceClosing() const { return m_forceClosing; }
     void setCloseFromHomePage(bool on) { m_closeFromHomePage = on; }
-    int currentLayer() const { return 0; }
 
     QImage documentImage();
     QPicture documentPicture(bool flag);
@@ -118,8 +132,9 @@ public:
     // No other live window of the registry shows this window's document.
     bool isLastWindowOfDocument() const;
 
-    // Key tips belong to the ribbon's key-tip support; this window shows
-    // none yet.
+    // Key tips: Alt shows tips over the ribbon's tabs, the quick tool bar
+    // and the status bar; a typed key opens a page's or a menu's level or
+    // fires its control. The ribbon makes the tips of its own controls.
     bool keyTipsShown() const override;
     void setKeyTipsActive(bool on) override;
     QString accessKey(const QString& text) const override;
@@ -134,6 +149,39 @@ public:
     void createStatusBarKeyTips() override;
 
     QSize minimumSizeHint() const override;
+
+    // Layers: the first view that is a layer master answers; without one
+    // the document has the one layer "default" and nothing can change.
+    int layerCount() const override;
+    QStringList layerNames() const override;
+    bool canRenameLayers() const override;
+    void setLayerNames(const QStringList& names) override;
+    void setLayerName(int index, const QString& name) override;
+    bool canAddLayers() const override;
+    void addEmptyLayer() override;
+    void addDuplicateLayer(bool ideasOnly) override;
+    // Never the last normal layer.
+    bool canDeleteLayer() const override;
+    void deleteLayer(int index) override;
+    int currentLayer() const override;
+    // Every master, then every slave, then layerChanged(index), always.
+    void setCurrentLayer(int index) override;
+    QObject* layeredNode() const override;
+
+    // Presentation: passed to the map view and then the text view; the
+    // window goes full screen in the presentation's split style and comes
+    // back as it was.
+    bool canPresent() const override { return true; }
+    bool isReadyToPresent() const override;
+    bool preparePresentation(Document::PresentationStyle* style) override;
+    bool beginPresentation() override;
+    bool endPresentation() override;
+    bool rewindPresentation() override;
+    bool nextStep() override;
+    bool previousStep() override;
+    void zoomIn() override;
+    void zoomOut() override;
+    bool isPresenting() const { return m_presenting; }
 
 signals:
     void docPtrChanged(Orbel::DocLib::Doc* oldDoc, Orbel::DocLib::Doc* newDoc);
@@ -174,8 +222,13 @@ public slots:
     void handleSwipeRight();
     void handleSwipeUp();
     void handleSwipeDown();
+    void handleAltKeyPressed();
+    void handleShowRibbonKeyTips(QWidget* level);
+    void handleRibbonKeyTipsCreated(const QList<Orbel::UIUtil::KeyTip*>& tips);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     QMenu* createPopupMenu() override;
@@ -187,6 +240,10 @@ private:
     DocViewFrame* frameAt(int index) const;
     void focusFrame(DocViewFrame* frame);
     void addViewFrame(const char* key);
+    void leaveKeyTipMode();
+    LayerMan::LayerViewMaster* firstLayerMaster() const;
+    PresentationMan::PresentationView* presentationFrame(int index) const;
+    bool handleKeyTipEscape();
 
     QPointer<OrbelBase::Container> m_container;
     QPointer<DocViewFrame> m_activeViewFrame;
@@ -204,6 +261,25 @@ private:
     bool m_maximisedBeforeFullScreen = false;
     bool m_closing = false;
     bool m_shutDown = false;
+
+    // Presentation: what the style asked for, and the window as it was.
+    bool m_presentationFullScreen = true;
+    int m_presentationSplitStyle = 0;
+    int m_splitStyleBeforePresentation = -1;
+    int m_textShareBeforePresentation = 0;
+    int m_mapShareBeforePresentation = 10000;
+    bool m_presenting = false;
+    bool m_maximisedBeforePresentation = false;
+
+    // Key tips: the levels shown (this window, then menus and ribbon
+    // pages), the tips of the top level, how many keys of a tip were typed,
+    // the widget that had the focus before.
+    QList<QPointer<QObject>> m_keyTipLevels;
+    QList<QPointer<UIUtil::KeyTip>> m_keyTips;
+    int m_typedKeyCount = 0;
+    QPointer<QWidget> m_keyTipFocusWidget;
+    bool m_keyTipMode = false;
+    bool m_keyTipsActive = false;
 };
 
 } // namespace Orbel::DocWindowMan

@@ -25,7 +25,7 @@ class BenchBatchConvert : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Bench::startDocManagerServices();
+        Orbel::Bench::startDocumentServices();
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir().mkpath(input()));
         for (int i = 0; i < 50; ++i) {

@@ -23,7 +23,7 @@ class BenchImport : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Bench::startDocManagerServices();
+        Orbel::Bench::startDocumentServices();
         QVERIFY(m_dir.isValid());
         QVERIFY(Orbel::Bench::writeBenchFile(m_dir.filePath(QStringLiteral("open.vlod")),
                                              Orbel::Bench::generatedFile(Orbel::Bench::ideaCount(10000))));

@@ -11,6 +11,7 @@
 #include "format/xmlstreamdocexporter.h"
 #include "model/document/documentobj.h"
 #include "tests/support/benchsupport.h"
+#include "tests/support/documentservices.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
@@ -97,7 +98,7 @@ class BenchOpenSave : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Bench::startDocManagerServices();
+        Orbel::Bench::startDocumentServices();
         QVERIFY(m_dir.isValid());
         for (const int ideas : { 1000, 10000 }) {
             QFile file(path(ideas));
@@ -315,15 +316,7 @@ private slots:
         flushDeferredDeletes();
     }
 
-    void cleanupTestCase()
-    {
-        flushDeferredDeletes();
-        for (int slot = 0; slot < Orbel::OrbelApp::ContainerImpl::slotCount; ++slot)
-            Orbel::OrbelApp::ContainerImpl::registerManagerCreator(slot, nullptr);
-        Orbel::OrbelBase::setContainerFactory(nullptr);
-        Orbel::Util::Singleton::destroyAll();
-        flushDeferredDeletes();
-    }
+    void cleanupTestCase() { Orbel::Bench::stopDocumentServices(); }
 
 private:
     void sizes()

@@ -33,7 +33,7 @@ class BenchPreviewCache : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Bench::startDocManagerServices();
+        Orbel::Bench::startDocumentServices();
         QVERIFY(DocumentCacheSingleton::hasInstance());
         QVERIFY(m_dir.isValid());
         // The program's own saves: a map of 300 ideas with its picture as

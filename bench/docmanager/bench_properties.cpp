@@ -106,7 +106,7 @@ class BenchProperties : public QObject
 private slots:
     void initTestCase()
     {
-        Bench::startDocManagerServices();
+        Bench::startDocumentServices();
         QVERIFY(m_dir.isValid());
         const QString path = m_dir.filePath(QStringLiteral("map.vlod"));
         QVERIFY(Bench::writeBenchFile(path, Bench::generatedFile(Bench::ideaCount(10000))));

@@ -24,7 +24,7 @@ class BenchSnapshot : public QObject
 private slots:
     void initTestCase()
     {
-        Orbel::Bench::startDocManagerServices();
+        Orbel::Bench::startDocumentServices();
         QVERIFY(m_dir.isValid());
         QVERIFY(Orbel::Bench::writeBenchFile(m_dir.filePath(QStringLiteral("map.vlod")),
                                              Orbel::Bench::generatedFile(Orbel::Bench::ideaCount(10000))));

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the document manager's benchmarks share: the program's services as
-// start-up makes them (offscreen), a generated native file opened into a
+// What the document manager's benchmarks share besides the program's services
+// (tests/support/documentservices.h): a generated native file opened into a
 // window, the native reader alone, and the line each comparison prints.
 #include "app/appenv.h"
 #include "app/appregistration.h"
@@ -24,6 +24,7 @@
 #include "model/document/documentobj.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
+#include "tests/support/documentservices.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
@@ -36,39 +37,6 @@
 #include <memory>
 
 namespace Orbel::Bench {
-
-inline OrbelApp::ContainerFactoryImpl& containerFactory()
-{
-    static OrbelApp::ContainerFactoryImpl factory;
-    return factory;
-}
-
-// Settings, features, environments, registries, icons, windows and the
-// document manager with the native extensions.
-inline void startDocManagerServices()
-{
-    Util::Settings::create();
-    UIUtil::SettingsVariableContainerSingleton::create();
-    Util::VariableDefCatalogue::create();
-    FeatureMan::FeatureManager::create();
-    Util::InstallationInfo::create();
-    OrbelUtil::OrbelInstallationInfo::create();
-    UIUtil::GUIAppEnv::create();
-    DocLib::DocRegistrySingleton::create();
-    ShapeLib::ShapesFactory::create();
-    OrbelBase::AppEnv::create();
-    IconDB::SVGIconDatabase::create(UIUtil::IconSizeEnum::Tiny);
-    IconDB::PixmapDatabaseImpl::create();
-    UIUtil::WidgetActivationSwitcherQueue::create();
-    DocWindowMan::DocWindowManagerSingleton::create();
-    OrbelApp::registerAppLibrary();
-    DocWindowMan::registerWindowsLibrary();
-    DocMan::registerDocManagerLibrary();
-    OrbelBase::setContainerFactory(&containerFactory());
-    auto* manager = DocMan::DocumentManagerSingleton::create();
-    manager->setDocumentExtension(QStringLiteral("vlod"));
-    manager->setTemplateExtension(QStringLiteral("vlot"));
-}
 
 inline bool writeBenchFile(const QString& path, const QByteArray& bytes)
 {

@@ -34,7 +34,7 @@ OrbelInstallationInfo::OrbelInstallationInfo()
     const QString resourcesDefault = install + QStringLiteral("Resources");
     m_resourcesFolder = configuredPath(store, "ResourcesFolder", resourcesDefault);
     const QString res = resourcesDefault + QLatin1Char('/');
-    m_helpViewerProgram = configuredPath(store, "HelpViewerProgram", install + QStringLiteral("HelpViewer.exe"));
+    m_helpViewerProgram = configuredPath(store, "HelpViewerProgram", install + QStringLiteral("HelpViewer"));
     m_documentationFolder = configuredPath(store, "DocumentationFolder", install + QStringLiteral("Documentation"));
     m_examplesFolder = configuredPath(store, "ExamplesFolder", res + QStringLiteral("Examples"));
     m_templatesFolder = configuredPath(store, "TemplatesFolder", res + QStringLiteral("Templates"));

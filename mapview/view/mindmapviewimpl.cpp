@@ -51,6 +51,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     , OpMan::UndoView(container)
     , EditMan::EditView(container)
     , DocLib::DocGuard(container, QStringLiteral("MindmapViewImpl"))
+    , DockWidgetMan::DockView(container)
     , RibbonMan::RibbonView(container)
     , CanvasState(nullptr)
     , ViewMan::ManagedFocusView(container)
@@ -139,6 +140,7 @@ void MindmapViewImpl::registerWithManagers()
     // The order the managers hear of the view in; the layer view master is
     // reached through the window and the frame registered with the
     // document manager itself.
+    DockWidgetMan::DockView::registerFocusWidget(this, this, true);
     MindmapView::registerFocusWidget(this, this, true);
     OpMan::UndoView::registerFocusWidget(this, this, true);
     if (OrbelBase::Container* container = mindmapContainer()) {

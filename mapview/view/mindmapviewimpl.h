@@ -7,6 +7,7 @@
 #include "model/document/doccontainer.h"
 #include "model/document/docguard.h"
 #include "widgets/edit/editview.h"
+#include "windows/dock/dockview.h"
 #include "windows/docviewframe.h"
 #include "windows/ribbon/ribbonview.h"
 #include "windows/viewmanager.h"
@@ -53,6 +54,7 @@ class MindmapViewImpl : public DocWindowMan::DocViewFrame,
                         public OpMan::UndoView,
                         public EditMan::EditView,
                         public DocLib::DocGuard,
+                        public DockWidgetMan::DockView,
                         public RibbonMan::RibbonView,
                         public CanvasState,
                         public ViewMan::ManagedFocusView

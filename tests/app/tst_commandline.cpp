@@ -52,6 +52,14 @@ void TstCommandLine::readCommandLine_data()
     QTest::newRow("restart without an id")
         << QStringList{ program, QStringLiteral("--RESTART") } << QStringList()
         << QStringList{ lowerProgram, QStringLiteral("--restart") } << false << true << QString();
+    QTest::newRow("Qt's session switch is no file")
+        << QStringList{ program, QStringLiteral("-session"), QStringLiteral("10abc_1700"), QStringLiteral("/d/a.vlod") }
+        << QStringList{ QStringLiteral("/d/a.vlod") }
+        << QStringList{ lowerProgram, QStringLiteral("-session"), QStringLiteral("10abc_1700"), QStringLiteral("/d/a.vlod") }
+        << false << false << QString();
+    QTest::newRow("double dash session switch")
+        << QStringList{ program, QStringLiteral("--session"), QStringLiteral("x_y") } << QStringList()
+        << QStringList{ lowerProgram, QStringLiteral("--session"), QStringLiteral("x_y") } << false << false << QString();
     QTest::newRow("absolute path with a blank")
         << QStringList{ program, QStringLiteral("/home/u/a b.vlod") } << QStringList{ QStringLiteral("/home/u/a b.vlod") }
         << QStringList{ lowerProgram, QStringLiteral("/home/u/a b.vlod") } << false << false << QString();

@@ -145,9 +145,11 @@ void TestContainer::slotsWithoutCreatorStayEmpty()
     LogReceiver logWindow;
     ContainerSDIImpl container(&logWindow);
     container.setupManagers();
-    QCOMPARE(logWindow.lines, QStringList{QStringLiteral("Setting up Operation Manager...")});
+    // The application library registers the undo and the Help managers.
+    QCOMPARE(logWindow.lines, (QStringList{QStringLiteral("Setting up Operation Manager..."),
+                                           QStringLiteral("Setting up Help Manager...")}));
     for (int slot = 0; slot < ContainerImpl::slotCount; ++slot)
-        QCOMPARE(container.manager(slot) != nullptr, slot == 4);
+        QCOMPARE(container.manager(slot) != nullptr, slot == 4 || slot == 13);
     QVERIFY(!container.documentManagerDocIF());
     // Broadcasts over the empty slots do nothing.
     container.startManagers();

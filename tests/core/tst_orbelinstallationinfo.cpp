@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(OrbelInstallationInfo::stylesFolder(), installPath(QStringLiteral("Resources/Styles")));
         QCOMPARE(OrbelInstallationInfo::startupFolder(), installPath(QStringLiteral("Resources/Startup")));
         QCOMPARE(OrbelInstallationInfo::documentationFolder(), installPath(QStringLiteral("Documentation")));
-        QCOMPARE(OrbelInstallationInfo::helpViewerProgram(), installPath(QStringLiteral("HelpViewer.exe")));
+        QCOMPARE(OrbelInstallationInfo::helpViewerProgram(), installPath(QStringLiteral("HelpViewer")));
         QCOMPARE(OrbelInstallationInfo::clipartFolder(), QStringLiteral("/srv/clipart"));
         QCOMPARE(OrbelInstallationInfo::phrasebanksFolder(), QStringLiteral("/srv/phrases"));
 

@@ -289,6 +289,15 @@ void TestWalkingProgram::cleanup()
 
 DocWindow* TestWalkingProgram::start(const QStringList& arguments)
 {
+    // A user who has seen this version's getting-started question: the walk
+    // starts on the map, not on that box.
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                           QCoreApplication::applicationName());
+        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Type"), QStringLiteral("String"));
+        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Value"),
+                          QCoreApplication::applicationVersion());
+    }
     Orbel::OrbelApp::makeFirstServices();
     m_startup = new MainStartup();
     Orbel::OrbelApp::prepareStartupWindow(

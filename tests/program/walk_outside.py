@@ -144,6 +144,12 @@ class Walk:
         for folder in ("home/.config", "home/.local/share", "home/.cache", "runtime", "tmp", "files"):
             os.makedirs(os.path.join(self.root, folder))
         os.chmod(os.path.join(self.root, "runtime"), 0o700)
+        # A user who has seen this version's getting-started question, so
+        # that no question box stands over the map.
+        os.makedirs(os.path.join(self.home, ".config", "Orbel"))
+        with open(os.path.join(self.home, ".config", "Orbel", "ConfloraJx8.ini"), "w", encoding="utf-8") as ini:
+            ini.write("[4.2]\nSettings\\seenstartuppageforversion\\Type=String\n"
+                      "Settings\\seenstartuppageforversion\\Value=4.2.0002\n")
         self.saved = os.path.join(self.root, "files", "walk.vlod")
 
     # The X server and the program.

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
@@ -231,6 +232,13 @@ OutsideUser::OutsideUser(int uid)
         QDir().mkpath(m_root.filePath(QLatin1String(folder)));
     QFile::setPermissions(m_root.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A user who has seen this version's getting-started question, so that
+    // no question box stands over the windows the tests look at.
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Type"), QStringLiteral("String"));
+        settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Value"), QStringLiteral("4.2.0002"));
+    }
     takeOwnership();
 }
 

@@ -36,7 +36,11 @@ void ActionStatusBarButton::onActionChanged()
     setIcon(m_action->icon());
     setWhatsThis(m_action->whatsThis());
     setToolTip(m_action->toolTip());
-    setText(m_action->text());
+    const QString text = m_action->text();
+    const auto plain = [](QString shown) { return shown.remove(QLatin1Char('&')); };
+    if (text.contains(QLatin1Char('&')) || plain(text) != plain(m_keyText))
+        m_keyText = text;
+    setText(text);
 }
 
 } // namespace Orbel::UIUtil

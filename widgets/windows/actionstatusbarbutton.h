@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QString>
 #include <QToolButton>
 
 namespace Orbel::UIUtil {
@@ -18,12 +19,17 @@ public:
     ~ActionStatusBarButton() override;
 
     QAction* action() const { return m_action; }
+    // The action's text with its "&", which the key tips read. A ribbon
+    // menu that holds the action shows it without its "&": such a change
+    // keeps the key text.
+    QString keyText() const { return m_keyText; }
 
 public slots:
     void onActionChanged();
 
 private:
     QPointer<QAction> m_action;
+    QString m_keyText;
 };
 
 } // namespace Orbel::UIUtil

@@ -97,6 +97,94 @@ QString KeyTip::accessKey(const QString& text)
     return {};
 }
 
+namespace {
+
+// The second character of a colliding tip's keys, not yet in used: the
+// first letter of a later word, else the label's first unused character
+// (past an opening "&" and past the first key character), else the first
+// unused digit 1-9 and then letter. Null when every one is taken.
+QChar secondKeyCharacter(const QString& label, QChar first, const QString& used)
+{
+    for (qsizetype j = 0; j + 1 < label.size(); ++j) {
+        if (label.at(j) == QLatin1Char(' ') && !used.contains(label.at(j + 1)))
+            return label.at(j + 1);
+    }
+    qsizetype start = label.startsWith(QLatin1Char('&')) ? 1 : 0;
+    if (start < label.size() && label.at(start) == first)
+        ++start;
+    for (qsizetype j = start; j < label.size(); ++j) {
+        if (!used.contains(label.at(j)))
+            return label.at(j);
+    }
+    // Counting on past "9" with letters keeps every key at two characters
+    // and reachable however many tips collide.
+    static const QString fallbacks = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const QChar candidate : fallbacks) {
+        if (!used.contains(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+void KeyTip::assignKeys(QList<QPointer<KeyTip>>& tips)
+{
+    for (qsizetype i = tips.size() - 1; i >= 0; --i) {
+        KeyTip* tip = tips.at(i);
+        if (!tip) {
+            tips.removeAt(i);
+            continue;
+        }
+        tip->setKeysAssigned(!tip->keys().isEmpty());
+        if (tip->keysAssigned())
+            continue;
+        if (tip->label().isEmpty()) {
+            tip->close();
+            tip->deleteLater();
+            tips.removeAt(i);
+            continue;
+        }
+        tip->setLabel(tip->label().toUpper());
+        if (!tip->presetKeys().isEmpty())
+            tip->setKeys(tip->presetKeys());
+        else if (const QString key = accessKey(tip->label()); !key.isEmpty())
+            tip->setKeys(key);
+        else
+            tip->setKeys(tip->label().left(1));
+    }
+
+    for (qsizetype i = 0; i < tips.size(); ++i) {
+        const QString key = tips.at(i)->keys();
+        if (key.isEmpty())
+            continue;
+        QList<KeyTip*> group{ tips.at(i) };
+        // "&" and a blank never serve as second characters.
+        QString used = QStringLiteral("& ");
+        if (key.size() == 2)
+            used += key.at(1);
+        for (qsizetype j = i + 1; j < tips.size(); ++j) {
+            const QString other = tips.at(j)->keys();
+            if (!other.isEmpty() && other.at(0) == key.at(0)) {
+                group.append(tips.at(j));
+                if (other.size() == 2)
+                    used += other.at(1);
+            }
+        }
+        if (group.size() < 2)
+            continue;
+        for (KeyTip* member : std::as_const(group)) {
+            if (member->keys().size() > 1 || member->label().isEmpty())
+                continue;
+            const QChar second = secondKeyCharacter(member->label(), key.at(0), used);
+            if (second.isNull())
+                continue;
+            used += second;
+            member->setKeys(member->keys() + second);
+        }
+    }
+}
+
 void KeyTip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -74,6 +75,15 @@ public:
     // The upper-cased character after the first single "&" of the text
     // ("&&" is a literal ampersand); empty when there is none.
     static QString accessKey(const QString& text);
+
+    // Gives every tip without keys its keys, the same way in every window:
+    // first its own (preset keys, else its access key, else the first
+    // character of its upper-cased label; a tip without a label is closed,
+    // deleted later and taken off the list), then a second character for
+    // each tip whose first one others share (the first letter of a later
+    // word, else the first unused letter of the label, else an unused digit
+    // or letter), so that every tip can be reached.
+    static void assignKeys(QList<QPointer<KeyTip>>& tips);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

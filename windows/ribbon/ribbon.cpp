@@ -1,7 +1,9 @@
 #include "windows/ribbon/ribbon.h"
 
 #include "core/uiutil/themecolors.h"
+#include "widgets/windows/keytip.h"
 #include "widgets/windows/mainwindow.h"
+#include "windows/docwindow.h"
 #include "windows/ribbon/ribbonlookstyle.h"
 #include "windows/ribbon/ribbonpage.h"
 #include "windows/ribbon/ribbonsection.h"
@@ -99,8 +101,13 @@ Ribbon::Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& 
     QWidget* windowCandidate = parent;
     if (parent && !qobject_cast<QMainWindow*>(parent))
         windowCandidate = parent->parentWidget();
-    if (auto* window = qobject_cast<OrbelWidgets::MainWindow*>(windowCandidate))
+    if (auto* window = qobject_cast<OrbelWidgets::MainWindow*>(windowCandidate)) {
+        connect(window, &OrbelWidgets::MainWindow::createRibbonKeyTips, this, &Ribbon::createRibbonKeyTips);
+        connect(window, &OrbelWidgets::MainWindow::createGroupKeyTips, this, &Ribbon::createGroupKeyTips);
+        if (auto* docWindow = qobject_cast<DocWindowMan::DocWindow*>(window))
+            connect(this, &Ribbon::ribbonKeyTipsCreated, docWindow, &DocWindowMan::DocWindow::handleRibbonKeyTipsCreated);
         connect(window, &OrbelWidgets::MainWindow::paletteChanged, this, &Ribbon::handlePaletteChanged);
+    }
 }
 
 Ribbon::~Ribbon()

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+namespace Orbel::UIUtil {
+class KeyTip;
+} // namespace Orbel::UIUtil
+
 namespace Orbel::RibbonLib {
 
 class RibbonPage;
@@ -22,6 +26,7 @@ class RibbonSection;
 class Ribbon : public QTabWidget
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("widgets/windows/keytip.h")
 
 public:
     Ribbon(const QIcon& collapseIcon, const QIcon& expandIcon, const QIcon& sectionOptionsIcon, QWidget* parent);
@@ -81,6 +86,15 @@ public:
     // bar keeps them as a sheet of its own while the ribbon draws its look.
     static QString tabStyleRules();
 
+    // Key tips of one control of a section (none, one, or two for a split
+    // button or a spin box, the first of which belongs at the front of the
+    // level's list). The prefix becomes the tip's preset keys.
+    QList<UIUtil::KeyTip*> createWidgetKeyTips(RibbonSection* section, QWidget* control, const QString& prefix,
+                                               bool sectionVisible);
+    // The shortcut of a button the section tracks, else its text (raw then
+    // becomes false); empty for a control the section does not track.
+    static QString groupKeyTipText(const RibbonSection* section, QWidget* control, bool& raw);
+
     static bool allSectionsCollapsed(const RibbonPage* page);
     static bool anySectionCollapsed(const RibbonPage* page);
 
@@ -90,6 +104,8 @@ signals:
     void tabTextChanged(int index, const QString& txt);
     void openHomePage();
     void layoutTabSelected();
+    // The answer to each key-tip request, possibly empty.
+    void ribbonKeyTipsCreated(const QList<Orbel::UIUtil::KeyTip*>& tips);
 
 public slots:
     void setRibbonVisible(bool visible);
@@ -102,6 +118,11 @@ public slots:
     // group boxes' rules its colours, and icon-only buttons are inverted
     // while it is dark, as in a ribbon made under it.
     void handlePaletteChanged();
+    // First level: the quick tool bar's buttons (numbered) and the page
+    // tabs; second level: the controls of the current page (nothing at all
+    // without a current tab).
+    void createRibbonKeyTips();
+    void createGroupKeyTips();
 
 protected:
     bool event(QEvent* event) override;

@@ -1,0 +1,148 @@
+// Key tips in the real program on an X server, driven by xdotool's keys as a
+// user types them: Alt shows the tips, the quick tool bar's Undo tip takes
+// a new idea back, and the Help page's tips reach the About box. Pictures of
+// the tips are kept in keytips-artefacts/ beside the test for a person to
+// look at.
+#include "tests/support/outsideprogram.h"
+#include "tests/support/testenvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using Orbel::Test::OutsideDisplay;
+using Orbel::Test::OutsideUser;
+
+namespace {
+
+const QString program = QStringLiteral(ORBEL_PROGRAM);
+constexpr int startTimeoutMs = 120000;
+
+} // namespace
+
+class TstKeyTipsOutside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tipsUndoAndReachAbout();
+
+private:
+    QString windowOf(const QString& title, QProcess& orbel) const;
+    // The screen once it differs from the one given: what a key changed
+    // has been painted.
+    QImage changedScreen(const QImage& before) const;
+    void keep(const QImage& picture, const QString& name) const;
+
+    OutsideDisplay m_display;
+};
+
+void TstKeyTipsOutside::initTestCase()
+{
+    ORBEL_PREPARE_OUTSIDE(m_display, program, QStringList{ QStringLiteral("xdotool") });
+}
+
+QString TstKeyTipsOutside::windowOf(const QString& title, QProcess& orbel) const
+{
+    QString id;
+    const auto found = [&] {
+        if (!m_display.hasWindowTitled(title))
+            return false;
+        id = m_display.windowsNamed(QRegularExpression::escape(title)).value(0);
+        return !id.isEmpty();
+    };
+    if (!QTest::qWaitFor([&] { return found() || orbel.state() != QProcess::Running; }, startTimeoutMs))
+        return {};
+    return id;
+}
+
+QImage TstKeyTipsOutside::changedScreen(const QImage& before) const
+{
+    QImage now;
+    (void)QTest::qWaitFor(
+        [&] {
+            now = m_display.screen();
+            return !now.isNull() && now != before;
+        },
+        10000);
+    return now;
+}
+
+void TstKeyTipsOutside::keep(const QImage& picture, const QString& name) const
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/keytips-artefacts");
+    QDir().mkpath(folder);
+    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void TstKeyTipsOutside::tipsUndoAndReachAbout()
+{
+    OutsideUser user;
+    const QString path = QDir(user.path("home")).filePath(QStringLiteral("tips.vlod"));
+    QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/three-ideas.vlod"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    std::unique_ptr<QProcess> orbel = user.start(program, m_display, { path });
+    QVERIFY(orbel->waitForStarted());
+    const QString window = windowOf(QStringLiteral("tips.vlod - Orbel"), *orbel);
+    QVERIFY2(!window.isEmpty(), orbel->readAllStandardError().constData());
+
+    // A new idea, by keys alone: Return on the map starts a brainstorm.
+    m_display.focus(window);
+    m_display.keys({ QStringLiteral("Return") });
+    m_display.type(QStringLiteral("Taken back by its key tip"));
+    m_display.keys({ QStringLiteral("Return"), QStringLiteral("Escape") });
+    QTRY_VERIFY_WITH_TIMEOUT(m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel *")), 30000);
+
+    // Alt shows the first level: the quick tool bar's numbers, the tabs'
+    // letters and the status bar's.
+    QImage before = m_display.screen();
+    m_display.keys({ QStringLiteral("alt") });
+    QImage shown = changedScreen(before);
+    QVERIFY(!shown.isNull());
+    keep(shown, QStringLiteral("first-level"));
+    // The quick tool bar: Home 1, Save 2, Autosave 3, Undo 4. The new
+    // idea is two steps, its title and itself: Undo twice takes it back
+    // to the document as it was saved.
+    m_display.keys({ QStringLiteral("4") });
+    before = m_display.screen();
+    m_display.keys({ QStringLiteral("alt") });
+    QVERIFY(!changedScreen(before).isNull());
+    m_display.keys({ QStringLiteral("4") });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel *")), 30000);
+    QVERIFY(m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel")));
+
+    // The Help tab's letter collides with Export's: both take a second
+    // one, "EX" and "EH". Its page's level, then About.
+    before = m_display.screen();
+    m_display.keys({ QStringLiteral("alt") });
+    QVERIFY(!changedScreen(before).isNull());
+    before = m_display.screen();
+    m_display.keys({ QStringLiteral("e") });
+    keep(changedScreen(before), QStringLiteral("after-e"));
+    before = m_display.screen();
+    m_display.keys({ QStringLiteral("h") });
+    shown = changedScreen(before);
+    keep(shown, QStringLiteral("help-level"));
+    m_display.keys({ QStringLiteral("a") });
+    const QString about = windowOf(QStringLiteral("About Orbel"), *orbel);
+    QVERIFY2(!about.isEmpty(), orbel->readAllStandardError().constData());
+    keep(m_display.screen(), QStringLiteral("about"));
+    m_display.focus(about);
+    m_display.keys({ QStringLiteral("Return") });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("About Orbel")), 10000);
+
+    QString error;
+    QVERIFY2(Orbel::Test::endWithSigterm(*orbel, &error), qPrintable(error));
+}
+
+ORBEL_TEST_MAIN(TstKeyTipsOutside)
+
+#include "tst_keytipsoutside.moc"
