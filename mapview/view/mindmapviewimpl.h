@@ -94,6 +94,8 @@ public:
 
     // --- Document view frame ---
     void initConnections() override;
+    // Leaving the frame commits the selected items' title editing.
+    void onDocViewFrameDeactivated() override;
     // The window opens with the map filling its splitter.
     void onWindowCreated() override;
     // The window of the document was brought to the front: showDocument.
@@ -149,8 +151,35 @@ public:
     void displayOptionsChanged(int options) override;
 
     // --- Command interface: modes ---
+    void setCreateLinks(bool on) override;
+    bool createLinks() const override;
+    void setBrainstormMode(bool on) override;
+    bool brainstormMode() const override;
     void setCreateLinkedIdeas(bool on) override;
     bool createLinkedIdeas() const override;
+    void setRotateAndTilt(bool on) override;
+    bool rotateAndTilt() const override;
+    void setStickyIdeas(bool on) override;
+    bool stickyIdeas() const override;
+    void setNoEditMode(bool on) override;
+    bool noEditMode() const override;
+    // The one rule per question of what the interaction mode allows: cut and
+    // delete in plain editing, brainstorming and sticky ideas; paste,
+    // select all and fitting titles in the first two. True without a
+    // canvas.
+    virtual bool removeAllowedInMode() const;
+    virtual bool editAllowedInMode() const;
+    bool canCreateLinkedIdeas() const override;
+    bool canInsertTextIdea() const override;
+    bool canInsertHyperlinkIdea() const override;
+    bool canInsertTOCIdea() const override;
+    bool canInsertBibRefIdea() const override;
+    bool canInsertBibIdea() const override;
+    bool canInsertImageIdea() const override;
+    bool canInsertLOIIdea() const override;
+    bool canInsertTableIdea() const override;
+    bool canInsertLOTIdea() const override;
+    bool canAddSubSectionIdea(int kind) const override;
 
     // --- Command interface: selection queries ---
     bool isLinkSelected() const override;
@@ -185,8 +214,11 @@ public:
     int canExpandSubtreeIdeas() const override;
     bool hasStyleIdeas() const override;
     bool hasStyleLinks() const override;
+    void fillStylePopup(QWidget* popup) override;
     void selectMainCentralIdea() override;
     int fitTitleOption() const override;
+    void lockIdeas(bool lock) override;
+    void lockLinks(bool lock) override;
     int ideasLocked() const override;
     int linksLocked() const override;
     bool useAutomaticFillColor() const override;
@@ -348,6 +380,123 @@ public slots:
     void startAutoLinkFromSelectedIdea();
     void stopLinking();
 
+    // Link styles.
+    void setLinkTitleFillColor(const QColor& colour) override;
+    void setLinkTextColor(const QColor& colour) override;
+    void setLinkDirection(int direction) override;
+    void setLinkArrowStyle(int style) override;
+    void setLinkDirectionAndArrowStyle(int direction, int style) override;
+    void clearLinkDirection() override;
+    void setLinkLineStyle(int style) override;
+    void setLinkLineColorAlgorithm(int algorithm) override;
+    void setLinkTitleFillColorAlgorithm(int algorithm) override;
+    void setLinkTitleTextColorAlgorithm(int algorithm) override;
+    void setLinkTitleLocation(int location) override;
+    void setLinkLineWidthStyle(int style) override;
+    void setPenStyle(Qt::PenStyle style) override;
+    void setDottedReferenceLink(bool on) override;
+    void setConstantLinkWidthFactor(double factor) override;
+    void setGraduatedLinkWidthFactor(double factor) override;
+    void setLinkLineStyleNormal();
+    void setLinkLineStyleOrganic();
+    void setLinkLineColorAlgorithmNone();
+    void setLinkLineColorAlgorithmGradient();
+    void setLinkLineColorAlgorithmUpIdea();
+    void setLinkLineColorAlgorithmDownIdea();
+    void setLinkTitleLocationCentered();
+    void setLinkTitleLocationAlong();
+    void setLinkTitleLocationHidden();
+    void setLinkTitleFillColorAlgorithmNone();
+    void setLinkTitleFillColorAlgorithmLink();
+    void setLinkTitleFillColorAlgorithmCanvas();
+    void setLinkTitleTextColorAlgorithmNone();
+    void setLinkTitleTextColorAlgorithmLink();
+    void setLinkTitleTextColorAlgorithmOpposite();
+    void setUseSolidLine();
+    void setUseDashLine();
+    void setUseDotLine();
+    void setUseDashDotLine();
+    void setUseDashDotDotLine();
+    void setUseConstantLineWidth();
+    void setUseGraduatedLineWidth();
+
+    // Inserting ideas by kind.
+    void insertTextIdea() override;
+    void insertTableIdea() override;
+    void insertImageIdea() override;
+    void insertHyperlinkIdea() override;
+    void insertBibIdea() override;
+    void insertLOTIdea() override;
+    void insertLOIIdea() override;
+    void insertTOCIdea() override;
+    void insertBibRefIdea() override;
+    void addSubSectionIdea(int kind) override;
+
+    // Idea styles.
+    void setIdeaManualAdjust() override;
+    void setIdeaAdjustFont() override;
+    void setIdeaAdjustShape() override;
+    void setIdeaAdjustShapeSingleLine() override;
+    void setFillColor(const QColor& colour) override;
+    void setLineColor(const QColor& colour) override;
+    void setIdeaLineColor(const QColor& colour) override;
+    void setLineColorToTransparent() override;
+    void setIdeaFillColorPalette(const QList<QColor>& palette) override;
+    void setIdeaTextColorPalette(const QList<QColor>& palette) override;
+    void setIdeaLineColorPalette(const QList<QColor>& palette) override;
+    void setItemLineWidth(int width) override;
+    void setShape(const QUuid& id, const QStringList& definition) override;
+    void setShape(const QUuid& id) override;
+    void setDefaultShape(const QUuid& id, const QStringList& definition) override;
+    void setDefaultShape(const QUuid& id) override;
+    void setTitleLocation(int location) override;
+    void setUseAutomaticFillColor(bool on) override;
+    void setUseAutomaticTextColor(bool on) override;
+    void setUseAutomaticLineColor(bool on) override;
+    void setAutomaticFillColorAlgorithm(int algorithm) override;
+    void centerAlignTitle() override;
+    void underneathAlignTitle() override;
+    void aboveAlignTitle() override;
+    void hideTitle() override;
+    void setFitTitle(int option) override;
+
+    // Style items, defaults from an item, idea text and scale.
+    void setIsStyleIdeas(bool define) override;
+    void setIsStyleLinks(bool define) override;
+    void setIsStyleIdeas();
+    void unsetIsStyleIdeas();
+    void setIsStyleLinks();
+    void unsetIsStyleLinks();
+    void setDefaultIdeaStyleFromIdea();
+    void setDefaultLinkStyleFromLink();
+    // The style pop-up's entries: choosing one changes nothing.
+    void stylePopupActivated();
+    // Gives the selected text ideas without a body the text.
+    void setText(const QString& text);
+    // The pinch: scales the selected ideas and steps the links' widths, each
+    // change a step of its own.
+    void scale(double factor);
+
+    // Selecting and locking.
+    void selectSameLevelIdeas() override;
+    void selectSameTypeIdeas() override;
+    void selectSameColorIdeas() override;
+    void selectSameStatusIdeas() override;
+    void selectSameShapeIdeas() override;
+    void selectSubtreeIdeas() override;
+    void selectSubtreeLinks() override;
+    void selectConnectedIdeas() override;
+    void selectAllIdeas() override;
+    void selectAllLinks() override;
+    void selectAllLockedIdeas() override;
+    void selectAllLockedLinks() override;
+    void lockItems() override;
+    void unlockItems() override;
+    void lockIdeas();
+    void unlockIdeas();
+    void lockLinks();
+    void unlockLinks();
+
     // Adding ideas (adding source).
     void addTextIdeaAtPos() override;
     void addHyperlinkIdeaAtPos() override;
@@ -365,6 +514,13 @@ private:
     void cutSelectedItems();
     void commitDelete();
     void setAllItemsSelected(bool selected);
+    // Modes and inserting by kind.
+    void switchMode(int mode, bool on);
+    void insertIdeaOfKind(int kind);
+    bool canInsertIdeaOfKind(int kind, int feature) const;
+    // Selecting and locking.
+    void selectAllOfKind(bool ideas, bool lockedOnly);
+    void lockSelected(bool ideas, bool lock);
 
     // Registration with each window manager that exists.
     void registerWithManagers();
