@@ -197,6 +197,18 @@ public:
     // selection -1 changes nothing.
     virtual void setTitleLocation(int location) = 0;
 
+    // Layouts: one named step each. The main idea layout goes to the
+    // selected central ideas, else to every central idea of the layer; the
+    // subtree layout to the topmost selected ideas, else to the central
+    // ideas. Locks do not hold a layout back.
+    virtual void setOrientation(int orientation) = 0;
+    virtual bool canSetSubtreeLayout() const = 0;
+    virtual void setSubtreeLayout(int layout) = 0;
+    virtual bool canSetMainIdeaLayout() const = 0;
+    virtual void setMainIdeaLayout(int layout) = 0;
+    // Every idea of each selected (unlocked) subtree; renumbered once.
+    virtual void setRenumberOrientation(int orientation) = 0;
+
     // Style items: marks the selected ideas (links) as patterns, locked ones
     // included; links without a title are refused with a warning.
     virtual void setIsStyleIdeas(bool define) = 0;
@@ -228,6 +240,54 @@ public:
     virtual void aboveAlignTitle() = 0;
     virtual bool isAutomaticColor() const = 0;
     virtual void hideTitle() = 0;
+    // Turn or mirror the selected ideas' own drawing; their places stay.
+    virtual void rotateClockwise() = 0;
+    virtual void rotateCounterClockwise() = 0;
+    virtual void mirrorHorizontal() = 0;
+    virtual void mirrorVertical() = 0;
+    // Link structure. Curves and polygons change locked links too; the
+    // arrow's way leaves them alone.
+    virtual void turnLinkIntoCurve() = 0;
+    virtual void turnLinkIntoPolygon() = 0;
+    virtual void reverseLinkDirection() = 0;
+    virtual void setAsCentral() = 0;
+    virtual void setSubtreeLayoutStar() = 0;
+    virtual void setSubtreeLayoutSimpleListLeft() = 0;
+    virtual void setSubtreeLayoutSimpleListRight() = 0;
+    virtual void setSubtreeLayoutSimpleListAlternating() = 0;
+    virtual void setSubtreeLayoutTopDown() = 0;
+    virtual void setSubtreeLayoutBottomUp() = 0;
+    virtual void setSubtreeLayoutLeftToRight() = 0;
+    virtual void setSubtreeLayoutRightToLeft() = 0;
+    virtual void setSubtreeLayoutSideways() = 0;
+    virtual void setSubtreeLayoutSandwich() = 0;
+    virtual void setSubtreeLayoutChainLeft() = 0;
+    virtual void setSubtreeLayoutChainRight() = 0;
+    virtual void setSubtreeLayoutChainAlternating() = 0;
+    virtual void setSubtreeLayoutCircleChainClockwise() = 0;
+    virtual void setSubtreeLayoutCircleChainAntiClockwise() = 0;
+    virtual void setMainIdeaLayoutStar() = 0;
+    virtual void setMainIdeaLayoutSimpleListLeft() = 0;
+    virtual void setMainIdeaLayoutSimpleListRight() = 0;
+    virtual void setMainIdeaLayoutSimpleListAlternating() = 0;
+    virtual void setMainIdeaLayoutTopDown() = 0;
+    virtual void setMainIdeaLayoutBottomUp() = 0;
+    virtual void setMainIdeaLayoutLeftToRight() = 0;
+    virtual void setMainIdeaLayoutRightToLeft() = 0;
+    virtual void setMainIdeaLayoutSideways() = 0;
+    virtual void setMainIdeaLayoutSandwich() = 0;
+    virtual void setMainIdeaLayoutChainLeft() = 0;
+    virtual void setMainIdeaLayoutChainRight() = 0;
+    virtual void setMainIdeaLayoutChainAlternating() = 0;
+    virtual void setMainIdeaLayoutCircleChainClockwise() = 0;
+    virtual void setMainIdeaLayoutCircleChainAntiClockwise() = 0;
+    virtual void setRenumberClockwise() = 0;
+    virtual void setRenumberCounterClockwise() = 0;
+    // A detached child becomes the central idea of its own tree.
+    virtual void changeLinkToReference() = 0;
+    // A reference between two trees becomes a tree link, the smaller tree
+    // hung under the other; one warning box for the links that cannot.
+    virtual void changeLinkToLink() = 0;
 
     // Selecting commands, each beside its enabling query; one query answers
     // for the same-level, -type, -colour, -status and -shape commands. They
@@ -282,6 +342,8 @@ public:
     virtual int selectedIdeaCount() const = 0;
     virtual int selectedLinkCount() const = 0;
     virtual int selectedCentralIdeaCount() const = 0;
+    // One selected idea, a text idea unless the layer holds one kind.
+    virtual bool canSetAsCentral() const = 0;
 
 private:
     QPointer<OrbelBase::Container> m_container;

@@ -142,6 +142,27 @@ public:
     bool canSelectAll() const override;
     bool hasSelection() const override;
 
+    // --- Edit view: text format of the selected ideas and links ---
+    // With nothing selected the answers and commands are the style's
+    // defaults for new ideas; sizes stop at 999 points.
+    bool canFormatText() const override;
+    EditMan::FormatValue<QFont> currentFont() const override;
+    QString currentFontFamily() const override;
+    int currentFontPointSize() const override;
+    EditMan::FormatValue<QColor> currentTextColor() const override;
+    int boldState() const override;
+    int italicState() const override;
+    int underlineState() const override;
+    void setTextFont(const QFont& font) override;
+    void setTextFontFamily(const QString& family) override;
+    void setTextBold(bool bold) override;
+    void setTextItalic(bool italic) override;
+    void setTextUnderline(bool underline) override;
+    void setTextPointSize(int size) override;
+    void setTextColor(const QColor& colour) override;
+    void increaseFontSize() override;
+    void decreaseFontSize() override;
+
     // --- Ribbon view ---
     QStringList ribbonPages() override;
 
@@ -246,6 +267,7 @@ public:
     int selectedIdeaCount() const override;
     int selectedLinkCount() const override;
     int selectedCentralIdeaCount() const override;
+    bool canSetAsCentral() const override;
 
     // --- Selection helpers for the command families ---
     // None without a selection; the first idea of the selection list.
@@ -379,6 +401,60 @@ public slots:
     void startLinkingFromSelectedIdea();
     void startAutoLinkFromSelectedIdea();
     void stopLinking();
+
+    // Layouts and arrangement.
+    void setOrientation(int orientation) override;
+    bool canSetSubtreeLayout() const override;
+    void setSubtreeLayout(int layout) override;
+    bool canSetMainIdeaLayout() const override;
+    void setMainIdeaLayout(int layout) override;
+    void setRenumberOrientation(int orientation) override;
+    void rotateClockwise() override;
+    void rotateCounterClockwise() override;
+    void mirrorHorizontal() override;
+    void mirrorVertical() override;
+    void setAsCentral() override;
+    void setSubtreeLayoutStar() override;
+    void setSubtreeLayoutSimpleListLeft() override;
+    void setSubtreeLayoutSimpleListRight() override;
+    void setSubtreeLayoutSimpleListAlternating() override;
+    void setSubtreeLayoutTopDown() override;
+    void setSubtreeLayoutBottomUp() override;
+    void setSubtreeLayoutLeftToRight() override;
+    void setSubtreeLayoutRightToLeft() override;
+    void setSubtreeLayoutSideways() override;
+    void setSubtreeLayoutSandwich() override;
+    void setSubtreeLayoutChainLeft() override;
+    void setSubtreeLayoutChainRight() override;
+    void setSubtreeLayoutChainAlternating() override;
+    void setSubtreeLayoutCircleChainClockwise() override;
+    void setSubtreeLayoutCircleChainAntiClockwise() override;
+    void setMainIdeaLayoutStar() override;
+    void setMainIdeaLayoutSimpleListLeft() override;
+    void setMainIdeaLayoutSimpleListRight() override;
+    void setMainIdeaLayoutSimpleListAlternating() override;
+    void setMainIdeaLayoutTopDown() override;
+    void setMainIdeaLayoutBottomUp() override;
+    void setMainIdeaLayoutLeftToRight() override;
+    void setMainIdeaLayoutRightToLeft() override;
+    void setMainIdeaLayoutSideways() override;
+    void setMainIdeaLayoutSandwich() override;
+    void setMainIdeaLayoutChainLeft() override;
+    void setMainIdeaLayoutChainRight() override;
+    void setMainIdeaLayoutChainAlternating() override;
+    void setMainIdeaLayoutCircleChainClockwise() override;
+    void setMainIdeaLayoutCircleChainAntiClockwise() override;
+    void setRenumberClockwise() override;
+    void setRenumberCounterClockwise() override;
+
+    // Link structure.
+    void turnLinkIntoCurve() override;
+    void turnLinkIntoPolygon() override;
+    void reverseLinkDirection() override;
+    void changeLinkToReference() override;
+    void changeLinkToLink() override;
+    // Re-arranges each selected idea's subtree with its own layout.
+    void selectedIdeasArrange();
 
     // Link styles.
     void setLinkTitleFillColor(const QColor& colour) override;

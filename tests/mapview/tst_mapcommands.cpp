@@ -413,7 +413,9 @@ void TestMapCommands::guarded_data()
         { "lock items", [](MindmapView* v) { v->lockItems(); } },
         { "line style", [](MindmapView* v) { v->setLinkLineStyle(1); } },
     };
-    const QList<QPair<const char*, int>> refusals{ { "read-only", 0 }, { "document locked", 1 }, { "no-edit mode", 2 } };
+    const QList<QPair<const char*, int>> refusals{ { "read-only", 0 },
+                                                   { "document locked", 1 },
+                                                   { "no-edit mode", 2 } };
     for (const auto& refusal : refusals) {
         for (const auto& command : commands)
             QTest::addRow("%s, %s", command.first, refusal.first) << command.second << refusal.second;

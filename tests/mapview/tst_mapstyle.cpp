@@ -21,10 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDomDocument>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QXmlStreamWriter>
 
 using namespace Orbel::Document;
 using Orbel::MMView::MindmapViewImpl;
@@ -96,6 +98,8 @@ private slots:
     void scaling();
     void stylePopupShowsPlainTitles();
     void transparentOutlineDefault();
+    void defaultsSurviveASave_data();
+    void defaultsSurviveASave();
 };
 
 void TestMapStyle::shapeLookups_data()
@@ -356,6 +360,43 @@ void TestMapStyle::transparentOutlineDefault()
     fixture.view()->setLineColorToTransparent();
     QCOMPARE(outline.count(), 1);
     QCOMPARE(outline.first().first().value<QColor>(), QColor(Qt::transparent));
+}
+
+void TestMapStyle::defaultsSurviveASave_data()
+{
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<int>("location");
+    QTest::newRow("fit -1, location -1") << -1 << -1;
+    QTest::newRow("fit 2, location 1") << 2 << 1;
+}
+
+// With nothing selected the fit option -1 is no choice at all, while the
+// title location's -1 is the style's own "the shape decides": both read
+// back as they were.
+void TestMapStyle::defaultsSurviveASave()
+{
+    QFETCH(int, fit);
+    QFETCH(int, location);
+    ViewFixture fixture;
+    fixture.select({});
+    fixture.view()->setTitleLocation(3);
+    fixture.view()->setFitTitle(fit);
+    fixture.view()->setTitleLocation(location);
+    const IdeaMapStyle* style = fixture.view()->ideaMapStyle();
+    QCOMPARE(int(style->defaultIdeaTitleAlignment()), location);
+    QByteArray xml;
+    {
+        QXmlStreamWriter writer(&xml);
+        writer.writeStartDocument();
+        style->writeXml(&writer);
+        writer.writeEndDocument();
+    }
+    QDomDocument dom;
+    QVERIFY(dom.setContent(xml));
+    IdeaMapStyle reopened;
+    reopened.readFromDom(dom.documentElement());
+    QCOMPARE(int(reopened.defaultIdeaFitTitleOption()), int(style->defaultIdeaFitTitleOption()));
+    QCOMPARE(int(reopened.defaultIdeaTitleAlignment()), int(style->defaultIdeaTitleAlignment()));
 }
 
 ORBEL_TEST_MAIN(TestMapStyle)

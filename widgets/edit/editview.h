@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <optional>
-
 class QMimeData;
 class QObject;
 
@@ -24,6 +22,15 @@ namespace Orbel::EditMan {
 // signals selectionChanged(), textChanged(), cursorPositionChanged(),
 // stateChanged(), zoomChanged() and imageChanged(), and emits one whenever
 // an answer below may have changed.
+// A format answer with a validity flag: false when the selected text or
+// items differ, or when the view cannot tell.
+template <typename T>
+struct FormatValue
+{
+    T value;
+    bool valid = false;
+};
+
 class EditView
 {
 public:
@@ -76,11 +83,13 @@ public:
     virtual void setImageZoom(const QString& percent);
     virtual double imageZoomFactor() const;
     virtual bool canFormatText() const;
-    virtual std::optional<QFont> currentFont() const;
+    // With valid false the value is still the first of differing ones, which
+    // the font dialog starts from.
+    virtual FormatValue<QFont> currentFont() const;
     virtual QString currentFontFamily() const;
     // -1: unknown or mixed.
     virtual int currentFontPointSize() const;
-    virtual std::optional<QColor> currentTextColor() const;
+    virtual FormatValue<QColor> currentTextColor() const;
     // 1 on, 0 off, anything else unknown or mixed.
     virtual int boldState() const;
     virtual int italicState() const;
