@@ -94,8 +94,6 @@ public:
 
     // --- Document view frame ---
     void initConnections() override;
-    // Leaving the frame commits the selected items' title editing.
-    void onDocViewFrameDeactivated() override;
     // The window opens with the map filling its splitter.
     void onWindowCreated() override;
     // The window of the document was brought to the front: showDocument.

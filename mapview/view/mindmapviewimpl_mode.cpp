@@ -1,5 +1,5 @@
-// Interaction modes, the permission answers that follow them, inserting an
-// idea of a kind, and the view's hooks for frame deactivation.
+// Interaction modes, the permission answers that follow them, and inserting
+// an idea of a kind.
 #include "mapview/view/mindmapviewimpl.h"
 
 #include "core/features/featuremanager.h"
@@ -325,15 +325,6 @@ bool MindmapViewImpl::canInsertTableIdea() const
 bool MindmapViewImpl::canInsertLOTIdea() const
 {
     return canInsertIdeaOfKind(Kind::LOT, FeatureMan::Features::NewLOTIdea);
-}
-
-// --- Frame hooks ---
-
-void MindmapViewImpl::onDocViewFrameDeactivated()
-{
-    DocViewFrame::onDocViewFrameDeactivated();
-    if (m_canvas)
-        m_canvas->selectedItemsTitleEditCloseAction();
 }
 
 } // namespace Orbel::MMView

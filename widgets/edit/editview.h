@@ -12,6 +12,15 @@ class QObject;
 
 namespace Orbel::EditMan {
 
+// A format answer with a validity flag: false when the selected text or
+// items differ, or when the view cannot tell.
+template <typename T>
+struct FormatValue
+{
+    T value;
+    bool valid = false;
+};
+
 // What the Edit commands of a window ask of the view or editor that has the
 // keyboard focus. It is a second base beside the implementer's widget; the
 // manager finds it on the focused object by a run-time cast. Every answer
@@ -22,15 +31,6 @@ namespace Orbel::EditMan {
 // signals selectionChanged(), textChanged(), cursorPositionChanged(),
 // stateChanged(), zoomChanged() and imageChanged(), and emits one whenever
 // an answer below may have changed.
-// A format answer with a validity flag: false when the selected text or
-// items differ, or when the view cannot tell.
-template <typename T>
-struct FormatValue
-{
-    T value;
-    bool valid = false;
-};
-
 class EditView
 {
 public:
