@@ -67,6 +67,9 @@ function(orbel_add_header_check target)
         return()
     endif()
     add_library(${check} OBJECT EXCLUDE_FROM_ALL ${sources})
+    # Only parsed and checked (-fsyntax-only): an include alone makes no code.
+    set_target_properties(${check} PROPERTIES
+        CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/tools/syntax-only.sh")
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
         target_link_libraries(${check} PRIVATE ${target})
@@ -172,10 +175,26 @@ endfunction()
 
 # orbel_add_tests(<folder> LIBS <targets>...)
 #
-# One test executable per tests/<folder>/tst_*.cpp, each registered in CTest and
-# run headless in an isolated settings and home folder (see tests/support).
-# With ORBEL_PCH, the folder's tests and helpers share one precompiled header
-# of the headers every test includes (<QTest> brings most of Qt Widgets).
+# Every tests/<folder>/tst_*.cpp and helper_*.{h,cpp} goes into one executable,
+# <folder>_tests, and each test is registered in CTest on its own as
+# <folder>/<tst_name>: CTest runs "<folder>_tests <tst_name>" in a process of
+# its own, headless, in an isolated settings and home folder (see
+# tests/support). One executable per folder instead of one per test saves a
+# moc step, a moc compile and a link per test.
+#
+# Each test source keeps its own main(): it is compiled as
+# orbel_test_main_<tst_name>, and a generated driver calls the one that the
+# first argument names. The driver also puts the name into ORBEL_TEST_NAME, so
+# that a test that starts its own executable again (QProcess with
+# QCoreApplication::applicationFilePath() and arguments of its own) runs the
+# same test. tools/check-test-names.py fails the build when two sources of the
+# folder define the same name with external linkage, which the linker would
+# otherwise resolve silently to one of them.
+#
+# With ORBEL_PCH, the folder's sources share one precompiled header of the
+# headers every test includes (<QTest> brings most of Qt Widgets) and of the
+# library headers that most of them reach (tools/common-headers.py, chosen
+# when the folder is configured).
 function(orbel_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -185,71 +204,135 @@ function(orbel_add_tests folder)
     file(GLOB helper_files CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/helper_*.h")
-    _orbel_test_environment(environment)
-
-    set(pch_target "")
-    if(ORBEL_PCH)
-        # Built once with the settings every test of the folder has.
-        set(pch_target ${folder}_pch)
-        set(pch_source "${CMAKE_CURRENT_BINARY_DIR}/${pch_target}.cpp")
-        file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// The folder's precompiled header is built with this source.\n")
-        add_library(${pch_target} OBJECT "${pch_source}")
-        target_link_libraries(${pch_target} PRIVATE orbel_testsupport ${ARG_LIBS})
-        target_precompile_headers(${pch_target} PRIVATE <QObject> <QString> <QTest>)
-    endif()
-
-    # The folder's helpers are compiled once, into a library that its tests
-    # link, rather than once in every test.
-    set(helpers "")
-    set(helper_sources ${helper_files})
-    list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
     set(helper_headers ${helper_files})
     list(FILTER helper_headers INCLUDE REGEX "\\.h$")
-    if(helper_sources)
-        set(helpers ${folder}_helpers)
-        add_library(${helpers} STATIC ${helper_files})
-        _orbel_automoc_where_needed(${helpers} ${helper_files})
-        target_link_libraries(${helpers} PUBLIC orbel_testsupport ${ARG_LIBS})
-        if(pch_target)
-            target_precompile_headers(${helpers} REUSE_FROM ${pch_target})
-        endif()
-    endif()
+    _orbel_test_environment(environment)
+    set(target ${folder}_tests)
 
+    # The driver: one entry per test, by name.
+    set(declarations "")
+    set(entries "")
+    set(names "")
     foreach(source IN LISTS test_sources)
         get_filename_component(name "${source}" NAME_WE)
-        set(target ${folder}_${name})
-        if(helpers)
-            add_executable(${target} "${source}")
-            _orbel_automoc_where_needed(${target} "${source}")
-        else()
-            # Header-only helpers, if any, are moc'ed with the test.
-            add_executable(${target} "${source}" ${helper_headers})
-            _orbel_automoc_where_needed(${target} "${source}" ${helper_headers})
+        string(MAKE_C_IDENTIFIER "${name}" id)
+        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "main=orbel_test_main_${id}")
+        string(APPEND declarations "int orbel_test_main_${id}(int argc, char* argv[]);\n")
+        string(APPEND entries "    {\"${name}\", orbel_test_main_${id}},\n")
+        list(APPEND names ${name})
+    endforeach()
+    set(driver "${CMAKE_CURRENT_BINARY_DIR}/${target}_driver.cpp")
+    # Written only when the text changes, so reconfiguring rebuilds nothing.
+    file(CONFIGURE OUTPUT "${driver}" CONTENT [=[
+// Generated by orbel_add_tests(): runs one of the @folder@ tests, named by the
+// first argument, with the remaining arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+@declarations@
+namespace {
+
+struct Test
+{
+    const char* name;
+    int (*run)(int argc, char* argv[]);
+};
+
+const Test tests[] = {
+@entries@};
+
+const Test* find(const char* name)
+{
+    for (const Test& test : tests) {
+        if (std::strcmp(test.name, name) == 0)
+            return &test;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1) {
+        if (const Test* test = find(argv[1])) {
+            // A process that the test starts from this executable runs the
+            // same test (see below).
+            setenv("ORBEL_TEST_NAME", test->name, 1);
+            // argv without the test's name, still ending in a null pointer.
+            std::vector<char*> arguments(argv, argv + argc + 1);
+            arguments.erase(arguments.begin() + 1);
+            return test->run(argc - 1, arguments.data());
+        }
+    }
+    if (const char* name = std::getenv("ORBEL_TEST_NAME")) {
+        if (const Test* test = find(name))
+            return test->run(argc, argv);
+    }
+    std::fprintf(stderr, "usage: %s TEST [arguments of the test]\ntests:\n", argv[0]);
+    for (const Test& test : tests)
+        std::fprintf(stderr, "  %s\n", test.name);
+    return 2;
+}
+]=] @ONLY)
+
+    add_executable(${target} ${test_sources} ${helper_files} "${driver}")
+    _orbel_automoc_where_needed(${target} ${test_sources} ${helper_files})
+    target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    if(ORBEL_PCH)
+        # Beside the Qt headers that every test includes, the library headers
+        # that three in four of the folder's sources reach: most of a test's
+        # parsing is of those. Not the folder's own helper headers: the
+        # precompiled header is a system header, which hides warnings, and
+        # those are checked nowhere else (a library's headers are checked
+        # with their library).
+        set(helper_sources ${helper_files})
+        list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
+        execute_process(
+            COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tools/common-headers.py"
+                --root "${PROJECT_SOURCE_DIR}" --share 0.75 --exclude "${CMAKE_CURRENT_SOURCE_DIR}"
+                ${test_sources} ${helper_sources}
+            OUTPUT_VARIABLE common_headers
+            RESULT_VARIABLE common_result)
+        if(NOT common_result EQUAL 0)
+            message(FATAL_ERROR "tools/common-headers.py failed for tests/${folder}")
         endif()
-        target_link_libraries(${target} PRIVATE ${helpers} orbel_testsupport ${ARG_LIBS})
-        if(pch_target)
-            target_precompile_headers(${target} REUSE_FROM ${pch_target})
-            # A test includes its own .moc, so automoc's compilation unit is
-            # usually empty: loading the header for it would cost more than
-            # the unit itself.
-            set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        endif()
-        add_test(NAME ${folder}/${name} COMMAND ${target})
+        string(REPLACE "\n" ";" common_headers "${common_headers}")
+        list(FILTER common_headers EXCLUDE REGEX "^$")
+        list(TRANSFORM common_headers PREPEND "\"")
+        list(TRANSFORM common_headers APPEND "\"")
+        target_precompile_headers(${target} PRIVATE <QObject> <QString> <QTest> ${common_headers})
+        # The driver includes no Qt header, and automoc's compilation unit is
+        # usually empty (a test includes its own .moc): loading the header
+        # would cost more than either unit.
+        set_source_files_properties("${driver}"
+            "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+
+    # No two sources of the executable may define one name.
+    set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
+    add_custom_command(OUTPUT "${names_stamp}"
+        COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
+            --stamp "${names_stamp}" ${test_sources} ${helper_files}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" ${test_sources} ${helper_files}
+        COMMENT "Checking that the ${folder} tests define no name twice"
+        VERBATIM)
+    add_custom_target(${target}_names DEPENDS "${names_stamp}")
+    add_dependencies(${target} ${target}_names)
+
+    foreach(name IN LISTS names)
+        add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
         set_tests_properties(${folder}/${name} PROPERTIES
             ENVIRONMENT "${environment}"
             TIMEOUT 300)
     endforeach()
 
     if(helper_headers)
-        if(helpers)
-            orbel_add_header_check(${helpers} ${helper_headers})
-        else()
-            # Checked against the first test's settings: they all share them.
-            list(GET test_sources 0 first)
-            get_filename_component(first "${first}" NAME_WE)
-            orbel_add_header_check(${folder}_${first} ${helper_headers})
-        endif()
+        orbel_add_header_check(${target} ${helper_headers})
     endif()
 endfunction()
 

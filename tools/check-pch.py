@@ -9,8 +9,10 @@ which reads each file once for the whole build). When every header the
 precompiled header names is among them, the build without it sees the same
 declarations: the source's own code comes after its includes, and each header
 compiles on its own (tools/check-headers.sh). The few sources that do not
-include all of them are compiled without the precompiled header
-(-fsyntax-only), so that a missing include fails here.
+include all of them are compiled again (-fsyntax-only) with a precompiled
+header of only those of its headers that they do include (the same argument
+holds for it), or without one when they include none, so that a missing
+include fails here.
 
     tools/check-pch.py [build folder]
 
@@ -32,6 +34,8 @@ PCH_FLAGS = re.compile(
     r"\s-Xclang -include-pch -Xclang (?P<pch>\S+) -Xclang -include -Xclang (?P<hxx>\S+)")
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
 OUTPUT_FLAG = re.compile(r"\s-o\s+\S+")
+DEPFILE_FLAGS = re.compile(r"\s-MD\s+-MT\s+\S+\s+-MF\s+\S+")
+EMIT_PCH = re.compile(r"\s-Xclang -emit-pch -Xclang -include -Xclang (?P<hxx>\S+)")
 
 
 def find_tool(*names):
@@ -55,7 +59,10 @@ def compiler_command(command):
 def alternatives(name, command):
     """The file names that count as including <name>: the name itself, and for
     a header that only includes another one (Qt's <QList> includes "qlist.h"),
-    that one too, as a source may include it through another header."""
+    that one too, as a source may include it through another header. A name
+    with folders ("model/node/node.h") is matched on its whole path."""
+    if "/" in name:
+        return {name}
     names = {os.path.basename(name)}
     for directory in re.findall(r"(?:^|\s)-(?:I|isystem)\s*(\S+)", command):
         path = os.path.join(directory, name)
@@ -69,6 +76,23 @@ def alternatives(name, command):
     return names
 
 
+class Included:
+    """What one source includes, asked by file name or by a path's tail."""
+
+    def __init__(self, files):
+        self.paths = {os.path.realpath(f) for f in files}
+        self.names = {os.path.basename(f) for f in files}
+
+    def any_of(self, names):
+        for name in names:
+            if "/" in name:
+                if any(path.endswith("/" + name) for path in self.paths):
+                    return True
+            elif name in self.names:
+                return True
+        return False
+
+
 def main():
     build_dir = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("ORBEL_TEST_BUILD_DIR", "build/test")
     database = os.path.join(build_dir, "compile_commands.json")
@@ -78,19 +102,27 @@ def main():
     with open(database, encoding="utf-8") as f:
         entries = json.load(f)
 
-    checked = []   # (entry, what the precompiled header includes)
-    names_of = {}
+    checked = []   # (entry, its precompiled header's .hxx)
+    lines_of = {}  # .hxx: its include lines, each with the names that count as including it
+    pch_builds = {}  # .hxx: the entry that builds its precompiled header
     for entry in entries:
+        emit = EMIT_PCH.search(entry["command"])
+        if emit:
+            pch_builds[emit.group("hxx")] = entry
+            continue
         match = PCH_FLAGS.search(entry["command"])
         if not match:
             continue
         hxx = match.group("hxx")
-        if hxx not in names_of:
+        if hxx not in lines_of:
             with open(hxx, encoding="utf-8") as f:
-                names_of[hxx] = [alternatives(name, entry["command"]) for name in INCLUDE_LINE.findall(f.read())]
+                lines_of[hxx] = [(line, alternatives(name, entry["command"]))
+                                 for line in f.read().splitlines()
+                                 for name in INCLUDE_LINE.findall(line)]
         plain = PCH_FLAGS.sub("", entry["command"])
         checked.append(({"directory": entry["directory"], "file": entry["file"],
-                         "command": shlex.join(compiler_command(plain))}, names_of[hxx]))
+                         "command": shlex.join(compiler_command(plain)),
+                         "with_pch": entry["command"]}, hxx))
     if not checked:
         print("check-pch: the build uses no precompiled header")
         return 0
@@ -99,51 +131,95 @@ def main():
     if not scanner:
         print("check-pch: clang-scan-deps not found (tools/install-deps.sh installs it)", file=sys.stderr)
         return 2
-    jobs = os.environ.get("ORBEL_JOBS", str(os.cpu_count() or 2))
+    jobs = int(os.environ.get("ORBEL_JOBS", str(os.cpu_count() or 2)))
     with tempfile.TemporaryDirectory() as tmp:
         plain_db = os.path.join(tmp, "compile_commands.json")
         with open(plain_db, "w", encoding="utf-8") as f:
-            json.dump([entry for entry, _ in checked], f)
-        scan = subprocess.run([scanner, f"-compilation-database={plain_db}", "-j", jobs],
+            json.dump([{key: entry[key] for key in ("directory", "file", "command")} for entry, _ in checked], f)
+        scan = subprocess.run([scanner, f"-compilation-database={plain_db}", "-j", str(jobs)],
                               capture_output=True, text=True)
-    if scan.returncode != 0:
-        print(scan.stdout + scan.stderr, file=sys.stderr)
-        print("check-pch: a source does not even preprocess without its precompiled header", file=sys.stderr)
-        return 1
-
-    # Make-style rules, one per source: "object: source \ header \ ...".
-    includes = {}
-    for rule in re.split(r"\n(?=\S)", scan.stdout.replace("\\\n", " ")):
-        target, _, deps = rule.partition(": ")
-        words = deps.split()
-        if words:
-            includes[os.path.realpath(words[0])] = {os.path.basename(w) for w in words[1:]}
-
-    missing = []
-    for entry, names in checked:
-        seen = includes.get(os.path.realpath(entry["file"]))
-        if seen is None:
-            print(f"check-pch: no include list for {entry['file']}", file=sys.stderr)
+        if scan.returncode != 0:
+            print(scan.stdout + scan.stderr, file=sys.stderr)
+            print("check-pch: a source does not even preprocess without its precompiled header", file=sys.stderr)
             return 1
-        absent = [sorted(either)[0] for either in names if not either & seen]
-        if absent:
-            missing.append((entry, absent))
 
-    def compile_alone(entry):
-        command = OUTPUT_FLAG.sub("", entry["command"]) + " -fsyntax-only"
-        result = subprocess.run(command, shell=True, cwd=entry["directory"], capture_output=True, text=True)
-        return entry, result
+        # Make-style rules, one per source: "object: source \\ header \\ ...".
+        includes = {}
+        for rule in re.split(r"\n(?=\S)", scan.stdout.replace("\\\n", " ")):
+            target, _, deps = rule.partition(": ")
+            words = deps.split()
+            if words:
+                includes[os.path.realpath(words[0])] = Included(words[1:])
 
-    failures = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=int(jobs)) as pool:
-        for entry, result in pool.map(compile_alone, [entry for entry, _ in missing]):
+        # What each source that does not include all of its precompiled
+        # header is compiled with: the part of it that the source includes.
+        partial = {}  # (hxx, included lines): [entries]
+        for entry, hxx in checked:
+            seen = includes.get(os.path.realpath(entry["file"]))
+            if seen is None:
+                print(f"check-pch: no include list for {entry['file']}", file=sys.stderr)
+                return 1
+            lines = lines_of[hxx]
+            present = tuple(line for line, either in lines if seen.any_of(either))
+            if len(present) < len(lines):
+                partial.setdefault((hxx, present), []).append(entry)
+
+        def build_part(key):
+            hxx, present = key
+            if not present or hxx not in pch_builds:
+                return key, None, None
+            index = sorted(partial).index(key)
+            part_hxx = os.path.join(tmp, f"part{index}.hxx")
+            part_pch = os.path.join(tmp, f"part{index}.hxx.pch")
+            with open(hxx, encoding="utf-8") as f:
+                text = [line for line in f.read().splitlines()
+                        if not INCLUDE_LINE.search(line) or line in present]
+            with open(part_hxx, "w", encoding="utf-8") as f:
+                f.write("\n".join(text) + "\n")
+            builder = pch_builds[hxx]
+            command = DEPFILE_FLAGS.sub("", builder["command"])
+            command = command.replace(f"-Xclang -include -Xclang {hxx}", f"-Xclang -include -Xclang {part_hxx}")
+            command = OUTPUT_FLAG.sub(f" -o {part_pch}", command)
+            command = shlex.join(compiler_command(command))
+            result = subprocess.run(command, shell=True, cwd=builder["directory"], capture_output=True, text=True)
             if result.returncode != 0:
-                failures += 1
-                print(f"check-pch: {entry['file']} does not compile without the precompiled header:\n"
-                      f"{result.stdout}{result.stderr}", file=sys.stderr)
+                return key, None, result.stdout + result.stderr
+            return key, (part_pch, part_hxx), None
+
+        parts = {}
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            for key, part, error in pool.map(build_part, sorted(partial)):
+                if error:
+                    print(f"check-pch: a part of {key[0]} does not build:\n{error}", file=sys.stderr)
+                    return 1
+                parts[key] = part
+
+        def compile_alone(item):
+            entry, part = item
+            if part:
+                pch, part_hxx = part
+                command = PCH_FLAGS.sub(f" -Xclang -include-pch -Xclang {pch} -Xclang -include -Xclang {part_hxx}",
+                                        entry["with_pch"])
+                command = shlex.join(compiler_command(command))
+            else:
+                command = entry["command"]
+            command = OUTPUT_FLAG.sub("", DEPFILE_FLAGS.sub("", command)) + " -fsyntax-only"
+            result = subprocess.run(command, shell=True, cwd=entry["directory"], capture_output=True, text=True)
+            return entry, result
+
+        work = [(entry, parts[key]) for key, group in sorted(partial.items()) for entry in group]
+        failures = 0
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            for entry, result in pool.map(compile_alone, work):
+                if result.returncode != 0:
+                    failures += 1
+                    print(f"check-pch: {entry['file']} does not compile without the precompiled header:\n"
+                          f"{result.stdout}{result.stderr}", file=sys.stderr)
+    with_part = sum(1 for _, part in work if part)
     print(f"check-pch: {len(checked)} sources use a precompiled header; "
-          f"{len(checked) - len(missing)} include all of it themselves, "
-          f"{len(missing)} compiled without it, {failures} failed")
+          f"{len(checked) - len(work)} include all of it themselves, "
+          f"{with_part} compiled with the part they include ({sum(1 for p in parts.values() if p)} parts), "
+          f"{len(work) - with_part} without it, {failures} failed")
     return 1 if failures else 0
 
 

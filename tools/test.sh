@@ -8,6 +8,7 @@
 # never rebuild each other.
 set -eu
 cd "$(dirname "$0")/.."
+SOURCE_DIR="$(pwd)"
 
 tools/check-layering.sh
 tools/install-deps.sh
@@ -33,8 +34,6 @@ cmake --build "$BUILD_DIR" --parallel "$JOBS" --target all orbel_check_headers
 python3 tools/check-pch.py "$BUILD_DIR"
 
 cd "$BUILD_DIR"
-# LeakSanitizer's own tracer thread now and then crashes at a test's exit
-# ("Tracer caught signal 11", "LeakSanitizer has encountered a fatal error")
-# after every test function has passed; a failing test runs once more, and
-# the first failure stays in the log above.
-ctest --output-on-failure --parallel "$JOBS" --repeat until-pass:2
+# Every test runs once; only a test that passed and then lost its exit to a
+# crash of LeakSanitizer's tracer thread runs a second time (see the script).
+python3 "$SOURCE_DIR/tools/run-ctest.py" --parallel "$JOBS"
