@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
+#include <QUuid>
 
 class QMenu;
 class QWidget;
@@ -46,18 +48,36 @@ public:
     OrbelBase::Container* mindmapContainer() const;
     MindmapViewManager* mindmapViewManager() const;
 
-    // Interaction modes.
+    // Interaction modes. Each setter switches its mode on, or back to plain
+    // editing when false. While the no-edit mode (presentation) is on only
+    // setNoEditMode(false) leaves it.
+    // Connecting ideas by clicks; nothing while the view is read-only.
+    virtual void setCreateLinks(bool on) = 0;
+    virtual bool createLinks() const = 0;
+    virtual void setBrainstormMode(bool on) = 0;
+    virtual bool brainstormMode() const = 0;
     // Focused brainstorming: new ideas are created linked to the selected
-    // idea. Refused while the view is read-only; false returns to mode 0.
+    // idea. Refused while the view is read-only.
     virtual void setCreateLinkedIdeas(bool on) = 0;
     virtual bool createLinkedIdeas() const = 0;
+    virtual void setRotateAndTilt(bool on) = 0;
+    virtual bool rotateAndTilt() const = 0;
+    virtual void setStickyIdeas(bool on) = 0;
+    virtual bool stickyIdeas() const = 0;
+    virtual void setNoEditMode(bool on) = 0;
+    virtual bool noEditMode() const = 0;
 
     // Selection queries, link values.
     virtual bool isLinkSelected() const = 0;
     virtual int linkLineColorAlgorithm() const = 0;
     virtual int linkLineStyle() const = 0;
     virtual QColor linkTitleFillColor() const = 0;
+    // The selected links' title colours (the default for new links when
+    // none is selected); each switches that colour's algorithm off. An
+    // invalid colour changes nothing.
+    virtual void setLinkTitleFillColor(const QColor& colour) = 0;
     virtual QColor linkTextColor() const = 0;
+    virtual void setLinkTextColor(const QColor& colour) = 0;
     virtual int linkLineWidthStyle() const = 0;
     virtual int linkTitleLocation() const = 0;
     virtual int mainIdeaSubtreeLayout() const = 0;
@@ -70,6 +90,19 @@ public:
     virtual int itemLineWidth() const = 0;
     virtual QColor lineColor() const = 0;
     virtual QColor ideaLineColor() const = 0;
+
+    // Inserting an idea of a kind: the child of the one selected idea when
+    // its kind takes it, else a free idea at the middle of the canvas.
+    virtual void insertTextIdea() = 0;
+    virtual void insertTableIdea() = 0;
+    virtual void insertImageIdea() = 0;
+    virtual void insertHyperlinkIdea() = 0;
+    virtual void insertBibIdea() = 0;
+    virtual void insertLOTIdea() = 0;
+    virtual void insertLOIIdea() = 0;
+    virtual void insertTOCIdea() = 0;
+    virtual void insertBibRefIdea() = 0;
+    virtual void addSubSectionIdea(int kind) = 0;
 
     // Selection queries, style values.
     virtual Qt::PenStyle penStyle() const = 0;
@@ -89,28 +122,197 @@ public:
     virtual int canExpandSubtreeIdeas() const = 0;
     virtual bool hasStyleIdeas() const = 0;
     virtual bool hasStyleLinks() const = 0;
+    // Fills the widget with one action per style link (its title as plain
+    // text) after a "default" entry.
+    virtual void fillStylePopup(QWidget* popup) = 0;
+
+    // Enabling answers of the inserting commands: the kind's feature and
+    // what the current layer's type admits.
+    virtual bool canCreateLinkedIdeas() const = 0;
+    virtual bool canInsertTextIdea() const = 0;
+    virtual bool canInsertHyperlinkIdea() const = 0;
+    virtual bool canInsertTOCIdea() const = 0;
+    virtual bool canInsertBibRefIdea() const = 0;
+    virtual bool canInsertBibIdea() const = 0;
+    virtual bool canInsertImageIdea() const = 0;
+    virtual bool canInsertLOIIdea() const = 0;
+    virtual bool canInsertTableIdea() const = 0;
+    virtual bool canInsertLOTIdea() const = 0;
+    virtual bool canAddSubSectionIdea(int kind) const = 0;
 
     virtual void selectMainCentralIdea() = 0;
+
+    // Idea styles: each is one named operation on the unlocked selected
+    // ideas (links where said), the locked ones named in the status bar;
+    // with nothing of their kind selected they change the style default.
+    // An invalid colour, a width outside 1 to 100 or an unknown shape
+    // changes nothing.
+    virtual void setIdeaManualAdjust() = 0;
+    virtual void setIdeaAdjustFont() = 0;
+    virtual void setIdeaAdjustShape() = 0;
+    virtual void setIdeaAdjustShapeSingleLine() = 0;
     virtual int fitTitleOption() const = 0;
+    // Ideas and links.
+    virtual void setFillColor(const QColor& colour) = 0;
+    // Links.
+    virtual void setLineColor(const QColor& colour) = 0;
+    virtual void setIdeaLineColor(const QColor& colour) = 0;
+    virtual void setLineColorToTransparent() = 0;
+    // The style's palettes; a palette with an invalid colour is refused.
+    virtual void setIdeaFillColorPalette(const QList<QColor>& palette) = 0;
+    virtual void setIdeaTextColorPalette(const QList<QColor>& palette) = 0;
+    virtual void setIdeaLineColorPalette(const QList<QColor>& palette) = 0;
+    // Set on ideas and links; the style's link width when no link is
+    // selected.
+    virtual void setItemLineWidth(int width) = 0;
+    // The shape by id in the shape library or the document, else by its
+    // definition (attribute list) in either.
+    virtual void setShape(const QUuid& id, const QStringList& definition) = 0;
+    virtual void setShape(const QUuid& id) = 0;
+    // The style's shape for new ideas, held by a shape node of the
+    // document (made once); no operation.
+    virtual void setDefaultShape(const QUuid& id, const QStringList& definition) = 0;
+    virtual void setDefaultShape(const QUuid& id) = 0;
+
+    // Link styles: one named operation on the unlocked selected links, the
+    // locked ones named; the style default for new links when no link is
+    // selected. -1 changes nothing. The pen style has no default.
+    virtual void setLinkDirection(int direction) = 0;
+    virtual void setLinkArrowStyle(int style) = 0;
+    virtual void setLinkDirectionAndArrowStyle(int direction, int style) = 0;
+    virtual void clearLinkDirection() = 0;
+    virtual void setLinkLineStyle(int style) = 0;
+    virtual void setLinkLineColorAlgorithm(int algorithm) = 0;
+    virtual void setLinkTitleFillColorAlgorithm(int algorithm) = 0;
+    virtual void setLinkTitleTextColorAlgorithm(int algorithm) = 0;
+    virtual void setLinkTitleLocation(int location) = 0;
+    virtual void setLinkLineWidthStyle(int style) = 0;
+    virtual void setPenStyle(Qt::PenStyle style) = 0;
+    // Map-wide link settings of the style, without an operation.
+    virtual void setDottedReferenceLink(bool on) = 0;
+    virtual void setConstantLinkWidthFactor(double factor) = 0;
+    virtual void setGraduatedLinkWidthFactor(double factor) = 0;
+    // With nothing selected (ideas and links together) the default changes,
+    // -1 included for the title location ("the shape decides"); with a
+    // selection -1 changes nothing.
+    virtual void setTitleLocation(int location) = 0;
+
+    // Layouts: one named step each. The main idea layout goes to the
+    // selected central ideas, else to every central idea of the layer; the
+    // subtree layout to the topmost selected ideas, else to the central
+    // ideas. Locks do not hold a layout back.
+    virtual void setOrientation(int orientation) = 0;
+    virtual bool canSetSubtreeLayout() const = 0;
+    virtual void setSubtreeLayout(int layout) = 0;
+    virtual bool canSetMainIdeaLayout() const = 0;
+    virtual void setMainIdeaLayout(int layout) = 0;
+    // Every idea of each selected (unlocked) subtree; renumbered once.
+    virtual void setRenumberOrientation(int orientation) = 0;
+
+    // Style items: marks the selected ideas (links) as patterns, locked ones
+    // included; links without a title are refused with a warning.
+    virtual void setIsStyleIdeas(bool define) = 0;
+    virtual void setIsStyleLinks(bool define) = 0;
+
+    // Locking: each of lockIdeas and lockLinks is one named operation on
+    // every selected idea (link), locked ones included; lockItems and
+    // unlockItems make two, ideas first.
+    virtual void lockItems() = 0;
+    virtual void unlockItems() = 0;
+    virtual void lockIdeas(bool lock) = 0;
+    virtual void lockLinks(bool lock) = 0;
 
     // 1 locked, 0 not (also without a selection), -1 mixed; 1 while the
     // view refuses commands.
     virtual int ideasLocked() const = 0;
     virtual int linksLocked() const = 0;
 
+    virtual void setUseAutomaticFillColor(bool on) = 0;
+    virtual void setUseAutomaticTextColor(bool on) = 0;
+    virtual void setUseAutomaticLineColor(bool on) = 0;
     virtual bool useAutomaticFillColor() const = 0;
     virtual bool useAutomaticLineColor() const = 0;
     virtual bool useAutomaticTextColor() const = 0;
+    // The style's algorithm; -1 changes nothing.
+    virtual void setAutomaticFillColorAlgorithm(int algorithm) = 0;
+    virtual void centerAlignTitle() = 0;
+    virtual void underneathAlignTitle() = 0;
+    virtual void aboveAlignTitle() = 0;
     virtual bool isAutomaticColor() const = 0;
+    virtual void hideTitle() = 0;
+    // Turn or mirror the selected ideas' own drawing; their places stay.
+    virtual void rotateClockwise() = 0;
+    virtual void rotateCounterClockwise() = 0;
+    virtual void mirrorHorizontal() = 0;
+    virtual void mirrorVertical() = 0;
+    // Link structure. Curves and polygons change locked links too; the
+    // arrow's way leaves them alone.
+    virtual void turnLinkIntoCurve() = 0;
+    virtual void turnLinkIntoPolygon() = 0;
+    virtual void reverseLinkDirection() = 0;
+    virtual void setAsCentral() = 0;
+    virtual void setSubtreeLayoutStar() = 0;
+    virtual void setSubtreeLayoutSimpleListLeft() = 0;
+    virtual void setSubtreeLayoutSimpleListRight() = 0;
+    virtual void setSubtreeLayoutSimpleListAlternating() = 0;
+    virtual void setSubtreeLayoutTopDown() = 0;
+    virtual void setSubtreeLayoutBottomUp() = 0;
+    virtual void setSubtreeLayoutLeftToRight() = 0;
+    virtual void setSubtreeLayoutRightToLeft() = 0;
+    virtual void setSubtreeLayoutSideways() = 0;
+    virtual void setSubtreeLayoutSandwich() = 0;
+    virtual void setSubtreeLayoutChainLeft() = 0;
+    virtual void setSubtreeLayoutChainRight() = 0;
+    virtual void setSubtreeLayoutChainAlternating() = 0;
+    virtual void setSubtreeLayoutCircleChainClockwise() = 0;
+    virtual void setSubtreeLayoutCircleChainAntiClockwise() = 0;
+    virtual void setMainIdeaLayoutStar() = 0;
+    virtual void setMainIdeaLayoutSimpleListLeft() = 0;
+    virtual void setMainIdeaLayoutSimpleListRight() = 0;
+    virtual void setMainIdeaLayoutSimpleListAlternating() = 0;
+    virtual void setMainIdeaLayoutTopDown() = 0;
+    virtual void setMainIdeaLayoutBottomUp() = 0;
+    virtual void setMainIdeaLayoutLeftToRight() = 0;
+    virtual void setMainIdeaLayoutRightToLeft() = 0;
+    virtual void setMainIdeaLayoutSideways() = 0;
+    virtual void setMainIdeaLayoutSandwich() = 0;
+    virtual void setMainIdeaLayoutChainLeft() = 0;
+    virtual void setMainIdeaLayoutChainRight() = 0;
+    virtual void setMainIdeaLayoutChainAlternating() = 0;
+    virtual void setMainIdeaLayoutCircleChainClockwise() = 0;
+    virtual void setMainIdeaLayoutCircleChainAntiClockwise() = 0;
+    virtual void setRenumberClockwise() = 0;
+    virtual void setRenumberCounterClockwise() = 0;
+    // A detached child becomes the central idea of its own tree.
+    virtual void changeLinkToReference() = 0;
+    // A reference between two trees becomes a tree link, the smaller tree
+    // hung under the other; one warning box for the links that cannot.
+    virtual void changeLinkToLink() = 0;
 
-    // Enabling queries of the selecting commands; one query answers for the
-    // same-level, -type, -colour, -status and -shape commands.
+    // Selecting commands, each beside its enabling query; one query answers
+    // for the same-level, -type, -colour, -status and -shape commands. They
+    // only add to the selection, push nothing and work in a read-only view.
+    // The growing commands tell of the selection change once; same type and
+    // same colour act only on a selection of exactly one item.
+    virtual void selectSameLevelIdeas() = 0;
     virtual bool canSelectSameIdeas() const = 0;
+    virtual void selectSameTypeIdeas() = 0;
+    virtual void selectSameColorIdeas() = 0;
+    virtual void selectSameStatusIdeas() = 0;
+    virtual void selectSameShapeIdeas() = 0;
+    virtual void selectSubtreeIdeas() = 0;
     virtual bool canSelectSubtreeIdeas() const = 0;
+    virtual void selectSubtreeLinks() = 0;
     virtual bool canSelectSubtreeLinks() const = 0;
+    virtual void selectConnectedIdeas() = 0;
     virtual bool canSelectConnectedIdeas() const = 0;
+    // Every idea (link) of the map, each telling of its selection.
+    virtual void selectAllIdeas() = 0;
     virtual bool canSelectAllIdeas() const = 0;
+    virtual void selectAllLinks() = 0;
     virtual bool canSelectAllLinks() const = 0;
+    virtual void selectAllLockedIdeas() = 0;
+    virtual void selectAllLockedLinks() = 0;
 
     // Link points: the position forms (map coordinates) are one named
     // operation on the editable, unlocked selected links; the automatic
@@ -121,6 +323,10 @@ public:
     virtual void removeLinkPoint() = 0;
     virtual void removeLinkPoint(double x, double y) = 0;
     virtual bool canRemoveLinkPoint() const = 0;
+
+    // -1 changes nothing, with or without a selection: the style keeps no
+    // "no option".
+    virtual void setFitTitle(int option) = 0;
 
     // Adding an idea of a kind where the last context menu was asked for.
     virtual void addTextIdeaAtPos() = 0;
@@ -136,6 +342,8 @@ public:
     virtual int selectedIdeaCount() const = 0;
     virtual int selectedLinkCount() const = 0;
     virtual int selectedCentralIdeaCount() const = 0;
+    // One selected idea, a text idea unless the layer holds one kind.
+    virtual bool canSetAsCentral() const = 0;
 
 private:
     QPointer<OrbelBase::Container> m_container;

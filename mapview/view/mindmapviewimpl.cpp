@@ -40,7 +40,6 @@ namespace Orbel::MMView {
 
 namespace {
 constexpr int editManagerSlot = 8;
-constexpr int brainstormMode = CanvasStateRoot::BrainstormMode;
 } // namespace
 
 MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFlags flags,
@@ -307,7 +306,7 @@ void MindmapViewImpl::showDocument()
     // The window's first picture is the fitted map, not a zoom towards it.
     if (m_canvasView)
         m_canvasView->fitToView(false);
-    if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != brainstormMode) {
+    if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != CanvasStateRoot::BrainstormMode) {
         m_canvas->setMode(CanvasStateRoot::NormalMode);
         return;
     }
@@ -315,7 +314,7 @@ void MindmapViewImpl::showDocument()
     // leaves a clean document clean (its step stays undoable).
     Document::DocumentObj* document = documentObj();
     const bool wasClean = document && !document->isDirty();
-    m_canvas->setMode(brainstormMode);
+    m_canvas->setMode(CanvasStateRoot::BrainstormMode);
     if (wasClean && document->isDirty())
         document->setClean();
 }
@@ -333,7 +332,7 @@ void MindmapViewImpl::disconnectDocument()
 
 bool MindmapViewImpl::acceptsInput() const
 {
-    return !m_canvas || m_canvas->mode() != brainstormMode;
+    return !m_canvas || m_canvas->mode() != CanvasStateRoot::BrainstormMode;
 }
 
 QAbstractScrollArea* MindmapViewImpl::scrollArea() const
@@ -587,22 +586,6 @@ void MindmapViewImpl::ensureIdeaVisible(const QUuid& id)
     const QRect viewRect = m_canvasView->mapFromScene(sceneRect).boundingRect();
     m_scrollAnimation->ensureVisible(viewRect.translated(m_scrollAnimation->scrollPosition()), true, margin,
                                      margin);
-}
-
-// --- Mode setter ---
-
-void MindmapViewImpl::setCreateLinkedIdeas(bool on)
-{
-    if (!m_canvas)
-        return;
-    if (on && isReadOnly())
-        return;
-    m_canvas->setMode(on ? CanvasStateRoot::LinkedBrainstormMode : CanvasStateRoot::NormalMode);
-}
-
-bool MindmapViewImpl::createLinkedIdeas() const
-{
-    return m_canvas && m_canvas->mode() == CanvasStateRoot::LinkedBrainstormMode;
 }
 
 } // namespace Orbel::MMView

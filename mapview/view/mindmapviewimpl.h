@@ -144,6 +144,27 @@ public:
     bool canSelectAll() const override;
     bool hasSelection() const override;
 
+    // --- Edit view: text format of the selected ideas and links ---
+    // With nothing selected the answers and commands are the style's
+    // defaults for new ideas; sizes stop at 999 points.
+    bool canFormatText() const override;
+    EditMan::FormatValue<QFont> currentFont() const override;
+    QString currentFontFamily() const override;
+    int currentFontPointSize() const override;
+    EditMan::FormatValue<QColor> currentTextColor() const override;
+    int boldState() const override;
+    int italicState() const override;
+    int underlineState() const override;
+    void setTextFont(const QFont& font) override;
+    void setTextFontFamily(const QString& family) override;
+    void setTextBold(bool bold) override;
+    void setTextItalic(bool italic) override;
+    void setTextUnderline(bool underline) override;
+    void setTextPointSize(int size) override;
+    void setTextColor(const QColor& colour) override;
+    void increaseFontSize() override;
+    void decreaseFontSize() override;
+
     // --- Ribbon view ---
     QStringList ribbonPages() override;
 
@@ -153,8 +174,35 @@ public:
     void displayOptionsChanged(int options) override;
 
     // --- Command interface: modes ---
+    void setCreateLinks(bool on) override;
+    bool createLinks() const override;
+    void setBrainstormMode(bool on) override;
+    bool brainstormMode() const override;
     void setCreateLinkedIdeas(bool on) override;
     bool createLinkedIdeas() const override;
+    void setRotateAndTilt(bool on) override;
+    bool rotateAndTilt() const override;
+    void setStickyIdeas(bool on) override;
+    bool stickyIdeas() const override;
+    void setNoEditMode(bool on) override;
+    bool noEditMode() const override;
+    // The one rule per question of what the interaction mode allows: cut and
+    // delete in plain editing, brainstorming and sticky ideas; paste,
+    // select all and fitting titles in the first two. True without a
+    // canvas.
+    virtual bool removeAllowedInMode() const;
+    virtual bool editAllowedInMode() const;
+    bool canCreateLinkedIdeas() const override;
+    bool canInsertTextIdea() const override;
+    bool canInsertHyperlinkIdea() const override;
+    bool canInsertTOCIdea() const override;
+    bool canInsertBibRefIdea() const override;
+    bool canInsertBibIdea() const override;
+    bool canInsertImageIdea() const override;
+    bool canInsertLOIIdea() const override;
+    bool canInsertTableIdea() const override;
+    bool canInsertLOTIdea() const override;
+    bool canAddSubSectionIdea(int kind) const override;
 
     // --- Command interface: selection queries ---
     bool isLinkSelected() const override;
@@ -189,8 +237,11 @@ public:
     int canExpandSubtreeIdeas() const override;
     bool hasStyleIdeas() const override;
     bool hasStyleLinks() const override;
+    void fillStylePopup(QWidget* popup) override;
     void selectMainCentralIdea() override;
     int fitTitleOption() const override;
+    void lockIdeas(bool lock) override;
+    void lockLinks(bool lock) override;
     int ideasLocked() const override;
     int linksLocked() const override;
     bool useAutomaticFillColor() const override;
@@ -218,6 +269,7 @@ public:
     int selectedIdeaCount() const override;
     int selectedLinkCount() const override;
     int selectedCentralIdeaCount() const override;
+    bool canSetAsCentral() const override;
 
     // --- Selection helpers for the command families ---
     // None without a selection; the first idea of the selection list.
@@ -352,6 +404,177 @@ public slots:
     void startAutoLinkFromSelectedIdea();
     void stopLinking();
 
+    // Layouts and arrangement.
+    void setOrientation(int orientation) override;
+    bool canSetSubtreeLayout() const override;
+    void setSubtreeLayout(int layout) override;
+    bool canSetMainIdeaLayout() const override;
+    void setMainIdeaLayout(int layout) override;
+    void setRenumberOrientation(int orientation) override;
+    void rotateClockwise() override;
+    void rotateCounterClockwise() override;
+    void mirrorHorizontal() override;
+    void mirrorVertical() override;
+    void setAsCentral() override;
+    void setSubtreeLayoutStar() override;
+    void setSubtreeLayoutSimpleListLeft() override;
+    void setSubtreeLayoutSimpleListRight() override;
+    void setSubtreeLayoutSimpleListAlternating() override;
+    void setSubtreeLayoutTopDown() override;
+    void setSubtreeLayoutBottomUp() override;
+    void setSubtreeLayoutLeftToRight() override;
+    void setSubtreeLayoutRightToLeft() override;
+    void setSubtreeLayoutSideways() override;
+    void setSubtreeLayoutSandwich() override;
+    void setSubtreeLayoutChainLeft() override;
+    void setSubtreeLayoutChainRight() override;
+    void setSubtreeLayoutChainAlternating() override;
+    void setSubtreeLayoutCircleChainClockwise() override;
+    void setSubtreeLayoutCircleChainAntiClockwise() override;
+    void setMainIdeaLayoutStar() override;
+    void setMainIdeaLayoutSimpleListLeft() override;
+    void setMainIdeaLayoutSimpleListRight() override;
+    void setMainIdeaLayoutSimpleListAlternating() override;
+    void setMainIdeaLayoutTopDown() override;
+    void setMainIdeaLayoutBottomUp() override;
+    void setMainIdeaLayoutLeftToRight() override;
+    void setMainIdeaLayoutRightToLeft() override;
+    void setMainIdeaLayoutSideways() override;
+    void setMainIdeaLayoutSandwich() override;
+    void setMainIdeaLayoutChainLeft() override;
+    void setMainIdeaLayoutChainRight() override;
+    void setMainIdeaLayoutChainAlternating() override;
+    void setMainIdeaLayoutCircleChainClockwise() override;
+    void setMainIdeaLayoutCircleChainAntiClockwise() override;
+    void setRenumberClockwise() override;
+    void setRenumberCounterClockwise() override;
+
+    // Link structure.
+    void turnLinkIntoCurve() override;
+    void turnLinkIntoPolygon() override;
+    void reverseLinkDirection() override;
+    void changeLinkToReference() override;
+    void changeLinkToLink() override;
+    // Re-arranges each selected idea's subtree with its own layout.
+    void selectedIdeasArrange();
+
+    // Link styles.
+    void setLinkTitleFillColor(const QColor& colour) override;
+    void setLinkTextColor(const QColor& colour) override;
+    void setLinkDirection(int direction) override;
+    void setLinkArrowStyle(int style) override;
+    void setLinkDirectionAndArrowStyle(int direction, int style) override;
+    void clearLinkDirection() override;
+    void setLinkLineStyle(int style) override;
+    void setLinkLineColorAlgorithm(int algorithm) override;
+    void setLinkTitleFillColorAlgorithm(int algorithm) override;
+    void setLinkTitleTextColorAlgorithm(int algorithm) override;
+    void setLinkTitleLocation(int location) override;
+    void setLinkLineWidthStyle(int style) override;
+    void setPenStyle(Qt::PenStyle style) override;
+    void setDottedReferenceLink(bool on) override;
+    void setConstantLinkWidthFactor(double factor) override;
+    void setGraduatedLinkWidthFactor(double factor) override;
+    void setLinkLineStyleNormal();
+    void setLinkLineStyleOrganic();
+    void setLinkLineColorAlgorithmNone();
+    void setLinkLineColorAlgorithmGradient();
+    void setLinkLineColorAlgorithmUpIdea();
+    void setLinkLineColorAlgorithmDownIdea();
+    void setLinkTitleLocationCentered();
+    void setLinkTitleLocationAlong();
+    void setLinkTitleLocationHidden();
+    void setLinkTitleFillColorAlgorithmNone();
+    void setLinkTitleFillColorAlgorithmLink();
+    void setLinkTitleFillColorAlgorithmCanvas();
+    void setLinkTitleTextColorAlgorithmNone();
+    void setLinkTitleTextColorAlgorithmLink();
+    void setLinkTitleTextColorAlgorithmOpposite();
+    void setUseSolidLine();
+    void setUseDashLine();
+    void setUseDotLine();
+    void setUseDashDotLine();
+    void setUseDashDotDotLine();
+    void setUseConstantLineWidth();
+    void setUseGraduatedLineWidth();
+
+    // Inserting ideas by kind.
+    void insertTextIdea() override;
+    void insertTableIdea() override;
+    void insertImageIdea() override;
+    void insertHyperlinkIdea() override;
+    void insertBibIdea() override;
+    void insertLOTIdea() override;
+    void insertLOIIdea() override;
+    void insertTOCIdea() override;
+    void insertBibRefIdea() override;
+    void addSubSectionIdea(int kind) override;
+
+    // Idea styles.
+    void setIdeaManualAdjust() override;
+    void setIdeaAdjustFont() override;
+    void setIdeaAdjustShape() override;
+    void setIdeaAdjustShapeSingleLine() override;
+    void setFillColor(const QColor& colour) override;
+    void setLineColor(const QColor& colour) override;
+    void setIdeaLineColor(const QColor& colour) override;
+    void setLineColorToTransparent() override;
+    void setIdeaFillColorPalette(const QList<QColor>& palette) override;
+    void setIdeaTextColorPalette(const QList<QColor>& palette) override;
+    void setIdeaLineColorPalette(const QList<QColor>& palette) override;
+    void setItemLineWidth(int width) override;
+    void setShape(const QUuid& id, const QStringList& definition) override;
+    void setShape(const QUuid& id) override;
+    void setDefaultShape(const QUuid& id, const QStringList& definition) override;
+    void setDefaultShape(const QUuid& id) override;
+    void setTitleLocation(int location) override;
+    void setUseAutomaticFillColor(bool on) override;
+    void setUseAutomaticTextColor(bool on) override;
+    void setUseAutomaticLineColor(bool on) override;
+    void setAutomaticFillColorAlgorithm(int algorithm) override;
+    void centerAlignTitle() override;
+    void underneathAlignTitle() override;
+    void aboveAlignTitle() override;
+    void hideTitle() override;
+    void setFitTitle(int option) override;
+
+    // Style items, defaults from an item, idea text and scale.
+    void setIsStyleIdeas(bool define) override;
+    void setIsStyleLinks(bool define) override;
+    void setIsStyleIdeas();
+    void unsetIsStyleIdeas();
+    void setIsStyleLinks();
+    void unsetIsStyleLinks();
+    void setDefaultIdeaStyleFromIdea();
+    void setDefaultLinkStyleFromLink();
+    // The style pop-up's entries: choosing one changes nothing.
+    void stylePopupActivated();
+    // Gives the selected text ideas without a body the text.
+    void setText(const QString& text);
+    // The pinch: scales the selected ideas and steps the links' widths, each
+    // change a step of its own.
+    void scale(double factor);
+
+    // Selecting and locking.
+    void selectSameLevelIdeas() override;
+    void selectSameTypeIdeas() override;
+    void selectSameColorIdeas() override;
+    void selectSameStatusIdeas() override;
+    void selectSameShapeIdeas() override;
+    void selectSubtreeIdeas() override;
+    void selectSubtreeLinks() override;
+    void selectConnectedIdeas() override;
+    void selectAllIdeas() override;
+    void selectAllLinks() override;
+    void selectAllLockedIdeas() override;
+    void selectAllLockedLinks() override;
+    void lockItems() override;
+    void unlockItems() override;
+    void lockIdeas();
+    void unlockIdeas();
+    void lockLinks();
+    void unlockLinks();
+
     // Adding ideas (adding source).
     void addTextIdeaAtPos() override;
     void addHyperlinkIdeaAtPos() override;
@@ -369,6 +592,13 @@ private:
     void cutSelectedItems();
     void commitDelete();
     void setAllItemsSelected(bool selected);
+    // Modes and inserting by kind.
+    void switchMode(int mode, bool on);
+    void insertIdeaOfKind(int kind);
+    bool canInsertIdeaOfKind(int kind, int feature) const;
+    // Selecting and locking.
+    void selectAllOfKind(bool ideas, bool lockedOnly);
+    void lockSelected(bool ideas, bool lock);
 
     // Registration with each window manager that exists.
     void registerWithManagers();

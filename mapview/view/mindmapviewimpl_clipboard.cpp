@@ -28,12 +28,6 @@ namespace {
 // Matches every existing entry: the casts pick the kinds.
 constexpr int anyNode = 1;
 
-// The interaction modes in which the edit commands act: plain editing,
-// free brainstorming and (for cut and delete) sticky ideas.
-constexpr int normalMode = 0;
-constexpr int brainstormMode = 3;
-constexpr int stickyMode = 7;
-
 // The look of a child's link from the idea being cut out, put on the link
 // that replaces it.
 struct LinkStyle
@@ -388,10 +382,7 @@ bool MindmapViewImpl::canCopy() const
 
 bool MindmapViewImpl::canCut() const
 {
-    if (!m_canvas)
-        return true;
-    const int mode = m_canvas->mode();
-    return mode == normalMode || mode == brainstormMode || mode == stickyMode;
+    return removeAllowedInMode();
 }
 
 bool MindmapViewImpl::canDelete() const
@@ -401,10 +392,7 @@ bool MindmapViewImpl::canDelete() const
 
 bool MindmapViewImpl::canPaste() const
 {
-    if (!m_canvas)
-        return true;
-    const int mode = m_canvas->mode();
-    return mode == normalMode || mode == brainstormMode;
+    return editAllowedInMode();
 }
 
 bool MindmapViewImpl::canPasteAtPos() const

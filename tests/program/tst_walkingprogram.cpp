@@ -13,6 +13,7 @@
 #include "app/base/uiwidgetregistry.h"
 #include "app/commandline.h"
 #include "app/opman/operationmanager.h"
+#include "core/global/enums.h"
 #include "core/uiutil/logclient.h"
 #include "core/util/singleton.h"
 #include "docmanager/documentmanagersingleton.h"
@@ -24,10 +25,13 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/view/mindmapview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
@@ -60,6 +64,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -223,6 +228,7 @@ private slots:
     void saveFailureKeepsTheDocumentDirty();
     void damagedFileOnTheCommandLine();
     void snapshotPropertiesAndImport();
+    void mapCommandsOnTheSelection();
 
 private:
     // Runs what main runs up to the application being ready, with the
@@ -978,6 +984,85 @@ void TestWalkingProgram::snapshotPropertiesAndImport()
     box->button(QMessageBox::Discard)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!m_window || !m_window->isVisible(), 10000);
     QCOMPARE(fileHash(path), beforeImport);
+}
+
+// The map's commands on the selection in the real window, called as the
+// ribbon's managers will call them, each editing one undone with Ctrl+Z and
+// redone with Ctrl+Y; a picture after each under xcb.
+void TestWalkingProgram::mapCommandsOnTheSelection()
+{
+    using Orbel::Document::IdeaNode;
+    using Orbel::Document::LinkNode;
+    m_row = QStringLiteral("commands");
+    m_step = 0;
+    QVERIFY(start({}));
+    QVERIFY(m_view);
+    QTRY_VERIFY(canvas()->focusItem());
+    // Out of brainstorming, the first idea's editor committed.
+    m_view->resetView();
+    QCOMPARE(canvas()->mode(), 0);
+    Orbel::Document::LayeredNode* layers = document()->documentNode();
+    IdeaNode* centre = canvas()->ideaItems().first()->ideaNode();
+    QVERIFY(centre);
+    centre->setTitle(QStringLiteral("Centre"));
+    centre->setCentral(0, true);
+    QList<IdeaNode*> children;
+    QList<LinkNode*> links;
+    for (int i = 0; i < 3; ++i) {
+        const Orbel::UIUtil::Vec2D at(centre->position(0).x + 250.0 * (i - 1), centre->position(0).y + 200.0);
+        children.append(Orbel::Document::createIdeaUndoable(1, layers, 0, at));
+        children.last()->setTitle(QStringLiteral("Child %1").arg(i + 1));
+        links.append(Orbel::Document::addLinkBetween(layers, 0, centre->id(), children.last()->id(),
+                                                     Orbel::UIUtil::Vec2DList(), centre->id()));
+        QVERIFY(links.last());
+    }
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("tree"));
+    Orbel::MMView::MindmapView* commands = m_view;
+
+    // Selecting is no step.
+    layers->clearSelection();
+    centre->setSelected(true, false);
+    const int steps = document()->undoStack()->index();
+    commands->selectSubtreeIdeas();
+    for (const IdeaNode* child : std::as_const(children))
+        QVERIFY(child->isSelected());
+    QCOMPARE(document()->undoStack()->index(), steps);
+    snapshot(QStringLiteral("subtree-selected"));
+
+    // Each edit, then Ctrl+Z and Ctrl+Y on the map.
+    const auto editStep = [this](const QString& name, const std::function<void()>& command,
+                                 const std::function<bool()>& done) {
+        command();
+        QVERIFY2(done(), qPrintable(name));
+        QCOMPARE(document()->undoStack()->undoText(), name);
+        snapshot(name.simplified().replace(QLatin1Char(' '), QLatin1Char('-')));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY2(!done(), qPrintable(name));
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QTRY_VERIFY2(done(), qPrintable(name));
+    };
+    const QColor gold(240, 190, 40);
+    editStep(
+        QStringLiteral("set fill color"), [&] { commands->setFillColor(gold); },
+        [&] { return centre->fillColor() == gold && children.last()->fillColor() == gold; });
+    editStep(
+        QStringLiteral("toggle bold font"), [&] { m_view->setTextBold(true); },
+        [&] { return centre->font().bold() && children.first()->font().bold(); });
+    editStep(
+        QStringLiteral("set layout"), [&] { commands->setMainIdeaLayout(Orbel::Global::Enums::TopDown); },
+        [&] { return centre->subtreeLayout(0) == Orbel::Global::Enums::TopDown; });
+    layers->clearSelection();
+    links.first()->setSelected(true, false);
+    editStep(
+        QStringLiteral("turn links into curves"), [&] { commands->turnLinkIntoCurve(); },
+        [&] { return links.first()->lineStyle() == Orbel::Global::Enums::LineSpline; });
+    editStep(
+        QStringLiteral("change link into a reference"), [&] { commands->changeLinkToReference(); },
+        [&] { return links.first()->isReference(); });
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("done"));
+    document()->setClean();
 }
 
 ORBEL_TEST_MAIN(TestWalkingProgram)

@@ -39,10 +39,10 @@ void EditView::editZoomImageToFit() {}
 void EditView::setImageZoom(const QString&) {}
 double EditView::imageZoomFactor() const { return 1.0; }
 bool EditView::canFormatText() const { return false; }
-std::optional<QFont> EditView::currentFont() const { return QFont(); }
+FormatValue<QFont> EditView::currentFont() const { return { QFont(), true }; }
 QString EditView::currentFontFamily() const { return {}; }
 int EditView::currentFontPointSize() const { return -1; }
-std::optional<QColor> EditView::currentTextColor() const { return QColor(Qt::black); }
+FormatValue<QColor> EditView::currentTextColor() const { return { QColor(Qt::black), true }; }
 int EditView::boldState() const { return 0; }
 int EditView::italicState() const { return 0; }
 int EditView::underlineState() const { return 0; }

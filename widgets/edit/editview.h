@@ -7,12 +7,19 @@
 #include <QPointer>
 #include <QString>
 
-#include <optional>
-
 class QMimeData;
 class QObject;
 
 namespace Orbel::EditMan {
+
+// A format answer with a validity flag: false when the selected text or
+// items differ, or when the view cannot tell.
+template <typename T>
+struct FormatValue
+{
+    T value;
+    bool valid = false;
+};
 
 // What the Edit commands of a window ask of the view or editor that has the
 // keyboard focus. It is a second base beside the implementer's widget; the
@@ -76,11 +83,13 @@ public:
     virtual void setImageZoom(const QString& percent);
     virtual double imageZoomFactor() const;
     virtual bool canFormatText() const;
-    virtual std::optional<QFont> currentFont() const;
+    // With valid false the value is still the first of differing ones, which
+    // the font dialog starts from.
+    virtual FormatValue<QFont> currentFont() const;
     virtual QString currentFontFamily() const;
     // -1: unknown or mixed.
     virtual int currentFontPointSize() const;
-    virtual std::optional<QColor> currentTextColor() const;
+    virtual FormatValue<QColor> currentTextColor() const;
     // 1 on, 0 off, anything else unknown or mixed.
     virtual int boldState() const;
     virtual int italicState() const;

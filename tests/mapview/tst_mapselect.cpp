@@ -1,0 +1,271 @@
+// Selecting commands and locks through the map view's command interface:
+// what each command adds to the selection, how often the view tells of it,
+// and the lock commands as named undo steps.
+#include "core/global/ideanodetypes.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/view/mindmapview.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace Orbel::Document;
+using Orbel::MMView::MindmapView;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::ViewFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Kind = Orbel::Document::IdeaNodeTypes;
+
+namespace {
+
+using Command = std::function<void(MindmapView*)>;
+
+// Two trees and a free idea: A (central) with children A1 and A2, A1 with
+// A11; B (central) with child B1 and a reference link A2 - B1; F alone.
+// Titles name the ideas and links ("A-A1").
+struct Map
+{
+    QHash<QString, DrawableNode*> items;
+
+    explicit Map(ViewFixture& fixture)
+    {
+        const QStringList titles{ "A", "A1", "A2", "A11", "B", "B1", "F" };
+        double x = 0;
+        for (const QString& title : titles) {
+            items.insert(title, fixture.addIdea(title, Vec2D(x, 0)));
+            x += 200;
+        }
+        treeLink(fixture, "A", "A1");
+        treeLink(fixture, "A", "A2");
+        treeLink(fixture, "A1", "A11");
+        treeLink(fixture, "B", "B1");
+        LinkNode* reference = treeLink(fixture, "A2", "B1");
+        reference->setReference(true);
+        idea("A")->setCentral(0, true);
+        idea("B")->setCentral(0, true);
+        fixture.clearHistory();
+    }
+
+    LinkNode* treeLink(ViewFixture& fixture, const QString& from, const QString& to)
+    {
+        LinkNode* link = fixture.link(idea(from), idea(to));
+        link->setTitle(from + QLatin1Char('-') + to);
+        items.insert(from + QLatin1Char('-') + to, link);
+        return link;
+    }
+
+    IdeaNode* idea(const QString& title) const { return ideaNodeCast(items.value(title)); }
+
+    QList<Node*> nodes(const QStringList& titles) const
+    {
+        QList<Node*> list;
+        for (const QString& title : titles)
+            list.append(items.value(title));
+        return list;
+    }
+
+    QStringList selected() const
+    {
+        QStringList titles;
+        for (auto it = items.cbegin(); it != items.cend(); ++it) {
+            if (it.value()->isSelected())
+                titles.append(it.key());
+        }
+        titles.sort();
+        return titles;
+    }
+};
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestMapSelect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    void growing_data();
+    void growing();
+    void growingTellsOnce();
+    void selectAllTellsPerItem();
+    void lockCommands_data();
+    void lockCommands();
+    void lockItemsIsTwoSteps();
+    void readOnlyView();
+};
+
+void TestMapSelect::growing_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    const auto add = [](const char* name, Command command, const QStringList& before, const QStringList& after) {
+        QTest::newRow(name) << command << before << after;
+    };
+    // Same level stays in the selected idea's own tree.
+    add("same level, one tree", &MindmapView::selectSameLevelIdeas, { "A1" }, { "A1", "A2" });
+    add("same level, two trees", &MindmapView::selectSameLevelIdeas, { "A11", "B" }, { "A11", "B" });
+    add("same type, one idea", &MindmapView::selectSameTypeIdeas, { "A1" },
+        { "A", "A1", "A11", "A2", "B", "B1", "F" });
+    add("same type, idea and link", &MindmapView::selectSameTypeIdeas, { "A1", "A-A1" }, { "A-A1", "A1" });
+    add("same colour, idea and link", &MindmapView::selectSameColorIdeas, { "A1", "A-A1" }, { "A-A1", "A1" });
+    add("subtree ideas", &MindmapView::selectSubtreeIdeas, { "A1" }, { "A1", "A11" });
+    // The link from the parent and the reference link stay out, and so do
+    // the links deeper down.
+    add("subtree links, not central", &MindmapView::selectSubtreeLinks, { "A2" }, { "A2" });
+    add("subtree links, central", &MindmapView::selectSubtreeLinks, { "A" }, { "A", "A-A1", "A-A2" });
+    add("subtree links, inner idea", &MindmapView::selectSubtreeLinks, { "A1" }, { "A1", "A1-A11" });
+    add("connected", &MindmapView::selectConnectedIdeas, { "A11" }, { "A", "A1", "A11", "A2" });
+    add("connected, two sources", &MindmapView::selectConnectedIdeas, { "A11", "B1" },
+        { "A", "A1", "A11", "A2", "B", "B1" });
+    add("select all links", &MindmapView::selectAllLinks, { "F" },
+        { "A-A1", "A-A2", "A1-A11", "A2-B1", "B-B1", "F" });
+}
+
+void TestMapSelect::growing()
+{
+    QFETCH(Command, command);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    ViewFixture fixture;
+    Map map(fixture);
+    fixture.select(map.nodes(before));
+    command(fixture.view());
+    QCOMPARE(map.selected(), sorted(after));
+    // Selecting is no editing step.
+    QCOMPARE(fixture.stack()->count(), 0);
+}
+
+void TestMapSelect::growingTellsOnce()
+{
+    ViewFixture fixture;
+    Map map(fixture);
+
+    // Same status and kind: the text ideas of status 2, not the image idea.
+    IdeaNode* image = fixture.addIdea(QStringLiteral("Image"), Vec2D(0, 400), Kind::Image);
+    for (const char* title : { "A1", "B1" })
+        map.idea(title)->setStatus(2);
+    image->setStatus(2);
+    fixture.select(map.nodes({ "A1" }));
+    QSignalSpy notices(fixture.view(), &MindmapViewImpl::selectionChanged);
+    fixture.view()->selectSameStatusIdeas();
+    QCOMPARE(map.selected(), sorted({ "A1", "B1" }));
+    QVERIFY(!image->isSelected());
+    QCOMPARE(notices.count(), 1);
+
+    // Same shape: every idea of the default text shape, once.
+    notices.clear();
+    fixture.select(map.nodes({ "F" }));
+    notices.clear();
+    fixture.view()->selectSameShapeIdeas();
+    QCOMPARE(map.selected(), sorted({ "A", "A1", "A11", "A2", "B", "B1", "F" }));
+    QCOMPARE(notices.count(), 1);
+}
+
+void TestMapSelect::selectAllTellsPerItem()
+{
+    ViewFixture fixture;
+    Map map(fixture);
+    map.idea("B")->setLocked(true);
+    map.idea("F")->setLocked(true);
+    fixture.select({});
+    QSignalSpy notices(fixture.view(), &MindmapViewImpl::selectionChanged);
+    fixture.view()->selectAllLockedIdeas();
+    QCOMPARE(map.selected(), sorted({ "B", "F" }));
+    QCOMPARE(notices.count(), 2);
+    notices.clear();
+    fixture.view()->selectAllIdeas();
+    QCOMPARE(map.selected(), sorted({ "A", "A1", "A11", "A2", "B", "B1", "F" }));
+    QCOMPARE(notices.count(), 5);
+}
+
+void TestMapSelect::lockCommands_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ideasLocked");
+    QTest::addColumn<bool>("linksLocked");
+    QTest::newRow("lock ideas") << Command([](MindmapView* view) { view->lockIdeas(true); }) << "lock ideas" << true
+                                << false;
+    QTest::newRow("lock links") << Command([](MindmapView* view) { view->lockLinks(true); }) << "lock links" << false
+                                << true;
+}
+
+void TestMapSelect::lockCommands()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, name);
+    QFETCH(bool, ideasLocked);
+    QFETCH(bool, linksLocked);
+    ViewFixture fixture;
+    Map map(fixture);
+    fixture.select(map.nodes({ "A", "A1", "A-A1" }));
+    command(fixture.view());
+    QCOMPARE(fixture.stack()->count(), 1);
+    QCOMPARE(fixture.stack()->undoText(), name);
+    QCOMPARE(map.idea("A")->isLocked(), ideasLocked);
+    QCOMPARE(map.idea("A1")->isLocked(), ideasLocked);
+    QCOMPARE(map.items.value("A-A1")->isLocked(), linksLocked);
+    QVERIFY(!map.idea("A2")->isLocked());
+    // Locked items stay selectable.
+    QCOMPARE(map.selected(), sorted({ "A", "A-A1", "A1" }));
+    fixture.stack()->undo();
+    QVERIFY(!map.idea("A")->isLocked());
+    QVERIFY(!map.items.value("A-A1")->isLocked());
+}
+
+void TestMapSelect::lockItemsIsTwoSteps()
+{
+    ViewFixture fixture;
+    Map map(fixture);
+    fixture.select(map.nodes({ "A", "A-A1" }));
+    fixture.view()->lockItems();
+    QCOMPARE(fixture.stack()->count(), 2);
+    QCOMPARE(fixture.stack()->undoText(), QStringLiteral("lock links"));
+    QVERIFY(map.idea("A")->isLocked());
+    QVERIFY(map.items.value("A-A1")->isLocked());
+    fixture.stack()->undo();
+    QCOMPARE(fixture.stack()->undoText(), QStringLiteral("lock ideas"));
+    QVERIFY(map.idea("A")->isLocked());
+    QVERIFY(!map.items.value("A-A1")->isLocked());
+    fixture.stack()->redo();
+    fixture.view()->unlockItems();
+    QCOMPARE(fixture.stack()->count(), 4);
+    QCOMPARE(fixture.stack()->undoText(), QStringLiteral("unlock links"));
+    QVERIFY(!map.idea("A")->isLocked());
+    QVERIFY(!map.items.value("A-A1")->isLocked());
+}
+
+void TestMapSelect::readOnlyView()
+{
+    ViewFixture fixture;
+    Map map(fixture);
+    fixture.select(map.nodes({ "A1" }));
+    fixture.view()->setReadOnly(true);
+    fixture.view()->lockItems();
+    QVERIFY(!map.idea("A1")->isLocked());
+    QCOMPARE(fixture.stack()->count(), 0);
+    fixture.view()->selectSubtreeIdeas();
+    QCOMPARE(map.selected(), sorted({ "A1", "A11" }));
+}
+
+ORBEL_TEST_MAIN(TestMapSelect)
+#include "tst_mapselect.moc"
