@@ -4,6 +4,7 @@
 #include "core/uiutil/valuetext.h"
 #include "core/uiutil/xmlescape.h"
 #include "core/util/exception.h"
+#include "core/util/versionid.h"
 #include "format/xmlstreamnodetreewriter.h"
 #include "model/document/documentobj.h"
 #include "model/node/rootnode.h"
@@ -121,7 +122,12 @@ void XMLStreamDocExporter::writeContent(QXmlStreamWriter* writerPtr, Document::D
     // Texts lose the characters XML cannot hold: the file must open again.
     writer.writeStartElement(QStringLiteral("Orbel"));
     writer.writeAttribute(QStringLiteral("version"), QLatin1String(formatVersion));
-    writer.writeAttribute(QStringLiteral("contentver"), doc->version().toString());
+    // In full: a version read from a text of fewer parts is otherwise written
+    // with one part more than it was read with, and its next read writes
+    // another ("5" became "5.0", then "5.0.0").
+    const Util::VersionId version = doc->version();
+    writer.writeAttribute(QStringLiteral("contentver"),
+                          QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.patch()));
     writer.writeAttribute(QStringLiteral("author"), toXmlText(doc->author()));
     writer.writeAttribute(QStringLiteral("title"), toXmlText(doc->title()));
     writer.writeAttribute(QStringLiteral("notes"), toXmlText(doc->notes()));

@@ -3,6 +3,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvastitleedit.h"
 #include "media/icons/cursordatabase.h"
@@ -70,6 +71,7 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     : QGraphicsView(canvas, parent)
     , CanvasState(canvas)
     , m_canvas(canvas)
+    , m_pulseBackdrop(new PulseBackdrop(this))
 {
     setAccessibleName(tr("Mindmap View"));
     setAccessibleDescription(tr("Displays the mind map and allows you to edit."));
@@ -91,8 +93,15 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
         connect(canvas, &QGraphicsScene::sceneRectChanged, this, &CanvasView::holdSceneRect);
 }
 
+bool CanvasView::keepsWhatLiesBeneathPulse() const
+{
+    return m_pulseBackdrop->isKept();
+}
+
 CanvasView::~CanvasView()
 {
+    // Gone before the view is half taken down, so that no pulse asks it.
+    delete m_pulseBackdrop;
     if (m_overrideCursorSet)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -506,16 +515,23 @@ bool CanvasView::viewportEvent(QEvent* event)
             state->setInteractionSuspended(false);
         break;
     case QEvent::Paint: {
+        auto* paint = static_cast<QPaintEvent*>(event);
+        // A step of the selection pulse over what is kept beneath it.
+        if (m_pulseBackdrop->paintKept(paint))
+            return true;
+        const bool keeping = m_pulseBackdrop->beginKeeping(paint);
         // A paint of the whole viewport is a frame: an animation of the
         // view asks how long one takes.
-        const QSize painted = static_cast<QPaintEvent*>(event)->rect().size();
+        const QSize painted = paint->rect().size();
         const QSize whole = viewport()->size();
-        if (2 * painted.width() < whole.width() || 2 * painted.height() < whole.height())
-            break;
+        const bool frame = 2 * painted.width() >= whole.width() && 2 * painted.height() >= whole.height();
         QElapsedTimer timer;
         timer.start();
         const bool handled = QGraphicsView::viewportEvent(event);
-        m_lastFramePaintMs = double(timer.nsecsElapsed()) / 1e6;
+        if (frame)
+            m_lastFramePaintMs = double(timer.nsecsElapsed()) / 1e6;
+        if (keeping)
+            m_pulseBackdrop->endKeeping();
         return handled;
     }
     default:

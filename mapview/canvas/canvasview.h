@@ -22,6 +22,7 @@ class Node;
 namespace Orbel::MMView {
 
 class Canvas;
+class PulseBackdrop;
 
 // The widget that shows one document's map scene. It turns the shared view
 // state (zoom, tilt, rotation, interaction mode) into its own transform,
@@ -49,6 +50,9 @@ public:
     void setFitOnNextShow(bool fit) { m_fitOnNextShow = fit; }
     bool fitOnNextShow() const { return m_fitOnNextShow; }
     Canvas* canvas() const;
+    // Whether the steps of the selected item's pulse paint over a picture
+    // kept of what lies beneath it.
+    bool keepsWhatLiesBeneathPulse() const;
 
     // The pointer's cursor over the map, as the canvas chooses it (none:
     // the viewport's own). Inside the view's own pointer handling it is
@@ -137,6 +141,8 @@ private:
     int m_pointerHandling = 0;
     bool m_cursorPending = false;
     std::optional<Qt::CursorShape> m_pendingCursor;
+    // What lies beneath a pulsing selected item; a child of the view.
+    PulseBackdrop* m_pulseBackdrop = nullptr;
 };
 
 } // namespace Orbel::MMView

@@ -1,6 +1,7 @@
 #include "mapview/items/canvasdragpoint.h"
 
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -35,8 +36,10 @@ QRectF CanvasDragPoint::boundingRect() const
     return { -m_size / 2, -m_size / 2, m_size, m_size };
 }
 
-void CanvasDragPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CanvasDragPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    if (PulseBackdrop::setsAside(this, painter, option, widget))
+        return;
     if (!painter)
         return;
     painter->save();

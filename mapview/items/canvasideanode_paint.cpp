@@ -7,6 +7,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideatitle.h"
 #include "media/icons/icondatabase.h"
@@ -283,8 +284,10 @@ QRectF CanvasIdeaNode::badgeRect(int corner) const
     }
 }
 
-void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CanvasIdeaNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    if (PulseBackdrop::setsAside(this, painter, option, widget))
+        return;
     const Document::IdeaNode* idea = ideaNode();
     if (!painter || !isLive() || idea->state() != Document::Node::Active)
         return;

@@ -6,6 +6,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/selectedchangeflag.h"
 #include "mapview/items/titleshadow.h"
@@ -692,8 +693,10 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
     update();
 }
 
-void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    if (PulseBackdrop::setsAside(this, painter, option, widget))
+        return;
     if (!painter || !isVisible() || !m_ideaItem)
         return;
     if (m_layoutDirty) {

@@ -5,6 +5,7 @@
 #include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasitemlistener.h"
 #include "mapview/items/canvaslinknode.h"
@@ -333,7 +334,9 @@ QVariantAnimation* CanvasItem::selectionAnimation()
     if (!m_selectionAnimationEnabled)
         return nullptr;
     if (!m_selectionAnimation) {
-        m_selectionAnimation = std::make_unique<QVariantAnimation>();
+        // A child, so that a test can find it and hold the pulse still.
+        m_selectionAnimation = std::make_unique<QVariantAnimation>(this);
+        m_selectionAnimation->setObjectName(QStringLiteral("selectionpulse"));
         m_selectionAnimation->setLoopCount(1);
         m_selectionAnimation->setStartValue(1.0);
         m_selectionAnimation->setEndValue(0.0);
@@ -349,8 +352,9 @@ QVariantAnimation* CanvasItem::selectionAnimation()
 
 double CanvasItem::selectionAnimationValue() const
 {
-    // A pulse waiting for its first paint stands at its start, 1.0.
-    if (!m_selectionAnimation || m_selectionAnimation->state() != QAbstractAnimation::Running)
+    // A pulse waiting for its first paint stands at its start, 1.0; one
+    // held still (a test holds it) shows where it stands.
+    if (!m_selectionAnimation || m_selectionAnimation->state() == QAbstractAnimation::Stopped)
         return 1.0;
     return m_selectionAnimation->currentValue().toDouble();
 }
@@ -411,8 +415,10 @@ void CanvasItem::stopSelectionAnimation()
 void CanvasItem::handleSelectionAnimationChanged(const QVariant&)
 {
     // The pulse changes how the item looks, not where it is: a repaint of
-    // what it draws, without filing it anew in the scene's indexes.
-    update();
+    // what it draws, without filing it anew in the scene's indexes, and
+    // over what is kept beneath it where the views keep that.
+    if (!PulseBackdrop::repaintPulse(this))
+        update();
 }
 
 void CanvasItem::handleSelectionAnimationFinished()

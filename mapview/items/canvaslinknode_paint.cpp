@@ -6,6 +6,7 @@
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/linkpath.h"
 #include "model/idea/ideanode.h"
@@ -286,8 +287,10 @@ void CanvasLinkNode::drawArrow(const QPointF& tip, const QPointF& from, int size
     painter->restore();
 }
 
-void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
+void CanvasLinkNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    if (PulseBackdrop::setsAside(this, painter, option, widget))
+        return;
     if (!painter || !isLive() || !m_fromItem || !m_toItem || isCollapsed() || opacity() < 0.5)
         return;
     const Document::LinkNode* link = m_linkNode.data();

@@ -3,6 +3,7 @@
 #include "core/global/enums.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
@@ -330,6 +331,8 @@ QBrush CanvasLinkTitle::fillBrush() const
 
 void CanvasLinkTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
+    if (PulseBackdrop::setsAside(this, painter, option, widget))
+        return;
     if (!painter || !isVisible() || !drawn())
         return;
     painter->save();

@@ -343,6 +343,10 @@ void readCanvasChild(Node* node, const QDomElement& child, const ReadArguments& 
     if (!canvas)
         throw readFailure(QT_TRANSLATE_NOOP("Orbel::Document::Node", "Failed to find 'canvas' node"));
     readNodeWith(canvas, child, args);
+    // The canvas is found by its title: one stored under another would be
+    // a canvas nothing finds, and the document would get a second one.
+    if (canvas->title() != QLatin1String("canvas"))
+        canvas->setTitle_p(QStringLiteral("canvas"));
     if (canvas->parentNode() == node)
         emit node->childReady(canvas->id());
 }

@@ -230,6 +230,12 @@ private slots:
         // boolean, joined by links without ids: the same order, levels,
         // priorities and heading numbers on every read.
         QTest::newRow("hidden central idea, links without ids") << "hiddencentral.vlod" << false << 5 << 4;
+        // The central idea of two layers hidden on the first by a malformed
+        // boolean, stored as central on both and linked to its children on
+        // both: its central state on each layer is decided once, from what is
+        // stored, and written as decided.
+        QTest::newRow("central idea hidden on a layer") << "centralhiddenonalayer.vlod" << false << 3 << 2;
+        QTest::newRow("central idea hidden on a layer, zipped") << "centralhiddenonalayer.vlod" << true << 3 << 2;
         // An idea with a subtree, hidden by a malformed boolean: it is shown,
         // and so is the link to it.
         QTest::newRow("link to an idea hidden on a layer") << "hiddenend.vlod" << false << 3 << 2;
@@ -255,6 +261,13 @@ private slots:
         // ends is hidden: shown on no layer after its check, it is checked
         // on the first, as the read of its save checks it.
         QTest::newRow("link where an end is hidden") << "linkwhereendhidden.vlod" << false << 2 << 1;
+        // The canvas stored under another title: read as the canvas, so that
+        // the read repairs the map as the read of its save does.
+        QTest::newRow("canvas under another title") << "canvastitle.vlod" << false << 3 << 2;
+        QTest::newRow("canvas under another title, zipped") << "canvastitle.vlod" << true << 3 << 2;
+        // A content version of one part: saved in full, as its next read
+        // saves it.
+        QTest::newRow("content version of one part") << "shortcontentversion.vlod" << false << 2 << 1;
     }
 
     // Read, save, read again, save again, read and save a third time: the

@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -135,6 +136,7 @@ struct SmallMap
     IdeaNode* beta = nullptr;
     IdeaNode* gamma = nullptr;
     IdeaNode* delta = nullptr;
+    LinkNode* toBeta = nullptr;
 
     explicit SmallMap(ViewFixture& fixture)
     {
@@ -144,7 +146,7 @@ struct SmallMap
         gamma = fixture.addIdea(QStringLiteral("Gamma"), Vec2D(0, 130));
         delta = fixture.addIdea(QStringLiteral("Delta"), Vec2D(210, 130));
         fixture.link(centre, alpha);
-        fixture.link(centre, beta);
+        toBeta = fixture.link(centre, beta);
         fixture.link(centre, gamma);
         fixture.link(beta, delta);
         beta->setShape(Orbel::ShapeLib::ShapesFactory::Instance()->findShape(QStringLiteral("Rectangle")), false);
@@ -168,6 +170,8 @@ private slots:
     void zoomedInCircleKeepsItsOutline();
     void itemPaintsWithinItsBounds_data();
     void itemPaintsWithinItsBounds();
+    void pulseShowsWhatAFullPaintShows_data();
+    void pulseShowsWhatAFullPaintShows();
 
 private:
     // No animation, no pending paint: the view shows what it will show.
@@ -514,6 +518,58 @@ void TestIncrementalPaint::itemPaintsWithinItsBounds()
         }
     }
     QVERIFY(painted > 0);
+}
+
+void TestIncrementalPaint::pulseShowsWhatAFullPaintShows_data()
+{
+    QTest::addColumn<double>("zoom");
+    // Flat views keep what lies beneath the pulse; the tilted one paints
+    // all of it each step.
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.6") << 0.6;
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("2.5") << 2.5;
+    QTest::newRow("tilted") << Tilted;
+}
+
+// The selected idea pulses, and each step paints it over a picture kept of
+// what lies beneath it, then what lies above it (its title). Held at points
+// of its sweep, after a change of a link beneath it and of its own title,
+// the view shows what a new view paints.
+void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
+{
+    QFETCH(double, zoom);
+    m_options->options().setAnimateOpacityOfSelectedItems(true);
+    SmallMap map(*m_fixture);
+    showAt(zoom, QPointF(190, 0));
+    CanvasIdeaNode* beta = m_fixture->canvas()->findCanvasIdea(map.beta->id());
+    QVERIFY(beta);
+    m_fixture->select({ map.beta });
+    // The pulse starts with the paint that shows the selection.
+    QVariantAnimation* pulse = nullptr;
+    QTRY_VERIFY((pulse = beta->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse")))
+                && pulse->state() == QAbstractAnimation::Running);
+    pulse->pause();
+    const CanvasView* view = m_fixture->view()->canvasView();
+    const bool flat = zoom != Tilted;
+    const auto holdAt = [&](int ms, const char* step) {
+        pulse->setCurrentTime(ms);
+        compareWithFreshPicture(step);
+        QCOMPARE(view->keepsWhatLiesBeneathPulse(), flat);
+    };
+    holdAt(100, "a step of the pulse");
+    holdAt(450, "a later step");
+    holdAt(800, "a step near the end of the sweep");
+
+    map.toBeta->setLineColor(QColor(200, 30, 30));
+    map.toBeta->setLineWidth(6);
+    settle();
+    compareWithFreshPicture("a change of the link beneath the idea");
+    holdAt(300, "a step after the link changed");
+
+    map.beta->setTitle(QStringLiteral("B"));
+    settle();
+    holdAt(650, "a step after the title changed");
 }
 
 ORBEL_TEST_MAIN(TestIncrementalPaint)
