@@ -10,9 +10,14 @@ precompiled header names is among them, the build without it sees the same
 declarations: the source's own code comes after its includes, and each header
 compiles on its own (tools/check-headers.sh). The few sources that do not
 include all of them are compiled again (-fsyntax-only) with a precompiled
-header of only those of its headers that they do include (the same argument
-holds for it), or without one when they include none, so that a missing
-include fails here.
+header of some of the headers that they do include themselves (the same
+argument holds for any such part), or without one, so that a missing include
+fails here.
+
+A part is built only when at least two sources use it: building a
+precompiled header costs more than parsing its headers once. A source whose
+own part would serve it alone borrows the largest part built for others that
+it includes all of (its system headers alone, for one), or compiles without.
 
     tools/check-pch.py [build folder]
 
@@ -164,11 +169,31 @@ def main():
             if len(present) < len(lines):
                 partial.setdefault((hxx, present), []).append(entry)
 
+        # Which parts are built: each set of included lines that two sources
+        # share; then, for the sources that no part fits yet, the system
+        # headers among their lines when two of them share those.
+        def fits(part, lines):
+            return set(part[1]) <= set(lines)
+
+        built = {key for key, group in partial.items() if key[1] and key[0] in pch_builds and len(group) >= 2}
+        system = {}
+        for key, group in partial.items():
+            hxx, present = key
+            if key in built or hxx not in pch_builds or any(b[0] == hxx and fits(b, present) for b in built):
+                continue
+            core = (hxx, tuple(line for line in present if re.search(r"#\s*include\s*<", line)))
+            if core[1]:
+                system[core] = system.get(core, 0) + len(group)
+        built |= {core for core, count in system.items() if count >= 2}
+
+        def part_of(key):
+            """The largest built part that the sources of key include whole."""
+            fitting = [b for b in built if b[0] == key[0] and fits(b, key[1])]
+            return max(fitting, key=lambda b: (len(b[1]), b[1])) if fitting else None
+
         def build_part(key):
             hxx, present = key
-            if not present or hxx not in pch_builds:
-                return key, None, None
-            index = sorted(partial).index(key)
+            index = sorted(built).index(key)
             part_hxx = os.path.join(tmp, f"part{index}.hxx")
             part_pch = os.path.join(tmp, f"part{index}.hxx.pch")
             with open(hxx, encoding="utf-8") as f:
@@ -188,7 +213,7 @@ def main():
 
         parts = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-            for key, part, error in pool.map(build_part, sorted(partial)):
+            for key, part, error in pool.map(build_part, sorted(built)):
                 if error:
                     print(f"check-pch: a part of {key[0]} does not build:\n{error}", file=sys.stderr)
                     return 1
@@ -207,7 +232,8 @@ def main():
             result = subprocess.run(command, shell=True, cwd=entry["directory"], capture_output=True, text=True)
             return entry, result
 
-        work = [(entry, parts[key]) for key, group in sorted(partial.items()) for entry in group]
+        work = [(entry, parts[part_of(key)] if part_of(key) else None)
+                for key, group in sorted(partial.items()) for entry in group]
         failures = 0
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             for entry, result in pool.map(compile_alone, work):
@@ -218,7 +244,7 @@ def main():
     with_part = sum(1 for _, part in work if part)
     print(f"check-pch: {len(checked)} sources use a precompiled header; "
           f"{len(checked) - len(work)} include all of it themselves, "
-          f"{with_part} compiled with the part they include ({sum(1 for p in parts.values() if p)} parts), "
+          f"{with_part} compiled with a part of it that they include ({sum(1 for p in parts.values() if p)} parts), "
           f"{len(work) - with_part} without it, {failures} failed")
     return 1 if failures else 0
 
