@@ -108,14 +108,14 @@ void TstKeyTipsOutside::tipsUndoAndReachAbout()
     QImage shown = changedScreen(before);
     QVERIFY(!shown.isNull());
     keep(shown, QStringLiteral("first-level"));
-    // The quick tool bar: Home 1, Save 2, Autosave 3, Undo 4. The new
+    // The quick tool bar: Home 1, Save 2, Snapshot 3, Autosave 4, Undo 5. The new
     // idea is two steps, its title and itself: Undo twice takes it back
     // to the document as it was saved.
-    m_display.keys({ QStringLiteral("4") });
+    m_display.keys({ QStringLiteral("5") });
     before = m_display.screen();
     m_display.keys({ QStringLiteral("alt") });
     QVERIFY(!changedScreen(before).isNull());
-    m_display.keys({ QStringLiteral("4") });
+    m_display.keys({ QStringLiteral("5") });
     QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel *")), 30000);
     QVERIFY(m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel")));
 
