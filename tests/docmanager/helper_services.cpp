@@ -189,6 +189,16 @@ void flushDeferredDeletes()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void turnFeatureOff(int feature)
+{
+    QList<int> enabled;
+    for (int id = 0; id < FeatureMan::Features::BitCount; ++id) {
+        if (id != feature && FeatureMan::FeatureManager::isEnabled(id))
+            enabled.append(id);
+    }
+    FeatureMan::FeatureManager::readjust(enabled, {});
+}
+
 DocWindowMan::DocWindow* blankWindow(DocMan::DocumentManagerSingleton* manager)
 {
     const QUuid id = manager->newBlankDocument();

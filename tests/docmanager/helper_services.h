@@ -81,6 +81,8 @@ void answerNextMessageBox(QMessageBox::StandardButton button);
 QString lastAnsweredMessageBoxText();
 // Deletes what deleteLater left behind.
 void flushDeferredDeletes();
+// Every feature that is on stays on, but this one.
+void turnFeatureOff(int feature);
 
 // A shown window for a new blank document; none on failure.
 DocWindowMan::DocWindow* blankWindow(DocMan::DocumentManagerSingleton* manager);

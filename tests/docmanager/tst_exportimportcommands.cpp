@@ -28,18 +28,9 @@ using Orbel::FeatureMan::Features;
 using Orbel::OrbelBase::UIWidgetRegistry;
 using Orbel::Persistence::DocExporter;
 using Orbel::Test::DocManagerServices;
+using Orbel::Test::turnFeatureOff;
 
 namespace {
-
-void turnFeatureOff(int feature)
-{
-    QList<int> enabled;
-    for (int id = 0; id < Features::BitCount; ++id) {
-        if (id != feature && FeatureManager::isEnabled(id))
-            enabled.append(id);
-    }
-    FeatureManager::readjust(enabled, {});
-}
 
 QAction* commandOf(DocWindow* window, const QString& name)
 {

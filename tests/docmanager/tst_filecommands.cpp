@@ -38,6 +38,7 @@ using Orbel::FeatureMan::FeatureManager;
 using Orbel::FeatureMan::Features;
 using Orbel::OrbelBase::UIWidgetRegistry;
 using Orbel::Test::DocManagerServices;
+using Orbel::Test::turnFeatureOff;
 
 namespace {
 
@@ -45,16 +46,6 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void turnFeatureOff(int feature)
-{
-    QList<int> enabled;
-    for (int id = 0; id < Features::BitCount; ++id) {
-        if (id != feature && FeatureManager::isEnabled(id))
-            enabled.append(id);
-    }
-    FeatureManager::readjust(enabled, {});
 }
 
 UIWidgetRegistry* registryOf(DocWindow* window)

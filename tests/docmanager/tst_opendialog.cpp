@@ -33,18 +33,9 @@ using Orbel::FeatureMan::FeatureManager;
 using Orbel::FeatureMan::Features;
 using Orbel::Persistence::DocImporter;
 using Orbel::Test::DocManagerServices;
+using Orbel::Test::turnFeatureOff;
 
 namespace {
-
-void turnFeatureOff(int feature)
-{
-    QList<int> enabled;
-    for (int id = 0; id < Features::BitCount; ++id) {
-        if (id != feature && FeatureManager::isEnabled(id))
-            enabled.append(id);
-    }
-    FeatureManager::readjust(enabled, {});
-}
 
 int visibleMessageBoxCount()
 {
