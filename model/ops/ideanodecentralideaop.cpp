@@ -1,6 +1,7 @@
 #include "model/ops/ideanodecentralideaop.h"
 
 #include "core/uiutil/valuetext.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 
 #include <QDomElement>
@@ -41,7 +42,8 @@ void IdeaNodeCentralIdeaOp::undoOnNode(Node* node)
     if (IdeaNode* idea = ideaNodeCast(node)) {
         const bool previous = idea->isCentral(m_layer);
         const int previousPriority = idea->storedPriority(m_layer);
-        idea->setCentral_p(m_layer, m_central, true);
+        const DocumentObj* document = idea->document();
+        idea->setCentral_p(m_layer, m_central, !document || document->isUndoIdle());
         // Leaving "central" clears the stored priority; the place the idea
         // had on the side this swap returns to comes back with the flag. The
         // first run has no such place yet and keeps the clearing.

@@ -10,11 +10,15 @@ namespace Orbel::Document {
 class IdeaNode;
 class Node;
 
-// Makes an idea central on one layer or not. Becoming central also makes
-// the other central ideas of its tree non-central, each through an
-// operation of its own (recorded only while the undo stack is not busy).
-// Undo and redo also give back the idea's stored priority, which leaving
-// "central" clears.
+// Makes an idea central on one layer or not. Applied as a new change,
+// becoming central also makes the other central ideas of its tree
+// non-central, each through an operation of its own recorded in the same
+// step. Undone or redone, it swaps its own flag only: those operations give
+// the other flags back themselves, and the step's other operations may not
+// have restored the tree yet (a link is still a tree link when a follow-up
+// of its change replays first), so a demotion then would take the flag of
+// an idea that keeps it. Undo and redo also give back the idea's stored
+// priority, which leaving "central" clears.
 class IdeaNodeCentralIdeaOp : public TypedNodeOp<IdeaNodeCentralIdeaOp>
 {
 public:

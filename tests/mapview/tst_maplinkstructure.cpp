@@ -183,10 +183,10 @@ void TestMapLinkStructure::treeLinkToReference()
     fixture.stack()->undo();
     QCOMPARE(shape(link, ideas), before);
     fixture.stack()->redo();
-    // The model's redo of the reference flag makes the cut-off idea central
-    // a second time, from inside the replayed step, and the link comes back
-    // turned round with other central ideas.
-    QEXPECT_FAIL("", "Redo of a tree link turned into a reference gives other links (model)", Abort);
+    QCOMPARE(shape(link, ideas), after);
+    fixture.stack()->undo();
+    QCOMPARE(shape(link, ideas), before);
+    fixture.stack()->redo();
     QCOMPARE(shape(link, ideas), after);
 }
 
@@ -239,11 +239,15 @@ void TestMapLinkStructure::referenceHangsTheSmallerTree()
         QCOMPARE(a.first()->centralIdea(0), b.first());
     }
     const QVariantList after = shape(link, all);
-    fixture.stack()->undo();
-    QEXPECT_FAIL("", "Undo of a reference turned into a tree link leaves other links (model)", Abort);
-    QCOMPARE(shape(link, all), before);
-    fixture.stack()->redo();
-    QCOMPARE(shape(link, all), after);
+    for (int round = 0; round < 2; ++round) {
+        fixture.stack()->undo();
+        // On a tie the link itself is turned to run from the side that
+        // stays; the model keeps no step for the order of a link's ends.
+        QEXPECT_FAIL("equal sizes", "Undo does not turn the reference back round (model)", Abort);
+        QCOMPARE(shape(link, all), before);
+        fixture.stack()->redo();
+        QCOMPARE(shape(link, all), after);
+    }
 }
 
 void TestMapLinkStructure::loopsRefusedWithOneBox()
