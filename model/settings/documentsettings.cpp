@@ -23,6 +23,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
@@ -148,6 +149,8 @@ DocumentSettings::DocumentSettings(DocumentObj* document, Util::VariableContaine
         m_printSettings->setPaperSize(QPageSize::Letter);
     m_tableStyle = new TableStyle(this);
     addVariables();
+    if (m_document)
+        connectStyles();
 }
 
 DocumentSettings::~DocumentSettings()
@@ -314,6 +317,9 @@ void DocumentSettings::writeXml(QXmlStreamWriter* writer, StyleTypes types) cons
 DocumentSettings::StyleTypes DocumentSettings::readDom(const QDomNode& node, StyleTypes types)
 {
     const QDomElement settings = findElement(node, QStringLiteral("documentsettings"));
+    // Every value read would otherwise be written out and compared once per
+    // signal; what was read becomes the last state below.
+    const QScopedValueRollback<bool> reading(m_reading, true);
     // Only a file that does not say its title (or description) takes the
     // first style's: an empty one written out must read back empty.
     bool titleGiven = false;
@@ -444,7 +450,7 @@ QString DocumentSettings::senderSignalName() const
 
 void DocumentSettings::handleStyleChange(StyleType type)
 {
-    if (!m_document)
+    if (!m_document || m_reading)
         return;
     StyleBase* changed = style(type);
     if (!changed)
@@ -559,7 +565,7 @@ void DocumentSettings::onTableStyleChanged()
 
 void DocumentSettings::onPrintSettingsChanged()
 {
-    if (!m_document || !m_printSettings)
+    if (!m_document || !m_printSettings || m_reading)
         return;
     const QString current = m_printSettings->toXmlString();
     const QString signalName = senderSignalName();

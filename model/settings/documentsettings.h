@@ -34,9 +34,11 @@ class WebExportStyle;
 // change of a style into an undoable step on the document's undo stack,
 // re-emitting one signal per style kind so that views can refresh.
 //
-// Change tracking starts with the first readDom(): only then are the styles
-// connected. Without a document nothing is recorded or re-emitted, which is
-// how the settings import uses free-standing instances.
+// Settings of a document track changes from the start, so that a change of a
+// new, never read document is undone like any other; a read brings the
+// styles as they were written and records nothing. Without a document
+// nothing is recorded or re-emitted, which is how the settings import uses
+// free-standing instances.
 class DocumentSettings : public QObject, public UIUtil::SettingsContainer
 {
     Q_OBJECT
@@ -89,8 +91,8 @@ public:
     void setPreview(const QImage& preview);
 
     // Reads the settings element at or below the node and the styles of the
-    // requested kinds found below it, then starts change tracking. Answers
-    // the kinds read.
+    // requested kinds found below it, quietly, then takes what was read as
+    // the state later changes start from. Answers the kinds read.
     StyleTypes readDom(const QDomNode& node, StyleTypes types);
     void writeXml(QXmlStreamWriter* writer, StyleTypes types) const;
     // Title, description, preview and every style but the Testwright one;
@@ -169,6 +171,8 @@ private:
     // page set-up: the "before" of the next undo record.
     std::array<QString, StyleCount> m_styleTexts;
     QString m_printSettingsText;
+    // Set while readDom() reads: the styles' signals change nothing here.
+    bool m_reading = false;
     QString m_title;
     QString m_description;
     QImage m_preview;

@@ -110,9 +110,20 @@ void TestMapLinkStyle::styleChangeInsideTheStep()
     const int before = style->defaultLinkLineStyle();
     QVERIFY(before != 0);
     fixture.select({ row.ideas[0] });
+    fixture.clearHistory();
     fixture.view()->setLinkLineStyle(0);
     QCOMPARE(int(style->defaultLinkLineStyle()), 0);
     QCOMPARE(row.links[0]->lineStyle(), before);
+    // A map that was never read records the change as well, inside the
+    // command's own step.
+    QCOMPARE(fixture.stack()->count(), 1);
+    QCOMPARE(fixture.stack()->undoText(), QStringLiteral("set link type"));
+    for (int round = 0; round < 2; ++round) {
+        fixture.stack()->undo();
+        QCOMPARE(int(style->defaultLinkLineStyle()), before);
+        fixture.stack()->redo();
+        QCOMPARE(int(style->defaultLinkLineStyle()), 0);
+    }
 }
 
 void TestMapLinkStyle::textAlgorithmDefaultWithoutOperation()
@@ -121,9 +132,17 @@ void TestMapLinkStyle::textAlgorithmDefaultWithoutOperation()
     Row row(fixture);
     const IdeaMapStyle* style = fixture.view()->ideaMapStyle();
     fixture.select({});
+    fixture.clearHistory();
+    const int before = style->defaultLinkTitleTextColorAlgorithm();
+    QVERIFY(before != 1);
     fixture.view()->setLinkTitleTextColorAlgorithm(1);
     QCOMPARE(int(style->defaultLinkTitleTextColorAlgorithm()), 1);
     QVERIFY(fixture.stack()->undoText() != QStringLiteral("toggle automatic link text color"));
+    // The style's own step, which undo takes back.
+    QCOMPARE(fixture.stack()->count(), 1);
+    fixture.stack()->undo();
+    QCOMPARE(int(style->defaultLinkTitleTextColorAlgorithm()), before);
+    fixture.stack()->redo();
     fixture.view()->setLinkTitleFillColorAlgorithm(1);
     QCOMPARE(int(style->defaultLinkTitleFillColorAlgorithm()), 1);
 }

@@ -369,10 +369,11 @@ private slots:
         QCOMPARE(settings->textViewStyle()->headerLeft(), QString());
     }
 
-    // A document's settings follow their styles once they have been read:
-    // one change of a style is one signal of the style, then the kind's
-    // signal, then documentSettingsChanged().
-    void followsItsStylesOnceRead()
+    // A document's settings follow their styles from the start: one change
+    // of a style is one signal of the style, then the kind's signal, then
+    // documentSettingsChanged(). A read changes the style quietly and
+    // leaves one connection.
+    void followsItsStylesFromTheStart()
     {
         DocumentObj document;
         DocumentSettings settings(&document, nullptr, nullptr);
@@ -383,16 +384,22 @@ private slots:
                 [&order] { order << QStringLiteral("ideaMapStyleChanged"); });
         connect(&settings, &DocumentSettings::documentSettingsChanged, this,
                 [&order] { order << QStringLiteral("documentSettingsChanged"); });
+        const bool shown = settings.ideaMapStyle()->showLocks();
 
-        settings.ideaMapStyle()->setShowLocks(false);
-        QCOMPARE(order, QStringList{ "showLocksChanged" });
+        settings.ideaMapStyle()->setShowLocks(!shown);
+        // The settings listened first.
+        QCOMPARE(order, (QStringList{ "ideaMapStyleChanged", "documentSettingsChanged", "showLocksChanged" }));
 
         const QDomDocument element = parsed(written(settings));
-        settings.readDom(element, DocumentSettings::AllStyleTypes);
-        settings.readDom(element, DocumentSettings::AllStyleTypes);
+        settings.ideaMapStyle()->setShowLocks(shown);
         order.clear();
-        settings.ideaMapStyle()->setShowLocks(true);
-        QCOMPARE(order, (QStringList{ "showLocksChanged", "ideaMapStyleChanged", "documentSettingsChanged" }));
+        settings.readDom(element, DocumentSettings::AllStyleTypes);
+        settings.readDom(element, DocumentSettings::AllStyleTypes);
+        QCOMPARE(settings.ideaMapStyle()->showLocks(), !shown);
+        QCOMPARE(order, QStringList{ "showLocksChanged" });
+        order.clear();
+        settings.ideaMapStyle()->setShowLocks(shown);
+        QCOMPARE(order, (QStringList{ "ideaMapStyleChanged", "documentSettingsChanged", "showLocksChanged" }));
 
         QSignalSpy printing(&settings, &DocumentSettings::printSettingsChanged);
         settings.printSettings()->setMarginBottom(3.0);

@@ -133,7 +133,8 @@ private slots:
         DocumentSettings* settings = fixture.document()->documentSettings();
         IdeaMapStyle* style = settings->ideaMapStyle();
         QStringList order;
-        // Before reading, so that the style's own listeners come first.
+        // The settings follow the style from their start: they hear it
+        // before any later listener.
         connect(style, &IdeaMapStyle::showLocksChanged, this, [&order] { order << QStringLiteral("showLocks"); });
         connect(settings, &DocumentSettings::ideaMapStyleChanged, this,
                 [&order] { order << QStringLiteral("ideaMapStyle"); });
@@ -151,14 +152,14 @@ private slots:
         QVERIFY(op);
         QCOMPARE(op->text(), QStringLiteral("IdeaMap Style setting: showLocksChanged"));
         QCOMPARE(op->styleType(), int(DocumentSettings::IdeaMapStyleType));
-        QCOMPARE(order, (QStringList{ "showLocks", "ideaMapStyle", "documentSettings" }));
+        QCOMPARE(order, (QStringList{ "ideaMapStyle", "documentSettings", "showLocks" }));
         // A style change raises the patch number.
         QCOMPARE(fixture.document()->version().patch(), before.patch() + 1);
 
         order.clear();
         fixture.stack()->undo();
         QVERIFY(style->showLocks());
-        QCOMPARE(order, (QStringList{ "showLocks", "ideaMapStyle", "documentSettings" }));
+        QCOMPARE(order, (QStringList{ "ideaMapStyle", "documentSettings", "showLocks" }));
         QCOMPARE(fixture.stack()->count(), 1);
         QCOMPARE(fixture.stack()->index(), 0);
         QCOMPARE(fixture.document()->version(), before);
@@ -180,8 +181,8 @@ private slots:
         const auto row = [](const char* name, int styleType, SettingsChange change, const char* prefix,
                             const char* styleSignal, const char* kindSignal) {
             QTest::newRow(name) << styleType << change << QLatin1String(prefix) + QLatin1String(styleSignal)
-                                << QStringList{ QLatin1String(styleSignal), QLatin1String(kindSignal),
-                                                QStringLiteral("documentSettingsChanged") };
+                                << QStringList{ QLatin1String(kindSignal), QStringLiteral("documentSettingsChanged"),
+                                                QLatin1String(styleSignal) };
         };
         row("idea map", DocumentSettings::IdeaMapStyleType,
             [](DocumentSettings* s) { s->ideaMapStyle()->setShowLocks(false); }, "IdeaMap Style setting: ",
@@ -216,8 +217,8 @@ private slots:
         QTest::newRow("print settings")
             << 0 << SettingsChange([](DocumentSettings* s) { s->printSettings()->setMarginLeft(3.0); })
             << QStringLiteral("Print setting: marginLeftChanged")
-            << QStringList{ "marginLeftChanged", "printSettingsChanged", "documentSettingsChanged",
-                            "dirtyChanged",      "printSettingsChanged", "documentSettingsChanged" };
+            << QStringList{ "printSettingsChanged", "documentSettingsChanged", "marginLeftChanged",
+                            "printSettingsChanged", "documentSettingsChanged", "dirtyChanged" };
     }
     void everyKindRecordsUnderItsOwnName()
     {
@@ -228,8 +229,7 @@ private slots:
         DocumentFixture fixture;
         DocumentSettings* settings = fixture.document()->documentSettings();
         SignalOrder order;
-        // Before the settings start to follow, as any view that was there
-        // first.
+        // After the settings, which follow their styles from the start.
         if (styleType)
             order.listen(settings->style(DocumentSettings::StyleType(styleType)));
         else
@@ -269,12 +269,17 @@ private slots:
         QCOMPARE(changes.size(), 1);
     }
 
-    void untrackedSettingsRecordNothing()
+    // A new document, never read, records its style changes too: a change
+    // that could not be undone would be lost to undo.
+    void unreadSettingsRecordTheirChanges()
     {
         DocumentFixture fixture;
         DocumentSettings* settings = fixture.document()->documentSettings();
+        const QString before = settings->tableStyle()->toXmlString();
         settings->tableStyle()->setString(TableStyle::InTextConcat, QStringLiteral(" + "));
-        QCOMPARE(fixture.stack()->count(), 0);
+        QCOMPARE(fixture.stack()->count(), 1);
+        fixture.stack()->undo();
+        QCOMPARE(settings->tableStyle()->toXmlString(), before);
     }
 
     // Consecutive changes of one style merge; a change of another style or

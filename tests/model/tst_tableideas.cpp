@@ -109,9 +109,13 @@ private slots:
     {
         TextViewStyle* style = m_fixture->document()->documentSettings()->textViewStyle();
         QFont font(QStringLiteral("DejaVu Serif"), 13);
-        style->setTextViewTextFont(font);
-        style->setTextViewTextColor(QColor(0x11, 0x22, 0x33));
-        style->setTextViewBackgroundColor(QColor(0xfe, 0xdc, 0xba));
+        {
+            // The document as it was read, its style no edit.
+            const DocumentUndoStack::RecordingPause pause(stack());
+            style->setTextViewTextFont(font);
+            style->setTextViewTextColor(QColor(0x11, 0x22, 0x33));
+            style->setTextViewBackgroundColor(QColor(0xfe, 0xdc, 0xba));
+        }
         m_idea->setTableXML_p(QStringLiteral("stored table"));
         QVERIFY(!m_idea->table());
 
