@@ -139,6 +139,9 @@ public:
     // The in-place title editor.
     virtual CanvasTitleEdit* titleEdit() const { return nullptr; }
     bool isTitleEditOpen() const;
+    // Whether an idle title editor closes by itself: only while the map
+    // holds an idea besides the one being titled.
+    bool closesIdleTitleEdit() const;
     void refreshTitleEdit();
     virtual void updateTitleEditState();
     // Milliseconds after which an open editor closes by itself: with text
@@ -328,9 +331,6 @@ private:
     UIUtil::VariantAnimation* hideAnimation();
     QVariantAnimation* selectionAnimation();
     QTimer* editCloseTimer();
-    // Whether an idle title editor closes by itself: only while the map
-    // holds an idea besides the one being titled.
-    bool closesIdleTitleEdit() const;
     QPointer<Document::IdeaMapStyle> m_connectedStyle;
     QEasingCurve::Type m_showCurveType = QEasingCurve::Linear;
     std::unique_ptr<QEasingCurve> m_showCurve;

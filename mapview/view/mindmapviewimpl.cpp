@@ -12,10 +12,12 @@
 #include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/mapviewlog.h"
 #include "mapview/view/selectionsnapshot.h"
+#include "mapview/view/selectionwalk.h"
 #include "media/icons/icondatabase.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/canvasnode.h"
+#include "model/node/drawablenode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
@@ -323,6 +325,28 @@ void MindmapViewImpl::closeEditors()
 {
     if (m_canvas)
         m_canvas->resetInteraction();
+}
+
+void MindmapViewImpl::onDocViewFrameDeactivated()
+{
+    DocViewFrame::onDocViewFrameDeactivated();
+    if (!m_canvas || !m_documentNode)
+        return;
+    // Closed empty, the only idea's editor would end a new map's brainstorm
+    // with its first idea; open, it keeps whatever was typed in it.
+    QList<QPointer<Document::DrawableNode>> closing;
+    forEachSelected(m_documentNode.data(), [this, &closing](Document::Node* node) {
+        auto* drawable = qobject_cast<Document::DrawableNode*>(node);
+        const CanvasItem* item = drawable ? m_canvas->canvasItemForId(drawable) : nullptr;
+        if (drawable && (!item || item->closesIdleTitleEdit()))
+            closing.append(drawable);
+        return true;
+    });
+    // Closing commits, which may change the selection.
+    for (const QPointer<Document::DrawableNode>& drawable : std::as_const(closing)) {
+        if (drawable)
+            drawable->titleEditCloseAction();
+    }
 }
 
 void MindmapViewImpl::disconnectDocument()

@@ -101,6 +101,10 @@ public:
     // The window of the document was brought to the front: showDocument.
     void onWindowShown() override;
     void closeEditors() override;
+    // The frame's handling, then the title editors of the selected items
+    // close with their text kept; the editor of a map's only idea goes on
+    // waiting for its title.
+    void onDocViewFrameDeactivated() override;
     void disconnectDocument() override;
     bool acceptsInput() const override;
     QAbstractScrollArea* scrollArea() const override;

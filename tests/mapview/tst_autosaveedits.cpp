@@ -92,6 +92,8 @@ private slots:
     void autosaveLeavesEditingAlone();
     void firstIdeaOutlastsTheIdleClose();
     void endedFirstBrainstormLeavesNoChange();
+    void leavingTheWindowKeepsWhatWasTyped_data();
+    void leavingTheWindowKeepsWhatWasTyped();
 
 private:
     // A shown window for the document, brought up as the program brings a
@@ -270,6 +272,73 @@ void TestAutosaveEdits::endedFirstBrainstormLeavesNoChange()
     QVERIFY2(!stack->canRedo(), qPrintable(stack->redoText()));
     QVERIFY(!titleStarred(window));
     QVERIFY(!closeAsks(window));
+}
+
+void TestAutosaveEdits::leavingTheWindowKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("freshMap");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("selected idea of a map of two") << false << QStringLiteral("Typed before leaving");
+    QTest::newRow("first idea of a new map, typed") << true << QStringLiteral("First words");
+    QTest::newRow("first idea of a new map, untouched") << true << QString();
+}
+
+// The focus leaves the map for another window: an editor that closes when
+// idle closes with its text as the title, in one step; the only idea of a
+// new map goes on waiting for its title with what was typed, and nothing
+// changes.
+void TestAutosaveEdits::leavingTheWindowKeepsWhatWasTyped()
+{
+    QFETCH(bool, freshMap);
+    QFETCH(QString, typed);
+    DocumentObj* document = MapWindowFixture::newDocument();
+    IdeaNode* alpha = nullptr;
+    if (!freshMap) {
+        alpha = MapWindowFixture::addIdea(document, QStringLiteral("Alpha"), 0.0, 0.0);
+        MapWindowFixture::addIdea(document, QStringLiteral("Beta"), 300.0, 0.0);
+    }
+    DocWindow* window = showWindow(document);
+    MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
+    Canvas* canvas = view->canvas();
+    QPointer<CanvasItem> editing;
+    if (freshMap) {
+        QCOMPARE(canvas->ideaItemCount(), 1);
+        editing = canvas->ideaItems().first();
+    } else {
+        canvas->setMode(CanvasStateRoot::NormalMode);
+        document->documentNode()->selectNodesById({ alpha->id() }, true);
+        editing = canvas->canvasItemForId(alpha);
+        editing->showTitleEdit();
+    }
+    QVERIFY(editing && editing->isTitleEditOpen());
+    QTRY_COMPARE(canvas->focusItem(), static_cast<QGraphicsItem*>(editing->titleEdit()));
+    if (!typed.isEmpty())
+        editing->titleEdit()->setText(typed);
+    QVERIFY(view->isActive());
+    const QStringList steps = history(document);
+    const bool dirty = document->isDirty();
+
+    DocumentObj* other = MapWindowFixture::newDocument();
+    MapWindowFixture::addIdea(other, QStringLiteral("Elsewhere"), 0.0, 0.0);
+    showWindow(other);
+    QTRY_VERIFY(!view->isActive());
+
+    QVERIFY(editing);
+    if (freshMap) {
+        QVERIFY(editing->isTitleEditOpen());
+        QCOMPARE(editing->titleEdit()->text(), typed);
+        QCOMPARE(canvas->ideaItemCount(), 1);
+        QCOMPARE(canvas->mode(), int(CanvasStateRoot::BrainstormMode));
+        QCOMPARE(history(document), steps);
+        QCOMPARE(document->isDirty(), dirty);
+    } else {
+        QVERIFY(!editing->isTitleEditOpen());
+        QCOMPARE(alpha->title(), typed);
+        Orbel::Document::DocumentUndoStack* stack = document->undoStack();
+        QCOMPARE(stack->count(), steps.first().toInt() + 1);
+        stack->undo();
+        QCOMPARE(alpha->title(), QStringLiteral("Alpha"));
+    }
 }
 
 ORBEL_TEST_MAIN(TestAutosaveEdits)
