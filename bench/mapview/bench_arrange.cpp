@@ -1,19 +1,21 @@
-// Arranging a map through the map view against arranging it in the model:
-// the generated "bushy" map of 5,000 ideas, top-down.
-// - Baseline: IdeaNode::autoArrange of the central idea on a map that no
-//   view shows (one operation, undoable moves), its rounds taking turns with
-//   the view's. Its ideas take their shapes as a read document's do (a view
-//   gives them theirs as it shows them), so that both arrange ideas of the
-//   same sizes: the bench checks that both put every idea at one place.
-// - View: the same arrangement as a map command on the same kind of map
-//   shown in a MindmapViewImpl: the command frame (guard, named operation,
-//   canvas update and selection-change brackets, the canvas refit held),
-//   with the move bounce switched off. Timed to the end of the command (every
-//   idea item has its new target) and, beside it, until every item's move
-//   animation has settled on the new place (every link item then drawn from
-//   where its end items stand); then one full paint of the view. Under
-//   callgrind the marks "command" and "frames" (the animation until settled)
-//   measure each part.
+// Setting the layout of a map's central idea through the map view against
+// the model's change of layout: the generated "bushy" map of 5,000 ideas,
+// top-down turned left-to-right.
+// - Baseline: IdeaNode::changeSubtreeLayout of the central idea on a map
+//   that no view shows (one operation, undoable moves), its rounds taking
+//   turns with the view's. Its ideas take their shapes as a read document's
+//   do (a view gives them theirs as it shows them), so that both arrange
+//   ideas of the same sizes: the bench checks that both put every idea at
+//   one place.
+// - View: MindmapViewImpl::setMainIdeaLayout on the same kind of map shown
+//   in the view: the command frame (guard, named operation, canvas update
+//   and selection-change brackets, the canvas refit held), with the move
+//   bounce switched off. Timed to the end of the command (every idea item
+//   has its new target) and, beside it, until every item's move animation
+//   has settled on the new place (every link item then drawn from where its
+//   end items stand); then one full paint of the view. Under callgrind the
+//   marks "command" and "frames" (the animation until settled) measure each
+//   part.
 // Printed: both times, the ratio against the baseline (goal <= 1.5) and the
 // paint time. ORBEL_BENCH_IDEAS scales the map down.
 #include "app/containerimpl.h"
@@ -126,7 +128,7 @@ private slots:
         Orbel::Util::Singleton::destroyAll();
     }
 
-    void arrangeThroughView()
+    void layoutThroughView()
     {
         const int count = ideaCount(5000);
 
@@ -167,7 +169,7 @@ private slots:
                 QElapsedTimer timer;
                 timer.start();
                 ORBEL_CALLGRIND_START();
-                alone.root()->autoArrange(0, -1, true, 0.0, false);
+                alone.root()->changeSubtreeLayout(0, Enums::LeftToRight, true);
                 ORBEL_CALLGRIND_STOP("baseline");
                 baseline.push_back(double(timer.nsecsElapsed()) / 1e6);
             }
@@ -177,18 +179,11 @@ private slots:
             // Counted as timed: the frame's opening (which drops the undone
             // arrangement of the round before, as the baseline's does) too.
             ORBEL_CALLGRIND_START();
-            {
-                if (!view->commandAllowed())
-                    QFAIL("the view refuses commands");
-                MindmapViewImpl::CommandFrame frame(view.get(), QStringLiteral("Arrange Map"),
-                                                    MindmapViewImpl::CommandFrame::CanvasUpdate
-                                                        | MindmapViewImpl::CommandFrame::SelectionChange);
-                map.root()->autoArrange(0, -1, true, 0.0, false);
-            }
+            view->setMainIdeaLayout(Enums::LeftToRight);
             ORBEL_CALLGRIND_STOP("command");
             command.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (positionsOf(map) != positionsOf(alone))
-                QFAIL("the view's arrangement differs from the model's alone");
+                QFAIL("the view's layout differs from the model's alone");
             alone.stack()->undo();
             ORBEL_CALLGRIND_START();
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
@@ -209,23 +204,24 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(itemsSettled(canvas, map), 30000);
         }
         QCOMPARE(map.stack()->undoText(), QString());
+        QCOMPARE(map.root()->subtreeLayout(0), int(Enums::TopDown));
 
         const double base = median(baseline);
         const double viewTime = median(command);
         const double ratio = base > 0.0 ? viewTime / base : 0.0;
-        qInfo("arrange %d ideas top-down: view command %.1f ms, baseline %.1f ms, ratio %.2f (goal <= 1.5) %s", count,
+        qInfo("layout %d ideas left-to-right: view command %.1f ms, baseline %.1f ms, ratio %.2f (goal <= 1.5) %s", count,
               viewTime, base, ratio, ratio <= 1.5 ? "met" : "MISSED");
         // Each view round against the baseline round just before it.
         std::vector<double> paired;
         for (size_t i = 0; i < command.size() && i < baseline.size(); ++i)
             paired.push_back(baseline[i] > 0.0 ? command[i] / baseline[i] : 0.0);
-        qInfo("arrange %d ideas top-down: round by round ratios %.2f to %.2f, median %.2f", count,
+        qInfo("layout %d ideas left-to-right: round by round ratios %.2f to %.2f, median %.2f", count,
               *std::min_element(paired.begin(), paired.end()), *std::max_element(paired.begin(), paired.end()),
               median(paired));
-        qInfo("arrange %d ideas top-down: every item settled after %.1f ms (the items' 250 ms move animation "
+        qInfo("layout %d ideas left-to-right: every item settled after %.1f ms (the items' 250 ms move animation "
               "included)",
               count, median(settled));
-        qInfo("arrange %d ideas top-down: next full paint of the view %.1f ms", count, median(paint));
+        qInfo("layout %d ideas left-to-right: next full paint of the view %.1f ms", count, median(paint));
 
         view.reset();
         map.document()->removeUse(MindmapViewImpl::viewUseKind);

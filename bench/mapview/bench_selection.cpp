@@ -92,8 +92,8 @@ class BenchSelection : public QObject
 
 private:
     std::unique_ptr<GeneratedMap> m_map;
-    std::unique_ptr<Orbel::OrbelApp::ContainerImpl> m_container;
-    std::unique_ptr<MindmapViewImpl> m_view;
+    Orbel::Bench::ShownMap m_shown;
+    MindmapViewImpl* m_view = nullptr;
     int m_refreshes = 0;
     // Keeps the refresh's answers from being optimised away.
     qint64 m_sink = 0;
@@ -122,29 +122,19 @@ private slots:
         const int count = ideaCount(10000);
         m_map = std::make_unique<GeneratedMap>(QStringLiteral("bushy"), count);
         QVERIFY(m_map->isComplete());
-        m_map->document()->addUse(MindmapViewImpl::viewUseKind);
-        m_container = std::make_unique<Orbel::OrbelApp::ContainerImpl>(nullptr);
-        m_view = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), m_container.get(),
-                                                   m_map->document());
-        m_view->resize(1920, 1080);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_view->canvas()->isAnimating(), 30000);
-        m_view->canvas()->setMode(0);
+        QVERIFY(m_shown.show(*m_map));
+        m_view = m_shown.view();
         // The manager refreshes once per notice of the view.
-        connect(m_view.get(), &MindmapViewImpl::selectionChanged, this,
+        connect(m_view, &MindmapViewImpl::selectionChanged, this,
                 [this] {
-                    m_sink += refreshCommandStates(m_view.get());
+                    m_sink += refreshCommandStates(m_view);
                     ++m_refreshes;
                 });
     }
 
     void cleanupTestCase()
     {
-        m_view.reset();
-        m_container.reset();
-        if (m_map)
-            m_map->document()->removeUse(MindmapViewImpl::viewUseKind);
+        m_shown.close();
         m_map.reset();
         flushDeferredDeletes();
         Orbel::Util::Singleton::destroyAll();
@@ -220,7 +210,7 @@ private slots:
         for (const IdeaNode* idea : ideas)
             ids.append(idea->id());
         {
-            CommandFrame frame(m_view.get(), QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
+            CommandFrame frame(m_view, QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
             documentNode->selectNodesById(ids, true);
         }
         std::vector<double> view;
@@ -252,7 +242,7 @@ private slots:
             QElapsedTimer timer;
             timer.start();
             {
-                CommandFrame frame(m_view.get(), QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
+                CommandFrame frame(m_view, QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
                 for (IdeaNode* idea : m_map->ideas())
                     idea->setSelected(true, false);
             }
@@ -265,7 +255,7 @@ private slots:
             m_refreshes = 0;
             timer.restart();
             {
-                CommandFrame frame(m_view.get(), QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
+                CommandFrame frame(m_view, QStringLiteral("select all ideas"), CommandFrame::SelectionChange);
                 documentNode->selectNodesById(ids, false);
             }
             viewById.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -319,7 +309,7 @@ private slots:
         documentNode->selectNodesById(ids, true);
         timer.restart();
         {
-            CommandFrame frame(m_view.get(), QStringLiteral("Delete items"),
+            CommandFrame frame(m_view, QStringLiteral("Delete items"),
                                CommandFrame::CanvasUpdate | CommandFrame::SelectionChange);
             for (const QUuid& id : std::as_const(ids)) {
                 if (auto* idea = ideaNodeCast(documentNode->childById(id)))

@@ -2,12 +2,16 @@
 
 // What the map view's benchmarks share beside the common bench support: the
 // program-wide services the map needs and a meter of the painted area.
+#include "app/containerimpl.h"
 #include "core/features/featuremanager.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
+#include "tests/support/generatedmap.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,9 +20,11 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QTest>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
 
 namespace Orbel::Bench {
 
@@ -68,6 +74,52 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// A generated map shown in a map view of its own, 1920 x 1080, settled and
+// in plain editing, the view the document's second holder as in the
+// program.
+class ShownMap
+{
+public:
+    ShownMap() = default;
+    ShownMap(const ShownMap&) = delete;
+    ShownMap& operator=(const ShownMap&) = delete;
+    ~ShownMap() { close(); }
+
+    // False when the view did not come up or did not settle.
+    bool show(Test::GeneratedMap& map)
+    {
+        close();
+        m_map = &map;
+        map.document()->addUse(MMView::MindmapViewImpl::viewUseKind);
+        m_container = std::make_unique<OrbelApp::ContainerImpl>(nullptr);
+        m_view = std::make_unique<MMView::MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), m_container.get(),
+                                                           map.document());
+        m_view->resize(1920, 1080);
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()) || !m_view->canvas()
+            || !QTest::qWaitFor([this] { return !m_view->canvas()->isAnimating(); }, 30000))
+            return false;
+        m_view->canvas()->setMode(0);
+        return true;
+    }
+
+    void close()
+    {
+        m_view.reset();
+        m_container.reset();
+        if (m_map)
+            m_map->document()->removeUse(MMView::MindmapViewImpl::viewUseKind);
+        m_map = nullptr;
+    }
+
+    MMView::MindmapViewImpl* view() const { return m_view.get(); }
+
+private:
+    Test::GeneratedMap* m_map = nullptr;
+    std::unique_ptr<OrbelApp::ContainerImpl> m_container;
+    std::unique_ptr<MMView::MindmapViewImpl> m_view;
 };
 
 } // namespace Orbel::Bench
