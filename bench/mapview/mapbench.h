@@ -9,6 +9,7 @@
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
