@@ -154,10 +154,15 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     beginUpdate();
     const UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
     const int layer = currentLayer();
-    // What addIdeaNear made this time, never an older idea.
+    // What addIdeaNear made this time, never an older idea. The title editor
+    // it opens is closed before the title is set, which an editor closed
+    // empty over a title would hide.
     const auto addNear = [this](CanvasIdeaNode* item) -> Document::IdeaNode* {
         m_lastAddedIdea = nullptr;
-        return addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
+        Document::IdeaNode* made = addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
+        if (CanvasIdeaNode* madeItem = made ? canvasItemForId(made) : nullptr)
+            madeItem->hideTitleEdit();
+        return made;
     };
     QList<QStringList> fields;
     fields.reserve(lines.size());

@@ -97,7 +97,7 @@ MakeData withPngFile()
 
 } // namespace
 
-Q_DECLARE_METATYPE(MakeData)
+Q_DECLARE_METATYPE(std::function<QMimeData*(const QString&)>)
 
 class TestCanvasDrop : public QObject
 {

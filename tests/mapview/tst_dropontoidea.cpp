@@ -74,7 +74,7 @@ int iconLimit()
 
 } // namespace
 
-Q_DECLARE_METATYPE(MakeData)
+Q_DECLARE_METATYPE(std::function<QMimeData*(const QString&)>)
 
 class TestDropOntoIdea : public QObject
 {
