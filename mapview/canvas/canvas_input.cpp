@@ -579,6 +579,8 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     if (hasItemAt(event->scenePos())) {
+        // Taken only when an item takes it.
+        event->ignore();
         QGraphicsScene::dropEvent(event);
         return;
     }
@@ -648,7 +650,12 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
         event->acceptProposedAction();
         return;
     }
-    if (content.hasUrls && (!options || options->enableDropDocuments())) {
+    if (content.hasUrls) {
+        // The text such a drop offers is only the addresses.
+        if (options && !options->enableDropDocuments()) {
+            event->ignore();
+            return;
+        }
         for (const QUrl& url : content.urls) {
             if (!acceptableUrl(url)) {
                 refuseDrop(tr("Only web addresses and files can be dropped: %1").arg(url.scheme()));

@@ -544,15 +544,17 @@ void CanvasIdeaNode::handleMouseReleaseInStickyMode()
     if (below.size() != 1 || !below.first()->ideaNode())
         return;
     const QPointer<CanvasIdeaNode> target = below.first();
-    owner->closeAllTitleEdits();
+    // The dragged ideas are the selection: taken before the editors close,
+    // as closing the title edits also clears the selection.
+    QList<QPointer<CanvasIdeaNode>> selected;
+    for (CanvasIdeaNode* item : owner->selectedCanvasIdeas())
+        selected.append(item);
+    owner->closeAllTitleEditors();
     const int layer = currentLayer();
     Document::IdeaNode* targetIdea = target->ideaNode();
     OrbelUtil::OperationHandle operation;
     if (targetIdea && targetIdea->document() && targetIdea->document()->undoStack() && owner->documentNode())
         operation = owner->documentNode()->startOperation(tr("stick ideas together"));
-    QList<QPointer<CanvasIdeaNode>> selected;
-    for (CanvasIdeaNode* item : owner->selectedCanvasIdeas())
-        selected.append(item);
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(selected)) {
         if (!item || !item->ideaNode() || !target || !target->ideaNode() || item == target)
             continue;

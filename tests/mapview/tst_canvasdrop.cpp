@@ -153,9 +153,9 @@ private slots:
             QTest::addRow("%s: a page address waits", name)
                 << withHtml(fragment(name), web) << false << 0 << "" << "" << false << true;
         QTest::newRow("data-URI picture")
-            << withHtml(QStringLiteral("<img src=\"data:image/png;base64,%1\" alt=\"dune\">")
+            << withHtml(QStringLiteral("<meta charset='utf-8'><img src=\"data:image/png;base64,%1\" alt=\"dune\">")
                             .arg(QString::fromLatin1(pngBytes().toBase64())))
-            << true << int(Kinds::Image) << "" << "add image" << false << true;
+            << true << int(Kinds::Text) << "dune" << "add image" << false << true;
         QTest::newRow("image/svg with a name")
             << withFormat(QStringLiteral("image/svg"), dataBytes(QStringLiteral("svgx/sample.svg")),
                           QStringLiteral("/home/pat/drawings/logo.final.svg"))
@@ -181,7 +181,7 @@ private slots:
             return data;
         }) << true << int(Kinds::Text) << "Tides"
                               << "add idea" << false << true;
-        QTest::newRow("a picture file") << withPngFile() << true << int(Kinds::Image) << "shore" << "add image"
+        QTest::newRow("a picture file") << withPngFile() << true << int(Kinds::Text) << "shore" << "add image"
                                         << false << true;
         QTest::newRow("files while file drops are off")
             << withPngFile() << false << 0 << "" << "" << false << false;

@@ -220,7 +220,8 @@ private slots:
         if (kind == int(Kinds::Image)) {
             QCOMPARE(idea->image().size(), QSize(30, 20));
         } else if (shapeClass == QLatin1String("gallery")) {
-            QCOMPARE(idea->shape()->id(), Orbel::ShapeLib::selectableShapes().last()->id());
+            // The document holds its own copy of the gallery's shape.
+            QCOMPARE(idea->shape()->name(), Orbel::ShapeLib::selectableShapes().last()->name());
         } else {
             QCOMPARE(QString::fromLatin1(idea->shape()->metaObject()->className()), shapeClass);
         }

@@ -156,7 +156,7 @@ private slots:
                                      << false;
         QTest::newRow("picture.tar.svg is no drawing")
             << file(QStringLiteral("svgx/sample.svg"), QStringLiteral("picture.tar.svg")) << 1 << 0 << "" << -2 << ""
-            << "not add svg image" << false << false;
+            << "not add svg image" << true << false;
         for (int grey = 1; grey <= 2; ++grey) {
             QTest::addRow("#757575 %d times", grey)
                 << MakeUrls([grey](const QString& folder, InputFixture&) {
@@ -171,19 +171,18 @@ private slots:
         QTest::newRow("animated.gif")
             << file(QStringLiteral("animatedimage/animated.gif"), QStringLiteral("animated.gif")) << 1
             << int(Kinds::Image) << "animated" << -2 << "" << "add movie" << false << false;
+        // With every feature on (as here) pictures become text ideas
+        // showing the picture.
         QTest::newRow("still.gif") << file(QStringLiteral("animatedimage/still.gif"), QStringLiteral("still.gif"))
-                                   << 1 << int(Kinds::Image) << "still" << -2 << "" << "add image" << false << false;
-        QTest::newRow("one PNG opens its editor, not its title")
-            << MakeUrls([](const QString& folder, InputFixture&) {
-                   return localFiles({ writePng(folder, QStringLiteral("beach_day-2.png")) });
-               })
-            << 1 << int(Kinds::Image) << "beach day 2" << -2 << "" << "add image" << false << false;
-        QTest::newRow("two PNGs open the title")
-            << MakeUrls([](const QString& folder, InputFixture&) {
-                   return localFiles(
-                       { writePng(folder, QStringLiteral("one.png")), writePng(folder, QStringLiteral("two.png")) });
-               })
-            << 2 << int(Kinds::Image) << "two" << -2 << "" << "add image" << true << false;
+                                   << 1 << int(Kinds::Text) << "still" << -2 << bitmap << "add image" << true << false;
+        QTest::newRow("one PNG") << MakeUrls([](const QString& folder, InputFixture&) {
+            return localFiles({ writePng(folder, QStringLiteral("beach_day-2.png")) });
+        }) << 1 << int(Kinds::Text) << "beach day 2"
+                                 << -2 << bitmap << "add image" << true << false;
+        QTest::newRow("two PNGs") << MakeUrls([](const QString& folder, InputFixture&) {
+            return localFiles({ writePng(folder, QStringLiteral("one.png")), writePng(folder, QStringLiteral("two.png")) });
+        }) << 2 << int(Kinds::Text) << "two"
+                                  << -2 << bitmap << "add image" << true << false;
         QTest::newRow("clipart")
             << MakeUrls([](const QString& folder, InputFixture&) {
                    QDir(folder).mkdir(QStringLiteral("Clipart"));

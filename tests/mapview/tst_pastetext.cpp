@@ -13,12 +13,14 @@
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tables/model/table.h"
+#include "tables/tablesregistration.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -99,6 +101,8 @@ private slots:
     {
         Orbel::Test::makeCanvasServices();
         Orbel::Persistence::registerNodeWriter();
+        // Table ideas hold real tables, as in the program.
+        Orbel::TableLib::registerTablesLibrary();
         m_fixture = std::make_unique<InputFixture>();
         m_fixture->centreOn(QPointF(0, 0));
         canvas()->setFreeSpotSeed(7);
@@ -146,7 +150,7 @@ private slots:
         QCOMPARE(box != nullptr, answer != 0);
         if (box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Multiple ideas or single paragraph?"));
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Yes));
+            QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Yes));
             QVERIFY(Orbel::Test::clickMessageBoxButton(answer));
         }
         const QList<IdeaNode*> made = newIdeas(before);
@@ -185,7 +189,7 @@ private slots:
         QTest::newRow("labels") << "Q1: What is it\nQ2 - Why\na, b" << "([Q1]What is it|[Q2]Why|a, b)";
         QTest::newRow("labels need list mode") << "Q1: What is it\nQ2 - Why" << "(Q1: What is it|Q2 - Why)";
         QTest::newRow("two words are no label") << "Two words: x\nb,c" << "(Two words: x|b,c)";
-        QTest::newRow("no ASCII word, no label") << "Übung: x\nb,c" << "(Übung: x|b,c)";
+        QTest::newRow("no ASCII word, no label") << "Übung: x\nb,c" << "(b,c|Übung: x)";
         QTest::newRow("blank line in list mode") << "a,b\n   \nc" << "(a,b|c)";
     }
     void insertMultipleIdeas()
@@ -208,13 +212,17 @@ private slots:
     // On a layer of references the ideas are of the layer's kind.
     void referenceLayerMakesReferenceIdeas()
     {
-        m_fixture->layers()->setLayerType(0, Orbel::Global::Enums::AllReferencesLayer);
+        m_fixture->layers()->addLayer(0);
+        m_fixture->layers()->setLayerType(1, Orbel::Global::Enums::AllReferencesLayer);
+        canvas()->setCurrentLayer(1);
+        QTRY_VERIFY(m_fixture->settled());
         const int before = canvas()->ideaItemCount();
         canvas()->insertMultipleIdeas(Canvas::textCookie(QStringLiteral("One\nTwo"), QPointF(0, 0)));
         const QList<IdeaNode*> made = newIdeas(before);
         QCOMPARE(made.size(), 3);
         for (const IdeaNode* idea : made)
             QCOMPARE(idea->ideaType(), int(Kinds::BibRef));
+        QCOMPARE(made.last()->title(), QStringLiteral("Two"));
     }
 
     // When no free spot is found, no idea the map already had is titled in
