@@ -104,6 +104,7 @@ private slots:
         QCOMPARE(redone, QStringList({ "Dragged", "First", "Last" }));
         QVERIFY(dragged->isCollapsed(0));
     }
+
 };
 
 QTEST_MAIN(TestStickyDrop)
