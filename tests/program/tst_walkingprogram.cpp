@@ -1082,15 +1082,25 @@ void TestWalkingProgram::contentDroppedOntoTheMap()
     QVERIFY(start({}));
     QVERIFY(m_view);
     QTRY_VERIFY(canvas()->focusItem());
+    // Out of brainstorming with a titled first idea, which no later step
+    // removes as an empty one.
     m_view->resetView();
+    QCOMPARE(canvas()->mode(), 0);
+    canvas()->ideaItems().first()->ideaNode()->setTitle(QStringLiteral("Water"));
     QTRY_VERIFY(settled());
     QTemporaryDir files;
     QVERIFY(files.isValid());
     const QString data = Orbel::Test::testDataFolder();
     QVERIFY(QFile::copy(data + QStringLiteral("/svgx/sample.svg"), files.filePath(QStringLiteral("drawing.svg"))));
     QVERIFY(QFile::copy(data + QStringLiteral("/shapes/kite.shape"), files.filePath(QStringLiteral("kite.shape"))));
+    // A lake on a white ground: the map's automatic transparency takes the
+    // corners' colour away, as it does with a photograph's background.
     QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(QColor(30, 120, 200));
+    picture.fill(Qt::white);
+    for (int y = 6; y < 42; ++y) {
+        for (int x = 6; x < 58; ++x)
+            picture.setPixelColor(x, y, QColor(30, 120, 200));
+    }
     QVERIFY(picture.save(files.filePath(QStringLiteral("lake.png")), "PNG"));
 
     const auto drop = [this](QMimeData* dropped, const QPoint& at) {
@@ -1105,6 +1115,11 @@ void TestWalkingProgram::contentDroppedOntoTheMap()
     const auto undoRedo = [this](const QString& name, const std::function<bool()>& done) {
         QVERIFY2(done(), qPrintable(name));
         snapshot(name);
+        // The new idea's title editor is open: Escape leaves it, so that
+        // Ctrl+Z reaches the map rather than the editor.
+        if (canvas()->hasVisibleTitleEditor())
+            key(Qt::Key_Escape);
+        QTRY_VERIFY(!canvas()->hasVisibleTitleEditor());
         key(Qt::Key_Z, Qt::ControlModifier);
         QTRY_VERIFY2(!done(), qPrintable(name));
         key(Qt::Key_Y, Qt::ControlModifier);
