@@ -16,6 +16,7 @@
 #include <QPolygonF>
 #include <QRandomGenerator>
 #include <QRectF>
+#include <QStringList>
 #include <QSizeF>
 #include <QTimer>
 #include <QTransform>
@@ -45,6 +46,7 @@ class BibRefStruct;
 } // namespace Orbel::BibRefLib
 
 namespace Orbel::ShapeLib {
+class Shape;
 class TitleFitPool;
 } // namespace Orbel::ShapeLib
 
@@ -327,9 +329,50 @@ public:
     // the icon size. The int is not read.
     void insertImageAt(const QImage& image, const QPointF& scenePoint, int unused, const QString& title,
                        bool asTextIdea, bool openEditor);
+    // Pictures that become idea shapes are held to the icon size the options
+    // give (a picture kept whole would put every pixel of a huge photograph
+    // into the document) and made transparent when the options say so.
+    static void prepareAsIdeaIcon(ShapeLib::Shape& shape);
+    // A picture shape of its own named after the title; the idea keeps a copy.
+    static void giveImageShape(Document::IdeaNode* idea, const QImage& picture, const QString& title);
     // The same for the bytes of an animated picture, in one step "add movie".
     void insertMovieAt(const QByteArray& data, const QPointF& scenePoint, int unused, const QString& title,
                        bool asTextIdea);
+
+    // --- Content as ideas (canvas_content.cpp) ----------------------------------
+
+    // Files larger than this are not read when dropped or pasted.
+    static constexpr qint64 MaxInsertedFileSize = qint64(16) * 1024 * 1024;
+    // A regular file of at most MaxInsertedFileSize bytes; a file too large
+    // is refused by name (refuseDrop), a missing one or a folder quietly.
+    bool isInsertableFile(const QString& path);
+    // In one step "add svg image": a text idea with the drawing as its
+    // shape; titleLocation -1 lets the drawing choose. Only the new idea is
+    // selected and its title editor opened.
+    void insertSvgIdea(const QString& svgText, const QPointF& scenePoint, const QString& title, int titleLocation);
+    // In one step "add idea": a text idea taking a copy of the shape.
+    void insertShapeIdea(const ShapeLib::Shape* shape, const QPointF& scenePoint, const QString& title);
+    // Each local file by what it holds: a gallery or document shape, a
+    // drawing, an animation, a picture, a shape file, else a hyperlink idea.
+    // Web addresses make nothing here. names[i] (when given) names urls[i].
+    void insertUrls(const QList<QUrl>& urls, const QPointF& scenePoint, const QStringList& names);
+
+    // --- Text and tables as ideas (canvas_pastetext.cpp) ------------------------
+
+    // Longer texts, and more lines or cells as ideas, are refused.
+    static constexpr qsizetype MaxInsertedTextSize = qsizetype(4) * 1024 * 1024;
+    static constexpr int MaxInsertedIdeaCount = 2000;
+    // A web address goes to insertUrls; one line becomes one idea; several
+    // lines ask whether they become one idea or several.
+    void insertText(const QString& text, const QPointF& scenePoint);
+    // Asks whether the rows become a tree of ideas (pasteTableAsIdeas) or
+    // one table idea holding them.
+    void insertCsvTable(const QList<QStringList>& rows, const QPointF& scenePoint);
+    // The rows as a tree under an untitled root, the new ideas on a square
+    // spiral, pasted in one step "paste idea nodes".
+    void pasteTableAsIdeas(const QList<QStringList>& rows, const QPointF& scenePoint);
+    // The cookie insertText hands to its two slots.
+    static QVariant textCookie(const QString& text, const QPointF& scenePoint);
 
     // --- Removing (canvas_remove.cpp) -----------------------------------------
 
@@ -399,6 +442,10 @@ public:
     CanvasHoverIndex* hoverIndex() const { return m_hoverIndex; }
 
 public slots:
+    // The text of a cookie from textCookie as one idea holding it, or as
+    // ideas, one per line or a tree of comma paths.
+    void insertOneIdea(const QVariant& cookie);
+    void insertMultipleIdeas(const QVariant& cookie);
     void handleNodeAdded(const QUuid& id);
     void handleNodeDeleted(const QUuid& id);
     void copyMapAsImage();
@@ -640,7 +687,8 @@ private:
     // The new idea is selected, shown, and made ready for editing.
     void finishAddedIdea(int kind);
     void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
-    // The inserts need a document with an operation stack.
+    // The inserts need a document with an operation stack and a canvas that
+    // takes edits.
     bool canInsert() const;
     // The flat map point of a scene point, snapped to the grid when snapping
     // is on.

@@ -579,6 +579,8 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
         return;
     }
     if (hasItemAt(event->scenePos())) {
+        // Taken only when an item takes it.
+        event->ignore();
         QGraphicsScene::dropEvent(event);
         return;
     }
@@ -604,24 +606,23 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
     }
     const ClipboardContent content(data);
     const QPointF at = event->scenePos();
-    // Dropped images become ideas here; the inserts that make vector
-    // pictures, shapes, hyperlinks and text ideas from dropped data come with
-    // the map view's paste, and until then such a drop is refused quietly,
-    // after its data has been checked.
-    if (content.hasPicture || data->hasFormat(QStringLiteral("image/svg"))
+    if (data->hasFormat(QStringLiteral("image/svg")) || data->hasFormat(QStringLiteral("image/svg+xml"))
         || data->hasFormat(QStringLiteral("image/svgx"))) {
         if (!content.hasPicture) {
             refuseDrop(tr("The dropped picture could not be read."));
             event->ignore();
             return;
         }
-        event->ignore();
+        insertSvgIdea(QString::fromUtf8(content.svgBytes), at, content.title, -1);
+        event->acceptProposedAction();
         return;
     }
-    if (content.hasBuiltinShape && ShapeLib::ShapesFactory::hasInstance()
-        && ShapeLib::ShapesFactory::Instance()->findShapeById(content.builtinShapeId)) {
-        event->ignore();
-        return;
+    if (data->hasFormat(QStringLiteral("builtinshape")) && content.hasBuiltinShape) {
+        if (const ShapeLib::Shape* shape = ShapeLib::shapeById(content.builtinShapeId)) {
+            insertShapeIdea(shape, at, QString());
+            event->acceptProposedAction();
+            return;
+        }
     }
     const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
     if (content.hasBadPicture) {
@@ -635,7 +636,26 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
         event->acceptProposedAction();
         return;
     }
-    if (content.hasUrls && (!options || options->enableDropDocuments())) {
+    // Web addresses wait for downloads: a drop of nothing else is refused
+    // quietly.
+    const auto anyLocalFile = [](const QList<QUrl>& urls) {
+        return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); });
+    };
+    if (content.hasHtml && content.urlIsImage) {
+        if (!anyLocalFile({ content.url })) {
+            event->ignore();
+            return;
+        }
+        insertUrls({ content.url }, at, { content.title });
+        event->acceptProposedAction();
+        return;
+    }
+    if (content.hasUrls) {
+        // The text such a drop offers is only the addresses.
+        if (options && !options->enableDropDocuments()) {
+            event->ignore();
+            return;
+        }
         for (const QUrl& url : content.urls) {
             if (!acceptableUrl(url)) {
                 refuseDrop(tr("Only web addresses and files can be dropped: %1").arg(url.scheme()));
@@ -643,11 +663,18 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent* event)
                 return;
             }
         }
-        event->ignore();
+        if (!anyLocalFile(content.urls)) {
+            event->ignore();
+            return;
+        }
+        insertUrls(content.urls, at, {});
+        event->acceptProposedAction();
         return;
     }
     if (content.hasText && !Document::canReadNodesFromMimeData(data)) {
-        event->ignore();
+        insertText(content.text, at);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
         return;
     }
     if (Document::canReadNodesFromMimeData(data) || data->hasFormat(QStringLiteral("application/orbel-space"))) {

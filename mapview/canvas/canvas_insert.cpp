@@ -48,22 +48,26 @@ bool featureEnabled(int id)
     return FeatureMan::FeatureManager::hasInstance() && FeatureMan::FeatureManager::isEnabled(id);
 }
 
-// A picture shape of its own named after the title; the idea keeps a copy.
-void giveImageShape(Document::IdeaNode* idea, const QImage& picture, const QString& title)
+} // namespace
+
+void Canvas::prepareAsIdeaIcon(ShapeLib::Shape& shape)
+{
+    shape.limitImageSize(true, maxIconSize(), autoTransparentIcons());
+}
+
+void Canvas::giveImageShape(Document::IdeaNode* idea, const QImage& picture, const QString& title)
 {
     ShapeLib::ShapeImage shape(QUuid::createUuid());
     shape.setName(title.toLower());
     shape.setImage(picture);
-    shape.limitImageSize(true, maxIconSize(), autoTransparentIcons());
+    prepareAsIdeaIcon(shape);
     idea->setShape(&shape, false);
 }
-
-} // namespace
 
 bool Canvas::canInsert() const
 {
     const Document::DocumentObj* document = m_documentNode ? m_documentNode->document() : nullptr;
-    return document && document->undoStack();
+    return document && document->undoStack() && !isReadOnly();
 }
 
 UIUtil::Vec2D Canvas::insertionPoint(const QPointF& scenePoint) const
@@ -127,7 +131,7 @@ Document::IdeaNode* Canvas::insertHyperlinkAt(const QUrl& url, const QPointF& sc
         const ShapeLib::ShapeImageDummy placeholder(QUuid::createUuid());
         idea->setShape(&placeholder, false);
     }
-    selectLastIdeaItem();
+    setItemSelected(canvasItemForId(idea), true);
     return idea;
 }
 

@@ -20,7 +20,12 @@
 #include "widgets/cursors/countdownmousecursor.h"
 #include "widgets/dialogs/messagebox.h"
 
+#include "core/uiutil/binarytext.h"
 #include "core/util/pathutils.h"
+#include "core/util/wholefileio.h"
+#include "shapes/shape.h"
+#include "shapes/shapepicture.h"
+#include "shapes/shapesfactory.h"
 #include "mapview/view/clipboardcontent.h"
 
 #include <QApplication>
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace Orbel::MMView {
@@ -538,15 +544,17 @@ void CanvasIdeaNode::handleMouseReleaseInStickyMode()
     if (below.size() != 1 || !below.first()->ideaNode())
         return;
     const QPointer<CanvasIdeaNode> target = below.first();
-    owner->closeAllTitleEdits();
+    // The dragged ideas are the selection: taken before the editors close,
+    // as closing the title edits also clears the selection.
+    QList<QPointer<CanvasIdeaNode>> selected;
+    for (CanvasIdeaNode* item : owner->selectedCanvasIdeas())
+        selected.append(item);
+    owner->closeAllTitleEditors();
     const int layer = currentLayer();
     Document::IdeaNode* targetIdea = target->ideaNode();
     OrbelUtil::OperationHandle operation;
     if (targetIdea && targetIdea->document() && targetIdea->document()->undoStack() && owner->documentNode())
         operation = owner->documentNode()->startOperation(tr("stick ideas together"));
-    QList<QPointer<CanvasIdeaNode>> selected;
-    for (CanvasIdeaNode* item : owner->selectedCanvasIdeas())
-        selected.append(item);
     for (const QPointer<CanvasIdeaNode>& item : std::as_const(selected)) {
         if (!item || !item->ideaNode() || !target || !target->ideaNode() || item == target)
             continue;
@@ -906,9 +914,6 @@ void CanvasIdeaNode::dropEvent(QGraphicsSceneDragDropEvent* event)
 
 bool CanvasIdeaNode::dropMimeData(const QMimeData* data)
 {
-    // A dropped file is read whole by the shape loader: only readable files
-    // of a bounded size are taken.
-    constexpr qint64 maxDroppedFileSize = qint64(16) * 1024 * 1024;
     if (!data || !m_canvas || !ideaNode())
         return false;
     const ClipboardContent content(data);
@@ -916,20 +921,63 @@ bool CanvasIdeaNode::dropMimeData(const QMimeData* data)
         m_canvas->refuseDrop(tr("The dropped picture could not be read."));
         return false;
     }
-    if (!content.hasPicture && !content.hasImage && content.hasLocalFile) {
-        const QFileInfo file(content.localFilePath);
-        if (!Util::isReadableFile(content.localFilePath)) {
-            m_canvas->refuseDrop(tr("The file %1 cannot be read.").arg(file.fileName()));
+    Document::IdeaNode* idea = ideaNode();
+    const bool imageIdea = idea->ideaType() == Document::IdeaNodeTypes::Image;
+    // A drawing or shape becomes the idea's shape, its title underneath.
+    const auto takeShape = [idea, imageIdea](ShapeLib::Shape& shape) {
+        if (imageIdea)
             return false;
-        }
-        if (file.size() > maxDroppedFileSize) {
-            m_canvas->refuseDrop(tr("The file %1 is too large to be dropped onto an idea.").arg(file.fileName()));
-            return false;
-        }
+        Canvas::prepareAsIdeaIcon(shape);
+        const OrbelUtil::OperationHandle operation = idea->startOperation(tr("paste image"));
+        idea->setShape(&shape, true);
+        if (!idea->title().isEmpty())
+            idea->setTitleLocation(1);
+        return true;
+    };
+    // A picture replaces an image idea's own, else becomes a picture shape.
+    const auto takePicture = [idea, imageIdea](const QImage& image) {
+        const OrbelUtil::OperationHandle operation = idea->startOperation(tr("paste image"));
+        if (imageIdea)
+            idea->setImage(image);
+        else
+            Canvas::giveImageShape(idea, image, tr("image"));
+        return true;
+    };
+    if (content.hasPicture) {
+        const std::unique_ptr<ShapeLib::Shape> shape(
+            ShapeLib::ShapesFactory::createPictureShape(content.svgBytes, content.title));
+        return shape && takeShape(*shape);
     }
-    // Giving an idea a new shape or picture needs the document's shape
-    // resources, which the model does not offer yet: checked data is
-    // refused quietly until then.
+    if (content.hasImage)
+        return takePicture(content.image);
+    if (content.hasLocalFile) {
+        const QFileInfo file(content.localFilePath);
+        if (!Util::isReadableFile(content.localFilePath) || !file.isFile()) {
+            m_canvas->refuseDrop(tr("The file %1 cannot be read.").arg(file.fileName().toHtmlEscaped()));
+            return false;
+        }
+        if (file.size() > Canvas::MaxInsertedFileSize) {
+            m_canvas->refuseDrop(
+                tr("The file %1 is too large to be dropped onto an idea.").arg(file.fileName().toHtmlEscaped()));
+            return false;
+        }
+        if (const std::unique_ptr<ShapeLib::Shape> shape(ShapeLib::ShapesFactory::loadShapeFile(file.filePath()));
+            shape)
+            return takeShape(*shape);
+        // The checked reader refuses a picture whose header claims a size
+        // beyond the limits before decoding it.
+        const QImage image =
+            UIUtil::imageFromBytes(Util::readFileBytes(file.filePath(), Canvas::MaxInsertedFileSize), QString());
+        return !image.isNull() && takePicture(image);
+    }
+    if (content.hasBuiltinShape) {
+        const ShapeLib::Shape* shape = ShapeLib::shapeById(content.builtinShapeId);
+        if (!shape)
+            return false;
+        const OrbelUtil::OperationHandle operation = idea->startOperation(tr("paste image"));
+        idea->setShape(shape, false);
+        return true;
+    }
     return false;
 }
 

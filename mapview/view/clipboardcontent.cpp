@@ -129,6 +129,8 @@ void ClipboardContent::readMimeData(const QMimeData* data)
     };
     if (data->hasFormat(QStringLiteral("image/svg")))
         readSvg(data->data(QStringLiteral("image/svg")));
+    else if (data->hasFormat(QStringLiteral("image/svg+xml")))
+        readSvg(data->data(QStringLiteral("image/svg+xml")));
     else if (data->hasFormat(QStringLiteral("image/svgx")))
         readSvg(UIUtil::svgxToSvg(data->data(QStringLiteral("image/svgx"))));
     if (data->hasFormat(QStringLiteral("builtinshape"))) {

@@ -11,7 +11,12 @@
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
@@ -120,6 +125,49 @@ void sendMouse(QWidget* viewport, int type, const QPoint& at, Qt::MouseButton bu
     QMouseEvent event(QEvent::Type(type), QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons,
                       Qt::NoModifier, QPointingDevice::primaryPointingDevice());
     QApplication::sendEvent(viewport, &event);
+}
+
+bool clickMessageBoxButton(int standardButton)
+{
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<QMessageBox*>(widget); shown && shown->isVisible())
+            box = shown;
+    }
+    QAbstractButton* button = box ? box->button(QMessageBox::StandardButton(standardButton)) : nullptr;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+void answerNextModalBox(int standardButton)
+{
+    // Polled from the box's own event loop once it runs.
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, standardButton] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QAbstractButton* button = box->button(QMessageBox::StandardButton(standardButton))) {
+                poll->stop();
+                poll->deleteLater();
+                button->click();
+            }
+        }
+    });
+    poll->start();
+}
+
+bool InputFixture::drop(QMimeData* data, const QPoint& at)
+{
+    QWidget* target = viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent moved(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &moved);
+    QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
 }
 
 void InputFixture::send(int type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons,

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QMimeData;
 class QWidget;
 
 namespace Orbel::Document {
@@ -32,6 +33,12 @@ namespace Orbel::Test {
 // A mouse event of the type at the viewport point, sent to the viewport
 // straight away (no modifiers).
 void sendMouse(QWidget* viewport, int type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons);
+
+// Clicks the standard button of the visible message box shown last; false
+// when there is no such box or button.
+bool clickMessageBoxButton(int standardButton);
+// Answers the next modal message box, once it shows, with the button.
+void answerNextModalBox(int standardButton);
 
 class InputFixture
 {
@@ -70,6 +77,9 @@ public:
     void release(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void click(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void doubleClick(const QPoint& at);
+    // Enter, move and drop of the data at the viewport point, as a drag from
+    // another program; whether the view took the drop.
+    bool drop(QMimeData* data, const QPoint& at);
     // Press, steps moves along the line, release.
     void drag(const QPoint& from, const QPoint& to, int steps);
 

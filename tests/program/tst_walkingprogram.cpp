@@ -37,6 +37,7 @@
 #include "model/ops/documentundostack.h"
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
+#include "shapes/shape.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
@@ -52,9 +53,12 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QImage>
+#include <QDropEvent>
 #include <QFile>
 #include <QMap>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPointingDevice>
@@ -63,6 +67,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -229,6 +234,7 @@ private slots:
     void damagedFileOnTheCommandLine();
     void snapshotPropertiesAndImport();
     void mapCommandsOnTheSelection();
+    void contentDroppedOntoTheMap();
 
 private:
     // Runs what main runs up to the application being ready, with the
@@ -1060,6 +1066,97 @@ void TestWalkingProgram::mapCommandsOnTheSelection()
     editStep(
         QStringLiteral("change link into a reference"), [&] { commands->changeLinkToReference(); },
         [&] { return links.first()->isReference(); });
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("done"));
+    document()->setClean();
+}
+
+// Content dragged from other programs onto the real window's map: an SVG
+// file, a picture, a shape file and three lines of text land as ideas, and a
+// picture dropped onto an idea becomes its shape; each is undone with Ctrl+Z
+// and redone with Ctrl+Y, with a picture after each under xcb.
+void TestWalkingProgram::contentDroppedOntoTheMap()
+{
+    m_row = QStringLiteral("drops");
+    m_step = 0;
+    QVERIFY(start({}));
+    QVERIFY(m_view);
+    QTRY_VERIFY(canvas()->focusItem());
+    // Out of brainstorming with a titled first idea, which no later step
+    // removes as an empty one.
+    m_view->resetView();
+    QCOMPARE(canvas()->mode(), 0);
+    canvas()->ideaItems().first()->ideaNode()->setTitle(QStringLiteral("Water"));
+    QTRY_VERIFY(settled());
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    const QString data = Orbel::Test::testDataFolder();
+    QVERIFY(QFile::copy(data + QStringLiteral("/svgx/sample.svg"), files.filePath(QStringLiteral("drawing.svg"))));
+    QVERIFY(QFile::copy(data + QStringLiteral("/shapes/kite.shape"), files.filePath(QStringLiteral("kite.shape"))));
+    // A lake on a white ground: the map's automatic transparency takes the
+    // corners' colour away, as it does with a photograph's background.
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 6; y < 42; ++y) {
+        for (int x = 6; x < 58; ++x)
+            picture.setPixelColor(x, y, QColor(30, 120, 200));
+    }
+    QVERIFY(picture.save(files.filePath(QStringLiteral("lake.png")), "PNG"));
+
+    const auto drop = [this](QMimeData* dropped, const QPoint& at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+        QDropEvent dropEvent(at, Qt::CopyAction, dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &dropEvent);
+        return dropEvent.isAccepted();
+    };
+    const auto undoRedo = [this](const QString& name, const std::function<bool()>& done) {
+        QVERIFY2(done(), qPrintable(name));
+        snapshot(name);
+        // The new idea's title editor is open: Escape leaves it, so that
+        // Ctrl+Z reaches the map rather than the editor.
+        if (canvas()->hasVisibleTitleEditor())
+            key(Qt::Key_Escape);
+        QTRY_VERIFY(!canvas()->hasVisibleTitleEditor());
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY2(!done(), qPrintable(name));
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QTRY_VERIFY2(done(), qPrintable(name));
+    };
+    const auto titled = [this](const QString& title) { return itemOf(title) != nullptr; };
+
+    for (const QString& name : { QStringLiteral("drawing.svg"), QStringLiteral("lake.png"),
+                                 QStringLiteral("kite.shape") }) {
+        QMimeData dropped;
+        dropped.setUrls({ QUrl::fromLocalFile(files.filePath(name)) });
+        const QString title = name.section(QLatin1Char('.'), 0, 0);
+        QVERIFY2(drop(&dropped, emptyPoint()), qPrintable(name));
+        QTRY_VERIFY(settled());
+        undoRedo(title, [&] { return titled(title); });
+    }
+
+    QMimeData lines;
+    lines.setText(QStringLiteral("Rivers\nLakes\nSeas\n"));
+    QVERIFY(drop(&lines, emptyPoint()));
+    QMessageBox* question = nullptr;
+    QTRY_VERIFY((question = shownBoxes().isEmpty() ? nullptr : shownBoxes().last()));
+    question->button(QMessageBox::Yes)->click();
+    QTRY_VERIFY(titled(QStringLiteral("Seas")));
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("three-lines"));
+
+    // A picture onto an idea becomes its shape.
+    QMimeData onto;
+    onto.setUrls({ QUrl::fromLocalFile(files.filePath(QStringLiteral("lake.png"))) });
+    Orbel::Document::IdeaNode* rivers = itemOf(QStringLiteral("Rivers"))->ideaNode();
+    const QString shapeBefore = rivers->shape() ? rivers->shape()->metaObject()->className() : QString();
+    QVERIFY(drop(&onto, pointOf(QStringLiteral("Rivers"))));
+    QCOMPARE(document()->undoStack()->undoText(), QStringLiteral("paste image"));
+    undoRedo(QStringLiteral("picture-onto-idea"), [&] {
+        return rivers->shape() && QString::fromLatin1(rivers->shape()->metaObject()->className()) != shapeBefore;
+    });
     QTRY_VERIFY(settled());
     snapshot(QStringLiteral("done"));
     document()->setClean();

@@ -1,0 +1,242 @@
+// Content inserted onto a generated map of 10,000 ideas shown in a canvas
+// view, each beside its baseline in the same run:
+// - text as 1,000 ideas (insertMultipleIdeas, 100 paths of 10) against the
+//   same tree pasted as nodes (read from node data and merged, as a paste of
+//   nodes does), goal at most 2x;
+// - a table of 1,000 cells as ideas (pasteTableAsIdeas) against the merge of
+//   the same nodes, goal at most 1.3x;
+// - fifty 1024 x 1024 PNG files (insertUrls) against reading them with the
+//   checked reader and insertImageAt, goal at most 1.2x.
+#include "bench/mapview/mapbench.h"
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/binarytext.h"
+#include "core/util/singleton.h"
+#include "core/util/wholefileio.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "model/document/documentobj.h"
+#include "model/document/nodeclipboard.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/support/generatedmap.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace Orbel;
+using Orbel::Bench::elapsedMs;
+using Orbel::Bench::flushDeferredDeletes;
+using Orbel::Bench::ideaCount;
+using Orbel::Test::GeneratedMap;
+
+namespace {
+
+// The map shown in a canvas view, as the program shows it.
+class ShownMap
+{
+public:
+    ShownMap()
+        : m_map(QStringLiteral("bushy"), ideaCount(10000))
+    {
+        Document::LayeredNode* layers = m_map.document()->documentNode();
+        m_canvas = new MMView::Canvas(nullptr, layers, nullptr, QUuid::createUuid());
+        m_view = std::make_unique<MMView::CanvasView>(m_canvas, nullptr);
+        m_view->setFitOnNextShow(false);
+        m_view->resize(1600, 1000);
+        m_canvas->setDocumentNode(layers);
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()))
+            qWarning("the canvas view was not exposed");
+        m_canvas->setFreeSpotSeed(3);
+        m_map.document()->clearUndoStack();
+        QCoreApplication::processEvents();
+    }
+    ~ShownMap()
+    {
+        m_view->setScene(nullptr);
+        m_view.reset();
+        delete m_canvas;
+        flushDeferredDeletes();
+    }
+    ShownMap(const ShownMap&) = delete;
+    ShownMap& operator=(const ShownMap&) = delete;
+
+    MMView::Canvas* canvas() const { return m_canvas; }
+    Document::DocumentObj* document() const { return m_map.document(); }
+    bool isComplete() const { return m_map.isComplete(); }
+
+    // What a paste of node data does: read, merge in one step, select.
+    void pasteNodes(const QMimeData& data)
+    {
+        Document::LayeredNode* layers = document()->documentNode();
+        auto scratch = std::make_unique<Document::Node>();
+        Document::readNodesFromMimeData(&data, scratch.get(), nullptr, 2);
+        const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste idea nodes"));
+        const QList<QUuid> ids = document()->mergeNodes(scratch.get(), 0, 0, 0);
+        layers->selectNodesById(ids, true);
+    }
+
+private:
+    GeneratedMap m_map;
+    MMView::Canvas* m_canvas = nullptr;
+    std::unique_ptr<MMView::CanvasView> m_view;
+};
+
+// A root with `branches` children of `leaves` children each, written as
+// node data the way a copy writes it.
+void writeTree(QMimeData& data, int branches, int leaves)
+{
+    Document::DocumentObj scratch;
+    scratch.ensureDefaultNodes();
+    Document::LayeredNode* layers = scratch.documentNode();
+    Document::IdeaNode* root = Document::createIdeaOnLayer(layers, 0, Document::IdeaNodeTypes::Text);
+    root->setCentral(0, true);
+    QList<Document::Node*> nodes{ root };
+    int placed = 0;
+    const auto add = [&](Document::IdeaNode* parent, const QString& title) {
+        Document::IdeaNode* idea = Document::createIdeaOnLayer(layers, 0, Document::IdeaNodeTypes::Text);
+        idea->setTitle(title);
+        ++placed;
+        idea->moveTo(0, UIUtil::Vec2D((placed % 40) * 150.0, (placed / 40) * 150.0), false, false, false);
+        idea->setCentral(0, true);
+        nodes.append(idea);
+        if (Document::LinkNode* link =
+                Document::addLinkBetween(layers, 0, parent->id(), idea->id(), UIUtil::Vec2DList(), parent->id()))
+            nodes.append(link);
+        return idea;
+    };
+    for (int branch = 0; branch < branches; ++branch) {
+        Document::IdeaNode* topic = add(root, QStringLiteral("Topic %1").arg(branch));
+        for (int leaf = 0; leaf < leaves; ++leaf)
+            add(topic, QStringLiteral("Item %1").arg(leaf));
+    }
+    Document::writeNodesToMimeData(&data, nodes, 0);
+}
+
+void report(const char* what, double measured, double baseline, double goal)
+{
+    const double ratio = baseline > 0 ? measured / baseline : 0.0;
+    qInfo("%s: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= %.1f: %s", what, measured, baseline, ratio, goal,
+          ratio <= goal ? "met" : "missed");
+}
+
+} // namespace
+
+class BenchInsert : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Orbel::Bench::makeMapServices();
+    }
+    void cleanupTestCase()
+    {
+        flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void textAsIdeas()
+    {
+        QString text;
+        for (int branch = 0; branch < 100; ++branch) {
+            for (int leaf = 0; leaf < 9; ++leaf)
+                text += QStringLiteral("Topic %1,Item %2\n").arg(branch).arg(leaf);
+        }
+        double baseline = 0;
+        {
+            ShownMap shown;
+            QVERIFY(shown.isComplete());
+            QMimeData data;
+            writeTree(data, 100, 9);
+            QElapsedTimer timer;
+            timer.start();
+            shown.pasteNodes(data);
+            QCoreApplication::processEvents();
+            baseline = elapsedMs(timer);
+        }
+        ShownMap shown;
+        const int before = shown.canvas()->ideaItemCount();
+        QElapsedTimer timer;
+        timer.start();
+        shown.canvas()->insertMultipleIdeas(MMView::Canvas::textCookie(text, QPointF(0, 0)));
+        QCoreApplication::processEvents();
+        const double measured = elapsedMs(timer);
+        qInfo("%d ideas made", shown.canvas()->ideaItemCount() - before);
+        report("text as 1,000 ideas", measured, baseline, 2.0);
+    }
+
+    void tableAsIdeas()
+    {
+        QList<QStringList> rows;
+        for (int branch = 0; branch < 100; ++branch) {
+            for (int leaf = 0; leaf < 9; ++leaf)
+                rows.append({ QStringLiteral("Topic %1").arg(branch), QStringLiteral("Item %1").arg(leaf) });
+        }
+        double baseline = 0;
+        {
+            ShownMap shown;
+            QMimeData data;
+            writeTree(data, 100, 9);
+            QElapsedTimer timer;
+            timer.start();
+            shown.pasteNodes(data);
+            QCoreApplication::processEvents();
+            baseline = elapsedMs(timer);
+        }
+        ShownMap shown;
+        QElapsedTimer timer;
+        timer.start();
+        shown.canvas()->pasteTableAsIdeas(rows, QPointF(0, 0));
+        QCoreApplication::processEvents();
+        report("a table of 1,000 cells as ideas", elapsedMs(timer), baseline, 1.3);
+    }
+
+    void fiftyPictures()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QList<QUrl> urls;
+        for (int index = 0; index < 50; ++index) {
+            QImage image(1024, 1024, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(index * 7 % 360, 160, 200));
+            const QString path = folder.filePath(QStringLiteral("picture%1.png").arg(index));
+            QVERIFY(image.save(path, "PNG"));
+            urls.append(QUrl::fromLocalFile(path));
+        }
+        double baseline = 0;
+        {
+            ShownMap shown;
+            QElapsedTimer timer;
+            timer.start();
+            for (const QUrl& url : std::as_const(urls)) {
+                const QImage image = UIUtil::imageFromBytes(Util::readFileBytes(url.toLocalFile()), QString());
+                shown.canvas()->insertImageAt(image, QPointF(0, 0), 0, url.fileName(), false, false);
+            }
+            QCoreApplication::processEvents();
+            baseline = elapsedMs(timer);
+        }
+        ShownMap shown;
+        QElapsedTimer timer;
+        timer.start();
+        shown.canvas()->insertUrls(urls, QPointF(0, 0), {});
+        QCoreApplication::processEvents();
+        report("fifty 1024 x 1024 pictures dropped", elapsedMs(timer), baseline, 1.2);
+    }
+};
+
+ORBEL_TEST_MAIN(BenchInsert)
+
+#include "bench_insert.moc"

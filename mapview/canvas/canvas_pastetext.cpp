@@ -1,0 +1,330 @@
+// Canvas: text and tables from outside the document as ideas: one idea, one
+// idea per line, a tree of comma paths, a table idea or a tree of cells.
+#include "mapview/canvas/canvas.h"
+
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/colornames.h"
+#include "core/uiutil/mousecursorhandle.h"
+#include "core/util/textcsv.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/document/documentobj.h"
+#include "model/document/nodeclipboard.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/idea/linknode.h"
+#include "model/node/canvasnode.h"
+#include "model/node/layerednode.h"
+#include "tables/model/table.h"
+#include "widgets/dialogs/messagebox.h"
+
+#include <QGraphicsView>
+#include <QMimeData>
+#include <QPair>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <memory>
+
+namespace Orbel::MMView {
+
+namespace {
+
+// The text, the snapped scene point and the text's lines.
+using TextCookie = QPair<QPair<QString, QPointF>, QStringList>;
+
+// Cells of a pasted table stand this far apart on the spiral.
+constexpr double SpiralStep = 150.0;
+
+// "Q1: What is it": a word, then "-", ":" or ";". \w is ASCII only here.
+const QRegularExpression& labelPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\w+)\\s*[\\-\\:\\;]\\s*(.*)"));
+    return pattern;
+}
+
+// The square spiral about the origin: (1, 0), (1, 1), (0, 1), (-1, 1), ...
+class SpiralWalk
+{
+public:
+    QPoint next()
+    {
+        if (m_leg == 0) {
+            // Ring r starts at (r, 1 - r) and runs down, left, up and right.
+            ++m_ring;
+            m_at = QPoint(m_ring, 1 - m_ring);
+            m_leg = 1;
+            m_stepsLeft = 2 * m_ring - 1;
+            return m_at;
+        }
+        static constexpr QPoint directions[] = { QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1), QPoint(1, 0) };
+        m_at += directions[m_leg - 1];
+        if (--m_stepsLeft == 0) {
+            ++m_leg;
+            m_stepsLeft = 2 * m_ring;
+            if (m_leg > 4)
+                m_leg = 0;
+        }
+        return m_at;
+    }
+
+private:
+    int m_ring = 0;
+    int m_leg = 0;
+    int m_stepsLeft = 0;
+    QPoint m_at;
+};
+
+// The link from one idea to the other on the layer, or none.
+Document::LinkNode* downLinkTo(const Document::IdeaNode* from, const Document::IdeaNode* to, int layer)
+{
+    for (Document::LinkNode* link = from->firstDownLink(layer); link; link = from->nextDownLink(layer, link, true)) {
+        if (link->toIdea() == to)
+            return link;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QVariant Canvas::textCookie(const QString& text, const QPointF& scenePoint)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QVariant::fromValue(TextCookie(qMakePair(text, scenePoint), lines));
+}
+
+void Canvas::insertText(const QString& text, const QPointF& scenePoint)
+{
+    if (text.size() > MaxInsertedTextSize) {
+        refuseDrop(tr("The text is too long to be inserted as ideas."));
+        return;
+    }
+    const UIUtil::Vec2D flat = insertionPoint(scenePoint);
+    const QPointF at = mapTo3D(QPointF(flat.x, flat.y));
+    const QUrl url(text, QUrl::TolerantMode);
+    if (url.isValid() && !url.host().isEmpty()) {
+        insertUrls({ url }, at, {});
+        return;
+    }
+    const QVariant cookie = textCookie(text, at);
+    if (cookie.value<TextCookie>().second.size() < 2) {
+        insertOneIdea(cookie);
+        return;
+    }
+    using UIUtil::ButtonAction;
+    UIUtil::MessageBox::question(
+        firstView(), tr("Multiple ideas or single paragraph?"),
+        tr("Do you want to paste this text as multiple ideas with one idea per line? Selecting No will paste this "
+           "text as a single paragraph."),
+        { ButtonAction{ QMessageBox::Yes, {}, this, SLOT(insertMultipleIdeas(QVariant)), cookie },
+          ButtonAction{ QMessageBox::No, {}, this, SLOT(insertOneIdea(QVariant)), cookie } },
+        QMessageBox::Yes);
+}
+
+void Canvas::insertOneIdea(const QVariant& cookie)
+{
+    const TextCookie values = cookie.value<TextCookie>();
+    if (!m_documentNode)
+        return;
+    const UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
+    // The idea with its title and body is one undo step.
+    const OrbelUtil::OperationHandle operation = m_documentNode->startOperation(tr("add idea"));
+    Document::IdeaNode* idea = createTextIdeaAtViewPos(values.first.second);
+    if (!idea)
+        return;
+    // Titles are plain text; the body is HTML.
+    const QString plain = values.first.first.trimmed();
+    idea->setTitle(plain);
+    QString body = plain.toHtmlEscaped();
+    body.replace(QLatin1Char('\n'), QLatin1String("<br />"));
+    idea->setText(QStringLiteral("<html>%1</html>").arg(body));
+}
+
+void Canvas::insertMultipleIdeas(const QVariant& cookie)
+{
+    const QStringList lines = cookie.value<TextCookie>().second;
+    Document::LayeredNode* documentNode = m_documentNode.data();
+    if (lines.isEmpty() || !documentNode)
+        return;
+    if (lines.size() > MaxInsertedIdeaCount) {
+        refuseDrop(tr("The text has %1 lines; at most %2 can become ideas.").arg(lines.size()).arg(MaxInsertedIdeaCount));
+        return;
+    }
+    documentNode->beginChangeBatch();
+    beginUpdate();
+    const UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
+    const int layer = currentLayer();
+    // What addIdeaNear made this time, never an older idea. The title editor
+    // it opens is closed before the title is set, which an editor closed
+    // empty over a title would hide.
+    const auto addNear = [this](CanvasIdeaNode* item) -> Document::IdeaNode* {
+        m_lastAddedIdea = nullptr;
+        Document::IdeaNode* made = addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
+        if (CanvasIdeaNode* madeItem = made ? canvasItemForId(made) : nullptr)
+            madeItem->hideTitleEdit();
+        return made;
+    };
+    QList<QStringList> fields;
+    fields.reserve(lines.size());
+    bool listMode = false;
+    for (const QString& line : lines) {
+        fields.append(Util::splitCsvLine(line, QStringLiteral(",")));
+        if (!fields.first().isEmpty() && fields.last().size() != fields.first().size())
+            listMode = true;
+    }
+    QPointer<Document::IdeaNode> root = addNear(nullptr);
+    if (root && !listMode) {
+        for (const QStringList& path : std::as_const(fields)) {
+            QPointer<Document::IdeaNode> current = root;
+            for (const QString& field : path) {
+                if (!current)
+                    break;
+                if (Document::IdeaNode* child = current->childIdeaByTitle(layer, field)) {
+                    current = child;
+                    continue;
+                }
+                Document::IdeaNode* made = addNear(canvasItemForId(current));
+                if (!made || !current)
+                    continue;
+                made->setTitle(field);
+                CanvasIdeaNode* from = canvasItemForId(current);
+                linkAsChild(from, canvasItemForId(made), from);
+                current = made;
+            }
+        }
+    } else if (root) {
+        for (const QString& line : lines) {
+            if (line.simplified().isEmpty())
+                continue;
+            Document::IdeaNode* made = root ? addNear(canvasItemForId(root)) : nullptr;
+            if (!made || !root)
+                break;
+            QString title = line;
+            QString label;
+            const QRegularExpressionMatch match = labelPattern().match(line);
+            if (match.hasMatch()) {
+                label = match.captured(1).trimmed();
+                title = match.captured(2).trimmed();
+            }
+            made->setTitle(title);
+            CanvasIdeaNode* from = canvasItemForId(root);
+            linkAsChild(from, canvasItemForId(made), from);
+            if (!label.isEmpty()) {
+                if (Document::LinkNode* link = downLinkTo(root, made, layer))
+                    link->setTitle(label);
+            }
+        }
+    }
+    if (root)
+        root->updateNeighbourSequence(layer, true, false);
+    endUpdate();
+    if (m_documentNode)
+        m_documentNode->endChangeBatch();
+}
+
+void Canvas::insertCsvTable(const QList<QStringList>& rows, const QPointF& scenePoint)
+{
+    if (!canInsert() || rows.isEmpty())
+        return;
+    const UIUtil::Vec2D at = insertionPoint(scenePoint);
+    closeAllTitleEdits();
+    const QMessageBox::StandardButton answer = UIUtil::MessageBox::execQuestion(
+        firstView(), tr("Paste as multiple ideas"),
+        tr("Do you want to paste this text as multiple ideas with one idea per line?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        pasteTableAsIdeas(rows, QPointF(0, 0));
+        return;
+    }
+    if (!m_documentNode)
+        return;
+    {
+        const OrbelUtil::OperationHandle operation = m_documentNode->startOperation(tr("add table"));
+        Document::IdeaNode* idea = Document::addTableIdea(m_documentNode.data(), currentLayer(), at);
+        if (!idea)
+            return;
+        idea->setTitle(tr("[Table]"));
+        if (auto* table = qobject_cast<TableLib::Table*>(idea->ensureTable()))
+            table->setTextGrid(rows, true);
+        setItemSelected(canvasItemForId(idea), true);
+        selectedItemsTitleEditAction();
+    }
+    refreshScene();
+}
+
+void Canvas::pasteTableAsIdeas(const QList<QStringList>& rows, const QPointF& scenePoint)
+{
+    Document::LayeredNode* documentNode = m_documentNode.data();
+    if (rows.isEmpty() || !m_canvasNode || !documentNode || !documentNode->document())
+        return;
+    qsizetype cells = 0;
+    for (const QStringList& row : rows) {
+        for (const QString& cell : row)
+            cells += cell.isEmpty() ? 0 : 1;
+    }
+    if (cells > MaxInsertedIdeaCount) {
+        refuseDrop(tr("The table has %1 cells; at most %2 can become ideas.").arg(cells).arg(MaxInsertedIdeaCount));
+        return;
+    }
+    // Built in a document of its own, then pasted as nodes.
+    Document::DocumentObj scratch;
+    scratch.ensureDefaultNodes();
+    Document::LayeredNode* scratchNode = scratch.documentNode();
+    if (!scratchNode)
+        return;
+    const auto placeIdea = [](Document::IdeaNode* idea, const QPoint& cell) {
+        idea->moveTo(0, UIUtil::Vec2D(cell.x() * SpiralStep, cell.y() * SpiralStep), false, false, false);
+        idea->setCentral(0, true);
+        idea->setState(Document::Node::Active);
+    };
+    Document::IdeaNode* root = Document::createIdeaOnLayer(scratchNode, 0, Document::IdeaNodeTypes::Text);
+    if (!root)
+        return;
+    placeIdea(root, QPoint(0, 0));
+    QList<Document::Node*> nodes{ root };
+    SpiralWalk walk;
+    for (const QStringList& row : rows) {
+        Document::IdeaNode* current = root;
+        for (const QString& cell : row) {
+            if (cell.isEmpty())
+                continue;
+            // "Title;colour": the first part titles the idea, the second may
+            // name its fill colour.
+            const QStringList parts = cell.split(QLatin1Char(';'));
+            const QString title = parts.first();
+            if (Document::IdeaNode* child = current->childIdeaByTitle(0, title)) {
+                current = child;
+                continue;
+            }
+            Document::IdeaNode* idea = Document::createIdeaOnLayer(scratchNode, 0, Document::IdeaNodeTypes::Text);
+            if (!idea)
+                continue;
+            idea->setTitle(title);
+            if (parts.size() > 1) {
+                const QColor colour = UIUtil::colorFromName(parts.at(1).trimmed());
+                if (colour.isValid())
+                    idea->setFillColor(colour);
+            }
+            placeIdea(idea, walk.next());
+            Document::LinkNode* link =
+                Document::addLinkBetween(scratchNode, 0, current->id(), idea->id(), UIUtil::Vec2DList(), current->id());
+            nodes.append(idea);
+            if (link) {
+                link->setState(Document::Node::Active);
+                nodes.append(link);
+            }
+            current = idea;
+        }
+    }
+    root->updateNeighbourSequence(0, true, false);
+    // Its own data object: the system clipboard is not touched.
+    QMimeData data;
+    if (!Document::writeNodesToMimeData(&data, nodes, 0))
+        return;
+    documentNode->beginChangeBatch();
+    pasteNodesAt(&data, scenePoint, false);
+    if (m_documentNode)
+        m_documentNode->endChangeBatch();
+}
+
+} // namespace Orbel::MMView

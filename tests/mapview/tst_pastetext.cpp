@@ -1,0 +1,365 @@
+// Text and tables inserted onto the map: one idea, one idea per line, a tree
+// of comma paths, a table idea, or a tree of cells pasted as nodes.
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "core/util/singleton.h"
+#include "format/nodewriterregistration.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tables/model/table.h"
+#include "tables/tablesregistration.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <memory>
+
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LinkNode;
+using Orbel::MMView::Canvas;
+using Orbel::Test::InputFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Kinds = Orbel::Document::IdeaNodeTypes;
+
+namespace {
+
+constexpr int WarningLevel = 6152;
+
+// "title(child|child)" with "[label]" before a labelled child's title;
+// children in title order, so that the layout's order does not count.
+QString describeTree(const IdeaNode* idea, int layer)
+{
+    QStringList children;
+    for (LinkNode* link = idea->firstDownLink(layer); link; link = idea->nextDownLink(layer, link, true)) {
+        const IdeaNode* child = link->toIdea();
+        if (!child)
+            continue;
+        const QString label = link->title().isEmpty() ? QString() : QLatin1Char('[') + link->title() + QLatin1Char(']');
+        children.append(label + describeTree(child, layer));
+    }
+    std::sort(children.begin(), children.end());
+    QString text = idea->title();
+    if (!children.isEmpty())
+        text += QLatin1Char('(') + children.join(QLatin1Char('|')) + QLatin1Char(')');
+    return text;
+}
+
+QMessageBox* shownBox()
+{
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* shown = qobject_cast<QMessageBox*>(widget); shown && shown->isVisible())
+            box = shown;
+    }
+    return box;
+}
+
+QString plainBody(const IdeaNode* idea)
+{
+    QTextDocument body;
+    body.setHtml(idea->text());
+    return body.toPlainText();
+}
+
+} // namespace
+
+class TestPasteText : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InputFixture> m_fixture;
+
+    Canvas* canvas() const { return m_fixture->canvas(); }
+
+    // The ideas the test made, in creation order.
+    QList<IdeaNode*> newIdeas(int before) const
+    {
+        QList<IdeaNode*> ideas;
+        const QList<Orbel::MMView::CanvasIdeaNode*> items = canvas()->ideaItems();
+        for (qsizetype index = before; index < items.size(); ++index)
+            ideas.append(items.at(index)->ideaNode());
+        return ideas;
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        Orbel::Persistence::registerNodeWriter();
+        // Table ideas hold real tables, as in the program.
+        Orbel::TableLib::registerTablesLibrary();
+        m_fixture = std::make_unique<InputFixture>();
+        m_fixture->centreOn(QPointF(0, 0));
+        canvas()->setFreeSpotSeed(7);
+        m_fixture->clearHistory();
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                window->close();
+        }
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // What a text becomes: the answer is clicked on the real question box
+    // when one shows (0 for none expected).
+    void insertText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("web address waits for downloads")
+            << "https://example.org/page" << 0 << QString() << QString();
+        QTest::newRow("local file address is text") << "file:///tmp/notes.txt" << 0 << QString() << "file:///tmp/notes.txt";
+        QTest::newRow("one line, no question") << "Milk\n" << 0 << QString() << "Milk";
+        QTest::newRow("Milk/Bread as one paragraph") << "Milk\n\nBread\n" << int(QMessageBox::No) << QString()
+                                                     << "Milk\n\nBread";
+        QTest::newRow("Milk/Bread as ideas") << "Milk\n\nBread\n" << int(QMessageBox::Yes) << "(Bread|Milk)"
+                                             << QString();
+        QTest::newRow("plain title, escaped body") << "Salt & pepper\nOil" << int(QMessageBox::No) << QString()
+                                                   << "Salt & pepper\nOil";
+    }
+    void insertText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, answer);
+        QFETCH(QString, tree);
+        QFETCH(QString, title);
+        const int before = canvas()->ideaItemCount();
+        canvas()->insertText(text, QPointF(20, 20));
+        QMessageBox* box = shownBox();
+        QCOMPARE(box != nullptr, answer != 0);
+        if (box) {
+            QCOMPARE(box->windowTitle(), QStringLiteral("Multiple ideas or single paragraph?"));
+            QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Yes));
+            QVERIFY(Orbel::Test::clickMessageBoxButton(answer));
+        }
+        const QList<IdeaNode*> made = newIdeas(before);
+        if (!tree.isEmpty()) {
+            QVERIFY(!made.isEmpty());
+            QCOMPARE(describeTree(made.first(), 0), tree);
+            return;
+        }
+        if (title.isNull()) {
+            QCOMPARE(made.size(), 0);
+            QCOMPARE(m_fixture->stack()->count(), 0);
+            return;
+        }
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first()->title(), title);
+        QCOMPARE(plainBody(made.first()), title);
+        QVERIFY(made.first()->text().contains(QLatin1String("<br />")) == title.contains(QLatin1Char('\n')));
+        // One step makes the idea with its title and body.
+        QCOMPARE(m_fixture->stack()->count(), 1);
+        m_fixture->stack()->undo();
+        QCOMPARE(canvas()->ideaItemCount(), before);
+    }
+
+    // Lines as several ideas: comma paths share their ideas; lines of
+    // different field counts hang under the root, labelled when they start
+    // with a word and "-", ":" or ";".
+    void insertMultipleIdeas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tree");
+
+        QTest::newRow("paths") << "Fruit,Apple\nFruit,Pear\nVeg,Leek" << "(Fruit(Apple|Pear)|Veg(Leek))";
+        QTest::newRow("repeated line") << "Milk\nBread\nMilk" << "(Bread|Milk)";
+        QTest::newRow("quoted comma") << "\"a,b\",c\nd,e" << "(a,b(c)|d(e))";
+        QTest::newRow("field counts differ") << "a,b\nc" << "(a,b|c)";
+        QTest::newRow("labels") << "Q1: What is it\nQ2 - Why\na, b" << "([Q1]What is it|[Q2]Why|a, b)";
+        QTest::newRow("labels need list mode") << "Q1: What is it\nQ2 - Why" << "(Q1: What is it|Q2 - Why)";
+        QTest::newRow("two words are no label") << "Two words: x\nb,c" << "(Two words: x|b,c)";
+        QTest::newRow("no ASCII word, no label") << "Übung: x\nb,c" << "(b,c|Übung: x)";
+        QTest::newRow("blank line in list mode") << "a,b\n   \nc" << "(a,b|c)";
+    }
+    void insertMultipleIdeas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, tree);
+        const int before = canvas()->ideaItemCount();
+        canvas()->insertMultipleIdeas(Canvas::textCookie(text, QPointF(0, 0)));
+        const QList<IdeaNode*> made = newIdeas(before);
+        QVERIFY(!made.isEmpty());
+        QCOMPARE(made.first()->title(), QString());
+        QCOMPARE(describeTree(made.first(), 0), tree);
+        // Every idea and link is a step of its own; undoing them all leaves
+        // the map as it was.
+        while (m_fixture->stack()->canUndo())
+            m_fixture->stack()->undo();
+        QCOMPARE(canvas()->ideaItemCount(), before);
+    }
+
+    // On a layer of references the ideas are of the layer's kind.
+    void referenceLayerMakesReferenceIdeas()
+    {
+        m_fixture->layers()->addLayer(0);
+        m_fixture->layers()->setLayerType(1, Orbel::Global::Enums::AllReferencesLayer);
+        canvas()->setCurrentLayer(1);
+        QTRY_VERIFY(m_fixture->settled());
+        const int before = canvas()->ideaItemCount();
+        canvas()->insertMultipleIdeas(Canvas::textCookie(QStringLiteral("One\nTwo"), QPointF(0, 0)));
+        const QList<IdeaNode*> made = newIdeas(before);
+        QCOMPARE(made.size(), 3);
+        for (const IdeaNode* idea : made)
+            QCOMPARE(idea->ideaType(), int(Kinds::BibRef));
+        QCOMPARE(made.last()->title(), QStringLiteral("Two"));
+    }
+
+    // When no free spot is found, no idea the map already had is titled in
+    // place of the one that could not be made.
+    void noFreeSpotRetitlesNothing()
+    {
+        IdeaNode* old = m_fixture->addIdea(QStringLiteral("old"), Vec2D(0, 0));
+        // Hidden, the view shows the scene rectangle: one too small for any
+        // spot of an idea's size.
+        m_fixture->view()->hide();
+        canvas()->setSceneRect(QRectF(-30, -30, 60, 60));
+        const int before = canvas()->ideaItemCount();
+        for (const QString& text : { QStringLiteral("Fruit,Apple\nVeg"), QStringLiteral("a\nb") })
+            canvas()->insertMultipleIdeas(Canvas::textCookie(text, QPointF(0, 0)));
+        QCOMPARE(canvas()->ideaItemCount(), before);
+        QCOMPARE(old->title(), QStringLiteral("old"));
+        QVERIFY(!old->firstDownLink(0));
+    }
+
+    // Text beyond the bounds is refused with a message and makes nothing.
+    void tooMuchTextIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asIdeas");
+        QTest::newRow("over 4 MiB") << QString(4 * 1024 * 1024 + 1, QLatin1Char('x')) << false;
+        QString lines;
+        for (int line = 0; line < 2001; ++line)
+            lines += QStringLiteral("line %1\n").arg(line);
+        QTest::newRow("2001 lines as ideas") << lines << true;
+    }
+    void tooMuchTextIsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, asIdeas);
+        QSignalSpy messages(canvas(), &Canvas::logMessage);
+        const int before = canvas()->ideaItemCount();
+        if (asIdeas)
+            canvas()->insertMultipleIdeas(Canvas::textCookie(text, QPointF(0, 0)));
+        else
+            canvas()->insertText(text, QPointF(0, 0));
+        QCOMPARE(canvas()->ideaItemCount(), before);
+        QCOMPARE(m_fixture->stack()->count(), 0);
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().at(0).toInt(), WarningLevel);
+        if (asIdeas)
+            QVERIFY(messages.first().at(1).toString().contains(QLatin1String("2001")));
+        QVERIFY(!shownBox() || shownBox()->windowTitle() != QStringLiteral("Multiple ideas or single paragraph?"));
+    }
+
+    // A table as ideas: a tree on the square spiral 150 apart about the
+    // root, in one step, selected, the clipboard untouched.
+    void tableAsIdeas()
+    {
+        QApplication::clipboard()->setText(QStringLiteral("keep me"));
+        const int before = canvas()->ideaItemCount();
+        const QList<QStringList> rows{ { QStringLiteral("Fruit"), QStringLiteral("Apple") },
+                                       { QStringLiteral("Fruit"), QStringLiteral("Pear;red") },
+                                       { QStringLiteral("Veg"), QString(), QStringLiteral("Leek") },
+                                       {} };
+        canvas()->pasteTableAsIdeas(rows, QPointF(0, 0));
+        QCOMPARE(m_fixture->stack()->count(), 1);
+        QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("paste idea nodes"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep me"));
+        const QList<IdeaNode*> made = newIdeas(before);
+        QCOMPARE(made.size(), 6);
+        IdeaNode* root = nullptr;
+        for (IdeaNode* idea : made) {
+            if (idea->title().isEmpty())
+                root = idea;
+        }
+        QVERIFY(root);
+        QCOMPARE(describeTree(root, 0), QStringLiteral("(Fruit(Apple|Pear)|Veg(Leek))"));
+        QCOMPARE(canvas()->selectedCanvasIdeas().size(), 6);
+        const Vec2D origin = root->position(0);
+        const auto offset = [&](const QString& title) {
+            for (const IdeaNode* idea : made) {
+                if (idea->title() == title)
+                    return QPointF(idea->position(0).x - origin.x, idea->position(0).y - origin.y);
+            }
+            return QPointF(-1, -1);
+        };
+        QCOMPARE(offset(QStringLiteral("Fruit")), QPointF(150, 0));
+        QCOMPARE(offset(QStringLiteral("Apple")), QPointF(150, 150));
+        QCOMPARE(offset(QStringLiteral("Pear")), QPointF(0, 150));
+        QCOMPARE(offset(QStringLiteral("Veg")), QPointF(-150, 150));
+        QCOMPARE(offset(QStringLiteral("Leek")), QPointF(-150, 0));
+        m_fixture->stack()->undo();
+        QCOMPARE(canvas()->ideaItemCount(), before);
+    }
+
+    void tableOfTooManyCellsIsRefused()
+    {
+        QList<QStringList> rows;
+        for (int row = 0; row < 1001; ++row)
+            rows.append({ QStringLiteral("r%1").arg(row), QStringLiteral("c") });
+        QSignalSpy messages(canvas(), &Canvas::logMessage);
+        canvas()->pasteTableAsIdeas(rows, QPointF(0, 0));
+        QCOMPARE(m_fixture->stack()->count(), 0);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().at(1).toString().contains(QLatin1String("2002")));
+    }
+
+    // The modal question: No makes one table idea holding the rows, Yes
+    // the tree of ideas.
+    void csvTable_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(QMessageBox::No);
+        QTest::newRow("Yes") << int(QMessageBox::Yes);
+    }
+    void csvTable()
+    {
+        QFETCH(int, answer);
+        const QList<QStringList> rows{ { QStringLiteral("a"), QStringLiteral("b") },
+                                       { QStringLiteral("c"), QStringLiteral("d") } };
+        const int before = canvas()->ideaItemCount();
+        Orbel::Test::answerNextModalBox(answer);
+        canvas()->insertCsvTable(rows, QPointF(40, 40));
+        QCOMPARE(m_fixture->stack()->count(), 1);
+        const QList<IdeaNode*> made = newIdeas(before);
+        if (answer == int(QMessageBox::Yes)) {
+            QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("paste idea nodes"));
+            QCOMPARE(made.size(), 5);
+            return;
+        }
+        QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("add table"));
+        QCOMPARE(made.size(), 1);
+        IdeaNode* table = made.first();
+        QCOMPARE(table->ideaType(), int(Kinds::Table));
+        QCOMPARE(table->title(), QStringLiteral("[Table]"));
+        auto* cells = qobject_cast<Orbel::TableLib::Table*>(table->ensureTable());
+        QVERIFY(cells);
+        QCOMPARE(cells->toTextGrid(), rows);
+        QCOMPARE(canvas()->selectedCanvasIdeas().size(), 1);
+        QCOMPARE(canvas()->selectedCanvasIdeas().first()->ideaNode(), table);
+    }
+};
+
+QTEST_MAIN(TestPasteText)
+#include "tst_pastetext.moc"
