@@ -1,0 +1,24 @@
+#include "app/findman/findview.h"
+
+#include "app/base/container.h"
+#include "app/base/manager.h"
+
+#include <QObject>
+
+namespace Orbel::FindMan {
+
+FindView::FindView(QObject* container)
+    : m_container(container)
+{
+}
+
+FindView::~FindView() = default;
+
+void FindView::registerFocusWidget(QObject* view, QWidget* widget, bool withChildren)
+{
+    auto* container = qobject_cast<OrbelBase::Container*>(m_container.data());
+    if (OrbelBase::Manager* manager = container ? container->manager(findManagerSlot) : nullptr)
+        manager->registerFocusWidget(view, widget, withChildren);
+}
+
+} // namespace Orbel::FindMan
