@@ -473,60 +473,38 @@ void EditManager::destroyActions()
 
 EditView* EditManager::currentEditView() const
 {
-    return dynamic_cast<EditView*>(m_trackedView.data());
+    return dynamic_cast<EditView*>(m_trackedView.object());
 }
 
 void EditManager::onObjectFocusActivated(QObject* view)
 {
     Manager::onObjectFocusActivated(view);
-    if (view && view != m_trackedView.data() && dynamic_cast<EditView*>(view))
-        trackView(view);
+    if (!view || view == m_trackedView.object() || !dynamic_cast<EditView*>(view))
+        return;
+    // A tracked view that goes leaves no target and no enabled command.
+    m_trackedView.track(view, this,
+                        {"selectionChanged()", "textChanged()", "cursorPositionChanged()", "stateChanged()",
+                         "zoomChanged()", "imageChanged()"},
+                        [this] { updateActions(nullptr, m_ui.get()); });
 }
 
 void EditManager::onObjectFocusDeactivated(QObject* view)
 {
     Manager::onObjectFocusDeactivated(view);
     if (view && dynamic_cast<EditView*>(view))
-        untrackView();
-}
-
-void EditManager::trackView(QObject* view)
-{
-    untrackView();
-    m_trackedView = view;
-    const QMetaObject* meta = view->metaObject();
-    const QMetaMethod update = metaObject()->method(metaObject()->indexOfSlot("updateButtons()"));
-    for (const char* signal : {"selectionChanged()", "textChanged()", "cursorPositionChanged()", "stateChanged()",
-                               "zoomChanged()", "imageChanged()"}) {
-        const int index = meta->indexOfSignal(signal);
-        if (index >= 0)
-            m_viewConnections.append(connect(view, meta->method(index), this, update, Qt::UniqueConnection));
-    }
-    // A tracked view that goes leaves no target and no enabled command.
-    m_viewConnections.append(connect(view, &QObject::destroyed, this, [this] {
-        untrackView();
-        updateActions(nullptr, m_ui.get());
-    }));
-}
-
-void EditManager::untrackView()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(m_viewConnections))
-        disconnect(connection);
-    m_viewConnections.clear();
-    m_trackedView = nullptr;
+        m_trackedView.release();
 }
 
 void EditManager::onViewChanged(QObject* view)
 {
-    if (view && view == m_trackedView.data())
+    if (view && view == m_trackedView.object())
         updateButtons();
 }
 
 void EditManager::onViewRemoved(QObject* view)
 {
     forgetPasteAnswer(view);
-    if (view == m_trackedView.data())
+    if (view == m_trackedView.object())
         updateActions(nullptr, m_ui.get());
 }
 
@@ -720,7 +698,7 @@ void EditManager::textFontDialog()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("editfontdialog"));
     // The font goes to the view the dialog was opened for, if it still is.
-    QPointer<QObject> target = m_trackedView;
+    QPointer<QObject> target = m_trackedView.object();
     connect(dialog, &QFontDialog::fontSelected, this, [target](const QFont& font) {
         if (auto* chosen = dynamic_cast<EditView*>(target.data()))
             chosen->setTextFont(font);

@@ -2,7 +2,9 @@
 
 #include "app/base/manager.h"
 #include "app/editman/editview.h"
+#include "editing/viewtracking.h"
 #include "model/document/docguard.h"
+#include "widgets/controls/toolbuttonmenu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,10 +17,6 @@
 
 #include <array>
 #include <memory>
-
-namespace Orbel::UIUtil {
-class ToolButtonMenu;
-}
 
 namespace Orbel::OrbelWidgets {
 class HighlighterPenToolButtonMenu;
@@ -120,7 +118,7 @@ public:
 
     // The tracked view's edit interface; none without one.
     EditView* currentEditView() const;
-    QObject* trackedViewObject() const { return m_trackedView.data(); }
+    QObject* trackedViewObject() const { return m_trackedView.object(); }
     // None before createActions and after the manager is gone.
     EditManagerUI* ui() const { return m_ui.get(); }
     // The command states for the view (none: no view) and the action set.
@@ -187,8 +185,6 @@ public slots:
     void handleClipboardChanged();
 
 private:
-    void trackView(QObject* view);
-    void untrackView();
     void forgetPasteAnswer(QObject* view);
     // Another holder's lock: the commands that change the document refuse.
     bool lockedByOther() const;
@@ -206,9 +202,7 @@ private:
     void updateVerticalAlignmentButton(int alignment);
 
     std::unique_ptr<EditManagerUI> m_ui;
-    QPointer<QObject> m_trackedView;
-    // The tracked view's change signals and its destruction.
-    QList<QMetaObject::Connection> m_viewConnections;
+    TrackedView m_trackedView;
     // Each view's answer for the present clipboard contents, by identity.
     // An entry goes with its view, so that a new view at the same address
     // starts unasked.

@@ -5,6 +5,7 @@
 #include "widgets/controls/toolbuttonmenu.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>

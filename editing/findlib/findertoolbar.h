@@ -1,15 +1,13 @@
 #pragma once
 
+#include "widgets/controls/toolbuttonmenu.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QToolBar>
-
-namespace Orbel::UIUtil {
-class ToolButtonMenu;
-}
 
 namespace Orbel::FindLib {
 

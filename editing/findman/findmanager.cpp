@@ -111,7 +111,7 @@ QToolBar* FindManager::createToolBar(int key, QWidget* parent)
 
 FindView* FindManager::currentFindView() const
 {
-    return dynamic_cast<FindView*>(m_trackedView.data());
+    return dynamic_cast<FindView*>(m_trackedView.object());
 }
 
 void FindManager::doUpdateButtons()
@@ -133,48 +133,30 @@ void FindManager::setEnabledAll(bool enabled)
 void FindManager::onObjectFocusActivated(QObject* view)
 {
     Manager::onObjectFocusActivated(view);
-    if (!view || view == m_trackedView.data() || !dynamic_cast<FindView*>(view))
+    if (!view || view == m_trackedView.object() || !dynamic_cast<FindView*>(view))
         return;
-    untrackView();
-    m_trackedView = view;
-    const QMetaMethod update = metaObject()->method(metaObject()->indexOfSlot("updateButtons()"));
-    const QMetaObject* meta = view->metaObject();
-    for (const char* signal : {"selectionChanged()", "textChanged()", "cursorPositionChanged()", "stateChanged()"}) {
-        const int index = meta->indexOfSignal(signal);
-        if (index >= 0)
-            m_viewConnections.append(connect(view, meta->method(index), this, update, Qt::UniqueConnection));
-    }
     // A tracked view that goes leaves the command disabled.
-    m_viewConnections.append(connect(view, &QObject::destroyed, this, [this] {
-        untrackView();
-        setEnabledAll(false);
-    }));
+    m_trackedView.track(view, this,
+                        {"selectionChanged()", "textChanged()", "cursorPositionChanged()", "stateChanged()"},
+                        [this] { setEnabledAll(false); });
 }
 
 void FindManager::onObjectFocusDeactivated(QObject* view)
 {
     Manager::onObjectFocusDeactivated(view);
     if (view && dynamic_cast<FindView*>(view))
-        untrackView();
-}
-
-void FindManager::untrackView()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(m_viewConnections))
-        disconnect(connection);
-    m_viewConnections.clear();
-    m_trackedView = nullptr;
+        m_trackedView.release();
 }
 
 void FindManager::onViewChanged(QObject* view)
 {
-    if (view && view == m_trackedView.data())
+    if (view && view == m_trackedView.object())
         updateButtons();
 }
 
 void FindManager::onViewRemoved(QObject* view)
 {
-    if (view && view == m_trackedView.data())
+    if (view && view == m_trackedView.object())
         setEnabledAll(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/manager.h"
+#include "editing/viewtracking.h"
 #include "windows/dock/dockwidgetfactory.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ public:
     QToolBar* createToolBar(int key, QWidget* parent) override;
 
     FindView* currentFindView() const;
-    QObject* trackedViewObject() const { return m_trackedView.data(); }
+    QObject* trackedViewObject() const { return m_trackedView.object(); }
     FindManagerUI* ui() const { return m_ui.get(); }
 
 public slots:
@@ -66,12 +67,10 @@ public slots:
     void handleClearClicked();
 
 private:
-    void untrackView();
     void setEnabledAll(bool enabled);
 
     std::unique_ptr<FindManagerUI> m_ui;
-    QPointer<QObject> m_trackedView;
-    QList<QMetaObject::Connection> m_viewConnections;
+    EditMan::TrackedView m_trackedView;
 };
 
 } // namespace Orbel::FindMan

@@ -202,7 +202,7 @@ void IdeaStatusManager::destroyActions()
 
 IdeaStatusView* IdeaStatusManager::connectedView() const
 {
-    return dynamic_cast<IdeaStatusView*>(m_connectedView.data());
+    return dynamic_cast<IdeaStatusView*>(m_connectedView.object());
 }
 
 void IdeaStatusManager::doUpdateButtons()
@@ -290,42 +290,23 @@ void IdeaStatusManager::statusMarkerGreenFlag() { applyMarker(16); }
 void IdeaStatusManager::onObjectFocusActivated(QObject* view)
 {
     Manager::onObjectFocusActivated(view);
-    if (!view || view == m_connectedView.data() || !dynamic_cast<IdeaStatusView*>(view))
+    if (!view || view == m_connectedView.object() || !dynamic_cast<IdeaStatusView*>(view))
         return;
-    disconnectView();
-    m_connectedView = view;
-    const QMetaMethod update = metaObject()->method(metaObject()->indexOfSlot("updateButtons()"));
-    const QMetaObject* meta = view->metaObject();
-    for (const char* signal : {"selectionChanged()", "stateChanged()"}) {
-        const int index = meta->indexOfSignal(signal);
-        if (index >= 0)
-            m_viewConnections.append(connect(view, meta->method(index), this, update, Qt::UniqueConnection));
-    }
     // A view that goes leaves the commands disabled.
-    m_viewConnections.append(connect(view, &QObject::destroyed, this, [this] {
-        disconnectView();
-        updateButtonsOnce(nullptr, m_ui.get());
-    }));
+    m_connectedView.track(view, this, {"selectionChanged()", "stateChanged()"},
+                          [this] { updateButtonsOnce(nullptr, m_ui.get()); });
 }
 
 void IdeaStatusManager::onObjectFocusDeactivated(QObject* view)
 {
     Manager::onObjectFocusDeactivated(view);
     if (view && dynamic_cast<IdeaStatusView*>(view))
-        disconnectView();
-}
-
-void IdeaStatusManager::disconnectView()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(m_viewConnections))
-        disconnect(connection);
-    m_viewConnections.clear();
-    m_connectedView = nullptr;
+        m_connectedView.release();
 }
 
 void IdeaStatusManager::onViewChanged(QObject* view)
 {
-    if (!view || view != m_connectedView.data())
+    if (!view || view != m_connectedView.object())
         return;
     if (m_ui && m_ui->toolButton) {
         if (IdeaStatusView* statusView = connectedView())
@@ -336,7 +317,7 @@ void IdeaStatusManager::onViewChanged(QObject* view)
 
 void IdeaStatusManager::onViewRemoved(QObject* view)
 {
-    if (view != m_connectedView.data())
+    if (view != m_connectedView.object())
         return;
     if (m_ui && m_ui->toolButton)
         m_ui->toolButton->clearIdeaMapStyle();

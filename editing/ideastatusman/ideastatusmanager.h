@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/manager.h"
+#include "editing/viewtracking.h"
 #include "model/document/docguard.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ public:
     void onViewRemoved(QObject* view) override;
 
     IdeaStatusManagerUIWidgets* ui() const { return m_ui.get(); }
-    QObject* connectedViewObject() const { return m_connectedView.data(); }
+    QObject* connectedViewObject() const { return m_connectedView.object(); }
     bool isUpdating() const { return m_updating; }
 
 public slots:
@@ -88,11 +89,9 @@ public slots:
 private:
     IdeaStatusView* connectedView() const;
     void applyMarker(int status);
-    void disconnectView();
 
     std::unique_ptr<IdeaStatusManagerUIWidgets> m_ui;
-    QPointer<QObject> m_connectedView;
-    QList<QMetaObject::Connection> m_viewConnections;
+    EditMan::TrackedView m_connectedView;
     bool m_updating = false;
 };
 

@@ -152,7 +152,7 @@ void TableManager::destroyActions()
 
 TableEditView* TableManager::connectedView() const
 {
-    return dynamic_cast<TableEditView*>(m_connectedView.data());
+    return dynamic_cast<TableEditView*>(m_connectedView.object());
 }
 
 void TableManager::doUpdateButtons()
@@ -174,22 +174,10 @@ void TableManager::refresh(TableEditView* view)
 void TableManager::onObjectFocusActivated(QObject* view)
 {
     Manager::onObjectFocusActivated(view);
-    if (!view || view == m_connectedView.data() || !dynamic_cast<TableEditView*>(view))
+    if (!view || view == m_connectedView.object() || !dynamic_cast<TableEditView*>(view))
         return;
-    disconnectView();
-    m_connectedView = view;
-    const QMetaMethod update = metaObject()->method(metaObject()->indexOfSlot("updateButtons()"));
-    const QMetaObject* meta = view->metaObject();
-    for (const char* signal : {"selectionChanged()", "stateChanged()"}) {
-        const int index = meta->indexOfSignal(signal);
-        if (index >= 0)
-            m_viewConnections.append(connect(view, meta->method(index), this, update, Qt::UniqueConnection));
-    }
     // A view that goes leaves the commands disabled.
-    m_viewConnections.append(connect(view, &QObject::destroyed, this, [this] {
-        disconnectView();
-        refresh(nullptr);
-    }));
+    m_connectedView.track(view, this, {"selectionChanged()", "stateChanged()"}, [this] { refresh(nullptr); });
     updateButtons();
 }
 
@@ -198,27 +186,19 @@ void TableManager::onObjectFocusDeactivated(QObject* view)
     Manager::onObjectFocusDeactivated(view);
     if (!view || !dynamic_cast<TableEditView*>(view))
         return;
-    disconnectView();
+    m_connectedView.release();
     updateButtons();
-}
-
-void TableManager::disconnectView()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(m_viewConnections))
-        disconnect(connection);
-    m_viewConnections.clear();
-    m_connectedView = nullptr;
 }
 
 void TableManager::onViewChanged(QObject* view)
 {
-    if (view == m_connectedView.data())
+    if (view == m_connectedView.object())
         refresh(connectedView());
 }
 
 void TableManager::onViewRemoved(QObject* view)
 {
-    if (view == m_connectedView.data())
+    if (view == m_connectedView.object())
         refresh(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/manager.h"
+#include "editing/viewtracking.h"
 #include "model/document/docguard.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ public:
     void onViewRemoved(QObject* view) override;
 
     TableManagerUIWidgets* ui() const { return m_ui.get(); }
-    QObject* connectedViewObject() const { return m_connectedView.data(); }
+    QObject* connectedViewObject() const { return m_connectedView.object(); }
 
 public slots:
     void onObjectFocusActivated(QObject* view) override;
@@ -74,11 +75,9 @@ public slots:
 private:
     TableEditView* connectedView() const;
     void refresh(TableEditView* view);
-    void disconnectView();
 
     std::unique_ptr<TableManagerUIWidgets> m_ui;
-    QPointer<QObject> m_connectedView;
-    QList<QMetaObject::Connection> m_viewConnections;
+    EditMan::TrackedView m_connectedView;
 };
 
 } // namespace Orbel::TableMan

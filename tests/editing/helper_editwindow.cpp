@@ -17,6 +17,7 @@
 #include "model/document/docguard.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/node/node.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/programoptionsfixture.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"

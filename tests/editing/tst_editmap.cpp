@@ -8,6 +8,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasstateroot.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasitem.h"
 #include "mapview/items/canvastitleedit.h"
 #include "mapview/view/mindmapviewimpl.h"
@@ -120,7 +121,7 @@ QAction* TestEditMap::command(const char* key) const
 
 void TestEditMap::homeCommandsFollowSelection()
 {
-    using Orbel::RibbonMan::RibbonButton;
+    using Orbel::RibbonLib::RibbonButton;
     for (const char* key : {"cut", "copy", "delete"}) {
         QAction* action = command(key);
         QVERIFY2(action, key);
