@@ -92,9 +92,10 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
     check(ui->fontBold, false);
     check(ui->fontItalic, false);
     check(ui->fontUnderline, false);
-    if (ui->imageZoomFactor) {
-        const double factor = view ? view->imageZoomFactor() : 1.0;
-        ui->imageZoomFactor->setText(QString::number(static_cast<int>(factor * 100)) + QLatin1Char('%'));
+    // Without a view the zoom keeps showing the last one.
+    if (ui->imageZoomFactor && view) {
+        const int percent = static_cast<int>(view->imageZoomFactor() * 100);
+        ui->imageZoomFactor->setText(QString::number(percent) + QLatin1Char('%'));
     }
     bool textColor = textFormat;
 

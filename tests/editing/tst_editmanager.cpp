@@ -576,8 +576,9 @@ void TestEditManager::noViewKeepsChecksAndValues()
     focus(m_plain);
     m_manager->updateButtons();
     QVERIFY(!ui->fontBold->isEnabled());
-    // With no view the checks are cleared, the values and notes stay.
+    // With no view the values, the zoom and the notes stay.
     QCOMPARE(ui->fontSizes->currentText(), QStringLiteral("13"));
+    QCOMPARE(ui->imageZoomFactor->text(), QStringLiteral("99%"));
     QVERIFY(ui->addNote->isEnabled());
 }
 
