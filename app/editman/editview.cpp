@@ -7,6 +7,11 @@
 
 namespace Orbel::EditMan {
 
+namespace {
+// The container slot of the window's Edit manager.
+constexpr int editManagerSlot = 8;
+} // namespace
+
 EditViewHost::~EditViewHost() = default;
 
 EditView::EditView(QObject* container)

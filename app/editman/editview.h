@@ -79,9 +79,6 @@ public:
     // The window's container; none once it is gone.
     QObject* editContainer() const { return m_container.data(); }
 
-    // The container slot of the window's Edit manager.
-    static constexpr int editManagerSlot = 8;
-
     // Focus entering the widget (with children: any widget inside it) makes
     // the view object the Edit commands' target. The view object is the one
     // that carries this base. Nothing once the container is gone.

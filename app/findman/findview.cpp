@@ -7,6 +7,11 @@
 
 namespace Orbel::FindMan {
 
+namespace {
+// The container slot of the manager the view reaches.
+constexpr int findManagerSlot = 9;
+} // namespace
+
 FindView::FindView(QObject* container)
     : m_container(container)
 {

@@ -17,9 +17,6 @@ namespace Orbel::FindMan {
 class FindView
 {
 public:
-    // The container slot of the window's find manager.
-    static constexpr int findManagerSlot = 9;
-
     // container: the window's container; kept guarded.
     explicit FindView(QObject* container);
     virtual ~FindView();

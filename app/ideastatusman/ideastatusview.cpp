@@ -7,6 +7,11 @@
 
 namespace Orbel::IdeaStatusMan {
 
+namespace {
+// The container slot of the manager the view reaches.
+constexpr int ideaStatusManagerSlot = 10;
+} // namespace
+
 IdeaStatusView::IdeaStatusView(QObject* container)
     : m_container(container)
 {

@@ -19,9 +19,6 @@ namespace Orbel::IdeaStatusMan {
 class IdeaStatusView
 {
 public:
-    // The container slot of the window's idea status manager.
-    static constexpr int ideaStatusManagerSlot = 10;
-
     // container: the window's container; kept guarded.
     explicit IdeaStatusView(QObject* container);
     virtual ~IdeaStatusView();

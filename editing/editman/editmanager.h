@@ -91,7 +91,7 @@ class EditManager : public OrbelBase::Manager, public DocLib::DocGuard, public E
     Q_OBJECT
 
 public:
-    static constexpr int managerId = EditView::editManagerSlot;
+    static constexpr int managerId = 8;
     // The side of the text-colour and highlighter-pen pictures.
     static constexpr int colorIconSize = 50;
 

@@ -123,27 +123,33 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
     enable(ui->textColor, textColor);
     if (ui->highlighterPen)
         ui->highlighterPen->setButtonEnabled(highlighter);
-    if (ui->superSubscriptMenu)
-        ui->superSubscriptMenu->setEnabled(charAlignment || vertical);
     enable(ui->superscript, charAlignment);
     enable(ui->subscript, charAlignment);
     if (ui->listStyleMenu)
         ui->listStyleMenu->setButtonEnabled(listStyle);
-    if (ui->horizontalAlignMenu)
-        ui->horizontalAlignMenu->setEnabled(horizontal);
     enable(ui->alignLeft, horizontal);
     enable(ui->alignRight, horizontal);
     enable(ui->alignCenter, horizontal);
     enable(ui->alignJustify, horizontal);
     enable(ui->paragraphStructure, structure);
-    if (ui->verticalAlignMenu)
-        ui->verticalAlignMenu->setEnabled(vertical);
     enable(ui->alignTop, vertical);
     enable(ui->alignVCenter, vertical);
     enable(ui->alignBottom, vertical);
+    // A split button takes its default command's state whenever that
+    // command or the default changes, so the buttons' own states come last.
+    auto enableButtons = [&] {
+        if (ui->superSubscriptMenu)
+            ui->superSubscriptMenu->setEnabled(charAlignment || vertical);
+        if (ui->horizontalAlignMenu)
+            ui->horizontalAlignMenu->setEnabled(horizontal);
+        if (ui->verticalAlignMenu)
+            ui->verticalAlignMenu->setEnabled(vertical);
+    };
 
-    if (!view)
+    if (!view) {
+        enableButtons();
         return;
+    }
 
     if (ui->fontSelection)
         updateFontComboBox(view->currentFontFamily());
@@ -170,6 +176,7 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
     enable(ui->previousNote, previousNote);
     if (ui->paragraphStructure)
         ui->paragraphStructure->setChecked(view->showParagraphStructure());
+    enableButtons();
 }
 
 void EditManager::updateFontComboBox(const QString& requested)

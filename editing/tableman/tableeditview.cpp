@@ -7,6 +7,11 @@
 
 namespace Orbel::TableMan {
 
+namespace {
+// The container slot of the manager the view reaches.
+constexpr int tableManagerSlot = 23;
+} // namespace
+
 TableEditView::TableEditView(QObject* container)
     : m_container(container)
 {

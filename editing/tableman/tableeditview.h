@@ -14,9 +14,6 @@ namespace Orbel::TableMan {
 class TableEditView
 {
 public:
-    // The container slot of the window's table manager.
-    static constexpr int tableManagerSlot = 23;
-
     // container: the window's container; kept guarded.
     explicit TableEditView(QObject* container);
     virtual ~TableEditView();

@@ -7,6 +7,7 @@
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "editing/editman/editmanager.h"
+#include "mapview/canvas/canvasview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/docguard.h"
 #include "tests/editing/helper_editwindow.h"
@@ -211,8 +212,17 @@ void TestEditManager::focusTracking()
     // The box stands in the window as the ribbon would show it.
     sizes->setParent(m_window);
     sizes->setGeometry(200, 0, 60, 20);
-    for (const QString& move : std::as_const(moves))
-        focus(widgetNamed(move));
+    // Enabled while the test view is current.
+    answerEverything(m_view);
+    for (const QString& move : std::as_const(moves)) {
+        // The map view's canvas is what takes the focus inside it.
+        QWidget* target = widgetNamed(move);
+        if (auto* map = qobject_cast<Orbel::MMView::MindmapViewImpl*>(target))
+            target = map->canvasView();
+        focus(target);
+        // The refresh a view's next change signal brings.
+        m_manager->updateButtons();
+    }
     QObject* expected = tracked.isEmpty() ? nullptr : widgetNamed(tracked);
     QCOMPARE(m_manager->trackedViewObject(), expected);
     QCOMPARE(m_manager->currentEditView() != nullptr, expected != nullptr);

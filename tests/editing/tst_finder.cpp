@@ -170,6 +170,7 @@ void TestFinder::emptyTextSendsNothing()
     bar->show();
     QSignalSpy found(bar, &FinderToolBar::find);
     focus(m_view);
+    m_view->announce();
     bar->field()->setEditText(QString());
     bar->findAllAction()->trigger();
     QCOMPARE(found.count(), 0);
@@ -323,6 +324,8 @@ void TestFinder::barAndCommandInStep()
     FinderToolBar* bar = windowBar();
     QVERIFY(bar && bar->isHidden());
     QVERIFY(!find->isChecked());
+    focus(m_view);
+    m_view->announce();
     find->trigger();
     QTRY_VERIFY(bar->isVisible());
     QVERIFY(find->isChecked());
@@ -339,6 +342,7 @@ void TestFinder::findKeyInsideAndOutsideTheBar()
     // The window carries the command as the ribbon's button does.
     m_window->addAction(find);
     focus(m_view);
+    m_view->announce();
     QTest::keyClick(m_view, Qt::Key_F, Qt::ControlModifier);
     // Elsewhere Ctrl+F shows the bar and gives it the focus.
     QTRY_VERIFY(bar->isVisible());

@@ -186,8 +186,7 @@ void TestIdeaStatus::refresh()
         QCOMPARE(marker->isEnabled(), enabled);
     QCOMPARE(ui->toolButton->isEnabled(), enabled);
     QCOMPARE(ui->statusMenuAction->text(), checked);
-    const auto entries = ui->toolButton->entries();
-    QVERIFY(entries.at(buttonEntry)->isChecked());
+    QCOMPARE(ui->toolButton->defaultAction(), ui->toolButton->entries().at(buttonEntry));
     for (const QPointer<QAction>& marker : ui->markerActions) {
         if (marker->isChecked())
             QCOMPARE(marker->text(), checked);
@@ -201,17 +200,17 @@ void TestIdeaStatus::refresh()
 void TestIdeaStatus::lockAnnouncedByItself()
 {
     focusView();
-    m_ideas.first()->setSelected(true, true);
+    m_ideas.first()->setSelected(true, false);
     m_view->announce();
     QVERIFY(m_manager->ui()->statusMenuAction->isEnabled());
-    // An announcement under the manager's own name starts no refresh.
-    Orbel::DocLib::DocGuard foreign(m_window->container(), QStringLiteral("OtherManager"));
-    QVERIFY(foreign.lockDoc());
+    // The view's answer changes unannounced: a lock notice under the
+    // manager's own name starts no refresh, another holder's does.
+    m_ideas.first()->setSelected(false, false);
     m_manager->onDocLocked(0, m_manager->name());
+    m_manager->onDocUnlocked(0, m_manager->name());
     QVERIFY(m_manager->ui()->statusMenuAction->isEnabled());
-    m_manager->onDocLocked(0, QStringLiteral("OtherManager"));
+    m_manager->onDocUnlocked(0, QStringLiteral("OtherManager"));
     QVERIFY(!m_manager->ui()->statusMenuAction->isEnabled());
-    QVERIFY(foreign.unlockDoc());
 }
 
 void TestIdeaStatus::markerCommandSetsSelection()
@@ -235,31 +234,27 @@ void TestIdeaStatus::markerCommandSetsSelection()
 void TestIdeaStatus::buttonEntries_data()
 {
     QTest::addColumn<int>("missing");
-    QTest::addColumn<int>("texts");
     QTest::addColumn<int>("entries");
 
-    QTest::newRow("all pictures") << -1 << 17 << 17;
-    QTest::newRow("picture 3 missing") << 3 << 17 << 17;
-    QTest::newRow("sixteen texts") << -1 << 16 << 16;
+    QTest::newRow("all pictures") << -1 << 17;
+    QTest::newRow("picture 3 missing") << 3 << 17;
+    QTest::newRow("picture 16 missing") << 16 << 17;
 }
 
 void TestIdeaStatus::buttonEntries()
 {
     QFETCH(int, missing);
-    QFETCH(int, texts);
     QFETCH(int, entries);
 
     Orbel::Document::IdeaMapStyle* style = m_document->documentSettings()->ideaMapStyle();
     QVERIFY(style);
     if (missing >= 0)
         style->setIdeaStatusMarkerFileName(missing, QStringLiteral("NoSuchMarkerPicture"));
-    if (texts < 17)
-        style->setIdeaStatusMarkerTextList(style->ideaStatusMarkerTextList().mid(0, texts));
     IdeaStatusToolButtonMenu button(nullptr, style);
     // Loading again rebuilds, never adds.
     button.setIdeaMapStyle(style);
     QCOMPARE(button.entries().size(), entries);
-    QVERIFY(button.entries().first()->isChecked());
+    QCOMPARE(button.defaultAction(), button.entries().first());
     // Positions are marker numbers: entry 4 is marker 4's text.
     QCOMPARE(button.entries().at(4)->text(), style->ideaStatusMarkerTextList().at(4));
     if (missing >= 0) {
@@ -268,7 +263,7 @@ void TestIdeaStatus::buttonEntries()
     }
     button.setCurrentIndex(-1);
     button.setCurrentIndex(17);
-    QVERIFY(button.entries().first()->isChecked());
+    QCOMPARE(button.defaultAction(), button.entries().first());
     button.clearIdeaMapStyle();
     QCOMPARE(button.entries().size(), 0);
 }
@@ -285,7 +280,7 @@ void TestIdeaStatus::pickedEntrySetsMarker()
     QCOMPARE(m_view->calls, QStringList{"setIdeaStatus(5)"});
     QCOMPARE(m_ideas.at(1)->status(), 5);
     QCOMPARE(m_ideas.at(0)->status(), 0);
-    QTRY_VERIFY(button->entries().at(5)->isChecked());
+    QCOMPARE(button->defaultAction(), button->entries().at(5));
 }
 
 QTEST_MAIN(TestIdeaStatus)

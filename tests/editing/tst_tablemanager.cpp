@@ -96,10 +96,8 @@ void TestTableManager::commandFollowsView()
     m_view->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(m_manager->connectedViewObject(), m_view.data());
     QVERIFY(command->isEnabled());
-    for (int other = 0; other < 10; ++other) {
-        if (other != query)
-            QVERIFY(!m_manager->ui()->tableCommands[std::size_t(other)]->isEnabled());
-    }
+    for (const QPointer<QAction>& other : m_manager->ui()->tableCommands)
+        QCOMPARE(other->isEnabled(), other == command);
     command->trigger();
     QCOMPARE(m_view->calls, QStringList{call});
     m_view->tableAnswers[query] = false;
