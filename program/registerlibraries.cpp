@@ -2,6 +2,7 @@
 
 #include "app/appregistration.h"
 #include "docmanager/documentmanager.h"
+#include "editing/editingregistration.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "tables/tablesregistration.h"
 #include "windows/docwindowmanagersingleton.h"
@@ -17,6 +18,7 @@ void registerLibraries()
     Orbel::DocMan::registerDocManagerLibrary();
     Orbel::TableLib::registerTablesLibrary();
     Orbel::MMView::registerMapViewLibrary();
+    Orbel::EditMan::registerEditingLibrary();
 }
 
 } // namespace Orbel::OrbelApp

@@ -6,7 +6,7 @@
 #include "mapview/view/mindmapview.h"
 #include "model/document/doccontainer.h"
 #include "model/document/docguard.h"
-#include "widgets/edit/editview.h"
+#include "app/editman/editview.h"
 #include "windows/dock/dockview.h"
 #include "windows/docviewframe.h"
 #include "windows/ribbon/ribbonview.h"

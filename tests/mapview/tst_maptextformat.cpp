@@ -13,7 +13,7 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/testenvironment.h"
-#include "widgets/edit/editview.h"
+#include "app/editman/editview.h"
 
 #include <QSignalSpy>
 #include <QTest>

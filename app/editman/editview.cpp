@@ -1,8 +1,18 @@
-#include "widgets/edit/editview.h"
+#include "app/editman/editview.h"
+
+#include "app/base/container.h"
+#include "app/base/manager.h"
 
 #include <QObject>
 
 namespace Orbel::EditMan {
+
+namespace {
+// The container slot of the window's Edit manager.
+constexpr int editManagerSlot = 8;
+} // namespace
+
+EditViewHost::~EditViewHost() = default;
 
 EditView::EditView(QObject* container)
     : m_container(container)
@@ -10,6 +20,37 @@ EditView::EditView(QObject* container)
 }
 
 EditView::~EditView() = default;
+
+void EditView::registerFocusWidget(QObject* view, QWidget* widget, bool withChildren)
+{
+    auto* container = qobject_cast<OrbelBase::Container*>(m_container.data());
+    if (OrbelBase::Manager* manager = container ? container->manager(editManagerSlot) : nullptr)
+        manager->registerFocusWidget(view, widget, withChildren);
+}
+
+EditViewHost* EditView::host() const
+{
+    auto* container = qobject_cast<OrbelBase::Container*>(m_container.data());
+    return container ? dynamic_cast<EditViewHost*>(container->manager(editManagerSlot)) : nullptr;
+}
+
+void EditView::addPasteHereToPieMenu(UIUtil::PieMenu* menu, bool skip)
+{
+    if (EditViewHost* editHost = host())
+        editHost->addPasteHereToPieMenu(this, menu, skip);
+}
+
+void EditView::addPasteHereToMenu(QMenu* menu, bool skip)
+{
+    if (EditViewHost* editHost = host())
+        editHost->addPasteHereToMenu(this, menu, skip);
+}
+
+void EditView::addFontActionsToMenu(QMenu* menu, int iconSize, const QFont& font)
+{
+    if (EditViewHost* editHost = host())
+        editHost->addFontActionsToMenu(menu, iconSize, font);
+}
 
 bool EditView::canCopy() const { return false; }
 void EditView::editCopy() {}

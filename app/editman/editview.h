@@ -7,10 +7,34 @@
 #include <QPointer>
 #include <QString>
 
+class QMenu;
 class QMimeData;
 class QObject;
+class QWidget;
+
+namespace Orbel::UIUtil {
+class PieMenu;
+}
 
 namespace Orbel::EditMan {
+
+class EditView;
+
+// The window's Edit manager as the views' helpers see it: the manager
+// lives above this library, so the helpers reach it through this base,
+// found on the container's Edit slot.
+class EditViewHost
+{
+public:
+    virtual ~EditViewHost();
+
+    // Adds the paste-here entry for the view unless skip is set or the view
+    // cannot paste the clipboard at a position.
+    virtual void addPasteHereToPieMenu(EditView* view, UIUtil::PieMenu* menu, bool skip) = 0;
+    virtual void addPasteHereToMenu(EditView* view, QMenu* menu, bool skip) = 0;
+    // The enabled font commands, checked from the font.
+    virtual void addFontActionsToMenu(QMenu* menu, int iconSize, const QFont& font) = 0;
+};
 
 // A format answer with a validity flag: false when the selected text or
 // items differ, or when the view cannot tell.
@@ -54,6 +78,16 @@ public:
 
     // The window's container; none once it is gone.
     QObject* editContainer() const { return m_container.data(); }
+
+    // Focus entering the widget (with children: any widget inside it) makes
+    // the view object the Edit commands' target. The view object is the one
+    // that carries this base. Nothing once the container is gone.
+    void registerFocusWidget(QObject* view, QWidget* widget, bool withChildren);
+    // The Edit manager's paste-here entry for this view; nothing once the
+    // container or its Edit manager is gone.
+    void addPasteHereToPieMenu(UIUtil::PieMenu* menu, bool skip);
+    void addPasteHereToMenu(QMenu* menu, bool skip);
+    void addFontActionsToMenu(QMenu* menu, int iconSize, const QFont& font);
 
     virtual bool canCopy() const;
     virtual void editCopy();
@@ -135,6 +169,8 @@ public:
     virtual bool showParagraphStructure() const;
 
 private:
+    EditViewHost* host() const;
+
     QPointer<QObject> m_container;
 };
 
