@@ -93,6 +93,11 @@ public:
     // The Qt meta-object would otherwise see only the scene's.
     using CanvasStateRoot::tilt;
 
+    // No coordinate of the scene rectangle, and no axis of an idea's shape,
+    // lies beyond this: a scene of that size is still one QGraphicsScene can
+    // index.
+    static constexpr double MaxSceneCoordinate = 1e7;
+
     // --- Document and mirror ---------------------------------------------
 
     // Attaches the canvas to a document node and rebuilds every item.

@@ -54,9 +54,7 @@ private:
 constexpr double SceneMargin = 100.0;
 // Sizes round up to multiples of this.
 constexpr double SceneStep = 200.0;
-// No coordinate of the scene rectangle lies beyond this: a scene of that size
-// is still one QGraphicsScene can index.
-constexpr double MaxSceneCoordinate = 1e7;
+constexpr double MaxSceneCoordinate = Canvas::MaxSceneCoordinate;
 // A stretched background picture larger than this keeps the plain colour.
 constexpr qint64 MaxStretchedPixels = 64LL * 1024 * 1024;
 

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QGraphicsObject>
 
+#include <optional>
+
 namespace Orbel::MMView {
 
 // The small square handle dragged on the canvas: the base of the size
@@ -21,6 +23,9 @@ public:
     // The owner repaints.
     void setColor(const QColor& color) { m_color = color; }
     double size() const { return m_size; }
+    // The pointer's cursor over the handle (the canvas shows it; no item
+    // keeps one); none for the viewport's own.
+    virtual std::optional<Qt::CursorShape> cursorShape() const { return std::nullopt; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

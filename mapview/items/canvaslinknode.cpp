@@ -6,6 +6,7 @@
 #include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinkpoint.h"
 #include "mapview/items/canvaslinktitle.h"
 #include "mapview/items/canvaslinktitleedit.h"
 #include "model/idea/ideanode.h"
@@ -268,6 +269,7 @@ void CanvasLinkNode::setBackgroundColor(const QColor& color)
 
 void CanvasLinkNode::removeFromCanvas()
 {
+    m_pointsOperation = OrbelUtil::OperationHandle();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
     disconnectEndItem(m_fromItem.data());
