@@ -569,6 +569,8 @@ private:
     QColor m_linkPreviewPenColor;
     std::unique_ptr<UIUtil::VariantAnimation> m_zoomAnimation;
     std::unique_ptr<ThreeDTransitionAnimation> m_threeDAnimation;
+    // Set while a frame of the 3D switch turns the map.
+    bool m_applying3DFrame = false;
     QTimer m_rotateTimer;
     int m_updateBatchCount = 0;
     QList<QPointer<CanvasIdeaNode>> m_ideaItems;

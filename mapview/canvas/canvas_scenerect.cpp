@@ -578,6 +578,11 @@ void Canvas::applySceneRect(const QRectF& rect)
 
 void Canvas::onCanvasStateChanged(int changes)
 {
+    // A turn of the map from elsewhere (a wheel, a gesture, a caller) takes
+    // over from the switch into or out of 3D.
+    if ((changes & AnglesChanged) && !m_applying3DFrame && m_threeDAnimation
+        && m_threeDAnimation->state() == QAbstractAnimation::Running)
+        m_threeDAnimation->stop();
     Document::CanvasNode* canvas = m_canvasNode.data();
     if (!canvas)
         return;
@@ -627,7 +632,9 @@ void Canvas::handle3DAnimationFinished()
 void Canvas::handle3DAnimationTiltRotChanged(const QPoint& tiltRotation)
 {
     beginUpdate();
+    m_applying3DFrame = true;
     setTiltAndRotation(tiltRotation.x(), tiltRotation.y());
+    m_applying3DFrame = false;
     endUpdate();
 }
 
