@@ -780,15 +780,7 @@ void CanvasIdeaNode::handleCloseAction(const QUuid&, int, const QUuid&) {}
 void CanvasIdeaNode::removeFromCanvas()
 {
     m_resizeOperation = OrbelUtil::OperationHandle();
-    for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
-        if (!handle)
-            continue;
-        handle->setVisible(false);
-        if (QGraphicsScene* owner = handle->scene())
-            owner->removeItem(handle);
-        handle->deleteLater();
-    }
-    m_sizeHandles.clear();
+    dropSizeHandles();
     if (m_titleItem) {
         m_titleItem->setVisible(false);
         m_titleItem->blockSignals(true);

@@ -366,6 +366,8 @@ private:
     void notifyParent(bool sizeChangedToo);
     void refreshSiblingLinks();
     void createSizeHandles();
+    // Takes the handles out of the scene and deletes them later.
+    void dropSizeHandles();
     // The factor of the handle at the position code from its distance to
     // the rectangle's centre; corners by the larger of the two ratios.
     void resizeByHandle(int positionCode);

@@ -36,10 +36,8 @@ double boundedFactor(double factor, double axisLength)
 
 } // namespace
 
-void CanvasIdeaNode::createSizeHandles()
+void CanvasIdeaNode::dropSizeHandles()
 {
-    if (!isLive())
-        return;
     for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
         if (!handle)
             continue;
@@ -49,6 +47,13 @@ void CanvasIdeaNode::createSizeHandles()
         handle->deleteLater();
     }
     m_sizeHandles.clear();
+}
+
+void CanvasIdeaNode::createSizeHandles()
+{
+    if (!isLive())
+        return;
+    dropSizeHandles();
     const QColor colour = UIUtil::contrastingColor(m_canvas->backgroundColor());
     const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
     const double edge = double((options ? options->iconSizePixels() : 32) / 2);

@@ -162,7 +162,7 @@ bool CanvasLinkNode::sceneEventFilter(QGraphicsItem* watched, QEvent* event)
         // The switch to a shape of its own and every point of the drag are
         // one step.
         if (static_cast<QGraphicsSceneMouseEvent*>(event)->button() == Qt::LeftButton && isLive() && !isLocked()
-            && m_canvas && m_canvas->documentNode())
+            && !m_linkNode->isLocked() && m_canvas && m_canvas->documentNode())
             m_pointsOperation = m_canvas->documentNode()->startOperation(tr("change points"));
         break;
     case QEvent::GraphicsSceneMouseRelease:

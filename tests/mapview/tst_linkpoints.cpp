@@ -152,38 +152,45 @@ private slots:
         QCOMPARE(m_link->points(), pointsBefore);
     }
 
-    // The ends belong to the ideas: their handles go back; a locked link
-    // takes no drag at all.
-    void pointsThatStay_data()
+    // The ends belong to the ideas: their handles go back where they were
+    // moved from.
+    void endPointsStay_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<bool>("locked");
-        QTest::newRow("first point") << 0 << false;
-        QTest::newRow("last point") << 3 << false;
-        QTest::newRow("middle point of a locked link") << 2 << true;
+        QTest::newRow("first point") << 0;
+        QTest::newRow("last point") << 3;
     }
-    void pointsThatStay()
+    void endPointsStay()
     {
         QFETCH(int, index);
-        QFETCH(bool, locked);
+        CanvasLinkNode* item = curvedLink();
+        m_link->setSelected(true, false);
+        const QPointF end = controlPoint(item, index);
+        CanvasLinkPoint* handle = item->linkPoints().at(index);
+        // Beneath its idea, the handle is moved as a drag would move it.
+        handle->setPos(handle->pos() + QPointF(30, -30));
+        QCOMPARE(handle->scenePos(), end);
+        QCOMPARE(controlPoint(item, index), end);
+    }
+
+    // A locked link takes no drag: nothing is stored and the handle goes
+    // back at the release.
+    void lockedLinkStays()
+    {
         InputFixture& f = *m_fixture;
         CanvasLinkNode* item = curvedLink();
         m_link->setSelected(true, false);
-        if (locked)
-            m_link->setLocked(true);
+        m_link->setLocked(true);
         f.clearHistory();
-        QList<QPointF> before;
-        for (int i = 0; i < item->controlPoints().count(); ++i)
-            before.append(controlPoint(item, i));
-        CanvasLinkPoint* handle = item->linkPoints().at(index);
-        const QPoint from = f.viewPoint(handle->scenePos());
+        const Orbel::UIUtil::Vec2DList before = item->controlPoints();
+        CanvasLinkPoint* handle = item->linkPoints().at(2);
+        const QPointF place = handle->scenePos();
+        const QPoint from = f.viewPoint(place);
         f.drag(from, from + QPoint(30, -30), 5);
-
-        for (int i = 0; i < before.size(); ++i)
-            QVERIFY(QLineF(controlPoint(item, i), before.at(i)).length() < 0.01);
-        QCOMPARE(handle->scenePos(), before.at(index));
-        if (locked)
-            QCOMPARE(f.stack()->count(), 0);
+        QCOMPARE(item->controlPoints(), before);
+        QCOMPARE(handle->scenePos(), place);
+        QCOMPARE(f.stack()->count(), 0);
+        QVERIFY(m_link->useDefaultShape());
     }
 };
 

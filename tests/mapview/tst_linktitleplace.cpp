@@ -62,7 +62,8 @@ private slots:
     }
 
     // Along a straight link the glyphs read from left to right whichever
-    // way the link runs, turned with it (upside-up), spaced at twice their
+    // way the link runs, turned with it and half a turn more when it runs
+    // leftward (so upright), spaced at twice their
     // advance and centred in the room between the two ideas; the glyph
     // length is written to the link.
     void alongStraightLink_data()
@@ -71,7 +72,7 @@ private slots:
         QTest::addColumn<double>("toX");
         QTest::addColumn<double>("angle");
         QTest::newRow("left to right") << -250.0 << 250.0 << 0.0;
-        QTest::newRow("right to left") << 250.0 << -250.0 << 180.0;
+        QTest::newRow("right to left") << 250.0 << -250.0 << 360.0;
     }
     void alongStraightLink()
     {

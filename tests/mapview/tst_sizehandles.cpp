@@ -126,6 +126,7 @@ private slots:
             QVERIFY(handle->isVisible());
         }
         CanvasIdeaPoint* handle = handleOf(item, CanvasIdeaPoint::TopRight);
+        f.view()->activateWindow();
         QTRY_VERIFY(handle->isActive());
         handle->setOpacity(0.4);
         QCOMPARE(paintedPixels(handle), 0);
