@@ -4,6 +4,7 @@
 #include "mapview/canvas/canvas.h"
 
 #include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasitem.h"
 #include "mapview/items/canvaslinknode.h"

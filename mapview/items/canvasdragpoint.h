@@ -19,6 +19,10 @@ public:
     CanvasDragPoint(QGraphicsItem* parent, double size, const QPointF& pos, const QColor& color);
     ~CanvasDragPoint() override;
 
+    // The edge length of a handle: half the program's icon size (the
+    // normal size where no options are set).
+    static double standardSize();
+
     QColor color() const { return m_color; }
     // The owner repaints.
     void setColor(const QColor& color) { m_color = color; }

@@ -1,13 +1,11 @@
 // The eight size handles of a selected idea and the resizing they drive.
 #include "mapview/items/canvasideanode.h"
 
-#include "core/options/optionssettingscontainer.h"
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideapoint.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
-#include "model/programoptions.h"
 
 #include <QGraphicsScene>
 
@@ -55,8 +53,7 @@ void CanvasIdeaNode::createSizeHandles()
         return;
     dropSizeHandles();
     const QColor colour = UIUtil::contrastingColor(m_canvas->backgroundColor());
-    const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
-    const double edge = double((options ? options->iconSizePixels() : 32) / 2);
+    const double edge = CanvasDragPoint::standardSize();
     const QRectF r = drawingRect();
     const QPointF places[8] = { r.topLeft(),
                                 QPointF(r.center().x(), r.top()),

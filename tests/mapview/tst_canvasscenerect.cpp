@@ -27,6 +27,7 @@
 #include <QGraphicsView>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QTransform>
@@ -823,11 +824,11 @@ private slots:
         plainView(fixture.view(), 400, 300);
         fixture.canvasNode()->setGridVisibility(0, visibility);
         canvas->setCanvasRect(QRectF(-400, -600, 800, 1200));
-        canvas->recalculateSceneRect(false);
         const int entry = canvas->tiltLimit();
         QCOMPARE(entry, -7552);
         Orbel::MMView::ThreeDTransitionAnimation* animation = canvas->threeDAnimation();
 
+        QSignalSpy colours(animation, &Orbel::MMView::ThreeDTransitionAnimation::gridColorChanged);
         canvas->set3DMode(true);
         QCOMPARE(animation->state(), QAbstractAnimation::Running);
         QCOMPARE(animation->duration(), 1500);
@@ -840,7 +841,7 @@ private slots:
         QVERIFY(!canvas->isAnimating());
         QCOMPARE(canvas->tilt(), double(entry));
         QCOMPARE(canvas->sceneRect(), canvas->projectedMapBounds(entry));
-        QCOMPARE(canvas->grid()->color(), toBackground ? canvas->backgroundColor() : canvas->gridColor());
+        QCOMPARE(colours.last().at(0).value<QColor>(), toBackground ? canvas->backgroundColor() : canvas->gridColor());
 
         canvas->setTiltAndRotation(-4000, 1200);
         canvas->set3DMode(false);

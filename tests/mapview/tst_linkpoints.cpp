@@ -129,6 +129,7 @@ private slots:
 
         const QPoint from = f.viewPoint(handle->scenePos());
         const QPoint to = from + QPoint(-60, 25);
+        QVERIFY(handle->isVisible());
         f.press(from);
         for (int i = 1; i <= 10; ++i)
             f.move(from + (to - from) * i / 10);

@@ -14,6 +14,7 @@
 #include "tests/mapview/helper_canvasinput.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -160,13 +161,13 @@ private slots:
     }
 
     // A title overlapping both ideas of its link is narrowed to the width
-    // they leave free about its centre; one that overlaps nothing keeps its
-    // width.
+    // they leave free about its centre; one that overlaps nothing keeps the
+    // width its text takes by itself.
     void narrowing_data()
     {
         QTest::addColumn<double>("half");
         QTest::addColumn<bool>("narrowed");
-        QTest::newRow("ideas close by") << 130.0 << true;
+        QTest::newRow("ideas close by") << 100.0 << true;
         QTest::newRow("ideas far apart") << 450.0 << false;
     }
     void narrowing()
@@ -176,16 +177,20 @@ private slots:
         const QString text = QStringLiteral("a centred title that is wider than the room between the ideas");
         CanvasLinkTitle* title = titledLink(Vec2D(-half, 0), Vec2D(half, 0), text, Enums::LinkTitleCenter);
         QVERIFY(title);
-        if (!narrowed) {
-            QCOMPARE(title->textWidth(), -1.0);
-            return;
-        }
+        QGraphicsTextItem alone;
+        alone.setFont(title->font());
+        alone.setHtml(CanvasLinkTitle::titleHtml(text));
+        alone.adjustSize();
         const CanvasLinkNode* item = m_fixture->canvas()->canvasLinkForNode(m_link);
         const double free = 2 * half - item->toItem()->itemWidth();
-        QVERIFY2(title->textWidth() > 0.0 && title->textWidth() <= free + 2.0, qPrintable(QString::number(title->textWidth())));
+        if (!narrowed) {
+            QCOMPARE(title->textWidth(), alone.textWidth());
+            return;
+        }
+        QVERIFY2(free < alone.textWidth(), "the fixture's ideas leave less room than the title takes");
+        QVERIFY2(std::abs(title->textWidth() - free) <= 2.0, qPrintable(QString::number(title->textWidth())));
         // Still centred on the link.
-        const QRectF area = title->sceneBoundingRect();
-        QVERIFY(std::abs(area.center().x()) <= 1.0);
+        QVERIFY(std::abs(title->sceneBoundingRect().center().x()) <= 1.0);
     }
 
     // Selected, the title pulses between full and half opacity, swinging
