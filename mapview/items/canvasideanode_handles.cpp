@@ -9,6 +9,7 @@
 
 #include <QGraphicsScene>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 

@@ -14,6 +14,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 
+#include <algorithm>
+
 namespace Orbel::MMView {
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orbel::MMView {
