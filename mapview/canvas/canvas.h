@@ -95,6 +95,11 @@ public:
     // The Qt meta-object would otherwise see only the scene's.
     using CanvasStateRoot::tilt;
 
+    // No coordinate of the scene rectangle, and no axis of an idea's shape,
+    // lies beyond this: a scene of that size is still one QGraphicsScene can
+    // index.
+    static constexpr double MaxSceneCoordinate = 1e7;
+
     // --- Document and mirror ---------------------------------------------
 
     // Attaches the canvas to a document node and rebuilds every item.
@@ -611,6 +616,8 @@ private:
     QColor m_linkPreviewPenColor;
     std::unique_ptr<UIUtil::VariantAnimation> m_zoomAnimation;
     std::unique_ptr<ThreeDTransitionAnimation> m_threeDAnimation;
+    // Set while a frame of the 3D switch turns the map.
+    bool m_applying3DFrame = false;
     QTimer m_rotateTimer;
     int m_updateBatchCount = 0;
     QList<QPointer<CanvasIdeaNode>> m_ideaItems;

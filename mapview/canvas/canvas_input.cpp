@@ -5,6 +5,7 @@
 #include "core/global/enums.h"
 #include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvashover.h"
+#include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
@@ -153,8 +154,36 @@ void Canvas::set3DMode(bool on)
         const QVector2D stored = m_canvasNode->rotationCenter(currentLayer());
         setRotationCenter(mapTo3D(QPointF(stored.x(), stored.y())));
     }
-    // The flag is set at once; the turn into 3D is not animated yet.
     CanvasStateRoot::set3DMode(on);
+    // The map tilts into 3D, or back flat, over the transition instead of
+    // jumping.
+    ThreeDTransitionAnimation* turn = m_threeDAnimation.get();
+    turn->stop();
+    const QRectF now = sceneRect();
+    if (on) {
+        const int entry = tiltLimit();
+        turn->setTiltRotation(0, entry, 0, 0);
+        turn->setSceneRects(now, projectedMapBounds(entry));
+    } else {
+        turn->setTiltRotation(0, int(tilt()), 0, int(rotation()));
+        turn->setSceneRects(canvasRect(), now);
+    }
+    const QColor background = backgroundColor();
+    const QColor grid = gridColor();
+    switch (m_canvasNode->gridVisibility(currentLayer())) {
+    case Global::Enums::GridVisibleIn2D:
+        turn->setGridColors(background, grid);
+        break;
+    case Global::Enums::GridVisibleAlways:
+        turn->setGridColors(grid, grid);
+        break;
+    default:
+        turn->setGridColors(background, background);
+        break;
+    }
+    turn->setStartValue(on ? 0.0 : 1.0);
+    turn->setEndValue(on ? 1.0 : 0.0);
+    turn->start();
 }
 
 // --- Modes ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "mapview/canvas/canvas.h"
 
 #include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasitem.h"
 #include "mapview/items/canvaslinknode.h"
@@ -54,9 +55,7 @@ private:
 constexpr double SceneMargin = 100.0;
 // Sizes round up to multiples of this.
 constexpr double SceneStep = 200.0;
-// No coordinate of the scene rectangle lies beyond this: a scene of that size
-// is still one QGraphicsScene can index.
-constexpr double MaxSceneCoordinate = 1e7;
+constexpr double MaxSceneCoordinate = Canvas::MaxSceneCoordinate;
 // A stretched background picture larger than this keeps the plain colour.
 constexpr qint64 MaxStretchedPixels = 64LL * 1024 * 1024;
 
@@ -580,6 +579,11 @@ void Canvas::applySceneRect(const QRectF& rect)
 
 void Canvas::onCanvasStateChanged(int changes)
 {
+    // A turn of the map from elsewhere (a wheel, a gesture, a caller) takes
+    // over from the switch into or out of 3D.
+    if ((changes & AnglesChanged) && !m_applying3DFrame && m_threeDAnimation
+        && m_threeDAnimation->state() == QAbstractAnimation::Running)
+        m_threeDAnimation->stop();
     Document::CanvasNode* canvas = m_canvasNode.data();
     if (!canvas)
         return;
@@ -629,7 +633,9 @@ void Canvas::handle3DAnimationFinished()
 void Canvas::handle3DAnimationTiltRotChanged(const QPoint& tiltRotation)
 {
     beginUpdate();
+    m_applying3DFrame = true;
     setTiltAndRotation(tiltRotation.x(), tiltRotation.y());
+    m_applying3DFrame = false;
     endUpdate();
 }
 

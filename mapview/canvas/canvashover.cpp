@@ -264,6 +264,8 @@ std::optional<Qt::CursorShape> CanvasHover::cursorOf(const QGraphicsItem* item, 
         return std::nullopt;
     if (item->type() == CanvasIdeaNode::Type)
         return static_cast<const CanvasIdeaNode*>(item)->hoverCursorAt(item->mapFromScene(scenePos));
+    if (item->type() == CanvasDragPoint::Type)
+        return static_cast<const CanvasDragPoint*>(item)->cursorShape();
     if (isIdeaTitle(item))
         return Qt::IBeamCursor;
     // An editor shows the cursor of the part of its widget under the pointer.

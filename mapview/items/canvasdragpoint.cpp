@@ -1,7 +1,9 @@
 #include "mapview/items/canvasdragpoint.h"
 
+#include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/pulsebackdrop.h"
+#include "model/programoptions.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -17,6 +19,12 @@ CanvasDragPoint::CanvasDragPoint(QGraphicsItem* parent, double size, const QPoin
     // handle's moves.
     setFlags(ItemIsMovable | ItemSendsGeometryChanges);
     setPos(pos);
+}
+
+double CanvasDragPoint::standardSize()
+{
+    const OptionsUI::OptionsSettingsContainer* options = Document::programOptions();
+    return double((options ? options->iconSizePixels() : 32) / 2);
 }
 
 CanvasDragPoint::~CanvasDragPoint()

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QGraphicsObject>
 
+#include <optional>
+
 namespace Orbel::MMView {
 
 // The small square handle dragged on the canvas: the base of the size
@@ -17,10 +19,17 @@ public:
     CanvasDragPoint(QGraphicsItem* parent, double size, const QPointF& pos, const QColor& color);
     ~CanvasDragPoint() override;
 
+    // The edge length of a handle: half the program's icon size (the
+    // normal size where no options are set).
+    static double standardSize();
+
     QColor color() const { return m_color; }
     // The owner repaints.
     void setColor(const QColor& color) { m_color = color; }
     double size() const { return m_size; }
+    // The pointer's cursor over the handle (the canvas shows it; no item
+    // keeps one); none for the viewport's own.
+    virtual std::optional<Qt::CursorShape> cursorShape() const { return std::nullopt; }
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -423,8 +423,12 @@ void CanvasIdeaNode::positionSizeHandles()
 
 void CanvasIdeaNode::showSizeHandles()
 {
-    // Most ideas have no handles: nothing to place, show or colour.
-    if (!isLive() || m_sizeHandles.isEmpty())
+    if (!isLive())
+        return;
+    // An idea gets its handles when first selected: most are never.
+    if (m_sizeHandles.size() != 8)
+        createSizeHandles();
+    if (m_sizeHandles.isEmpty())
         return;
     positionSizeHandles();
     for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
@@ -775,15 +779,8 @@ void CanvasIdeaNode::handleCloseAction(const QUuid&, int, const QUuid&) {}
 
 void CanvasIdeaNode::removeFromCanvas()
 {
-    for (const QPointer<CanvasDragPoint>& handle : std::as_const(m_sizeHandles)) {
-        if (!handle)
-            continue;
-        handle->setVisible(false);
-        if (QGraphicsScene* owner = handle->scene())
-            owner->removeItem(handle);
-        handle->deleteLater();
-    }
-    m_sizeHandles.clear();
+    m_resizeOperation = OrbelUtil::OperationHandle();
+    dropSizeHandles();
     if (m_titleItem) {
         m_titleItem->setVisible(false);
         m_titleItem->blockSignals(true);

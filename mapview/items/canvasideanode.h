@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/global/enums.h"
+#include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2d.h"
 #include "mapview/items/canvasitem.h"
 #include "shapes/shapeclient.h"
@@ -139,8 +140,14 @@ public:
     void updateTitleItem();
     void updateExpandButtonRect();
     void positionSizeHandles();
+    // Shows the eight size handles, made on the first call.
     void showSizeHandles();
     void hideSizeHandles();
+    // Scales the matrix of every selected idea by the factors, each as one
+    // change of its idea; a factor of 0 or one that is no number, or
+    // (1, 1), only re-places the handles. No axis grows beyond the
+    // canvas's coordinate bound.
+    void scaleSelectedIdeas(double sx, double sy);
     // Shows the title fitted as the idea's fit option asks; the fit is
     // written to the idea only when it follows a change of the idea made
     // while its document's undo stack is idle.
@@ -253,6 +260,22 @@ public slots:
     void handleFillColorAnimationChanged(const QVariant& value);
     void handleTextColorAnimationChanged(const QVariant& value);
 
+    // The size handles (canvasideanode_handles.cpp): a handle moved,
+    // by its place on the rectangle; the pointer came or went; a drag
+    // began or ended.
+    void handlePointsMovedTL();
+    void handlePointsMovedT();
+    void handlePointsMovedTR();
+    void handlePointsMovedR();
+    void handlePointsMovedBR();
+    void handlePointsMovedB();
+    void handlePointsMovedBL();
+    void handlePointsMovedL();
+    void handleMouseOverPoint();
+    void handleMouseNotOverPoint();
+    void handleMousePressPoint();
+    void handleMouseReleasePoint();
+
     // Pointer input forwarded by the title item.
     void handleMouseMovedOnTitle(QGraphicsSceneMouseEvent* event);
     void handleMousePressedOnTitle(QGraphicsSceneMouseEvent* event);
@@ -343,6 +366,11 @@ private:
     void notifyParent(bool sizeChangedToo);
     void refreshSiblingLinks();
     void createSizeHandles();
+    // Takes the handles out of the scene and deletes them later.
+    void dropSizeHandles();
+    // The factor of the handle at the position code from its distance to
+    // the rectangle's centre; corners by the larger of the two ratios.
+    void resizeByHandle(int positionCode);
     // Writes are allowed while a change of the idea is being followed.
     bool fitMayWrite() const;
     void fitFollowingChange();
@@ -396,6 +424,9 @@ private:
     bool m_pointerOverItem = false;
     bool m_pointerOverTitle = false;
     bool m_pointerOverHandle = false;
+    // Open from a size handle's press to the end of its drag: the whole
+    // resize is one undo step.
+    OrbelUtil::OperationHandle m_resizeOperation;
     bool m_jumpToNextPosition = true;
     bool m_localMoveActive = false;
     // The local move's own place and the place shown for it (see

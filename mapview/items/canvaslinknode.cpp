@@ -3,14 +3,14 @@
 
 #include "core/features/featuremanager.h"
 #include "core/global/enums.h"
-#include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinkpoint.h"
 #include "mapview/items/canvaslinktitle.h"
 #include "mapview/items/canvaslinktitleedit.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
-#include "model/programoptions.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 
@@ -57,8 +57,7 @@ CanvasLinkNode::CanvasLinkNode(Canvas* canvas, Document::LinkNode* link)
         m_graduated = link->lineWidthStyle() == Global::Enums::LineWidthGraduated;
         readStyleValues();
     }
-    if (const OptionsUI::OptionsSettingsContainer* options = Document::programOptions())
-        m_handleSize = double(options->iconSizePixels() / 2);
+    m_handleSize = CanvasDragPoint::standardSize();
     connectToNode();
 }
 
@@ -268,6 +267,7 @@ void CanvasLinkNode::setBackgroundColor(const QColor& color)
 
 void CanvasLinkNode::removeFromCanvas()
 {
+    m_pointsOperation = OrbelUtil::OperationHandle();
     if (QGraphicsScene* owner = scene())
         owner->removeItem(this);
     disconnectEndItem(m_fromItem.data());

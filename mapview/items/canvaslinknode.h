@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
 #include "mapview/items/canvasitem.h"
@@ -24,6 +25,7 @@ class LinkNode;
 
 namespace Orbel::MMView {
 
+class CanvasLinkPoint;
 class CanvasLinkTitle;
 class CanvasLinkTitleEdit;
 
@@ -141,7 +143,11 @@ public:
     void buildArcPoints(bool clockwise);
     void updateCentreLine();
     void updateOutline();
+    // Shows the bend-point handles (made on first need) while the link is
+    // selected and its points may be edited; hides them otherwise.
     void updateLinkPointsVisibility();
+    // The bend-point handles, one per control point once made.
+    QList<CanvasLinkPoint*> linkPoints() const;
     // The body: widths per centre-line point, the clips at both ends, the
     // holes of the dash pattern.
     void updateWidthsAndEnds();
@@ -163,6 +169,9 @@ public:
     // Where the title is centred; (0, 0) without a path.
     QPoint titlePoint() const;
     void placeTitle();
+    // Narrows the title to the room the ideas and titles it overlaps leave
+    // about its centre.
+    void narrowTitle();
     // Makes the title item when needed and fills it.
     void updateTitle();
     void showTitle();
@@ -207,6 +216,9 @@ public slots:
     void handleDottedReferenceLinkChanged(bool dotted);
     void handleConstantLinkWidthFactorChanged(double factor);
     void handleGraduatedLinkWidthFactorChanged(double factor);
+    // A bend-point handle moved (canvaslinknode_points.cpp): the middle
+    // points are stored, the ends stay.
+    void handlePointsMoved();
     // The title item asks for the editor: unless locked, the link is
     // selected and its title opened for typing.
     void handleOpenTitleEdit();
@@ -233,8 +245,16 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     void createTitleEdit() override;
+    // Watches the handles' presses and releases: one drag is one step.
+    bool sceneEventFilter(QGraphicsItem* watched, QEvent* event) override;
 
 private:
+    // Moves the handles onto the control points, or makes them anew when
+    // their number differs; a link that never showed handles has none.
+    void syncLinkPoints(bool make);
+    // Takes the middle handles' places into the control points, puts the
+    // end handles back and stores the points in the link.
+    void storeHandlePoints();
     // Normal work or brainstorming: clicks select and edit.
     bool inEditingMode() const;
     // A pointer event on the link's outline; any other is ignored.
@@ -348,6 +368,12 @@ private:
     QPointer<Document::LinkNode> m_linkNode;
     bool m_useDefaultShape = true;
     bool m_handlesSynced = false;
+    QList<QPointer<CanvasLinkPoint>> m_linkPoints;
+    // Open from a handle's press to its release.
+    OrbelUtil::OperationHandle m_pointsOperation;
+    // Set while the handles' points are stored: the link's own reports of
+    // them change nothing the item does not know.
+    bool m_storingPoints = false;
     UIUtil::Vec2DList m_controlPoints;
     QPolygonF m_centreLine;
     QPolygonF m_outline;

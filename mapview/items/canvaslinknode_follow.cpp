@@ -107,7 +107,7 @@ void CanvasLinkNode::handleLineWidthStyleChanged(const QUuid&, int layer, int st
 
 void CanvasLinkNode::handlePointsChanged(const QUuid&, int layer)
 {
-    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer())
+    if (!isLive() || layerTransitionRunning() || layer != m_linkNode->linkLayer() || m_storingPoints)
         return;
     const Document::LinkNode* link = m_linkNode.data();
     // A neighbour's move announces the points again, mostly the same ones:
@@ -127,7 +127,7 @@ void CanvasLinkNode::handlePointsChanged(const QUuid&, int layer)
 
 void CanvasLinkNode::handleUseDefaultShapeChanged(const QUuid&, bool use)
 {
-    if (!isLive() || layerTransitionRunning())
+    if (!isLive() || layerTransitionRunning() || m_storingPoints)
         return;
     const GeometryChange change(this);
     m_useDefaultShape = use;

@@ -295,9 +295,7 @@ void CanvasLinkNode::updateControlPoints()
             break;
         }
     }
-    // Link point handles arrive with their own item; until then there is
-    // nothing to move.
-    m_handlesSynced = true;
+    syncLinkPoints(false);
 }
 
 void CanvasLinkNode::fitBendPoints()
@@ -587,11 +585,6 @@ void CanvasLinkNode::buildOutline()
         *near++ = toView(q - offset);
         *--far = toView(q + offset);
     }
-}
-
-void CanvasLinkNode::updateLinkPointsVisibility()
-{
-    // The link point handles come with their own item; there are none yet.
 }
 
 } // namespace Orbel::MMView

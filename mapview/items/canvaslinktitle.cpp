@@ -1,6 +1,9 @@
 #include "mapview/items/canvaslinktitle.h"
 
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
 #include "core/global/enums.h"
+#include "core/options/mmviewoptionscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/pulsebackdrop.h"
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QVariantAnimation>
 
 namespace Orbel::MMView {
 
@@ -68,6 +72,8 @@ CanvasLinkTitle::CanvasLinkTitle(Canvas* canvas, Document::LinkNode* link, int l
     m_canvasBackgroundColor = canvas->backgroundColor();
     updateColors();
     m_linkItem = canvas->canvasLinkForNode(link);
+    m_selectionAnimationEnabled = FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::AnimateSelectedItems);
+    layoutTitle();
 }
 
 CanvasLinkTitle::~CanvasLinkTitle()
@@ -96,6 +102,7 @@ QString CanvasLinkTitle::titleHtml(const QString& title)
 void CanvasLinkTitle::setLinkItem(CanvasLinkNode* item)
 {
     m_linkItem = item;
+    layoutTitle();
 }
 
 void CanvasLinkTitle::setEndItems(CanvasIdeaNode* fromItem, CanvasIdeaNode* toItem)
@@ -110,15 +117,12 @@ void CanvasLinkTitle::setCentreLine(const QPolygonF& line)
 {
     m_centreLine = line;
     update();
+    layoutTitle();
 }
 
 double CanvasLinkTitle::depthFactor() const
 {
-    const CanvasStateRoot* state = root();
-    if (!state)
-        return 1.0;
-    const double depth = state->depthFactorAt(state->mapFrom3D(titlePos()));
-    return depth > 0.0 ? depth : 1.0;
+    return depthFactorAt(titlePos());
 }
 
 QFont CanvasLinkTitle::perspectiveFont(double depth) const
@@ -181,6 +185,7 @@ void CanvasLinkTitle::handleLinkTitleChanged(const QUuid&, const QString& title)
 {
     prepareGeometryChange();
     setTitleHtml(titleHtml(title));
+    layoutTitle();
     update();
 }
 
@@ -188,6 +193,7 @@ void CanvasLinkTitle::handleLinkFontChanged(const QUuid&, const QFont& font)
 {
     prepareGeometryChange();
     setTitleFont(font);
+    layoutTitle();
     update();
 }
 
@@ -212,6 +218,7 @@ void CanvasLinkTitle::handleLinkTitleLocationChanged(const QUuid&, int layer, in
     prepareGeometryChange();
     m_titleLocation = location;
     setFlag(ItemIsSelectable, location != Enums::LinkTitleAlong);
+    layoutTitle();
     // Whether and where it shows follows the location.
     if (CanvasLinkNode* item = m_linkItem.data())
         item->updateTitleVisibility();
@@ -224,7 +231,46 @@ void CanvasLinkTitle::handleIsSelectedChanged(const QUuid&, bool selected)
         return;
     prepareGeometryChange();
     setSelected(selected);
+    pulse();
     update();
+}
+
+void CanvasLinkTitle::pulse()
+{
+    if (!m_selectionAnimationEnabled)
+        return;
+    if (!m_selectionAnimation) {
+        m_selectionAnimation = new QVariantAnimation(this);
+        m_selectionAnimation->setObjectName(QStringLiteral("selectionpulse"));
+        m_selectionAnimation->setLoopCount(1);
+        m_selectionAnimation->setStartValue(1.0);
+        m_selectionAnimation->setEndValue(0.0);
+        m_selectionAnimation->setDuration(1000);
+        m_selectionAnimation->setEasingCurve(QEasingCurve::InOutQuart);
+        connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        connect(m_selectionAnimation, &QAbstractAnimation::finished, this, [this] {
+            // It swings back and forth for as long as the link stays selected.
+            if (!isSelected() || !m_selectionAnimation)
+                return;
+            m_selectionAnimation->setDirection(m_selectionAnimation->direction() == QAbstractAnimation::Forward
+                                                   ? QAbstractAnimation::Backward
+                                                   : QAbstractAnimation::Forward);
+            m_selectionAnimation->start();
+        });
+    }
+    if (m_selectionAnimation->state() == QAbstractAnimation::Running)
+        return;
+    m_selectionAnimation->setCurrentTime(0);
+    const MMViewOptionsUI::MMViewOptionsContainer* options = MMViewOptionsUI::mmViewOptions();
+    if (!options || options->animateOpacityOfSelectedItems())
+        m_selectionAnimation->start();
+}
+
+double CanvasLinkTitle::selectionPulseValue() const
+{
+    if (!m_selectionAnimation || m_selectionAnimation->state() != QAbstractAnimation::Running)
+        return 1.0;
+    return m_selectionAnimation->currentValue().toDouble();
 }
 
 void CanvasLinkTitle::handleTitleFillColorAlgorithmChanged(const QUuid&, int layer, int algorithm)
@@ -249,12 +295,14 @@ void CanvasLinkTitle::handleLineWidthStyleChanged(const QUuid&, int, int style)
 {
     prepareGeometryChange();
     m_graduated = style == Enums::LineWidthGraduated;
+    layoutTitle();
     update();
 }
 
 void CanvasLinkTitle::handleLineWidthChanged(const QUuid&, int)
 {
     prepareGeometryChange();
+    layoutTitle();
     update();
 }
 
@@ -267,6 +315,7 @@ void CanvasLinkTitle::canvasStateChanged(int changes)
     const double depth = depthFactor();
     setTextFont(perspectiveFont(depth));
     setTitleZValue(0.1 - depth);
+    layoutTitle();
     update();
 }
 
@@ -335,10 +384,16 @@ void CanvasLinkTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         return;
     if (!painter || !isVisible() || !drawn())
         return;
+    // Selected, the title pulses between full and half opacity.
+    painter->setOpacity(painter->opacity() * (selectionPulseValue() * 0.5 + 0.5));
+    if (m_titleLocation == Enums::LinkTitleAlong && m_centreLine.size() > 1) {
+        paintAlong(painter);
+        return;
+    }
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(fillBrush());
-    painter->drawRect(boundingRect());
+    painter->drawRect(QGraphicsTextItem::boundingRect());
     painter->restore();
     QGraphicsTextItem::paint(painter, option, widget);
 }

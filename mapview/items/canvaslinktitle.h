@@ -11,6 +11,8 @@
 #include <QPolygonF>
 #include <QUuid>
 
+class QVariantAnimation;
+
 namespace Orbel::Document {
 class LinkNode;
 }
@@ -73,7 +75,22 @@ public:
     // The centred, escaped form of a plain title that the item shows.
     static QString titleHtml(const QString& title);
 
+    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    // --- Written along the link (canvaslinktitle_along.cpp) ---------------
+    // Lays the title's glyphs on the centre line, shortened with dots where
+    // the link is too short; a link with no room keeps the last layout.
+    void layoutTitle();
+    // The text laid out, and per character its centre (scene coordinates),
+    // its turn in degrees and its font; the band behind the glyphs.
+    const QString& displayText() const { return m_displayText; }
+    const QPolygonF& glyphPositions() const { return m_glyphPositions; }
+    const QList<double>& glyphAngles() const { return m_glyphAngles; }
+    const QList<QFont>& glyphFonts() const { return m_glyphFonts; }
+    const QPolygonF& titleBand() const { return m_titleBand; }
+    // The pulse's value while it runs, else 1.
+    double selectionPulseValue() const;
 
     // CanvasState.
     void canvasStateChanged(int changes) override;
@@ -108,6 +125,10 @@ protected:
 private:
     // The view's depth factor at the title; 1 without a view state.
     double depthFactor() const;
+    double depthFactorAt(const QPointF& scenePoint) const;
+    // Starts the selection pulse unless it runs.
+    void pulse();
+    void paintAlong(QPainter* painter) const;
     QFont perspectiveFont(double depth) const;
     // Whether the title is drawn at all: live link on this layer, not
     // collapsed, its location not hidden, not a tree link of a chain.
@@ -127,6 +148,14 @@ private:
     QPointer<CanvasIdeaNode> m_toItem;
     QPointer<CanvasIdeaNode> m_fromItem;
     int m_titleLocation = 0;
+    QString m_displayText;
+    QPolygonF m_titleBand;
+    QPolygonF m_glyphPositions;
+    QList<double> m_glyphAngles;
+    QList<QFont> m_glyphFonts;
+    // Made on the first selection.
+    QPointer<QVariantAnimation> m_selectionAnimation;
+    bool m_selectionAnimationEnabled = true;
 };
 
 } // namespace Orbel::MMView

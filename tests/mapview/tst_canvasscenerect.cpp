@@ -27,6 +27,7 @@
 #include <QGraphicsView>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QTransform>
@@ -798,6 +799,66 @@ private slots:
         QCOMPARE(canvas->sceneRect(), QRectF(-300, -200, 600, 400));
         QVERIFY(!canvas->grid()->is3DAnimation());
         QCOMPARE(canvas->updateBatchCount(), 0);
+    }
+
+    // Switching 3D on tilts the map from flat to the entry tilt while the
+    // scene grows to the tilted map's bounds and the grid fades in or out by
+    // its visibility; switching off goes back to flat. While it runs the
+    // canvas takes no input; a turn from elsewhere takes over.
+    void switchingThreeDAnimates_data()
+    {
+        QTest::addColumn<int>("visibility");
+        QTest::addColumn<bool>("fromBackground");
+        QTest::addColumn<bool>("toBackground");
+        QTest::newRow("grid hidden") << int(Orbel::Global::Enums::GridNotVisible) << true << true;
+        QTest::newRow("grid in 3D only") << int(Orbel::Global::Enums::GridVisibleIn2D) << true << false;
+        QTest::newRow("grid always") << int(Orbel::Global::Enums::GridVisibleAlways) << false << false;
+    }
+    void switchingThreeDAnimates()
+    {
+        QFETCH(int, visibility);
+        QFETCH(bool, fromBackground);
+        QFETCH(bool, toBackground);
+        CanvasFixture fixture;
+        Canvas* canvas = fixture.canvas();
+        plainView(fixture.view(), 400, 300);
+        fixture.canvasNode()->setGridVisibility(0, visibility);
+        canvas->setCanvasRect(QRectF(-400, -600, 800, 1200));
+        const int entry = canvas->tiltLimit();
+        QCOMPARE(entry, -7552);
+        Orbel::MMView::ThreeDTransitionAnimation* animation = canvas->threeDAnimation();
+
+        QSignalSpy colours(animation, &Orbel::MMView::ThreeDTransitionAnimation::gridColorChanged);
+        canvas->set3DMode(true);
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        QCOMPARE(animation->duration(), 1500);
+        QVERIFY(canvas->isAnimating());
+        animation->setCurrentTime(0);
+        QCOMPARE(canvas->tilt(), 0.0);
+        QCOMPARE(canvas->grid()->color(), fromBackground ? canvas->backgroundColor() : canvas->gridColor());
+        animation->setCurrentTime(animation->duration());
+        QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+        QVERIFY(!canvas->isAnimating());
+        QCOMPARE(canvas->tilt(), double(entry));
+        QCOMPARE(canvas->sceneRect(), canvas->projectedMapBounds(entry));
+        QCOMPARE(colours.last().at(0).value<QColor>(), toBackground ? canvas->backgroundColor() : canvas->gridColor());
+
+        canvas->setTiltAndRotation(-4000, 1200);
+        canvas->set3DMode(false);
+        QVERIFY(canvas->isAnimating());
+        animation->setCurrentTime(animation->duration() / 2);
+        QVERIFY(canvas->tilt() < 0.0 && canvas->tilt() > -4000.0);
+        animation->setCurrentTime(animation->duration());
+        QCOMPARE(canvas->tilt(), 0.0);
+        QCOMPARE(canvas->rotation(), 0.0);
+        QCOMPARE(canvas->sceneRect(), canvas->canvasRect());
+
+        // A turn from elsewhere ends the switch where it is.
+        canvas->set3DMode(true);
+        QVERIFY(canvas->isAnimating());
+        canvas->setTilt(-2500);
+        QVERIFY(!canvas->isAnimating());
+        QCOMPARE(canvas->tilt(), -2500.0);
     }
 
     void zoomAnimationReachesTheState()

@@ -126,6 +126,8 @@ QString shapeName(Qt::CursorShape shape)
         return QStringLiteral("open hand");
     case Qt::ClosedHandCursor:
         return QStringLiteral("closed hand");
+    case Qt::SizeVerCursor:
+        return QStringLiteral("size vertical");
     default:
         return QString::number(int(shape));
     }
@@ -480,13 +482,17 @@ private slots:
             QStringLiteral("= cursor closed hand, tip idea:alpha"),
             QStringLiteral("> drag @40,20"),
             QStringLiteral("= cursor closed hand, tip idea:alpha"),
+            // Selected, the idea shows its size handles: the pointer rests
+            // on the top one.
             QStringLiteral("> release @40,20"),
-            QStringLiteral("move idea:alpha at 0.0,-46.0 scene 40.0,-26.0 mods 0"),
-            QStringLiteral("= cursor open hand, tip idea:alpha"),
+            QStringLiteral("enter other:66036 at 0.0,4.0 scene 40.0,-26.0 mods 0"),
+            QStringLiteral("move other:66036 at 0.0,4.0 scene 40.0,-26.0 mods 0"),
+            QStringLiteral("= cursor size vertical, tip idea:alpha"),
             QStringLiteral("> at @42,21"),
-            QStringLiteral("move idea:alpha at 2.0,-45.0 scene 42.0,-25.0 mods 0"),
-            QStringLiteral("= cursor open hand, tip idea:alpha"),
+            QStringLiteral("move other:66036 at 2.0,5.0 scene 42.0,-25.0 mods 0"),
+            QStringLiteral("= cursor size vertical, tip idea:alpha"),
             QStringLiteral("> at empty"),
+            QStringLiteral("leave other:66036 at -40.0,-220.0 scene 0.0,-250.0 mods 0"),
             QStringLiteral("leave idea:alpha at -40.0,-270.0 scene 0.0,-250.0 mods 0"),
             QStringLiteral("= cursor arrow, tip none"),
         };

@@ -1,0 +1,199 @@
+// Bending a selected link by the handles of its control points: the middle
+// points follow the pointer, the ends stay on their ideas, and a drag is
+// one undo step.
+#include "core/global/enums.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvashover.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinkpoint.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
+
+#include <QGraphicsScene>
+#include <QLineF>
+#include <QTest>
+
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LinkNode;
+using Orbel::MMView::CanvasLinkNode;
+using Orbel::MMView::CanvasLinkPoint;
+using Orbel::Test::InputFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+
+namespace {
+
+CanvasLinkNode* linkItemOf(const InputFixture& f, const LinkNode* link)
+{
+    for (CanvasLinkNode* item : f.canvas()->linkItems()) {
+        if (item->node() == link)
+            return item;
+    }
+    return nullptr;
+}
+
+QPointF controlPoint(const CanvasLinkNode* item, int i)
+{
+    const Vec2D p = item->controlPoints().at(i);
+    return { p.x, p.y };
+}
+
+} // namespace
+
+class TestLinkPoints : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InputFixture> m_fixture;
+    LinkNode* m_link = nullptr;
+    IdeaNode* m_root = nullptr;
+
+    // A tree link under a top-down layout: a curve of four control points.
+    CanvasLinkNode* curvedLink()
+    {
+        InputFixture& f = *m_fixture;
+        m_root = f.addIdea(QStringLiteral("root"), Vec2D(0, 0));
+        IdeaNode* child = f.addIdea(QStringLiteral("child"), Vec2D(150, 200));
+        m_link = f.link(m_root, child);
+        m_root->setSubtreeLayout(0, Enums::TopDown, false);
+        f.centreOn(QPointF(75, 100));
+        return linkItemOf(f, m_link);
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_fixture = std::make_unique<InputFixture>();
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // The handles show only on a selected link whose points may be edited;
+    // a link never selected has none.
+    void visibility_data()
+    {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("selected") << true << int(Enums::TopDown) << true;
+        QTest::newRow("not selected") << false << int(Enums::TopDown) << false;
+        QTest::newRow("child of a list") << true << int(Enums::SimpleListLeft) << false;
+        QTest::newRow("child of a circular chain") << true << int(Enums::CircularChainClockwise) << false;
+    }
+    void visibility()
+    {
+        QFETCH(bool, select);
+        QFETCH(int, layout);
+        QFETCH(bool, shown);
+        CanvasLinkNode* item = curvedLink();
+        QVERIFY(item->linkPoints().isEmpty());
+        m_root->setSubtreeLayout(0, layout, false);
+        m_link->setSelected(select, false);
+        bool anyShown = false;
+        for (CanvasLinkPoint* point : item->linkPoints())
+            anyShown = anyShown || point->isVisible();
+        QCOMPARE(anyShown, shown);
+        if (shown) {
+            QCOMPARE(item->linkPoints().size(), item->controlPoints().count());
+            for (int i = 0; i < item->controlPoints().count(); ++i)
+                QCOMPARE(item->linkPoints().at(i)->scenePos(), controlPoint(item, i));
+        }
+    }
+
+    // A middle handle dragged bends the link where it is dropped; the link
+    // keeps its own shape in the link's frame; the hand closes while it is
+    // dragged; one undo gives back the points and the default shape.
+    void dragMiddlePoint()
+    {
+        InputFixture& f = *m_fixture;
+        CanvasLinkNode* item = curvedLink();
+        m_link->setSelected(true, false);
+        QCOMPARE(item->controlPoints().count(), 4);
+        f.clearHistory();
+        const Orbel::UIUtil::Vec2DList pointsBefore = m_link->points();
+        QVERIFY(m_link->useDefaultShape());
+        CanvasLinkPoint* handle = item->linkPoints().at(1);
+        QCOMPARE(*Orbel::MMView::CanvasHover::cursorOf(handle, handle->scenePos()), Qt::OpenHandCursor);
+
+        const QPoint from = f.viewPoint(handle->scenePos());
+        const QPoint to = from + QPoint(-60, 25);
+        QVERIFY(handle->isVisible());
+        f.press(from);
+        for (int i = 1; i <= 10; ++i)
+            f.move(from + (to - from) * i / 10);
+        QCOMPARE(*Orbel::MMView::CanvasHover::cursorOf(handle, handle->scenePos()), Qt::ClosedHandCursor);
+        f.release(to);
+
+        const QPointF dropped = f.view()->mapToScene(to);
+        QVERIFY(QLineF(controlPoint(item, 1), dropped).length() < 2.0);
+        QVERIFY(!m_link->useDefaultShape());
+        const Orbel::UIUtil::Vec2DList stored = m_link->points();
+        QCOMPARE(stored.count(), 4);
+        QCOMPARE(stored.at(0).x, 0.0);
+        QCOMPARE(stored.at(0).y, 0.0);
+        QCOMPARE(stored.at(3).x, 0.0);
+        QCOMPARE(stored.at(3).y, 1.0);
+        QCOMPARE(f.stack()->count(), 1);
+        QCOMPARE(f.stack()->undoText(), QStringLiteral("change points"));
+
+        f.stack()->undo();
+        QVERIFY(m_link->useDefaultShape());
+        QCOMPARE(m_link->points(), pointsBefore);
+    }
+
+    // The ends belong to the ideas: their handles go back where they were
+    // moved from.
+    void endPointsStay_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("first point") << 0;
+        QTest::newRow("last point") << 3;
+    }
+    void endPointsStay()
+    {
+        QFETCH(int, index);
+        CanvasLinkNode* item = curvedLink();
+        m_link->setSelected(true, false);
+        const QPointF end = controlPoint(item, index);
+        CanvasLinkPoint* handle = item->linkPoints().at(index);
+        // Beneath its idea, the handle is moved as a drag would move it.
+        handle->setPos(handle->pos() + QPointF(30, -30));
+        QCOMPARE(handle->scenePos(), end);
+        QCOMPARE(controlPoint(item, index), end);
+    }
+
+    // A locked link takes no drag: nothing is stored and the handle goes
+    // back at the release.
+    void lockedLinkStays()
+    {
+        InputFixture& f = *m_fixture;
+        CanvasLinkNode* item = curvedLink();
+        m_link->setSelected(true, false);
+        m_link->setLocked(true);
+        f.clearHistory();
+        const Orbel::UIUtil::Vec2DList before = item->controlPoints();
+        CanvasLinkPoint* handle = item->linkPoints().at(2);
+        const QPointF place = handle->scenePos();
+        const QPoint from = f.viewPoint(place);
+        f.drag(from, from + QPoint(30, -30), 5);
+        QCOMPARE(item->controlPoints(), before);
+        QCOMPARE(handle->scenePos(), place);
+        QCOMPARE(f.stack()->count(), 0);
+        QVERIFY(m_link->useDefaultShape());
+    }
+};
+
+QTEST_MAIN(TestLinkPoints)
+#include "tst_linkpoints.moc"

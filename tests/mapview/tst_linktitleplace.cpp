@@ -1,0 +1,219 @@
+// Where a link's title stands: written glyph by glyph along the link,
+// shortened with dots where the link is short, narrowed between the ideas it
+// overlaps, and pulsing while selected.
+#include "core/global/enums.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitle.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsTextItem>
+#include <QTest>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LinkNode;
+using Orbel::MMView::CanvasLinkNode;
+using Orbel::MMView::CanvasLinkTitle;
+using Orbel::Test::InputFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+
+class TestLinkTitlePlace : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<InputFixture> m_fixture;
+    LinkNode* m_link = nullptr;
+
+    CanvasLinkTitle* titledLink(const Vec2D& from, const Vec2D& to, const QString& text, int location)
+    {
+        InputFixture& f = *m_fixture;
+        IdeaNode* a = f.addIdea(QStringLiteral("from"), from);
+        IdeaNode* b = f.addIdea(QStringLiteral("to"), to);
+        m_link = f.link(a, b);
+        a->setSubtreeLayout(0, Enums::Star, false);
+        m_link->setTitleLocation(location);
+        m_link->setTitle(text);
+        f.centreOn(QPointF((from.x + to.x) / 2, (from.y + to.y) / 2));
+        CanvasLinkNode* item = f.canvas()->canvasLinkForNode(m_link);
+        return item ? item->titleItem() : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_fixture = std::make_unique<InputFixture>(QSize(1000, 700));
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // Along a straight link the glyphs read from left to right whichever
+    // way the link runs, turned with it and half a turn more when it runs
+    // leftward (so upright), spaced at twice their
+    // advance and centred in the room between the two ideas; the glyph
+    // length is written to the link.
+    void alongStraightLink_data()
+    {
+        QTest::addColumn<double>("fromX");
+        QTest::addColumn<double>("toX");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("left to right") << -250.0 << 250.0 << 0.0;
+        QTest::newRow("right to left") << 250.0 << -250.0 << 360.0;
+    }
+    void alongStraightLink()
+    {
+        QFETCH(double, fromX);
+        QFETCH(double, toX);
+        QFETCH(double, angle);
+        const QString text = QStringLiteral("along");
+        CanvasLinkTitle* title = titledLink(Vec2D(fromX, 0), Vec2D(toX, 0), text, Enums::LinkTitleAlong);
+        QVERIFY(title);
+        QCOMPARE(title->displayText(), text);
+        const QPolygonF& at = title->glyphPositions();
+        QCOMPARE(at.size(), text.size());
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            QCOMPARE(title->glyphAngles().at(i), angle);
+            QVERIFY(std::abs(at.at(i).y()) < 0.5);
+            if (i > 0)
+                QVERIFY2(at.at(i).x() > at.at(i - 1).x(), "the text reads from left to right");
+        }
+        // Twice each glyph's advance: the glyph length the layouts reserve.
+        const QFontMetricsF metrics(title->glyphFonts().at(0));
+        double advance = 0.0;
+        for (const QChar ch : text)
+            advance += 2 * metrics.horizontalAdvance(ch);
+        QVERIFY2(std::abs(m_link->titleLength() - advance) <= text.size(), qPrintable(QString::number(m_link->titleLength())));
+        // Centred on the link's middle, between the two ideas.
+        QVERIFY(std::abs((at.first().x() + at.last().x()) / 2) < metrics.maxWidth() * 2);
+        QVERIFY(title->titleBand().boundingRect().contains(at.at(2)));
+    }
+
+    // On a bent link the title stands on the last leg; on a vertical one the
+    // glyphs are upright and read from top to bottom either way.
+    void alongLastLeg_data()
+    {
+        QTest::addColumn<QPolygonF>("line");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("vertical, downward") << QPolygonF{ { -250, 0 }, { 0, 0 }, { 0, 400 } } << true;
+        QTest::newRow("vertical, upward") << QPolygonF{ { -250, 400 }, { 0, 400 }, { 0, 0 } } << true;
+        QTest::newRow("four points, level leg") << QPolygonF{ { 0, -300 }, { 0, -1 }, { 0, 0 }, { 400, 0 } } << false;
+    }
+    void alongLastLeg()
+    {
+        QFETCH(QPolygonF, line);
+        QFETCH(bool, vertical);
+        CanvasLinkTitle* title = titledLink(Vec2D(-250, 0), Vec2D(250, 0), QStringLiteral("leg"), Enums::LinkTitleAlong);
+        QVERIFY(title);
+        title->setCentreLine(line);
+        const QPolygonF& at = title->glyphPositions();
+        QCOMPARE(at.size(), 3);
+        const QPointF legStart = line.at(line.size() - 2);
+        const QPointF legEnd = line.last();
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            QCOMPARE(title->glyphAngles().at(i), 0.0);
+            if (vertical) {
+                QCOMPARE(at.at(i).x(), legEnd.x());
+                QVERIFY(at.at(i).y() >= std::min(legStart.y(), legEnd.y()));
+                QVERIFY(at.at(i).y() <= std::max(legStart.y(), legEnd.y()));
+                if (i > 0)
+                    QVERIFY2(at.at(i).y() > at.at(i - 1).y(), "the text reads from top to bottom");
+            } else {
+                QVERIFY(std::abs(at.at(i).y()) < 1.0);
+                QVERIFY(at.at(i).x() > 0.0);
+            }
+        }
+    }
+
+    // A link shorter than its title drops the tail and ends in three dots; one
+    // shorter than the two ideas' radii keeps the layout it had.
+    void shortLinks()
+    {
+        const QString text = QStringLiteral("a title far longer than the link");
+        CanvasLinkTitle* title = titledLink(Vec2D(-150, 0), Vec2D(150, 0), text, Enums::LinkTitleAlong);
+        QVERIFY(title);
+        const QString shown = title->displayText();
+        QVERIFY2(shown.size() < text.size() && shown.size() >= 3, qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("...")), qPrintable(shown));
+        QVERIFY(text.startsWith(shown.left(shown.size() - 3)));
+        const QPolygonF before = title->glyphPositions();
+        title->setCentreLine(QPolygonF{ { -5, 0 }, { 5, 0 } });
+        QCOMPARE(title->glyphPositions(), before);
+        QCOMPARE(title->displayText(), shown);
+        // Points that repeat make no segment to divide by.
+        title->setCentreLine(QPolygonF{ { -250, 0 }, { -250, 0 }, { 250, 0 }, { 250, 0 } });
+        for (const QPointF& p : title->glyphPositions())
+            QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
+    }
+
+    // A title overlapping both ideas of its link is narrowed to the width
+    // they leave free about its centre; one that overlaps nothing keeps the
+    // width its text takes by itself.
+    void narrowing_data()
+    {
+        QTest::addColumn<double>("half");
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("ideas close by") << 100.0 << true;
+        QTest::newRow("ideas far apart") << 450.0 << false;
+    }
+    void narrowing()
+    {
+        QFETCH(double, half);
+        QFETCH(bool, narrowed);
+        const QString text = QStringLiteral("a centred title that is wider than the room between the ideas");
+        CanvasLinkTitle* title = titledLink(Vec2D(-half, 0), Vec2D(half, 0), text, Enums::LinkTitleCenter);
+        QVERIFY(title);
+        QGraphicsTextItem alone;
+        alone.setFont(title->font());
+        alone.setHtml(CanvasLinkTitle::titleHtml(text));
+        alone.adjustSize();
+        const CanvasLinkNode* item = m_fixture->canvas()->canvasLinkForNode(m_link);
+        const double free = 2 * half - item->toItem()->itemWidth();
+        if (!narrowed) {
+            QCOMPARE(title->textWidth(), alone.textWidth());
+            return;
+        }
+        QVERIFY2(free < alone.textWidth(), "the fixture's ideas leave less room than the title takes");
+        QVERIFY2(std::abs(title->textWidth() - free) <= 2.0, qPrintable(QString::number(title->textWidth())));
+        // Still centred on the link.
+        QVERIFY(std::abs(title->sceneBoundingRect().center().x()) <= 1.0);
+    }
+
+    // Selected, the title pulses between full and half opacity, swinging
+    // back while the link stays selected.
+    void pulse()
+    {
+        CanvasLinkTitle* title = titledLink(Vec2D(-250, 0), Vec2D(250, 0), QStringLiteral("pulse"), Enums::LinkTitleCenter);
+        QVERIFY(title);
+        QCOMPARE(title->selectionPulseValue(), 1.0);
+        m_link->setSelected(true, false);
+        auto* animation = title->findChild<QVariantAnimation*>(QStringLiteral("selectionpulse"));
+        QVERIFY(animation);
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        QCOMPARE(animation->duration(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(animation->direction(), QAbstractAnimation::Backward, 5000);
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        const double value = title->selectionPulseValue();
+        QVERIFY(value >= 0.0 && value <= 1.0);
+        m_link->setSelected(false, false);
+        QTRY_COMPARE_WITH_TIMEOUT(animation->state(), QAbstractAnimation::Stopped, 5000);
+        QCOMPARE(title->selectionPulseValue(), 1.0);
+    }
+};
+
+QTEST_MAIN(TestLinkTitlePlace)
+#include "tst_linktitleplace.moc"
