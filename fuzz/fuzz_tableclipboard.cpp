@@ -5,6 +5,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "tables/io/tableclipboard.h"
 #include "tables/model/table.h"
+#include "tables/model/tablecell.h"
 
 #include <QMimeData>
 #include <QSize>

@@ -31,6 +31,11 @@ TableCellDelegate::TableCellDelegate(Orbel::TableLib::Table* table, QObject* par
 
 TableCellDelegate::~TableCellDelegate() = default;
 
+Orbel::TableLib::Table* TableCellDelegate::table() const
+{
+    return m_table.data();
+}
+
 void TableCellDelegate::setTable(Orbel::TableLib::Table* table)
 {
     m_table = table;

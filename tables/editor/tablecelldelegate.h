@@ -21,7 +21,7 @@ public:
     ~TableCellDelegate() override;
 
     void setTable(Orbel::TableLib::Table* table);
-    Orbel::TableLib::Table* table() const { return m_table.data(); }
+    Orbel::TableLib::Table* table() const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

@@ -115,6 +115,11 @@ TableEdit::TableEdit(Orbel::Document::IdeaNode* node, QWidget* parent, bool noAu
 
 TableEdit::~TableEdit() = default;
 
+Table* TableEdit::table() const
+{
+    return m_table.data();
+}
+
 // --- The table --------------------------------------------------------------
 
 void TableEdit::connectTable(bool connecting)

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QIcon>
 #include <QList>
@@ -13,7 +14,6 @@
 #include <QString>
 #include <QUuid>
 
-class QComboBox;
 class QItemSelection;
 class QLineEdit;
 class QMenu;
@@ -51,7 +51,7 @@ public:
     ~TableEdit() override;
 
     void setTable(Orbel::TableLib::Table* table);
-    Orbel::TableLib::Table* table() const { return m_table.data(); }
+    Orbel::TableLib::Table* table() const;
     void setSelection(const Orbel::TableLib::TableSelection& selection);
     Orbel::TableLib::TableCursor currentCursor() const { return m_cursor; }
     QFont currentFont() const;

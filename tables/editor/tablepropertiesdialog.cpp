@@ -85,6 +85,18 @@ void TablePropertiesDialog::updateFromTable()
 void TablePropertiesDialog::applyChanges()
 {
     Orbel::TableLib::Table* table = m_table.data();
+    // An Apply that changes nothing of the table opens no macro, which
+    // would stand in the document's history as an empty step.
+    const bool bordersDiffer = m_borderChanged && table
+                               && (table->borderLineWidth() != borderWidthSB->value()
+                                   || table->borderColor() != m_borderColor
+                                   || table->cellPadding() != cellPaddingSB->value());
+    const bool defaultsDiffer = m_defaultsChanged && table
+                                && (table->defaultColor() != m_defaultColor
+                                    || table->defaultBackgroundColor() != m_defaultBackgroundColor
+                                    || table->defaultFont() != m_defaultFont);
+    if (!bordersDiffer && !defaultsDiffer)
+        table = nullptr;
     if (table)
         table->beginMacro(QStringLiteral("Change settings"));
     if (m_generalChanged) {

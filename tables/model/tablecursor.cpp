@@ -69,6 +69,11 @@ TableCursorConst::TableCursorConst(Table* table, const TableSelection& selection
 
 TableCursorConst::~TableCursorConst() = default;
 
+Table* TableCursorConst::table() const
+{
+    return m_table.data();
+}
+
 int TableCursorConst::alignment(bool* uniform) const
 {
     const Table* t = table();
@@ -310,6 +315,12 @@ QList<TableColumn*> TableCursorConst::columns() const
 
 // --- TableCursor ----------------------------------------------------------------
 
+QString TableCursor::describe(const char* text) const
+{
+    const QString translated = tr(text);
+    return translated.contains(QLatin1String("%1")) ? translated.arg(toString()) : translated;
+}
+
 TableCursor::TableCursor(Table* table)
     : TableCursorConst(table, TableSelection())
     , m_editTable(table)
@@ -323,6 +334,11 @@ TableCursor::TableCursor(Table* table, const TableSelection& selection)
 }
 
 TableCursor::~TableCursor() = default;
+
+Table* TableCursor::editTable() const
+{
+    return m_editTable.data();
+}
 
 void TableCursor::setTable(Table* table)
 {
@@ -369,15 +385,20 @@ bool TableCursor::createMissingCells(Table* table) const
     return true;
 }
 
-void TableCursor::editCells(const QString& text, bool createMissing, const std::function<void(TableCell*)>& apply)
+void TableCursor::editCells(const QString& text, bool createMissing, const std::function<bool(const TableCell*)>& differs,
+                            const std::function<void(TableCell*)>& apply)
 {
     Table* t = editTable();
     if (!t || isEmpty())
         return;
     // Made cells and the change are one step: the macro opens before the
-    // first cell is made, whenever more than one operation may result.
+    // first cell is made, whenever more than one operation may result. An
+    // edit that changes nothing opens none, which would stand in the
+    // history as an empty step.
     QList<TableCell*> existing = t->cellsIn(*this);
     const bool missing = createMissing && missingCellCount(t) > 0;
+    if (!missing && std::none_of(existing.cbegin(), existing.cend(), differs))
+        return;
     const bool macro = existing.size() > 1 || missing;
     if (macro)
         t->beginMacro(text);
@@ -393,90 +414,127 @@ void TableCursor::editCells(const QString& text, bool createMissing, const std::
 
 void TableCursor::setAlignment(int alignment)
 {
-    editCells(tr("change cell alignment").arg(toString()), true, [alignment](TableCell* cell) { cell->setAlignment(alignment); });
+    editCells(
+        describe(QT_TR_NOOP("change cell alignment")), true,
+        [alignment](const TableCell* cell) { return cell->alignment() != alignment; },
+        [alignment](TableCell* cell) { cell->setAlignment(alignment); });
 }
 
 void TableCursor::setBackgroundColor(const QColor& color)
 {
-    editCells(tr("change background color").arg(toString()), true,
-              [&color](TableCell* cell) { cell->setBackgroundColor(color); });
+    editCells(
+        describe(QT_TR_NOOP("change background color")), true,
+        [&color](const TableCell* cell) { return cell->backgroundColor() != color; },
+        [&color](TableCell* cell) { cell->setBackgroundColor(color); });
 }
 
 void TableCursor::setColor(const QColor& color)
 {
-    editCells(tr("change color").arg(toString()), true, [&color](TableCell* cell) { cell->setColor(color); });
+    editCells(
+        describe(QT_TR_NOOP("change color")), true, [&color](const TableCell* cell) { return cell->color() != color; },
+        [&color](TableCell* cell) { cell->setColor(color); });
 }
 
 void TableCursor::setDisplayType(int type)
 {
-    editCells(tr("change cell format").arg(toString()), true, [type](TableCell* cell) { cell->setDisplayType(type); });
+    editCells(
+        describe(QT_TR_NOOP("change cell format")), true,
+        [type](const TableCell* cell) { return cell->displayType() != type; },
+        [type](TableCell* cell) { cell->setDisplayType(type); });
 }
 
 void TableCursor::setFont(const QFont& font)
 {
-    editCells(tr("change font for cells %1").arg(toString()), true, [&font](TableCell* cell) { cell->setFont(font); });
+    editCells(
+        describe(QT_TR_NOOP("change font for cells %1")), true,
+        [&font](const TableCell* cell) { return cell->font() != font; },
+        [&font](TableCell* cell) { cell->setFont(font); });
 }
 
 void TableCursor::setFontFamily(const QString& family)
 {
-    editCells(tr("change font family").arg(toString()), true, [&family](TableCell* cell) {
+    const auto changed = [&family](const TableCell* cell) {
         QFont font = cell->font();
         font.setFamily(family);
-        cell->setFont(font);
-    });
+        return font;
+    };
+    editCells(
+        describe(QT_TR_NOOP("change font family")), true,
+        [&changed](const TableCell* cell) { return changed(cell) != cell->font(); },
+        [&changed](TableCell* cell) { cell->setFont(changed(cell)); });
 }
 
 void TableCursor::setFontPointSize(int points)
 {
-    editCells(tr("change font point size").arg(toString()), true, [points](TableCell* cell) {
+    const auto changed = [points](const TableCell* cell) {
         QFont font = cell->font();
         font.setPointSize(points);
-        cell->setFont(font);
-    });
+        return font;
+    };
+    editCells(
+        describe(QT_TR_NOOP("change font point size")), true,
+        [&changed](const TableCell* cell) { return changed(cell) != cell->font(); },
+        [&changed](TableCell* cell) { cell->setFont(changed(cell)); });
 }
 
 void TableCursor::setFontItalic(bool italic)
 {
-    editCells(tr("change font italic for cells %1").arg(toString()), true,
-              [italic](TableCell* cell) { cell->setFontItalic(italic); });
+    editCells(
+        describe(QT_TR_NOOP("change font italic for cells %1")), true,
+        [italic](const TableCell* cell) { return cell->font().italic() != italic; },
+        [italic](TableCell* cell) { cell->setFontItalic(italic); });
 }
 
 void TableCursor::setFontUnderline(bool underline)
 {
-    editCells(tr("change font underline for cells %1").arg(toString()), true,
-              [underline](TableCell* cell) { cell->setFontUnderline(underline); });
+    editCells(
+        describe(QT_TR_NOOP("change font underline for cells %1")), true,
+        [underline](const TableCell* cell) { return cell->font().underline() != underline; },
+        [underline](TableCell* cell) { cell->setFontUnderline(underline); });
 }
 
 void TableCursor::setFontWeight(int weight)
 {
-    editCells(tr("change font weight for cells %1").arg(toString()), true,
-              [weight](TableCell* cell) { cell->setFontWeight(weight); });
+    editCells(
+        describe(QT_TR_NOOP("change font weight for cells %1")), true,
+        [weight](const TableCell* cell) { return cell->font().weight() != weight; },
+        [weight](TableCell* cell) { cell->setFontWeight(weight); });
 }
 
 void TableCursor::setHidden(bool hidden)
 {
-    editCells(tr("hide/show cells").arg(toString()), true, [hidden](TableCell* cell) { cell->setHidden(hidden); });
+    editCells(
+        describe(QT_TR_NOOP("hide/show cells")), true, [hidden](const TableCell* cell) { return cell->isHidden() != hidden; },
+        [hidden](TableCell* cell) { cell->setHidden(hidden); });
 }
 
 void TableCursor::setLocked(bool locked)
 {
-    editCells(tr("lock/unlock cells").arg(toString()), true, [locked](TableCell* cell) { cell->setLocked(locked); });
+    editCells(
+        describe(QT_TR_NOOP("lock/unlock cells")), true, [locked](const TableCell* cell) { return cell->isLocked() != locked; },
+        [locked](TableCell* cell) { cell->setLocked(locked); });
 }
 
 void TableCursor::setColSpan(int span)
 {
-    editCells(tr("set column span"), true, [span](TableCell* cell) { cell->setColSpan(span); });
+    editCells(
+        tr("set column span"), true, [span](const TableCell* cell) { return span > 0 && cell->colSpan() != span; },
+        [span](TableCell* cell) { cell->setColSpan(span); });
 }
 
 void TableCursor::setRowSpan(int span)
 {
-    editCells(tr("set row span"), true, [span](TableCell* cell) { cell->setRowSpan(span); });
+    editCells(
+        tr("set row span"), true, [span](const TableCell* cell) { return span > 0 && cell->rowSpan() != span; },
+        [span](TableCell* cell) { cell->setRowSpan(span); });
 }
 
 void TableCursor::deleteCells()
 {
     Table* t = editTable();
-    editCells(tr("delete cells"), false, [t](TableCell* cell) { t->deleteCell(cell->coords()); });
+    editCells(
+        tr("delete cells"), false, [](const TableCell*) { return true; },
+        [t](TableCell* cell) { t->deleteCell(cell->coords()); });
 }
 
 void TableCursor::setFrameStyle(int position, int lineStyle)
@@ -545,7 +603,9 @@ void TableCursor::setFrameStyle(int position, int lineStyle)
     }
     TableCursor touched(t);
     touched.addRange(area);
-    touched.editCells(tr("change frame style"), true, [&styled](TableCell* cell) { cell->setFrameStyle(styled(cell)); });
+    touched.editCells(
+        tr("change frame style"), true, [&styled](const TableCell* cell) { return styled(cell) != cell->frameStyle(); },
+        [&styled](TableCell* cell) { cell->setFrameStyle(styled(cell)); });
 }
 
 TableCursor TableCursor::insertColumn() const

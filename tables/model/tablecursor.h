@@ -40,7 +40,7 @@ public:
     TableCursorConst& operator=(const TableCursorConst&) = default;
     ~TableCursorConst() override;
 
-    Table* table() const { return m_table.data(); }
+    Table* table() const;
 
     // Where the cells differ, the table's default with uniform false; with
     // no cell, the default with uniform true.
@@ -90,7 +90,7 @@ public:
     TableCursor& operator=(const TableCursor&) = default;
     ~TableCursor() override;
 
-    Table* editTable() const { return m_editTable.data(); }
+    Table* editTable() const;
     // The table edits go to from now on; queries keep reading the former
     // one until the cursor is assigned again.
     void setTable(Table* table);
@@ -131,7 +131,10 @@ private:
     // Gives every empty position a cell and applies the change to every
     // cell, all inside one macro of the table whenever more than one
     // operation may result, so that the change is one undo step.
-    void editCells(const QString& text, bool createMissing, const std::function<void(TableCell*)>& apply);
+    void editCells(const QString& text, bool createMissing, const std::function<bool(const TableCell*)>& differs,
+                   const std::function<void(TableCell*)>& apply);
+    // The translated text, given the selection where it has a place for it.
+    QString describe(const char* text) const;
     // The empty positions of the selection get cells; false (nothing made)
     // when they would not fit into the table.
     bool createMissingCells(Table* table) const;

@@ -421,14 +421,14 @@ private slots:
     {
         Table first(QUuid(), nullptr, QSize(4, 5));
         Table second(QUuid(), nullptr, QSize(4, 5));
-        put(&first, QStringLiteral("A1"), QStringLiteral("x"))->setAlignment(4);
+        put(&first, QStringLiteral("A1"), QStringLiteral("x"))->setAlignment(4 | 32);
         TableCursor cursor(&first, TableSelection(QStringLiteral("A1")));
         cursor.setTable(&second);
-        cursor.setAlignment(8);
-        QCOMPARE(cursor.alignment(), 4);
-        QCOMPARE(cellAt(&second, QStringLiteral("A1"))->alignment(), 8);
+        cursor.setAlignment(8 | 64);
+        QCOMPARE(cursor.alignment(), 4 | 32);
+        QCOMPARE(cellAt(&second, QStringLiteral("A1"))->alignment(), 8 | 64);
         cursor = TableCursor(&second, cursor);
-        QCOMPARE(cursor.alignment(), 8);
+        QCOMPARE(cursor.alignment(), 8 | 64);
     }
 };
 

@@ -61,6 +61,7 @@ private slots:
         QCOMPARE(table->rowCount(), 10);
         while (doc.history()->canRedo())
             doc.history()->redo();
+        if (table->toXmlString() != after) qWarning("%s\n-----\n%s", qPrintable(after), qPrintable(table->toXmlString()));
         QCOMPARE(table->toXmlString(), after);
     }
 
