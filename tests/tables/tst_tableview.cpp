@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::TableEditUI::TableCellDelegate;
@@ -41,11 +42,15 @@ namespace {
 QString viewSpans(const TableView& view)
 {
     QStringList spans;
+    QList<QRect> found;
     const QAbstractItemModel* model = view.model();
     for (int r = 0; r < model->rowCount(); ++r) {
         for (int c = 0; c < model->columnCount(); ++c) {
-            if (view.rowSpan(r, c) != 1 || view.columnSpan(r, c) != 1)
-                spans << QStringLiteral("%1:%2x%3").arg(CellCoords(r, c).toString()).arg(view.rowSpan(r, c)).arg(view.columnSpan(r, c));
+            const bool covered = std::any_of(found.cbegin(), found.cend(), [r, c](const QRect& span) { return span.contains(c, r); });
+            if (covered || (view.rowSpan(r, c) == 1 && view.columnSpan(r, c) == 1))
+                continue;
+            found.append(QRect(c, r, view.columnSpan(r, c), view.rowSpan(r, c)));
+            spans << QStringLiteral("%1:%2x%3").arg(CellCoords(r, c).toString()).arg(view.rowSpan(r, c)).arg(view.columnSpan(r, c));
         }
     }
     return spans.join(QLatin1Char(' '));
