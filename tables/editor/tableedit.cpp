@@ -548,6 +548,28 @@ void TableEdit::handleTableSetChanged(const QUuid&, int index)
 
 bool TableEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    // The clipboard keys act on the selected block, not on the current
+    // cell's text as a plain view would; an open cell editor keeps them.
+    if (watched == m_view && event->type() == QEvent::KeyPress
+        && !m_view->isEditing()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key == QKeySequence::Copy) {
+            editCopy();
+            return true;
+        }
+        if (key == QKeySequence::Cut) {
+            editCut();
+            return true;
+        }
+        if (key == QKeySequence::Paste) {
+            editPaste();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            editDelete();
+            return true;
+        }
+    }
     if (watched == m_view && m_emitArrowSignals && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_view->currentIndex();

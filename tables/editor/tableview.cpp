@@ -92,7 +92,11 @@ void TableView::setModel(QAbstractItemModel* model)
 void TableView::commitData(QWidget* editor)
 {
     QTableView::commitData(editor);
-    if (state() == QAbstractItemView::EditingState)
+    // A widget that is not a cell editor asks to end the open edit. A cell
+    // editor's own commit (Tab, Return) is followed by its close, which
+    // moves on to the next cell; taking the focus first would lose that.
+    const bool cellEditor = editor && editor->parentWidget() == viewport();
+    if (!cellEditor && state() == QAbstractItemView::EditingState)
         setFocus(Qt::OtherFocusReason);
 }
 

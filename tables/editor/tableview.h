@@ -20,6 +20,8 @@ public:
     ~TableView() override;
 
     void setModel(QAbstractItemModel* model) override;
+    // A cell editor is open.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 protected slots:
     // Ends an open cell edit: taking the focus closes its editor.

@@ -532,9 +532,17 @@ void TableCursor::setRowSpan(int span)
 void TableCursor::deleteCells()
 {
     Table* t = editTable();
-    editCells(
-        tr("delete cells"), false, [](const TableCell*) { return true; },
-        [t](TableCell* cell) { t->deleteCell(cell->coords()); });
+    if (!t || isEmpty())
+        return;
+    const QList<TableCell*> cells = t->cellsIn(*this);
+    if (cells.isEmpty())
+        return;
+    // Always one macro: the formulas that read a deleted cell are
+    // recalculated after it goes, and belong to the same step.
+    t->beginMacro(tr("delete cells"));
+    for (TableCell* cell : cells)
+        t->deleteCell(cell->coords());
+    t->endMacro();
 }
 
 void TableCursor::setFrameStyle(int position, int lineStyle)
