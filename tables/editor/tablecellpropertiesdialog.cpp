@@ -289,6 +289,7 @@ void TableCellPropertiesDialog::takeFont(const QFont& font)
 void TableCellPropertiesDialog::handleChooseFontClicked()
 {
     auto* dialog = new QFontDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setCurrentFont(m_cellFont);
     connect(dialog, &QFontDialog::fontSelected, this, &TableCellPropertiesDialog::takeFont);
     dialog->setWindowModality(Qt::WindowModal);

@@ -98,7 +98,7 @@ void TablePropertiesDialog::applyChanges()
     if (!bordersDiffer && !defaultsDiffer)
         table = nullptr;
     if (table)
-        table->beginMacro(QStringLiteral("Change settings"));
+        table->beginMacro(tr("Change settings"));
     if (m_generalChanged) {
         setTitle(tableTitleLE->text());
         setNotes(tableNotesPTE->toPlainText());
@@ -153,6 +153,7 @@ void TablePropertiesDialog::takeFont(const QFont& font)
 void TablePropertiesDialog::handleChooseFontClicked()
 {
     auto* dialog = new QFontDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setCurrentFont(m_defaultFont);
     connect(dialog, &QFontDialog::fontSelected, this, &TablePropertiesDialog::takeFont);
     dialog->setWindowModality(Qt::WindowModal);

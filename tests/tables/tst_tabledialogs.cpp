@@ -206,6 +206,7 @@ private slots:
         const int padding = table->cellPadding();
         dialog->handleApplyClicked();
         QCOMPARE(doc.history()->count(), 1);
+        QCOMPARE(doc.history()->undoText(), QStringLiteral("Change settings"));
         QCOMPARE(table->defaultColor(), QColor(Qt::darkGreen));
         QCOMPARE(table->defaultBackgroundColor(), QColor(Qt::yellow));
         QCOMPARE(table->cellPadding(), padding + 3);
