@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Orbel::TableEditUI {
 
 using Orbel::TableLib::CellCoords;
@@ -372,9 +374,15 @@ void TableEdit::updateEditCache()
         m_cachedBackgroundColor = currentBackgroundColor();
         allUniform();
     } else {
-        const QList<TableCell*> cells = m_cursor.cells();
+        // The cells the table finds for the selection's ranges (a walk over
+        // the cells or over the positions, whichever is shorter); the first
+        // is the one nearest the top-left, as a walk over positions meets it.
+        const Table* t = m_table.data();
+        const QList<TableCell*> cells = t ? t->cellsIn(m_cursor) : QList<TableCell*>();
         if (!cells.isEmpty()) {
-            const TableCell* first = cells.first();
+            const TableCell* first = *std::min_element(cells.cbegin(), cells.cend(), [](const TableCell* a, const TableCell* b) {
+                return a->coords() < b->coords();
+            });
             takeFont(first->font());
             m_cachedTextColor = first->color();
             m_cachedBackgroundColor = first->backgroundColor();
@@ -457,10 +465,11 @@ void TableEdit::handleSelectionChanged(const QItemSelection&, const QItemSelecti
     emit currentCursorChanged();
     if (!empty) {
         updateCurrentInUI();
-        emit currentFontChanged(currentFont());
-        emit currentColorChanged(currentTextColor());
-        emit currentBackgroundColorChanged(currentBackgroundColor());
-        emit currentAlignmentChanged(currentAlignment());
+        const Orbel::TableLib::TableCursorConst::Formatting current = m_cursor.formatting();
+        emit currentFontChanged(current.font);
+        emit currentColorChanged(current.color);
+        emit currentBackgroundColorChanged(current.backgroundColor);
+        emit currentAlignmentChanged(current.alignment);
     }
     emit selectionChanged(empty);
     emit selectionChanged();
@@ -492,8 +501,12 @@ void TableEdit::handleCellLEEditingFinished()
         return;
     // One target, one step: the cell the name box names, else the current
     // cell.
+    // A range or a list in the box names no single cell (read as an
+    // address, "A1:B2" would be A12).
+    const QString reference = m_cellNameCombo->currentText();
+    const bool single = !reference.contains(QLatin1Char(':')) && !reference.contains(QLatin1Char(','));
     CellCoords target = m_cursor.topLeft();
-    if (const TableCell* named = t->cellByReference(m_cellNameCombo->currentText()))
+    if (const TableCell* named = single ? t->cellByReference(reference) : nullptr)
         target = named->coords();
     else if (m_cursor.isEmpty())
         return;

@@ -154,6 +154,25 @@ int TableCursorConst::displayType(bool* uniform) const
                        [](const TableCell* cell) { return cell->displayType(); });
 }
 
+TableCursorConst::Formatting TableCursorConst::formatting() const
+{
+    Formatting answer;
+    const Table* t = table();
+    if (!t) {
+        answer.color = QColor(Qt::black);
+        answer.backgroundColor = QColor(Qt::black);
+        return answer;
+    }
+    const QList<TableCell*> cells = t->cellsIn(*this);
+    answer.font = commonValue(cells, t->defaultFont(), nullptr, [](const TableCell* cell) { return cell->font(); });
+    answer.color = commonValue(cells, t->defaultColor(), nullptr, [](const TableCell* cell) { return cell->color(); });
+    answer.backgroundColor = commonValue(cells, t->defaultBackgroundColor(), nullptr,
+                                         [](const TableCell* cell) { return cell->backgroundColor(); });
+    answer.alignment =
+        commonValue(cells, int(t->defaultAlignment()), nullptr, [](const TableCell* cell) { return cell->alignment(); });
+    return answer;
+}
+
 bool TableCursorConst::locked(bool* uniform) const
 {
     const Table* t = table();

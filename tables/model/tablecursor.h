@@ -53,6 +53,16 @@ public:
     int displayType(bool* uniform = nullptr) const;
     // Where the cells differ, false with uniform false.
     bool locked(bool* uniform = nullptr) const;
+    // font, color, backgroundColor and alignment at once, from one look-up
+    // of the cells: a view reports all four on every selection.
+    struct Formatting
+    {
+        QFont font;
+        QColor color;
+        QColor backgroundColor;
+        int alignment = 130;
+    };
+    Formatting formatting() const;
     bool hidden(bool* uniform = nullptr) const;
     // The line style (0 none, 1 plain, 2 bold, 3 both) of a frame line: the
     // first cell's where the cells differ; -1 for a selection that is not

@@ -137,6 +137,15 @@ private slots:
         QCOMPARE(cellAt(table, QStringLiteral("D4"))->value(), QVariant(7));
         QVERIFY(!cellAt(table, QStringLiteral("B2")));
         QCOMPARE(doc.history()->count(), 1);
+
+        // A block in the box: the text goes to its first cell, never to a
+        // cell the block's text happens to spell (A1:B2 read as A12).
+        table->createCell(11, 0)->setValueFromText(QStringLiteral("keep"));
+        editor.setSelection(TableSelection(QStringLiteral("A1:B2")));
+        QCOMPARE(editor.cellNameCombo()->currentText(), QStringLiteral("A1:B2"));
+        typeIntoBar(editor, QStringLiteral("8"));
+        QCOMPARE(cellAt(table, QStringLiteral("A1"))->value(), QVariant(8));
+        QCOMPARE(cellAt(table, QStringLiteral("A12"))->displayText(), QStringLiteral("keep"));
     }
 
     // A named cell: the name box lists its name, then its address.
