@@ -270,6 +270,11 @@ void readCells(const QDomNode& node, QList<TableCell*>& cells)
     }
 }
 
+bool parseTableXml(const QByteArray& bytes, QDomDocument* document, QString* message, int* line, int* column)
+{
+    return parseTableText(bytes, document, message, line, column);
+}
+
 std::unique_ptr<TableCell> createCellFromXml(const QDomNode& node)
 {
     const QDomElement element = node.toElement();

@@ -4,7 +4,10 @@
 
 #include <memory>
 
+class QByteArray;
+class QDomDocument;
 class QDomNode;
+class QString;
 class QXmlStreamWriter;
 
 namespace Orbel::TableLib {
@@ -32,6 +35,9 @@ void readColumns(Table* table, const QDomNode& node, QList<TableColumn*>& column
 void writeCells(const QList<TableCell*>& cells, QXmlStreamWriter* writer);
 // Appends a free cell for each child of the "Cells" element that makes one.
 void readCells(const QDomNode& node, QList<TableCell*>& cells);
+// Parses table XML given as UTF-8 bytes when it is well-formed and nests no
+// deeper than table texts do; otherwise gives the reason, line and column.
+bool parseTableXml(const QByteArray& bytes, QDomDocument* document, QString* message, int* line, int* column);
 // A free cell from an element named "cell" in any letter case with
 // readable coordinates; none otherwise.
 std::unique_ptr<TableCell> createCellFromXml(const QDomNode& node);

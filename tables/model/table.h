@@ -21,6 +21,8 @@
 
 class QDomElement;
 class QDomNode;
+class QItemSelection;
+class QMimeData;
 class QUndoCommand;
 class QXmlStreamWriter;
 
@@ -30,6 +32,7 @@ class TableCell;
 class TableColumn;
 class TableRow;
 class TableRowColumn;
+class TableCursorConst;
 class TableSelection;
 
 // One table: a grid of rows and columns whose cells exist only where
@@ -99,6 +102,39 @@ public:
     int usedColumnCount() const;
     QList<CellCoords> coordsFromTexts(const QStringList& texts, QStringList& unreadable) const;
     QModelIndex modelIndex(const CellCoords& coords) const;
+
+    // --- Views, drags and the clipboard (table_itemmodel.cpp) ----------------
+    // A typed input for the cell, made when missing; false when the cell
+    // does not take it.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Row numbers from 1 and column letters.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    // The four forms of the selection's cells; none when it holds no cell.
+    QMimeData* mimeDataOf(const TableSelection& selection) const;
+    // Whether the data reads and its cells may land with their top-left at
+    // the parent index, or at (row, column) without one: no locked cell in
+    // the way, none moved that is locked, none beyond the largest grid.
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    // Lands the cells with their top-left at the parent index (or at row
+    // and column without one), as one step.
+    // A move from this table deletes its sources here; a move from
+    // elsewhere leaves them to the source.
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    // Whether the last drop was a move inside this table (whose sources it
+    // deleted); asking forgets it.
+    bool takeOwnMoveDropped();
+    // One index per position of the selection, in its order.
+    QModelIndexList modelIndexes(const TableCursorConst& cursor) const;
+    static TableSelection selectionFromIndexes(const QModelIndexList& indexes);
+    // The same selection from a view's ranges, without listing positions.
+    static TableSelection selectionFromRanges(const QItemSelection& ranges);
     // Changes whenever a cell comes, goes, moves or is renamed: a lookup made
     // under the same number still holds.
     quint64 lookupGeneration() const { return m_lookupGeneration; }
@@ -366,6 +402,7 @@ private:
     // Reads inside a model reset leave the table Loading until it ends.
     int m_readsInReset = 0;
     bool m_activateAfterReset = false;
+    bool m_ownMoveDropped = false;
 };
 
 // The cells of the list placed at the coordinates (row, column and flag).

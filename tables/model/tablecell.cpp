@@ -500,7 +500,12 @@ void TableCell::applyName(const QString& name)
 
 void TableCell::applyLocked(bool locked)
 {
+    if (locked == m_isLocked)
+        return;
     m_isLocked = locked;
+    // Told like every stored property, so that an owner records it.
+    if (Table* owner = attachedTable())
+        owner->handleCellChanged(this);
 }
 
 void TableCell::applyHidden(bool hidden)
@@ -512,6 +517,7 @@ void TableCell::applyHidden(bool hidden)
     if (Table* owner = attachedTable()) {
         if (m_wordCount != 0)
             owner->handleCellWordCountChanged(this);
+        owner->handleCellChanged(this);
     }
 }
 
@@ -553,7 +559,11 @@ void TableCell::applyFormatString(const QString& format)
 
 void TableCell::applyInputMask(const QString& mask)
 {
+    if (mask == m_inputMask)
+        return;
     m_inputMask = mask;
+    if (Table* owner = attachedTable())
+        owner->handleCellChanged(this);
 }
 
 void TableCell::applyAlignment(int alignment)
@@ -574,7 +584,11 @@ void TableCell::applyAlignment(int alignment)
 
 void TableCell::applyFrameStyle(int style)
 {
+    if (style == m_frameStyle)
+        return;
     m_frameStyle = style;
+    if (Table* owner = attachedTable())
+        owner->handleCellChanged(this);
 }
 
 void TableCell::applyBibRef(const BibRefLib::BibRefStruct& bibRef)

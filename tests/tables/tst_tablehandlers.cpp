@@ -116,12 +116,12 @@ private slots:
             << contents({ QStringLiteral("dataChanged(B2,[0,6,9,8,7])"), QStringLiteral("dataChanged(D3,[0,6,9,8,7])"),
                           QStringLiteral("cellCoordsChanged(D3,B2)") },
                         QStringLiteral("Cell D3 change"));
-        // These four only store.
-        QTest::newRow("lock") << Change([](TableCell* c) { c->setLocked(true); }) << QStringList();
-        QTest::newRow("hide") << Change([](TableCell* c) { c->setHidden(true); }) << QStringList();
+        // Told like the format string, so that the document records them.
+        QTest::newRow("lock") << Change([](TableCell* c) { c->setLocked(true); }) << changed;
+        QTest::newRow("hide") << Change([](TableCell* c) { c->setHidden(true); }) << changed;
         QTest::newRow("input mask") << Change([](TableCell* c) { c->setInputMask(QStringLiteral("999")); })
-                                    << QStringList();
-        QTest::newRow("frame") << Change([](TableCell* c) { c->setFrameStyle(3); }) << QStringList();
+                                    << changed;
+        QTest::newRow("frame") << Change([](TableCell* c) { c->setFrameStyle(3); }) << changed;
     }
 
     void cellChanges()
@@ -224,7 +224,8 @@ private slots:
         TableRecorder recorder(m_table.get());
         cell->setHidden(true);
         QCOMPARE(m_table->wordCount(), 0);
-        QCOMPARE(recorder.events, QStringList{ QStringLiteral("wordCountChanged") });
+        QCOMPARE(recorder.events.first(), QStringLiteral("wordCountChanged"));
+        QCOMPARE(recorder.events.last(), QStringLiteral("tableChanged(Cell A1 change)"));
     }
 
     // A name another cell holds is made unique; names never hide addresses.

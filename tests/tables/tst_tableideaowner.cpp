@@ -205,6 +205,39 @@ private slots:
         QCOMPARE(live->toXmlString(), after);
     }
 
+    // Properties that change nothing shown are recorded all the same: the
+    // kept text, which the document saves, holds them.
+    void storedPropertiesAreRecorded_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("attribute");
+        QTest::newRow("lock") << "lock" << "islocked=\"true\"";
+        QTest::newRow("hide") << "hide" << "ishidden=\"true\"";
+        QTest::newRow("frame") << "frame" << "framestyle=";
+        QTest::newRow("input mask") << "mask" << "inputmask=\"999\"";
+    }
+
+    void storedPropertiesAreRecorded()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, attribute);
+        Table* live = table();
+        TableCell* cell = live->createCell(1, 1);
+        stack()->clear();
+        if (property == QLatin1String("lock"))
+            cell->setLocked(true);
+        else if (property == QLatin1String("hide"))
+            cell->setHidden(true);
+        else if (property == QLatin1String("frame"))
+            cell->setFrameStyle(TableCell::FrameNone | TableCell::FrameLeftBold);
+        else
+            cell->setInputMask(QStringLiteral("999"));
+        QCOMPARE(stack()->count(), 1);
+        QVERIFY2(m_idea->tableXML().contains(attribute), qPrintable(m_idea->tableXML()));
+        stack()->undo();
+        QVERIFY(!m_idea->tableXML().contains(attribute));
+    }
+
     void sizesAndVisibilityAreRecorded()
     {
         Table* live = table();
