@@ -331,6 +331,37 @@ private slots:
         flushDeferredDeletes();
     }
 
+    // A file merged into an active map, as the Import command does it: the
+    // repair after the merge leaves what a repair of the whole document
+    // would (the map's own trees were sound before).
+    void aMergeRepairsAsTheWholeDocument_data() { aSecondFullRepairChangesNothing_data(); }
+
+    void aMergeRepairsAsTheWholeDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        std::unique_ptr<DocumentObj> doc = read(generatedFile(120, 7));
+        doc->setState(Node::Active);
+        const qsizetype before = ideasOf(doc.get()).size();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        Orbel::Persistence::XMLDocImporter importer;
+        DocumentObj* target = doc.get();
+        try {
+            importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true);
+        } catch (const Orbel::Util::Exception& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(ideasOf(doc.get()).size() > before);
+        const QStringList merged = fingerprint(doc.get());
+        doc->repairNodeTree(true);
+        const QStringList whole = fingerprint(doc.get());
+        QCOMPARE(whole.size(), merged.size());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            QCOMPARE(merged.at(i), whole.at(i));
+        doc.reset();
+        flushDeferredDeletes();
+    }
+
     // The rows the fixtures above make are read with one first-item and one
     // last-item mark each.
     void rowsKeepOneItemMarkOfEachKind()
