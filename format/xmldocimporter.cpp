@@ -211,7 +211,11 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
         centreReadIdeas(created, canvasCentre);
         if (isTemplate)
             doc->clear();
-        doc->repairNodeTree(false);
+        // A merge leaves the trees the document held as they were.
+        if (flag)
+            doc->repairAfterMerge();
+        else
+            doc->repairNodeTree(false);
         fitLayersWithoutIdeas(doc);
         // Reading a whole document is no edit: the setters it goes through
         // raise the content version, but the document keeps its file's, or

@@ -3,6 +3,7 @@
 #include "app/appenv.h"
 #include "core/global/ideanodetypes.h"
 #include "core/options/mmviewoptionscontainer.h"
+#include "core/util/headingidstyle.h"
 #include "core/util/versionid.h"
 #include "docmanager/properties/editordelegate.h"
 #include "docmanager/properties/embeddedcanvasbackgrounditem.h"
@@ -14,6 +15,7 @@
 #include "media/markup/htmltagfinders.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
@@ -27,6 +29,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -378,26 +381,72 @@ void DocumentPropertiesWidget::fillWordCountTree()
     if (!map)
         return;
     ideaWordCountTW->clear();
+    // The rows are made apart from the view and handed to it at once: one
+    // insertion for the page instead of one (and a relayout) per row.
+    QList<QTreeWidgetItem*> trees;
     for (Document::NodeVectorIterator it = map->childIterator(); !it.atEnd(); it.next(1)) {
         Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
-        if (!idea || !idea->isVisibleCentral(m_layer))
-            continue;
-        auto* row = new IdeaWordCountTreeWidgetItem(ideaWordCountTW, idea, m_layer);
-        addWordCountChildren(row, idea);
+        if (idea && idea->isVisibleCentral(m_layer))
+            trees.append(wordCountRows(idea));
     }
+    ideaWordCountTW->addTopLevelItems(trees);
     ideaWordCountTW->expandAll();
 }
 
-void DocumentPropertiesWidget::addWordCountChildren(QTreeWidgetItem* row, Document::IdeaNode* idea)
+QTreeWidgetItem* DocumentPropertiesWidget::wordCountRows(Document::IdeaNode* central) const
 {
-    // Only text ideas are sections; another kind leaves out its subtree.
-    for (Document::IdeaNode* child : idea->subtreeIdeas(m_layer, true)) {
-        if (child->ideaType() != Document::IdeaNodeTypes::Text)
+    // One walk of the tree finds every section under its parent (walking
+    // each section's subtree again to find its children made the page
+    // quadratic in the depth), and each section's number is its parent's
+    // and one more, not a climb of its own to the central idea.
+    QList<Document::IdeaNode*> parents;
+    const QList<Document::IdeaNode*> walk = Document::subtreeInWalkOrder(central, m_layer, &parents);
+    struct Section
+    {
+        IdeaWordCountTreeWidgetItem* row = nullptr;
+        QList<Document::IdeaNode*> children;
+        // The numbers of the climb from the idea, when that climb is sound.
+        QList<int> numbers;
+        bool numbered = false;
+    };
+    // In walk order, so that a parent's row is made before its children's.
+    QList<Document::IdeaNode*> order{ central };
+    QHash<const Document::IdeaNode*, Section> sections;
+    Section& top = sections[central];
+    top.row = new IdeaWordCountTreeWidgetItem(central, m_layer);
+    top.numbered = Document::headingNumbersOfCleanClimb(central, m_layer, top.numbers);
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        Document::IdeaNode* idea = walk.at(i);
+        // Only text ideas are sections; another kind leaves out its subtree.
+        const auto parent = sections.find(parents.value(i));
+        if (parent == sections.end() || idea->ideaType() != Document::IdeaNodeTypes::Text
+            || idea->level(m_layer) != parents.at(i)->level(m_layer) + 1)
             continue;
-        auto* childRow = new IdeaWordCountTreeWidgetItem(row, child, m_layer);
-        addWordCountChildren(childRow, child);
-        childRow->setExpanded(true);
+        parent->children.append(idea);
+        order.append(idea);
+        sections.insert(idea, Section());
     }
+    const Util::HeadingIdStyle numbering = Document::headingIdStyle(central);
+    for (Document::IdeaNode* idea : std::as_const(order)) {
+        const Section parent = sections.value(idea);
+        if (parent.children.isEmpty())
+            continue;
+        const QList<Document::ChildHeadingNumbers> numbers =
+            Document::childHeadingNumbers(idea, parent.children, m_layer, parent.numbers, parent.numbered);
+        for (qsizetype i = 0; i < parent.children.size(); ++i) {
+            Document::IdeaNode* child = parent.children.at(i);
+            Section& section = sections[child];
+            section.numbers = numbers.at(i).numbers;
+            section.numbered = numbers.at(i).known;
+            // A number stored and not stale is what headingId gives.
+            const Util::HeadingId id = section.numbered && child->isHeadingIdStale(m_layer)
+                ? Util::HeadingId(section.numbers)
+                : child->headingId(m_layer);
+            section.row =
+                new IdeaWordCountTreeWidgetItem(parent.row, child, m_layer, numbering.format(id, false, true));
+        }
+    }
+    return sections.value(central).row;
 }
 
 void DocumentPropertiesWidget::rememberFields()

@@ -60,7 +60,9 @@ private:
     bool confirmLoadingOutsideFiles();
     void setUpWordCountPage();
     void fillWordCountTree();
-    void addWordCountChildren(QTreeWidgetItem* row, Document::IdeaNode* idea);
+    // The rows of one tree, not yet in the view: the central idea's with
+    // its sections below it.
+    QTreeWidgetItem* wordCountRows(Document::IdeaNode* central) const;
     // What the editable fields showed when loaded or last applied.
     void rememberFields();
 

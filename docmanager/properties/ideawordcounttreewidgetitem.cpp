@@ -15,16 +15,15 @@ QString percent(int part, int whole)
 
 } // namespace
 
-IdeaWordCountTreeWidgetItem::IdeaWordCountTreeWidgetItem(QTreeWidget* tree, Document::IdeaNode* idea, int layer)
-    : QTreeWidgetItem(tree)
-    , m_idea(idea)
+IdeaWordCountTreeWidgetItem::IdeaWordCountTreeWidgetItem(Document::IdeaNode* idea, int layer)
+    : m_idea(idea)
     , m_layer(layer)
 {
-    init();
+    init(QString());
 }
 
 IdeaWordCountTreeWidgetItem::IdeaWordCountTreeWidgetItem(QTreeWidgetItem* parent, Document::IdeaNode* idea,
-                                                         int layer)
+                                                         int layer, const QString& headingNumber)
     : QTreeWidgetItem(parent)
     , m_idea(idea)
     , m_layer(layer)
@@ -36,7 +35,7 @@ IdeaWordCountTreeWidgetItem::IdeaWordCountTreeWidgetItem(QTreeWidgetItem* parent
         m_treeRequiredWords = above->m_treeRequiredWords;
         m_totalsKnown = true;
     }
-    init();
+    init(headingNumber);
 }
 
 Document::IdeaNode* IdeaWordCountTreeWidgetItem::idea() const
@@ -44,7 +43,7 @@ Document::IdeaNode* IdeaWordCountTreeWidgetItem::idea() const
     return static_cast<Document::IdeaNode*>(m_idea.data());
 }
 
-void IdeaWordCountTreeWidgetItem::init()
+void IdeaWordCountTreeWidgetItem::init(const QString& headingNumber)
 {
     setFlags(flags() | Qt::ItemIsEditable);
     Document::IdeaNode* node = idea();
@@ -59,8 +58,7 @@ void IdeaWordCountTreeWidgetItem::init()
     // open. Also what the row shows once the idea is gone (its text-view
     // heading markup took as long again to make, for a case that hardly
     // happens).
-    m_section = node->isCentral(m_layer) ? node->title()
-                                         : node->headingIdString(m_layer) + QLatin1Char(' ') + node->title();
+    m_section = node->isCentral(m_layer) ? node->title() : headingNumber + QLatin1Char(' ') + node->title();
     QString heading = m_section;
     if (heading.size() > headingLength)
         heading = heading.left(headingLength) + QStringLiteral("...");

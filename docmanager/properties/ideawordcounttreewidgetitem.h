@@ -16,9 +16,12 @@ namespace Orbel::DocMan {
 class IdeaWordCountTreeWidgetItem : public QTreeWidgetItem
 {
 public:
-    // Under a tree (top-level) or under another row.
-    IdeaWordCountTreeWidgetItem(QTreeWidget* tree, Document::IdeaNode* idea, int layer);
-    IdeaWordCountTreeWidgetItem(QTreeWidgetItem* parent, Document::IdeaNode* idea, int layer);
+    // A central idea's row, for a tree's top level.
+    IdeaWordCountTreeWidgetItem(Document::IdeaNode* idea, int layer);
+    // A section under another row, with its heading number as the text view
+    // writes it (the caller numbers a whole tree in one walk).
+    IdeaWordCountTreeWidgetItem(QTreeWidgetItem* parent, Document::IdeaNode* idea, int layer,
+                                const QString& headingNumber);
 
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
@@ -29,7 +32,7 @@ public:
     int layer() const { return m_layer; }
 
 private:
-    void init();
+    void init(const QString& headingNumber);
     int centralRequiredWords() const;
 
     QPointer<QObject> m_idea;

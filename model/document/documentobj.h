@@ -184,6 +184,10 @@ public:
     // ideas (documentrepair.cpp). Unless forced, nothing while an undo or a
     // redo runs.
     virtual void repairNodeTree(bool force);
+    // The same after a file was read into this document while it was
+    // active: its trees were sound before, so only the trees that hold a
+    // read node or are linked to one are renumbered and counted again.
+    void repairAfterMerge();
     // Removes the shapes no idea is drawn with and the blobs no HTML of the
     // tree shows, in one undo step.
     void cleanUp() override;
@@ -299,6 +303,8 @@ private:
     // The own word counts the last repair before the activation made, for
     // the activation to take instead of counting again.
     std::unique_ptr<WordCountMemo> m_wordCountMemo;
+    // While repairAfterMerge runs.
+    bool m_repairingMerge = false;
     int m_changeFlags = 0;
     int m_changeBatchDepth = 0;
     int m_state = 0;

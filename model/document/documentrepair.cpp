@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QUrl>
 
@@ -295,12 +296,55 @@ bool holdsRows(const QList<IdeaNode*>& ideas, int layer)
     });
 }
 
-// ideas: the living ideas of the document.
-void refreshVisibleTrees(Node* documentNode, const QList<IdeaNode*>& ideas, int layer)
+// The central ideas on the layer of the trees that hold a node not active
+// yet (read into an active document), or are linked to one, found along
+// every link whatever its kind or visibility.
+QSet<const IdeaNode*> centralsOfNewTrees(const Node* documentNode, int layer)
+{
+    QSet<const IdeaNode*> met;
+    QList<IdeaNode*> pending;
+    const auto meet = [&met, &pending](IdeaNode* idea) {
+        if (idea && !met.contains(idea)) {
+            met.insert(idea);
+            pending.append(idea);
+        }
+    };
+    for (Node* child : livingChildren(documentNode)) {
+        if (child->state() == Node::Active)
+            continue;
+        if (IdeaNode* idea = ideaNodeCast(child)) {
+            meet(idea);
+        } else if (LinkNode* link = linkNodeCast(child)) {
+            meet(link->fromIdea());
+            meet(link->toIdea());
+        }
+    }
+    QSet<const IdeaNode*> centrals;
+    while (!pending.isEmpty()) {
+        IdeaNode* idea = pending.takeLast();
+        if (idea->isCentral(layer))
+            centrals.insert(idea);
+        for (const QPointer<DrawableNode>& entry : idea->neighbourEntries(layer)) {
+            DrawableNode* node = entry.data();
+            if (LinkNode* link = DrawableNode::isLivingNeighbour(node) ? linkNodeCast(node) : nullptr) {
+                meet(link->fromIdea());
+                meet(link->toIdea());
+            }
+        }
+    }
+    return centrals;
+}
+
+// ideas: the living ideas of the document. newTreesOnly: only the trees
+// centralsOfNewTrees finds.
+void refreshVisibleTrees(Node* documentNode, const QList<IdeaNode*>& ideas, int layer, bool newTreesOnly)
 {
     QList<IdeaNode*> centrals;
+    const QSet<const IdeaNode*> newTrees =
+        newTreesOnly ? centralsOfNewTrees(documentNode, layer) : QSet<const IdeaNode*>();
     for (NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, documentNode); !it.atEnd(); it.next(0)) {
-        if (IdeaNode* idea = ideaNodeCast(it.currentNode()))
+        IdeaNode* idea = ideaNodeCast(it.currentNode());
+        if (idea && (!newTreesOnly || newTrees.contains(idea)))
             centrals.append(idea);
     }
     for (IdeaNode* central : centrals)
@@ -431,7 +475,7 @@ void DocumentObj::repairNodeTree(bool force)
             }
             const QList<IdeaNode*> ideas = ideasOf(livingChildren(layers));
             settleCentralIdeas(ideas, layer);
-            refreshVisibleTrees(layers, ideas, layer);
+            refreshVisibleTrees(layers, ideas, layer, m_repairingMerge);
         }
         return earlierLayersChanged;
     };
@@ -462,6 +506,13 @@ void DocumentObj::repairNodeTree(bool force)
                 child->setState(Node::Active);
         }
     }
+}
+
+void DocumentObj::repairAfterMerge()
+{
+    // Without an active document every node is new: the whole repair.
+    const QScopedValueRollback<bool> merging(m_repairingMerge, m_state == Node::Active);
+    repairNodeTree(false);
 }
 
 void DocumentObj::cleanUp()

@@ -96,6 +96,7 @@ private slots:
     void passwordGate_data();
     void passwordGate();
     void wordCounts();
+    void sectionNumbers();
     void editingTheRequiredWordCount();
 
 private:
@@ -375,6 +376,41 @@ void TestDocumentProperties::wordCounts()
         dialog.propertiesWidget()->layerCB->setCurrentIndex(1);
         QVERIFY(!rowTitles(view).contains(QStringLiteral("Essay")));
     }
+}
+
+// Each section shows the number its idea's own heading number gives, on a
+// tree with a picture among the sections (no number of its own), deeper
+// levels and one idea whose number is stored rather than worked out.
+void TestDocumentProperties::sectionNumbers()
+{
+    DocWindow* window = savedWindow();
+    QVERIFY(window);
+    DocumentObj* doc = Orbel::Test::documentOf(window);
+    const WordTree tree = makeWordTree(doc);
+    QVERIFY(tree.central);
+    const QList<IdeaNode*> more = Orbel::Test::addIdeas(
+        doc, { QStringLiteral("After the picture"), QStringLiteral("Deep one"), QStringLiteral("Deep two"),
+               QStringLiteral("Deepest") });
+    QVERIFY(link(tree.central, more.at(0)) && link(tree.deeper, more.at(1)) && link(tree.deeper, more.at(2))
+            && link(more.at(2), more.at(3)));
+    tree.second->updateHeadingId(0);
+
+    DocumentPropertiesDialog dialog(doc, window);
+    QTreeWidget* view = dialog.propertiesWidget()->ideaWordCountTW;
+    QTreeWidgetItem* centralRow = topRow(view, QStringLiteral("Essay"));
+    QVERIFY(centralRow);
+    QStringList shown;
+    QStringList expected;
+    for (QTreeWidgetItemIterator it(centralRow); *it && (*it == centralRow || (*it)->parent()); ++it) {
+        auto* row = dynamic_cast<Orbel::DocMan::IdeaWordCountTreeWidgetItem*>(*it);
+        QVERIFY(row && row->idea());
+        shown.append(row->text(0));
+        expected.append(row->idea()->isCentral(0)
+                            ? row->idea()->title()
+                            : row->idea()->headingIdString(0) + QLatin1Char(' ') + row->idea()->title());
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(shown.size(), 8);
 }
 
 void TestDocumentProperties::editingTheRequiredWordCount()

@@ -331,6 +331,66 @@ private slots:
         flushDeferredDeletes();
     }
 
+    // A file merged into an active map, as the Import command does it, leaves
+    // what the repair of every tree leaves: the same file merged into the
+    // same map before it was active (all of it repaired), then activated.
+    // The fixture's map shares no id with the files, so that both documents
+    // take the same ids.
+    void aMergeRepairsAsTheWholeDocument_data()
+    {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QByteArray>("merged");
+        QByteArray fixture;
+        {
+            const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+            fixture = save(document.get());
+        }
+        flushDeferredDeletes();
+        for (const unsigned seed : { 1U, 2U }) {
+            QTest::addRow("seed %u", seed) << fixture << generatedFile(300, seed);
+            QTest::addRow("seed %u, list and chain rows", seed) << fixture << changed(seed, makeRows);
+            QTest::addRow("seed %u, loops of tree links", seed) << fixture << withLoops(seed);
+            QTest::addRow("seed %u, links to missing ideas", seed) << fixture << withMissingEnds(seed);
+            QTest::addRow("seed %u, two centrals", seed) << fixture << withTwoCentrals(seed);
+        }
+    }
+
+    void aMergeRepairsAsTheWholeDocument()
+    {
+        QFETCH(QByteArray, open);
+        QFETCH(QByteArray, merged);
+        const auto merge = [&merged](DocumentObj* doc) {
+            QBuffer buffer;
+            buffer.setData(merged);
+            Orbel::Persistence::XMLDocImporter importer;
+            // The same ids in both documents.
+            importer.renewIds = false;
+            DocumentObj* target = doc;
+            importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true);
+        };
+        std::unique_ptr<DocumentObj> active;
+        std::unique_ptr<DocumentObj> whole;
+        try {
+            active = read(open);
+            active->setState(Node::Active);
+            merge(active.get());
+            whole = read(open);
+            merge(whole.get());
+            whole->setState(Node::Active);
+        } catch (const Orbel::Util::Exception& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(ideasOf(active.get()).size() > ideasOf(read(open).get()).size());
+        const QStringList expected = fingerprint(whole.get());
+        const QStringList found = fingerprint(active.get());
+        QCOMPARE(found.size(), expected.size());
+        for (qsizetype i = 0; i < found.size(); ++i)
+            QCOMPARE(found.at(i), expected.at(i));
+        active.reset();
+        whole.reset();
+        flushDeferredDeletes();
+    }
+
     // The rows the fixtures above make are read with one first-item and one
     // last-item mark each.
     void rowsKeepOneItemMarkOfEachKind()
