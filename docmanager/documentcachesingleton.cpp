@@ -194,7 +194,7 @@ void DocumentCacheSingleton::storeImage(const QUrl& url, const QImage& image)
         QMutexLocker locker(&m_lock);
         put(m_images, url, image);
     }
-    emit previewImageChanged(url, image);
+    announce([this, url, image] { emit previewImageChanged(url, image); });
 }
 
 void DocumentCacheSingleton::storePicture(const QUrl& url, const QPicture& picture)
@@ -203,7 +203,7 @@ void DocumentCacheSingleton::storePicture(const QUrl& url, const QPicture& pictu
         QMutexLocker locker(&m_lock);
         put(m_pictures, url, picture);
     }
-    emit previewPictureChanged(url, picture);
+    announce([this, url, picture] { emit previewPictureChanged(url, picture); });
 }
 
 void DocumentCacheSingleton::storeMetaData(const QUrl& url, const DocLib::DocMetaData& data)
@@ -212,7 +212,7 @@ void DocumentCacheSingleton::storeMetaData(const QUrl& url, const DocLib::DocMet
         QMutexLocker locker(&m_lock);
         put(m_metaData, url, data);
     }
-    emit metaDataChanged(url, data);
+    announce([this, url, data] { emit metaDataChanged(url, data); });
 }
 
 } // namespace Orbel::DocMan

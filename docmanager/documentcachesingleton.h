@@ -14,8 +14,11 @@
 #include <QMutex>
 #include <QObject>
 #include <QPicture>
+#include <QThread>
 #include <QUrl>
 #include <QWaitCondition>
+
+#include <utility>
 
 namespace Orbel::DocMan {
 
@@ -53,7 +56,8 @@ public:
     int cachedCount(int kind) const;
     int runningReaders() const;
 
-    // The reader's steps: replace the entry, then emit a copy.
+    // The reader's steps: replace the entry, then emit a copy on the
+    // cache's own thread (see announce).
     void storeImage(const QUrl& url, const QImage& image);
     void storePicture(const QUrl& url, const QPicture& picture);
     void storeMetaData(const QUrl& url, const DocLib::DocMetaData& data);
@@ -68,6 +72,18 @@ signals:
 private:
     friend class DocumentReaderRunnable;
     DocumentCacheSingleton();
+
+    // Runs emitting now on the cache's thread, else queued to it: a reader
+    // on the pool would otherwise call a receiver connected directly (or a
+    // functor without a context object) on the pool's thread.
+    template<typename Emit>
+    void announce(Emit emitting)
+    {
+        if (QThread::currentThread() == thread())
+            emitting();
+        else
+            QMetaObject::invokeMethod(this, std::move(emitting), Qt::QueuedConnection);
+    }
 
     template<typename T>
     struct Kind

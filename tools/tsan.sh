@@ -23,5 +23,9 @@ cmake --build "$BUILD_DIR" --parallel "$JOBS" --target docmanager_tests
 
 cd "$BUILD_DIR"
 # Every report fails the test; the second stack of a lock order report helps.
-TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}" \
+# Allocations inside Qt's own code are not taken for races: Qt hands memory
+# from thread to thread under locks this tool cannot see. For the same
+# reason a runnable's fields written before QThreadPool::start and read in
+# run() are reported; that hand-off is Qt's.
+TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 ignore_noninstrumented_modules=1${TSAN_OPTIONS:+ $TSAN_OPTIONS}" \
     ctest -R "$TESTS" --output-on-failure
