@@ -23,6 +23,7 @@
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
