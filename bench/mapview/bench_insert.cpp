@@ -11,6 +11,7 @@
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
 #include "core/util/singleton.h"
+#include "format/nodewriterregistration.h"
 #include "core/util/wholefileio.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -142,6 +143,8 @@ private slots:
     void initTestCase()
     {
         Orbel::Bench::makeMapServices();
+        // The baselines paste nodes through the clipboard.
+        Orbel::Persistence::registerNodeWriter();
     }
     void cleanupTestCase()
     {
