@@ -2,6 +2,7 @@
 
 #include "core/uiutil/colorhelpers.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/canvas/pulsebackdrop.h"
 #include "media/icons/icondatabase.h"
 #include "widgets/controls/thumbwheel.h"
 
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -35,8 +37,81 @@ MiniCanvasView::MiniCanvasView(QWidget* parent)
     viewport()->setMouseTracking(false);
     setAttribute(Qt::WA_Hover, false);
     setBackgroundBrush(Qt::NoBrush);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Opaque: a see-through overview made the map beneath it paint again at
+    // every paint of the overview, and every change of the map paints the
+    // overview.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // A pulse would repaint it at every step and keep its picture from ever
+    // being drawn anew; at this size nobody sees one.
+    PulseBackdrop::passOver(this);
+    // Tab stays with the map and its title editors.
+    setFocusPolicy(Qt::ClickFocus);
     setInteractive(false);
+    // Long enough that a drag's steps come within it, short enough that the
+    // overview catches up at once to the eye.
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(300);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshPicture);
+}
+
+void MiniCanvasView::updateOutline()
+{
+    viewport()->update();
+}
+
+void MiniCanvasView::refreshPicture()
+{
+    m_refreshTimer.stop();
+    QGraphicsScene* shown = scene();
+    const QRect port = viewport()->rect();
+    if (!shown || port.isEmpty()) {
+        m_picture = QPixmap();
+        return;
+    }
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QPixmap picture(port.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    const QRectF area = mapToScene(port).boundingRect();
+    {
+        QPainter painter(&picture);
+        painter.setRenderHints(renderHints());
+        shown->render(&painter, QRectF(port), area, Qt::IgnoreAspectRatio);
+    }
+    m_picture = picture;
+    m_pictureArea = area;
+    ++m_picturesDrawn;
+    m_pictureShown = true;
+    viewport()->update();
+}
+
+bool MiniCanvasView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::Paint)
+        return QGraphicsView::viewportEvent(event);
+    paintViewport(static_cast<QPaintEvent*>(event)->rect());
+    return true;
+}
+
+void MiniCanvasView::paintViewport(const QRect& exposed)
+{
+    const bool ownPaint = m_pictureShown;
+    m_pictureShown = false;
+    if (!scene())
+        return;
+    if (m_picture.isNull()) {
+        refreshPicture();
+        m_pictureShown = false;
+    } else if (!ownPaint) {
+        m_refreshTimer.start();
+    }
+    QPainter painter(viewport());
+    painter.setClipRect(exposed);
+    painter.fillRect(exposed, palette().window());
+    if (!m_picture.isNull())
+        painter.drawPixmap(mapFromScene(m_pictureArea).boundingRect(), m_picture);
+    painter.setTransform(viewportTransform());
+    drawForeground(&painter, mapToScene(exposed).boundingRect());
 }
 
 void MiniCanvasView::setViewPolygon(const QPolygonF& polygon)
@@ -63,10 +138,8 @@ void MiniCanvasView::setVerticalOverflow(bool on)
 void MiniCanvasView::overflowChanged()
 {
     // Only this view draws the outline: the main view need not repaint.
-    if (scene()) {
-        invalidateScene(sceneRect(), QGraphicsScene::ForegroundLayer);
-        viewport()->update();
-    }
+    if (scene())
+        updateOutline();
 }
 
 void MiniCanvasView::changeCorner(int corner)
@@ -314,6 +387,9 @@ MiniCanvasViewWidget::MiniCanvasViewWidget(QWidget* parent, CanvasView* mainView
     rotate->setVisible(m_threeDControlsVisible);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setLineWidth(3);
+    setAutoFillBackground(true);
+    tilt->setFocusPolicy(Qt::ClickFocus);
+    rotate->setFocusPolicy(Qt::ClickFocus);
 
     if (m_mainView) {
         m_miniView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -456,9 +532,12 @@ void MiniCanvasViewWidget::updateScale()
         return;
     const double factor = s.width() / s.height() > double(width()) / height() ? width() / s.width()
                                                                                 : height() / s.height();
-    m_miniView->setTransform(QTransform::fromScale(factor, factor));
+    const QTransform scale = QTransform::fromScale(factor, factor);
+    const bool rescaled = m_miniView->transform() != scale;
+    if (rescaled)
+        m_miniView->setTransform(scale);
     updateViewPolygon();
-    if (isVisible())
+    if (rescaled && isVisible())
         update();
 }
 
@@ -467,10 +546,8 @@ void MiniCanvasViewWidget::updateViewPolygon()
     if (!m_mainView || !m_mainView->viewport() || !m_miniView)
         return;
     m_miniView->setViewPolygon(m_mainView->mapToScene(m_mainView->viewport()->rect()));
-    if (m_miniView->scene()) {
-        m_miniView->invalidateScene(m_miniView->sceneRect(), QGraphicsScene::ForegroundLayer);
-        m_miniView->viewport()->update();
-    }
+    if (m_miniView->scene())
+        m_miniView->updateOutline();
 }
 
 void MiniCanvasViewWidget::resizeThumbWheels()
@@ -519,7 +596,7 @@ void MiniCanvasViewWidget::onViewZoomed()
     if (!m_miniView)
         return;
     updateScale();
-    m_miniView->viewport()->update();
+    m_miniView->updateOutline();
 }
 
 void MiniCanvasViewWidget::scrollBarChanged(Qt::Orientation orientation)
@@ -536,7 +613,7 @@ void MiniCanvasViewWidget::scrollBarChanged(Qt::Orientation orientation)
         m_miniView->setHorizontalOverflow(overflow);
     else
         m_miniView->setVerticalOverflow(overflow);
-    m_miniView->viewport()->update();
+    m_miniView->updateOutline();
 }
 
 void MiniCanvasViewWidget::onHorizontalScrollBarValueChanged(int)

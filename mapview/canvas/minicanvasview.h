@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGraphicsView>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QPolygonF>
 #include <QRectF>
@@ -26,6 +27,12 @@ class CanvasView;
 // The overview itself: a view on the main view's scene that takes no part in
 // editing. Every input keeps the widget visible; a left-button press or drag
 // reports the scene point under it.
+//
+// Drawing the whole scene again on every change of it would cost a large map
+// a full render per drag step: the overview shows a picture of the scene
+// instead, drawn anew once its paints pause. A paint does not say what asked
+// for it (a change of the scene or a move of the outline come as one), so
+// any paint but the picture's own asks for a new one.
 class MiniCanvasView : public QGraphicsView
 {
     Q_OBJECT
@@ -52,6 +59,14 @@ public:
 
     // The options menu as the context menu shows it (owned by the caller).
     QMenu* makeOptionsMenu();
+
+    void updateOutline();
+    // Draws the picture of the scene anew now.
+    void refreshPicture();
+    // Whether a new picture waits for the scene's changes to pause.
+    bool pictureRefreshPending() const { return m_refreshTimer.isActive(); }
+    // How many pictures of the scene were drawn.
+    int picturesDrawn() const { return m_picturesDrawn; }
 
 signals:
     void clicked(const QPointF& scenePoint);
@@ -87,10 +102,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void mouseInput(QMouseEvent* event);
     void overflowChanged();
+    void paintViewport(const QRect& exposed);
 
     QPolygonF m_viewPolygon;
     bool m_horizontalOverflow = false;
@@ -98,6 +115,13 @@ private:
     int m_corner = Qt::BottomRightCorner;
     bool m_alwaysVisible = false;
     int m_relativeSize = 1;
+    QPixmap m_picture;
+    // The scene area the picture shows.
+    QRectF m_pictureArea;
+    QTimer m_refreshTimer;
+    // Set while the coming paint shows a new picture.
+    bool m_pictureShown = false;
+    int m_picturesDrawn = 0;
 };
 
 // The frame around the overview and its two wheels, a child of the canvas

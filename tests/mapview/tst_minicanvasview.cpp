@@ -3,6 +3,7 @@
 // view, tilts and rotates the map with its wheels, and keeps its corner, size
 // and visibility in the map-view options.
 #include "core/options/mmviewoptionscontainer.h"
+#include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -156,6 +157,24 @@ private slots:
         widget()->onHorizontalScrollBarRangeChanged(0, 0);
         QVERIFY(!mini()->horizontalOverflow());
         QCOMPARE(differingPixels(without, mini()->viewport()->grab().toImage()), 0);
+    }
+
+    // The overview's picture of the scene is drawn anew once the scene's
+    // changes pause, not at each change.
+    void pictureWaitsForChangesToPause()
+    {
+        mini()->refreshPicture();
+        QCoreApplication::processEvents();
+        QVERIFY(!mini()->pictureRefreshPending());
+        const int drawn = mini()->picturesDrawn();
+
+        m_fixture->addIdea(QStringLiteral("Far out"), Orbel::UIUtil::Vec2D(900, 700));
+        QTRY_VERIFY(mini()->pictureRefreshPending());
+        QCOMPARE(mini()->picturesDrawn(), drawn);
+        QTRY_COMPARE(mini()->picturesDrawn(), drawn + 1);
+        // Its own paint asks for no other.
+        QCoreApplication::processEvents();
+        QVERIFY(!mini()->pictureRefreshPending());
     }
 
     // A left-button press or drag on the overview brings that scene point
