@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QAccessibleInterface;
 class QGestureEvent;
 class QPinchGesture;
 class QTapAndHoldGesture;
@@ -62,6 +63,11 @@ public:
     void showPointerCursor(std::optional<Qt::CursorShape> shape);
     static void applyViewportCursor(QWidget* viewport, std::optional<Qt::CursorShape> shape);
 
+    // A new interface for screen readers, asked once through the canvas's
+    // accessibility factory; from then on the view reports selection
+    // changes to them.
+    virtual QAccessibleInterface* createAccessibleInterface();
+
     // The overview in a corner of the viewport.
     MiniCanvasViewWidget* miniCanvasView() const;
     // Sizes it by its relative size and puts it in its corner.
@@ -77,6 +83,10 @@ public slots:
     void doPostponedScroll();
     void focusOnTitleIfItExists();
     void chooseBackgroundColor();
+    // Each tells screen readers, while one listens.
+    void onAccessibleCanvasSelectionChanged();
+    void onAccessibleCanvasItemCreated();
+    void onAccessibleCanvasItemDeleted();
     void onMiniCanvasViewEnabledChanged(bool on);
     void onMiniCanvasViewCornerChanged(int corner);
     void onMiniCanvasViewAlwaysVisibleChanged(bool on);
