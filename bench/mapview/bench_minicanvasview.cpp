@@ -130,6 +130,9 @@ private slots:
         // Alternating, so that the machine's load falls on both alike.
         for (int round = 0; round < 3; ++round) {
             for (const bool on : {true, false}) {
+                // Unselected, so that the press meets the idea and not one of
+                // its size handles.
+                canvas->clearSelection();
                 showOverview(on);
                 QVERIFY(mini->isVisible() == on);
                 (on ? shown : hidden).push_back(dragSteps(view.get(), from, stepCount));
@@ -150,14 +153,31 @@ private slots:
             pictures.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
 
+        const QSize overviewSize = mini->size();
+        // The view with no overview at all: what a second view on the scene
+        // costs while hidden.
+        delete mini;
+        QCoreApplication::processEvents();
+        std::vector<double> without;
+        for (int round = 0; round < 3; ++round) {
+            canvas->clearSelection();
+            QCoreApplication::processEvents();
+            without.push_back(dragSteps(view.get(), from, stepCount));
+            map.stack()->undo();
+            map.stack()->afterUndoRedo();
+            QTRY_VERIFY(!canvas->isAnimating());
+            QCoreApplication::processEvents();
+        }
+
         const double withOverview = Orbel::Bench::median(shown);
         const double baseline = Orbel::Bench::median(hidden);
         const double ratio = baseline > 0 ? withOverview / baseline : 0.0;
-        qInfo("map of %d ideas, overview %dx%d", count, mini->width(), mini->height());
+        qInfo("map of %d ideas, overview %dx%d", count, overviewSize.width(), overviewSize.height());
         qInfo("drag step with its paint, overview hidden (baseline): %.2f ms", baseline);
         qInfo("drag step with its paint, overview shown: %.2f ms, ratio %.2f (goal <= 1.5) %s", withOverview, ratio,
               ratio <= 1.5 ? "met" : "MISSED");
         qInfo("the overview's picture drawn anew once changes pause: %.2f ms", Orbel::Bench::median(pictures));
+        qInfo("drag step with its paint, no overview made at all: %.2f ms", Orbel::Bench::median(without));
 
         view.reset();
         delete canvas;

@@ -47,10 +47,11 @@ MiniCanvasView::MiniCanvasView(QWidget* parent)
     // Tab stays with the map and its title editors.
     setFocusPolicy(Qt::ClickFocus);
     setInteractive(false);
-    // Long enough that a drag's steps come within it, short enough that the
-    // overview catches up at once to the eye.
+    // Long enough that the steps of a drag over a large map, each slow to
+    // paint, come within it; a picture of such a map takes a few hundred
+    // milliseconds.
     m_refreshTimer.setSingleShot(true);
-    m_refreshTimer.setInterval(300);
+    m_refreshTimer.setInterval(1000);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MiniCanvasView::refreshPicture);
 }
 
