@@ -60,8 +60,14 @@ void dragFromTo(const QPoint& from, const QPoint& to)
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
+// Once the overview's picture has caught up and every paint is done.
 void screenshot(QWidget* window, const char* step)
 {
+    const auto* view = qobject_cast<CanvasView*>(window);
+    if (view && view->miniCanvasView() && view->miniCanvasView()->isVisible())
+        QTRY_VERIFY(!view->miniCanvasView()->miniView()->pictureRefreshPending());
+    window->repaint();
+    QCoreApplication::processEvents();
     const QPixmap shot = window->screen()->grabWindow(window->winId());
     shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/minicanvasview-%1.png").arg(QLatin1String(step)));
 }
