@@ -13,6 +13,7 @@
 #include "core/util/variabledefcatalogue.h"
 #include "docmanager/documentmanagersingleton.h"
 #include "docmanager/session/sessionmanager.h"
+#include "mapview/access/canvasaccessiblefactory.h"
 #include "media/icons/svgdatabase.h"
 #include "media/icons/svgdatabaseimpl.h"
 #include "media/images/imageioplugins.h"
@@ -184,8 +185,9 @@ int runProgram(int argc, char** argv)
     registerRootArtwork();
     Orbel::ShapeLib::registerShapeResources();
     Orbel::UIUtil::registerImageIOPlugins();
-    // The idea-map canvas brings its own accessibility factory with the map
-    // view; it is installed here, before the combo box's, once it exists.
+    // Screen readers see the map's view, ideas and links through the
+    // canvas's factory, and the combo boxes through their own.
+    QAccessible::installFactory(&Orbel::MMView::canvasAccessibleFactory);
     QAccessible::installFactory(&Orbel::OrbelWidgets::comboBoxAccessibleFactory);
     QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents, true);
 

@@ -3,6 +3,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/minicanvasview.h"
 #include "mapview/canvas/pulsebackdrop.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvastitleedit.h"
@@ -91,6 +92,7 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     connect(this, &QGraphicsView::rubberBandChanged, this, &CanvasView::onRubberBandChanged);
     if (canvas)
         connect(canvas, &QGraphicsScene::sceneRectChanged, this, &CanvasView::holdSceneRect);
+    createMiniCanvasView();
 }
 
 bool CanvasView::keepsWhatLiesBeneathPulse() const
@@ -102,6 +104,7 @@ CanvasView::~CanvasView()
 {
     // Gone before the view is half taken down, so that no pulse asks it.
     delete m_pulseBackdrop;
+    delete m_miniView.data();
     if (m_overrideCursorSet)
         QGuiApplication::restoreOverrideCursor();
 }
@@ -242,7 +245,11 @@ void CanvasView::canvasStateChanged(int changes)
             resetTransform();
         }
         setInteractive(true);
+        if (m_miniView && m_miniView->isMiniCanvasViewEnabled())
+            m_miniView->onViewZoomed();
     }
+    if ((changes & CanvasStateRoot::ThreeDModeChanged) && m_miniView && m_miniView->isMiniCanvasViewEnabled())
+        m_miniView->setThreeDControlsVisible(state && state->threeDMode());
     if (changes & CanvasStateRoot::InteractionSuspendedChanged) {
         if (!state) {
             setDragMode(RubberBandDrag);
@@ -448,6 +455,8 @@ void CanvasView::resizeEvent(QResizeEvent* event)
     }
     const SceneFollowing following(this);
     QGraphicsView::resizeEvent(event);
+    if (m_miniView && m_miniView->isMiniCanvasViewEnabled())
+        placeMiniCanvasView();
 }
 
 void CanvasView::contextMenuEvent(QContextMenuEvent* event)
@@ -532,6 +541,12 @@ bool CanvasView::viewportEvent(QEvent* event)
             m_lastFramePaintMs = double(timer.nsecsElapsed()) / 1e6;
         if (keeping)
             m_pulseBackdrop->endKeeping();
+        return handled;
+    }
+    case QEvent::Resize:
+    case QEvent::MouseMove: {
+        const bool handled = QGraphicsView::viewportEvent(event);
+        miniCanvasViewSeesEvent(event);
         return handled;
     }
     default:

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QAccessibleInterface;
 class QGestureEvent;
 class QPinchGesture;
 class QTapAndHoldGesture;
@@ -22,6 +23,7 @@ class Node;
 namespace Orbel::MMView {
 
 class Canvas;
+class MiniCanvasViewWidget;
 class PulseBackdrop;
 
 // The widget that shows one document's map scene. It turns the shared view
@@ -61,6 +63,16 @@ public:
     void showPointerCursor(std::optional<Qt::CursorShape> shape);
     static void applyViewportCursor(QWidget* viewport, std::optional<Qt::CursorShape> shape);
 
+    // A new interface for screen readers, asked once through the canvas's
+    // accessibility factory; from then on the view reports selection
+    // changes to them.
+    virtual QAccessibleInterface* createAccessibleInterface();
+
+    // The overview in a corner of the viewport.
+    MiniCanvasViewWidget* miniCanvasView() const;
+    // Sizes it by its relative size and puts it in its corner.
+    void placeMiniCanvasView();
+
     // CanvasState.
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override;
@@ -71,6 +83,19 @@ public slots:
     void doPostponedScroll();
     void focusOnTitleIfItExists();
     void chooseBackgroundColor();
+    // Each tells screen readers, while one listens.
+    void onAccessibleCanvasSelectionChanged();
+    void onAccessibleCanvasItemCreated();
+    void onAccessibleCanvasItemDeleted();
+    void onMiniCanvasViewEnabledChanged(bool on);
+    void onMiniCanvasViewCornerChanged(int corner);
+    void onMiniCanvasViewAlwaysVisibleChanged(bool on);
+    void onMiniCanvasViewRelativeSizeChanged(int size);
+    void onMiniCanvasViewVisibleSecondsChanged(int seconds);
+    void onMiniCanvasViewCornerChangedByUI(Qt::Corner corner);
+    void onMiniCanvasViewAlwaysVisibleChangedByUI(bool on);
+    void onMiniCanvasViewRelativeSizeChangedByUI(int size);
+    void onScrollBarSliderMovedByUser();
 
     // How long the viewport's last paint of a whole frame took, in
     // milliseconds; 0 before the first.
@@ -112,6 +137,10 @@ private:
     void pinchTriggered(QPinchGesture* gesture);
     void tapAndHoldTriggered(QTapAndHoldGesture* gesture);
     void flushPointerCursor();
+    void createMiniCanvasView();
+    // After the viewport handled the event: hovering a corner shows the
+    // overview.
+    void miniCanvasViewSeesEvent(const QEvent* event);
     // Tilt and rotation move every item; the rest repaints what changed.
     void chooseUpdateMode();
     // The view's own scene rectangle: the scene's, reaching a little past
@@ -143,6 +172,7 @@ private:
     std::optional<Qt::CursorShape> m_pendingCursor;
     // What lies beneath a pulsing selected item; a child of the view.
     PulseBackdrop* m_pulseBackdrop = nullptr;
+    QPointer<MiniCanvasViewWidget> m_miniView;
 };
 
 } // namespace Orbel::MMView

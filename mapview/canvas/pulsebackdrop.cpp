@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPolygonF>
 #include <QRegion>
+#include <QSet>
 
 #include <cmath>
 
@@ -27,6 +28,13 @@ namespace {
 QHash<const QGraphicsView*, PulseBackdrop*>& backdrops()
 {
     static QHash<const QGraphicsView*, PulseBackdrop*> all;
+    return all;
+}
+
+// Views of a map that show no pulse (an overview too small to see it).
+QSet<const QGraphicsView*>& passedOver()
+{
+    static QSet<const QGraphicsView*> all;
     return all;
 }
 
@@ -73,6 +81,12 @@ PulseBackdrop::~PulseBackdrop()
     backdrops().remove(m_view);
 }
 
+void PulseBackdrop::passOver(QGraphicsView* view)
+{
+    passedOver().insert(view);
+    QObject::connect(view, &QObject::destroyed, [view] { passedOver().remove(view); });
+}
+
 bool PulseBackdrop::repaintPulse(QGraphicsItem* item)
 {
     const QGraphicsScene* scene = item ? item->scene() : nullptr;
@@ -83,6 +97,8 @@ bool PulseBackdrop::repaintPulse(QGraphicsItem* item)
         return false;
     QList<PulseBackdrop*> all;
     for (const QGraphicsView* view : views) {
+        if (passedOver().contains(view))
+            continue;
         PulseBackdrop* backdrop = backdrops().value(view);
         if (!backdrop)
             return false;

@@ -43,6 +43,8 @@ public:
     // For each step of the pulse of item: true when every view of its scene
     // repaints it, false when the item is to ask for its own repaint.
     static bool repaintPulse(QGraphicsItem* item);
+    // The view shows no pulse: the steps repaint nothing of it.
+    static void passOver(QGraphicsView* view);
 
     // Called first in the paint of each map item: true when the item is set
     // aside in a paint that keeps the picture beneath the pulse; it paints

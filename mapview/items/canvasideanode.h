@@ -67,6 +67,9 @@ public:
     Document::DrawableNode* node() const override;
     Document::IdeaNode* ideaNode() const;
     bool isIdea() const override { return true; }
+    QString accessibleName() const override;
+    QAccessible::State accessibleState() const override;
+    QAccessibleInterface* createAccessibleInterface() override;
     CanvasIdeaNode* asIdea() override { return this; }
 
     // --- Bounds and painting ------------------------------------------------

@@ -3,6 +3,7 @@
 #include "mapview/canvas/canvasstate.h"
 #include "mapview/items/canvasitemlistener.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -135,6 +136,17 @@ public:
     bool isSelectionAnimationRunning() const;
     bool selectionAnimationEnabled() const { return m_selectionAnimationEnabled; }
     void startSelectionAnimation();
+
+    // What a screen reader hears and sees of the item.
+    virtual QString accessibleName() const = 0;
+    virtual QAccessible::State accessibleState() const;
+    // A new interface on the item; Qt keeps it, asked through the canvas's
+    // accessibility factory.
+    virtual QAccessibleInterface* createAccessibleInterface() = 0;
+    // The item's interface, made on the first request and kept by its id
+    // (Qt deletes an interface whose object goes); none where the canvas's
+    // factory is not installed.
+    QAccessibleInterface* accessibleInterface();
 
     // The in-place title editor.
     virtual CanvasTitleEdit* titleEdit() const { return nullptr; }
@@ -295,6 +307,7 @@ protected:
     bool m_targetVisible = true;
     QPointer<Canvas> m_canvas;
     QString m_title;
+    QAccessible::Id m_accessibleId = 0;
     QFont m_font;
     QColor m_textColor = Qt::black;
     QColor m_fillColor = Qt::white;

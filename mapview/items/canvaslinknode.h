@@ -58,6 +58,12 @@ public:
     Document::DrawableNode* node() const override;
     Document::LinkNode* linkNode() const;
     bool isLink() const override { return true; }
+    QString accessibleName() const override;
+    QAccessible::State accessibleState() const override;
+    QAccessibleInterface* createAccessibleInterface() override;
+    // The link with its title and both ends; which: 0 description, 1 help
+    // (the same text).
+    QString accessibleDescription(int which) const;
     CanvasLinkNode* asLink() override { return this; }
 
     // --- Painting and hit-testing -------------------------------------------

@@ -195,6 +195,9 @@ void TestIncrementalPaint::init()
     m_options->options().setDropShadowBlurRadius(1.5);
     m_options->options().setDropShadowOffset(QPointF(4, 4));
     m_options->options().setHighlightCentralIdea(true);
+    // The overview floats over a corner of the viewport: the pictures
+    // compared are the map's own.
+    m_options->options().setMiniCanvasViewEnabled(false);
     m_fixture = std::make_unique<ViewFixture>();
     m_fixture->view()->resize(800, 600);
 }

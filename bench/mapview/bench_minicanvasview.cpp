@@ -1,0 +1,190 @@
+// The overview in the corner of a 1920 x 1080 canvas view over a 10,000-idea
+// generated map ("bushy", a link per idea) at fit zoom: dragging one idea
+// (a press, 10 mouse moves on the viewport, each followed by the paint it
+// asks for, a release) with the overview shown, against the same drag with
+// it switched off, in the same run. Printed: the median step with its paint
+// both ways, their ratio (goal <= 1.5), and what the overview's picture of
+// the whole map costs when it is drawn anew once the steps pause.
+#include "bench/mapview/mapbench.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/canvas/minicanvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/document/documentobj.h"
+#include "model/ops/documentundostack.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using Orbel::MMView::Canvas;
+using Orbel::MMView::CanvasIdeaNode;
+using Orbel::MMView::CanvasView;
+using Orbel::MMView::MiniCanvasViewWidget;
+using Orbel::Test::GeneratedMap;
+
+namespace {
+
+void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A viewport point near the middle where an idea is topmost; null when none.
+QPoint pointOnAnIdea(const CanvasView* view)
+{
+    const QPoint middle = view->viewport()->rect().center();
+    for (int radius = 0; radius < 300; radius += 3) {
+        for (const QPoint& offset : {QPoint(radius, 0), QPoint(-radius, 0), QPoint(0, radius), QPoint(0, -radius)}) {
+            const QPoint at = middle + offset;
+            const QList<QGraphicsItem*> found = view->items(at);
+            // The idea itself or its title, which lies over it.
+            const QGraphicsItem* top = found.isEmpty() ? nullptr : found.first();
+            while (top && top->type() != CanvasIdeaNode::Type)
+                top = top->parentItem();
+            if (top)
+                return at;
+        }
+    }
+    return {};
+}
+
+// The median of the steps of one drag, each with its paint.
+double dragSteps(CanvasView* view, const QPoint& from, int stepCount)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint to = from + QPoint(150, 90);
+    sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    std::vector<double> steps;
+    for (int i = 1; i <= stepCount; ++i) {
+        const QPoint at = from + (to - from) * i / stepCount;
+        QElapsedTimer step;
+        step.start();
+        sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        steps.push_back(double(step.nsecsElapsed()) / 1e6);
+    }
+    sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    return Orbel::Bench::median(steps);
+}
+
+} // namespace
+
+class BenchMiniCanvasView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Orbel::Bench::makeMapServices(); }
+    void cleanupTestCase()
+    {
+        Orbel::Bench::flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void dragWithTheOverview()
+    {
+        const int count = Orbel::Bench::ideaCount(10000);
+        GeneratedMap map(QStringLiteral("bushy"), count);
+        QVERIFY(map.isComplete());
+        auto* canvas = new Canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+        auto view = std::make_unique<CanvasView>(canvas, nullptr);
+        view->setFitOnNextShow(false);
+        view->resize(1920, 1080);
+        canvas->setDocumentNode(map.document()->documentNode());
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->fitToView();
+        QTRY_VERIFY(!canvas->isAnimating());
+        MiniCanvasViewWidget* mini = view->miniCanvasView();
+        QVERIFY(mini);
+        const QPoint from = pointOnAnIdea(view.get());
+        QVERIFY2(!from.isNull(), "no idea is on top near the middle of the view");
+
+        // The overview shown, its picture drawn, and the drag's paints done.
+        const auto showOverview = [&](bool on) {
+            mini->setMiniCanvasViewEnabled(on);
+            mini->setAlwaysVisible(true);
+            view->placeMiniCanvasView();
+            QCoreApplication::processEvents();
+            if (on)
+                mini->miniView()->refreshPicture();
+            QCoreApplication::processEvents();
+        };
+        const int stepCount = 10;
+        std::vector<double> shown;
+        std::vector<double> hidden;
+        // Alternating, so that the machine's load falls on both alike.
+        for (int round = 0; round < 3; ++round) {
+            for (const bool on : {true, false}) {
+                // Unselected, so that the press meets the idea and not one of
+                // its size handles.
+                canvas->clearSelection();
+                showOverview(on);
+                QVERIFY(mini->isVisible() == on);
+                (on ? shown : hidden).push_back(dragSteps(view.get(), from, stepCount));
+                QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
+                map.stack()->undo();
+                map.stack()->afterUndoRedo();
+                QTRY_VERIFY(!canvas->isAnimating());
+                QCoreApplication::processEvents();
+            }
+        }
+        // What the overview pays once the drag pauses.
+        showOverview(true);
+        QElapsedTimer timer;
+        std::vector<double> pictures;
+        for (int run = 0; run < 3; ++run) {
+            timer.start();
+            mini->miniView()->refreshPicture();
+            pictures.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+
+        const QSize overviewSize = mini->size();
+        // The view with no overview at all: what a second view on the scene
+        // costs while hidden.
+        delete mini;
+        QCoreApplication::processEvents();
+        std::vector<double> without;
+        for (int round = 0; round < 3; ++round) {
+            canvas->clearSelection();
+            QCoreApplication::processEvents();
+            without.push_back(dragSteps(view.get(), from, stepCount));
+            map.stack()->undo();
+            map.stack()->afterUndoRedo();
+            QTRY_VERIFY(!canvas->isAnimating());
+            QCoreApplication::processEvents();
+        }
+
+        const double withOverview = Orbel::Bench::median(shown);
+        const double baseline = Orbel::Bench::median(hidden);
+        const double ratio = baseline > 0 ? withOverview / baseline : 0.0;
+        qInfo("map of %d ideas, overview %dx%d", count, overviewSize.width(), overviewSize.height());
+        qInfo("drag step with its paint, overview hidden (baseline): %.2f ms", baseline);
+        qInfo("drag step with its paint, overview shown: %.2f ms, ratio %.2f (goal <= 1.5) %s", withOverview, ratio,
+              ratio <= 1.5 ? "met" : "MISSED");
+        qInfo("the overview's picture drawn anew once changes pause: %.2f ms", Orbel::Bench::median(pictures));
+        qInfo("drag step with its paint, no overview made at all: %.2f ms", Orbel::Bench::median(without));
+
+        view.reset();
+        delete canvas;
+        Orbel::Bench::flushDeferredDeletes();
+    }
+};
+
+ORBEL_TEST_MAIN(BenchMiniCanvasView)
+
+#include "bench_minicanvasview.moc"

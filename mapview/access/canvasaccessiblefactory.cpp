@@ -1,0 +1,33 @@
+#include "mapview/access/canvasaccessiblefactory.h"
+
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvaslinknode.h"
+
+#include <QAccessible>
+#include <QLatin1String>
+
+namespace Orbel::MMView {
+
+QAccessibleInterface* canvasAccessibleFactory(const QString& className, QObject* object)
+{
+    if (!object)
+        return nullptr;
+    // Qt keeps what this makes, one interface per object, and asks again
+    // only once the object is gone.
+    if (className == QLatin1String("Orbel::MMView::CanvasView")) {
+        auto* view = qobject_cast<CanvasView*>(object);
+        return view ? view->createAccessibleInterface() : nullptr;
+    }
+    if (className == QLatin1String("Orbel::MMView::CanvasIdeaNode")) {
+        auto* idea = qobject_cast<CanvasIdeaNode*>(object);
+        return idea ? idea->createAccessibleInterface() : nullptr;
+    }
+    if (className == QLatin1String("Orbel::MMView::CanvasLinkNode")) {
+        auto* link = qobject_cast<CanvasLinkNode*>(object);
+        return link ? link->createAccessibleInterface() : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace Orbel::MMView

@@ -1,0 +1,201 @@
+// A small overview of the whole map floating in a corner of the canvas
+// view: the scene scaled to fit, an outline of what the main view shows,
+// clicks that steer the main view and two wheels that tilt and rotate the
+// map in 3D.
+#pragma once
+
+#include <QFrame>
+#include <QGraphicsView>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QPolygonF>
+#include <QRectF>
+#include <QTimer>
+
+class QGridLayout;
+class QMenu;
+
+namespace Orbel::UIUtil {
+class ThumbWheel;
+}
+
+namespace Orbel::MMView {
+
+class CanvasView;
+
+// The overview itself: a view on the main view's scene that takes no part in
+// editing. Every input keeps the widget visible; a left-button press or drag
+// reports the scene point under it.
+//
+// Drawing the whole scene again on every change of it would cost a large map
+// a full render per drag step: the overview shows a picture of the scene
+// instead, drawn anew once its paints pause. A paint does not say what asked
+// for it (a change of the scene or a move of the outline come as one), so
+// any paint but the picture's own asks for a new one.
+class MiniCanvasView : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit MiniCanvasView(QWidget* parent);
+
+    QPolygonF viewPolygon() const { return m_viewPolygon; }
+    void setViewPolygon(const QPolygonF& polygon);
+    bool horizontalOverflow() const { return m_horizontalOverflow; }
+    bool verticalOverflow() const { return m_verticalOverflow; }
+    void setHorizontalOverflow(bool on);
+    void setVerticalOverflow(bool on);
+
+    // A Qt::Corner value.
+    int corner() const { return m_corner; }
+    bool isAlwaysVisible() const { return m_alwaysVisible; }
+    // 0 small, 1 medium, 2 large.
+    int relativeSize() const { return m_relativeSize; }
+    // Store and announce a new value; the same value again does nothing.
+    void changeCorner(int corner);
+    void changeAlwaysVisible(bool on);
+    void changeRelativeSize(int size);
+
+    // The options menu as the context menu shows it (owned by the caller).
+    QMenu* makeOptionsMenu();
+
+    void updateOutline();
+    // Draws the picture of the scene anew now.
+    void refreshPicture();
+    // Whether a new picture waits for the scene's changes to pause.
+    bool pictureRefreshPending() const { return m_refreshTimer.isActive(); }
+    // How many pictures of the scene were drawn.
+    int picturesDrawn() const { return m_picturesDrawn; }
+
+signals:
+    void clicked(const QPointF& scenePoint);
+    void cornerChanged(Qt::Corner corner);
+    void alwaysVisibleChanged(bool on);
+    void relativeSizeChanged(int size);
+    void keepVisible();
+
+public slots:
+    void onAlwaysVisibleClicked();
+    void onShowWhenHoverClicked();
+    void onTopLeftClicked();
+    void onTopRightClicked();
+    void onBottomLeftClicked();
+    void onBottomRightClicked();
+    void onSmallClicked();
+    void onMediumClicked();
+    void onLargeClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void mouseInput(QMouseEvent* event);
+    void overflowChanged();
+    void paintViewport(const QRect& exposed);
+
+    QPolygonF m_viewPolygon;
+    bool m_horizontalOverflow = false;
+    bool m_verticalOverflow = false;
+    int m_corner = Qt::BottomRightCorner;
+    bool m_alwaysVisible = false;
+    int m_relativeSize = 1;
+    QPixmap m_picture;
+    // The scene area the picture shows.
+    QRectF m_pictureArea;
+    QTimer m_refreshTimer;
+    // Set while the coming paint shows a new picture.
+    bool m_pictureShown = false;
+    int m_picturesDrawn = 0;
+};
+
+// The frame around the overview and its two wheels, a child of the canvas
+// view, which sizes and places it.
+class MiniCanvasViewWidget : public QFrame
+{
+    Q_OBJECT
+
+public:
+    MiniCanvasViewWidget(QWidget* parent, CanvasView* mainView);
+    ~MiniCanvasViewWidget() override;
+
+    bool isMiniCanvasViewEnabled() const { return m_enabled; }
+    void setMiniCanvasViewEnabled(bool on);
+    void setAlwaysVisible(bool on);
+    void setCorner(int corner);
+    void setRelativeSize(int size);
+    void setVisibleSeconds(int seconds);
+    void setThreeDControlsVisible(bool on);
+    bool threeDControlsVisible() const { return m_threeDControlsVisible; }
+    // Without the overview: true, 0 and 1.
+    bool isAlwaysVisible() const;
+    int corner() const;
+    int relativeSize() const;
+    // Puts the wheels on the sides that face the middle of the main view.
+    void arrangeForCorner(int corner);
+
+    MiniCanvasView* miniView() const { return m_miniView.data(); }
+    UIUtil::ThumbWheel* tiltWheel() const;
+    UIUtil::ThumbWheel* rotateWheel() const;
+    const QTimer& hideTimer() const { return m_hideTimer; }
+
+signals:
+    void miniCanvasViewEnabledChanged(bool on);
+    void cornerChanged(Qt::Corner corner);
+    void alwaysVisibleChanged(bool on);
+    void relativeSizeChanged(int size);
+
+public slots:
+    void onViewChanged();
+    void onSceneChanged(const QList<QRectF>& region);
+    void onViewResized();
+    void onViewScrolled();
+    void onViewZoomed();
+    void onHorizontalScrollBarValueChanged(int value);
+    void onVerticalScrollBarValueChanged(int value);
+    void onHorizontalScrollBarRangeChanged(int minimum, int maximum);
+    void onVerticalScrollBarRangeChanged(int minimum, int maximum);
+    void startHideTimer();
+    void stopHideTimer();
+    void hideWidget();
+    void onMiniCanvasViewClicked(const QPointF& scenePoint);
+    void onSceneRectChanged(const QRectF& rect);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateScale();
+    void updateViewPolygon();
+    void resizeThumbWheels();
+    // Whether the main view's scroll bar can move at all.
+    void scrollBarChanged(Qt::Orientation orientation);
+
+    bool m_enabled = true;
+    QPointer<MiniCanvasView> m_miniView;
+    QPointer<CanvasView> m_mainView;
+    QPointer<UIUtil::ThumbWheel> m_tiltWheel;
+    QPointer<UIUtil::ThumbWheel> m_rotateWheel;
+    bool m_threeDControlsVisible = false;
+    QTimer m_hideTimer;
+    QGridLayout* m_layout = nullptr;
+};
+
+} // namespace Orbel::MMView

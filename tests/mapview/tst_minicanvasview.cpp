@@ -1,0 +1,407 @@
+// The overview in a corner of the canvas view: it fits the whole scene,
+// outlines what the main view shows while that can scroll, steers the main
+// view, tilts and rotates the map with its wheels, and keeps its corner, size
+// and visibility in the map-view options.
+#include "core/options/mmviewoptionscontainer.h"
+#include "core/uiutil/vec2d.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/canvas/minicanvasview.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_canvasinput.h"
+#include "tests/support/testenvironment.h"
+#include "widgets/controls/thumbwheel.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Orbel::MMView::CanvasView;
+using Orbel::MMView::MiniCanvasView;
+using Orbel::MMView::MiniCanvasViewWidget;
+using Orbel::Test::InputFixture;
+
+namespace {
+
+QAction* menuEntry(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// How many pixels of the overview's picture differ between the two.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestMiniCanvasView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Orbel::Test::ViewOptionsInForce> m_options;
+    std::unique_ptr<InputFixture> m_fixture;
+
+    Orbel::MMViewOptionsUI::MMViewOptionsContainer& options() { return m_options->options(); }
+    CanvasView* view() const { return m_fixture->view(); }
+    MiniCanvasViewWidget* widget() const { return view()->miniCanvasView(); }
+    MiniCanvasView* mini() const { return widget()->miniView(); }
+
+    // Options set before the view is made, as the program reads them then.
+    void makeView(int corner, bool alwaysVisible, int size = 1)
+    {
+        m_fixture.reset();
+        options().setMiniCanvasViewEnabled(true);
+        options().setMiniCanvasViewCorner(corner);
+        options().setMiniCanvasViewAlwaysVisible(alwaysVisible);
+        options().setMiniCanvasViewRelativeSize(size);
+        m_fixture = std::make_unique<InputFixture>();
+    }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_options = std::make_unique<Orbel::Test::ViewOptionsInForce>();
+        options().restoreDefaults();
+        makeView(Qt::BottomRightCorner, true);
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        if (m_options)
+            options().restoreDefaults();
+        m_options.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // A scene wider than the widget's proportions is fitted by its width,
+    // a taller one by its height.
+    void scalesToFit_data()
+    {
+        QTest::addColumn<QSizeF>("scene");
+        QTest::addColumn<bool>("byWidth");
+        QTest::newRow("wide") << QSizeF(4000, 1000) << true;
+        QTest::newRow("tall") << QSizeF(1000, 4000) << false;
+        QTest::newRow("square") << QSizeF(2000, 2000) << false;
+    }
+    void scalesToFit()
+    {
+        QFETCH(QSizeF, scene);
+        QFETCH(bool, byWidth);
+        // The medium widget of the 800 x 600 view: wider than tall.
+        const QSize size = widget()->size();
+        QVERIFY(size.width() > size.height() && size.height() > 0);
+        m_fixture->canvas()->setSceneRect(QRectF(QPointF(-100, -50), scene));
+        const double factor = byWidth ? size.width() / scene.width() : size.height() / scene.height();
+        QCOMPARE(mini()->transform().m11(), factor);
+        QCOMPARE(mini()->transform().m22(), factor);
+        QVERIFY(mini()->mapFromScene(m_fixture->canvas()->sceneRect()).boundingRect().width() <= size.width() + 1);
+    }
+
+    // Nothing to fit: an empty scene leaves the scale as it was.
+    void emptySceneKeepsTheScale()
+    {
+        m_fixture->canvas()->setSceneRect(QRectF(0, 0, 2000, 2000));
+        const QTransform before = mini()->transform();
+        m_fixture->canvas()->setSceneRect(QRectF(0, 0, 0, 500));
+        QCOMPARE(mini()->transform(), before);
+    }
+
+    // The outline of what the main view shows is drawn while the main view
+    // can scroll either way, wherever on its range the bar stands.
+    void outlineWhileTheViewCanScroll()
+    {
+        QScrollBar* horizontal = view()->horizontalScrollBar();
+        QScrollBar* vertical = view()->verticalScrollBar();
+        const QSignalBlocker keepH(horizontal);
+        const QSignalBlocker keepV(vertical);
+        horizontal->setRange(0, 0);
+        vertical->setRange(0, 0);
+        widget()->onHorizontalScrollBarRangeChanged(0, 0);
+        widget()->onVerticalScrollBarRangeChanged(0, 0);
+        QVERIFY(!mini()->horizontalOverflow());
+        QVERIFY(!mini()->verticalOverflow());
+        const QImage without = mini()->viewport()->grab().toImage();
+
+        horizontal->setRange(-500, 500);
+        horizontal->setValue(0);
+        widget()->onHorizontalScrollBarValueChanged(0);
+        QVERIFY(mini()->horizontalOverflow());
+        QVERIFY(!mini()->verticalOverflow());
+        const QImage with = mini()->viewport()->grab().toImage();
+        QVERIFY(differingPixels(without, with) > 0);
+
+        horizontal->setRange(0, 0);
+        widget()->onHorizontalScrollBarRangeChanged(0, 0);
+        QVERIFY(!mini()->horizontalOverflow());
+        QCOMPARE(differingPixels(without, mini()->viewport()->grab().toImage()), 0);
+    }
+
+    // The overview's picture of the scene is drawn anew once the scene's
+    // changes pause, not at each change.
+    void pictureWaitsForChangesToPause()
+    {
+        mini()->refreshPicture();
+        QCoreApplication::processEvents();
+        QVERIFY(!mini()->pictureRefreshPending());
+        const int drawn = mini()->picturesDrawn();
+
+        m_fixture->addIdea(QStringLiteral("Far out"), Orbel::UIUtil::Vec2D(900, 700));
+        QTRY_VERIFY(mini()->pictureRefreshPending());
+        QCOMPARE(mini()->picturesDrawn(), drawn);
+        QTRY_COMPARE(mini()->picturesDrawn(), drawn + 1);
+        // Its own paint asks for no other.
+        QCoreApplication::processEvents();
+        QVERIFY(!mini()->pictureRefreshPending());
+    }
+
+    // A left-button press or drag on the overview brings that scene point
+    // into the main view; other buttons only keep the overview shown.
+    void clickSteersTheMainView()
+    {
+        m_fixture->canvas()->setSceneRect(QRectF(-5000, -5000, 10000, 10000));
+        QCoreApplication::processEvents();
+        QSignalSpy clicked(mini(), &MiniCanvasView::clicked);
+        QSignalSpy keep(mini(), &MiniCanvasView::keepVisible);
+        QWidget* port = mini()->viewport();
+        // Near the scene's far corner, which the main view cannot show yet.
+        const QPoint corner = mini()->mapFromScene(QPointF(4500, 4500));
+        QVERIFY(port->rect().contains(corner));
+        const QPointF target = mini()->mapToScene(corner);
+        QVERIFY(!view()->mapToScene(view()->viewport()->rect()).boundingRect().contains(target));
+
+        Orbel::Test::sendMouse(port, QEvent::MouseButtonPress, corner, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(keep.count(), 1);
+        Orbel::Test::sendMouse(port, QEvent::MouseButtonRelease, corner, Qt::RightButton, Qt::NoButton);
+
+        Orbel::Test::sendMouse(port, QEvent::MouseButtonPress, corner, Qt::LeftButton, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(view()->mapToScene(view()->viewport()->rect()).boundingRect().contains(target));
+        const QPoint middle(port->width() / 2, port->height() / 2);
+        const QPointF centre = mini()->mapToScene(middle);
+        Orbel::Test::sendMouse(port, QEvent::MouseMove, middle, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 2);
+        QVERIFY(view()->mapToScene(view()->viewport()->rect()).boundingRect().contains(centre));
+        Orbel::Test::sendMouse(port, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(keep.count(), 5);
+    }
+
+    // The wheels turn the map, and follow it when it turns otherwise
+    // without turning it again.
+    void wheelsTiltAndRotate()
+    {
+        Orbel::MMView::Canvas* canvas = m_fixture->canvas();
+        canvas->set3DMode(true);
+        QTRY_VERIFY(m_fixture->settled());
+        QVERIFY(widget()->threeDControlsVisible());
+        QVERIFY(widget()->tiltWheel()->isVisible());
+        QVERIFY(widget()->rotateWheel()->isVisible());
+
+        widget()->tiltWheel()->setValue(-2500);
+        QCOMPARE(canvas->tilt(), -2500.0);
+        widget()->rotateWheel()->setValue(4200);
+        QCOMPARE(canvas->rotation(), 4200.0);
+
+        QSignalSpy tiltTurned(widget()->tiltWheel(), &QAbstractSlider::valueChanged);
+        QSignalSpy rotateTurned(widget()->rotateWheel(), &QAbstractSlider::valueChanged);
+        canvas->setTilt(-3100);
+        canvas->setRotation(-1200);
+        QCOMPARE(widget()->tiltWheel()->value(), -3100);
+        QCOMPARE(widget()->rotateWheel()->value(), -1200);
+        QCOMPARE(tiltTurned.count(), 0);
+        QCOMPARE(rotateTurned.count(), 0);
+
+        canvas->set3DMode(false);
+        QTRY_VERIFY(m_fixture->settled());
+        QVERIFY(!widget()->threeDControlsVisible());
+        QVERIFY(!widget()->tiltWheel()->isVisible());
+    }
+
+    // The menu names the options and ticks the current ones; choosing the
+    // current one again changes nothing, a new one is stored in the options
+    // and moves the overview.
+    void menuChangesAreStored()
+    {
+        std::unique_ptr<QMenu> menu(mini()->makeOptionsMenu());
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Mini Mindmap View Options"));
+        QVERIFY(menuEntry(menu.get(), QStringLiteral("Always Visible"))->isChecked());
+        QVERIFY(!menuEntry(menu.get(), QStringLiteral("Show when mouse hovers in a corner or scrolling"))->isChecked());
+        QVERIFY(menuEntry(menu.get(), QStringLiteral("Bottom Right"))->isChecked());
+        QVERIFY(menuEntry(menu.get(), QStringLiteral("Medium"))->isChecked());
+
+        QSignalSpy corner(widget(), &MiniCanvasViewWidget::cornerChanged);
+        QSignalSpy size(widget(), &MiniCanvasViewWidget::relativeSizeChanged);
+        menuEntry(menu.get(), QStringLiteral("Bottom Right"))->trigger();
+        menuEntry(menu.get(), QStringLiteral("Medium"))->trigger();
+        QCOMPARE(corner.count(), 0);
+        QCOMPARE(size.count(), 0);
+
+        menuEntry(menu.get(), QStringLiteral("Top Left"))->trigger();
+        QCOMPARE(corner.count(), 1);
+        QCOMPARE(corner.first().first().value<Qt::Corner>(), Qt::TopLeftCorner);
+        QCOMPARE(options().miniCanvasViewCorner(), int(Qt::TopLeftCorner));
+        QCOMPARE(widget()->pos(), QPoint(0, 0));
+
+        menuEntry(menu.get(), QStringLiteral("Large"))->trigger();
+        QCOMPARE(options().miniCanvasViewRelativeSize(), 2);
+        const QSize port = view()->viewport()->size();
+        QCOMPARE(widget()->size(), QSize(int(port.width() * 0.4), int(port.height() * 0.4)));
+
+        menuEntry(menu.get(), QStringLiteral("Show when mouse hovers in a corner or scrolling"))->trigger();
+        QVERIFY(!options().miniCanvasViewAlwaysVisible());
+        QVERIFY(!widget()->isAlwaysVisible());
+    }
+
+    // The options reach the overview while the view lives: its corner and
+    // size, its hide delay, and whether it shows at all.
+    void followsTheOptions_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("top left, small") << int(Qt::TopLeftCorner) << 0 << 0.1;
+        QTest::newRow("top right, medium") << int(Qt::TopRightCorner) << 1 << 0.2;
+        QTest::newRow("bottom left, large") << int(Qt::BottomLeftCorner) << 2 << 0.4;
+        QTest::newRow("bottom right, unknown size") << int(Qt::BottomRightCorner) << -1 << 0.2;
+    }
+    void followsTheOptions()
+    {
+        QFETCH(int, corner);
+        QFETCH(int, size);
+        QFETCH(double, factor);
+        options().setMiniCanvasViewRelativeSize(size);
+        options().setMiniCanvasViewCorner(corner);
+        const QSize port = view()->viewport()->size();
+        const QSize expected(int(port.width() * factor), int(port.height() * factor));
+        QCOMPARE(widget()->size(), expected);
+        const int right = view()->width() - view()->verticalScrollBar()->width() - expected.width();
+        const int bottom = view()->height() - view()->horizontalScrollBar()->height() - expected.height();
+        const QPoint places[] = {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)};
+        QCOMPARE(widget()->pos(), places[corner]);
+        QVERIFY(widget()->isVisible());
+
+        QCOMPARE(widget()->hideTimer().interval(), 10000);
+        options().setMiniCanvasViewVisibleSeconds(3);
+        QCOMPARE(widget()->hideTimer().interval(), 3000);
+
+        QSignalSpy enabled(widget(), &MiniCanvasViewWidget::miniCanvasViewEnabledChanged);
+        options().setMiniCanvasViewEnabled(false);
+        QCOMPARE(enabled.count(), 1);
+        QVERIFY(!widget()->isVisible());
+        options().setMiniCanvasViewEnabled(true);
+        QVERIFY(widget()->isVisible());
+    }
+
+    // The wheels lie on the sides facing the middle of the main view.
+    void wheelsFaceTheMiddle_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::addColumn<QRect>("tilt");
+        QTest::addColumn<QRect>("rotate");
+        QTest::addColumn<QRect>("miniView");
+        // (column, row, columns, rows)
+        QTest::newRow("top left") << 0 << QRect(5, 0, 1, 6) << QRect(0, 5, 5, 1) << QRect(0, 0, 5, 5);
+        QTest::newRow("top right") << 1 << QRect(0, 0, 1, 6) << QRect(1, 5, 5, 1) << QRect(1, 0, 5, 5);
+        QTest::newRow("bottom left") << 2 << QRect(5, 0, 1, 6) << QRect(0, 0, 5, 1) << QRect(0, 1, 5, 5);
+        QTest::newRow("bottom right") << 3 << QRect(0, 0, 1, 6) << QRect(1, 0, 5, 1) << QRect(1, 1, 5, 5);
+    }
+    void wheelsFaceTheMiddle()
+    {
+        QFETCH(int, corner);
+        QFETCH(QRect, tilt);
+        QFETCH(QRect, rotate);
+        QFETCH(QRect, miniView);
+        auto* grid = qobject_cast<QGridLayout*>(widget()->layout());
+        QVERIFY(grid);
+        auto cell = [grid](QWidget* child) {
+            int row = -1, column = -1, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(child), &row, &column, &rows, &columns);
+            return QRect(column, row, columns, rows);
+        };
+        // Another corner first, so that the arrangement is made anew.
+        widget()->arrangeForCorner((corner + 1) % 4);
+        widget()->arrangeForCorner(corner);
+        QCOMPARE(cell(widget()->tiltWheel()), tilt);
+        QCOMPARE(cell(widget()->rotateWheel()), rotate);
+        QCOMPARE(cell(mini()), miniView);
+        widget()->arrangeForCorner(7);
+        QCOMPARE(cell(mini()), miniView);
+    }
+
+    // The wheels take a share of the widget, but never less than the
+    // size's least.
+    void wheelSizes_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QSize>("rotate");
+        QTest::addColumn<QSize>("tilt");
+        QTest::newRow("small") << 0 << QSize(200, 22) << QSize(14, 150);
+        QTest::newRow("medium") << 1 << QSize(200, 22) << QSize(24, 150);
+        QTest::newRow("large") << 2 << QSize(200, 30) << QSize(42, 150);
+    }
+    void wheelSizes()
+    {
+        QFETCH(int, size);
+        QFETCH(QSize, rotate);
+        QFETCH(QSize, tilt);
+        widget()->setRelativeSize(size);
+        widget()->resize(200, 150);
+        QCoreApplication::processEvents();
+        QCOMPARE(widget()->size(), QSize(200, 150));
+        QCOMPARE(widget()->rotateWheel()->size(), rotate);
+        QCOMPARE(widget()->tiltWheel()->size(), tilt);
+    }
+
+    // Shown on hover: a pointer resting in the overview's corner shows it,
+    // elsewhere it stays hidden; once shown, moves restart its hide timer,
+    // which hides it.
+    void showsWhenTheCornerIsHovered()
+    {
+        makeView(Qt::BottomLeftCorner, false);
+        widget()->setVisibleSeconds(0);
+        widget()->hideWidget();
+        QVERIFY(widget()->isHidden());
+        QWidget* port = m_fixture->viewport();
+        const QPoint middle(port->width() / 2, port->height() / 2);
+        Orbel::Test::sendMouse(port, QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+        QVERIFY(widget()->isHidden());
+        const QPoint bottomRight(port->width() - 5, port->height() - 5);
+        Orbel::Test::sendMouse(port, QEvent::MouseMove, bottomRight, Qt::NoButton, Qt::NoButton);
+        QVERIFY(widget()->isHidden());
+        const QPoint bottomLeft(5, port->height() - 5);
+        Orbel::Test::sendMouse(port, QEvent::MouseMove, bottomLeft, Qt::NoButton, Qt::NoButton);
+        QVERIFY(widget()->isVisible());
+        QVERIFY(!widget()->hideTimer().isActive());
+        Orbel::Test::sendMouse(port, QEvent::MouseMove, middle, Qt::NoButton, Qt::NoButton);
+        QVERIFY(widget()->hideTimer().isActive());
+        QTRY_VERIFY(widget()->isHidden());
+    }
+};
+
+ORBEL_TEST_MAIN(TestMiniCanvasView)
+
+#include "tst_minicanvasview.moc"
