@@ -1,10 +1,10 @@
-// The Edit commands of a real document window on an X server (Xvfb), with
-// the mouse and keys sent through the server as a user's are (xdotool): a
-// click on an idea enables the Home page's Cut, Copy and Delete (a picture
-// of the page is kept beside the test for a person to look at), Ctrl+C puts
-// the titles where other programs read them, and contents another program
-// puts on the clipboard (xclip) have the focused view asked once and are
-// what Ctrl+V pastes.
+// The Edit commands of a document window on an X server (Xvfb), with the
+// mouse and keys sent through the server as a user's are (xdotool): a click
+// on an idea and Ctrl+A enable the Home page's Cut, Copy and Delete, Ctrl+C
+// puts the titles where other programs read them, and contents another
+// program puts on the clipboard (xclip) have the focused view asked once
+// and are what Ctrl+V pastes. (Pictures of the real program's Home page:
+// tests/program/tst_editoutside.cpp.)
 //
 // Run headless, the test starts itself again under xvfb-run on the xcb
 // platform and passes when that run passes.
@@ -30,14 +30,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
-#include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QProcess>
-#include <QScreen>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -231,20 +226,6 @@ void TestEditMapXvfb::homePageFollowsAClick()
         auto* button = Orbel::Test::buttonFor<Orbel::RibbonLib::RibbonButton>(m_window, command);
         QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(command->text()));
     }
-
-    // The window as the screen shows it, kept for a person to look at.
-    QApplication::processEvents();
-    const QImage picture = m_window->screen()->grabWindow(0, 0, 0, m_window->width(), m_window->height()).toImage();
-    QVERIFY(!picture.isNull());
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 7) {
-        for (int x = 0; x < picture.width(); x += 7)
-            colours.insert(picture.pixel(x, y));
-    }
-    QVERIFY2(colours.size() > 20, "the screen shows no painted window");
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/editmap-artefacts");
-    QDir().mkpath(folder);
-    QVERIFY(picture.save(folder + QStringLiteral("/home-page.png")));
 
     keys({ QStringLiteral("ctrl+c") });
     QTRY_VERIFY(QApplication::clipboard()->text().contains(QLatin1String("Beta")));
