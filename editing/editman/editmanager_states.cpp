@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QToolButton>
 
 namespace Orbel::EditMan {
 
@@ -39,6 +40,14 @@ void check(QAction* action, bool on)
 {
     if (action)
         action->setChecked(on);
+}
+
+// A new default action makes the button take over its text, icon and
+// state, and lay itself out again.
+void setDefaultActionIfChanged(QToolButton* button, QAction* action)
+{
+    if (button->defaultAction() != action)
+        button->setDefaultAction(action);
 }
 
 } // namespace
@@ -167,8 +176,9 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
     updateHorizontalAlignmentButton(view->textAlignment());
     updateVerticalAlignmentButton(view->textAlignment());
     if (ui->textColor) {
+        // The action paints a new icon for each colour it is given.
         const FormatValue<QColor> color = view->currentTextColor();
-        if (color.valid)
+        if (color.valid && ui->textColor->textColor() != color.value)
             ui->textColor->setTextColor(color.value);
     }
     enable(ui->addNote, addNote);
@@ -186,6 +196,9 @@ void EditManager::updateFontComboBox(const QString& requested)
         return;
     const QString family = requested.isEmpty() ? QString() : UIUtil::primaryFontFamily(QFont(requested));
     if (!family.isEmpty()) {
+        // Shown already: no search of the whole list.
+        if (box->currentIndex() >= 0 && box->currentText().compare(family, Qt::CaseInsensitive) == 0)
+            return;
         const int found = box->findText(family, Qt::MatchFixedString);
         if (found >= 0) {
             box->setCurrentIndex(found);
@@ -211,6 +224,10 @@ void EditManager::updateFontSizeComboBox(int size)
     QComboBox* box = m_ui ? m_ui->fontSizes.data() : nullptr;
     if (!box)
         return;
+    const int current = box->currentIndex();
+    if (current >= 0 && box->itemData(current).toInt() == size && box->currentText() == box->itemText(current)
+        && (size == -1 || box->findData(-1) < 0))
+        return;
     if (size != -1) {
         const int unknown = box->findData(-1);
         if (unknown >= 0)
@@ -233,7 +250,7 @@ void EditManager::updateScriptButton(int alignment)
         return;
     ui->superscript->setChecked(alignment == 1);
     ui->subscript->setChecked(alignment == 2);
-    ui->superSubscriptMenu->setDefaultAction(alignment == 2 ? ui->subscript.data() : ui->superscript.data());
+    setDefaultActionIfChanged(ui->superSubscriptMenu, alignment == 2 ? ui->subscript.data() : ui->superscript.data());
 }
 
 void EditManager::updateHorizontalAlignmentButton(int alignment)
@@ -253,7 +270,7 @@ void EditManager::updateHorizontalAlignmentButton(int alignment)
         if (on)
             chosen = action;
     }
-    ui->horizontalAlignMenu->setDefaultAction(chosen);
+    setDefaultActionIfChanged(ui->horizontalAlignMenu, chosen);
 }
 
 void EditManager::updateVerticalAlignmentButton(int alignment)
@@ -271,7 +288,7 @@ void EditManager::updateVerticalAlignmentButton(int alignment)
         if (on)
             chosen = action;
     }
-    ui->verticalAlignMenu->setDefaultAction(chosen);
+    setDefaultActionIfChanged(ui->verticalAlignMenu, chosen);
 }
 
 } // namespace Orbel::EditMan

@@ -355,7 +355,11 @@ void CanvasView::mousePressEvent(QMouseEvent* event)
     const bool presenting = state && state->mode() == CanvasStateRoot::ReadOnlyMode;
     if (!presenting && (event->buttons() & Qt::LeftButton)) {
         m_lastMouseTime = QTime::currentTime();
+        // A click deselects the old items and selects the new one, each a
+        // change of the model's selection.
+        emit pointerSelectionBegins();
         QGraphicsView::mousePressEvent(event);
+        emit pointerSelectionEnds();
         return;
     }
     // Presses of other buttons alone never reach the scene.
@@ -373,7 +377,9 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event)
     if (hadCursor)
         port->unsetCursor();
     ++m_pointerHandling;
+    emit pointerSelectionBegins();
     QGraphicsView::mouseReleaseEvent(event);
+    emit pointerSelectionEnds();
     --m_pointerHandling;
     if (!m_cursorPending && hadCursor)
         showPointerCursor(held);

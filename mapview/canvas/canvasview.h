@@ -117,6 +117,10 @@ signals:
     void swipeUp();
     void swipeDown();
     void pinched();
+    // Around a press or release the scene handles: what it selects and
+    // deselects is one change of the selection for those who listen.
+    void pointerSelectionBegins();
+    void pointerSelectionEnds();
 
 protected:
     bool event(QEvent* event) override;

@@ -107,6 +107,8 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     connect(m_canvasView, &CanvasView::zoomChanged, this, qOverload<double>(&MindmapViewImpl::zoomChanged),
             Qt::UniqueConnection);
     connect(m_canvasView, &CanvasView::pinched, this, &MindmapViewImpl::handlePinched);
+    connect(m_canvasView, &CanvasView::pointerSelectionBegins, this, &MindmapViewImpl::holdPointerSelectionNotices);
+    connect(m_canvasView, &CanvasView::pointerSelectionEnds, this, &MindmapViewImpl::releasePointerSelectionNotices);
 
     registerWithManagers();
 

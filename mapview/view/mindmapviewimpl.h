@@ -619,6 +619,12 @@ private:
     bool anySelectedLink() const { return selectedLinkCountUpTo(1) > 0; }
     // Emits selectionChanged with the selection snapshot offered meanwhile.
     void tellSelectionChanged();
+    // A press or release on the canvas: its deselecting and selecting are
+    // told as one change when it ends.
+    void holdPointerSelectionNotices();
+    void releasePointerSelectionNotices();
+    // Once no bracket holds them: the scroll and the notice put off meanwhile.
+    void tellHeldSelectionChange();
 
     QPointer<Canvas> m_canvas;
     CanvasView* m_canvasView = nullptr;
@@ -627,6 +633,9 @@ private:
     int m_pinchCount = 0;
     QTimer m_updateRateTimer;
     int m_selectionHoldCount = 0;
+    // Inside a press or release on the canvas: the selection before it.
+    int m_pointerHoldDepth = 0;
+    QList<const Document::Node*> m_selectionBeforePointer;
     bool m_selectionChangePending = false;
     bool m_scrollToSelectionPending = false;
     // Depth of tellSelectionChanged, and the snapshot it offers (made on

@@ -142,6 +142,52 @@ void MindmapViewImpl::endSelectionChange()
     if (m_selectionHoldCount > 0)
         --m_selectionHoldCount;
     m_documentNode->endChangeBatch();
+    tellHeldSelectionChange();
+}
+
+namespace {
+
+QList<const Document::Node*> selectedInOrder(const Document::Node* parent)
+{
+    QList<const Document::Node*> nodes;
+    if (!parent)
+        return nodes;
+    nodes.reserve(parent->selectionCount());
+    for (const QPointer<Document::Node>& entry : parent->selectionEntries()) {
+        if (entry)
+            nodes.append(entry.data());
+    }
+    return nodes;
+}
+
+} // namespace
+
+void MindmapViewImpl::holdPointerSelectionNotices()
+{
+    if (m_pointerHoldDepth++ == 0)
+        m_selectionBeforePointer = selectedInOrder(m_documentNode.data());
+    ++m_selectionHoldCount;
+}
+
+void MindmapViewImpl::releasePointerSelectionNotices()
+{
+    if (m_selectionHoldCount > 0)
+        --m_selectionHoldCount;
+    if (m_pointerHoldDepth > 0 && --m_pointerHoldDepth == 0) {
+        // A release on one of several selected parts of an idea deselects
+        // everything and selects the idea again: no change to tell.
+        if (m_selectionHoldCount == 0 && m_selectionChangePending
+            && selectedInOrder(m_documentNode.data()) == m_selectionBeforePointer) {
+            m_selectionChangePending = false;
+            m_scrollToSelectionPending = false;
+        }
+        m_selectionBeforePointer.clear();
+    }
+    tellHeldSelectionChange();
+}
+
+void MindmapViewImpl::tellHeldSelectionChange()
+{
     if (m_selectionHoldCount > 0)
         return;
     if (m_scrollToSelectionPending) {

@@ -95,9 +95,10 @@ bool referenceToTreeLink(Document::LinkNode* link, int layer)
     const auto path = pathToCentral(link, start, central, layer);
     if (path.isEmpty())
         return false;
-    // Only now that the side can hang: the link runs from the other side.
+    // Only now that the side can hang: the link runs from the other side,
+    // as a step of its own so that undo turns it back.
     if (!hangToSide)
-        link->makeFromIdea(to);
+        link->setFromIdea(to);
     link->setReference(false);
     central->setCentral(layer, false);
     Document::IdeaNode* previous = nullptr;

@@ -263,6 +263,13 @@ public:
     void moveNeighbour(int layer, const QUuid& id, const QUuid& otherId) override;
     // Makes the idea the from-idea when it is the link's second end.
     void makeFromIdea(const IdeaNode* idea);
+    // The same as one step of the document's history (with the bend points'
+    // mirroring), so that undo turns the link back.
+    void setFromIdea(const IdeaNode* idea);
+    // The from-idea's id, null without one; the store routine swaps the ends
+    // when the id names the second, and leaves the bend points alone.
+    QUuid fromIdeaId() const;
+    void setFromIdeaId_p(const QUuid& id);
     // +1 when the to-idea lies to the right of the from-idea, or straight
     // below it; -1 otherwise; 0 without both ends.
     int sideSign() const;
@@ -311,6 +318,7 @@ public slots:
     void handleFirstDownLinkNodeMoved(const QUuid& id, int layer);
 
 private:
+    bool swapMirrorsPoints(const IdeaNode* from, int side) const;
     IdeaNode* end(int index) const;
     // The background of the document's canvas on the layer; invalid without
     // a document or a canvas.

@@ -1153,15 +1153,26 @@ void Node::setSelected(bool selected, bool exclusive)
 {
     Node* parent = m_parent.data();
     if (selected && exclusive && parent) {
+        // The parent tells of the new selection once, not once per entry.
+        const QPointer<Node> guardedParent(parent);
+        const bool wasBlocked = parent->blockSignals(true);
+        bool changed = false;
         const QList<QPointer<Node>> children = parent->m_children;
         for (const QPointer<Node>& child : children) {
             if (!child)
                 continue;
+            const bool was = child->m_selected;
             if (child.data() == this)
                 setSelected(true, false);
             else
                 child->setSelected(false, false);
+            changed = changed || (child && child->m_selected != was);
         }
+        if (!guardedParent)
+            return;
+        guardedParent->blockSignals(wasBlocked);
+        if (changed)
+            emit guardedParent->selectionChanged();
         return;
     }
     if (selected == m_selected)
@@ -1264,9 +1275,10 @@ void Node::clearSelection()
 
 void Node::selectNodesById(const QList<QUuid>& ids, bool clearFirst)
 {
+    // One notice for the clearing and the selecting together.
+    const bool wasBlocked = blockSignals(true);
     if (clearFirst && m_selectionCount != 0)
         clearSelection();
-    const bool wasBlocked = blockSignals(true);
     for (const QUuid& id : ids) {
         if (Node* node = findDescendantById(id))
             node->setSelected(true, false);

@@ -384,6 +384,10 @@ void DocumentOpActor::handleLinkNodeFirstDownLinkOp(LinkNodeFirstDownLinkOp*)
 {
 }
 
+void DocumentOpActor::handleLinkNodeFromIdeaOp(LinkNodeFromIdeaOp*)
+{
+}
+
 // Content operations of ideas.
 
 void DocumentOpActor::handleHyperlinkNodeURLOp(HyperlinkNodeURLOp*)

@@ -97,6 +97,7 @@ class LinkNodeTitleFillColorAlgorithmOp;
 class LinkNodeTitleTextColorAlgorithmOp;
 class LinkNodeDefaultShapeOp;
 class LinkNodeFirstDownLinkOp;
+class LinkNodeFromIdeaOp;
 // Content operations of ideas.
 class HyperlinkNodeURLOp;
 class HyperlinkNodeFileContainedOp;
@@ -220,6 +221,7 @@ public:
     virtual void handleLinkNodeTitleTextColorAlgorithmOp(LinkNodeTitleTextColorAlgorithmOp* op);
     virtual void handleLinkNodeDefaultShapeOp(LinkNodeDefaultShapeOp* op);
     virtual void handleLinkNodeFirstDownLinkOp(LinkNodeFirstDownLinkOp* op);
+    virtual void handleLinkNodeFromIdeaOp(LinkNodeFromIdeaOp* op);
     // Content operations of ideas.
     virtual void handleHyperlinkNodeURLOp(HyperlinkNodeURLOp* op);
     virtual void handleHyperlinkNodeFileContainedOp(HyperlinkNodeFileContainedOp* op);

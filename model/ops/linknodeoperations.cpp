@@ -4,6 +4,7 @@
 #include "model/ops/linknodedefaultshapeop.h"
 #include "model/ops/linknodedirectionop.h"
 #include "model/ops/linknodefirstdownlinkop.h"
+#include "model/ops/linknodefromideaop.h"
 #include "model/ops/linknodelastdownlinkop.h"
 #include "model/ops/linknodelinecoloralgorithmop.h"
 #include "model/ops/linknodelinestyleop.h"
@@ -31,7 +32,8 @@ void registerLinkNodeOperations()
                 LinkNodeTitleFillColorAlgorithmOp,
                 LinkNodeTitleTextColorAlgorithmOp,
                 LinkNodeDefaultShapeOp,
-                LinkNodeFirstDownLinkOp>();
+                LinkNodeFirstDownLinkOp,
+                LinkNodeFromIdeaOp>();
 }
 
 } // namespace Orbel::Document

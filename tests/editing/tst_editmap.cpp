@@ -59,6 +59,8 @@ private slots:
     void cleanup();
 
     void homeCommandsFollowSelection();
+    void oneNoticePerSelection_data();
+    void oneNoticePerSelection();
     void deleteKeyActsOnce_data();
     void deleteKeyActsOnce();
     void titleEditorKeepsItsKeys_data();
@@ -139,6 +141,39 @@ void TestEditMap::homeCommandsFollowSelection()
     QVERIFY(command("selectall")->isEnabled());
     command("selectall")->trigger();
     QVERIFY(m_alpha->isSelected() && m_beta->isSelected());
+}
+
+void TestEditMap::oneNoticePerSelection_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << "click";
+    QTest::newRow("exclusive selection") << "exclusive";
+    QTest::newRow("selection by ids") << "ids";
+}
+
+// Alpha selected, then Beta alone: the managers refresh on each of the
+// map's selection notices, and one change of the selection is one notice.
+void TestEditMap::oneNoticePerSelection()
+{
+    QFETCH(QString, how);
+    m_alpha->setSelected(true, true);
+    QTRY_VERIFY(command("delete")->isEnabled());
+    QSignalSpy notices(m_map, &MindmapViewImpl::selectionChanged);
+    if (how == QLatin1String("click")) {
+        Orbel::MMView::CanvasItem* item = m_map->canvas()->canvasItemForId(m_beta);
+        QVERIFY(item);
+        const QPoint at = m_map->canvasView()->mapFromScene(item->sceneBoundingRect().center());
+        QTest::mouseClick(m_map->canvasView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else if (how == QLatin1String("exclusive")) {
+        m_beta->setSelected(true, true);
+    } else {
+        m_document->documentNode()->selectNodesById({ m_beta->id() }, true);
+    }
+    QTRY_VERIFY(m_beta->isSelected());
+    QVERIFY(!m_alpha->isSelected());
+    QCOMPARE(m_document->documentNode()->selectionCount(), 1);
+    QCOMPARE(notices.count(), 1);
+    QVERIFY(command("delete")->isEnabled());
 }
 
 void TestEditMap::deleteKeyActsOnce_data()

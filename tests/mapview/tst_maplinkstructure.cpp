@@ -242,8 +242,7 @@ void TestMapLinkStructure::referenceHangsTheSmallerTree()
     for (int round = 0; round < 2; ++round) {
         fixture.stack()->undo();
         // On a tie the link itself is turned to run from the side that
-        // stays; the model keeps no step for the order of a link's ends.
-        QEXPECT_FAIL("equal sizes", "Undo does not turn the reference back round (model)", Abort);
+        // stays: undo turns it back.
         QCOMPARE(shape(link, all), before);
         fixture.stack()->redo();
         QCOMPARE(shape(link, all), after);

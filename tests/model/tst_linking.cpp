@@ -300,20 +300,25 @@ private slots:
 
     // Swapping a link's ends mirrors its bend points into the reversed link,
     // unless the link follows its default route or a list layout routes it.
+    // Made a step of its own, the swap is undone and redone with its points.
     void swappingEndsMirrorsBendPoints_data()
     {
         QTest::addColumn<bool>("defaultShape");
         QTest::addColumn<int>("layout");
         QTest::addColumn<bool>("mirrored");
-        QTest::newRow("own route") << false << int(Orbel::Global::Enums::Star) << true;
-        QTest::newRow("default route") << true << int(Orbel::Global::Enums::Star) << false;
-        QTest::newRow("list layout") << false << int(Orbel::Global::Enums::SimpleListLeft) << false;
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("own route") << false << int(Orbel::Global::Enums::Star) << true << false;
+        QTest::newRow("default route") << true << int(Orbel::Global::Enums::Star) << false << false;
+        QTest::newRow("list layout") << false << int(Orbel::Global::Enums::SimpleListLeft) << false << false;
+        QTest::newRow("own route, a step") << false << int(Orbel::Global::Enums::Star) << true << true;
+        QTest::newRow("list layout, a step") << false << int(Orbel::Global::Enums::SimpleListLeft) << false << true;
     }
     void swappingEndsMirrorsBendPoints()
     {
         QFETCH(bool, defaultShape);
         QFETCH(int, layout);
         QFETCH(bool, mirrored);
+        QFETCH(bool, recorded);
         IdeaNode* a = idea(QStringLiteral("A"));
         IdeaNode* b = idea(QStringLiteral("B"));
         b->setSubtreeLayout_p(0, layout);
@@ -322,14 +327,36 @@ private slots:
         QCOMPARE(points.count(), 3);
         link->setPoints_p(points);
         link->setUseDefaultShape_p(defaultShape);
+        const int before = stack()->count();
 
-        link->makeFromIdea(a);
+        const auto makeFrom = [link, recorded](const IdeaNode* idea) {
+            if (recorded)
+                link->setFromIdea(idea);
+            else
+                link->makeFromIdea(idea);
+        };
+        makeFrom(a);
         QCOMPARE(link->fromIdea(), a);
-        link->makeFromIdea(b);
+        QCOMPARE(stack()->count(), before);
+        stack()->beginMacro(QStringLiteral("swap"));
+        makeFrom(b);
+        stack()->endMacro();
         QCOMPARE(link->fromIdea(), b);
         QCOMPARE(link->toIdea(), a);
-        QCOMPARE(link->storedPoints(), mirrored ? Vec2DList(QStringLiteral("0,0 -0.2,0.5 0,1")) : points);
+        const Vec2DList swapped = mirrored ? Vec2DList(QStringLiteral("0,0 -0.2,0.5 0,1")) : points;
+        QCOMPARE(link->storedPoints(), swapped);
         QCOMPARE(link->linkDir(), 0);
+        if (!recorded)
+            return;
+        for (int round = 0; round < 2; ++round) {
+            stack()->undo();
+            QCOMPARE(link->fromIdea(), a);
+            QCOMPARE(link->toIdea(), b);
+            QCOMPARE(link->storedPoints(), points);
+            stack()->redo();
+            QCOMPARE(link->fromIdea(), b);
+            QCOMPARE(link->storedPoints(), swapped);
+        }
     }
 
     void reverseDirection_data()

@@ -59,6 +59,8 @@ QString valueOf(const LinkNode* link, const QString& what)
         return QVariant(link->useDefaultShape()).toString();
     if (what == u"firstDownLink")
         return QVariant(link->isFirstDownLink()).toString();
+    if (what == u"fromIdea")
+        return link->fromIdeaId().toString();
     return QString();
 }
 
@@ -127,6 +129,7 @@ private slots:
         QTest::newRow("LinkNodeTitleTextColorAlgorithmOp") << 283 << "change title text color algorithm" << 0x4000;
         QTest::newRow("LinkNodeDefaultShapeOp") << 284 << "change use default shape" << 0x4000;
         QTest::newRow("LinkNodeFirstDownLinkOp") << 285 << "change link uplink" << 0x2000;
+        QTest::newRow("LinkNodeFromIdeaOp") << 286 << "change link start" << 0x2000;
     }
     void familyIdentity()
     {
@@ -156,12 +159,16 @@ private slots:
         QTest::newRow("LinkNodeTitleTextColorAlgorithmOp") << "oppositefillcolor" << "titleText" << "2";
         QTest::newRow("LinkNodeDefaultShapeOp") << "false" << "defaultShape" << "false";
         QTest::newRow("LinkNodeFirstDownLinkOp") << "true" << "firstDownLink" << "true";
+        // "{to}" stands for the to-idea's id.
+        QTest::newRow("LinkNodeFromIdeaOp") << "{to}" << "fromIdea" << "{to}";
     }
     void readWriteApply()
     {
         QFETCH(QString, val);
         QFETCH(QString, value);
         QFETCH(QString, expected);
+        val.replace(QStringLiteral("{to}"), m_to->id().toString());
+        expected.replace(QStringLiteral("{to}"), m_to->id().toString());
 
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         std::unique_ptr<DocumentOp> op = createOpByName(name.toLower());
@@ -209,7 +216,7 @@ private slots:
 
     void readingNeedsVal()
     {
-        for (int typeId = 273; typeId <= 285; ++typeId) {
+        for (int typeId = 273; typeId <= 286; ++typeId) {
             std::unique_ptr<DocumentOp> op = createOpById(typeId);
             QVERIFY(op);
             QVERIFY2(!op->readXml(element(op->elementName(), QString(), m_link->id())), qPrintable(op->elementName()));

@@ -293,6 +293,7 @@ private slots:
         Node* c = addChild(&parent, QStringLiteral("c"));
         a->setSelected(true, false);
         c->setSelected(true, false);
+        QSignalSpy selection(&parent, &Node::selectionChanged);
 
         b->setSelected(true, true);
 
@@ -300,6 +301,10 @@ private slots:
         QVERIFY(b->isSelected());
         QVERIFY(!c->isSelected());
         QCOMPARE(parent.selectionCount(), 1);
+        // One notice for the whole change; none when nothing changes.
+        QCOMPARE(selection.count(), 1);
+        b->setSelected(true, true);
+        QCOMPARE(selection.count(), 1);
 
         Node lonely;
         lonely.setSelected(true, true);
@@ -317,7 +322,8 @@ private slots:
 
         top.selectNodesById(idsOf({ b, deep }), true);
 
-        QCOMPARE(selection.count(), 2);
+        // The clearing and the selecting are one change.
+        QCOMPARE(selection.count(), 1);
         QVERIFY(!a->isSelected());
         QVERIFY(b->isSelected());
         QVERIFY(deep->isSelected());

@@ -1,0 +1,7 @@
+#include "model/ops/linknodefromideaop.h"
+
+namespace Orbel::Document {
+
+LinkNodeFromIdeaOp::~LinkNodeFromIdeaOp() = default;
+
+} // namespace Orbel::Document
