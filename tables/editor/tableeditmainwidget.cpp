@@ -82,8 +82,9 @@ TableEditMainWidget::TableEditMainWidget(Orbel::Document::IdeaNode* node,
     setToolBarIconSize(buttonSize);
     m_useMenuBar = setting(&TableEditSettingsContainer::useMenuBar);
 
+    // The window owns the editor it makes; a given editor is its owner's.
     if (!editor)
-        editor = new TableEditRCSpell(node, checker, parent, imageStore, noAutoResize);
+        editor = new TableEditRCSpell(node, checker, this, imageStore, noAutoResize);
     m_tableEdit = editor;
 
     connect(editor, qOverload<bool>(&TableEdit::selectionChanged), this, &TableEditMainWidget::handleSelectionChanged);
@@ -101,6 +102,10 @@ TableEditMainWidget::TableEditMainWidget(Orbel::Document::IdeaNode* node,
     if (table)
         editor->setTable(table);
     setCentralWidget(editor);
+    // The layout takes it in when the window is first laid out; until then
+    // it belongs to the window all the same.
+    if (editor->parentWidget() != this)
+        editor->setParent(this);
     setFocusProxy(editor);
 
     setupFileActions();

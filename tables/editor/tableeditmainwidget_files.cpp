@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBrowser>
 
 #include <memory>
@@ -38,6 +39,27 @@ QString lowerSuffix(const QString& fileName)
     if (suffix.contains(QLatin1Char('/')))
         return QString();
     return suffix.toLower();
+}
+
+// The page's first table element, nested tables included; empty when the
+// page has none.
+QString firstTable(const QString& page)
+{
+    static const QRegularExpression tag(QStringLiteral("<(/?)table\\b"), QRegularExpression::CaseInsensitiveOption);
+    qsizetype start = -1;
+    int depth = 0;
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool closing = !match.captured(1).isEmpty();
+        if (!closing) {
+            if (depth++ == 0)
+                start = match.capturedStart();
+        } else if (depth > 0 && --depth == 0) {
+            const qsizetype end = page.indexOf(QLatin1Char('>'), match.capturedEnd());
+            return page.mid(start, (end < 0 ? page.size() : end + 1) - start);
+        }
+    }
+    return start < 0 ? QString() : page.mid(start);
 }
 
 // Shows what it is given and follows nothing: no link, no picture, no file
@@ -227,7 +249,7 @@ void TableEditMainWidget::importHtml(const QString& fileName)
     // The page's first table, read as a paste of HTML would read it, in
     // place of the cells the table held.
     QMimeData data;
-    data.setHtml(QString::fromUtf8(file.readAll()));
+    data.setHtml(firstTable(QString::fromUtf8(file.readAll())));
     if (!table->canDropMimeData(&data, Qt::CopyAction, 0, 0, table->modelIndex(Orbel::TableLib::CellCoords(0, 0))))
         throw Orbel::Util::Exception(tr("No table found in %1").arg(fileName));
     table->beginMacro(tr("open HTML file"));

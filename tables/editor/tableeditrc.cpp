@@ -69,7 +69,8 @@ bool TableEditRC::canInsertFromMimeData(const QMimeData* data)
 {
     if (!data)
         return false;
-    return canInsertFromMimeDataAt(data, CellCoords(0, 0, false));
+    // Where a paste would land: the table answers for a real cell only.
+    return canInsertFromMimeDataAt(data, currentCursor().topLeft());
 }
 
 bool TableEditRC::canPaste()

@@ -3,7 +3,7 @@
 // with data is overwritten), saving by suffix or by the chosen filter with
 // every file read back by another reader, the overwrite question, refused
 // files, and the preview that goes with its window.
-#include "core/util/csv.h"
+#include "core/util/textcsv.h"
 #include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableeditrc.h"
 #include "tables/model/table.h"
@@ -203,7 +203,8 @@ private slots:
         window->setOpenCsvEnabled(false);
         m_answer = path(name);
         window->fileOpen();
-        QVERIFY(!Orbel::Test::shownMessageBox());
+        // An idea's table has its rows and columns: opening asks first.
+        QCOMPARE(answerBox(QMessageBox::Yes), QStringLiteral("Overwrite Table?|Warning: Table contains data, overwrite?"));
         QCOMPARE(textAt(document.table(), "A1"), a1);
         QCOMPARE(textAt(document.table(), "B2"), b2);
     }
@@ -224,6 +225,13 @@ private slots:
         // A file that has gone is passed over without a word.
         window->openFile(path(QStringLiteral("gone.csv")));
         QVERIFY(!Orbel::Test::shownMessageBox());
+        // Into a table without cells, rows or columns it loads at once.
+        Table empty(QUuid(), nullptr, QSize(0, 0));
+        QVERIFY(empty.isEmpty());
+        TableEditMainWidget bare(nullptr, nullptr, nullptr, &empty, -1, nullptr, nullptr, true);
+        bare.openFile(path(QStringLiteral("new.csv")));
+        QVERIFY(!Orbel::Test::shownMessageBox());
+        QCOMPARE(textAt(&empty, "A1"), QStringLiteral("new"));
     }
 
     // The sheet dialog lists "n - name"; the chosen sheet is read, cancelling
@@ -246,12 +254,14 @@ private slots:
                 ModalDriver::reject()(dialog);
             } });
             window->openFile(path(QStringLiteral("BOOK.XLSX")));
+            answerBox(QMessageBox::Yes);
             QCOMPARE(items, (QStringList{ "1 - First", "2 - Zweite Tabelle", "3 - Third" }));
-            QVERIFY(document.table()->isEmpty());
+            QCOMPARE(document.table()->cellCount(), 0);
         }
         {
             ModalDriver driver({ ModalDriver::enterText(QStringLiteral("2 - Zweite Tabelle")) });
             window->openFile(path(QStringLiteral("BOOK.XLSX")));
+            answerBox(QMessageBox::Yes);
             QVERIFY(driver.allStepsTaken());
             QCOMPARE(textAt(document.table(), "A1"), QStringLiteral("two"));
         }
@@ -260,6 +270,7 @@ private slots:
         TableDocument other;
         const auto second = windowOver(other);
         second->openFile(path(QStringLiteral("empty.xlsx")));
+        answerBox(QMessageBox::Yes);
         QCOMPARE(answerBox(QMessageBox::Ok), QStringLiteral("Fatal Error|No sheets found in %1").arg(path(QStringLiteral("empty.xlsx"))));
     }
 
@@ -271,12 +282,14 @@ private slots:
         TableDocument document;
         const auto window = windowOver(document);
         window->openFile(fifo);
+        answerBox(QMessageBox::Yes);
         QVERIFY(answerBox(QMessageBox::Ok).startsWith(QStringLiteral("Fatal Error|")));
-        QVERIFY(document.table()->isEmpty());
+        QCOMPARE(document.table()->cellCount(), 0);
         writeFile(path(QStringLiteral("broken.xml")), "<SpreadSheet><unclosed>");
         window->openFile(path(QStringLiteral("broken.xml")));
+        answerBox(QMessageBox::Yes);
         QVERIFY(answerBox(QMessageBox::Ok).startsWith(QStringLiteral("Fatal Error|")));
-        QVERIFY(document.table()->isEmpty());
+        QCOMPARE(document.table()->cellCount(), 0);
     }
 
     // The suffix chooses the format, else the selected filter, which adds

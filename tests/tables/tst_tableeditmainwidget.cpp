@@ -14,6 +14,8 @@
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tabledocument.h"
 #include "tests/tables/helper_tableeditwindow.h"
+#include "widgets/actions/textcoloraction.h"
+#include "widgets/controls/highlighterpentoolbuttonmenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <functional>
@@ -75,13 +78,26 @@ const QList<BarGetter> allBars{ &TableEditMainWidget::fileToolBar,   &TableEditM
                                 &TableEditMainWidget::superSubscriptToolBar, &TableEditMainWidget::fontStyleToolBar,
                                 &TableEditMainWidget::tableToolBar };
 
-std::unique_ptr<TableEditMainWidget> windowOver(const TableDocument& document, int buttonSize = -1)
+std::unique_ptr<TableEditMainWidget> windowOn(Table* table, Orbel::Document::IdeaNode* idea, int buttonSize = -1)
 {
-    auto window = std::make_unique<TableEditMainWidget>(document.idea, nullptr, nullptr, document.table(), buttonSize,
-                                                        nullptr, nullptr, true);
+    auto window = std::make_unique<TableEditMainWidget>(idea, nullptr, nullptr, table, buttonSize, nullptr, nullptr, true);
     QCoreApplication::processEvents();
     return window;
 }
+
+// A table idea's table, whose steps go to the document's history.
+std::unique_ptr<TableEditMainWidget> windowOver(const TableDocument& document, int buttonSize = -1)
+{
+    return windowOn(document.table(), document.idea, buttonSize);
+}
+
+// A table of its own with its own undo stack, as a file opened alone.
+struct OwnTable
+{
+    QUndoStack stack;
+    Table table{ QUuid(), nullptr, QSize(4, 6) };
+    OwnTable() { table.setUndoStack(&stack); }
+};
 
 TableCell* cellAt(const Table* table, const QString& address)
 {
@@ -156,8 +172,8 @@ private slots:
         QFETCH(int, setting);
         const BarSetting& row = barSettings[setting];
         (Orbel::Test::tableEditSettings().*row.setter)(false);
-        TableDocument document;
-        const auto window = windowOver(document);
+        OwnTable own;
+        const auto window = windowOn(&own.table, nullptr);
         for (const BarGetter bar : allBars) {
             QToolBar* toolBar = (window.get()->*bar)();
             QVERIFY(toolBar);
@@ -170,8 +186,8 @@ private slots:
     void menus()
     {
         Orbel::Test::tableEditSettings().setUseMenuBar(true);
-        TableDocument document;
-        const auto window = windowOver(document);
+        OwnTable own;
+        const auto window = windowOn(&own.table, nullptr);
         QStringList titles;
         for (const QAction* action : window->menuBar()->actions())
             titles.append(action->text());
@@ -183,6 +199,24 @@ private slots:
         QVERIFY(window->formatMenu()->actions().contains(window->boldAction()));
         QCOMPARE(window->boldAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
         QVERIFY(window->fileMenu()->actions().contains(window->printPreviewAction()));
+    }
+
+    // The undo tool bar comes with a table's own undo stack; a table idea's
+    // steps go to the document, whose window has its own.
+    void undoBarWithOwnStack()
+    {
+        TableDocument document;
+        QVERIFY(!windowOver(document)->undoToolBar());
+        OwnTable own;
+        const auto window = windowOn(&own.table, nullptr);
+        QVERIFY(window->undoToolBar());
+        QVERIFY(!window->undoAction()->isEnabled());
+        select(*window, QStringLiteral("A1"));
+        window->boldAction()->trigger();
+        QVERIFY(window->undoAction()->isEnabled());
+        window->undoAction()->trigger();
+        QVERIFY(!own.table.cellAt(0, 0) || !own.table.cellAt(0, 0)->font().bold());
+        QVERIFY(window->redoAction()->isEnabled());
     }
 
     void buttonSize()
@@ -305,12 +339,13 @@ private slots:
             }
             if (control == QLatin1String("colour")) {
                 window->setTextColor(Qt::red);
-                QCOMPARE(window->textColorAction()->textColor(), QColor(Qt::red));
                 return [](const TableCell* c) { return c->color() == QColor(Qt::red); };
             }
             emit window->highlighterPenButton()->applyHighlighterPen(Qt::yellow);
             return [](const TableCell* c) { return c->backgroundColor() == QColor(Qt::yellow); };
         }();
+        if (control == QLatin1String("colour"))
+            QCOMPARE(window->textColorAction()->textColor(), QColor(Qt::red));
         QVERIFY(done(cellAt(document.table(), "A1")));
         QVERIFY(done(cellAt(document.table(), "A2")));
         QCOMPARE(document.history()->count(), 1);
@@ -340,8 +375,8 @@ private slots:
     void readOnlyToolBars()
     {
         Orbel::Test::tableEditSettings().setShowStyleToolbar(false);
-        TableDocument document;
-        const auto window = windowOver(document);
+        OwnTable own;
+        const auto window = windowOn(&own.table, nullptr);
         window->setReadOnly(true);
         QVERIFY(window->isReadOnly());
         QVERIFY(window->tableEdit()->isReadOnly());

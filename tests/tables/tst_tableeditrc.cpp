@@ -7,6 +7,7 @@
 #include "tables/editor/tableeditrcspell.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tablecursor.h"
 #include "tables/model/tableselection.h"
 #include "model/spellcheckerinterface.h"
 #include "tests/support/modaldriver.h"
@@ -135,11 +136,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("text") << "text" << false << true;
+        QTest::newRow("cells") << "cells" << false << true;
         QTest::newRow("html table") << "html" << false << true;
-        QTest::newRow("text with urls") << "urls" << false << false;
-        QTest::newRow("text with an image") << "image" << false << false;
-        QTest::newRow("text, read-only") << "text" << true << false;
+        QTest::newRow("cells with urls") << "urls" << false << false;
+        QTest::newRow("cells with an image") << "image" << false << false;
+        QTest::newRow("cells, read-only") << "cells" << true << false;
     }
 
     void pastes()
@@ -152,10 +153,16 @@ private slots:
         editor.table()->setSize(QSize(4, 4));
         editor.setSelection(TableSelection(QStringLiteral("B2")));
 
-        auto* data = new QMimeData;
-        data->setText(QStringLiteral("pasted"));
-        if (kind == QLatin1String("html"))
+        // Cells copied from another table, in every form the table writes.
+        Table source(QUuid(), nullptr, QSize(2, 2));
+        source.createCell(0, 0)->setValueFromText(QStringLiteral("pasted"));
+        QMimeData* data = source.mimeDataOf(TableSelection(QStringLiteral("A1")));
+        QVERIFY(data);
+        if (kind == QLatin1String("html")) {
+            delete data;
+            data = new QMimeData;
             data->setHtml(QStringLiteral("<table><tr><td>pasted</td></tr></table>"));
+        }
         if (kind == QLatin1String("urls"))
             data->setUrls({ QUrl(QStringLiteral("https://example.org/")) });
         if (kind == QLatin1String("image"))
@@ -165,7 +172,7 @@ private slots:
 
         QCOMPARE(editor.canInsertFromMimeData(data), accepted);
         QCOMPARE(editor.canPaste(), accepted);
-        // The plain editor would take the same data while editable.
+        // The plain editor takes the same data while editable.
         if (!readOnly)
             QVERIFY(editor.TableEdit::canInsertFromMimeDataAt(data, CellCoords(1, 1)));
         editor.editPaste();

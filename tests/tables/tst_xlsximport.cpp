@@ -1,7 +1,7 @@
 // Workbooks into tables: sheets written by LibreOffice compared with
 // LibreOffice's own reading of them, the shapes other programs write, and
 // hostile packages, each refused with a clear message and no change.
-#include "core/util/csv.h"
+#include "core/util/textcsv.h"
 #include "core/util/exception.h"
 #include "platform/archive/ziparchive.h"
 #include "tables/model/table.h"
