@@ -416,7 +416,8 @@ Fill readFill(PartReader& reader)
             continue;
         fill.textColor = indexedColor(64);
         fill.backgroundColor = indexedColor(65);
-        fill.usable = true;
+        // "none" is no fill: cells that name it keep their own colours.
+        fill.usable = reader.attribute(QLatin1String("patternType")) != QLatin1String("none");
         const int patternDepth = reader.depth();
         while (reader.nextStart(patternDepth)) {
             const bool foreground = reader.is(QLatin1String("fgColor"));
@@ -523,7 +524,10 @@ QList<CellStyle> readStyles(Package& package)
                 const bool applyAlignment = isTrue(reader.attribute(QLatin1String("applyAlignment")));
                 const bool applyProtection = isTrue(reader.attribute(QLatin1String("applyProtection")));
                 const QString fillId = reader.attribute(QLatin1String("fillId"));
-                if (isTrue(reader.attribute(QLatin1String("applyFill"))) && !fillId.isEmpty()) {
+                // Some writers leave applyFill out of the cell formats
+                // altogether; only an explicit "no" keeps the fill away.
+                const QString applyFill = reader.attribute(QLatin1String("applyFill"));
+                if ((applyFill.isEmpty() || isTrue(applyFill)) && !fillId.isEmpty()) {
                     const Fill& fill = fills.at(recordIndex(fillId, fills.size(), "fillId", package.fileName()));
                     if (fill.usable) {
                         style.textColor = fill.textColor;
