@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tables/editor/tableeditrc.h"
 #include "widgets/windows/mainwidget.h"
 
 #include <QColor>
@@ -38,8 +39,6 @@ class ResourceContainer;
 }
 
 namespace Orbel::TableEditUI {
-
-class TableEditRC;
 
 // The window body of the table editor: tool bars (and menus when chosen)
 // for files, editing, formatting and the table's structure around a
