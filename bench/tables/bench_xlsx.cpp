@@ -7,17 +7,15 @@
 #include "platform/archive/archivedirectory.h"
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/ziparchive.h"
+#include "tests/support/libreoffice.h"
 #include "tests/support/testenvironment.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
-#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -55,24 +53,15 @@ QString fodsOf(int rows)
         }
         body += QStringLiteral("</table:table-row>\n");
     }
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-               "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
-               "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
-               "<office:automatic-styles><style:style style:name=\"bold\" style:family=\"table-cell\">"
-               "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>\n"
-               "<office:body><office:spreadsheet><table:table table:name=\"Data\">\n")
-           + body + QStringLiteral("</table:table></office:spreadsheet></office:body></office:document>\n");
+    return Orbel::Test::flatSpreadsheet(
+        QStringLiteral("<office:automatic-styles><style:style style:name=\"bold\" style:family=\"table-cell\">"
+                       "<style:text-properties fo:font-weight=\"bold\"/></style:style></office:automatic-styles>\n"),
+        QStringLiteral("<table:table table:name=\"Data\">\n") + body + QStringLiteral("</table:table>"));
 }
 
 QByteArray byLibreOffice(int rows)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
+    if (Orbel::Test::sofficeProgram().isEmpty())
         return QByteArray();
     QTemporaryDir folder;
     QFile source(folder.filePath(QStringLiteral("book.fods")));
@@ -80,13 +69,8 @@ QByteArray byLibreOffice(int rows)
         return QByteArray();
     source.write(fodsOf(rows).toUtf8());
     source.close();
-    QProcess convert;
-    convert.start(soffice, { QStringLiteral("--headless"),
-                             QStringLiteral("-env:UserInstallation=")
-                                 + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
-                             QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
-                             folder.path(), source.fileName() });
-    if (!convert.waitForFinished(600000) || convert.exitCode() != 0)
+    QString error;
+    if (!Orbel::Test::convertWithLibreOffice(source.fileName(), QStringLiteral("xlsx"), folder.path(), &error))
         return QByteArray();
     QFile result(folder.filePath(QStringLiteral("book.xlsx")));
     return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();

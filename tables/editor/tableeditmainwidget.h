@@ -240,6 +240,8 @@ private:
     static void selectComboText(QComboBox* combo, const QString& text);
     static void setCheckedQuietly(QAction* action, bool on);
     void importXlsx(const QString& fileName);
+    // Writes the table with one of its writers; a failure is shown.
+    void saveTableWith(const QString& fileName, bool (Orbel::TableLib::Table::*writer)(const QString&) const);
     void importHtml(const QString& fileName);
 
     QAction* m_boldAction = nullptr;

@@ -317,39 +317,29 @@ void TableEditMainWidget::saveFile(const QString& name, const QString&, const QS
 
 void TableEditMainWidget::saveTableAsText(const QVariant& fileName)
 {
-    try {
-        if (const Table* table = m_tableEdit ? m_tableEdit->table() : nullptr)
-            table->saveHtmlTable(fileName.toString());
-    } catch (const Orbel::Util::Exception& error) {
-        MessageBox::fatalError(this, error);
-    }
+    saveTableWith(fileName.toString(), &Table::saveHtmlTable);
 }
 
 void TableEditMainWidget::saveTableAsHtml(const QVariant& fileName)
 {
-    try {
-        if (const Table* table = m_tableEdit ? m_tableEdit->table() : nullptr)
-            table->saveHtml(fileName.toString());
-    } catch (const Orbel::Util::Exception& error) {
-        MessageBox::fatalError(this, error);
-    }
+    saveTableWith(fileName.toString(), &Table::saveHtml);
 }
 
 void TableEditMainWidget::saveTableAsCsv(const QVariant& fileName)
 {
-    try {
-        if (const Table* table = m_tableEdit ? m_tableEdit->table() : nullptr)
-            table->saveCsv(fileName.toString());
-    } catch (const Orbel::Util::Exception& error) {
-        MessageBox::fatalError(this, error);
-    }
+    saveTableWith(fileName.toString(), &Table::saveCsv);
 }
 
 void TableEditMainWidget::saveTableAsXml(const QVariant& fileName)
 {
+    saveTableWith(fileName.toString(), &Table::saveToFile);
+}
+
+void TableEditMainWidget::saveTableWith(const QString& fileName, bool (Table::*writer)(const QString&) const)
+{
     try {
         if (const Table* table = m_tableEdit ? m_tableEdit->table() : nullptr)
-            table->saveToFile(fileName.toString());
+            (table->*writer)(fileName);
     } catch (const Orbel::Util::Exception& error) {
         MessageBox::fatalError(this, error);
     }

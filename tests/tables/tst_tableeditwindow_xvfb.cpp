@@ -11,8 +11,10 @@
 #include "tables/editor/tableview.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tests/support/libreoffice.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tabledocument.h"
+#include "tests/tables/helper_xserver.h"
 #include "tests/tables/helper_tableeditwindow.h"
 #include "tests/tables/helper_xlsxpackage.h"
 
@@ -25,14 +27,11 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 #include <memory>
 
@@ -40,40 +39,17 @@ using Orbel::TableEditUI::TableEditMainWidget;
 using Orbel::TableLib::Table;
 using Orbel::TableLib::TableCell;
 
+using Orbel::Test::clickAt;
+using Orbel::Test::keys;
+using Orbel::Test::type;
+using Orbel::Test::xdotool;
+
 namespace {
-
-bool onXcb()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-}
 
 void focusWindow(QWidget* window)
 {
     xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId()) });
     window->activateWindow();
-}
-
-void clickAt(const QPoint& global)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
-}
-
-void keys(const QStringList& names)
-{
-    xdotool(QStringList{ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40") } + names);
-}
-
-void type(const QString& text)
-{
-    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text });
 }
 
 QString shown(const Table* table, int row, int column)
@@ -142,38 +118,27 @@ bool clickBoxButton(QMessageBox::StandardButton which)
 
 QByteArray workbook(const QTemporaryDir& folder)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (!soffice.isEmpty()) {
-        QFile source(folder.filePath(QStringLiteral("book.fods")));
-        if (source.open(QIODevice::WriteOnly)) {
-            source.write(
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
-                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-                "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\" "
-                "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\"><office:body><office:spreadsheet>"
-                "<table:table table:name=\"Erste\"><table:table-row><table:table-cell office:value-type=\"string\">"
-                "<text:p>first</text:p></table:table-cell></table:table-row></table:table>"
-                "<table:table table:name=\"Zweite\"><table:table-row><table:table-cell office:value-type=\"string\">"
-                "<text:p>Apples</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"12\"/>"
-                "</table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>Pears</text:p>"
-                "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"30\"/></table:table-row>"
-                "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Sum</text:p></table:table-cell>"
-                "<table:table-cell table:formula=\"of:=SUM([.B1:.B2])\" office:value-type=\"float\"/></table:table-row>"
-                "</table:table></office:spreadsheet></office:body></office:document>");
-            source.close();
-            QProcess convert;
-            convert.start(soffice, { QStringLiteral("--headless"),
-                                     QStringLiteral("-env:UserInstallation=")
-                                         + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
-                                     QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
-                                     folder.path(), source.fileName() });
-            convert.waitForFinished(240000);
-            QFile made(folder.filePath(QStringLiteral("book.xlsx")));
-            if (made.open(QIODevice::ReadOnly))
-                return made.readAll();
-        }
+    QFile source(folder.filePath(QStringLiteral("book.fods")));
+    if (!Orbel::Test::sofficeProgram().isEmpty() && source.open(QIODevice::WriteOnly)) {
+        source.write(Orbel::Test::flatSpreadsheet(
+                         QString(),
+                         QStringLiteral(
+                             "<table:table table:name=\"Erste\"><table:table-row><table:table-cell office:value-type=\"string\">"
+                             "<text:p>first</text:p></table:table-cell></table:table-row></table:table>"
+                             "<table:table table:name=\"Zweite\"><table:table-row><table:table-cell office:value-type=\"string\">"
+                             "<text:p>Apples</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"12\"/>"
+                             "</table:table-row><table:table-row><table:table-cell office:value-type=\"string\"><text:p>Pears</text:p>"
+                             "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"30\"/></table:table-row>"
+                             "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Sum</text:p></table:table-cell>"
+                             "<table:table-cell table:formula=\"of:=SUM([.B1:.B2])\" office:value-type=\"float\"/></table:table-row>"
+                             "</table:table>"))
+                         .toUtf8());
+        source.close();
+        QString error;
+        QFile made(folder.filePath(QStringLiteral("book.xlsx")));
+        if (Orbel::Test::convertWithLibreOffice(source.fileName(), QStringLiteral("xlsx"), folder.path(), &error)
+            && made.open(QIODevice::ReadOnly))
+            return made.readAll();
     }
     Orbel::Test::XlsxBook book;
     book.sheetNames = QStringList{ QStringLiteral("Erste"), QStringLiteral("Zweite") };
@@ -236,7 +201,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!onXcb())
+        if (!Orbel::Test::onXcb())
             return;
         Orbel::Test::startTableEditServices();
         QFile book(m_folder.filePath(QStringLiteral("Haushalt.xlsx")));
@@ -256,7 +221,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (!onXcb())
+        if (!Orbel::Test::onXcb())
             return;
         m_window.reset();
         m_doc.reset();
@@ -266,32 +231,18 @@ private slots:
     // Headless: the same test again on an X server of its own.
     void underAnXServer()
     {
-        if (onXcb())
+        if (Orbel::Test::onXcb())
             QSKIP("running on the X server already");
-        for (const char* tool : { "xvfb-run", "xdotool" }) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-        }
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"),
-                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("tst_tableeditwindow_xvfb") });
-        QVERIFY(run.waitForFinished(480000));
-        const QByteArray output = run.readAll();
-        QFile log(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_tableeditwindow_xvfb.log"));
-        if (log.open(QIODevice::WriteOnly))
-            log.write(output);
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+        if (const QString missing = Orbel::Test::xServerMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QByteArray output;
+        QVERIFY2(Orbel::Test::runUnderXServer(QStringLiteral("tst_tableeditwindow_xvfb"), &output), output.constData());
         QVERIFY2(output.contains("PASS   : TestTableEditWindowXvfb::aUsersSession()"), output.constData());
     }
 
     void aUsersSession()
     {
-        if (!onXcb())
+        if (!Orbel::Test::onXcb())
             QSKIP("runs on the X server (see underAnXServer)");
         DialogUser user;
 

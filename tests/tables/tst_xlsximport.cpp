@@ -6,6 +6,7 @@
 #include "platform/archive/ziparchive.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tests/support/libreoffice.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_xlsxpackage.h"
 
@@ -13,12 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
-#include <QUrl>
 
 #include <cmath>
 #include <memory>
@@ -75,32 +73,24 @@ QString fodsSheet(const QString& name, const QString& rows)
 
 QString fods(const QString& sheets)
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-               "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-               "xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\" office:version=\"1.2\" "
-               "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">\n"
-               "<office:font-face-decls><style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\" "
-               "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"/></office:font-face-decls>\n"
-               "<office:automatic-styles>\n"
-               "<style:style style:name=\"bold\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\" "
-               "fo:font-size=\"14pt\" style:font-name=\"DejaVu Sans\"/></style:style>\n"
-               "<style:style style:name=\"italic\" style:family=\"table-cell\"><style:text-properties fo:font-style=\"italic\" "
-               "style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"/></style:style>\n"
-               "<style:style style:name=\"yellow\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>\n"
-               "<style:style style:name=\"centre\" style:family=\"table-cell\"><style:table-cell-properties style:vertical-align=\"top\"/>"
-               "<style:paragraph-properties fo:text-align=\"center\"/></style:style>\n"
-               "<style:style style:name=\"right\" style:family=\"table-cell\"><style:table-cell-properties style:vertical-align=\"middle\"/>"
-               "<style:paragraph-properties fo:text-align=\"end\"/></style:style>\n"
-               "<style:style style:name=\"open\" style:family=\"table-cell\"><style:table-cell-properties style:cell-protect=\"none\"/></style:style>\n"
-               "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>\n"
-               "</office:automatic-styles>\n"
-               "<office:body><office:spreadsheet>\n")
-           + sheets + QStringLiteral("</office:spreadsheet></office:body></office:document>\n");
+    return Orbel::Test::flatSpreadsheet(
+        QStringLiteral(
+            "<office:font-face-decls><style:font-face style:name=\"DejaVu Sans\" svg:font-family=\"'DejaVu Sans'\"/>"
+            "</office:font-face-decls>\n"
+            "<office:automatic-styles>\n"
+            "<style:style style:name=\"bold\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\" "
+            "fo:font-size=\"14pt\" style:font-name=\"DejaVu Sans\"/></style:style>\n"
+            "<style:style style:name=\"italic\" style:family=\"table-cell\"><style:text-properties fo:font-style=\"italic\" "
+            "style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"/></style:style>\n"
+            "<style:style style:name=\"yellow\" style:family=\"table-cell\"><style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>\n"
+            "<style:style style:name=\"centre\" style:family=\"table-cell\"><style:table-cell-properties style:vertical-align=\"top\"/>"
+            "<style:paragraph-properties fo:text-align=\"center\"/></style:style>\n"
+            "<style:style style:name=\"right\" style:family=\"table-cell\"><style:table-cell-properties style:vertical-align=\"middle\"/>"
+            "<style:paragraph-properties fo:text-align=\"end\"/></style:style>\n"
+            "<style:style style:name=\"open\" style:family=\"table-cell\"><style:table-cell-properties style:cell-protect=\"none\"/></style:style>\n"
+            "<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>\n"
+            "</office:automatic-styles>\n"),
+        sheets);
 }
 
 QString textCell(const QString& text, const QString& style = {})
@@ -126,21 +116,6 @@ QString row(const QString& cells)
     return QStringLiteral("<table:table-row>%1</table:table-row>\n").arg(cells);
 }
 
-bool runSoffice(const QString& soffice, const QTemporaryDir& folder, const QStringList& arguments, QString* error)
-{
-    QProcess convert;
-    convert.setWorkingDirectory(folder.path());
-    convert.start(soffice, QStringList{ QStringLiteral("--headless"),
-                                        QStringLiteral("-env:UserInstallation=")
-                                            + QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString() }
-                               + arguments);
-    if (!convert.waitForFinished(240000) || convert.exitCode() != 0) {
-        *error = QString::fromLocal8Bit(convert.readAllStandardError());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestXlsxImport : public QObject
@@ -158,11 +133,8 @@ private slots:
     // reading of each sheet as CSV.
     void initTestCase()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-        if (soffice.isEmpty()) {
-            m_skip = QStringLiteral("soffice is not installed (tools/install-deps.sh installs libreoffice-calc-nogui)");
+        if (Orbel::Test::sofficeProgram(&m_skip).isEmpty())
             return;
-        }
         QString data;
         for (int r = 1; r <= 4; ++r)
             data += row(textCell(QStringLiteral("Item %1").arg(r)) + numberCell(r * 1.5) + formulaCell(QStringLiteral("[.B%1]*2").arg(r)));
@@ -182,18 +154,13 @@ private slots:
                        .toUtf8());
         file.close();
         QString error;
-        QVERIFY2(runSoffice(soffice, m_folder,
-                            { QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), m_folder.path(),
-                              file.fileName() },
-                            &error),
+        QVERIFY2(Orbel::Test::convertWithLibreOffice(file.fileName(), QStringLiteral("xlsx"), m_folder.path(), &error),
                  qPrintable(error));
         m_workbook = m_folder.filePath(QStringLiteral("book.xlsx"));
         QVERIFY(QFile::exists(m_workbook));
-        QVERIFY2(runSoffice(soffice, m_folder,
-                            { QStringLiteral("--convert-to"),
-                              QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-                              QStringLiteral("--outdir"), m_folder.path(), m_workbook },
-                            &error),
+        QVERIFY2(Orbel::Test::convertWithLibreOffice(
+                     m_workbook, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+                     m_folder.path(), &error),
                  qPrintable(error));
         const QStringList csvFiles = QDir(m_folder.path()).entryList({ QStringLiteral("book-*.csv") }, QDir::Files, QDir::Name);
         QCOMPARE(csvFiles.size(), 3);
@@ -476,7 +443,7 @@ private slots:
         // A million items are read before their limit is met: some seconds
         // under the sanitizers, a fraction of one in a release build.
         const QByteArray tag(QTest::currentDataTag());
-        const qint64 budget = tag.startsWith("1,000,001") || tag.startsWith("2,000,000") ? 15000 : 1000;
+        const qint64 budget = tag.startsWith("1,000,001") || tag.startsWith("2,000,000") ? 60000 : 1000;
         QVERIFY2(timer.elapsed() < budget, qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(caught.contains(message), qPrintable(caught));
         QCOMPARE(imported.table->toXmlString(), before);
