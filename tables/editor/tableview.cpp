@@ -43,6 +43,11 @@ void TableView::setReadOnly(bool readOnly)
 {
     if (readOnly == m_readOnly)
         return;
+    // Sizes dragged in the headers are edits of the table too.
+    for (QHeaderView* header : { horizontalHeader(), verticalHeader() }) {
+        if (header)
+            header->setSectionResizeMode(readOnly ? QHeaderView::Fixed : QHeaderView::Interactive);
+    }
     if (readOnly) {
         m_editTriggers = editTriggers();
         setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -24,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -445,6 +446,7 @@ private slots:
             QMimeData data;
             data.setText(QStringLiteral("dropped"));
             QVERIFY(!view->acceptDrops());
+            QCOMPARE(view->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(view->viewport(), &drop);
         } else if (attempt == QLatin1String("every action")) {
