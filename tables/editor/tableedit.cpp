@@ -196,6 +196,15 @@ void TableEdit::selectCursor(const TableCursor& cursor)
     setSelection(cursor);
 }
 
+void TableEdit::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_view->setReadOnly(readOnly);
+    m_cellValueEdit->setReadOnly(readOnly);
+    if (m_tableSetCombo)
+        m_tableSetCombo->setEnabled(!readOnly);
+}
+
 // --- Queries ----------------------------------------------------------------
 
 QFont TableEdit::currentFont() const
@@ -254,33 +263,45 @@ void TableEdit::setBaseStyle(const QFont& font, const QColor& color)
 
 void TableEdit::resetBaseStyle()
 {
+    if (m_readOnly)
+        return;
     if (m_baseStyleSet && m_table)
         m_table->setDefaultFont(m_baseFont);
 }
 
 void TableEdit::setTableDefaultFont(const QFont& font)
 {
+    if (m_readOnly)
+        return;
     if (m_table)
         m_table->setDefaultFont(font);
 }
 
 void TableEdit::setSelectionFont(const QFont& font)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setFont(font);
 }
 
 void TableEdit::setFontWeight(int weight)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setFontWeight(weight);
 }
 
 void TableEdit::setTextColor(const QColor& color)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setColor(color);
 }
 
 void TableEdit::setBackgroundColor(const QColor& color)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setBackgroundColor(color);
 }
 
@@ -288,37 +309,51 @@ void TableEdit::resetBackgroundColor() {}
 
 void TableEdit::setFontUnderline(bool underline)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setFontUnderline(underline);
 }
 
 void TableEdit::setFontItalic(bool italic)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setFontItalic(italic);
 }
 
 void TableEdit::setFontPointSize(int points)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setFontPointSize(points);
 }
 
 void TableEdit::setFontFamily(const QString& family)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setFontFamily(family);
 }
 
 void TableEdit::setAlignment(UIUtil::AlignmentEnum::Alignment alignment)
 {
+    if (m_readOnly)
+        return;
     currentCursor().setAlignment(alignment);
 }
 
 void TableEdit::undo()
 {
+    if (m_readOnly)
+        return;
     if (m_table && m_table->canUndo())
         m_table->undo();
 }
 
 void TableEdit::redo()
 {
+    if (m_readOnly)
+        return;
     if (m_table && m_table->canRedo())
         m_table->redo();
 }
@@ -496,6 +531,8 @@ void TableEdit::updateCurrentInUI()
 
 void TableEdit::handleCellLEEditingFinished()
 {
+    if (m_readOnly)
+        return;
     Table* t = m_table.data();
     if (!t)
         return;
@@ -519,6 +556,8 @@ void TableEdit::handleCellLEEditingFinished()
 
 void TableEdit::editSelectedCellName()
 {
+    if (m_readOnly)
+        return;
     if (m_cursor.cellCount() != 1)
         return;
     const TableCell* cell = m_cursor.currentCell();
@@ -534,6 +573,8 @@ void TableEdit::editSelectedCellName()
 
 void TableEdit::setSelectedCellName(const QString& name)
 {
+    if (m_readOnly)
+        return;
     if (m_cursor.cellCount() != 1)
         return;
     if (TableCell* cell = m_cursor.currentCell()) {

@@ -67,7 +67,9 @@ public:
     void setTableDefaultFont(const QFont& font);
     void setSelectionFont(const QFont& font);
     void setFontWeight(int weight);
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Read-only: the cells and the input line take no edits, drops or
+    // pastes, and every editing command does nothing; copying stays.
+    void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     // Ends an open cell edit, committing it; hosts call it before a format
     // command.

@@ -29,13 +29,15 @@ using Orbel::TableLib::TableCursor;
 bool TableEdit::canInsertFromMimeDataAt(const QMimeData* data, const CellCoords& cell)
 {
     const Table* t = m_table.data();
-    if (!t)
+    if (!t || m_readOnly)
         return false;
     return t->canDropMimeData(data, Qt::CopyAction, cell.row, cell.column, t->modelIndex(cell));
 }
 
 void TableEdit::insertFromMimeDataAt(const QMimeData* data, const CellCoords& cell)
 {
+    if (m_readOnly)
+        return;
     Table* t = m_table.data();
     if (!data || !t || !canInsertFromMimeDataAt(data, cell))
         return;
@@ -66,6 +68,8 @@ void TableEdit::editPaste()
 
 void TableEdit::editCut()
 {
+    if (m_readOnly)
+        return;
     editCopy();
     editDelete();
 }
@@ -86,6 +90,8 @@ void TableEdit::editCopy()
 
 void TableEdit::editDelete()
 {
+    if (m_readOnly)
+        return;
     currentCursor().deleteCells();
 }
 
@@ -93,36 +99,48 @@ void TableEdit::editDelete()
 
 bool TableEdit::canAdjustRowToContents()
 {
+    if (m_readOnly)
+        return false;
     const TableCursor cursor = currentCursor();
     return !cursor.isEmpty() && cursor.spansAllColumns();
 }
 
 bool TableEdit::canAdjustColumnToContents()
 {
+    if (m_readOnly)
+        return false;
     const TableCursor cursor = currentCursor();
     return !cursor.isEmpty() && cursor.spansAllRows();
 }
 
 bool TableEdit::canAddRow()
 {
+    if (m_readOnly)
+        return false;
     const TableCursor cursor = currentCursor();
     return !cursor.isEmpty() && cursor.spansAllColumns() && cursor.rowCount() == 1;
 }
 
 bool TableEdit::canAddColumn()
 {
+    if (m_readOnly)
+        return false;
     const TableCursor cursor = currentCursor();
     return !cursor.isEmpty() && cursor.spansAllRows() && cursor.columnCount() == 1;
 }
 
 bool TableEdit::canRemoveRow()
 {
+    if (m_readOnly)
+        return false;
     const TableCursor cursor = currentCursor();
     return !cursor.isEmpty() && cursor.spansAllColumns() && !cursor.spansAllRows();
 }
 
 bool TableEdit::canRemoveColumn()
 {
+    if (m_readOnly)
+        return false;
     const TableCursor cursor = currentCursor();
     return !cursor.isEmpty() && cursor.spansAllRows() && !cursor.spansAllColumns();
 }
@@ -149,11 +167,15 @@ bool TableEdit::canMoveColumnRight()
 
 bool TableEdit::canEditCellProperties()
 {
+    if (m_readOnly)
+        return false;
     return !currentCursor().isEmpty();
 }
 
 void TableEdit::adjustRowToContents()
 {
+    if (m_readOnly)
+        return;
     if (!canAdjustRowToContents())
         return;
     Table* t = m_table.data();
@@ -174,6 +196,8 @@ void TableEdit::fitColumn(int column)
 
 void TableEdit::adjustColumnToContents()
 {
+    if (m_readOnly)
+        return;
     if (!canAdjustColumnToContents())
         return;
     Table* t = m_table.data();
@@ -187,6 +211,8 @@ void TableEdit::adjustColumnToContents()
 
 void TableEdit::onColumnDoubleClicked(int column)
 {
+    if (m_readOnly)
+        return;
     if (Table* t = m_table.data()) {
         t->beginMacro(tr("fit column to contents"));
         fitColumn(column);
@@ -246,6 +272,8 @@ void TableEdit::moveColumnRight()
 
 void TableEdit::cellProperties()
 {
+    if (m_readOnly)
+        return;
     auto* dialog = new TableCellPropertiesDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTableCursor(currentCursor());
@@ -255,6 +283,8 @@ void TableEdit::cellProperties()
 
 void TableEdit::tableProperties()
 {
+    if (m_readOnly)
+        return;
     auto* dialog = new TablePropertiesDialog(this, false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTable(m_table.data(), QString(), QString());
@@ -322,6 +352,15 @@ void TableEdit::showContextMenu(const QPoint& globalPos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const TableCursor cursor = currentCursor();
     const bool selected = !cursor.isEmpty();
+    if (m_readOnly) {
+        if (!selected) {
+            delete menu;
+            return;
+        }
+        addMenuEntry(menu, tr("&Copy"), m_copyIcon, &TableEdit::editCopy);
+        menu->popup(globalPos);
+        return;
+    }
 
     bool history = false;
     if (canUndo()) {

@@ -39,6 +39,30 @@ TableView::TableView(QWidget* parent)
 
 TableView::~TableView() = default;
 
+void TableView::setReadOnly(bool readOnly)
+{
+    if (readOnly == m_readOnly)
+        return;
+    // Sizes dragged in the headers are edits of the table too.
+    for (QHeaderView* header : { horizontalHeader(), verticalHeader() }) {
+        if (header)
+            header->setSectionResizeMode(readOnly ? QHeaderView::Fixed : QHeaderView::Interactive);
+    }
+    if (readOnly) {
+        m_editTriggers = editTriggers();
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setDragDropMode(QAbstractItemView::DragOnly);
+        setAcceptDrops(false);
+        setDefaultDropAction(Qt::CopyAction);
+    } else {
+        setEditTriggers(m_editTriggers);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setAcceptDrops(true);
+        setDefaultDropAction(Qt::MoveAction);
+    }
+    m_readOnly = readOnly;
+}
+
 void TableView::connectTable(QAbstractItemModel* model, bool connecting)
 {
     auto* table = qobject_cast<Table*>(model);
@@ -113,6 +137,8 @@ void TableView::startDrag(Qt::DropActions supportedActions)
     QMimeData* data = table->mimeDataOf(dragged);
     if (!data)
         return;
+    if (m_readOnly)
+        supportedActions &= Qt::CopyAction;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     Qt::DropAction preferred = defaultDropAction();
@@ -132,6 +158,10 @@ Qt::DropAction TableView::execDrag(QDrag* drag, Qt::DropActions actions, Qt::Dro
 
 void TableView::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
     QTableView::dragMoveEvent(event);
     const auto* table = qobject_cast<Table*>(model());
     if (!table)
@@ -145,6 +175,10 @@ void TableView::dragMoveEvent(QDragMoveEvent* event)
 
 void TableView::dropEvent(QDropEvent* event)
 {
+    if (m_readOnly) {
+        event->ignore();
+        return;
+    }
     auto* table = qobject_cast<Table*>(model());
     if (!table) {
         QTableView::dropEvent(event);

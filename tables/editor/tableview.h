@@ -22,6 +22,10 @@ public:
     void setModel(QAbstractItemModel* model) override;
     // A cell editor is open.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Read-only: no cell editors, no drops, and dragged cells are only
+    // copied, never moved out.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
 protected slots:
     // Ends an open cell edit: taking the focus closes its editor.
@@ -63,6 +67,8 @@ private:
     void connectTable(QAbstractItemModel* model, bool connecting);
     void sendPendingSizes();
 
+    bool m_readOnly = false;
+    QAbstractItemView::EditTriggers m_editTriggers;
     // Sizes a divider drag produced, sent to the table when it ends: the
     // header reports every pixel of the way.
     bool m_headerDragging = false;

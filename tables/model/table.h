@@ -26,6 +26,8 @@ class QMimeData;
 class QUndoCommand;
 class QXmlStreamWriter;
 
+class QIODevice;
+
 namespace Orbel::TableLib {
 
 class TableCell;
@@ -264,6 +266,20 @@ public:
     void loadCsv(const QString& fileName);
     void setTextGrid(const QList<QStringList>& rows, bool clearFirst);
 
+    // --- XLSX workbooks ----------------------------------------------------
+    // The worksheet names of a workbook in workbook order. Throws
+    // Util::Exception when the package does not open or is damaged.
+    static QStringList xlsxSheetNames(const QString& fileName);
+    // The same over a device holding the package; the name is for messages.
+    static QStringList xlsxSheetNames(QIODevice* device, const QString& fileName);
+    // Replaces the cells by those of one worksheet (counted from 0) with
+    // their values, formulas and cell formats, growing the grid to the
+    // sheet; one undoable step. Throws Util::Exception; the whole package
+    // is read and checked first, so a failure leaves the table and its
+    // history as they were.
+    bool importXlsxSheet(const QString& fileName, int sheetIndex);
+    bool importXlsxSheet(QIODevice* device, const QString& fileName, int sheetIndex);
+
     void itemStateChanged(int oldState, int newState) override;
 
 public slots:
@@ -333,6 +349,9 @@ signals:
     void tableColHiddenChanged(int column, bool hidden);
 
 private:
+    // One worksheet read and checked whole, before the table changes.
+    struct XlsxSheetContents;
+    void replaceCellsWithXlsxSheet(const XlsxSheetContents& contents);
     friend class TableCell;
 
     bool isActive() const { return itemState() == Active; }

@@ -13,6 +13,7 @@
 #include "tables/model/tablecell.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tabledocument.h"
+#include "tests/tables/helper_xserver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,9 +21,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -32,41 +31,18 @@ using Orbel::TableEditUI::TableEdit;
 using Orbel::TableLib::Table;
 using Orbel::TableLib::TableCell;
 
+using Orbel::Test::clickAt;
+using Orbel::Test::keys;
+using Orbel::Test::type;
+using Orbel::Test::xdotool;
+
 namespace {
-
-bool onXcb()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-}
 
 // The cell's centre on the screen.
 QPoint screenPointOf(const TableEdit& editor, int row, int column)
 {
     const QRect rect = editor.view()->visualRect(editor.table()->index(row, column));
     return editor.view()->viewport()->mapToGlobal(rect.center());
-}
-
-void clickAt(const QPoint& global, int button = 1)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-    xdotool({ QStringLiteral("click"), QString::number(button) });
-}
-
-void keys(const QStringList& names)
-{
-    xdotool(QStringList{ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + names);
-}
-
-void type(const QString& text)
-{
-    xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
 }
 
 QString shown(const Table* table, int row, int column)
@@ -92,7 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!onXcb())
+        if (!Orbel::Test::onXcb())
             return;
         Orbel::Test::startTableDocumentServices();
         m_doc = std::make_unique<Orbel::Test::TableDocument>(20, 8);
@@ -115,7 +91,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (!onXcb())
+        if (!Orbel::Test::onXcb())
             return;
         m_window.reset();
         m_doc.reset();
@@ -125,32 +101,18 @@ private slots:
     // Headless: the same test again on an X server of its own.
     void underAnXServer()
     {
-        if (onXcb())
+        if (Orbel::Test::onXcb())
             QSKIP("running on the X server already");
-        for (const char* tool : { "xvfb-run", "xdotool" }) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-        }
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"),
-                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("tst_tableedit_xvfb") });
-        QVERIFY(run.waitForFinished(300000));
-        const QByteArray output = run.readAll();
-        QFile log(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_tableedit_xvfb.log"));
-        if (log.open(QIODevice::WriteOnly))
-            log.write(output);
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
+        if (const QString missing = Orbel::Test::xServerMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QByteArray output;
+        QVERIFY2(Orbel::Test::runUnderXServer(QStringLiteral("tst_tableedit_xvfb"), &output), output.constData());
         QVERIFY2(output.contains("PASS   : TestTableEditXvfb::aUsersSession()"), output.constData());
     }
 
     void aUsersSession()
     {
-        if (!onXcb())
+        if (!Orbel::Test::onXcb())
             QSKIP("runs on the X server (see underAnXServer)");
         Table* t = table();
 
