@@ -7,8 +7,7 @@
 #include "core/util/pathutils.h"
 #include "core/util/wordcount.h"
 #include "editing/textedit/localfiles.h"
-#include "media/icons/pixmapdatabase.h"
-#include "media/icons/pixmapdatabaseimpl.h"
+#include "media/icons/icondatabase.h"
 #include "media/markup/anchortag.h"
 #include "media/markup/clipboardfragments.h"
 #include "media/markup/imgtag.h"
@@ -119,12 +118,9 @@ QVariant TextEditRC::loadResource(int type, const QUrl& name)
     if (type == QTextDocument::ImageResource) {
         const QString fileName = QFileInfo(name.path(QUrl::FullyDecoded)).fileName();
         if (!noteTextFromImageName(fileName).isEmpty() || fileName == noteImageName(QString())) {
-            const int height = qMax(1, int(fontPointSize() > 0 ? fontPointSize() : font().pointSizeF()));
-            QPixmap note;
-            if (IconDB::PixmapDatabaseImpl::hasInstance())
-                note = IconDB::PixmapDatabaseImpl::Instance()->pixmap(QStringLiteral("note"));
+            const QPixmap note = notePicture();
             if (!note.isNull())
-                return note.scaledToHeight(height, Qt::FastTransformation);
+                return note;
         }
     }
     if (m_resources && m_resources->hasResource(type, name.toString()))
@@ -134,6 +130,42 @@ QVariant TextEditRC::loadResource(int type, const QUrl& name)
     if (type == QTextDocument::ImageResource)
         return QImage();
     return QByteArray();
+}
+
+QPixmap TextEditRC::notePicture() const
+{
+    // The note picture is drawn from the icon database's "note" drawing; the
+    // pixmap database holds no raster copy of it.
+    const int height = qMax(1, int(fontPointSize() > 0 ? fontPointSize() : font().pointSizeF()));
+    if (!IconDB::IconDatabase::hasInstance())
+        return QPixmap();
+    const QPixmap note = IconDB::IconDatabase::Instance()->pixmap(QStringLiteral("note"), height);
+    return note.isNull() ? note : note.scaledToHeight(height, Qt::FastTransformation);
+}
+
+void TextEditRC::provideNotePictures(int from, int length)
+{
+    QTextDocument* text = document();
+    QPixmap note;
+    for (QTextBlock block = text->findBlock(from); block.isValid() && block.position() <= from + length;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.objectType() != QTextFormat::ImageObject)
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (!name.startsWith(QLatin1String("Note.")) || noteTextFromImageName(name).isEmpty())
+                continue;
+            const QUrl url(name);
+            if (text->resource(QTextDocument::ImageResource, url).isValid())
+                continue;
+            if (note.isNull())
+                note = notePicture();
+            if (note.isNull())
+                return;
+            text->addResource(QTextDocument::ImageResource, url, note);
+        }
+    }
 }
 
 UIUtil::SharedTextDocument* TextEditRC::sharedDocument() const
@@ -151,6 +183,10 @@ void TextEditRC::setSharedDocument(UIUtil::SharedTextDocument* document)
     }
     m_sharedDocument = document;
     setDocument(document);
+    disconnect(m_noteWatch);
+    m_noteWatch = connect(document, &QTextDocument::contentsChange, this,
+                          [this](int from, int, int added) { provideNotePictures(from, added); });
+    provideNotePictures(0, document->characterCount());
     connect(document, &UIUtil::SharedTextDocument::cursorChanged, this,
             qOverload<bool, int, int>(&TextEditRC::onCursorChanged), Qt::UniqueConnection);
     connect(this, &TextEditRC::cursorChanged, document, &UIUtil::SharedTextDocument::onCursorChanged,

@@ -6,6 +6,8 @@
 #include "editing/textedit/textedit.h"
 
 #include <QImage>
+#include <QMetaObject>
+#include <QPixmap>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -172,8 +174,13 @@ protected:
 
 private:
     void storeWordCount(int count);
+    // The note picture for the note names in the range, given to the
+    // document itself: a shared document answers its own resources only.
+    void provideNotePictures(int from, int length);
+    QPixmap notePicture() const;
 
     QPointer<UIUtil::SharedTextDocument> m_sharedDocument;
+    QMetaObject::Connection m_noteWatch;
     int m_wordCount = 0;
     bool m_wordCounting = false;
     UIUtil::ResourceContainer* m_resources = nullptr;

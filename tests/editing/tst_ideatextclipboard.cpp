@@ -1,7 +1,8 @@
 // The idea text editor against the real clipboard of an X display: HTML
 // with a data-URI picture, a PNG picture and plain text are put on the
 // clipboard by another program (xclip) and pasted into an editor in a test
-// window on a real document. Runs only on the xcb platform, under Xvfb:
+// window on a real document; then a list, a note and a copied idea, and an
+// undo that takes the picture idea back. Runs only on the xcb platform, under Xvfb:
 //   QT_QPA_PLATFORM=xcb xvfb-run -a editing_tests tst_ideatextclipboard
 // and saves a screenshot of the window for a person to look at.
 #include "core/ops/operationhandle.h"
@@ -13,6 +14,9 @@
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
+#include "model/document/nodeclipboard.h"
+#include "model/ops/documentundostack.h"
+#include "format/nodewriterregistration.h"
 #include "tests/editing/helper_editwindow.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextList>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -122,6 +127,7 @@ void TestIdeaTextClipboard::initTestCase()
 void TestIdeaTextClipboard::pasteFromAnotherProgram()
 {
     EditWindowFixture fixture;
+    Orbel::Persistence::registerNodeWriter();
     DocumentObj* document = EditWindowFixture::documentOf(EditWindowFixture::openWindow());
     QVERIFY(document);
     IdeaNode* idea = nullptr;
@@ -179,6 +185,39 @@ void TestIdeaTextClipboard::pasteFromAnotherProgram()
     QTRY_VERIFY(editor->toHtml().contains(QLatin1String("<img src=\"image")));
     QCOMPARE(ideasIn(document), before + 1);
     QTRY_COMPARE(idea->textDocument()->toPlainText(), editor->toPlainText());
+
+    // Formatted, with a note, and with an idea copied from the map.
+    editor->moveCursor(QTextCursor::End);
+    editor->setListStyle(int(QTextListFormat::ListDisc));
+    QTest::keyClicks(editor, QStringLiteral("A point"));
+    editor->insertNote(QStringLiteral("check <this>"));
+    IdeaNode* other = nullptr;
+    {
+        const Orbel::OrbelUtil::OperationHandle operation =
+            document->documentNode()->startOperation(QStringLiteral("add idea"));
+        other = Orbel::Document::createIdeaUndoable(1, document->documentNode(), 0, Orbel::UIUtil::Vec2D(300, 0));
+        other->setTitle(QStringLiteral("Evidence"));
+    }
+    auto* copied = new QMimeData;
+    QVERIFY(Orbel::Document::writeNodesToMimeData(copied, {other}, 0));
+    clipboard->setMimeData(copied);
+    const int withEvidence = ideasIn(document);
+    editor->pasteFromClipboard();
+    QVERIFY(editor->toPlainText().contains(QLatin1String("[Evidence]")));
+    QCOMPARE(ideasIn(document), withEvidence);
+    QCOMPARE(linksIn(editor->document()), 2);
+
+    const QString pasted = QDir::tempPath() + QStringLiteral("/orbel-ideatext-pasted.png");
+    QVERIFY(window.grab().save(pasted));
+    qInfo("screenshot: %s", qPrintable(pasted));
+
+    // Undoing step by step: the picture idea leaves with its anchor.
+    Orbel::Document::DocumentUndoStack* stack = document->undoStack();
+    while (stack->canUndo() && editor->toPlainText().contains(QLatin1String("[Chart]")))
+        stack->undo();
+    QTRY_VERIFY(!editor->toPlainText().contains(QLatin1String("[Chart]")));
+    QCOMPARE(ideasIn(document), before);
+    QVERIFY(editor->toPlainText().startsWith(QLatin1String("Typed first. Pasted <plain> & text.")));
 
     const QString shot = QDir::tempPath() + QStringLiteral("/orbel-ideatext-clipboard.png");
     QVERIFY(window.grab().save(shot));
