@@ -39,8 +39,10 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
 {
     registerPastePayloadTypes();
     // The editor's own copy of the text; the idea's document and it pass
-    // every change, cursor and default font on to each other.
-    m_editorDocument = new UIUtil::TextDocumentRC(document, parent ? static_cast<QObject*>(parent) : this);
+    // every change, cursor and default font on to each other. It goes with
+    // the editor: a copy left behind would go on taking every change of the
+    // idea's text.
+    m_editorDocument = new UIUtil::TextDocumentRC(document, this);
     if (idea) {
         UIUtil::SharedTextDocument* ideaText = idea->textDocument();
         m_editorDocument->setDefaultFont(ideaText->defaultFont());

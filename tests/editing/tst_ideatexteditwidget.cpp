@@ -18,6 +18,7 @@
 #include "tests/editing/helper_editwindow.h"
 
 #include <QBuffer>
+#include <QPointer>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTest>
@@ -134,6 +135,13 @@ void TestIdeaTextEditWidget::copyFollowsIdea()
     ideaCursor.movePosition(QTextCursor::Start);
     ideaCursor.insertText(QStringLiteral("The "));
     QTRY_COMPARE(editor->toPlainText(), QStringLiteral("The first words typed"));
+
+    // The copy goes with its editor and takes no further changes.
+    const QPointer<QTextDocument> copy = editor->editorDocument();
+    delete editor;
+    QVERIFY(copy.isNull());
+    ideaCursor.insertText(QStringLiteral("Still "));
+    QCOMPARE(m_idea->textDocument()->toPlainText(), QStringLiteral("The Still first words typed"));
 }
 
 void TestIdeaTextEditWidget::lockMakesReadOnly()
