@@ -53,6 +53,7 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
         setAutoFormatting(QTextEdit::AutoBulletList);
     setAcceptRichText(true);
     setSharedDocument(m_editorDocument);
+    connect(this, &TextEdit::keepCursorSelection, this, &IdeaTextEditWidget::handleKeepCursorSelection);
     refreshSpellChecking();
 
     if (idea) {
@@ -67,8 +68,6 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
                     &IdeaTextEditWidget::handleTextViewColorChanged, Qt::UniqueConnection);
             connect(style, &TextViewStyle::brokenLinkColorChanged, this,
                     &IdeaTextEditWidget::handleBrokenLinkColorChanged, Qt::UniqueConnection);
-            connect(this, &TextEdit::keepCursorSelection, this, &IdeaTextEditWidget::handleKeepCursorSelection,
-                    Qt::UniqueConnection);
             applyTextViewColors();
             setBaseStyle(style->textViewTextFont(), style->textViewTextColor());
         }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QUuid>
+#include <QVariant>
 
 namespace Orbel::BibRefLib {
 class BibRefStruct;
