@@ -10,7 +10,10 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -102,6 +105,8 @@ private slots:
     void clicks_data();
     void clicks();
     void missingFileToolTip();
+    void contextMenu_data();
+    void contextMenu();
     void sourcesStayInContainer();
 };
 
@@ -344,6 +349,46 @@ void TestTextEditRC::missingFileToolTip()
     edit.setHtml(QStringLiteral("<p><a href=\"https://example.org\">fine</a> link</p>"));
     QApplication::sendEvent(edit.viewport(), &move);
     QVERIFY(edit.toolTip().contains(QLatin1String("Ctrl+Click to follow link.")));
+}
+
+void TestTextEditRC::contextMenu_data()
+{
+    QTest::addColumn<int>("clickAt");
+    QTest::addColumn<bool>("selectionKept");
+    QTest::newRow("inside the selection") << 4 << true;
+    QTest::newRow("outside the selection") << 12 << false;
+}
+
+void TestTextEditRC::contextMenu()
+{
+    QFETCH(int, clickAt);
+    TextEditRC edit;
+    showEdit(edit);
+    edit.setPlainText(QStringLiteral("some words and more"));
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pointOf(edit, clickAt),
+                            edit.viewport()->mapToGlobal(pointOf(edit, clickAt)));
+    QApplication::sendEvent(edit.viewport(), &event);
+    QTEST(edit.textCursor().hasSelection(), "selectionKept");
+
+    QPointer<QMenu> menu;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<QMenu*>(widget); found && found->isVisible())
+            menu = found;
+    }
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        texts.append(action->text().remove(QLatin1Char('&')));
+    const int plain = int(texts.indexOf(QStringLiteral("Paste as Plain Text")));
+    QVERIFY(plain >= 0);
+    QCOMPARE(texts.at(plain + 1).toLower(), QStringLiteral("delete"));
+    // A closed menu is deleted.
+    menu->close();
+    QTRY_VERIFY(menu.isNull());
 }
 
 void TestTextEditRC::sourcesStayInContainer()
