@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -40,7 +41,9 @@ QFont defaultFontOf(const QTextDocument* document)
 }
 
 // Gathers the formats of the characters one by one: the first seeds the
-// cache, each later one turns what differs into "mixed".
+// cache, each later one turns what differs into "mixed". Adding the same
+// values again changes nothing, so a format met before (by its index in
+// the document's format table) is skipped.
 class CacheBuilder
 {
 public:
@@ -59,12 +62,27 @@ public:
         QString family = UIUtil::primaryFontFamily(font);
         if (family.isEmpty())
             family = UIUtil::primaryFontFamily(m_defaultFont);
+        merge(family, font, format.foreground().color(), int(format.verticalAlignment()), listStyle);
+    }
+
+    // A format of the document by its index; list styles are small
+    // negative numbers and 0.
+    void addIndexed(int formatIndex, const QTextCharFormat& format, int listStyle)
+    {
+        const qint64 key = (qint64(formatIndex) << 8) | qint64(quint8(listStyle));
+        if (m_merged.contains(key))
+            return;
+        m_merged.insert(key);
+        add(format, listStyle);
+    }
+
+private:
+    void merge(const QString& family, const QFont& font, const QColor& color, int alignment, int listStyle)
+    {
         const int size = font.pointSize();
         const int bold = font.weight() > 500 ? 1 : 0;
         const int italic = font.style() != QFont::StyleNormal ? 1 : 0;
         const int underline = font.underline() ? 1 : 0;
-        const QColor color = format.foreground().color();
-        const int alignment = int(format.verticalAlignment());
         if (!m_seeded) {
             m_seeded = true;
             m_cache.family = family;
@@ -98,7 +116,6 @@ public:
         }
     }
 
-private:
     static void mix(int& cached, int value)
     {
         if (cached != -1 && cached != value)
@@ -108,6 +125,7 @@ private:
     QFont m_defaultFont;
     EditFormatCache m_cache;
     bool m_seeded = false;
+    QSet<qint64> m_merged;
 };
 
 // Paragraph separators carry no character of their own: an empty paragraph
@@ -121,7 +139,7 @@ void gatherSelection(QTextDocument* document, int start, int end, CacheBuilder& 
         const int list = listStyleOf(block);
         if (block.length() == 1) {
             if (block.position() >= start)
-                builder.add(block.charFormat(), list);
+                builder.addIndexed(block.charFormatIndex(), block.charFormat(), list);
             continue;
         }
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -133,7 +151,7 @@ void gatherSelection(QTextDocument* document, int start, int end, CacheBuilder& 
                 continue;
             if (from >= end)
                 break;
-            builder.add(fragment.charFormat(), list);
+            builder.addIndexed(fragment.charFormatIndex(), fragment.charFormat(), list);
         }
     }
 }
