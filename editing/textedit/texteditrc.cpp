@@ -584,7 +584,7 @@ void TextEditRC::pasteFromClipboard()
 
 bool TextEditRC::canInsertFromMimeData(const QMimeData* source) const
 {
-    if (!source || isReadOnly())
+    if (!source || isReadOnly() || source->formats().isEmpty())
         return false;
     if (source->hasUrls() || source->hasImage() || source->hasHtml())
         return true;
@@ -622,7 +622,9 @@ bool TextEditRC::insertRichContent(const QMimeData* source)
 
 void TextEditRC::insertFromMimeData(const QMimeData* source)
 {
-    if (!source || isReadOnly())
+    // Qt's own insertion reads the first format without asking whether
+    // there is one: data without any would crash it.
+    if (!source || isReadOnly() || source->formats().isEmpty())
         return;
     if (!insertRichContent(source))
         TextEdit::insertFromMimeData(source);

@@ -191,6 +191,13 @@ void TestTextEditRC::readOnlyTakesNothing()
     edit.insertUrl(QUrl(QStringLiteral("https://example.org/")));
     QCOMPARE(edit.toHtml(), before);
     QVERIFY(!resources.hasImage(QStringLiteral("shot")));
+
+    // Data without any format is refused, also by a writable edit.
+    edit.setReadOnly(false);
+    const QMimeData empty;
+    QVERIFY(!edit.canInsertMimeData(&empty));
+    edit.insertMimeData(&empty);
+    QCOMPARE(edit.toHtml(), before);
 }
 
 void TestTextEditRC::linkKeys()
