@@ -7,6 +7,8 @@
 #include "editing/findman/findmanager.h"
 #include "editing/ideastatusman/ideastatusmanager.h"
 #include "editing/tableman/tablemanager.h"
+#include "editing/texteditoptions/texteditoptionsdialog.h"
+#include "editing/texteditoptions/texteditsettingscontainer.h"
 #include "windows/dock/dockwidgetmainwidget.h"
 
 namespace Orbel::EditMan {
@@ -30,6 +32,9 @@ void registerEditingLibrary()
 {
     // The recent search texts are shared by every finder tool bar.
     FindLib::FindStringsSingleton::create();
+    // The text editor options and their "Text Editor" settings page.
+    TextEditOptionsUI::registerTextEditSettingsModule();
+    TextEditOptionsUI::TextEditOptionsSubDialogFactory::create();
     registerCreator<EditManager>(&OrbelBase::Container::setEditManager);
     registerCreator<FindMan::FindManager>(&OrbelBase::Container::setFindManager);
     registerCreator<IdeaStatusMan::IdeaStatusManager>(&OrbelBase::Container::setIdeaStatusManager);

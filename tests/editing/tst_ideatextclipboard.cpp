@@ -1,0 +1,231 @@
+// The idea text editor against the real clipboard of an X display: HTML
+// with a data-URI picture, a PNG picture and plain text are put on the
+// clipboard by another program (xclip) and pasted into an editor in a test
+// window on a real document; then a list, a note and a copied idea, and an
+// undo that takes the picture idea back. Runs only on the xcb platform, under Xvfb:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a editing_tests tst_ideatextclipboard
+// and saves a screenshot of the window for a person to look at.
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/vec2d.h"
+#include "editing/docui/ideatexteditwidget.h"
+#include "editing/texteditoptions/texteditsettingscontainer.h"
+#include "editing/texteditoptions/texteditvariables.h"
+#include "media/textdocument/sharedtextdocument.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/document/nodeclipboard.h"
+#include "model/ops/documentundostack.h"
+#include "format/nodewriterregistration.h"
+#include "tests/editing/helper_editwindow.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QMimeData>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using Orbel::DocUI::IdeaTextEditWidget;
+using Orbel::Document::DocumentObj;
+using Orbel::Document::IdeaNode;
+using Orbel::Test::EditWindowFixture;
+
+namespace {
+
+int ideasIn(DocumentObj* document)
+{
+    int count = 0;
+    for (Orbel::Document::Node* node : document->documentNode()->childNodes())
+        count += Orbel::Document::ideaNodeCast(node) ? 1 : 0;
+    return count;
+}
+
+QMessageBox* visibleQuestion()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor(QStringLiteral("#3080c0")));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Another program owns the clipboard with the bytes as the type.
+bool putOnClipboard(const QString& folder, const QString& type, const QByteArray& bytes)
+{
+    const QString path = folder + QStringLiteral("/clip");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(bytes);
+    file.close();
+    return QProcess::execute(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                       QStringLiteral("-t"), type, QStringLiteral("-i"), path})
+           == 0;
+}
+
+int linksIn(const QTextDocument* document)
+{
+    int links = 0;
+    QString last;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (!href.isEmpty() && href != last)
+                ++links;
+            last = href;
+        }
+    }
+    return links;
+}
+
+} // namespace
+
+class TestIdeaTextClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pasteFromAnotherProgram();
+};
+
+void TestIdeaTextClipboard::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X display (QT_QPA_PLATFORM=xcb under Xvfb)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        QSKIP("needs xclip");
+    Orbel::TextEditOptionsUI::registerTextEditSettingsModule();
+}
+
+void TestIdeaTextClipboard::pasteFromAnotherProgram()
+{
+    EditWindowFixture fixture;
+    Orbel::Persistence::registerNodeWriter();
+    DocumentObj* document = EditWindowFixture::documentOf(EditWindowFixture::openWindow());
+    QVERIFY(document);
+    IdeaNode* idea = nullptr;
+    {
+        const Orbel::OrbelUtil::OperationHandle operation =
+            document->documentNode()->startOperation(QStringLiteral("add idea"));
+        idea = Orbel::Document::createIdeaUndoable(1, document->documentNode(), 0, Orbel::UIUtil::Vec2D(0, 0));
+        idea->setTitle(QStringLiteral("Essay"));
+    }
+    Orbel::TextEditOptionsUI::TextEditSettingsContainer* options = Orbel::TextEditOptionsUI::textEditSettings();
+    QVERIFY(options);
+    options->setPasteTextBehaviour(Orbel::TextEditOptionsUI::AlwaysPasteAsText);
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Idea text editor"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* editor = new IdeaTextEditWidget(nullptr, document, idea, nullptr, 0, &window, document, false);
+    layout->addWidget(editor);
+    window.resize(640, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTemporaryDir folder;
+    QClipboard* clipboard = QApplication::clipboard();
+
+    // Plain text typed and pasted.
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Typed first. "));
+    QVERIFY(putOnClipboard(folder.path(), QStringLiteral("UTF8_STRING"), "Pasted <plain> & text. "));
+    QTRY_VERIFY(clipboard->text().startsWith(QLatin1String("Pasted")));
+    editor->pasteFromClipboard();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Typed first. Pasted <plain> & text. "));
+
+    // A browser's picture as HTML with a data URI: asked, Yes makes an image
+    // idea linked to the editor's idea and an anchor to it.
+    const int before = ideasIn(document);
+    const QByteArray html = "<meta charset='utf-8'><img src=\"data:image/png;base64," + pngBytes().toBase64()
+                            + "\" alt=\"Chart\">";
+    QVERIFY(putOnClipboard(folder.path(), QStringLiteral("text/html"), html));
+    QTRY_VERIFY(clipboard->mimeData() && clipboard->mimeData()->hasHtml());
+    editor->pasteFromClipboard();
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY((box = visibleQuestion()) != nullptr);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Paste as Image Idea?"));
+    QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    QTRY_COMPARE(ideasIn(document), before + 1);
+    QCOMPARE(linksIn(editor->document()), 1);
+
+    // A PNG picture: No puts it into the text.
+    QVERIFY(putOnClipboard(folder.path(), QStringLiteral("image/png"), pngBytes()));
+    QTRY_VERIFY(clipboard->mimeData() && clipboard->mimeData()->hasImage());
+    editor->moveCursor(QTextCursor::End);
+    editor->pasteFromClipboard();
+    QTRY_VERIFY((box = visibleQuestion()) != nullptr);
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    QTRY_VERIFY(editor->toHtml().contains(QLatin1String("<img src=\"image")));
+    QCOMPARE(ideasIn(document), before + 1);
+    QTRY_COMPARE(idea->textDocument()->toPlainText(), editor->toPlainText());
+
+    // Formatted, with a note, and with an idea copied from the map.
+    editor->moveCursor(QTextCursor::End);
+    editor->setListStyle(int(QTextListFormat::ListDisc));
+    QTest::keyClicks(editor, QStringLiteral("A point"));
+    editor->insertNote(QStringLiteral("check <this>"));
+    IdeaNode* other = nullptr;
+    {
+        const Orbel::OrbelUtil::OperationHandle operation =
+            document->documentNode()->startOperation(QStringLiteral("add idea"));
+        other = Orbel::Document::createIdeaUndoable(1, document->documentNode(), 0, Orbel::UIUtil::Vec2D(300, 0));
+        other->setTitle(QStringLiteral("Evidence"));
+    }
+    auto* copied = new QMimeData;
+    QVERIFY(Orbel::Document::writeNodesToMimeData(copied, {other}, 0));
+    clipboard->setMimeData(copied);
+    const int withEvidence = ideasIn(document);
+    editor->pasteFromClipboard();
+    QVERIFY(editor->toPlainText().contains(QLatin1String("[Evidence]")));
+    QCOMPARE(ideasIn(document), withEvidence);
+    QCOMPARE(linksIn(editor->document()), 2);
+
+    const QString pasted = QDir::tempPath() + QStringLiteral("/orbel-ideatext-pasted.png");
+    QVERIFY(window.grab().save(pasted));
+    qInfo("screenshot: %s", qPrintable(pasted));
+
+    // Undoing step by step: the picture idea leaves with its anchor.
+    Orbel::Document::DocumentUndoStack* stack = document->undoStack();
+    while (stack->canUndo() && editor->toPlainText().contains(QLatin1String("[Chart]")))
+        stack->undo();
+    QTRY_VERIFY(!editor->toPlainText().contains(QLatin1String("[Chart]")));
+    QCOMPARE(ideasIn(document), before);
+    QVERIFY(editor->toPlainText().startsWith(QLatin1String("Typed first. Pasted <plain> & text.")));
+
+    const QString shot = QDir::tempPath() + QStringLiteral("/orbel-ideatext-clipboard.png");
+    QVERIFY(window.grab().save(shot));
+    qInfo("screenshot: %s", qPrintable(shot));
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+              QCoreApplication::applicationName())
+        .clear();
+}
+
+QTEST_MAIN(TestIdeaTextClipboard)
+#include "tst_ideatextclipboard.moc"
