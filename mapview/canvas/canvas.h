@@ -303,8 +303,10 @@ public:
     int defaultIdeaKind() const;
     // Where a new idea goes when no point is given.
     QPointF defaultCentrePoint();
-    // A point near (x, y) inside the shown part of the scene where no item
-    // stands; false when none was found.
+    // A point near (x, y) where no item stands: inside the shown part of the
+    // scene when it has one, else elsewhere in the scene, else the nearest
+    // free point outward along an axis. Always true: a full map still
+    // gives a spot.
     bool findFreeSpot(int x, int y, int size, QPoint& spot);
     bool isSpotOccupied(const QPointF& scenePoint) const;
     bool addIdeaAtFreeSpot(int x, int y, int size);
@@ -694,6 +696,9 @@ private:
     // The new idea is selected, shown, and made ready for editing.
     void finishAddedIdea(int kind);
     void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
+    // The first point free of items stepping outward from the point along
+    // either axis, the nearest of the four.
+    QPoint freeSpotOutward(const QPoint& from, int step) const;
     // The inserts need a document with an operation stack and a canvas that
     // takes edits.
     bool canInsert() const;

@@ -4,6 +4,7 @@
 #include "mapview/canvas/canvas.h"
 
 #include "core/global/ideanodetypes.h"
+#include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
@@ -24,6 +25,7 @@
 #include <QGraphicsView>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orbel::MMView {
@@ -65,6 +67,18 @@ const char* addCommandText(int kind)
     default:
         return nullptr;
     }
+}
+
+// Whether the item, or one it belongs to, is an idea, a link or a handle:
+// what makes a spot taken.
+bool marksSpot(const QGraphicsItem* item)
+{
+    for (const QGraphicsItem* at = item; at; at = at->parentItem()) {
+        const int type = at->type();
+        if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == CanvasDragPoint::Type)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -300,14 +314,7 @@ QPointF Canvas::defaultCentrePoint()
 bool Canvas::isSpotOccupied(const QPointF& scenePoint) const
 {
     const QList<QGraphicsItem*> found = items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
-    for (const QGraphicsItem* item : found) {
-        for (const QGraphicsItem* at = item; at; at = at->parentItem()) {
-            const int type = at->type();
-            if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == QGraphicsItem::UserType + 500)
-                return true;
-        }
-    }
-    return false;
+    return std::any_of(found.cbegin(), found.cend(), marksSpot);
 }
 
 bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
@@ -318,6 +325,7 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
     QPoint point(x, y);
     if (!shown.contains(point))
         point = QPoint(int(shown.center().x()), int(shown.center().y()));
+    const QPoint start = point;
     if (!isSpotOccupied(point)) {
         spot = point;
         return true;
@@ -360,8 +368,66 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
             return true;
         }
     }
-    spot = QPoint(0, 0);
-    return false;
+    // The shown part and the scene are full: the nearest free step outward,
+    // past the ideas already there if need be. Nothing is left unplaced.
+    spot = freeSpotOutward(start, step);
+    return true;
+}
+
+QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
+{
+    // Candidates stand every step along each axis from the point. One query
+    // of the line finds every item that may cover one, and its bounds say
+    // which steps it covers; past the last item a step is free.
+    static constexpr QPoint directions[] = { QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1) };
+    const QPointF start(from);
+    qint64 nearest = -1;
+    QPoint best = from;
+    for (const QPoint& direction : directions) {
+        const bool alongX = direction.x() != 0;
+        const double sign = alongX ? direction.x() : direction.y();
+        const double origin = alongX ? start.x() : start.y();
+        const double across = alongX ? start.y() : start.x();
+        const double reach = MaxSceneCoordinate - sign * origin;
+        if (reach <= step)
+            continue;
+        // A line one unit thick: a rectangle of no width meets nothing.
+        const QRectF line = alongX ? QRectF(sign > 0 ? origin : origin - reach, across - 0.5, reach, 1.0)
+                                   : QRectF(across - 0.5, sign > 0 ? origin : origin - reach, 1.0, reach);
+        const QList<QGraphicsItem*> found = items(line, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+        QList<QPair<qint64, qint64>> covered;
+        covered.reserve(found.size());
+        for (const QGraphicsItem* item : found) {
+            if (!marksSpot(item))
+                continue;
+            const QRectF bounds = item->sceneBoundingRect();
+            const double low = alongX ? bounds.left() : bounds.top();
+            const double high = alongX ? bounds.right() : bounds.bottom();
+            const double sideLow = alongX ? bounds.top() : bounds.left();
+            const double sideHigh = alongX ? bounds.bottom() : bounds.right();
+            if (across < sideLow || across > sideHigh)
+                continue;
+            // The steps k (from 1) whose point origin + sign * k * step lies
+            // in [low, high].
+            const double first = sign > 0 ? (low - origin) / step : (origin - high) / step;
+            const double last = sign > 0 ? (high - origin) / step : (origin - low) / step;
+            if (!std::isfinite(first) || !std::isfinite(last) || last < 1)
+                continue;
+            covered.append({ std::max<qint64>(1, qint64(std::ceil(first))), qint64(std::floor(last)) });
+        }
+        std::sort(covered.begin(), covered.end());
+        qint64 free = 1;
+        for (const auto& [first, last] : std::as_const(covered)) {
+            if (first > free)
+                break;
+            free = std::max(free, last + 1);
+        }
+        if (double(free) * step > reach || (nearest >= 0 && free >= nearest))
+            continue;
+        nearest = free;
+        best = from + direction * int(free * step);
+    }
+    return best;
 }
 
 bool Canvas::addIdeaAtFreeSpot(int x, int y, int size)
