@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace Orbel::MMView {
@@ -144,7 +145,7 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
 {
     const QStringList lines = cookie.value<TextCookie>().second;
     Document::LayeredNode* documentNode = m_documentNode.data();
-    if (lines.isEmpty() || !documentNode)
+    if (lines.isEmpty() || !documentNode || !canInsert())
         return;
     if (lines.size() > MaxInsertedIdeaCount) {
         refuseDrop(tr("The text has %1 lines; at most %2 can become ideas.").arg(lines.size()).arg(MaxInsertedIdeaCount));
@@ -172,10 +173,15 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
         if (!fields.first().isEmpty() && fields.last().size() != fields.first().size())
             listMode = true;
     }
+    // Lines of which some part could not become an idea; the user is told.
+    int lost = 0;
     QPointer<Document::IdeaNode> root = addNear(nullptr);
+    if (!root)
+        lost = int(lines.size());
     if (root && !listMode) {
         for (const QStringList& path : std::as_const(fields)) {
             QPointer<Document::IdeaNode> current = root;
+            bool whole = true;
             for (const QString& field : path) {
                 if (!current)
                     break;
@@ -184,21 +190,28 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
                     continue;
                 }
                 Document::IdeaNode* made = addNear(canvasItemForId(current));
-                if (!made || !current)
+                if (!made || !current) {
+                    whole = false;
                     continue;
+                }
                 made->setTitle(field);
                 CanvasIdeaNode* from = canvasItemForId(current);
                 linkAsChild(from, canvasItemForId(made), from);
                 current = made;
             }
+            lost += whole ? 0 : 1;
         }
     } else if (root) {
-        for (const QString& line : lines) {
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const QString& line = lines.at(index);
             if (line.simplified().isEmpty())
                 continue;
             Document::IdeaNode* made = root ? addNear(canvasItemForId(root)) : nullptr;
-            if (!made || !root)
+            if (!made || !root) {
+                lost = int(std::count_if(lines.cbegin() + index, lines.cend(),
+                                         [](const QString& rest) { return !rest.simplified().isEmpty(); }));
                 break;
+            }
             QString title = line;
             QString label;
             const QRegularExpressionMatch match = labelPattern().match(line);
@@ -220,6 +233,8 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     endUpdate();
     if (m_documentNode)
         m_documentNode->endChangeBatch();
+    if (lost > 0)
+        refuseDrop(tr("%1 of the %2 lines could not become ideas.").arg(lost).arg(lines.size()));
 }
 
 void Canvas::insertCsvTable(const QList<QStringList>& rows, const QPointF& scenePoint)
