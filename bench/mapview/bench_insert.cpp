@@ -23,6 +23,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/support/generatedmap.h"
@@ -80,15 +81,21 @@ public:
     Document::DocumentObj* document() const { return m_map.document(); }
     bool isComplete() const { return m_map.isComplete(); }
 
-    // What a paste of node data does: read, merge in one step, select.
+    // What the canvas's paste of node data does: read, then in one update
+    // batch, with the canvas node's fit held, merge in one step and select.
     void pasteNodes(const QMimeData& data)
     {
         Document::LayeredNode* layers = document()->documentNode();
         auto scratch = std::make_unique<Document::Node>();
         Document::readNodesFromMimeData(&data, scratch.get(), nullptr, 2);
-        const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste idea nodes"));
-        const QList<QUuid> ids = document()->mergeNodes(scratch.get(), 0, 0, 0);
-        layers->selectNodesById(ids, true);
+        m_canvas->beginUpdate();
+        {
+            const Document::CanvasFitHold fitHold(document()->canvasNode());
+            const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste idea nodes"));
+            const QList<QUuid> ids = document()->mergeNodes(scratch.get(), 0, 0, 0);
+            layers->selectNodesById(ids, true);
+        }
+        m_canvas->endUpdate();
     }
 
 private:

@@ -699,6 +699,16 @@ private:
     // The first point free of items stepping outward from the point along
     // either axis, the nearest of the four.
     QPoint freeSpotOutward(const QPoint& from, int step) const;
+    // A run of many new ideas made in a row: between these, the free-spot
+    // searches test candidate points first against what stood in the scene
+    // at the first search, gathered once, and query the scene only for a
+    // point that was free then; a new idea is selected but neither scrolled
+    // to nor given its title editor.
+    void beginFreeSpotRun();
+    void endFreeSpotRun();
+    bool isSpotTaken(const QPointF& scenePoint);
+    struct SpotIndex;
+    std::shared_ptr<SpotIndex> m_spotIndex;
     // The inserts need a document with an operation stack and a canvas that
     // takes edits.
     bool canInsert() const;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsView>
+#include <QHash>
 #include <QMimeData>
 
 #include <algorithm>
@@ -188,6 +189,10 @@ void Canvas::finishAddedIdea(int kind)
     if (!idea)
         return;
     idea->setSelected(true, false);
+    // A run of many new ideas (text pasted as ideas) edits none of them in
+    // place and leaves the view where it was.
+    if (m_spotIndex)
+        return;
     item->ensureVisible(item->boundingRect(), 50, 50);
     switch (kind) {
     case Text:
@@ -317,6 +322,95 @@ bool Canvas::isSpotOccupied(const QPointF& scenePoint) const
     return std::any_of(found.cbegin(), found.cend(), marksSpot);
 }
 
+// Items are filed by the cells of this side their bounds meet; bounds that
+// meet more cells than MaxSpotCells are tested one by one.
+constexpr double SpotCell = 256.0;
+constexpr qint64 MaxSpotCells = 64;
+
+struct Canvas::SpotIndex
+{
+    bool built = false;
+    QList<QRectF> bounds;
+    QHash<qint64, QList<qsizetype>> cells;
+    QList<qsizetype> wide;
+
+    static qint64 cellOf(double coordinate) { return qint64(std::floor(coordinate / SpotCell)); }
+    static qint64 key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
+
+    void add(const QRectF& rect)
+    {
+        if (!std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
+            || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > MaxSceneCoordinate
+            || std::abs(rect.right()) > MaxSceneCoordinate || std::abs(rect.top()) > MaxSceneCoordinate
+            || std::abs(rect.bottom()) > MaxSceneCoordinate)
+            return;
+        const qsizetype index = bounds.size();
+        bounds.append(rect);
+        const qint64 left = cellOf(rect.left());
+        const qint64 right = cellOf(rect.right());
+        const qint64 top = cellOf(rect.top());
+        const qint64 bottom = cellOf(rect.bottom());
+        if ((right - left + 1) * (bottom - top + 1) > MaxSpotCells) {
+            wide.append(index);
+            return;
+        }
+        for (qint64 column = left; column <= right; ++column) {
+            for (qint64 row = top; row <= bottom; ++row)
+                cells[key(column, row)].append(index);
+        }
+    }
+    bool covers(const QPointF& point) const
+    {
+        const auto contains = [&](qsizetype index) { return bounds.at(index).contains(point); };
+        const auto found = cells.constFind(key(cellOf(point.x()), cellOf(point.y())));
+        if (found != cells.cend() && std::any_of(found->cbegin(), found->cend(), contains))
+            return true;
+        return std::any_of(wide.cbegin(), wide.cend(), contains);
+    }
+    // The item and what belongs to it, as the scene's point query sees them.
+    void addTree(const QGraphicsItem* item)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->effectiveOpacity() > 0.001)
+            add(item->sceneBoundingRect());
+        for (const QGraphicsItem* child : item->childItems())
+            addTree(child);
+    }
+};
+
+void Canvas::beginFreeSpotRun()
+{
+    m_spotIndex = std::make_shared<SpotIndex>();
+}
+
+void Canvas::endFreeSpotRun()
+{
+    m_spotIndex.reset();
+}
+
+bool Canvas::isSpotTaken(const QPointF& scenePoint)
+{
+    if (m_spotIndex) {
+        if (!m_spotIndex->built) {
+            m_spotIndex->built = true;
+            for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+                if (item)
+                    m_spotIndex->addTree(item);
+            }
+            for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+                if (item)
+                    m_spotIndex->addTree(item);
+            }
+        }
+        // Taken then is taken now unless the item moved; a point free then
+        // may have been taken since, which the scene answers.
+        if (m_spotIndex->covers(scenePoint))
+            return true;
+    }
+    return isSpotOccupied(scenePoint);
+}
+
 bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
 {
     if (size <= 0)
@@ -326,7 +420,7 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
     if (!shown.contains(point))
         point = QPoint(int(shown.center().x()), int(shown.center().y()));
     const QPoint start = point;
-    if (!isSpotOccupied(point)) {
+    if (!isSpotTaken(point)) {
         spot = point;
         return true;
     }
@@ -350,7 +444,7 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
         if (!shown.contains(QRectF(candidate, QSizeF(size, size))))
             continue;
         point = candidate;
-        if (!isSpotOccupied(point)) {
+        if (!isSpotTaken(point)) {
             spot = point;
             return true;
         }
@@ -363,7 +457,7 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
         if (px < half || px > scene.width() - half || py < half || py > scene.height() - half)
             continue;
         const QPoint candidate(int(scene.left()) + px, int(scene.top()) + py);
-        if (!isSpotOccupied(candidate)) {
+        if (!isSpotTaken(candidate)) {
             spot = candidate;
             return true;
         }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Orbel::MMView {
 
@@ -153,17 +154,18 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     }
     documentNode->beginChangeBatch();
     beginUpdate();
+    // The canvas node fits its rectangle to every idea once, at the end,
+    // not once per new idea; the searches share one look at the scene.
+    std::optional<Document::CanvasFitHold> fitHold(std::in_place, m_canvasNode.data());
+    beginFreeSpotRun();
     const UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
     const int layer = currentLayer();
-    // What addIdeaNear made this time, never an older idea. The title editor
-    // it opens is closed before the title is set, which an editor closed
-    // empty over a title would hide.
+    // What addIdeaNear made this time, never an older idea. In the run no
+    // title editor opens, which an editor closed empty over the title set
+    // next would hide.
     const auto addNear = [this](CanvasIdeaNode* item) -> Document::IdeaNode* {
         m_lastAddedIdea = nullptr;
-        Document::IdeaNode* made = addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
-        if (CanvasIdeaNode* madeItem = made ? canvasItemForId(made) : nullptr)
-            madeItem->hideTitleEdit();
-        return made;
+        return addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
     };
     QList<QStringList> fields;
     fields.reserve(lines.size());
@@ -230,6 +232,8 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     }
     if (root)
         root->updateNeighbourSequence(layer, true, false);
+    endFreeSpotRun();
+    fitHold.reset();
     endUpdate();
     if (m_documentNode)
         m_documentNode->endChangeBatch();
