@@ -699,6 +699,8 @@ private:
     // The first point free of items stepping outward from the point along
     // either axis, the nearest of the four.
     QPoint freeSpotOutward(const QPoint& from, int step) const;
+    // The scene bounds of the items on a line that make a spot taken.
+    QList<QRectF> spotBoundsOn(const QRectF& line) const;
     // A run of many new ideas made in a row: between these, the free-spot
     // searches test candidate points first against what stood in the scene
     // at the first search, gathered once, and query the scene only for a

@@ -330,6 +330,11 @@ constexpr qint64 MaxSpotCells = 64;
 struct Canvas::SpotIndex
 {
     bool built = false;
+    // The items the canvas had when the bounds were gathered.
+    qsizetype ideaItems = 0;
+    qsizetype linkItems = 0;
+    // Bounds only, not filed by cell: a list read whole.
+    bool unfiled = false;
     QList<QRectF> bounds;
     QHash<qint64, QList<qsizetype>> cells;
     QList<qsizetype> wide;
@@ -346,6 +351,8 @@ struct Canvas::SpotIndex
             return;
         const qsizetype index = bounds.size();
         bounds.append(rect);
+        if (unfiled)
+            return;
         const qint64 left = cellOf(rect.left());
         const qint64 right = cellOf(rect.right());
         const qint64 top = cellOf(rect.top());
@@ -366,6 +373,39 @@ struct Canvas::SpotIndex
         if (found != cells.cend() && std::any_of(found->cbegin(), found->cend(), contains))
             return true;
         return std::any_of(wide.cbegin(), wide.cend(), contains);
+    }
+    // The bounds that may meet a line along an axis, some more than once.
+    QList<QRectF> boundsOn(const QRectF& line) const
+    {
+        QList<QRectF> found;
+        const qint64 left = cellOf(line.left());
+        const qint64 right = cellOf(line.right());
+        const qint64 top = cellOf(line.top());
+        const qint64 bottom = cellOf(line.bottom());
+        // The cells that hold anything, when there are fewer than the line meets.
+        if ((right - left + 1) * (bottom - top + 1) > cells.size()) {
+            for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
+                const qint64 column = cell.key() >> 32;
+                const qint64 row = qint64(qint32(cell.key() & 0xffffffff));
+                if (column >= left && column <= right && row >= top && row <= bottom) {
+                    for (qsizetype index : cell.value())
+                        found.append(bounds.at(index));
+                }
+            }
+        } else {
+            for (qint64 column = left; column <= right; ++column) {
+                for (qint64 row = top; row <= bottom; ++row) {
+                    const auto cell = cells.constFind(key(column, row));
+                    if (cell == cells.cend())
+                        continue;
+                    for (qsizetype index : *cell)
+                        found.append(bounds.at(index));
+                }
+            }
+        }
+        for (qsizetype index : wide)
+            found.append(bounds.at(index));
+        return found;
     }
     // The item and what belongs to it, as the scene's point query sees them.
     void addTree(const QGraphicsItem* item)
@@ -394,6 +434,8 @@ bool Canvas::isSpotTaken(const QPointF& scenePoint)
     if (m_spotIndex) {
         if (!m_spotIndex->built) {
             m_spotIndex->built = true;
+            m_spotIndex->ideaItems = m_ideaItems.size();
+            m_spotIndex->linkItems = m_linkItems.size();
             for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
                 if (item)
                     m_spotIndex->addTree(item);
@@ -468,41 +510,39 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
     return true;
 }
 
-QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
+namespace {
+
+// One axis ray of the outward search: from the point, every step along the
+// direction, as far as scene coordinates go.
+struct Ray
 {
-    // Candidates stand every step along each axis from the point. One query
-    // of the line finds every item that may cover one, and its bounds say
-    // which steps it covers; past the last item a step is free.
-    static constexpr QPoint directions[] = { QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1) };
-    const QPointF start(from);
-    qint64 nearest = -1;
-    QPoint best = from;
-    for (const QPoint& direction : directions) {
-        const bool alongX = direction.x() != 0;
-        const double sign = alongX ? direction.x() : direction.y();
-        const double origin = alongX ? start.x() : start.y();
-        const double across = alongX ? start.y() : start.x();
-        const double reach = MaxSceneCoordinate - sign * origin;
-        if (reach <= step)
-            continue;
-        // A line one unit thick: a rectangle of no width meets nothing.
-        const QRectF line = alongX ? QRectF(sign > 0 ? origin : origin - reach, across - 0.5, reach, 1.0)
-                                   : QRectF(across - 0.5, sign > 0 ? origin : origin - reach, 1.0, reach);
-        const QList<QGraphicsItem*> found = items(line, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    Ray(const QPoint& from, const QPoint& direction)
+        : alongX(direction.x() != 0)
+        , sign(alongX ? direction.x() : direction.y())
+        , origin(alongX ? from.x() : from.y())
+        , across(alongX ? from.y() : from.x())
+        , reach(Canvas::MaxSceneCoordinate - sign * origin)
+    {
+    }
+    // A line one unit thick: a rectangle of no width meets nothing.
+    QRectF line() const
+    {
+        return alongX ? QRectF(sign > 0 ? origin : origin - reach, across - 0.5, reach, 1.0)
+                      : QRectF(across - 0.5, sign > 0 ? origin : origin - reach, 1.0, reach);
+    }
+    // The first step k >= 1 whose point no rectangle holds.
+    qint64 firstFreeStep(const QList<QRectF>& taken, int step) const
+    {
         QList<QPair<qint64, qint64>> covered;
-        covered.reserve(found.size());
-        for (const QGraphicsItem* item : found) {
-            if (!marksSpot(item))
-                continue;
-            const QRectF bounds = item->sceneBoundingRect();
-            const double low = alongX ? bounds.left() : bounds.top();
-            const double high = alongX ? bounds.right() : bounds.bottom();
+        covered.reserve(taken.size());
+        for (const QRectF& bounds : taken) {
             const double sideLow = alongX ? bounds.top() : bounds.left();
             const double sideHigh = alongX ? bounds.bottom() : bounds.right();
             if (across < sideLow || across > sideHigh)
                 continue;
-            // The steps k (from 1) whose point origin + sign * k * step lies
-            // in [low, high].
+            const double low = alongX ? bounds.left() : bounds.top();
+            const double high = alongX ? bounds.right() : bounds.bottom();
+            // The steps whose point origin + sign * k * step lies in [low, high].
             const double first = sign > 0 ? (low - origin) / step : (origin - high) / step;
             const double last = sign > 0 ? (high - origin) / step : (origin - low) / step;
             if (!std::isfinite(first) || !std::isfinite(last) || last < 1)
@@ -516,7 +556,68 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
                 break;
             free = std::max(free, last + 1);
         }
-        if (double(free) * step > reach || (nearest >= 0 && free >= nearest))
+        return free;
+    }
+
+    bool alongX;
+    double sign;
+    double origin;
+    double across;
+    double reach;
+};
+
+} // namespace
+
+QList<QRectF> Canvas::spotBoundsOn(const QRectF& line) const
+{
+    QList<QRectF> taken;
+    const QList<QGraphicsItem*> found = items(line, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    for (const QGraphicsItem* item : found) {
+        if (marksSpot(item))
+            taken.append(item->sceneBoundingRect());
+    }
+    return taken;
+}
+
+QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
+{
+    // Candidates stand every step along each axis from the point, and the
+    // bounds of the items on the line say which steps they cover; past the
+    // last item a step is free. In a run the gathered bounds and the items
+    // made since give them without a query of the scene, which the one
+    // point found is checked against.
+    static constexpr QPoint directions[] = { QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1) };
+    const bool fromRun = m_spotIndex && m_spotIndex->built && m_ideaItems.size() >= m_spotIndex->ideaItems
+        && m_linkItems.size() >= m_spotIndex->linkItems;
+    SpotIndex recent;
+    recent.unfiled = true;
+    if (fromRun) {
+        for (qsizetype index = m_spotIndex->ideaItems; index < m_ideaItems.size(); ++index) {
+            if (const CanvasIdeaNode* item = m_ideaItems.at(index))
+                recent.addTree(item);
+        }
+        for (qsizetype index = m_spotIndex->linkItems; index < m_linkItems.size(); ++index) {
+            if (const CanvasLinkNode* item = m_linkItems.at(index))
+                recent.addTree(item);
+        }
+    }
+    qint64 nearest = -1;
+    QPoint best = from;
+    for (const QPoint& direction : directions) {
+        const Ray ray(from, direction);
+        if (ray.reach <= step)
+            continue;
+        qint64 free = 0;
+        if (fromRun) {
+            QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
+            taken += recent.bounds;
+            free = ray.firstFreeStep(taken, step);
+            if (double(free) * step <= ray.reach && isSpotOccupied(from + direction * int(free * step)))
+                free = 0;
+        }
+        if (free == 0)
+            free = ray.firstFreeStep(spotBoundsOn(ray.line()), step);
+        if (double(free) * step > ray.reach || (nearest >= 0 && free >= nearest))
             continue;
         nearest = free;
         best = from + direction * int(free * step);
