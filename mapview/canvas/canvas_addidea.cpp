@@ -601,27 +601,32 @@ QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
                 recent.addTree(item);
         }
     }
-    qint64 nearest = -1;
-    QPoint best = from;
-    for (const QPoint& direction : directions) {
-        const Ray ray(from, direction);
-        if (ray.reach <= step)
-            continue;
-        qint64 free = 0;
-        if (fromRun) {
-            QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
-            taken += recent.bounds;
-            free = ray.firstFreeStep(taken, step);
-            if (double(free) * step <= ray.reach && isSpotOccupied(from + direction * int(free * step)))
-                free = 0;
+    const auto nearestOnAxes = [&](bool gathered, QPoint& best) {
+        qint64 nearest = -1;
+        for (const QPoint& direction : directions) {
+            const Ray ray(from, direction);
+            if (ray.reach <= step)
+                continue;
+            qint64 free = 0;
+            if (gathered) {
+                QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
+                taken += recent.bounds;
+                free = ray.firstFreeStep(taken, step);
+            } else {
+                free = ray.firstFreeStep(spotBoundsOn(ray.line()), step);
+            }
+            if (double(free) * step > ray.reach || (nearest >= 0 && free >= nearest))
+                continue;
+            nearest = free;
+            best = from + direction * int(free * step);
         }
-        if (free == 0)
-            free = ray.firstFreeStep(spotBoundsOn(ray.line()), step);
-        if (double(free) * step > ray.reach || (nearest >= 0 && free >= nearest))
-            continue;
-        nearest = free;
-        best = from + direction * int(free * step);
-    }
+        return nearest >= 0;
+    };
+    QPoint best = from;
+    if (fromRun && nearestOnAxes(true, best) && !isSpotOccupied(best))
+        return best;
+    best = from;
+    nearestOnAxes(false, best);
     return best;
 }
 
