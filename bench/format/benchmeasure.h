@@ -15,16 +15,6 @@
 
 namespace Orbel::Bench {
 
-// The processor time this process has used, in milliseconds: on a machine
-// shared with other work the wall time of a step says more about the load
-// than about the step.
-inline double processorMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Resident memory now and at its peak, in kilobytes (Linux).
 inline std::pair<long, long> residentKilobytes()
 {

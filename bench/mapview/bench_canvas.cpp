@@ -67,16 +67,6 @@ double medianMilliseconds(int runs, SetUp setUp, Work work, TearDown tearDown)
     return times.at(times.size() / 2);
 }
 
-// Processor time of the calling thread or of the whole process, in ms: the
-// attach spreads its title fits over threads, so that the process may take
-// more processor time than the wall clock, and the attach's own thread less.
-double cpuMilliseconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // The heap in use, in kB: what the items hold, whether or not the pages
 // were resident before (the resident size hides memory reused from freed
 // documents and runs).
@@ -227,13 +217,15 @@ private slots:
                 heapBefore = heapInUseKilobytes();
             },
             [&] {
-                const double thread = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-                const double process = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+                // The attach spreads its title fits over threads: the process may take
+                // more processor time than the wall clock, and the attach's own thread less.
+                const double thread = Orbel::Test::clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+                const double process = Orbel::Test::clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
                 ORBEL_CALLGRIND_START();
                 canvas->setDocumentNode(layers);
                 ORBEL_CALLGRIND_STOP("attach");
-                threadMs.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread);
-                processMs.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process);
+                threadMs.push_back(Orbel::Test::clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - thread);
+                processMs.push_back(Orbel::Test::clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - process);
             },
             [&] {
                 heapGrowth = std::max(heapGrowth, heapInUseKilobytes() - heapBefore);
@@ -285,13 +277,13 @@ private slots:
             wall[spread] = medianMilliseconds(
                 7, [&] { canvas = std::make_unique<Canvas>(nullptr, layers, nullptr, QUuid()); },
                 [&] {
-                    const double processBefore = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-                    const double ownBefore = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+                    const double processBefore = Orbel::Test::clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+                    const double ownBefore = Orbel::Test::clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
                     ORBEL_CALLGRIND_START();
                     canvas->setDocumentNode(layers);
                     ORBEL_CALLGRIND_STOP(spread ? "attachSpread" : "attachAlone");
-                    processMs.push_back(cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore);
-                    ownMs.push_back(cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - ownBefore);
+                    processMs.push_back(Orbel::Test::clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore);
+                    ownMs.push_back(Orbel::Test::clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - ownBefore);
                 },
                 [&] {
                     canvas.reset();

@@ -32,13 +32,6 @@ using Orbel::Test::GeneratedMap;
 
 namespace {
 
-double processorMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 struct Idle
 {
     double processor = 0;
@@ -99,11 +92,11 @@ Idle idleWithSelection(int count, int seconds)
 
         QEventLoop loop;
         QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        const double before = processorMs();
+        const double before = Orbel::Test::processorMilliseconds();
         ORBEL_CALLGRIND_START();
         loop.exec();
         ORBEL_CALLGRIND_STOP(qPrintable(QStringLiteral("idle, %1 ideas").arg(count)));
-        idle.processor = processorMs() - before;
+        idle.processor = Orbel::Test::processorMilliseconds() - before;
         idle.paints = paints;
         idle.area = meter.painted;
         view->canvasView()->viewport()->removeEventFilter(&counter);

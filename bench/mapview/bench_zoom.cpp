@@ -35,13 +35,6 @@ using Orbel::Test::GeneratedMap;
 
 namespace {
 
-double processorMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Counts the paints of the viewport and notes the zoom of the last.
 class PaintCount : public QObject
 {
@@ -145,7 +138,7 @@ private slots:
         const QPoint middle = viewport->rect().center();
         QWheelEvent wheel(QPointF(middle), QPointF(viewport->mapToGlobal(middle)), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        const double before = processorMs();
+        const double before = Orbel::Test::processorMilliseconds();
         ORBEL_CALLGRIND_START();
         wall.start();
         QCoreApplication::sendEvent(viewport, &wheel);
@@ -155,7 +148,7 @@ private slots:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         const double stepWall = Orbel::Bench::elapsedMs(wall);
         ORBEL_CALLGRIND_STOP("wheel step");
-        const double stepProcessor = processorMs() - before;
+        const double stepProcessor = Orbel::Test::processorMilliseconds() - before;
         QCOMPARE(canvas->zoom(), target);
         const double stepRatio = repaint > 0 ? stepWall / repaint : 0.0;
         qInfo("%d ideas: a wheel step took %.1f ms (%.1f ms of processor time), %d paints, against a repaint "

@@ -32,6 +32,7 @@ using namespace Orbel::Document;
 using Orbel::Test::GeneratedMap;
 using Orbel::UIUtil::Vec2D;
 namespace Enums = Orbel::Global::Enums;
+using Orbel::Bench::processorMilliseconds;
 
 namespace {
 
@@ -61,14 +62,6 @@ const Family families[] = {
     { "sideways", Enums::Sideways, otherGoal },
     { "sandwich", Enums::Sandwich, otherGoal },
 };
-
-// The processor time this process has used, in milliseconds.
-double processorMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 } // namespace
 

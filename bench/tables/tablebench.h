@@ -38,13 +38,6 @@ inline void stopDocumentsWithTables()
     Orbel::Util::Singleton::destroyAll();
 }
 
-inline double cpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // The median processor time of the work over the runs; the set-up before
 // each run is not counted.
 inline double medianMs(int runs, const std::function<void()>& setUp, const std::function<void()>& work)
@@ -53,9 +46,9 @@ inline double medianMs(int runs, const std::function<void()>& setUp, const std::
     for (int i = 0; i < runs; ++i) {
         if (setUp)
             setUp();
-        const double start = cpuMs();
+        const double start = processorMilliseconds();
         work();
-        times.push_back(cpuMs() - start);
+        times.push_back(processorMilliseconds() - start);
     }
     return median(times);
 }

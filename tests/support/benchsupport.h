@@ -3,6 +3,8 @@
 // What the benchmarks of every layer share: the clean-up of deferred
 // deletions, the map size they run at, the median of their runs, and the
 // page faults and system time of the process.
+#include "tests/support/processortimer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -34,6 +36,9 @@
 #endif
 
 namespace Orbel::Bench {
+
+using Orbel::Test::clockMilliseconds;
+using Orbel::Test::processorMilliseconds;
 
 // Deleting a node defers the deletion of its children, so repeat.
 inline void flushDeferredDeletes()
