@@ -7,6 +7,8 @@
 //   the same nodes, goal at most 1.3x;
 // - fifty 1024 x 1024 PNG files (insertUrls) against reading them with the
 //   checked reader and insertImageAt, goal at most 1.2x.
+// Times are processor time. Each run counts the ideas it made and fails when
+// one is missing: a fast paste that loses lines proves nothing.
 #include "bench/mapview/mapbench.h"
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/binarytext.h"
@@ -21,13 +23,14 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/support/generatedmap.h"
+#include "tests/support/processortimer.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -37,10 +40,10 @@
 #include <memory>
 
 using namespace Orbel;
-using Orbel::Bench::elapsedMs;
 using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Test::GeneratedMap;
+using Orbel::Test::ProcessorTimer;
 
 namespace {
 
@@ -78,15 +81,21 @@ public:
     Document::DocumentObj* document() const { return m_map.document(); }
     bool isComplete() const { return m_map.isComplete(); }
 
-    // What a paste of node data does: read, merge in one step, select.
+    // What the canvas's paste of node data does: read, then in one update
+    // batch, with the canvas node's fit held, merge in one step and select.
     void pasteNodes(const QMimeData& data)
     {
         Document::LayeredNode* layers = document()->documentNode();
         auto scratch = std::make_unique<Document::Node>();
         Document::readNodesFromMimeData(&data, scratch.get(), nullptr, 2);
-        const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste idea nodes"));
-        const QList<QUuid> ids = document()->mergeNodes(scratch.get(), 0, 0, 0);
-        layers->selectNodesById(ids, true);
+        m_canvas->beginUpdate();
+        {
+            const Document::CanvasFitHold fitHold(document()->canvasNode());
+            const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste idea nodes"));
+            const QList<QUuid> ids = document()->mergeNodes(scratch.get(), 0, 0, 0);
+            layers->selectNodesById(ids, true);
+        }
+        m_canvas->endUpdate();
     }
 
 private:
@@ -94,6 +103,9 @@ private:
     MMView::Canvas* m_canvas = nullptr;
     std::unique_ptr<MMView::CanvasView> m_view;
 };
+
+// The ideas of the pasted tree: a root, 100 topics and 900 items.
+constexpr int TreeIdeas = 1 + 100 + 100 * 9;
 
 // A root with `branches` children of `leaves` children each, written as
 // node data the way a copy writes it.
@@ -126,11 +138,15 @@ void writeTree(QMimeData& data, int branches, int leaves)
     Document::writeNodesToMimeData(&data, nodes, 0);
 }
 
-void report(const char* what, double measured, double baseline, double goal)
+// Prints the figures; a run that made fewer ideas than asked says so in
+// place of the verdict, and the caller fails on it.
+bool report(const char* what, double measured, double baseline, double goal, int made, int expected)
 {
     const double ratio = baseline > 0 ? measured / baseline : 0.0;
-    qInfo("%s: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= %.1f: %s", what, measured, baseline, ratio, goal,
-          ratio <= goal ? "met" : "missed");
+    const bool complete = made == expected;
+    qInfo("%s: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= %.1f: %s (%d of %d ideas made)", what, measured,
+          baseline, ratio, goal, !complete ? "IDEAS LOST" : ratio <= goal ? "met" : "missed", made, expected);
+    return complete;
 }
 
 } // namespace
@@ -165,21 +181,24 @@ private slots:
             QVERIFY(shown.isComplete());
             QMimeData data;
             writeTree(data, 100, 9);
-            QElapsedTimer timer;
+            const int before = shown.canvas()->ideaItemCount();
+            ProcessorTimer timer;
             timer.start();
             shown.pasteNodes(data);
             QCoreApplication::processEvents();
-            baseline = elapsedMs(timer);
+            baseline = double(timer.elapsed());
+            QCOMPARE(shown.canvas()->ideaItemCount() - before, TreeIdeas);
         }
         ShownMap shown;
         const int before = shown.canvas()->ideaItemCount();
-        QElapsedTimer timer;
+        ProcessorTimer timer;
         timer.start();
         shown.canvas()->insertMultipleIdeas(MMView::Canvas::textCookie(text, QPointF(0, 0)));
         QCoreApplication::processEvents();
-        const double measured = elapsedMs(timer);
-        qInfo("%d ideas made", shown.canvas()->ideaItemCount() - before);
-        report("text as 1,000 ideas", measured, baseline, 2.0);
+        const double measured = double(timer.elapsed());
+        QVERIFY2(report("text as 1,000 ideas", measured, baseline, 2.0, shown.canvas()->ideaItemCount() - before,
+                        TreeIdeas),
+                 "lines of the text were lost");
     }
 
     void tableAsIdeas()
@@ -194,18 +213,21 @@ private slots:
             ShownMap shown;
             QMimeData data;
             writeTree(data, 100, 9);
-            QElapsedTimer timer;
+            ProcessorTimer timer;
             timer.start();
             shown.pasteNodes(data);
             QCoreApplication::processEvents();
-            baseline = elapsedMs(timer);
+            baseline = double(timer.elapsed());
         }
         ShownMap shown;
-        QElapsedTimer timer;
+        const int before = shown.canvas()->ideaItemCount();
+        ProcessorTimer timer;
         timer.start();
         shown.canvas()->pasteTableAsIdeas(rows, QPointF(0, 0));
         QCoreApplication::processEvents();
-        report("a table of 1,000 cells as ideas", elapsedMs(timer), baseline, 1.3);
+        QVERIFY2(report("a table of 1,000 cells as ideas", double(timer.elapsed()), baseline, 1.3,
+                        shown.canvas()->ideaItemCount() - before, TreeIdeas),
+                 "cells of the table were lost");
     }
 
     void fiftyPictures()
@@ -223,21 +245,24 @@ private slots:
         double baseline = 0;
         {
             ShownMap shown;
-            QElapsedTimer timer;
+            ProcessorTimer timer;
             timer.start();
             for (const QUrl& url : std::as_const(urls)) {
                 const QImage image = UIUtil::imageFromBytes(Util::readFileBytes(url.toLocalFile()), QString());
                 shown.canvas()->insertImageAt(image, QPointF(0, 0), 0, url.fileName(), false, false);
             }
             QCoreApplication::processEvents();
-            baseline = elapsedMs(timer);
+            baseline = double(timer.elapsed());
         }
         ShownMap shown;
-        QElapsedTimer timer;
+        const int before = shown.canvas()->ideaItemCount();
+        ProcessorTimer timer;
         timer.start();
         shown.canvas()->insertUrls(urls, QPointF(0, 0), {});
         QCoreApplication::processEvents();
-        report("fifty 1024 x 1024 pictures dropped", elapsedMs(timer), baseline, 1.2);
+        QVERIFY2(report("fifty 1024 x 1024 pictures dropped", double(timer.elapsed()), baseline, 1.2,
+                        shown.canvas()->ideaItemCount() - before, int(urls.size())),
+                 "pictures were lost");
     }
 };
 

@@ -303,8 +303,10 @@ public:
     int defaultIdeaKind() const;
     // Where a new idea goes when no point is given.
     QPointF defaultCentrePoint();
-    // A point near (x, y) inside the shown part of the scene where no item
-    // stands; false when none was found.
+    // A point near (x, y) where no item stands: inside the shown part of the
+    // scene when it has one, else elsewhere in the scene, else the nearest
+    // free point outward along an axis. Always true: a full map still
+    // gives a spot.
     bool findFreeSpot(int x, int y, int size, QPoint& spot);
     bool isSpotOccupied(const QPointF& scenePoint) const;
     bool addIdeaAtFreeSpot(int x, int y, int size);
@@ -694,6 +696,21 @@ private:
     // The new idea is selected, shown, and made ready for editing.
     void finishAddedIdea(int kind);
     void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
+    // The first point free of items stepping outward from the point along
+    // either axis, the nearest of the four.
+    QPoint freeSpotOutward(const QPoint& from, int step) const;
+    // The scene bounds of the items on a line that make a spot taken.
+    QList<QRectF> spotBoundsOn(const QRectF& line) const;
+    // A run of many new ideas made in a row: between these, the free-spot
+    // searches test candidate points first against what stood in the scene
+    // at the first search, gathered once, and query the scene only for a
+    // point that was free then; a new idea is selected but neither scrolled
+    // to nor given its title editor.
+    void beginFreeSpotRun();
+    void endFreeSpotRun();
+    bool isSpotTaken(const QPointF& scenePoint);
+    struct SpotIndex;
+    std::shared_ptr<SpotIndex> m_spotIndex;
     // The inserts need a document with an operation stack and a canvas that
     // takes edits.
     bool canInsert() const;

@@ -4,6 +4,7 @@
 #include "mapview/canvas/canvas.h"
 
 #include "core/global/ideanodetypes.h"
+#include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
@@ -22,8 +23,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGraphicsView>
+#include <QHash>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Orbel::MMView {
@@ -65,6 +68,18 @@ const char* addCommandText(int kind)
     default:
         return nullptr;
     }
+}
+
+// Whether the item, or one it belongs to, is an idea, a link or a handle:
+// what makes a spot taken.
+bool marksSpot(const QGraphicsItem* item)
+{
+    for (const QGraphicsItem* at = item; at; at = at->parentItem()) {
+        const int type = at->type();
+        if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == CanvasDragPoint::Type)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -174,6 +189,10 @@ void Canvas::finishAddedIdea(int kind)
     if (!idea)
         return;
     idea->setSelected(true, false);
+    // A run of many new ideas (text pasted as ideas) edits none of them in
+    // place and leaves the view where it was.
+    if (m_spotIndex)
+        return;
     item->ensureVisible(item->boundingRect(), 50, 50);
     switch (kind) {
     case Text:
@@ -300,14 +319,138 @@ QPointF Canvas::defaultCentrePoint()
 bool Canvas::isSpotOccupied(const QPointF& scenePoint) const
 {
     const QList<QGraphicsItem*> found = items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
-    for (const QGraphicsItem* item : found) {
-        for (const QGraphicsItem* at = item; at; at = at->parentItem()) {
-            const int type = at->type();
-            if (type == CanvasIdeaNode::Type || type == CanvasLinkNode::Type || type == QGraphicsItem::UserType + 500)
-                return true;
+    return std::any_of(found.cbegin(), found.cend(), marksSpot);
+}
+
+// Items are filed by the cells of this side their bounds meet; bounds that
+// meet more cells than MaxSpotCells are tested one by one.
+constexpr double SpotCell = 256.0;
+constexpr qint64 MaxSpotCells = 64;
+
+struct Canvas::SpotIndex
+{
+    bool built = false;
+    // The items the canvas had when the bounds were gathered.
+    qsizetype ideaItems = 0;
+    qsizetype linkItems = 0;
+    // Bounds only, not filed by cell: a list read whole.
+    bool unfiled = false;
+    QList<QRectF> bounds;
+    QHash<qint64, QList<qsizetype>> cells;
+    QList<qsizetype> wide;
+
+    static qint64 cellOf(double coordinate) { return qint64(std::floor(coordinate / SpotCell)); }
+    static qint64 key(qint64 column, qint64 row) { return (column << 32) ^ (row & 0xffffffff); }
+
+    void add(const QRectF& rect)
+    {
+        if (!std::isfinite(rect.left()) || !std::isfinite(rect.top()) || !std::isfinite(rect.right())
+            || !std::isfinite(rect.bottom()) || std::abs(rect.left()) > MaxSceneCoordinate
+            || std::abs(rect.right()) > MaxSceneCoordinate || std::abs(rect.top()) > MaxSceneCoordinate
+            || std::abs(rect.bottom()) > MaxSceneCoordinate)
+            return;
+        const qsizetype index = bounds.size();
+        bounds.append(rect);
+        if (unfiled)
+            return;
+        const qint64 left = cellOf(rect.left());
+        const qint64 right = cellOf(rect.right());
+        const qint64 top = cellOf(rect.top());
+        const qint64 bottom = cellOf(rect.bottom());
+        if ((right - left + 1) * (bottom - top + 1) > MaxSpotCells) {
+            wide.append(index);
+            return;
+        }
+        for (qint64 column = left; column <= right; ++column) {
+            for (qint64 row = top; row <= bottom; ++row)
+                cells[key(column, row)].append(index);
         }
     }
-    return false;
+    bool covers(const QPointF& point) const
+    {
+        const auto contains = [&](qsizetype index) { return bounds.at(index).contains(point); };
+        const auto found = cells.constFind(key(cellOf(point.x()), cellOf(point.y())));
+        if (found != cells.cend() && std::any_of(found->cbegin(), found->cend(), contains))
+            return true;
+        return std::any_of(wide.cbegin(), wide.cend(), contains);
+    }
+    // The bounds that may meet a line along an axis, some more than once.
+    QList<QRectF> boundsOn(const QRectF& line) const
+    {
+        QList<QRectF> found;
+        const qint64 left = cellOf(line.left());
+        const qint64 right = cellOf(line.right());
+        const qint64 top = cellOf(line.top());
+        const qint64 bottom = cellOf(line.bottom());
+        // The cells that hold anything, when there are fewer than the line meets.
+        if ((right - left + 1) * (bottom - top + 1) > cells.size()) {
+            for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
+                const qint64 column = cell.key() >> 32;
+                const qint64 row = qint64(qint32(cell.key() & 0xffffffff));
+                if (column >= left && column <= right && row >= top && row <= bottom) {
+                    for (qsizetype index : cell.value())
+                        found.append(bounds.at(index));
+                }
+            }
+        } else {
+            for (qint64 column = left; column <= right; ++column) {
+                for (qint64 row = top; row <= bottom; ++row) {
+                    const auto cell = cells.constFind(key(column, row));
+                    if (cell == cells.cend())
+                        continue;
+                    for (qsizetype index : *cell)
+                        found.append(bounds.at(index));
+                }
+            }
+        }
+        for (qsizetype index : wide)
+            found.append(bounds.at(index));
+        return found;
+    }
+    // The item and what belongs to it, as the scene's point query sees them.
+    void addTree(const QGraphicsItem* item)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->effectiveOpacity() > 0.001)
+            add(item->sceneBoundingRect());
+        for (const QGraphicsItem* child : item->childItems())
+            addTree(child);
+    }
+};
+
+void Canvas::beginFreeSpotRun()
+{
+    m_spotIndex = std::make_shared<SpotIndex>();
+}
+
+void Canvas::endFreeSpotRun()
+{
+    m_spotIndex.reset();
+}
+
+bool Canvas::isSpotTaken(const QPointF& scenePoint)
+{
+    if (m_spotIndex) {
+        if (!m_spotIndex->built) {
+            m_spotIndex->built = true;
+            m_spotIndex->ideaItems = m_ideaItems.size();
+            m_spotIndex->linkItems = m_linkItems.size();
+            for (const QPointer<CanvasIdeaNode>& item : std::as_const(m_ideaItems)) {
+                if (item)
+                    m_spotIndex->addTree(item);
+            }
+            for (const QPointer<CanvasLinkNode>& item : std::as_const(m_linkItems)) {
+                if (item)
+                    m_spotIndex->addTree(item);
+            }
+        }
+        // Taken then is taken now unless the item moved; a point free then
+        // may have been taken since, which the scene answers.
+        if (m_spotIndex->covers(scenePoint))
+            return true;
+    }
+    return isSpotOccupied(scenePoint);
 }
 
 bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
@@ -318,7 +461,8 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
     QPoint point(x, y);
     if (!shown.contains(point))
         point = QPoint(int(shown.center().x()), int(shown.center().y()));
-    if (!isSpotOccupied(point)) {
+    const QPoint start = point;
+    if (!isSpotTaken(point)) {
         spot = point;
         return true;
     }
@@ -342,7 +486,7 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
         if (!shown.contains(QRectF(candidate, QSizeF(size, size))))
             continue;
         point = candidate;
-        if (!isSpotOccupied(point)) {
+        if (!isSpotTaken(point)) {
             spot = point;
             return true;
         }
@@ -355,13 +499,135 @@ bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
         if (px < half || px > scene.width() - half || py < half || py > scene.height() - half)
             continue;
         const QPoint candidate(int(scene.left()) + px, int(scene.top()) + py);
-        if (!isSpotOccupied(candidate)) {
+        if (!isSpotTaken(candidate)) {
             spot = candidate;
             return true;
         }
     }
-    spot = QPoint(0, 0);
-    return false;
+    // The shown part and the scene are full: the nearest free step outward,
+    // past the ideas already there if need be. Nothing is left unplaced.
+    spot = freeSpotOutward(start, step);
+    return true;
+}
+
+namespace {
+
+// One axis ray of the outward search: from the point, every step along the
+// direction, as far as scene coordinates go.
+struct Ray
+{
+    Ray(const QPoint& from, const QPoint& direction)
+        : alongX(direction.x() != 0)
+        , sign(alongX ? direction.x() : direction.y())
+        , origin(alongX ? from.x() : from.y())
+        , across(alongX ? from.y() : from.x())
+        , reach(Canvas::MaxSceneCoordinate - sign * origin)
+    {
+    }
+    // A line one unit thick: a rectangle of no width meets nothing.
+    QRectF line() const
+    {
+        return alongX ? QRectF(sign > 0 ? origin : origin - reach, across - 0.5, reach, 1.0)
+                      : QRectF(across - 0.5, sign > 0 ? origin : origin - reach, 1.0, reach);
+    }
+    // The first step k >= 1 whose point no rectangle holds.
+    qint64 firstFreeStep(const QList<QRectF>& taken, int step) const
+    {
+        QList<QPair<qint64, qint64>> covered;
+        covered.reserve(taken.size());
+        for (const QRectF& bounds : taken) {
+            const double sideLow = alongX ? bounds.top() : bounds.left();
+            const double sideHigh = alongX ? bounds.bottom() : bounds.right();
+            if (across < sideLow || across > sideHigh)
+                continue;
+            const double low = alongX ? bounds.left() : bounds.top();
+            const double high = alongX ? bounds.right() : bounds.bottom();
+            // The steps whose point origin + sign * k * step lies in [low, high].
+            const double first = sign > 0 ? (low - origin) / step : (origin - high) / step;
+            const double last = sign > 0 ? (high - origin) / step : (origin - low) / step;
+            if (!std::isfinite(first) || !std::isfinite(last) || last < 1)
+                continue;
+            covered.append({ std::max<qint64>(1, qint64(std::ceil(first))), qint64(std::floor(last)) });
+        }
+        std::sort(covered.begin(), covered.end());
+        qint64 free = 1;
+        for (const auto& [first, last] : std::as_const(covered)) {
+            if (first > free)
+                break;
+            free = std::max(free, last + 1);
+        }
+        return free;
+    }
+
+    bool alongX;
+    double sign;
+    double origin;
+    double across;
+    double reach;
+};
+
+} // namespace
+
+QList<QRectF> Canvas::spotBoundsOn(const QRectF& line) const
+{
+    QList<QRectF> taken;
+    const QList<QGraphicsItem*> found = items(line, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+    for (const QGraphicsItem* item : found) {
+        if (marksSpot(item))
+            taken.append(item->sceneBoundingRect());
+    }
+    return taken;
+}
+
+QPoint Canvas::freeSpotOutward(const QPoint& from, int step) const
+{
+    // Candidates stand every step along each axis from the point, and the
+    // bounds of the items on the line say which steps they cover; past the
+    // last item a step is free. In a run the gathered bounds and the items
+    // made since give them without a query of the scene, which the one
+    // point found is checked against.
+    static constexpr QPoint directions[] = { QPoint(1, 0), QPoint(0, 1), QPoint(-1, 0), QPoint(0, -1) };
+    const bool fromRun = m_spotIndex && m_spotIndex->built && m_ideaItems.size() >= m_spotIndex->ideaItems
+        && m_linkItems.size() >= m_spotIndex->linkItems;
+    SpotIndex recent;
+    recent.unfiled = true;
+    if (fromRun) {
+        for (qsizetype index = m_spotIndex->ideaItems; index < m_ideaItems.size(); ++index) {
+            if (const CanvasIdeaNode* item = m_ideaItems.at(index))
+                recent.addTree(item);
+        }
+        for (qsizetype index = m_spotIndex->linkItems; index < m_linkItems.size(); ++index) {
+            if (const CanvasLinkNode* item = m_linkItems.at(index))
+                recent.addTree(item);
+        }
+    }
+    const auto nearestOnAxes = [&](bool gathered, QPoint& best) {
+        qint64 nearest = -1;
+        for (const QPoint& direction : directions) {
+            const Ray ray(from, direction);
+            if (ray.reach <= step)
+                continue;
+            qint64 free = 0;
+            if (gathered) {
+                QList<QRectF> taken = m_spotIndex->boundsOn(ray.line());
+                taken += recent.bounds;
+                free = ray.firstFreeStep(taken, step);
+            } else {
+                free = ray.firstFreeStep(spotBoundsOn(ray.line()), step);
+            }
+            if (double(free) * step > ray.reach || (nearest >= 0 && free >= nearest))
+                continue;
+            nearest = free;
+            best = from + direction * int(free * step);
+        }
+        return nearest >= 0;
+    };
+    QPoint best = from;
+    if (fromRun && nearestOnAxes(true, best) && !isSpotOccupied(best))
+        return best;
+    best = from;
+    nearestOnAxes(false, best);
+    return best;
 }
 
 bool Canvas::addIdeaAtFreeSpot(int x, int y, int size)

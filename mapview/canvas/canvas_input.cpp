@@ -729,11 +729,16 @@ void Canvas::pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool
     }
     const QPointF flat = mapFrom3D(scenePoint);
     QList<QUuid> ids;
+    // One fit of the canvas node's rectangle and one of the scene rectangle
+    // after the merge, not one per pasted idea.
+    beginUpdate();
     {
+        const Document::CanvasFitHold fitHold(m_canvasNode.data());
         const OrbelUtil::OperationHandle operation = m_documentNode->startOperation(tr("paste idea nodes"));
         ids = document->mergeNodes(scratch.get(), currentLayer(), flat.x(), flat.y());
         m_documentNode->selectNodesById(ids, true);
     }
+    endUpdate();
     scratch.release()->deleteLater();
 }
 

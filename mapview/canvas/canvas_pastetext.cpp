@@ -24,7 +24,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace Orbel::MMView {
 
@@ -144,7 +146,7 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
 {
     const QStringList lines = cookie.value<TextCookie>().second;
     Document::LayeredNode* documentNode = m_documentNode.data();
-    if (lines.isEmpty() || !documentNode)
+    if (lines.isEmpty() || !documentNode || !canInsert())
         return;
     if (lines.size() > MaxInsertedIdeaCount) {
         refuseDrop(tr("The text has %1 lines; at most %2 can become ideas.").arg(lines.size()).arg(MaxInsertedIdeaCount));
@@ -152,17 +154,18 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     }
     documentNode->beginChangeBatch();
     beginUpdate();
+    // The canvas node fits its rectangle to every idea once, at the end,
+    // not once per new idea; the searches share one look at the scene.
+    std::optional<Document::CanvasFitHold> fitHold(std::in_place, m_canvasNode.data());
+    beginFreeSpotRun();
     const UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
     const int layer = currentLayer();
-    // What addIdeaNear made this time, never an older idea. The title editor
-    // it opens is closed before the title is set, which an editor closed
-    // empty over a title would hide.
+    // What addIdeaNear made this time, never an older idea. In the run no
+    // title editor opens, which an editor closed empty over the title set
+    // next would hide.
     const auto addNear = [this](CanvasIdeaNode* item) -> Document::IdeaNode* {
         m_lastAddedIdea = nullptr;
-        Document::IdeaNode* made = addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
-        if (CanvasIdeaNode* madeItem = made ? canvasItemForId(made) : nullptr)
-            madeItem->hideTitleEdit();
-        return made;
+        return addIdeaNear(item) ? m_lastAddedIdea.data() : nullptr;
     };
     QList<QStringList> fields;
     fields.reserve(lines.size());
@@ -172,10 +175,15 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
         if (!fields.first().isEmpty() && fields.last().size() != fields.first().size())
             listMode = true;
     }
+    // Lines of which some part could not become an idea; the user is told.
+    int lost = 0;
     QPointer<Document::IdeaNode> root = addNear(nullptr);
+    if (!root)
+        lost = int(lines.size());
     if (root && !listMode) {
         for (const QStringList& path : std::as_const(fields)) {
             QPointer<Document::IdeaNode> current = root;
+            bool whole = true;
             for (const QString& field : path) {
                 if (!current)
                     break;
@@ -184,21 +192,28 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
                     continue;
                 }
                 Document::IdeaNode* made = addNear(canvasItemForId(current));
-                if (!made || !current)
+                if (!made || !current) {
+                    whole = false;
                     continue;
+                }
                 made->setTitle(field);
                 CanvasIdeaNode* from = canvasItemForId(current);
                 linkAsChild(from, canvasItemForId(made), from);
                 current = made;
             }
+            lost += whole ? 0 : 1;
         }
     } else if (root) {
-        for (const QString& line : lines) {
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const QString& line = lines.at(index);
             if (line.simplified().isEmpty())
                 continue;
             Document::IdeaNode* made = root ? addNear(canvasItemForId(root)) : nullptr;
-            if (!made || !root)
+            if (!made || !root) {
+                lost = int(std::count_if(lines.cbegin() + index, lines.cend(),
+                                         [](const QString& rest) { return !rest.simplified().isEmpty(); }));
                 break;
+            }
             QString title = line;
             QString label;
             const QRegularExpressionMatch match = labelPattern().match(line);
@@ -217,9 +232,13 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     }
     if (root)
         root->updateNeighbourSequence(layer, true, false);
+    endFreeSpotRun();
+    fitHold.reset();
     endUpdate();
     if (m_documentNode)
         m_documentNode->endChangeBatch();
+    if (lost > 0)
+        refuseDrop(tr("%1 of the %2 lines could not become ideas.").arg(lost).arg(lines.size()));
 }
 
 void Canvas::insertCsvTable(const QList<QStringList>& rows, const QPointF& scenePoint)

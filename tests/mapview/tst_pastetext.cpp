@@ -225,21 +225,62 @@ private slots:
         QCOMPARE(made.last()->title(), QStringLiteral("Two"));
     }
 
-    // When no free spot is found, no idea the map already had is titled in
-    // place of the one that could not be made.
-    void noFreeSpotRetitlesNothing()
+    // A map with no free spot where the search looks first: every line
+    // still becomes an idea, each on a spot of its own outside the full
+    // area, and no idea the map already had is titled or linked in place of
+    // a new one.
+    void fullMapLosesNoLine_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tree");
+        QTest::addColumn<int>("ideas");
+
+        QTest::newRow("paths") << "Fruit,Apple\nFruit,Pear\nVeg,Leek" << "(Fruit(Apple|Pear)|Veg(Leek))" << 6;
+        QTest::newRow("list with labels") << "Q1: What is it\nQ2 - Why\na, b" << "([Q1]What is it|[Q2]Why|a, b)"
+                                          << 4;
+        QString lines;
+        QStringList titles;
+        for (int line = 0; line < 40; ++line) {
+            lines += QStringLiteral("line %1\n").arg(line);
+            titles.append(QStringLiteral("line %1").arg(line));
+        }
+        std::sort(titles.begin(), titles.end());
+        QTest::newRow("forty lines") << lines << QLatin1Char('(') + titles.join(QLatin1Char('|')) + QLatin1Char(')')
+                                     << 41;
+    }
+    void fullMapLosesNoLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, tree);
+        QFETCH(int, ideas);
         IdeaNode* old = m_fixture->addIdea(QStringLiteral("old"), Vec2D(0, 0));
-        // Hidden, the view shows the scene rectangle: one too small for any
-        // spot of an idea's size.
+        // Hidden, the view shows the scene rectangle: one that the old idea
+        // covers whole.
         m_fixture->view()->hide();
         canvas()->setSceneRect(QRectF(-30, -30, 60, 60));
+        const QRectF full = m_fixture->itemOf(old)->sceneBoundingRect();
+        QVERIFY(full.contains(canvas()->sceneRect()));
+        m_fixture->clearHistory();
         const int before = canvas()->ideaItemCount();
-        for (const QString& text : { QStringLiteral("Fruit,Apple\nVeg"), QStringLiteral("a\nb") })
-            canvas()->insertMultipleIdeas(Canvas::textCookie(text, QPointF(0, 0)));
-        QCOMPARE(canvas()->ideaItemCount(), before);
+        QSignalSpy messages(canvas(), &Canvas::logMessage);
+        canvas()->insertMultipleIdeas(Canvas::textCookie(text, QPointF(0, 0)));
+        QCOMPARE(messages.size(), 0);
+        const QList<IdeaNode*> made = newIdeas(before);
+        QVERIFY(!made.isEmpty());
+        QCOMPARE(describeTree(made.first(), 0), tree);
+        QCOMPARE(made.size(), ideas);
+        QList<QPointF> spots;
+        for (const IdeaNode* idea : made) {
+            const QPointF spot(idea->position(0).x, idea->position(0).y);
+            QVERIFY2(!full.contains(spot), qPrintable(idea->title()));
+            QVERIFY2(!spots.contains(spot), qPrintable(idea->title()));
+            spots.append(spot);
+        }
         QCOMPARE(old->title(), QStringLiteral("old"));
         QVERIFY(!old->firstDownLink(0));
+        while (m_fixture->stack()->canUndo())
+            m_fixture->stack()->undo();
+        QCOMPARE(canvas()->ideaItemCount(), before);
     }
 
     // Text beyond the bounds is refused with a message and makes nothing.
