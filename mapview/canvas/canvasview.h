@@ -61,6 +61,12 @@ public:
     void showPointerCursor(std::optional<Qt::CursorShape> shape);
     static void applyViewportCursor(QWidget* viewport, std::optional<Qt::CursorShape> shape);
 
+    // Blue circles over the viewport where it is being touched.
+    void setShowTouchPoints(bool show);
+    bool showTouchPoints() const { return m_showTouchPoints; }
+    static constexpr double touchPointRadius = 25.0;
+    static constexpr int touchPointPenWidth = 3;
+
     // CanvasState.
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override;
@@ -112,6 +118,7 @@ private:
     void pinchTriggered(QPinchGesture* gesture);
     void tapAndHoldTriggered(QTapAndHoldGesture* gesture);
     void flushPointerCursor();
+    void paintTouchPoints();
     // Tilt and rotation move every item; the rest repaints what changed.
     void chooseUpdateMode();
     // The view's own scene rectangle: the scene's, reaching a little past
@@ -133,6 +140,7 @@ private:
     QPointer<Document::CanvasNode> m_canvasNode;
     QTime m_lastMouseTime;
     QList<QEventPoint> m_touchPoints;
+    bool m_showTouchPoints = false;
     int m_pendingDx = 0;
     int m_pendingDy = 0;
     bool m_overrideCursorSet = false;
