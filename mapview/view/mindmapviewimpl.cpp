@@ -144,6 +144,14 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
 
 MindmapViewImpl::~MindmapViewImpl()
 {
+    // The canvas goes with the children, after this class: it must not
+    // reach the view's own slots on its way.
+    if (m_canvas)
+        disconnect(m_canvas, nullptr, this, nullptr);
+    if (m_canvasView)
+        disconnect(m_canvasView, nullptr, this, nullptr);
+    if (m_documentNode)
+        disconnect(m_documentNode, nullptr, this, nullptr);
     delete m_rotationAnimation;
     m_rotationAnimation = nullptr;
     // The canvas state leaves its root before the canvas goes with the

@@ -343,7 +343,8 @@ bool MindmapViewImpl::isSnapToGrid() const
 void MindmapViewImpl::setSnapToGrid(bool on)
 {
     Document::DocumentObj* document = documentObj();
-    if (!m_canvas || !document || !document->undoStack() || !commandAllowed())
+    // The flag it has already: no step at all.
+    if (!m_canvas || !document || !document->undoStack() || !commandAllowed() || m_canvas->snapToGrid() == on)
         return;
     if (!on) {
         m_canvas->setSnapToGrid(false);

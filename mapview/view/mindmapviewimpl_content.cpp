@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace Orbel::MMView {
 
@@ -91,10 +92,8 @@ void MindmapViewImpl::setSelectedIdeaRequiredWordCount(int count)
     Document::IdeaNode* idea = singleSelectedIdea();
     if (!idea)
         return;
-    {
-        CommandFrame frame(this, tr("Set Required Word Count"), CommandFrame::NoBracket);
-        idea->setRequiredWordCount(currentLayer(), count);
-    }
+    CommandFrame frame(this, tr("Set Required Word Count"), CommandFrame::NoBracket);
+    idea->setRequiredWordCount(currentLayer(), count);
     setShowWordCount(true);
 }
 

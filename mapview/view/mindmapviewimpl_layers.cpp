@@ -114,11 +114,9 @@ void MindmapViewImpl::setLayerName(int index, const QString& name)
 {
     if (!commandAllowed() || index < 0 || index >= m_documentNode->layerCount())
         return;
-    {
-        LayerFrame frame(this, false);
-        m_documentNode->setLayerName(index, name);
-    }
-    emit layerNameChanged(index, name);
+    // The document node's own notice reaches layerNameChanged.
+    LayerFrame frame(this, false);
+    m_documentNode->setLayerName(index, name);
 }
 
 void MindmapViewImpl::addEmptyLayer()

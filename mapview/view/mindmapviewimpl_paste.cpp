@@ -72,6 +72,28 @@ QIcon namedIcon(const QString& name)
     return IconDB::IconDatabase::hasInstance() ? IconDB::IconDatabase::Instance()->icon(name) : QIcon();
 }
 
+// Whether every idea of the node data is of a kind the layer type admits.
+// A Normal layer admits all, so only the special layers read the data here;
+// data that does not read is left to the paste, which reports it.
+bool nodesFitLayerType(const QMimeData* data, int layerType)
+{
+    if (layerType == Global::Enums::NormalLayer)
+        return true;
+    auto scratch = std::make_unique<Document::Node>();
+    bool fits = true;
+    if (Document::readNodesFromMimeData(data, scratch.get(), nullptr, 2)) {
+        for (Document::Node* node : scratch->childNodes()) {
+            const Document::IdeaNode* idea = Document::ideaNodeCast(node);
+            if (idea && !Document::LayeredNode::isIdeaTypeAllowed(layerType, idea->ideaType())) {
+                fits = false;
+                break;
+            }
+        }
+    }
+    scratch.release()->deleteLater();
+    return fits;
+}
+
 const QMimeData* clipboardData()
 {
     const QClipboard* clipboard = QApplication::clipboard();
@@ -234,11 +256,12 @@ void MindmapViewImpl::pasteMimeDataAt(const QMimeData* data, const QPoint& scene
 void MindmapViewImpl::pasteIdeaNodesAt(const QMimeData* data, const QPointF& scenePoint)
 {
     const int layer = currentLayer();
-    if (!m_documentNode->canPasteOnLayer(layer, data)) {
+    const int layerType = m_documentNode->layerType(layer);
+    if (!m_documentNode->canPasteOnLayer(layer, data) || !nodesFitLayerType(data, layerType)) {
         UIUtil::MessageBox::warning(
             nullptr, tr("Failed to create Idea"),
             tr("Some of the ideas being pasted were the wrong type for a \"%1\" layer.")
-                .arg(Global::Enums::layerTypeDisplayName(m_documentNode->layerType(layer))));
+                .arg(Global::Enums::layerTypeDisplayName(layerType)));
         return;
     }
     const UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
@@ -271,7 +294,7 @@ void MindmapViewImpl::pasteOntoSelectedIdeas(const QMimeData* data)
                                                                 ClipboardContent::pictureNameFrom(data->text())));
     } else if (const ClipboardContent content(data); content.hasImage) {
         auto* picture = new ShapeLib::ShapeImage(QUuid());
-        picture->setLongName(tr("image").toLower());
+        picture->setName(tr("image"));
         picture->setImage(content.image);
         shape.reset(picture);
     } else if (data->hasUrls()) {
@@ -293,18 +316,15 @@ void MindmapViewImpl::pasteOntoSelectedIdeas(const QMimeData* data)
 void MindmapViewImpl::pasteImageOntoSelectedIdeas(const QImage& image)
 {
     ShapeLib::ShapeImage shape{ QUuid() };
-    shape.setLongName(tr("image").toLower());
+    shape.setName(tr("image"));
     shape.setImage(image);
     applyShapeToSelectedIdeas(&shape, true);
 }
 
 void MindmapViewImpl::pasteSVGOntoSelectedIdeas(const QByteArray& svg, const QString& shapeName)
 {
-    ShapeLib::ShapePicture shape{ QUuid() };
-    shape.setLongName(tr("picture").toLower());
-    shape.setDisplayName(shapeName.toLower());
-    shape.setSvg(QString::fromUtf8(svg), true);
-    applyShapeToSelectedIdeas(&shape, false);
+    const std::unique_ptr<ShapeLib::Shape> shape(ShapeLib::ShapesFactory::createPictureShape(svg, shapeName));
+    applyShapeToSelectedIdeas(shape.get(), false);
 }
 
 void MindmapViewImpl::applyShapeToSelectedIdeas(const ShapeLib::Shape* shape, bool keepTitleLocation)

@@ -176,16 +176,18 @@ private slots:
         QCOMPARE(map.collapsed(), QStringList({ "B", "A2", "B1" }));
     }
 
-    // Collapsed only on layer 1: the answer follows the layer shown.
+    // Folded only on layer 0: on layer 1 the answer is that layer's, not
+    // layer 0's.
     void isSubtreeCollapsedReadsTheCurrentLayer()
     {
         Branches map(*m_fixture);
         m_fixture->layers()->addLayer(0, false, true);
-        map.centre->setSubtreeCollapsed(1, true);
+        map.centre->setSubtreeCollapsed(0, true);
+        m_fixture->select({ map.centre });
+        QVERIFY(view()->isSubtreeCollapsed());
+        m_fixture->canvas()->setCurrentLayer(1);
         m_fixture->select({ map.centre });
         QVERIFY(!view()->isSubtreeCollapsed());
-        m_fixture->canvas()->setCurrentLayer(1);
-        QVERIFY(view()->isSubtreeCollapsed());
     }
 
     void showAllIdeasUnfoldsLinksAndUnselectedIdeas()

@@ -92,8 +92,8 @@ private slots:
         QTest::newRow("image, no Images layer") << QList<int>{ normal, normal } << int(Kinds::Image) << 0;
         QTest::newRow("image to the Images layer") << QList<int>{ normal, images, normal } << int(Kinds::Image) << 1;
         QTest::newRow("text past the Images layer") << QList<int>{ normal, images, normal } << int(Kinds::Text) << 0;
-        QTest::newRow("text to the first Normal above 0")
-            << QList<int>{ normal, normal, normal } << int(Kinds::Text) << 1;
+        QTest::newRow("image to the first Normal above 0")
+            << QList<int>{ normal, normal, normal } << int(Kinds::Image) << 1;
     }
     void deleteRescuesStrandedIdeas()
     {

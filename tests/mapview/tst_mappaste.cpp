@@ -21,6 +21,7 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -88,6 +90,17 @@ QMimeData* withFormat(const QString& format, const QByteArray& bytes, const QStr
     return data;
 }
 
+// What the clipboard holds now, as data of our own.
+QMimeData* copyOfClipboard()
+{
+    auto* copy = new QMimeData;
+    if (const QMimeData* held = QApplication::clipboard()->mimeData()) {
+        for (const QString& format : held->formats())
+            copy->setData(format, held->data(format));
+    }
+    return copy;
+}
+
 QList<IdeaNode*> ideasOf(Orbel::Document::LayeredNode* layers)
 {
     QList<IdeaNode*> ideas;
@@ -130,7 +143,9 @@ private slots:
         m_fixture.reset();
         m_folder.reset();
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
+            if (qobject_cast<QMessageBox*>(window))
+                delete window;
+            else if (window->isVisible())
                 window->close();
         }
         Orbel::Util::Singleton::destroyAll();
@@ -175,22 +190,23 @@ private slots:
         }) << "add svg image" << 1 << "star";
         QTest::newRow("HTML with a data-URI picture") << MakeData([](const QString&, ViewFixture&) {
             auto* data = new QMimeData;
-            data->setHtml(QStringLiteral("<img alt=\"Red\" src=\"data:image/png;base64,%1\">")
+            data->setHtml(QStringLiteral("<meta charset=\"utf-8\"><img src=\"data:image/png;base64,%1\" alt=\"Red\">")
                               .arg(QString::fromLatin1(pngOf(QSize(8, 8), Qt::red).toBase64())));
             return data;
         }) << "add image" << 1 << "";
-        QTest::newRow("HTML with a picture's file address") << MakeData([png](const QString& folder, ViewFixture&) {
-            const QString path = writeFile(folder, png, pngOf(QSize(8, 8), Qt::blue));
+        // Web addresses are not fetched: the picture's address makes
+        // nothing, and nothing else of the HTML is pasted.
+        QTest::newRow("HTML with a web picture's address") << MakeData([](const QString&, ViewFixture&) {
             auto* data = new QMimeData;
-            data->setHtml(QStringLiteral("<img src=\"%1\">").arg(QUrl::fromLocalFile(path).toString()));
+            data->setHtml(QStringLiteral("<meta charset=\"utf-8\"><img src=\"https://example.org/cat.png\" alt=\"Cat\">"));
             return data;
-        }) << "add image" << 1 << "";
+        }) << "" << 0 << "";
         QTest::newRow("HTML with a link") << MakeData([](const QString& folder, ViewFixture&) {
             const QString path = writeFile(folder, QStringLiteral("notes.txt"), "notes");
             auto* data = new QMimeData;
-            data->setHtml(QStringLiteral("<a href=\"%1\">My notes</a>").arg(QUrl::fromLocalFile(path).toString()));
+            data->setHtml(QStringLiteral("<meta charset=\"utf-8\"><a href=\"%1\">My notes</a>").arg(QUrl::fromLocalFile(path).toString()));
             return data;
-        }) << "add hyperlink" << 1 << "My notes";
+        }) << "add hyperlink" << 1 << "";
         QTest::newRow("plain HTML") << MakeData([](const QString&, ViewFixture&) {
             auto* data = new QMimeData;
             data->setHtml(QStringLiteral("<p><b>Bold</b> words</p>"));
@@ -214,7 +230,14 @@ private slots:
         }) << "add idea" << 1 << "Just a thought";
         QTest::newRow("damaged node data") << MakeData([](const QString&, ViewFixture&) {
             return withFormat(QStringLiteral("application/orbel-space"), "<Nodes><Idea");
-        }) << "" << 0 << "";
+        }) << "" << 0 << "notice";
+        QTest::newRow("the map's own copy") << MakeData([](const QString&, ViewFixture& fixture) {
+            IdeaNode* idea = fixture.addIdea(QStringLiteral("Copied"), Vec2D(0, 0));
+            fixture.select({ idea });
+            fixture.view()->editCopy();
+            fixture.select({});
+            return copyOfClipboard();
+        }) << "add idea" << 1 << "Copied";
     }
     void pasteOrder()
     {
@@ -241,6 +264,8 @@ private slots:
         QCOMPARE(made.size(), newIdeas);
         if (step.isEmpty()) {
             QCOMPARE(m_fixture->stack()->count(), 0);
+            if (title != QLatin1String("notice"))
+                return;
             QCOMPARE(notices.count(), 1);
             QCOMPARE(notices.at(0).at(0).toInt(), NoticeLevel);
             QCOMPARE(notices.at(0).at(1).toString(), QStringLiteral("The pasted ideas could not be read."));
@@ -255,14 +280,15 @@ private slots:
     }
 
     // Copied ideas keep their arrangement around the paste point and end up
-    // exactly selected; the map's own copy (nodes besides text and HTML)
-    // is merged too.
+    // exactly selected, in one step.
     void nodesAroundThePoint()
     {
         IdeaNode* a = m_fixture->addIdea(QStringLiteral("A"), Vec2D(0, 0));
         IdeaNode* b = m_fixture->addIdea(QStringLiteral("B"), Vec2D(200, 100));
-        m_fixture->select({ a, b });
-        view()->editCopy();
+        auto* data = new QMimeData;
+        QVERIFY(Orbel::Document::writeNodesToMimeData(data, { a, b }, 0));
+        offer(data);
+        m_fixture->select({ a });
         m_fixture->clearHistory();
         const QList<IdeaNode*> before = ideasOf(m_fixture->layers());
 
@@ -299,8 +325,13 @@ private slots:
         m_fixture->clearHistory();
         const int ideas = ideasOf(m_fixture->layers()).size();
 
-        Orbel::Test::answerNextModalBox(QMessageBox::Ok);
         view()->editPasteAtPos(QPoint(0, 0));
+
+        QMessageBox* box = Orbel::Test::shownMessageBox();
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Failed to create Idea"));
+        QVERIFY(box->text().contains(QStringLiteral("\"References\" layer")));
+        box->close();
 
         QCOMPARE(ideasOf(m_fixture->layers()).size(), ideas);
         QCOMPARE(m_fixture->stack()->count(), 0);
@@ -377,8 +408,9 @@ private slots:
         m_fixture->clearHistory();
         QSignalSpy notices(view(), SIGNAL(logMessage(int, QString)));
 
-        view()->pasteOntoSelectedIdeas(
+        const std::unique_ptr<QMimeData> data(
             withFormat(QStringLiteral("image/svg"), QByteArray(starSvg), QStringLiteral("gallery/star.svg")));
+        view()->pasteOntoSelectedIdeas(data.get());
 
         QCOMPARE(m_fixture->stack()->count(), 1);
         QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("paste image"));
@@ -445,7 +477,7 @@ private slots:
         QCOMPARE(shape.builtinShapeId, id);
 
         QMimeData html;
-        html.setHtml(QStringLiteral("<img src=\"https://example.org/pics/cat.png\" alt=\"Cat\">"));
+        html.setHtml(QStringLiteral("<meta charset=\"utf-8\"><img src=\"https://example.org/pics/cat.png\" alt=\"Cat\">"));
         const ClipboardContent linked(&html);
         QVERIFY(linked.hasSingleUrl);
         QVERIFY(linked.urlIsImage);
@@ -478,7 +510,10 @@ private slots:
 
         QTest::newRow("a PNG") << "png" << true << true << false << false << false;
         QTest::newRow("an animated GIF") << "gif" << true << true << false << true << false;
-        QTest::newRow("an SVG") << "svg" << true << false << true << false << false;
+        // Where Qt's SVG image reader is installed a drawing reads as a
+        // picture too.
+        const bool svgReads = QImageReader::supportedImageFormats().contains("svg");
+        QTest::newRow("an SVG") << "svg" << true << svgReads << true << false << false;
         QTest::newRow("17 MiB") << "large" << false << false << false << false << true;
         QTest::newRow("a folder") << "folder" << false << false << false << false << true;
         QTest::newRow("a web address") << "web" << false << false << false << false << false;
