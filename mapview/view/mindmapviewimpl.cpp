@@ -328,8 +328,11 @@ void MindmapViewImpl::showDocument()
 {
     if (!m_canvas)
         return;
-    // The window's first picture is the fitted map, not a zoom towards it.
-    fitMap(false);
+    // The window's first picture is the fitted map, not a zoom towards it;
+    // outside any operation, so that a title typed next is a step of its
+    // own.
+    if (m_canvasView)
+        m_canvasView->fitToView(false);
     if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != CanvasStateRoot::BrainstormMode) {
         m_canvas->setMode(CanvasStateRoot::NormalMode);
         return;

@@ -808,8 +808,7 @@ private:
     bool canDeleteLayerAt(int index) const;
     void addLayerFromCurrent(bool hideIdeas, bool duplicateLinks);
     void stepLayer(int step);
-    // Camera and grid.
-    void fitMap(bool animated);
+    // Grid.
     void setGridVisibility(Global::Enums::GridVisibility visibility);
     // Branches.
     void collapseSelectedSubtrees(const QString& name, bool collapse);

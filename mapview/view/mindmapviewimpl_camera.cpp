@@ -46,11 +46,6 @@ void MindmapViewImpl::setZoomFactor(double factor)
 
 void MindmapViewImpl::zoomToFit()
 {
-    fitMap(true);
-}
-
-void MindmapViewImpl::fitMap(bool animated)
-{
     if (!m_canvasView)
         return;
     beginCanvasUpdate();
@@ -59,7 +54,7 @@ void MindmapViewImpl::fitMap(bool animated)
         OrbelUtil::OperationHandle operation;
         if (OrbelUtil::OperationStack* stack = operationStack())
             operation = stack->createOperationHandle(tr("Fit map into current window"), true);
-        m_canvasView->fitToView(animated);
+        m_canvasView->fitToView();
     }
     endCanvasUpdate();
 }
