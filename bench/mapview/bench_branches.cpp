@@ -22,13 +22,6 @@ using Orbel::Test::GeneratedMap;
 
 namespace {
 
-void report(const char* what, double measured, double baseline, double goal)
-{
-    const double ratio = baseline > 0 ? measured / baseline : 0.0;
-    qInfo("%s: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= %.1f: %s", what, measured, baseline, ratio, goal,
-          ratio <= goal ? "met" : "missed");
-}
-
 Document::IdeaNode* firstChild(Document::IdeaNode* idea)
 {
     for (Document::LinkNode* link = idea->firstDownLink(0); link; link = idea->nextDownLink(0, link, true)) {
@@ -105,7 +98,7 @@ private slots:
         const double baseline = elapsedMs(timer);
         m_map->stack()->undo();
         qInfo("%lld ideas folded", qint64(folded.size()));
-        report("keep one branch open", measured, baseline, 1.5);
+        Orbel::Bench::reportAgainstBaseline("keep one branch open", measured, baseline, 1.5);
     }
 
     void hideFromTheTextView()
@@ -134,7 +127,8 @@ private slots:
         QCoreApplication::processEvents();
         const double baseline = elapsedMs(timer);
         m_map->stack()->undo();
-        report("hide a central idea's subtree from the text view", measured, baseline, 1.5);
+        Orbel::Bench::reportAgainstBaseline("hide a central idea's subtree from the text view", measured, baseline,
+                                            1.5);
     }
 };
 

@@ -20,17 +20,6 @@ using Orbel::Bench::flushDeferredDeletes;
 using Orbel::Bench::ideaCount;
 using Orbel::Test::GeneratedMap;
 
-namespace {
-
-void report(const char* what, double measured, double baseline, double goal)
-{
-    const double ratio = baseline > 0 ? measured / baseline : 0.0;
-    qInfo("%s: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= %.1f: %s", what, measured, baseline, ratio, goal,
-          ratio <= goal ? "met" : "missed");
-}
-
-} // namespace
-
 class BenchLayers : public QObject
 {
     Q_OBJECT
@@ -79,7 +68,7 @@ private slots:
         const double baseline = elapsedMs(timer);
         canvas->setCurrentLayer(0);
         QCoreApplication::processEvents();
-        report("switch to a layer of 10,000 ideas", measured, baseline, 1.1);
+        Orbel::Bench::reportAgainstBaseline("switch to a layer of 10,000 ideas", measured, baseline, 1.1);
     }
 
     void deleteLayerWithStrandedIdeas()
@@ -112,7 +101,8 @@ private slots:
         layers()->deleteLayer(layer);
         QCoreApplication::processEvents();
         const double baseline = elapsedMs(timer);
-        report("delete a layer with 2,000 ideas shown nowhere else", measured, baseline, 2.0);
+        Orbel::Bench::reportAgainstBaseline("delete a layer with 2,000 ideas shown nowhere else", measured, baseline,
+                                            2.0);
     }
 };
 

@@ -134,11 +134,10 @@ private slots:
         const double measured = elapsedMs(timer);
         QCOMPARE(shown.view()->selectedIdeaCount(), shown.view()->visibleIdeaCount() - before);
 
-        const double ratio = baseline > 0 ? measured / baseline : 0.0;
         qInfo("baseline split: read %.1f ms, merge %.1f ms, items %.1f ms, selection %.1f ms", readMs, mergeMs,
               itemsMs, selectMs);
-        qInfo("paste of %d copied ideas: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= 1.25: %s",
-              shown.view()->selectedIdeaCount(), measured, baseline, ratio, ratio <= 1.25 ? "met" : "missed");
+        qInfo("%d ideas pasted", shown.view()->selectedIdeaCount());
+        Orbel::Bench::reportAgainstBaseline("paste of copied ideas", measured, baseline, 1.25);
         QApplication::clipboard()->clear();
     }
 };

@@ -36,16 +36,6 @@ namespace Kinds = Orbel::Document::IdeaNodeTypes;
 
 namespace {
 
-QList<IdeaNode*> ideasOf(Orbel::Document::LayeredNode* layers)
-{
-    QList<IdeaNode*> ideas;
-    for (Orbel::Document::NodeVectorIterator it = layers->childIterator(); !it.atEnd(); it.next(1)) {
-        if (IdeaNode* idea = Orbel::Document::ideaNodeCast(it.currentNode()))
-            ideas.append(idea);
-    }
-    return ideas;
-}
-
 int linkCount(Orbel::Document::LayeredNode* layers)
 {
     int count = 0;
@@ -180,7 +170,7 @@ private slots:
         parent->setText(QStringLiteral("<p>C</p><p>D</p>"));
         m_fixture->link(parent, m_fixture->addIdea(QStringLiteral("Child"), Vec2D(0, 800)));
         m_fixture->clearHistory();
-        const int before = ideasOf(m_fixture->layers()).size();
+        const int before = m_fixture->ideas().size();
         m_fixture->select({ idea, single, parent });
 
         view()->splitIdeas();
@@ -188,7 +178,7 @@ private slots:
         QCOMPARE(m_fixture->stack()->count(), 1);
         QCOMPARE(undoText(), QStringLiteral("split idea"));
         QList<IdeaNode*> made;
-        for (IdeaNode* other : ideasOf(m_fixture->layers())) {
+        for (IdeaNode* other : m_fixture->ideas()) {
             if (other->upLink(0) && other->upLink(0)->fromIdea() == idea)
                 made.append(other);
         }
@@ -206,7 +196,7 @@ private slots:
         emptied.setHtml(idea->text());
         QVERIFY(emptied.toPlainText().isEmpty());
         m_fixture->stack()->undo();
-        QCOMPARE(ideasOf(m_fixture->layers()).size(), before);
+        QCOMPARE(m_fixture->ideas().size(), before);
     }
 
     void convertKind_data()
@@ -266,7 +256,7 @@ private slots:
 
         QCOMPARE(m_fixture->stack()->count(), 1);
         QCOMPARE(undoText(), QStringLiteral("explode"));
-        QCOMPARE(ideasOf(m_fixture->layers()).size(), 3);
+        QCOMPARE(m_fixture->ideas().size(), 3);
         QCOMPARE(linkCount(m_fixture->layers()), 0);
         m_fixture->stack()->undo();
         QCOMPARE(linkCount(m_fixture->layers()), 2);
@@ -318,14 +308,14 @@ private slots:
             m_fixture->canvas()->setMode(Orbel::MMView::CanvasStateRoot::ReadOnlyMode);
         else if (state == QLatin1String("locked by another key"))
             QVERIFY(m_fixture->document()->lockWithKey(QStringLiteral("someone else")));
-        const int ideas = ideasOf(m_fixture->layers()).size();
+        const int ideas = m_fixture->ideas().size();
 
         command(view());
 
         const bool editable = state == QLatin1String("editable");
         QCOMPARE(m_fixture->stack()->count() > 0, editable);
         if (!editable)
-            QCOMPARE(ideasOf(m_fixture->layers()).size(), ideas);
+            QCOMPARE(m_fixture->ideas().size(), ideas);
     }
 };
 

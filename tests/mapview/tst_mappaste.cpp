@@ -101,16 +101,6 @@ QMimeData* copyOfClipboard()
     return copy;
 }
 
-QList<IdeaNode*> ideasOf(Orbel::Document::LayeredNode* layers)
-{
-    QList<IdeaNode*> ideas;
-    for (Orbel::Document::NodeVectorIterator it = layers->childIterator(); !it.atEnd(); it.next(1)) {
-        if (IdeaNode* idea = Orbel::Document::ideaNodeCast(it.currentNode()))
-            ideas.append(idea);
-    }
-    return ideas;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(MakeData)
@@ -198,13 +188,15 @@ private slots:
         // nothing, and nothing else of the HTML is pasted.
         QTest::newRow("HTML with a web picture's address") << MakeData([](const QString&, ViewFixture&) {
             auto* data = new QMimeData;
-            data->setHtml(QStringLiteral("<meta charset=\"utf-8\"><img src=\"https://example.org/cat.png\" alt=\"Cat\">"));
+            data->setHtml(QStringLiteral("<meta charset=\"utf-8\">"
+                                         "<img src=\"https://example.org/cat.png\" alt=\"Cat\">"));
             return data;
         }) << "" << 0 << "";
         QTest::newRow("HTML with a link") << MakeData([](const QString& folder, ViewFixture&) {
             const QString path = writeFile(folder, QStringLiteral("notes.txt"), "notes");
             auto* data = new QMimeData;
-            data->setHtml(QStringLiteral("<meta charset=\"utf-8\"><a href=\"%1\">My notes</a>").arg(QUrl::fromLocalFile(path).toString()));
+            data->setHtml(QStringLiteral("<meta charset=\"utf-8\"><a href=\"%1\">My notes</a>")
+                              .arg(QUrl::fromLocalFile(path).toString()));
             return data;
         }) << "add hyperlink" << 1 << "";
         QTest::newRow("plain HTML") << MakeData([](const QString&, ViewFixture&) {
@@ -248,7 +240,7 @@ private slots:
 
         QMimeData* data = make(m_folder->path(), *m_fixture);
         m_fixture->clearHistory();
-        const QList<IdeaNode*> before = ideasOf(m_fixture->layers());
+        const QList<IdeaNode*> before = m_fixture->ideas();
         offer(data);
         QSignalSpy notices(view(), SIGNAL(logMessage(int, QString)));
         // A table asks whether it becomes ideas: one table idea.
@@ -257,7 +249,7 @@ private slots:
         view()->editPasteAtPos(QPoint(40, 500));
 
         QList<IdeaNode*> made;
-        for (IdeaNode* idea : ideasOf(m_fixture->layers())) {
+        for (IdeaNode* idea : m_fixture->ideas()) {
             if (!before.contains(idea))
                 made.append(idea);
         }
@@ -276,7 +268,7 @@ private slots:
         if (!title.isEmpty())
             QCOMPARE(made.constFirst()->title(), title);
         m_fixture->stack()->undo();
-        QCOMPARE(ideasOf(m_fixture->layers()).size(), before.size());
+        QCOMPARE(m_fixture->ideas().size(), before.size());
     }
 
     // Copied ideas keep their arrangement around the paste point and end up
@@ -290,13 +282,13 @@ private slots:
         offer(data);
         m_fixture->select({ a });
         m_fixture->clearHistory();
-        const QList<IdeaNode*> before = ideasOf(m_fixture->layers());
+        const QList<IdeaNode*> before = m_fixture->ideas();
 
         view()->editPasteAtPos(QPoint(1000, 1000));
 
         QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("paste idea nodes"));
         QList<IdeaNode*> made;
-        for (IdeaNode* idea : ideasOf(m_fixture->layers())) {
+        for (IdeaNode* idea : m_fixture->ideas()) {
             if (!before.contains(idea))
                 made.append(idea);
         }
@@ -323,7 +315,7 @@ private slots:
         m_fixture->layers()->setLayerType(1, Orbel::Global::Enums::AllReferencesLayer);
         m_fixture->canvas()->setCurrentLayer(1);
         m_fixture->clearHistory();
-        const int ideas = ideasOf(m_fixture->layers()).size();
+        const int ideas = m_fixture->ideas().size();
 
         view()->editPasteAtPos(QPoint(0, 0));
 
@@ -333,7 +325,7 @@ private slots:
         QVERIFY(box->text().contains(QStringLiteral("\"References\" layer")));
         box->close();
 
-        QCOMPARE(ideasOf(m_fixture->layers()).size(), ideas);
+        QCOMPARE(m_fixture->ideas().size(), ideas);
         QCOMPARE(m_fixture->stack()->count(), 0);
     }
 
@@ -366,7 +358,7 @@ private slots:
             selection.append(link);
         m_fixture->select(selection);
         m_fixture->clearHistory();
-        const int ideas = ideasOf(m_fixture->layers()).size();
+        const int ideas = m_fixture->ideas().size();
         auto* data = picture ? withFormat(QStringLiteral("image/png"), pngOf(QSize(16, 16), Qt::green)) : new QMimeData;
         if (!picture)
             data->setText(QStringLiteral("Words"));
@@ -376,7 +368,7 @@ private slots:
 
         QCOMPARE(m_fixture->stack()->count(), 1);
         QCOMPARE(m_fixture->stack()->undoText(), step);
-        QCOMPARE(ideasOf(m_fixture->layers()).size(), ideas + newIdeas);
+        QCOMPARE(m_fixture->ideas().size(), ideas + newIdeas);
     }
 
     // Read-only maps take no paste.
@@ -477,7 +469,8 @@ private slots:
         QCOMPARE(shape.builtinShapeId, id);
 
         QMimeData html;
-        html.setHtml(QStringLiteral("<meta charset=\"utf-8\"><img src=\"https://example.org/pics/cat.png\" alt=\"Cat\">"));
+        html.setHtml(
+            QStringLiteral("<meta charset=\"utf-8\"><img src=\"https://example.org/pics/cat.png\" alt=\"Cat\">"));
         const ClipboardContent linked(&html);
         QVERIFY(linked.hasSingleUrl);
         QVERIFY(linked.urlIsImage);

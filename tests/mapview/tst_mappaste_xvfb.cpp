@@ -47,16 +47,6 @@ bool onXcb()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-int ideaCount(Orbel::Document::LayeredNode* layers)
-{
-    int count = 0;
-    for (Orbel::Document::NodeVectorIterator it = layers->childIterator(); !it.atEnd(); it.next(1)) {
-        if (Orbel::Document::ideaNodeCast(it.currentNode()))
-            ++count;
-    }
-    return count;
-}
-
 const char* const adwaitaSvg = "/usr/share/icons/Adwaita/scalable/actions/edit-copy-symbolic.svg";
 
 } // namespace
@@ -172,9 +162,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, newIdeas);
         offer(type, bytes);
-        Orbel::Document::LayeredNode* layers = m_fixture->layers();
         m_fixture->clearHistory();
-        const int before = ideaCount(layers);
+        const int before = int(m_fixture->ideas().size());
 
         QTest::keyClick(m_fixture->viewport(), Qt::Key_V, Qt::ControlModifier);
         // Several lines ask whether they become one idea per line; No
@@ -183,7 +172,7 @@ private slots:
             QTRY_VERIFY(Orbel::Test::shownMessageBox());
             QVERIFY(Orbel::Test::clickMessageBoxButton(QMessageBox::No));
         }
-        QTRY_COMPARE(ideaCount(layers), before + newIdeas);
+        QTRY_COMPARE(int(m_fixture->ideas().size()), before + newIdeas);
         QCOMPARE(m_fixture->stack()->count(), 1);
 
         // The new ideas' items shown, the map repainted before the picture.
@@ -196,7 +185,7 @@ private slots:
         QVERIFY(m_fixture->view()->screen()->grabWindow(0).save(screenshot));
 
         m_fixture->stack()->undo();
-        QCOMPARE(ideaCount(layers), before);
+        QCOMPARE(int(m_fixture->ideas().size()), before);
     }
 };
 
