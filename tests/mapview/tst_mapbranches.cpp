@@ -10,6 +10,7 @@
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <QApplication>
 #include <QSignalSpy>

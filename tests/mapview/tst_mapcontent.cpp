@@ -15,6 +15,7 @@
 #include "model/style/ideamapstyle.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <QAction>
 #include <QApplication>

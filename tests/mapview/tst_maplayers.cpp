@@ -12,6 +12,7 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_mapwindow.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
 #include "tests/support/modaldriver.h"
 #include "windows/docwindow.h"
 #include "windows/layers/layerview.h"
