@@ -5,6 +5,7 @@
 // - hiding the central idea's subtree from the text view, against setting
 //   the flags and numbering the headings again once (goal at most 1.5x).
 #include "bench/mapview/mapbench.h"
+#include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"

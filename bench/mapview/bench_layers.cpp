@@ -6,6 +6,7 @@
 //   rescue of those ideas included, against the model's deletion alone
 //   (goal at most 2x).
 #include "bench/mapview/mapbench.h"
+#include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"

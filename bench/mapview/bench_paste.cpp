@@ -5,6 +5,7 @@
 // canvas shown for a document holding just those ideas (the same items).
 // Goal at most 1.25x; the split of both is printed.
 #include "bench/mapview/mapbench.h"
+#include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "format/nodewriterregistration.h"
 #include "mapview/canvas/canvasview.h"

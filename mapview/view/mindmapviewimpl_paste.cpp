@@ -268,9 +268,12 @@ void MindmapViewImpl::pasteIdeaNodesAt(const QMimeData* data, const QPointF& sce
     const OrbelUtil::OperationStack* stack = operationStack();
     const int stepsBefore = stack ? stack->count() : -1;
     const int indexBefore = stack ? stack->index() : -1;
+    // One scene update and one selection notice for the whole merge.
+    beginCanvasUpdate();
     beginSelectionChange();
     m_canvas->pasteNodesAt(data, scenePoint, false);
     endSelectionChange();
+    endCanvasUpdate();
     // The node paste leaves no step when the data does not read.
     if (stack && stack->count() == stepsBefore && stack->index() == indexBefore)
         emit logMessage(2048, tr("The pasted ideas could not be read."));
