@@ -4,14 +4,18 @@
 // SVG and SVGX, built-in shape ids).
 //
 // The first input byte picks the format the rest is offered under, so the
-// mutations reach each reader.
+// mutations reach each reader; with bit 0x40 set the rest is also a file
+// that the record loads as a pasted file.
 #include "fuzz/fuzzsupport.h"
 #include "mapview/view/clipboardcontent.h"
 #include "media/images/imageioplugins.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMimeData>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 
 using namespace Orbel;
 
@@ -38,13 +42,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QStringList formats{ QStringLiteral("image/png"),     QStringLiteral("image/jpeg"),
                                       QStringLiteral("image/svg"),     QStringLiteral("image/svgx"),
                                       QStringLiteral("text/html"),     QStringLiteral("text/uri-list"),
-                                      QStringLiteral("builtinshape"),  QStringLiteral("text/plain") };
+                                      QStringLiteral("builtinshape"),  QStringLiteral("text/plain"),
+                                      QStringLiteral("text/csv"),
+                                      QStringLiteral("application/x-qt-windows-mime;value=\"Csv\"") };
     const QByteArray bytes = Fuzz::bytesOf(data + 1, size - 1);
     QMimeData mime;
     mime.setData(formats.at(data[0] % formats.size()), QByteArray(bytes.constData(), bytes.size()));
     if (data[0] & 0x80)
         mime.setText(QString::fromUtf8(bytes.left(64)));
-    const MMView::ClipboardContent content(&mime);
+    MMView::ClipboardContent content(&mime);
     (void)content.isEmpty();
+    if (data[0] & 0x40) {
+        static QTemporaryDir folder;
+        const QString path = folder.path() + QStringLiteral("/pasted");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(bytes);
+            file.close();
+            QMimeData named;
+            named.setUrls({ QUrl::fromLocalFile(path) });
+            MMView::ClipboardContent loaded(&named);
+            (void)loaded.loadFileOrUrl();
+        }
+    }
     return 0;
 }

@@ -45,6 +45,15 @@ inline void makeMapServices()
     makeMapServicesAfterFeatures();
 }
 
+// One line per case: the figure, the baseline of the same run, their ratio
+// and the goal.
+inline void reportAgainstBaseline(const char* what, double measured, double baseline, double goal)
+{
+    const double ratio = baseline > 0 ? measured / baseline : 0.0;
+    qInfo("%s: %.1f ms, baseline %.1f ms, ratio %.2f, goal <= %.2f: %s", what, measured, baseline, ratio, goal,
+          ratio <= goal ? "met" : "missed");
+}
+
 inline qint64 regionArea(const QRegion& region)
 {
     qint64 area = 0;

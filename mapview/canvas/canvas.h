@@ -378,6 +378,9 @@ public:
     // The rows as a tree under an untitled root, the new ideas on a square
     // spiral, pasted in one step "paste idea nodes".
     void pasteTableAsIdeas(const QList<QStringList>& rows, const QPointF& scenePoint);
+    // Copied ideas merged around the point in one step "paste idea nodes",
+    // exactly the new ones selected; a drop that does not read says so.
+    void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
     // The cookie insertText hands to its two slots.
     static QVariant textCookie(const QString& text, const QPointF& scenePoint);
 
@@ -695,7 +698,6 @@ private:
     Document::IdeaNode* addIdeaOfKindCommand(int kind, const QPointF& scenePoint, const QString& operation);
     // The new idea is selected, shown, and made ready for editing.
     void finishAddedIdea(int kind);
-    void pasteNodesAt(const QMimeData* data, const QPointF& scenePoint, bool dropped);
     // The first point free of items stepping outward from the point along
     // either axis, the nearest of the four.
     QPoint freeSpotOutward(const QPoint& from, int step) const;

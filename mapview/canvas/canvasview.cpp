@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTouchEvent>
@@ -511,6 +513,8 @@ bool CanvasView::viewportEvent(QEvent* event)
             state->setInteractionSuspended(m_touchPoints.size() >= 2);
         m_touchGesturesActive = true;
         m_mouseInUse = false;
+        if (m_showTouchPoints)
+            viewport()->update();
         break;
     }
     case QEvent::Leave:
@@ -525,6 +529,8 @@ bool CanvasView::viewportEvent(QEvent* event)
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
     case QEvent::ContextMenu:
+        if (m_showTouchPoints && !m_touchPoints.isEmpty())
+            viewport()->update();
         m_touchPoints.clear();
         if (state)
             state->setInteractionSuspended(false);
@@ -545,6 +551,7 @@ bool CanvasView::viewportEvent(QEvent* event)
         const bool handled = QGraphicsView::viewportEvent(event);
         if (frame)
             m_lastFramePaintMs = double(timer.nsecsElapsed()) / 1e6;
+        paintTouchPoints();
         if (keeping)
             m_pulseBackdrop->endKeeping();
         return handled;
@@ -559,6 +566,26 @@ bool CanvasView::viewportEvent(QEvent* event)
         break;
     }
     return QGraphicsView::viewportEvent(event);
+}
+
+void CanvasView::setShowTouchPoints(bool show)
+{
+    if (m_showTouchPoints == show)
+        return;
+    m_showTouchPoints = show;
+    viewport()->update();
+}
+
+void CanvasView::paintTouchPoints()
+{
+    if (!m_showTouchPoints || m_touchPoints.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::blue, touchPointPenWidth));
+    painter.setBrush(Qt::NoBrush);
+    for (const QEventPoint& point : std::as_const(m_touchPoints))
+        painter.drawEllipse(point.position(), touchPointRadius, touchPointRadius);
 }
 
 void CanvasView::scrollContentsBy(int dx, int dy)

@@ -73,6 +73,12 @@ public:
     // Sizes it by its relative size and puts it in its corner.
     void placeMiniCanvasView();
 
+    // Blue circles over the viewport where it is being touched.
+    void setShowTouchPoints(bool show);
+    bool showTouchPoints() const { return m_showTouchPoints; }
+    static constexpr double touchPointRadius = 25.0;
+    static constexpr int touchPointPenWidth = 3;
+
     // CanvasState.
     void canvasStateChanged(int changes) override;
     void canvasModeChanged() override;
@@ -145,6 +151,7 @@ private:
     // After the viewport handled the event: hovering a corner shows the
     // overview.
     void miniCanvasViewSeesEvent(const QEvent* event);
+    void paintTouchPoints();
     // Tilt and rotation move every item; the rest repaints what changed.
     void chooseUpdateMode();
     // The view's own scene rectangle: the scene's, reaching a little past
@@ -166,6 +173,7 @@ private:
     QPointer<Document::CanvasNode> m_canvasNode;
     QTime m_lastMouseTime;
     QList<QEventPoint> m_touchPoints;
+    bool m_showTouchPoints = false;
     int m_pendingDx = 0;
     int m_pendingDy = 0;
     bool m_overrideCursorSet = false;

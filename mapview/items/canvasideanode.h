@@ -324,7 +324,10 @@ protected:
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent* event) override;
     void dropEvent(QGraphicsSceneDragDropEvent* event) override;
-    // Takes dropped data into the idea; true when something was taken.
+
+public:
+    // Takes dropped or pasted data into the idea; true when something was
+    // taken.
     virtual bool dropMimeData(const QMimeData* data);
 
 private:

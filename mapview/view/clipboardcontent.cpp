@@ -1,6 +1,10 @@
 #include "mapview/view/clipboardcontent.h"
 
+#include "core/uiutil/animatedimage.h"
 #include "core/uiutil/binarytext.h"
+#include "core/util/pathutils.h"
+#include "core/util/wholefileio.h"
+#include "mapview/view/csvmimedata.h"
 #include "media/images/svgx.h"
 #include "media/markup/clipboardfragments.h"
 
@@ -10,14 +14,6 @@
 namespace Orbel::MMView {
 
 namespace {
-
-// The name a picture's text gives it: after the last "/", before the first ".".
-QString pictureName(const QString& text)
-{
-    QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    return dot >= 0 ? name.left(dot) : name;
-}
 
 // The id before the last "." of a built-in shape's name.
 QUuid shapeIdFrom(const QString& name)
@@ -34,6 +30,13 @@ bool isPictureFormat(const QString& format)
 
 } // namespace
 
+QString ClipboardContent::pictureNameFrom(const QString& text)
+{
+    QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    return dot >= 0 ? name.left(dot) : name;
+}
+
 ClipboardContent::ClipboardContent(const QMimeData* data)
 {
     readMimeData(data);
@@ -41,7 +44,7 @@ ClipboardContent::ClipboardContent(const QMimeData* data)
 
 bool ClipboardContent::isEmpty() const
 {
-    return !hasImage && !hasPicture && !hasHtml && !hasText && !hasUrls && !hasBuiltinShape;
+    return !hasImage && !hasPicture && !hasHtml && !hasText && !hasUrls && !hasBuiltinShape && !hasCsv;
 }
 
 void ClipboardContent::readMimeData(const QMimeData* data)
@@ -124,7 +127,7 @@ void ClipboardContent::readMimeData(const QMimeData* data)
         svgBytes = svg;
         if (!data->text().isEmpty()) {
             hasTitle = true;
-            title = pictureName(data->text());
+            title = pictureNameFrom(data->text());
         }
     };
     if (data->hasFormat(QStringLiteral("image/svg")))
@@ -140,6 +143,58 @@ void ClipboardContent::readMimeData(const QMimeData* data)
             builtinShapeId = id;
         }
     }
+    if (hasCsvMimeData(data))
+        hasCsv = csvRowsFromMimeData(data, &csvRows);
+}
+
+bool ClipboardContent::loadFileOrUrl(QString* refusal)
+{
+    if (refusal)
+        refusal->clear();
+    // Addresses on the web are left to the hyperlink ideas: nothing is
+    // fetched while pasting.
+    if (!hasLocalFile)
+        return false;
+    const QFileInfo file(localFilePath);
+    const auto refuse = [refusal](const QString& why) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    };
+    if (!file.isFile() || !Util::isReadableFile(localFilePath))
+        return refuse(tr("The file %1 cannot be read.").arg(file.fileName()));
+    if (file.size() > maxLoadedFileBytes)
+        return refuse(tr("The file %1 is too large to be pasted.").arg(file.fileName()));
+    const QByteArray bytes = Util::readFileBytes(localFilePath, maxLoadedFileBytes);
+    if (bytes.isEmpty())
+        return refuse(tr("The file %1 cannot be read.").arg(file.fileName()));
+    const QString name = hasTitle ? title : file.baseName();
+    isAnimation = UIUtil::isAnimatedImageData(bytes, QString());
+    if (isAnimation)
+        animationBytes = bytes;
+    QImage read = UIUtil::imageFromBytes(bytes, QString());
+    if (!read.isNull()) {
+        read.setText(QStringLiteral("Title"), name);
+        hasImage = true;
+        image = read;
+        hasTitle = true;
+        title = name;
+    }
+    const auto takeDrawing = [this, &name](const QPicture& drawing, const QByteArray& svg) {
+        if (hasPicture || drawing.isNull() || drawing.boundingRect().isEmpty())
+            return;
+        hasPicture = true;
+        picture = drawing;
+        svgBytes = svg;
+        if (!name.isEmpty()) {
+            hasTitle = true;
+            title = name;
+        }
+    };
+    takeDrawing(UIUtil::svgDataToPicture(bytes), bytes);
+    if (!hasPicture)
+        takeDrawing(UIUtil::svgxDataToPicture(bytes), UIUtil::svgxToSvg(bytes));
+    return true;
 }
 
 } // namespace Orbel::MMView

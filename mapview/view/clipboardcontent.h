@@ -1,10 +1,14 @@
 #pragma once
 
+#include "model/bibref/bibrefstruct.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QList>
 #include <QPicture>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -18,6 +22,8 @@ namespace Orbel::MMView {
 // oversized image is not found at all.
 class ClipboardContent
 {
+    Q_DECLARE_TR_FUNCTIONS(Orbel::MMView::ClipboardContent)
+
 public:
     ClipboardContent() = default;
     // Null data leaves the record empty.
@@ -26,6 +32,18 @@ public:
     void readMimeData(const QMimeData* data);
     // Any finding the map can turn into ideas or shapes.
     bool isEmpty() const;
+    // Reads the single local file the data names and records what it holds
+    // (a picture, a drawing, an animation). Only regular, readable files of
+    // at most maxLoadedFileBytes are read; web addresses are never fetched.
+    // False when nothing was read; refusal then says why a named file was
+    // not read (empty when there was nothing to read).
+    bool loadFileOrUrl(QString* refusal = nullptr);
+
+    // The name a picture's text gives it: after the last "/", cut before
+    // the first "." ("pictures/star.svg" names "star").
+    static QString pictureNameFrom(const QString& text);
+
+    static constexpr qint64 maxLoadedFileBytes = qint64(16) * 1024 * 1024;
 
     bool hasImage = false;
     bool hasPicture = false;
@@ -36,11 +54,15 @@ public:
     bool hasUrls = false;
     bool hasTitle = false;
     bool hasLocalFile = false;
+    bool hasBibRefs = false;
+    bool hasCsv = false;
+    bool isAnimation = false;
     bool hasBuiltinShape = false;
     // Picture data was offered but did not read (an oversized or damaged
     // image, SVG that does not parse).
     bool hasBadPicture = false;
     QImage image;
+    QByteArray animationBytes;
     QByteArray svgBytes;
     QPicture picture;
     QString html;
@@ -49,6 +71,8 @@ public:
     QList<QUrl> urls;
     QString title;
     QString localFilePath;
+    QList<BibRefLib::BibRefStruct> bibRefs;
+    QList<QStringList> csvRows;
     QUuid builtinShapeId;
 };
 

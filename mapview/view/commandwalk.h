@@ -7,6 +7,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,18 @@
 #include <type_traits>
 
 namespace Orbel::MMView {
+
+// The selected ideas in selection order, links passed over.
+inline QList<Document::IdeaNode*> selectedIdeasOf(const Document::Node* parent)
+{
+    QList<Document::IdeaNode*> ideas;
+    forEachSelected(parent, [&ideas](Document::Node* node) {
+        if (Document::IdeaNode* idea = Document::ideaNodeCast(node))
+            ideas.append(idea);
+        return true;
+    });
+    return ideas;
+}
 
 // Passed in place of a visitor for the kind a command leaves alone.
 inline constexpr std::nullptr_t passOver = nullptr;

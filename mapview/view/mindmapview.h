@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <utility>
+
 class QMenu;
 class QWidget;
 
@@ -104,6 +106,12 @@ public:
     virtual void insertBibRefIdea() = 0;
     virtual void addSubSectionIdea(int kind) = 0;
 
+    // The grid of the current layer: not visible, in 3D only, always. Open
+    // title editors close first.
+    virtual void hideGrid() = 0;
+    virtual void gridVisible3DOnly() = 0;
+    virtual void gridAlwaysVisible() = 0;
+
     // Selection queries, style values.
     virtual Qt::PenStyle penStyle() const = 0;
     virtual bool dottedReferenceLink() const = 0;
@@ -121,6 +129,8 @@ public:
     virtual int canCollapseSubtreeIdeas() const = 0;
     virtual int canExpandSubtreeIdeas() const = 0;
     virtual bool hasStyleIdeas() const = 0;
+    // Adds no entries in the map view.
+    virtual void fillIdeaStylePopup(QWidget* menu, int iconSize) = 0;
     virtual bool hasStyleLinks() const = 0;
     // Fills the widget with one action per style link (its title as plain
     // text) after a "default" entry.
@@ -214,6 +224,11 @@ public:
     virtual void setIsStyleIdeas(bool define) = 0;
     virtual void setIsStyleLinks(bool define) = 0;
 
+    // Tasks done or not on the selected ideas, one named step.
+    virtual void setTaskDone(bool done) = 0;
+    virtual void taskDoneItems() = 0;
+    virtual void taskUndoneItems() = 0;
+
     // Locking: each of lockIdeas and lockLinks is one named operation on
     // every selected idea (link), locked ones included; lockItems and
     // unlockItems make two, ideas first.
@@ -238,6 +253,9 @@ public:
     virtual void centerAlignTitle() = 0;
     virtual void underneathAlignTitle() = 0;
     virtual void aboveAlignTitle() = 0;
+    // Whether a selected idea has a folded idea below it on the current
+    // layer.
+    virtual bool isSubtreeCollapsed() const = 0;
     virtual bool isAutomaticColor() const = 0;
     virtual void hideTitle() = 0;
     // Turn or mirror the selected ideas' own drawing; their places stay.
@@ -306,6 +324,20 @@ public:
     virtual bool canSelectSubtreeLinks() const = 0;
     virtual void selectConnectedIdeas() = 0;
     virtual bool canSelectConnectedIdeas() const = 0;
+    // Branches, each one named step: collapsing folds away every idea below
+    // the selected ideas, expanding shows the next level (or all levels).
+    // Keeping one branch open needs one selected idea that is not central:
+    // the rest of its tree but its ancestors is folded away; next and
+    // previous first move the selection along the idea's level.
+    virtual void collapseSubtreeIdeas() = 0;
+    virtual void expandSubtreeIdeas() = 0;
+    virtual void expandEntireSubtreeIdeas() = 0;
+    virtual bool canCollapseEverythingButSubtreeIdeas() const = 0;
+    virtual void collapseEverythingButSubtreeIdeas() = 0;
+    virtual bool canCollapseEverythingButNextSubtreeIdeas() const = 0;
+    virtual void collapseEverythingButNextSubtreeIdeas() = 0;
+    virtual bool canCollapseEverythingButPreviousSubtreeIdeas() const = 0;
+    virtual void collapseEverythingButPreviousSubtreeIdeas() = 0;
     // Every idea (link) of the map, each telling of its selection.
     virtual void selectAllIdeas() = 0;
     virtual bool canSelectAllIdeas() const = 0;
@@ -313,6 +345,22 @@ public:
     virtual bool canSelectAllLinks() const = 0;
     virtual void selectAllLockedIdeas() = 0;
     virtual void selectAllLockedLinks() = 0;
+
+    // The current layer's background and grid, kept in the document's
+    // canvas node; each change is undoable. An invalid colour, a width or
+    // distance below 1 change nothing.
+    virtual QColor canvasBackgroundColor() const = 0;
+    virtual void setCanvasBackgroundColor(const QColor& colour) = 0;
+    virtual QColor gridColor() const = 0;
+    virtual void setGridColor(const QColor& colour) = 0;
+    virtual bool isSnapToGrid() const = 0;
+    // Switching snapping on is one step "enable snap to grid".
+    virtual void setSnapToGrid(bool on) = 0;
+    virtual int gridLineWidth() const = 0;
+    virtual void setGridLineWidth(int width) = 0;
+    virtual int gridLineDistance() const = 0;
+    virtual void setGridLineDistance(int distance) = 0;
+    virtual int gridVisibility() const = 0;
 
     // Link points: the position forms (map coordinates) are one named
     // operation on the editable, unlocked selected links; the automatic
@@ -328,12 +376,54 @@ public:
     // "no option".
     virtual void setFitTitle(int option) = 0;
 
+    // Deletes every link and scatters the ideas shown in the text view
+    // around the canvas's border, in one step.
+    virtual void explode() = 0;
+    // Each selected text idea without children becomes one child idea per
+    // non-empty paragraph of its body, one step per idea.
+    virtual void splitIdeas() = 0;
+
+    // Display options: the idea map style's flags (false, or nothing done,
+    // without a style), the program's highlight of central ideas, the
+    // canvas view's touch points and the view's update-rate notice.
+    virtual void setHighlightCentral(bool on) = 0;
+    virtual bool highlightCentral() const = 0;
+    virtual bool showNumberLabels() const = 0;
+    virtual void setShowNumberLabels(bool on) = 0;
+    virtual bool showIdeaPoints() const = 0;
+    virtual void setShowIdeaPoints(bool on) = 0;
+    virtual bool showWordCount() const = 0;
+    virtual void setShowWordCount(bool on) = 0;
+    virtual bool showLocks() const = 0;
+    virtual void setShowLocks(bool on) = 0;
+    virtual bool showTouchPoints() const = 0;
+    virtual void setEnableShowTouchPoints(bool on) = 0;
+    virtual bool showUpdateRate() const = 0;
+    virtual void setEnableShowUpdateRate(bool on) = 0;
+    virtual int ageOfMins() const = 0;
+    virtual bool showModifiedAge() const = 0;
+    virtual void setShowModifiedAge(bool on) = 0;
+    virtual void setShowModifiedAgeofMins(int minutes) = 0;
+    // Oldest, then youngest.
+    virtual std::pair<QColor, QColor> getDateModifiedColor() const = 0;
+    virtual void setDateModifiedColors(const std::pair<QColor, QColor>& colours) = 0;
+
     // Adding an idea of a kind where the last context menu was asked for.
     virtual void addTextIdeaAtPos() = 0;
     virtual void addHyperlinkIdeaAtPos() = 0;
     virtual void addTOCIdeaAtPos() = 0;
     virtual void addBibIdeaAtPos() = 0;
     virtual void addBibRefIdeaAtPos() = 0;
+
+    // The canvas's actions on the selected items; the title editors open
+    // only while the view takes edits.
+    virtual void selectedItemsAction() = 0;
+    virtual void selectedItemsEditAction() = 0;
+    virtual void selectedItemsEditCloseAction() = 0;
+    virtual void selectedItemsTitleEditAction() = 0;
+    virtual void selectedItemsTitleEditCloseAction() = 0;
+    // The one selected idea becomes the kind when its kind may, in one step.
+    virtual void selectedItemsConvertNode(int kind) = 0;
 
     // Counts on the current layer. The selected counts decide whether a
     // command has anything to act on.

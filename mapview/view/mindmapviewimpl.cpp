@@ -55,6 +55,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     , DockWidgetMan::DockView(container)
     , RibbonMan::RibbonView(container)
     , CanvasState(nullptr)
+    , LayerMan::LayerViewMaster(container)
     , ViewMan::ManagedFocusView(container)
 {
     setObjectName(QStringLiteral("MindmapViewImpl"));
@@ -111,6 +112,18 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     connect(m_canvasView, &CanvasView::pointerSelectionEnds, this, &MindmapViewImpl::releasePointerSelectionNotices);
 
     registerWithManagers();
+    if (MindmapViewManager* manager = mindmapViewManager()) {
+        connect(manager, &MindmapViewManager::collapseEverythingButSubtreeIdeasSignal, this,
+                &MindmapViewImpl::collapseEverythingButSubtreeIdeas, Qt::UniqueConnection);
+        connect(manager, &MindmapViewManager::collapseEverythingButNextSubtreeIdeasSignal, this,
+                &MindmapViewImpl::collapseEverythingButNextSubtreeIdeas, Qt::UniqueConnection);
+        connect(manager, &MindmapViewManager::collapseEverythingButPreviousSubtreeIdeasSignal, this,
+                &MindmapViewImpl::collapseEverythingButPreviousSubtreeIdeas, Qt::UniqueConnection);
+        connect(manager, &MindmapViewManager::expandSubtreeIdeasSignal, this, &MindmapViewImpl::expandSubtreeIdeas,
+                Qt::UniqueConnection);
+        connect(manager, &MindmapViewManager::expandEntireSubtreeIdeasSignal, this,
+                &MindmapViewImpl::expandEntireSubtreeIdeas, Qt::UniqueConnection);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +136,8 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     onDocPtrChanged(nullptr, doc());
 
     m_rotationAnimation = new QVariantAnimation(this);
+    connect(m_rotationAnimation, &QVariantAnimation::valueChanged, this,
+            &MindmapViewImpl::handleValueChangedRotationAnimation);
 
     if (UIUtil::LogWindowSingleton::hasInstance() && UIUtil::LogWindowSingleton::hasLogWindow())
         connect(this, SIGNAL(logMessage(int, QString)), UIUtil::LogWindowSingleton::logWindow(),
@@ -131,6 +146,14 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
 
 MindmapViewImpl::~MindmapViewImpl()
 {
+    // The canvas goes with the children, after this class: it must not
+    // reach the view's own slots on its way.
+    if (m_canvas)
+        disconnect(m_canvas, nullptr, this, nullptr);
+    if (m_canvasView)
+        disconnect(m_canvasView, nullptr, this, nullptr);
+    if (m_documentNode)
+        disconnect(m_documentNode, nullptr, this, nullptr);
     delete m_rotationAnimation;
     m_rotationAnimation = nullptr;
     // The canvas state leaves its root before the canvas goes with the
@@ -307,7 +330,9 @@ void MindmapViewImpl::showDocument()
 {
     if (!m_canvas)
         return;
-    // The window's first picture is the fitted map, not a zoom towards it.
+    // The window's first picture is the fitted map, not a zoom towards it;
+    // outside any operation, so that a title typed next is a step of its
+    // own.
     if (m_canvasView)
         m_canvasView->fitToView(false);
     if (m_canvas->ideaItemCount() > 0 && m_canvas->mode() != CanvasStateRoot::BrainstormMode) {
@@ -469,10 +494,18 @@ QStringList MindmapViewImpl::ribbonPages()
 
 void MindmapViewImpl::canvasStateChanged(int changes)
 {
-    if (changes & CanvasStateRoot::ZoomChanged)
+    ++m_cameraUpdateCount;
+    if (changes & CanvasStateRoot::ZoomChanged) {
+        emit zoomChanged(zoomFactor());
         emit zoomChanged();
+    }
     if (changes & CanvasStateRoot::ThreeDModeChanged)
         emit threeDEnabledChanged(root() && root()->threeDMode());
+    // A layer shown for the first time is fitted once its ideas have moved
+    // into place.
+    if ((changes & CanvasStateRoot::FirstVisitChanged) && m_canvas)
+        connect(m_canvas, &Canvas::ideaMoveAnimationFinished, this,
+                &MindmapViewImpl::zoomToFitAfterMoveAnimationFinished, Qt::UniqueConnection);
 }
 
 void MindmapViewImpl::canvasModeChanged()
@@ -538,7 +571,12 @@ void MindmapViewImpl::handlePinched()
 
 void MindmapViewImpl::handleCanvasRateTimerTimeout()
 {
-    // The update-rate report reads and resets the counts.
+    // The counts restart every second, shown or not.
+    if (m_updateRateShown)
+        emit logMessage(2048, tr("%1 canvas changes %2 camera updates %3 pinch gestures")
+                                  .arg(m_canvasChangeCount)
+                                  .arg(m_cameraUpdateCount)
+                                  .arg(m_pinchCount));
     m_canvasChangeCount = 0;
     m_cameraUpdateCount = 0;
     m_pinchCount = 0;
@@ -573,8 +611,10 @@ void MindmapViewImpl::handleWheelDelta(int delta, Qt::KeyboardModifiers modifier
     if (!m_documentNode)
         return;
     if (modifiers & Qt::ControlModifier) {
-        if (m_canvas)
-            m_canvas->setZoom(delta < 0 ? m_canvas->zoom() / 1.1 : m_canvas->zoom() * 1.1);
+        if (delta < 0)
+            zoomOut();
+        else if (delta > 0)
+            zoomIn();
         return;
     }
     if (delta == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/opman/undoview.h"
+#include "core/global/enums.h"
 #include "core/ops/operationhandle.h"
 #include "mapview/canvas/canvasstate.h"
 #include "mapview/view/mindmapview.h"
@@ -9,6 +10,7 @@
 #include "app/editman/editview.h"
 #include "windows/dock/dockview.h"
 #include "windows/docviewframe.h"
+#include "windows/layers/layerviewmaster.h"
 #include "windows/ribbon/ribbonview.h"
 #include "windows/viewmanager.h"
 
@@ -16,12 +18,16 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRectF>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
 
+class QAction;
+class QImage;
+class QMimeData;
 class QVariantAnimation;
 
 namespace Orbel::Document {
@@ -36,6 +42,10 @@ class Node;
 
 namespace Orbel::UIUtil {
 class SmoothScrollAreaAnimation;
+}
+
+namespace Orbel::ShapeLib {
+class Shape;
 }
 
 namespace Orbel::MMView {
@@ -57,6 +67,7 @@ class MindmapViewImpl : public DocWindowMan::DocViewFrame,
                         public DockWidgetMan::DockView,
                         public RibbonMan::RibbonView,
                         public CanvasState,
+                        public LayerMan::LayerViewMaster,
                         public ViewMan::ManagedFocusView
 {
     Q_OBJECT
@@ -83,7 +94,7 @@ public:
     Document::DocumentSettings* documentSettings() const;
     Document::IdeaMapStyle* ideaMapStyle() const;
     // The canvas state's current layer; 0 without a canvas.
-    int currentLayer() const;
+    int currentLayer() const override;
     // Where the last context menu was asked for, in canvas view coordinates.
     QPoint contextMenuPos() const { return m_contextMenuPos; }
     void setContextMenuPos(const QPoint& pos) { m_contextMenuPos = pos; }
@@ -148,6 +159,34 @@ public:
     bool canSelectAll() const override;
     bool hasSelection() const override;
 
+    // --- Edit view: paste onto the map and onto the selected ideas ---
+    // Readable copied ideas, pictures, text or addresses, while the map
+    // takes edits.
+    bool canPasteMimeData(const QMimeData* data) const override;
+    // Image, Hyperlink(s), Bibliographic Reference(s), as the data offers.
+    QList<PasteOption> pasteOptions(const QMimeData* data) const override;
+    // A picture goes onto the selected ideas through their items; anything
+    // else, or a picture an item refuses, goes to a free spot near the
+    // middle of the visible map.
+    void editPaste(const QMimeData* data) override;
+    // The clipboard, pasted where the context menu was opened; the data
+    // given is not read.
+    void editPasteAtPos(const QMimeData* data) override;
+    // The clipboard, pasted at the scene point.
+    virtual void editPasteAtPos(const QPoint& scenePoint);
+    // The data at the scene point, the first kind found winning: copied
+    // ideas, a table, a drawing, HTML (an embedded picture, a picture's
+    // address, a link, its text), a picture, addresses, text.
+    void pasteMimeDataAt(const QMimeData* data, const QPoint& scenePoint);
+    // A shape made from the clipboard (or the data) for the selected ideas:
+    // a drawing, a picture or a shape file.
+    void pasteOntoSelectedIdeas();
+    void pasteOntoSelectedIdeas(const QMimeData* data);
+    // The ideas keep their title locations.
+    void pasteImageOntoSelectedIdeas(const QImage& image);
+    // Titles move underneath the drawing.
+    void pasteSVGOntoSelectedIdeas(const QByteArray& svg, const QString& shapeName);
+
     // --- Edit view: text format of the selected ideas and links ---
     // With nothing selected the answers and commands are the style's
     // defaults for new ideas; sizes stop at 999 points.
@@ -171,6 +210,123 @@ public:
 
     // --- Ribbon view ---
     QStringList ribbonPages() override;
+
+    // --- Layers (the window's layer requests) ---
+    // Each change runs under one canvas update and selection notice and
+    // tells layerChanged(); renaming one layer tells layerNameChanged only.
+    int layerCount() const override;
+    QStringList layerNames() const override;
+    bool canRenameLayers() const override { return true; }
+    void setLayerNames(const QStringList& names) override;
+    void setLayerName(int index, const QString& name) override;
+    bool canAddLayers() const override { return true; }
+    // A new last layer copied from the current one, its ideas hidden (or
+    // kept); the view stays where it is.
+    void addEmptyLayer() override;
+    void addDuplicateLayer(bool ideasOnly) override;
+    void addDuplicateLayer();
+    // Never layer 0 nor the last Normal layer.
+    bool canDeleteCurrentLayer() const override;
+    // Ideas shown only there are shown on a layer of their kind first; the
+    // view moves to the layer before. Indexes outside 1 ... count - 1 and
+    // the last Normal layer are refused.
+    void deleteLayer(int index) override;
+    // Turns continuous auto-arrange off; tells activated, layerChanged()
+    // and mindmapChanged(), in that order.
+    void setCurrentLayer(int index) override;
+    QObject* layeredNode() const override;
+    virtual bool canGoToNextLayer() const;
+    virtual bool canGoToPreviousLayer() const;
+    // Nothing at the ends.
+    virtual void nextLayer();
+    virtual void previousLayer();
+    // One new layer on which exactly the selected ideas are shown.
+    void createLayerForSelectedIdeas();
+    // The action's data is the layer's index.
+    void showSelectedIdeasOnLayerActionClicked(QAction* action);
+    void showSelectedIdeasOnlyOnCurrentLayerActionClicked();
+    // Refused, with a message, for ideas shown on no other layer.
+    void hideSelectedIdeasOnLayerActionClicked();
+
+    // --- Camera ---
+    // Zoom stays within minZoomFactor and maxZoomFactor; a factor that is
+    // not finite changes nothing.
+    bool canZoom() const { return true; }
+    void zoomIn() override;
+    void zoomOut() override;
+    bool canFindRotationCenter() const { return true; }
+    void findRotationCenter();
+    bool hasZoomFactor() const { return true; }
+    double zoomFactor() const;
+    void setZoomFactor(double factor);
+    // The map fitted into the window in one step "Fit map into current
+    // window" (none when nothing changed).
+    void zoomToFit();
+    bool canZoomToFit() const { return true; }
+    static double maxZoomFactor() { return 10.0; }
+    static double minZoomFactor() { return 0.1; }
+    bool supports3D() const { return true; }
+    bool is3DEnabled() const;
+    // Switching on first picks a rotation-centre idea when the layer has
+    // none.
+    void set3DEnabled(bool on);
+    bool canRotate() const { return true; }
+    bool canTilt() const { return true; }
+    // Hundredths of a degree.
+    void setRotation(int angle);
+    void setRotation(double angle);
+    void setTilt(int angle);
+    void setTilt(double angle);
+    double rotation() const;
+    double tilt() const;
+    // A point of the rotated, tilted view.
+    void setRotationCenter(const QPointF& point);
+    QPointF rotationCenter() const;
+    bool canAutoRotate() const { return is3DEnabled(); }
+    bool isAutoRotating() const;
+    void setAutoRotating(bool on);
+    void centerOn(const QPointF& point);
+    void ensureVisible(const QPointF& point, int width, int height);
+    // The rotation animation's value, in degrees.
+    void handleValueChangedRotationAnimation(const QVariant& value);
+    void zoomToFitAfterMoveAnimationFinished();
+
+    // --- Display options, grid and background ---
+    void setHighlightCentral(bool on) override;
+    bool highlightCentral() const override;
+    bool showNumberLabels() const override;
+    void setShowNumberLabels(bool on) override;
+    bool showIdeaPoints() const override;
+    void setShowIdeaPoints(bool on) override;
+    bool showWordCount() const override;
+    void setShowWordCount(bool on) override;
+    bool showLocks() const override;
+    void setShowLocks(bool on) override;
+    bool showTouchPoints() const override;
+    void setEnableShowTouchPoints(bool on) override;
+    bool showUpdateRate() const override { return m_updateRateShown; }
+    void setEnableShowUpdateRate(bool on) override;
+    int ageOfMins() const override;
+    bool showModifiedAge() const override;
+    void setShowModifiedAge(bool on) override;
+    void setShowModifiedAgeofMins(int minutes) override;
+    std::pair<QColor, QColor> getDateModifiedColor() const override;
+    void setDateModifiedColors(const std::pair<QColor, QColor>& colours) override;
+    void hideGrid() override;
+    void gridVisible3DOnly() override;
+    void gridAlwaysVisible() override;
+    int gridVisibility() const override;
+    QColor canvasBackgroundColor() const override;
+    void setCanvasBackgroundColor(const QColor& colour) override;
+    QColor gridColor() const override;
+    void setGridColor(const QColor& colour) override;
+    bool isSnapToGrid() const override;
+    void setSnapToGrid(bool on) override;
+    int gridLineWidth() const override;
+    void setGridLineWidth(int width) override;
+    int gridLineDistance() const override;
+    void setGridLineDistance(int distance) override;
+    void fillIdeaStylePopup(QWidget* /*menu*/, int /*iconSize*/) override {}
 
     // --- Canvas state follower ---
     void canvasStateChanged(int changes) override;
@@ -378,6 +534,8 @@ signals:
     void swipeDown();
 
 public slots:
+    // Keeps selected only the ideas shown on at most one layer.
+    void selectOnlySelectedIdeasVisibleOnThisLayer();
     void handleUndoKeyPressed();
     void handleRedoKeyPressed();
     void handleCopyPressed();
@@ -586,12 +744,83 @@ public slots:
     void addBibIdeaAtPos() override;
     void addBibRefIdeaAtPos() override;
     void insertIdeaIntoLinks();
+
+    // Branch visibility: each change of the document is one named step on
+    // the selected ideas, refused while the view is read-only.
+    void setSubtreeIdeasExpanded(bool expand);
+    // The same change as setSubtreeIdeasExpanded, named "Show"/"Hide".
+    void setSubtreeIdeasVisibility(bool show);
+    void expandSubtreeIdeas() override;
+    void collapseSubtreeIdeas() override;
+    void expandEntireSubtreeIdeas() override;
+    bool canCollapseEverythingButSubtreeIdeas() const override;
+    bool canCollapseEverythingButNextSubtreeIdeas() const override;
+    bool canCollapseEverythingButPreviousSubtreeIdeas() const override;
+    void collapseEverythingButSubtreeIdeas() override;
+    void collapseEverythingButNextSubtreeIdeas() override;
+    void collapseEverythingButPreviousSubtreeIdeas() override;
+    bool isSubtreeCollapsed() const override;
+    // Unfolds every idea and link of the current layer.
+    void showAllIdeas();
+    // The selected ideas and their whole branches in the text view (or
+    // out of it); the headings after them are numbered again. Locked
+    // selected ideas are left and named.
+    void setSelectedItemsShowInTextView(bool show);
+    void showSelectedItemsInTextView();
+    void hideSelectedItemsInTextView();
+    // Only the selected ideas' own titles.
+    void setSelectedItemsShowTitleInTextView(bool show);
+    void showSelectedItemsTitleInTextView();
+    void hideSelectedItemsTitleInTextView();
+
+    // Idea content and kind; each change is one named step, refused while
+    // the view is read-only.
+    void setTaskDone(bool done) override;
+    void taskDoneItems() override;
+    void taskUndoneItems() override;
+    // Asks for the one selected idea's required word count in a dialog
+    // that does not block; the value goes to setSelectedIdeaRequiredWordCount.
+    void enterRequiredWordCount();
+    // 0 to 99,999,999; also shows the word counts.
+    void setSelectedIdeaRequiredWordCount(int count);
+    void explode() override;
+    // The random source of explode; tests seed it.
+    void setExplodeSeed(quint32 seed) { m_explodeRandom.seed(seed); }
+    void splitIdeas() override;
+    void selectedItemsConvertNode(int kind) override;
+    // From a convert action whose data is the kind (an int).
+    void onConvertSelectedItemsTriggered(bool checked);
+    void selectedItemsAction() override;
+    void selectedItemsEditAction() override;
+    void selectedItemsEditCloseAction() override;
+    void selectedItemsTitleEditAction() override;
+    void selectedItemsTitleEditCloseAction() override;
     void setRotationCenterAtPos();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // The one selected item when it is an idea.
+    Document::IdeaNode* singleSelectedIdea() const;
+    // Layers.
+    class LayerFrame;
+    bool canDeleteLayerAt(int index) const;
+    void addLayerFromCurrent(bool hideIdeas, bool duplicateLinks);
+    void stepLayer(int step);
+    // Grid.
+    void setGridVisibility(Global::Enums::GridVisibility visibility);
+    // Branches.
+    void collapseSelectedSubtrees(const QString& name, bool collapse);
+    // Folds away every unselected idea of the selected ideas' trees but
+    // their ancestors and the ideas inside the selected branches.
+    void collapseUnselectedBranches();
+    void collapseEverythingButNeighbourBranch(bool next);
+    // Paste.
+    void pasteAtViewCentre();
+    void pasteIdeaNodesAt(const QMimeData* data, const QPointF& scenePoint);
+    // In one step "paste image"; locked ideas are named once.
+    void applyShapeToSelectedIdeas(const ShapeLib::Shape* shape, bool keepTitleLocation);
     // Copy, cut and delete (clipboard source).
     void cutSelectedItems();
     void commitDelete();
@@ -632,6 +861,7 @@ private:
     int m_cameraUpdateCount = 0;
     int m_pinchCount = 0;
     QTimer m_updateRateTimer;
+    bool m_updateRateShown = false;
     int m_selectionHoldCount = 0;
     // Inside a press or release on the canvas: the selection before it.
     int m_pointerHoldDepth = 0;
@@ -653,6 +883,7 @@ private:
     QPointer<Document::DocumentSettings> m_documentSettings;
     QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
     QPoint m_contextMenuPos;
+    QRandomGenerator m_explodeRandom;
 };
 
 } // namespace Orbel::MMView

@@ -8,6 +8,7 @@
 #include "model/idea/ideanode.h"
 #include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/ribboncontainer.h"
@@ -80,6 +81,16 @@ Orbel::Document::LinkNode* ViewFixture::link(Orbel::Document::IdeaNode* from, Or
 {
     return Orbel::Document::addLinkBetween(layers(), 0, from->id(), to->id(), Orbel::UIUtil::Vec2DList(),
                                            from->id());
+}
+
+QList<Orbel::Document::IdeaNode*> ViewFixture::ideas() const
+{
+    QList<Orbel::Document::IdeaNode*> found;
+    for (Orbel::Document::NodeVectorIterator it = layers()->childIterator(); !it.atEnd(); it.next(1)) {
+        if (Orbel::Document::IdeaNode* idea = Orbel::Document::ideaNodeCast(it.currentNode()))
+            found.append(idea);
+    }
+    return found;
 }
 
 void ViewFixture::clearHistory()

@@ -51,6 +51,8 @@ public:
     Orbel::Document::IdeaNode* addIdea(const QString& title, const Orbel::UIUtil::Vec2D& at, int kind = 1);
     // One undoable link on layer 0, from is the parent end.
     Orbel::Document::LinkNode* link(Orbel::Document::IdeaNode* from, Orbel::Document::IdeaNode* to);
+    // The ideas of the map, in child order.
+    QList<Orbel::Document::IdeaNode*> ideas() const;
     // Forgets the steps made so far.
     void clearHistory();
     // Selects exactly the nodes, in the order given.

@@ -1,0 +1,289 @@
+// The layers of the map view: deleting a layer rescues the ideas shown
+// only there, which layers may go, switching and stepping, renaming, and
+// the layer commands on the selected ideas.
+#include "core/global/enums.h"
+#include "core/global/ideanodetypes.h"
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_mapwindow.h"
+#include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
+#include "tests/support/modaldriver.h"
+#include "windows/docwindow.h"
+#include "windows/layers/layerview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using Orbel::Document::IdeaNode;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::ViewFixture;
+using Orbel::UIUtil::Vec2D;
+namespace Enums = Orbel::Global::Enums;
+namespace Kinds = Orbel::Document::IdeaNodeTypes;
+
+namespace {
+
+// Makes the layers of the types (layer 0 is there already).
+void makeLayers(ViewFixture& fixture, const QList<int>& types)
+{
+    Orbel::Document::LayeredNode* layers = fixture.layers();
+    for (qsizetype index = 1; index < types.size(); ++index)
+        layers->addLayer(0, false, false);
+    for (qsizetype index = 0; index < types.size(); ++index)
+        layers->setLayerType(int(index), Enums::LayerType(types.at(index)));
+}
+
+// Shown only on the layer.
+IdeaNode* ideaOnlyOn(ViewFixture& fixture, int layer, int kind)
+{
+    IdeaNode* idea = fixture.addIdea(QStringLiteral("Stranded"), Vec2D(0, 0), kind);
+    if (idea)
+        idea->showOnlyOnLayer(layer);
+    return idea;
+}
+
+} // namespace
+
+class TestMapLayers : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ViewFixture> m_fixture;
+
+    MindmapViewImpl* view() const { return m_fixture->view(); }
+
+private slots:
+    void init()
+    {
+        Orbel::Test::makeCanvasServices();
+        m_fixture = std::make_unique<ViewFixture>();
+    }
+    void cleanup()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(widget))
+                delete widget;
+        }
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    // An idea shown only on the deleted layer is shown first on the first
+    // layer of its kind, else the first Normal layer above 0, else layer 0.
+    void deleteRescuesStrandedIdeas_data()
+    {
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("target");
+
+        const int normal = Enums::NormalLayer;
+        const int images = Enums::AllImagesLayer;
+        QTest::newRow("image, no Images layer") << QList<int>{ normal, normal } << int(Kinds::Image) << 0;
+        QTest::newRow("image to the Images layer") << QList<int>{ normal, images, normal } << int(Kinds::Image) << 1;
+        QTest::newRow("text past the Images layer") << QList<int>{ normal, images, normal } << int(Kinds::Text) << 0;
+        QTest::newRow("image to the first Normal above 0")
+            << QList<int>{ normal, normal, normal } << int(Kinds::Image) << 1;
+    }
+    void deleteRescuesStrandedIdeas()
+    {
+        QFETCH(QList<int>, types);
+        QFETCH(int, kind);
+        QFETCH(int, target);
+        makeLayers(*m_fixture, types);
+        const int deleted = int(types.size()) - 1;
+        IdeaNode* idea = ideaOnlyOn(*m_fixture, deleted, kind);
+        QVERIFY(idea);
+        m_fixture->canvas()->setCurrentLayer(deleted);
+        m_fixture->clearHistory();
+        QSignalSpy changed(view(), SIGNAL(layerChanged()));
+
+        view()->deleteLayer(deleted);
+
+        QCOMPARE(m_fixture->layers()->layerCount(), deleted);
+        QVERIFY(idea->isVisible(target));
+        QCOMPARE(view()->currentLayer(), deleted - 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // Which indexes may go: never 0, nothing outside the layers, never the
+    // last Normal layer.
+    void deleteIndexes_data()
+    {
+        QTest::addColumn<QList<int>>("types");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("deleted");
+
+        const QList<int> two{ Enums::NormalLayer, Enums::NormalLayer };
+        const QList<int> references{ Enums::NormalLayer, Enums::AllReferencesLayer };
+        QTest::newRow("-1") << two << -1 << false;
+        QTest::newRow("0") << two << 0 << false;
+        QTest::newRow("count") << two << 2 << false;
+        QTest::newRow("a second Normal layer") << two << 1 << true;
+        QTest::newRow("a References layer") << references << 1 << true;
+        QTest::newRow("the last Normal layer")
+            << QList<int>{ Enums::AllImagesLayer, Enums::NormalLayer } << 1 << false;
+    }
+    void deleteIndexes()
+    {
+        QFETCH(QList<int>, types);
+        QFETCH(int, index);
+        QFETCH(bool, deleted);
+        makeLayers(*m_fixture, types);
+        if (index > 0 && index < types.size()) {
+            m_fixture->canvas()->setCurrentLayer(index);
+            QCOMPARE(view()->canDeleteCurrentLayer(), deleted);
+        }
+        m_fixture->clearHistory();
+
+        view()->deleteLayer(index);
+
+        QCOMPARE(m_fixture->layers()->layerCount(), int(types.size()) - (deleted ? 1 : 0));
+        QCOMPARE(m_fixture->stack()->count() > 0, deleted);
+    }
+
+    void canDeleteOnLayerZero()
+    {
+        makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer });
+        QVERIFY(!view()->canDeleteCurrentLayer());
+    }
+
+    // Switching tells activated, layerChanged() and mindmapChanged() in
+    // that order and turns continuous auto-arrange off; stepping stops at
+    // the ends.
+    void switchingAndStepping()
+    {
+        makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer });
+        m_fixture->canvas()->setAutoArrange(true);
+        QStringList order;
+        connect(view(), &MindmapViewImpl::activated, this, [&order] { order.append(QStringLiteral("activated")); });
+        connect(view(), qOverload<>(&MindmapViewImpl::layerChanged), this,
+                [&order] { order.append(QStringLiteral("layerChanged")); });
+        connect(view(), &MindmapViewImpl::mindmapChanged, this,
+                [&order] { order.append(QStringLiteral("mindmapChanged")); });
+
+        view()->setCurrentLayer(1);
+        QCOMPARE(view()->currentLayer(), 1);
+        QCOMPARE(order, QStringList({ "activated", "layerChanged", "mindmapChanged" }));
+        QVERIFY(!m_fixture->canvas()->autoArrange());
+
+        order.clear();
+        view()->setCurrentLayer(5);
+        view()->nextLayer();
+        QCOMPARE(view()->currentLayer(), 1);
+        QVERIFY(order.isEmpty());
+        view()->previousLayer();
+        QCOMPARE(view()->currentLayer(), 0);
+        view()->previousLayer();
+        QCOMPARE(view()->currentLayer(), 0);
+        QCOMPARE(order, QStringList({ "layerChanged" }));
+    }
+
+    void renamingTellsTheName()
+    {
+        QSignalSpy changed(view(), SIGNAL(layerChanged()));
+        QSignalSpy renamed(view(), SIGNAL(layerNameChanged(int, QString)));
+        view()->setLayerName(0, QStringLiteral("Plan"));
+        QCOMPARE(m_fixture->layers()->layerName(0), QStringLiteral("Plan"));
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed.at(0).at(0).toInt(), 0);
+        QCOMPARE(changed.count(), 0);
+        view()->setLayerName(3, QStringLiteral("Nowhere"));
+        QCOMPARE(renamed.count(), 1);
+    }
+
+    void createLayerForSelectedIdeas()
+    {
+        IdeaNode* a = m_fixture->addIdea(QStringLiteral("A"), Vec2D(0, 0));
+        IdeaNode* b = m_fixture->addIdea(QStringLiteral("B"), Vec2D(300, 0));
+        IdeaNode* c = m_fixture->addIdea(QStringLiteral("C"), Vec2D(600, 0));
+        m_fixture->select({ a, c });
+
+        view()->createLayerForSelectedIdeas();
+
+        QCOMPARE(m_fixture->layers()->layerCount(), 2);
+        QVERIFY(a->isVisible(1));
+        QVERIFY(!b->isVisible(1));
+        QVERIFY(c->isVisible(1));
+        QCOMPARE(view()->currentLayer(), 0);
+    }
+
+    // Ideas shown nowhere else are not hidden: an untitled one is named by
+    // its number.
+    void hidingRefusesIdeasShownNowhereElse()
+    {
+        IdeaNode* untitled = m_fixture->addIdea(QString(), Vec2D(0, 0));
+        m_fixture->clearHistory();
+        m_fixture->select({ untitled });
+
+        view()->hideSelectedIdeasOnLayerActionClicked();
+
+        QMessageBox* box = Orbel::Test::shownMessageBox();
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Cannot hide this idea"));
+        QVERIFY(box->text().contains(QStringLiteral("[Unnamed Idea 1]")));
+        QVERIFY(untitled->isVisible(0));
+        QCOMPARE(m_fixture->stack()->count(), 0);
+    }
+
+    void showAndHideOnLayers()
+    {
+        makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer });
+        m_fixture->layers()->setLayerName(1, QStringLiteral("Second"));
+        IdeaNode* idea = ideaOnlyOn(*m_fixture, 0, Kinds::Text);
+        m_fixture->clearHistory();
+        m_fixture->select({ idea });
+
+        QAction outside;
+        outside.setData(7);
+        view()->showSelectedIdeasOnLayerActionClicked(&outside);
+        QCOMPARE(m_fixture->stack()->count(), 0);
+
+        QAction second;
+        second.setData(1);
+        view()->showSelectedIdeasOnLayerActionClicked(&second);
+        QCOMPARE(m_fixture->stack()->undoText(), QStringLiteral("Show ideas on layer 'Second'"));
+        QVERIFY(idea->isVisible(1));
+
+        view()->hideSelectedIdeasOnLayerActionClicked();
+        QVERIFY(!idea->isVisible(0));
+        QVERIFY(m_fixture->stack()->undoText().startsWith(QStringLiteral("Hide ideas on layer")));
+    }
+
+    // The window's layer requests reach its map view.
+    void windowRequestsReachTheMap()
+    {
+        m_fixture.reset();
+        Orbel::Util::Singleton::destroyAll();
+        Orbel::Test::MapWindowFixture windows;
+        Orbel::DocWindowMan::DocWindow* window = Orbel::Test::MapWindowFixture::openWindow();
+        MindmapViewImpl* map = Orbel::Test::MapWindowFixture::mapViewOf(window);
+        QVERIFY(map);
+        auto* layers = static_cast<Orbel::LayerMan::LayerView*>(window);
+
+        layers->addEmptyLayer();
+        QCOMPARE(map->layerCount(), 2);
+        layers->setLayerName(1, QStringLiteral("Notes"));
+        QCOMPARE(map->layerNames().value(1), QStringLiteral("Notes"));
+        layers->setCurrentLayer(1);
+        QCOMPARE(map->currentLayer(), 1);
+        layers->deleteLayer(1);
+        QCOMPARE(map->layerCount(), 1);
+        QCOMPARE(map->currentLayer(), 0);
+        window->close();
+    }
+};
+
+ORBEL_TEST_MAIN(TestMapLayers)
+#include "tst_maplayers.moc"
