@@ -81,22 +81,8 @@ public:
     Document::DocumentObj* document() const { return m_map.document(); }
     bool isComplete() const { return m_map.isComplete(); }
 
-    // What the canvas's paste of node data does: read, then in one update
-    // batch, with the canvas node's fit held, merge in one step and select.
-    void pasteNodes(const QMimeData& data)
-    {
-        Document::LayeredNode* layers = document()->documentNode();
-        auto scratch = std::make_unique<Document::Node>();
-        Document::readNodesFromMimeData(&data, scratch.get(), nullptr, 2);
-        m_canvas->beginUpdate();
-        {
-            const Document::CanvasFitHold fitHold(document()->canvasNode());
-            const OrbelUtil::OperationHandle operation = layers->startOperation(QStringLiteral("paste idea nodes"));
-            const QList<QUuid> ids = document()->mergeNodes(scratch.get(), 0, 0, 0);
-            layers->selectNodesById(ids, true);
-        }
-        m_canvas->endUpdate();
-    }
+    // The canvas's paste of copied ideas, as the map's Ctrl+V and a drop use it.
+    void pasteNodes(const QMimeData& data) { m_canvas->pasteNodesAt(&data, QPointF(0, 0), false); }
 
 private:
     GeneratedMap m_map;
