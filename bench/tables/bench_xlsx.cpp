@@ -4,6 +4,7 @@
 // package is written by LibreOffice when it is installed, else by the
 // archive layer's writer.
 #include "bench/tables/tablebench.h"
+#include "core/util/exception.h"
 #include "platform/archive/archivedirectory.h"
 #include "platform/archive/archivefileentry.h"
 #include "platform/archive/ziparchive.h"
@@ -76,10 +77,11 @@ QByteArray byLibreOffice(int rows)
     return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();
 }
 
+QByteArray packageOf(const QString& strings, const QString& sheet);
+
 // The same sheet written part by part.
 QByteArray byHand(int rows)
 {
-    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     QString strings;
     QString sheet;
     int stringCount = 0;
@@ -99,6 +101,13 @@ QByteArray byHand(int rows)
         }
         sheet += QStringLiteral("</row>");
     }
+    return packageOf(strings, sheet);
+}
+
+// A one-sheet workbook with these shared strings and this sheet data.
+QByteArray packageOf(const QString& strings, const QString& sheet)
+{
+    const QString ns = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     const QMap<QString, QString> parts{
         { QStringLiteral("xl/workbook.xml"),
           QStringLiteral("<workbook xmlns=\"%1\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
@@ -201,6 +210,43 @@ private slots:
         QCOMPARE(stack->count(), 1);
         const double baseline = medianMs(5, nullptr, [&] { QVERIFY(scanPackage(package) > rows * columns); });
         reportRatio(row, own, baseline, 4.0);
+    }
+
+    // The two hostile packages that must be read to their limit before they
+    // are refused; every other damaged package is refused on its first part.
+    void refuseHostile_data()
+    {
+        QTest::addColumn<QString>("strings");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("1,000,001 shared strings")
+            << QString(QStringLiteral("<si/>")).repeated(1000001)
+            << QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+        const QString rowOfCells = QStringLiteral("<row>") + QString(QStringLiteral("<c/>")).repeated(1000) + QStringLiteral("</row>");
+        QTest::newRow("2,000,000 cells") << QString() << rowOfCells.repeated(2000);
+    }
+
+    void refuseHostile()
+    {
+        QFETCH(QString, strings);
+        QFETCH(QString, sheet);
+        const QByteArray package = packageOf(strings, sheet);
+        QUndoStack stack;
+        Table table(QUuid(), nullptr, QSize(26, 100));
+        table.setUndoStack(&stack);
+        bool refused = false;
+        const double ms = medianMs(3, nullptr, [&] {
+            QBuffer buffer;
+            buffer.setData(package);
+            try {
+                table.importXlsxSheet(&buffer, QStringLiteral("book.xlsx"), 0);
+            } catch (const Orbel::Util::Exception&) {
+                refused = true;
+            }
+        });
+        QVERIFY(refused);
+        QCOMPARE(stack.count(), 0);
+        qInfo("%s refused in %.0f ms of processor time (goal < 1000 ms): %s", QTest::currentDataTag(), ms,
+              ms < 1000 ? "met" : "MISSED");
     }
 };
 
