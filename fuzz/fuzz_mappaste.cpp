@@ -17,6 +17,7 @@
 #include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,6 +103,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     UIUtil::registerImageIOPlugins();
     Fuzz::startDocumentServices();
     FeatureMan::FeatureManager::create();
+    // The start-up makes it for every document window's frame.
+    UIUtil::WidgetActivationSwitcherQueue::create();
     return 0;
 }
 
@@ -135,9 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view.editPasteAtPos(QPoint(-200, 150));
         answer.stop();
         closeMessageBoxes();
+        // Text made into a tree of ideas is undone idea by idea and link by
+        // link; every other paste is one step. Undoing them all must give
+        // the map back.
         Document::DocumentUndoStack* stack = document->undoStack();
-        if (stack->count() > 1)
-            std::abort();
         while (stack->canUndo())
             stack->undo();
         Fuzz::flushDeletes();
