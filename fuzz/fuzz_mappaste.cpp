@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 
@@ -59,14 +58,6 @@ public:
     OrbelBase::Manager* manager(int) const override { return nullptr; }
 };
 
-int countNodes(const Document::Node* node)
-{
-    int count = 1;
-    for (const Document::Node* child : node->childNodes())
-        count += countNodes(child);
-    return count;
-}
-
 QMimeData* mimeDataOf(const QByteArray& bytes)
 {
     auto* mime = new QMimeData;
@@ -79,19 +70,6 @@ QMimeData* mimeDataOf(const QByteArray& bytes)
         mime->setData(format, payload);
     }
     return mime;
-}
-
-// Every question and warning box is answered at once with its default (or
-// first) button; the program's boxes do not block, so they are closed
-// after the paste too.
-void closeMessageBoxes()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-            box->close();
-            box->deleteLater();
-        }
-    }
 }
 
 } // namespace
@@ -119,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     child->setTitle(QStringLiteral("Child"));
     Document::addLinkBetween(map, 0, root->id(), child->id(), UIUtil::Vec2DList(), root->id());
     document->clearUndoStack();
-    const int nodesBefore = countNodes(map);
+    const int nodesBefore = Fuzz::countNodes(map);
     {
         BareContainer container;
         // The view's document holder owns the document from here on.
@@ -130,18 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Questions the insertion asks are answered No (or closed) by a
         // timer while their loop runs.
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &closeMessageBoxes);
+        QObject::connect(&answer, &QTimer::timeout, &Fuzz::closeMessageBoxes);
         answer.start(0);
         view.editPasteAtPos(QPoint(-200, 150));
         answer.stop();
-        closeMessageBoxes();
+        Fuzz::closeMessageBoxes();
         Document::DocumentUndoStack* stack = document->undoStack();
         if (stack->count() > 1)
             std::abort();
         while (stack->canUndo())
             stack->undo();
         Fuzz::flushDeletes();
-        if (countNodes(map) != nodesBefore)
+        if (Fuzz::countNodes(map) != nodesBefore)
             std::abort();
         QApplication::clipboard()->clear();
         if (view.canvasView())

@@ -1,5 +1,6 @@
 #include "fuzz/fuzzdocument.h"
 
+#include "core/features/featuremanager.h"
 #include "core/util/exception.h"
 #include "format/docimporter.h"
 #include "format/xmlstreamdocexporter.h"
@@ -12,11 +13,13 @@
 #include "shapes/shapesfactory.h"
 #include "tables/tablesregistration.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include <algorithm>
@@ -63,6 +66,31 @@ void startDocumentServices()
     ShapeLib::ShapesFactory::create();
     // Table ideas read their tables through the real table.
     TableLib::registerTablesLibrary();
+}
+
+void startMapServices()
+{
+    startGuiApplication([](int& argc, char** argv) { new QApplication(argc, argv); });
+    startDocumentServices();
+    FeatureMan::FeatureManager::create();
+}
+
+int countNodes(const Document::Node* node)
+{
+    int count = 1;
+    for (const Document::Node* child : node->childNodes())
+        count += countNodes(child);
+    return count;
+}
+
+void closeMessageBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+            box->close();
+            box->deleteLater();
+        }
+    }
 }
 
 void flushDeletes()
