@@ -11,9 +11,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "model/document/documentobj.h"
-#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
-#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
@@ -70,15 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray rest = bytes.mid(entry >= 4 ? 2 : 1);
 
     auto document = std::make_unique<Document::DocumentObj>();
-    document->createDefaultNodes();
-    document->setState(Document::Node::Active);
+    Document::IdeaNode* child = Fuzz::makeRootAndChild(document.get());
     Document::LayeredNode* map = document->documentNode();
-    Document::IdeaNode* root = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(0, 0));
-    root->setTitle(QStringLiteral("Root"));
-    Document::IdeaNode* child = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(220, 60));
-    child->setTitle(QStringLiteral("Child"));
-    Document::addLinkBetween(map, 0, root->id(), child->id(), UIUtil::Vec2DList(), root->id());
-    document->clearUndoStack();
     const int nodesBefore = Fuzz::countNodes(map);
     {
         auto* canvas = new MMView::Canvas(nullptr, map, nullptr, QUuid::createUuid());

@@ -12,9 +12,7 @@
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/images/imageioplugins.h"
 #include "model/document/documentobj.h"
-#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
-#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
@@ -88,15 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3)
         return 0;
     auto* document = new Document::DocumentObj;
-    document->createDefaultNodes();
-    document->setState(Document::Node::Active);
+    Fuzz::makeRootAndChild(document);
     Document::LayeredNode* map = document->documentNode();
-    Document::IdeaNode* root = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(0, 0));
-    root->setTitle(QStringLiteral("Root"));
-    Document::IdeaNode* child = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(220, 60));
-    child->setTitle(QStringLiteral("Child"));
-    Document::addLinkBetween(map, 0, root->id(), child->id(), UIUtil::Vec2DList(), root->id());
-    document->clearUndoStack();
     const int nodesBefore = Fuzz::countNodes(map);
     {
         BareContainer container;

@@ -9,6 +9,7 @@ class QString;
 
 namespace Orbel::Document {
 class DocumentObj;
+class IdeaNode;
 class Node;
 }
 
@@ -29,6 +30,10 @@ void startDocumentServices();
 // items ask, as the program's start-up makes them. Call from
 // LLVMFuzzerInitialize.
 void startMapServices();
+
+// Makes the document active with its default nodes and a map of two ideas,
+// "Root" linked to "Child", its undo stack empty; returns Child.
+Document::IdeaNode* makeRootAndChild(Document::DocumentObj* document);
 
 // The node and every node below it.
 int countNodes(const Document::Node* node);
