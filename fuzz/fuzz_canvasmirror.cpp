@@ -2,7 +2,6 @@
 // a native document, the document attached to a canvas scene, the scene
 // rectangle worked out flat and in 3D, then the canvas dropped. No input may
 // crash the mirror or leave a scene rectangle that is no number.
-#include "core/features/featuremanager.h"
 #include "core/util/exception.h"
 #include "format/xmldocimporter.h"
 #include "fuzz/fuzzdocument.h"
@@ -38,11 +37,7 @@ void requireFinite(const MMView::Canvas& canvas)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // A graphics scene needs the widgets' application.
-    Fuzz::startGuiApplication([](int& argc, char** argv) { new QApplication(argc, argv); });
-    Fuzz::startDocumentServices();
-    // The items ask the features, as the program's start-up makes them.
-    FeatureMan::FeatureManager::create();
+    Fuzz::startMapServices();
     return 0;
 }
 

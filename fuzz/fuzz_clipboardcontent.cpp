@@ -11,10 +11,8 @@
 #include "media/images/imageioplugins.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMimeData>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace Orbel;
@@ -53,12 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MMView::ClipboardContent content(&mime);
     (void)content.isEmpty();
     if (data[0] & 0x40) {
-        static QTemporaryDir folder;
-        const QString path = folder.path() + QStringLiteral("/pasted");
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(bytes);
-            file.close();
+        if (const QString path = Fuzz::writeInputFile(QStringLiteral("pasted"), bytes); !path.isEmpty()) {
             QMimeData named;
             named.setUrls({ QUrl::fromLocalFile(path) });
             MMView::ClipboardContent loaded(&named);

@@ -4,7 +4,6 @@
 // the contents (plain text, HTML, "image/svg", the node clipboard format,
 // one file in a temporary folder given as a URI list). The run stops on a
 // crash or when the editor's HTML does not read back to the same text.
-#include "core/features/featuremanager.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
 #include "fuzz/fuzzdocument.h"
@@ -18,10 +17,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -33,21 +30,6 @@ using namespace Orbel;
 namespace {
 
 const char* const suffixes[] = { "csv", "png", "gif", "svg", "txt", "html" };
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder().path() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-    return path;
-}
 
 // Answers every open question as the bits say, then closes what is left.
 void answerQuestions(int bits)
@@ -70,21 +52,14 @@ void answerQuestions(int bits)
             break;
         bits >>= 2;
     }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QMessageBox")) {
-            widget->close();
-            widget->deleteLater();
-        }
-    }
+    Fuzz::closeMessageBoxes();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startGuiApplication([](int& argc, char** argv) { new QApplication(argc, argv); });
-    Fuzz::startDocumentServices();
-    FeatureMan::FeatureManager::create();
+    Fuzz::startMapServices();
     return 0;
 }
 
@@ -124,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             pasted.setData(Document::nodesMimeType(), part());
         if (formats & 16) {
             const QString name = QStringLiteral("pasted.") + QLatin1String(suffixes[choice % std::size(suffixes)]);
-            pasted.setUrls({ QUrl::fromLocalFile(writeFile(name, part())) });
+            pasted.setUrls({ QUrl::fromLocalFile(Fuzz::writeInputFile(name, part())) });
         }
         editor->insertMimeData(&pasted);
         answerQuestions(formats >> 5);

@@ -4,7 +4,6 @@
 // rest is the content. The run stops on a crash, on a scene rectangle that is
 // no number, or when undoing every step does not give back the node count the
 // map started with.
-#include "core/features/featuremanager.h"
 #include "core/util/textcsv.h"
 #include "fuzz/fuzzdocument.h"
 #include "fuzz/fuzzsupport.h"
@@ -12,17 +11,13 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "model/document/documentobj.h"
-#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
-#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cmath>
@@ -39,43 +34,9 @@ bool isFinite(const QRectF& rect)
         && std::isfinite(rect.height());
 }
 
-int countNodes(const Document::Node* node)
-{
-    int count = 1;
-    for (const Document::Node* child : node->childNodes())
-        count += countNodes(child);
-    return count;
-}
-
-// Message boxes the refusals leave open.
-void closeMessageBoxes()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QMessageBox")) {
-            widget->close();
-            widget->deleteLater();
-        }
-    }
-}
-
 const char* const suffixes[] = { "svg", "svgx", "gif", "png", "shape", "builtinshape", "txt" };
 const char* const formats[] = { "image/svg", "image/svg+xml", "image/svgx", "image/png", "builtinshape", "text/plain",
                                 "file" };
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString writeFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = folder().path() + QLatin1Char('/') + name;
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
-    return path;
-}
 
 void dropOnto(MMView::CanvasView& view, const QPointF& scenePoint, QMimeData* data)
 {
@@ -93,9 +54,7 @@ void dropOnto(MMView::CanvasView& view, const QPointF& scenePoint, QMimeData* da
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startGuiApplication([](int& argc, char** argv) { new QApplication(argc, argv); });
-    Fuzz::startDocumentServices();
-    FeatureMan::FeatureManager::create();
+    Fuzz::startMapServices();
     return 0;
 }
 
@@ -109,16 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray rest = bytes.mid(entry >= 4 ? 2 : 1);
 
     auto document = std::make_unique<Document::DocumentObj>();
-    document->createDefaultNodes();
-    document->setState(Document::Node::Active);
+    Document::IdeaNode* child = Fuzz::makeRootAndChild(document.get());
     Document::LayeredNode* map = document->documentNode();
-    Document::IdeaNode* root = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(0, 0));
-    root->setTitle(QStringLiteral("Root"));
-    Document::IdeaNode* child = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(220, 60));
-    child->setTitle(QStringLiteral("Child"));
-    Document::addLinkBetween(map, 0, root->id(), child->id(), UIUtil::Vec2DList(), root->id());
-    document->clearUndoStack();
-    const int nodesBefore = countNodes(map);
+    const int nodesBefore = Fuzz::countNodes(map);
     {
         auto* canvas = new MMView::Canvas(nullptr, map, nullptr, QUuid::createUuid());
         MMView::CanvasView view(canvas, nullptr);
@@ -144,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 4: {
             const char* suffix = suffixes[choice % std::size(suffixes)];
             const QString name = QStringLiteral("file.") + QLatin1String(suffix);
-            canvas->insertUrls({ QUrl::fromLocalFile(writeFile(name, rest)) }, at, {});
+            canvas->insertUrls({ QUrl::fromLocalFile(Fuzz::writeInputFile(name, rest)) }, at, {});
             break;
         }
         default: {
@@ -153,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (format == QLatin1String("text/plain"))
                 dropped.setText(QString::fromUtf8(rest));
             else if (format == QLatin1String("file"))
-                dropped.setUrls({ QUrl::fromLocalFile(writeFile(QStringLiteral("dropped.png"), rest)) });
+                dropped.setUrls({ QUrl::fromLocalFile(Fuzz::writeInputFile(QStringLiteral("dropped.png"), rest)) });
             else
                 dropped.setData(format, rest);
             MMView::CanvasIdeaNode* item = canvas->canvasItemForId(child);
@@ -169,9 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (stack && stack->canUndo())
             stack->undo();
         Fuzz::flushDeletes();
-        if (countNodes(map) != nodesBefore)
+        if (Fuzz::countNodes(map) != nodesBefore)
             std::abort();
-        closeMessageBoxes();
+        Fuzz::closeMessageBoxes();
         view.setScene(nullptr);
         delete canvas;
     }

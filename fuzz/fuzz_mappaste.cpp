@@ -12,16 +12,13 @@
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/images/imageioplugins.h"
 #include "model/document/documentobj.h"
-#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
-#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
 
@@ -60,14 +57,6 @@ public:
     OrbelBase::Manager* manager(int) const override { return nullptr; }
 };
 
-int countNodes(const Document::Node* node)
-{
-    int count = 1;
-    for (const Document::Node* child : node->childNodes())
-        count += countNodes(child);
-    return count;
-}
-
 QMimeData* mimeDataOf(const QByteArray& bytes)
 {
     auto* mime = new QMimeData;
@@ -80,19 +69,6 @@ QMimeData* mimeDataOf(const QByteArray& bytes)
         mime->setData(format, payload);
     }
     return mime;
-}
-
-// Every question and warning box is answered at once with its default (or
-// first) button; the program's boxes do not block, so they are closed
-// after the paste too.
-void closeMessageBoxes()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-            box->close();
-            box->deleteLater();
-        }
-    }
 }
 
 } // namespace
@@ -113,16 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3)
         return 0;
     auto* document = new Document::DocumentObj;
-    document->createDefaultNodes();
-    document->setState(Document::Node::Active);
+    Fuzz::makeRootAndChild(document);
     Document::LayeredNode* map = document->documentNode();
-    Document::IdeaNode* root = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(0, 0));
-    root->setTitle(QStringLiteral("Root"));
-    Document::IdeaNode* child = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(220, 60));
-    child->setTitle(QStringLiteral("Child"));
-    Document::addLinkBetween(map, 0, root->id(), child->id(), UIUtil::Vec2DList(), root->id());
-    document->clearUndoStack();
-    const int nodesBefore = countNodes(map);
+    const int nodesBefore = Fuzz::countNodes(map);
     {
         BareContainer container;
         // The view's document holder owns the document from here on.
@@ -133,11 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Questions the insertion asks are answered No (or closed) by a
         // timer while their loop runs.
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, &closeMessageBoxes);
+        QObject::connect(&answer, &QTimer::timeout, &Fuzz::closeMessageBoxes);
         answer.start(0);
         view.editPasteAtPos(QPoint(-200, 150));
         answer.stop();
-        closeMessageBoxes();
+        Fuzz::closeMessageBoxes();
         // Text made into a tree of ideas is undone idea by idea and link by
         // link; every other paste is one step. Undoing them all must give
         // the map back.
@@ -145,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (stack->canUndo())
             stack->undo();
         Fuzz::flushDeletes();
-        if (countNodes(map) != nodesBefore)
+        if (Fuzz::countNodes(map) != nodesBefore)
             std::abort();
         QApplication::clipboard()->clear();
         if (view.canvasView())

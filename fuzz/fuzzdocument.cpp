@@ -1,22 +1,30 @@
 #include "fuzz/fuzzdocument.h"
 
+#include "core/features/featuremanager.h"
+#include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
 #include "core/util/exception.h"
 #include "format/docimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "fuzz/fuzzsupport.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tables/tablesregistration.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QList>
+#include <QMessageBox>
 #include <QString>
 
 #include <algorithm>
@@ -63,6 +71,45 @@ void startDocumentServices()
     ShapeLib::ShapesFactory::create();
     // Table ideas read their tables through the real table.
     TableLib::registerTablesLibrary();
+}
+
+void startMapServices()
+{
+    startGuiApplication([](int& argc, char** argv) { new QApplication(argc, argv); });
+    startDocumentServices();
+    FeatureMan::FeatureManager::create();
+}
+
+Document::IdeaNode* makeRootAndChild(Document::DocumentObj* document)
+{
+    document->createDefaultNodes();
+    document->setState(Document::Node::Active);
+    Document::LayeredNode* map = document->documentNode();
+    Document::IdeaNode* root = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(0, 0));
+    root->setTitle(QStringLiteral("Root"));
+    Document::IdeaNode* child = Document::createTextIdeaAt(map, 0, UIUtil::Vec2D(220, 60));
+    child->setTitle(QStringLiteral("Child"));
+    Document::addLinkBetween(map, 0, root->id(), child->id(), UIUtil::Vec2DList(), root->id());
+    document->clearUndoStack();
+    return child;
+}
+
+int countNodes(const Document::Node* node)
+{
+    int count = 1;
+    for (const Document::Node* child : node->childNodes())
+        count += countNodes(child);
+    return count;
+}
+
+void closeMessageBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+            box->close();
+            box->deleteLater();
+        }
+    }
 }
 
 void flushDeletes()

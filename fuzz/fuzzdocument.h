@@ -9,6 +9,8 @@ class QString;
 
 namespace Orbel::Document {
 class DocumentObj;
+class IdeaNode;
+class Node;
 }
 
 namespace Orbel::Persistence {
@@ -22,6 +24,22 @@ namespace Orbel::Fuzz {
 // and registers the tables library, so that table ideas hold real tables.
 // Call from LLVMFuzzerInitialize.
 void startDocumentServices();
+
+// For the targets that show a map or an editor: the widgets' application
+// (a graphics scene needs it), the document services, and the features the
+// items ask, as the program's start-up makes them. Call from
+// LLVMFuzzerInitialize.
+void startMapServices();
+
+// Makes the document active with its default nodes and a map of two ideas,
+// "Root" linked to "Child", its undo stack empty; returns Child.
+Document::IdeaNode* makeRootAndChild(Document::DocumentObj* document);
+
+// The node and every node below it.
+int countNodes(const Document::Node* node);
+
+// Closes the message boxes a refusal or a question left open.
+void closeMessageBoxes();
 
 // Runs the deletions that nodes and documents leave posted, so that nothing
 // of one input outlives its run.

@@ -70,4 +70,14 @@ void startGuiApplication(ApplicationMaker make)
     QStandardPaths::setTestModeEnabled(true);
 }
 
+QString writeInputFile(const QString& name, const QByteArray& bytes)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.path() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 } // namespace Orbel::Fuzz

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,5 +22,10 @@ inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 }
+
+// Writes the bytes to a file of the name in a folder of the process's own, as
+// the file a pasted or dropped URI list names; its path, or empty when it
+// could not be written.
+QString writeInputFile(const QString& name, const QByteArray& bytes);
 
 } // namespace Orbel::Fuzz

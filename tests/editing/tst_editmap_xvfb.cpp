@@ -25,15 +25,13 @@
 #include "tests/support/buttonfor.h"
 #include "tests/support/mapviewof.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/xserver.h"
 #include "windows/docwindow.h"
 #include "windows/ribbon/ribbonbutton.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -43,57 +41,12 @@ using Orbel::EditMan::EditManager;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::EditWindowFixture;
 using Orbel::Test::TestEditView;
+using Orbel::Test::clickAt;
+using Orbel::Test::keys;
+using Orbel::Test::onXcb;
+using Orbel::Test::xdotool;
 
 namespace {
-
-bool onXcb()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-}
-
-void clickAt(const QPoint& global)
-{
-    xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
-    xdotool({ QStringLiteral("click"), QStringLiteral("1") });
-}
-
-void keys(const QStringList& names)
-{
-    xdotool(QStringList{ QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30") } + names);
-}
-
-// Another program owning the clipboard with the text, as a user's copy there
-// makes it.
-void clipboardFromOutside(const QString& text)
-{
-    QProcess xclip;
-    xclip.setStandardOutputFile(QProcess::nullDevice());
-    xclip.start(QStringLiteral("xclip"), { QStringLiteral("-selection"), QStringLiteral("clipboard") });
-    QVERIFY(xclip.waitForStarted());
-    xclip.write(text.toUtf8());
-    xclip.closeWriteChannel();
-    // It stays behind, serving the contents, once it has read them.
-    QVERIFY(xclip.waitForFinished(10000));
-}
-
-// The clipboard's text as another program reads it. The program answers the
-// request from its event loop, which runs meanwhile.
-QString clipboardReadOutside()
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") });
-    if (!xclip.waitForStarted()
-        || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
-        return QString();
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
 
 IdeaNode* addIdea(Orbel::Document::DocumentObj* document, const QString& title, double x)
 {
@@ -167,28 +120,10 @@ void TestEditMapXvfb::cleanupTestCase()
 // Headless: the same test again on an X server of its own.
 void TestEditMapXvfb::underAnXServer()
 {
-    if (onXcb())
-        QSKIP("running on the X server already");
-    for (const char* tool : { "xvfb-run", "xdotool", "xclip" }) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-    }
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("xvfb-run"),
-              { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                QCoreApplication::applicationFilePath(), QStringLiteral("tst_editmap_xvfb") });
-    QVERIFY(run.waitForFinished(300000));
-    const QByteArray output = run.readAll();
-    QFile log(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_editmap_xvfb.log"));
-    if (log.open(QIODevice::WriteOnly))
-        log.write(output);
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("PASS   : TestEditMapXvfb::homePageFollowsAClick()"), output.constData());
-    QVERIFY2(output.contains("PASS   : TestEditMapXvfb::clipboardOfOtherPrograms()"), output.constData());
+    Orbel::Test::passesUnderXServer(QStringLiteral("tst_editmap_xvfb"),
+                                    { "TestEditMapXvfb::homePageFollowsAClick()",
+                                      "TestEditMapXvfb::clipboardOfOtherPrograms()" },
+                                    { QStringLiteral("xdotool"), QStringLiteral("xclip") });
 }
 
 // Nothing selected, a click on Alpha, Escape, then Ctrl+A: Cut, Copy and
@@ -229,7 +164,7 @@ void TestEditMapXvfb::homePageFollowsAClick()
 
     keys({ QStringLiteral("ctrl+c") });
     QTRY_VERIFY(QApplication::clipboard()->text().contains(QLatin1String("Beta")));
-    const QString outside = clipboardReadOutside();
+    const QString outside = Orbel::Test::clipboardReadOutside();
     QVERIFY2(outside.contains(QLatin1String("Alpha")) && outside.contains(QLatin1String("Beta")), qPrintable(outside));
 }
 
@@ -250,7 +185,7 @@ void TestEditMapXvfb::clipboardOfOtherPrograms()
     QVERIFY(paste);
 
     int asked = view->pasteQuestions;
-    clipboardFromOutside(QStringLiteral("from outside"));
+    QVERIFY(Orbel::Test::clipboardFromOutside("from outside"));
     QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("from outside"));
     QTRY_COMPARE(view->pasteQuestions, asked + 1);
     QTRY_VERIFY(paste->isEnabled());
@@ -263,7 +198,7 @@ void TestEditMapXvfb::clipboardOfOtherPrograms()
     view->calls.clear();
     view->pasteMimeAnswer = false;
     asked = view->pasteQuestions;
-    clipboardFromOutside(QStringLiteral("refused"));
+    QVERIFY(Orbel::Test::clipboardFromOutside("refused"));
     QTRY_COMPARE(view->pasteQuestions, asked + 1);
     QTRY_VERIFY(!paste->isEnabled());
     keys({ QStringLiteral("ctrl+v"), QStringLiteral("ctrl+c") });

@@ -18,6 +18,7 @@
 #include "model/ops/documentundostack.h"
 #include "format/nodewriterregistration.h"
 #include "tests/editing/helper_editwindow.h"
+#include "tests/support/xserver.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,10 +28,8 @@
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QMimeData>
-#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -75,20 +74,6 @@ QByteArray pngBytes()
     return bytes;
 }
 
-// Another program owns the clipboard with the bytes as the type.
-bool putOnClipboard(const QString& folder, const QString& type, const QByteArray& bytes)
-{
-    const QString path = folder + QStringLiteral("/clip");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(bytes);
-    file.close();
-    return QProcess::execute(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                       QStringLiteral("-t"), type, QStringLiteral("-i"), path})
-           == 0;
-}
-
 int linksIn(const QTextDocument* document)
 {
     int links = 0;
@@ -117,7 +102,7 @@ private slots:
 
 void TestIdeaTextClipboard::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!Orbel::Test::onXcb())
         QSKIP("needs an X display (QT_QPA_PLATFORM=xcb under Xvfb)");
     if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         QSKIP("needs xclip");
@@ -149,13 +134,12 @@ void TestIdeaTextClipboard::pasteFromAnotherProgram()
     window.resize(640, 420);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTemporaryDir folder;
     QClipboard* clipboard = QApplication::clipboard();
 
     // Plain text typed and pasted.
     editor->setFocus();
     QTest::keyClicks(editor, QStringLiteral("Typed first. "));
-    QVERIFY(putOnClipboard(folder.path(), QStringLiteral("UTF8_STRING"), "Pasted <plain> & text. "));
+    QVERIFY(Orbel::Test::clipboardFromOutside("Pasted <plain> & text. ", QStringLiteral("UTF8_STRING")));
     QTRY_VERIFY(clipboard->text().startsWith(QLatin1String("Pasted")));
     editor->pasteFromClipboard();
     QCOMPARE(editor->toPlainText(), QStringLiteral("Typed first. Pasted <plain> & text. "));
@@ -165,7 +149,7 @@ void TestIdeaTextClipboard::pasteFromAnotherProgram()
     const int before = ideasIn(document);
     const QByteArray html = "<meta charset='utf-8'><img src=\"data:image/png;base64," + pngBytes().toBase64()
                             + "\" alt=\"Chart\">";
-    QVERIFY(putOnClipboard(folder.path(), QStringLiteral("text/html"), html));
+    QVERIFY(Orbel::Test::clipboardFromOutside(html, QStringLiteral("text/html")));
     QTRY_VERIFY(clipboard->mimeData() && clipboard->mimeData()->hasHtml());
     editor->pasteFromClipboard();
     QMessageBox* box = nullptr;
@@ -176,7 +160,7 @@ void TestIdeaTextClipboard::pasteFromAnotherProgram()
     QCOMPARE(linksIn(editor->document()), 1);
 
     // A PNG picture: No puts it into the text.
-    QVERIFY(putOnClipboard(folder.path(), QStringLiteral("image/png"), pngBytes()));
+    QVERIFY(Orbel::Test::clipboardFromOutside(pngBytes(), QStringLiteral("image/png")));
     QTRY_VERIFY(clipboard->mimeData() && clipboard->mimeData()->hasImage());
     editor->moveCursor(QTextCursor::End);
     editor->pasteFromClipboard();

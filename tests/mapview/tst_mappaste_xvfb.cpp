@@ -20,32 +20,25 @@
 #include "tests/mapview/helper_viewfixture.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/xserver.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::Test::ViewFixture;
+using Orbel::Test::onXcb;
 
 namespace {
-
-bool onXcb()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
 
 const char* const adwaitaSvg = "/usr/share/icons/Adwaita/scalable/actions/edit-copy-symbolic.svg";
 
@@ -57,24 +50,10 @@ class TestMapPasteXvfb : public QObject
 
 private:
     std::unique_ptr<ViewFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_folder;
-    // The xclip serving the clipboard; it ends when another owner takes it.
-    std::unique_ptr<QProcess> m_xclip;
 
     void offer(const QString& type, const QByteArray& bytes)
     {
-        const QString path = m_folder->path() + QStringLiteral("/offered");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-        if (m_xclip)
-            m_xclip->waitForFinished(1000);
-        m_xclip = std::make_unique<QProcess>();
-        m_xclip->start(QStringLiteral("xclip"),
-                       { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), type,
-                         QStringLiteral("-i"), path });
-        QVERIFY(m_xclip->waitForStarted());
+        QVERIFY(Orbel::Test::clipboardFromOutside(bytes, type));
         QTRY_VERIFY_WITH_TIMEOUT(QApplication::clipboard()->mimeData()
                                      && QApplication::clipboard()->mimeData()->formats().contains(type),
                                  10000);
@@ -86,7 +65,6 @@ private slots:
         if (!onXcb())
             return;
         Orbel::Test::makeCanvasServices();
-        m_folder = std::make_unique<QTemporaryDir>();
         m_fixture = std::make_unique<ViewFixture>();
         m_fixture->view()->window()->setWindowTitle(QStringLiteral("Map"));
         m_fixture->view()->window()->move(0, 0);
@@ -98,37 +76,14 @@ private slots:
         if (!onXcb())
             return;
         m_fixture.reset();
-        if (m_xclip) {
-            m_xclip->kill();
-            m_xclip->waitForFinished(1000);
-        }
         Orbel::Util::Singleton::destroyAll();
     }
 
     // Headless: the same test again on an X server of its own.
     void underAnXServer()
     {
-        if (onXcb())
-            QSKIP("running on the X server already");
-        for (const char* tool : { "xvfb-run", "xclip" }) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-        }
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"),
-                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("tst_mappaste_xvfb") });
-        QVERIFY(run.waitForFinished(300000));
-        const QByteArray output = run.readAll();
-        QFile log(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_mappaste_xvfb.log"));
-        if (log.open(QIODevice::WriteOnly))
-            log.write(output);
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestMapPasteXvfb::ctrlV("), output.constData());
+        Orbel::Test::passesUnderXServer(QStringLiteral("tst_mappaste_xvfb"), { "TestMapPasteXvfb::ctrlV(" },
+                                        { QStringLiteral("xclip") });
     }
 
     void ctrlV_data()

@@ -15,14 +15,12 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/xserver.h"
 #include "widgets/controls/thumbwheel.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -30,20 +28,10 @@
 using Orbel::MMView::CanvasView;
 using Orbel::MMView::MiniCanvasViewWidget;
 using Orbel::Test::InputFixture;
+using Orbel::Test::onXcb;
+using Orbel::Test::xdotool;
 
 namespace {
-
-bool onXcb()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-void xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-}
 
 void moveTo(const QPoint& global)
 {
@@ -112,27 +100,8 @@ private slots:
     // Headless: the same test again on an X server of its own.
     void underAnXServer()
     {
-        if (onXcb())
-            QSKIP("running on the X server already");
-        for (const char* tool : {"xvfb-run", "xdotool"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
-        }
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"),
-                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                   QCoreApplication::applicationFilePath(), QStringLiteral("tst_minicanvasview_xvfb")});
-        QVERIFY(run.waitForFinished(300000));
-        const QByteArray output = run.readAll();
-        QFile log(QCoreApplication::applicationDirPath() + QStringLiteral("/tst_minicanvasview_xvfb.log"));
-        if (log.open(QIODevice::WriteOnly))
-            log.write(output);
-        QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, output.constData());
-        QVERIFY2(output.contains("PASS   : TestMiniCanvasViewXvfb::aUsersSession()"), output.constData());
+        Orbel::Test::passesUnderXServer(QStringLiteral("tst_minicanvasview_xvfb"),
+                                        { "TestMiniCanvasViewXvfb::aUsersSession()" });
     }
 
     void aUsersSession()
@@ -174,8 +143,7 @@ private slots:
         }
         QVERIFY(!shown.contains(far));
         const QPoint click = overview->mapToGlobal(mini->miniView()->mapFromScene(far));
-        moveTo(click);
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        Orbel::Test::clickAt(click);
         QTRY_VERIFY(view->mapToScene(port->rect()).boundingRect().adjusted(-110, -110, 110, 110).contains(far));
         screenshot(view, "steered");
 

@@ -7,9 +7,6 @@
 #include "tests/support/outsideprogram.h"
 #include "tests/support/testenvironment.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +16,7 @@
 
 using Orbel::Test::OutsideDisplay;
 using Orbel::Test::OutsideUser;
+using Orbel::Test::keepPicture;
 
 namespace {
 
@@ -36,11 +34,6 @@ private slots:
     void selectCopyDeleteUndo();
 
 private:
-    // The screen once it differs from the one given: what a key changed
-    // has been painted.
-    QImage changedScreen(const QImage& before) const;
-    void keep(const QImage& picture, const QString& name) const;
-
     OutsideDisplay m_display;
 };
 
@@ -49,31 +42,12 @@ void TstEditOutside::initTestCase()
     ORBEL_PREPARE_OUTSIDE(m_display, program, (QStringList{ QStringLiteral("xdotool"), QStringLiteral("xclip") }));
 }
 
-QImage TstEditOutside::changedScreen(const QImage& before) const
-{
-    QImage now;
-    (void)QTest::qWaitFor(
-        [&] {
-            now = m_display.screen();
-            return !now.isNull() && now != before;
-        },
-        10000);
-    return now;
-}
-
-void TstEditOutside::keep(const QImage& picture, const QString& name) const
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/editoutside-artefacts");
-    QDir().mkpath(folder);
-    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 void TstEditOutside::selectCopyDeleteUndo()
 {
     OutsideUser user;
-    const QString path = QDir(user.path("home")).filePath(QStringLiteral("edit.vlod"));
-    QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/three-ideas.vlod"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = user.copyIntoHome(
+        Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/three-ideas.vlod"), QStringLiteral("edit.vlod"));
+    QVERIFY(!path.isEmpty());
 
     std::unique_ptr<QProcess> orbel = user.start(program, m_display, { path });
     QVERIFY(orbel->waitForStarted());
@@ -84,14 +58,14 @@ void TstEditOutside::selectCopyDeleteUndo()
     QVERIFY(!window.isEmpty());
     const QRect frame = m_display.geometry(window);
     QTRY_VERIFY_WITH_TIMEOUT(Orbel::Test::isWindowPainted(m_display.screen(), frame), 30000);
-    keep(m_display.screen().copy(frame), QStringLiteral("home-nothing-selected"));
+    keepPicture(m_display.screen().copy(frame), QStringLiteral("editoutside-artefacts"), QStringLiteral("home-nothing-selected"));
 
     m_display.focus(window);
     QImage before = m_display.screen();
     m_display.keys({ QStringLiteral("ctrl+a") });
-    const QImage selected = changedScreen(before);
+    const QImage selected = m_display.changedScreen(before);
     QVERIFY(!selected.isNull());
-    keep(selected.copy(frame), QStringLiteral("home-map-selected"));
+    keepPicture(selected.copy(frame), QStringLiteral("editoutside-artefacts"), QStringLiteral("home-map-selected"));
 
     // Another program reads what Ctrl+C copied.
     m_display.keys({ QStringLiteral("ctrl+c") });
@@ -108,7 +82,7 @@ void TstEditOutside::selectCopyDeleteUndo()
     before = m_display.screen();
     m_display.keys({ QStringLiteral("Delete") });
     QTRY_VERIFY_WITH_TIMEOUT(m_display.hasWindowTitled(QStringLiteral("edit.vlod - Orbel *")), 30000);
-    QVERIFY(!changedScreen(before).isNull());
+    QVERIFY(!m_display.changedScreen(before).isNull());
     m_display.keys({ QStringLiteral("ctrl+z") });
     QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("edit.vlod - Orbel *")), 30000);
     QVERIFY(m_display.hasWindowTitled(title));

@@ -6,18 +6,15 @@
 #include "tests/support/outsideprogram.h"
 #include "tests/support/testenvironment.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 
 using Orbel::Test::OutsideDisplay;
 using Orbel::Test::OutsideUser;
+using Orbel::Test::keepPicture;
 
 namespace {
 
@@ -35,12 +32,6 @@ private slots:
     void tipsUndoAndReachAbout();
 
 private:
-    QString windowOf(const QString& title, QProcess& orbel) const;
-    // The screen once it differs from the one given: what a key changed
-    // has been painted.
-    QImage changedScreen(const QImage& before) const;
-    void keep(const QImage& picture, const QString& name) const;
-
     OutsideDisplay m_display;
 };
 
@@ -49,49 +40,16 @@ void TstKeyTipsOutside::initTestCase()
     ORBEL_PREPARE_OUTSIDE(m_display, program, QStringList{ QStringLiteral("xdotool") });
 }
 
-QString TstKeyTipsOutside::windowOf(const QString& title, QProcess& orbel) const
-{
-    QString id;
-    const auto found = [&] {
-        if (!m_display.hasWindowTitled(title))
-            return false;
-        id = m_display.windowsNamed(QRegularExpression::escape(title)).value(0);
-        return !id.isEmpty();
-    };
-    if (!QTest::qWaitFor([&] { return found() || orbel.state() != QProcess::Running; }, startTimeoutMs))
-        return {};
-    return id;
-}
-
-QImage TstKeyTipsOutside::changedScreen(const QImage& before) const
-{
-    QImage now;
-    (void)QTest::qWaitFor(
-        [&] {
-            now = m_display.screen();
-            return !now.isNull() && now != before;
-        },
-        10000);
-    return now;
-}
-
-void TstKeyTipsOutside::keep(const QImage& picture, const QString& name) const
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/keytips-artefacts");
-    QDir().mkpath(folder);
-    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 void TstKeyTipsOutside::tipsUndoAndReachAbout()
 {
     OutsideUser user;
-    const QString path = QDir(user.path("home")).filePath(QStringLiteral("tips.vlod"));
-    QVERIFY(QFile::copy(Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/three-ideas.vlod"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = user.copyIntoHome(
+        Orbel::Test::testDataFolder() + QStringLiteral("/../program/data/three-ideas.vlod"), QStringLiteral("tips.vlod"));
+    QVERIFY(!path.isEmpty());
 
     std::unique_ptr<QProcess> orbel = user.start(program, m_display, { path });
     QVERIFY(orbel->waitForStarted());
-    const QString window = windowOf(QStringLiteral("tips.vlod - Orbel"), *orbel);
+    const QString window = m_display.waitForWindow(QStringLiteral("tips.vlod - Orbel"), *orbel, startTimeoutMs);
     QVERIFY2(!window.isEmpty(), orbel->readAllStandardError().constData());
 
     // A new idea, by keys alone: Return on the map starts a brainstorm.
@@ -105,16 +63,16 @@ void TstKeyTipsOutside::tipsUndoAndReachAbout()
     // letters and the status bar's.
     QImage before = m_display.screen();
     m_display.keys({ QStringLiteral("alt") });
-    QImage shown = changedScreen(before);
+    QImage shown = m_display.changedScreen(before);
     QVERIFY(!shown.isNull());
-    keep(shown, QStringLiteral("first-level"));
+    keepPicture(shown, QStringLiteral("keytips-artefacts"), QStringLiteral("first-level"));
     // The quick tool bar: Home 1, Save 2, Snapshot 3, Autosave 4, Undo 5. The new
     // idea is two steps, its title and itself: Undo twice takes it back
     // to the document as it was saved.
     m_display.keys({ QStringLiteral("5") });
     before = m_display.screen();
     m_display.keys({ QStringLiteral("alt") });
-    QVERIFY(!changedScreen(before).isNull());
+    QVERIFY(!m_display.changedScreen(before).isNull());
     m_display.keys({ QStringLiteral("5") });
     QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel *")), 30000);
     QVERIFY(m_display.hasWindowTitled(QStringLiteral("tips.vlod - Orbel")));
@@ -123,18 +81,18 @@ void TstKeyTipsOutside::tipsUndoAndReachAbout()
     // one, "EX" and "EH". Its page's level, then About.
     before = m_display.screen();
     m_display.keys({ QStringLiteral("alt") });
-    QVERIFY(!changedScreen(before).isNull());
+    QVERIFY(!m_display.changedScreen(before).isNull());
     before = m_display.screen();
     m_display.keys({ QStringLiteral("e") });
-    keep(changedScreen(before), QStringLiteral("after-e"));
+    keepPicture(m_display.changedScreen(before), QStringLiteral("keytips-artefacts"), QStringLiteral("after-e"));
     before = m_display.screen();
     m_display.keys({ QStringLiteral("h") });
-    shown = changedScreen(before);
-    keep(shown, QStringLiteral("help-level"));
+    shown = m_display.changedScreen(before);
+    keepPicture(shown, QStringLiteral("keytips-artefacts"), QStringLiteral("help-level"));
     m_display.keys({ QStringLiteral("a") });
-    const QString about = windowOf(QStringLiteral("About Orbel"), *orbel);
+    const QString about = m_display.waitForWindow(QStringLiteral("About Orbel"), *orbel, startTimeoutMs);
     QVERIFY2(!about.isEmpty(), orbel->readAllStandardError().constData());
-    keep(m_display.screen(), QStringLiteral("about"));
+    keepPicture(m_display.screen(), QStringLiteral("keytips-artefacts"), QStringLiteral("about"));
     m_display.focus(about);
     m_display.keys({ QStringLiteral("Return") });
     QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("About Orbel")), 10000);

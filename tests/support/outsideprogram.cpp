@@ -1,5 +1,6 @@
 #include "tests/support/outsideprogram.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QtEndian>
 
@@ -219,6 +221,32 @@ QImage OutsideDisplay::screen() const
     return image;
 }
 
+QImage OutsideDisplay::changedScreen(const QImage& before, int timeoutMs) const
+{
+    QImage now;
+    (void)QTest::qWaitFor(
+        [&] {
+            now = screen();
+            return !now.isNull() && now != before;
+        },
+        timeoutMs);
+    return now;
+}
+
+QString OutsideDisplay::waitForWindow(const QString& title, const QProcess& program, int timeoutMs) const
+{
+    QString id;
+    const auto found = [&] {
+        if (!hasWindowTitled(title))
+            return false;
+        id = windowsNamed(QRegularExpression::escape(title)).value(0);
+        return !id.isEmpty();
+    };
+    if (!QTest::qWaitFor([&] { return found() || program.state() != QProcess::Running; }, timeoutMs))
+        return QString();
+    return id;
+}
+
 // --- OutsideUser -------------------------------------------------------------
 
 OutsideUser::OutsideUser(int uid)
@@ -240,6 +268,15 @@ OutsideUser::OutsideUser(int uid)
         settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Value"), QStringLiteral("4.2.0002"));
     }
     takeOwnership();
+}
+
+QString OutsideUser::copyIntoHome(const QString& source, const QString& name) const
+{
+    const QString copy = QDir(path("home")).filePath(name);
+    if (!QFile::copy(source, copy))
+        return QString();
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
 }
 
 void OutsideUser::takeOwnership() const
@@ -344,6 +381,13 @@ bool endWithSigterm(QProcess& process, QString* error, int timeoutMs)
         return false;
     }
     return true;
+}
+
+void keepPicture(const QImage& picture, const QString& folder, const QString& name)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + folder;
+    QDir().mkpath(path);
+    picture.save(path + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace Orbel::Test

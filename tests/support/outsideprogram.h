@@ -50,6 +50,13 @@ public:
     QString boxText(const QString& title) const;
 
     QImage screen() const;
+    // The screen once it differs from the one given (what a key changed has
+    // been painted), else as it is when the time runs out.
+    QImage changedScreen(const QImage& before, int timeoutMs = 10000) const;
+    // The id of the first window whose title holds the text, once the
+    // program shows it; empty when the program ended or the time ran out
+    // first.
+    QString waitForWindow(const QString& title, const QProcess& program, int timeoutMs) const;
 
 private:
     QProcess m_server;
@@ -73,11 +80,18 @@ public:
                                     const QStringList& arguments) const;
     // After files were put into the home: they belong to the user as well.
     void takeOwnership() const;
+    // A copy of the file in the home under the name, the user's to read and
+    // write; its path, or empty when it could not be copied.
+    QString copyIntoHome(const QString& source, const QString& name) const;
 
 private:
     int m_uid = -1;
     QTemporaryDir m_root;
 };
+
+// Keeps a picture for a person to look at: <name>.png in the folder beside
+// the test executable.
+void keepPicture(const QImage& picture, const QString& folder, const QString& name);
 
 // The first of the tools that is not installed; empty when all are.
 QString missingTool(const QStringList& tools);

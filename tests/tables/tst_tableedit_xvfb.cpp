@@ -13,7 +13,7 @@
 #include "tables/model/tablecell.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tabledocument.h"
-#include "tests/tables/helper_xserver.h"
+#include "tests/support/xserver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,13 +101,7 @@ private slots:
     // Headless: the same test again on an X server of its own.
     void underAnXServer()
     {
-        if (Orbel::Test::onXcb())
-            QSKIP("running on the X server already");
-        if (const QString missing = Orbel::Test::xServerMissing(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QByteArray output;
-        QVERIFY2(Orbel::Test::runUnderXServer(QStringLiteral("tst_tableedit_xvfb"), &output), output.constData());
-        QVERIFY2(output.contains("PASS   : TestTableEditXvfb::aUsersSession()"), output.constData());
+        Orbel::Test::passesUnderXServer(QStringLiteral("tst_tableedit_xvfb"), { "TestTableEditXvfb::aUsersSession()" });
     }
 
     void aUsersSession()

@@ -14,7 +14,7 @@
 #include "tests/support/libreoffice.h"
 #include "tests/support/testenvironment.h"
 #include "tests/tables/helper_tabledocument.h"
-#include "tests/tables/helper_xserver.h"
+#include "tests/support/xserver.h"
 #include "tests/tables/helper_tableeditwindow.h"
 #include "tests/tables/helper_xlsxpackage.h"
 
@@ -231,13 +231,7 @@ private slots:
     // Headless: the same test again on an X server of its own.
     void underAnXServer()
     {
-        if (Orbel::Test::onXcb())
-            QSKIP("running on the X server already");
-        if (const QString missing = Orbel::Test::xServerMissing(); !missing.isEmpty())
-            QSKIP(qPrintable(missing));
-        QByteArray output;
-        QVERIFY2(Orbel::Test::runUnderXServer(QStringLiteral("tst_tableeditwindow_xvfb"), &output), output.constData());
-        QVERIFY2(output.contains("PASS   : TestTableEditWindowXvfb::aUsersSession()"), output.constData());
+        Orbel::Test::passesUnderXServer(QStringLiteral("tst_tableeditwindow_xvfb"), { "TestTableEditWindowXvfb::aUsersSession()" });
     }
 
     void aUsersSession()
