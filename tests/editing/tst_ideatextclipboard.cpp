@@ -2,9 +2,9 @@
 // with a data-URI picture, a PNG picture and plain text are put on the
 // clipboard by another program (xclip) and pasted into an editor in a test
 // window on a real document; then a list, a note and a copied idea, and an
-// undo that takes the picture idea back. Runs only on the xcb platform, under Xvfb:
-//   QT_QPA_PLATFORM=xcb xvfb-run -a editing_tests tst_ideatextclipboard
-// and saves a screenshot of the window for a person to look at.
+// undo that takes the picture idea back. Run headless, the test starts
+// itself again under xvfb-run on the xcb platform, and saves a screenshot of
+// the window for a person to look at.
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2d.h"
 #include "editing/docui/ideatexteditwidget.h"
@@ -97,20 +97,26 @@ class TestIdeaTextClipboard : public QObject
 
 private slots:
     void initTestCase();
+    void underAnXServer();
     void pasteFromAnotherProgram();
 };
 
 void TestIdeaTextClipboard::initTestCase()
 {
-    if (!Orbel::Test::onXcb())
-        QSKIP("needs an X display (QT_QPA_PLATFORM=xcb under Xvfb)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
-        QSKIP("needs xclip");
     Orbel::TextEditOptionsUI::registerTextEditSettingsModule();
+}
+
+void TestIdeaTextClipboard::underAnXServer()
+{
+    Orbel::Test::passesUnderXServer(QStringLiteral("tst_ideatextclipboard"),
+                                    { "TestIdeaTextClipboard::pasteFromAnotherProgram()" },
+                                    { QStringLiteral("xclip") });
 }
 
 void TestIdeaTextClipboard::pasteFromAnotherProgram()
 {
+    if (!Orbel::Test::onXcb())
+        QSKIP("runs on the X server (see underAnXServer)");
     EditWindowFixture fixture;
     Orbel::Persistence::registerNodeWriter();
     DocumentObj* document = EditWindowFixture::documentOf(EditWindowFixture::openWindow());
