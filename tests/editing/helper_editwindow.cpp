@@ -5,6 +5,8 @@
 #include "app/base/container.h"
 #include "app/containerimpl.h"
 #include "core/features/featuremanager.h"
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/vec2d.h"
 #include "core/util/singleton.h"
 #include "docmanager/documentmanager.h"
 #include "editing/editingregistration.h"
@@ -17,6 +19,9 @@
 #include "model/document/docguard.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
 #include "model/node/node.h"
 #include "shapes/shapesfactory.h"
 #include "tests/support/programoptionsfixture.h"
@@ -93,6 +98,16 @@ void EditWindowFixture::flushDeletes()
     // Deleting a node defers the deletion of its children, so repeat.
     for (int round = 0; round < 64; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Document::IdeaNode* addIdea(Document::DocumentObj* document, const QString& title, double x)
+{
+    const OrbelUtil::OperationHandle operation =
+        document->documentNode()->startOperation(QStringLiteral("add idea"));
+    Document::IdeaNode* idea = Document::createIdeaUndoable(1, document->documentNode(), 0, UIUtil::Vec2D(x, 0.0));
+    if (idea)
+        idea->setTitle(title);
+    return idea;
 }
 
 } // namespace Orbel::Test

@@ -4,12 +4,15 @@
 
 #include <memory>
 
+class QString;
+
 namespace Orbel::DocWindowMan {
 class DocWindow;
 }
 
 namespace Orbel::Document {
 class DocumentObj;
+class IdeaNode;
 }
 
 namespace Orbel::EditMan {
@@ -39,5 +42,9 @@ public:
 private:
     std::unique_ptr<ProgramOptionsFixture> m_options;
 };
+
+// A titled text idea at (x, 0) on the first layer, added in one undoable
+// step "add idea".
+Document::IdeaNode* addIdea(Document::DocumentObj* document, const QString& title, double x);
 
 } // namespace Orbel::Test

@@ -30,19 +30,9 @@ using Orbel::DocUI::IdeaTextEditWidget;
 using Orbel::Document::DocumentObj;
 using Orbel::Document::IdeaNode;
 using Orbel::Test::EditWindowFixture;
+using Orbel::Test::addIdea;
 
 namespace {
-
-IdeaNode* addIdea(DocumentObj* document, const QString& title, double x)
-{
-    const Orbel::OrbelUtil::OperationHandle operation =
-        document->documentNode()->startOperation(QStringLiteral("add idea"));
-    IdeaNode* idea =
-        Orbel::Document::createIdeaUndoable(1, document->documentNode(), 0, Orbel::UIUtil::Vec2D(x, 0.0));
-    if (idea)
-        idea->setTitle(title);
-    return idea;
-}
 
 QList<IdeaNode*> ideasOf(DocumentObj* document)
 {
