@@ -15,7 +15,7 @@ namespace {
 template<typename Visit>
 void forEachTagText(const QString& html, QLatin1String start, QLatin1String end, Visit visit)
 {
-    qsizetype pos = html.indexOf(start, 1);
+    qsizetype pos = html.indexOf(start);
     while (pos >= 0) {
         const qsizetype endPos = html.indexOf(end, pos);
         visit(endPos < 0 ? html.mid(pos) : html.mid(pos, endPos + end.size() - pos));
@@ -91,7 +91,7 @@ QString htmlTitle(const QString& html)
 {
     // Searched without regard to case in the text itself: a lower-cased copy
     // can differ in length and so shift the positions.
-    const qsizetype title = html.indexOf(QLatin1String("<title"), 1, Qt::CaseInsensitive);
+    const qsizetype title = html.indexOf(QLatin1String("<title"), 0, Qt::CaseInsensitive);
     if (title < 0)
         return QString();
     const qsizetype headEnd = html.indexOf(QLatin1Char('>'), title + 6);
@@ -132,7 +132,7 @@ QString replaceIdeaLinkTexts(const QString& html, const QUuid& id, const QString
     // Titles come from documents: they must not add markup of their own.
     const QString escaped = linkText.toHtmlEscaped();
 
-    for (qsizetype a = result.indexOf(QLatin1String("<a"), 1); a >= 0;
+    for (qsizetype a = result.indexOf(QLatin1String("<a")); a >= 0;
          a = result.indexOf(QLatin1String("<a"), a + 1)) {
         const qsizetype h = result.indexOf(QLatin1Char('>'), a);
         if (h < 0)
@@ -184,7 +184,7 @@ QString replaceIdeaLinkIds(const QString& html, const QUuid& oldId, const QUuid&
     // Each rewrite fixes at least one anchor, and no rewrite adds anchors;
     // the bound keeps a text that defeats that reasoning from hanging.
     qsizetype rewritesLeft = result.count(QLatin1String("<a"));
-    qsizetype a = result.indexOf(QLatin1String("<a"), 1);
+    qsizetype a = result.indexOf(QLatin1String("<a"));
     while (a >= 0) {
         const qsizetype h = result.indexOf(QLatin1Char('>'), a);
         if (h < 0)
@@ -197,7 +197,7 @@ QString replaceIdeaLinkIds(const QString& html, const QUuid& oldId, const QUuid&
                 break;
             tag.setUuid(newId);
             result.replace(head, tag.toString());
-            a = result.indexOf(QLatin1String("<a"), 1);
+            a = result.indexOf(QLatin1String("<a"));
         } else {
             a = result.indexOf(QLatin1String("<a"), a + 1);
         }
@@ -214,7 +214,7 @@ QString replaceIdeaLinkIds(const QString& html, const QMap<QUuid, QUuid>& oldToN
     QString result;
     qsizetype done = 0;
     const QLatin1String start("<a");
-    qsizetype a = html.indexOf(start, 1);
+    qsizetype a = html.indexOf(start);
     while (a >= 0) {
         const qsizetype h = html.indexOf(QLatin1Char('>'), a);
         if (h < 0)

@@ -20,9 +20,9 @@ class QUuid;
 namespace Orbel::UIUtil {
 
 // The finders return the tags in text order. A start string is a prefix
-// ("<a" also meets "<abbr"), and the search starts at index 1, so a tag at
-// the very first character is not found. A tag without its end string runs
-// to the end of the text.
+// ("<a" also meets "<abbr"). A fragment may begin with its tag (a pasted
+// "<img ...>" or a link as the whole text), so the search starts at the first
+// character. A tag without its end string runs to the end of the text.
 
 // Each from "<a" through the next "/>", which usually takes the inner text
 // and the end tag along.

@@ -41,14 +41,16 @@ private slots:
             "<img src=\"first.png\"><p>x <img src='b.png' width=4> y <IMG src=\"up.png\">"
             "<imgx src=\"c.png\"></p>");
         const QList<ImgTag> tags = findImgTags(html);
-        // Not the one at index 0, not the upper-case one; the prefix meets imgx.
-        QCOMPARE(tags.size(), 2);
-        QCOMPARE(tags.at(0).src(), QStringLiteral("b.png"));
-        QCOMPARE(tags.at(0).width(), 4);
-        QCOMPARE(tags.at(1).name, QStringLiteral("imgx"));
+        // The one at the very start too, not the upper-case one; the prefix
+        // meets imgx.
+        QCOMPARE(tags.size(), 3);
+        QCOMPARE(tags.at(0).src(), QStringLiteral("first.png"));
+        QCOMPARE(tags.at(1).src(), QStringLiteral("b.png"));
+        QCOMPARE(tags.at(1).width(), 4);
+        QCOMPARE(tags.at(2).name, QStringLiteral("imgx"));
 
-        QCOMPARE(findImgTagTexts(html),
-                 (QStringList{ "<img src='b.png' width=4>", "<imgx src=\"c.png\">" }));
+        QCOMPARE(findImgTagTexts(html), (QStringList{ "<img src=\"first.png\">", "<img src='b.png' width=4>",
+                                                      "<imgx src=\"c.png\">" }));
     }
 
     void imageHeadWithoutClose()
@@ -117,7 +119,7 @@ private slots:
         QTest::newRow("attributes") << "<head><title lang=\"en\">T</title>" << "T";
         QTest::newRow("no end tag") << "x<title>rest of it" << "rest of it";
         QTest::newRow("none") << "<html><head></head></html>" << "";
-        QTest::newRow("at index 0") << "<title>T</title>" << "";
+        QTest::newRow("at the very start") << "<title>T</title>" << "T";
         QTest::newRow("head never closed") << "x<title" << "";
         // Lower-casing this character makes the text longer.
         QTest::newRow("characters that change length")
@@ -196,6 +198,17 @@ private slots:
         // A null id names no idea, not every other link.
         const QString web = QStringLiteral("<p><a href=\"https://example.org/\">Web</a></p>");
         QCOMPARE(replaceIdeaLinkTexts(web, QUuid(), QStringLiteral("T")), web);
+    }
+
+    void linkAsTheWholeText()
+    {
+        // A fragment that is nothing but the link: its title and its target
+        // follow the idea like any other link.
+        const QString html = ideaLink(idA, QStringLiteral("x"));
+        QCOMPARE(replaceIdeaLinkTexts(html, idA, QStringLiteral("T")), ideaLink(idA, QStringLiteral("T")));
+        QVERIFY(!replaceIdeaLinkIds(html, idA, idB).contains(idA.toString()));
+        QVERIFY(!replaceIdeaLinkIds(html, QMap<QUuid, QUuid>{ { idA, idB } }).contains(idA.toString()));
+        QCOMPARE(findUuidAnchorTags(html).size(), 1);
     }
 
     void linkIds()
