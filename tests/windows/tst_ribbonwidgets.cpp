@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,22 @@ using Orbel::RibbonLib::RibbonQuickToolbar;
 using Orbel::RibbonLib::RibbonSection;
 
 namespace {
+
+// The style option a tool button paints from; its filler is protected.
+struct StyleOptionReader : QToolButton
+{
+    static QStyleOptionToolButton read(const QToolButton& button)
+    {
+        QStyleOptionToolButton option;
+        (button.*(&StyleOptionReader::initStyleOption))(&option);
+        return option;
+    }
+};
+
+QStyleOptionToolButton styleOptionOf(const QToolButton& button)
+{
+    return StyleOptionReader::read(button);
+}
 
 QIcon colourIcon(const QColor& colour)
 {
@@ -323,7 +340,13 @@ void TestRibbonWidgets::buttonFollowsItsAction()
     button.setAction(&action);
     QCOMPARE(button.text(), QStringLiteral("Cut"));
     QVERIFY(button.isCheckable());
-    QVERIFY(button.actions().contains(&action));
+    // The action makes no menu: no arrow drawn over the text, no one-entry
+    // menu on a long press.
+    QVERIFY(!(styleOptionOf(button).features & QStyleOptionToolButton::HasMenu));
+    QMenu menu;
+    menu.addAction(QStringLiteral("Paste Special"));
+    RibbonButton menuButton(action.icon(), QStringLiteral("Paste"), &menu, &parent);
+    QVERIFY(styleOptionOf(menuButton).features & QStyleOptionToolButton::HasMenu);
 
     if (change == QLatin1String("enabled")) {
         action.setEnabled(false);

@@ -105,6 +105,20 @@ RibbonButton::RibbonButton(const QIcon& icon, const QString& text, Placement pla
 
 RibbonButton::~RibbonButton() = default;
 
+QWidget* RibbonButton::shortcutCarrier()
+{
+    if (!m_shortcutCarrier) {
+        m_shortcutCarrier = new QWidget(this);
+        m_shortcutCarrier->setObjectName(QStringLiteral("shortcutCarrier"));
+        m_shortcutCarrier->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_shortcutCarrier->setFocusPolicy(Qt::NoFocus);
+        m_shortcutCarrier->setGeometry(0, 0, 0, 0);
+        // Visible exactly while the button is.
+        m_shortcutCarrier->show();
+    }
+    return m_shortcutCarrier;
+}
+
 int RibbonButton::buttonCount()
 {
     return s_buttonCounter;
@@ -114,7 +128,7 @@ void RibbonButton::setupButton(const QString& name)
 {
     if (m_action) {
         disconnect(m_action, nullptr, this, nullptr);
-        removeAction(m_action);
+        shortcutCarrier()->removeAction(m_action);
     }
     m_action = nullptr;
     ++s_buttonCounter;
@@ -135,7 +149,7 @@ void RibbonButton::setAction(QAction* action)
         return;
     if (m_action) {
         disconnect(m_action, nullptr, this, nullptr);
-        removeAction(m_action);
+        shortcutCarrier()->removeAction(m_action);
     }
     m_action = action;
     if (!action)
@@ -144,8 +158,11 @@ void RibbonButton::setAction(QAction* action)
     // The button carries the action itself, so the action's own shortcut
     // works while the button is shown. A copy of the shortcut on the button
     // would clash with the action wherever it is also shown (a menu, a second
-    // button) and then neither would fire.
-    addAction(action);
+    // button) and then neither would fire. The action sits on an empty child
+    // rather than on the button: a tool button takes any action of its own
+    // for a menu, drawing a menu arrow over its text and popping the action
+    // up as a one-entry menu on a long press.
+    shortcutCarrier()->addAction(action);
     setEnabled(action->isEnabled());
     setObjectName(action->objectName());
     // The accessible texts come from the program's actions at once, not only

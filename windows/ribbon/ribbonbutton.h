@@ -78,7 +78,11 @@ private:
     RibbonButton(const QIcon& icon, const QString& text, const QString& setupName, bool menuType, bool quick,
                  Qt::ToolButtonStyle style, QMenu* menu, QWidget* parent);
 
+    // The child that holds the action for its shortcut.
+    QWidget* shortcutCarrier();
+
     QPointer<QAction> m_action;
+    QWidget* m_shortcutCarrier = nullptr;
     QString m_keyText;
     bool m_quick = false;
     bool m_iconInverted = false;
