@@ -14,9 +14,15 @@ namespace {
 
 QTemporaryDir* rootDir()
 {
-    // Deliberately leaked until exit: the folder must outlive every static
-    // object that may still write settings during teardown.
-    static QTemporaryDir* dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orbel-test-XXXXXX"));
+    // Deliberately leaked: the folder must outlive every static object that
+    // may still write settings during teardown. It is removed at exit, after
+    // the objects made since its first use are gone, so that runs leave no
+    // folders behind.
+    static QTemporaryDir* dir = [] {
+        auto* made = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/orbel-test-XXXXXX"));
+        std::atexit([] { rootDir()->remove(); });
+        return made;
+    }();
     return dir;
 }
 
