@@ -184,7 +184,11 @@ endfunction()
 #
 # Each test source keeps its own main(): it is compiled as
 # orbel_test_main_<tst_name>, and a generated driver calls the one that the
-# first argument names. The driver also puts the name into ORBEL_TEST_NAME, so
+# first argument names. The test sources are compiled in units of up to eight
+# that share the work of the headers they all include; only sources that
+# cannot change each other's meaning share one, and the rest compile alone
+# (tools/check-test-names.py --units decides on every build, so a new source
+# that would clash needs no edit here). The driver also puts the name into ORBEL_TEST_NAME, so
 # that a test that starts its own executable again (QProcess with
 # QCoreApplication::applicationFilePath() and arguments of its own) runs the
 # same test. tools/check-test-names.py fails the build when two sources of the
@@ -213,13 +217,19 @@ function(orbel_add_tests folder)
     set(declarations "")
     set(entries "")
     set(names "")
+    # The test sources are compiled in units of several
+    # (tools/check-test-names.py --units): one generated file per test
+    # source, holding its unit or nothing; the names step rewrites them when
+    # a source changes, so the grouping follows every edit.
+    set(unit_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_units")
+    set(unit_files "")
     foreach(source IN LISTS test_sources)
         get_filename_component(name "${source}" NAME_WE)
         string(MAKE_C_IDENTIFIER "${name}" id)
-        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "main=orbel_test_main_${id}")
         string(APPEND declarations "int orbel_test_main_${id}(int argc, char* argv[]);\n")
         string(APPEND entries "    {\"${name}\", orbel_test_main_${id}},\n")
         list(APPEND names ${name})
+        list(APPEND unit_files "${unit_dir}/${name}.cpp")
     endforeach()
     set(driver "${CMAKE_CURRENT_BINARY_DIR}/${target}_driver.cpp")
     # Written only when the text changes, so reconfiguring rebuilds nothing.
@@ -278,7 +288,11 @@ int main(int argc, char* argv[])
 }
 ]=] @ONLY)
 
-    add_executable(${target} ${test_sources} ${helper_files} "${driver}")
+    add_executable(${target} ${unit_files} ${test_sources} ${helper_files} "${driver}")
+    # The test sources themselves are only included by their units; automoc
+    # still reads them for their own moc files.
+    set_source_files_properties(${test_sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${unit_files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
     _orbel_automoc_where_needed(${target} ${test_sources} ${helper_files})
     target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -313,13 +327,15 @@ int main(int argc, char* argv[])
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 
-    # No two sources of the executable may define one name.
+    # No two sources of the executable may define one name; the test
+    # sources are grouped into their units.
     set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
     add_custom_command(OUTPUT "${names_stamp}"
+        BYPRODUCTS ${unit_files}
         COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
-            --stamp "${names_stamp}" ${test_sources} ${helper_files}
+            --stamp "${names_stamp}" --units "${unit_dir}" ${test_sources} ${helper_files}
         DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" ${test_sources} ${helper_files}
-        COMMENT "Checking that the ${folder} tests define no name twice"
+        COMMENT "Checking that the ${folder} tests define no name twice, and grouping them into units"
         VERBATIM)
     add_custom_target(${target}_names DEPENDS "${names_stamp}")
     add_dependencies(${target} ${target}_names)
