@@ -282,8 +282,6 @@ def definitions(path):
 # Preprocessor lines a source may hold and still share a unit: they neither
 # define nor undefine anything that outlives the source.
 HARMLESS_DIRECTIVE = re.compile(r"^\s*#\s*(include|if|ifdef|ifndef|elif|else|endif)\b")
-# Pseudo-tokens of a source's own structure, never names.
-STRUCTURE = {"::", "<", ">", ",", "*", "&", "(", ")", "[", "]", "=", "~", "...", "&&"}
 
 
 class UnitFacts:
@@ -352,14 +350,10 @@ def unit_facts(path):
             # enclosing scope.
             if kind == "ident" and enum_expect_name:
                 facts.declare(value)
-            if value in ("{", "("):
-                pass
             enum_expect_name = value == ","
             if value == "}":
                 stack.pop()
                 head = []
-            elif value == "{":
-                stack.append(("other", None))
             continue
         if value == "{":
             if not at_namespace_scope:
