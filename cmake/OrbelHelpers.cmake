@@ -173,6 +173,32 @@ function(_orbel_test_environment out)
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
+# Run at the end of a test folder's CMakeLists.txt (see orbel_add_tests()):
+# moves each test source's own compile settings onto its unit and lists it as
+# one that compiles alone.
+function(_orbel_test_units_with_own_settings target)
+    get_target_property(sources ${target} ORBEL_TEST_SOURCES)
+    get_target_property(unit_dir ${target} ORBEL_TEST_UNIT_DIR)
+    set(alone "")
+    foreach(source IN LISTS sources)
+        get_filename_component(name "${source}" NAME_WE)
+        set(own FALSE)
+        foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+            get_source_file_property(value "${source}" ${property})
+            if(value)
+                set_source_files_properties("${unit_dir}/${name}.cpp" PROPERTIES ${property} "${value}")
+                set(own TRUE)
+            endif()
+        endforeach()
+        if(own)
+            list(APPEND alone ${name})
+        endif()
+    endforeach()
+    string(JOIN "\n" text ${alone})
+    # Written only when the text changes, so reconfiguring rebuilds nothing.
+    file(CONFIGURE OUTPUT "${unit_dir}_alone.txt" CONTENT "${text}\n")
+endfunction()
+
 # orbel_add_tests(<folder> LIBS <targets>...)
 #
 # Every tests/<folder>/tst_*.cpp and helper_*.{h,cpp} goes into one executable,
@@ -333,12 +359,21 @@ int main(int argc, char* argv[])
     add_custom_command(OUTPUT "${names_stamp}"
         BYPRODUCTS ${unit_files}
         COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
-            --stamp "${names_stamp}" --units "${unit_dir}" ${test_sources} ${helper_files}
-        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" ${test_sources} ${helper_files}
+            --stamp "${names_stamp}" --units "${unit_dir}" --alone "${unit_dir}_alone.txt"
+            ${test_sources} ${helper_files}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt"
+            ${test_sources} ${helper_files}
         COMMENT "Checking that the ${folder} tests define no name twice, and grouping them into units"
         VERBATIM)
     add_custom_target(${target}_names DEPENDS "${names_stamp}")
     add_dependencies(${target} ${target}_names)
+    # A test source given settings of its own after this call (a definition
+    # in the folder's CMakeLists.txt) compiles alone, with those settings on
+    # its unit.
+    set_target_properties(${target} PROPERTIES
+        ORBEL_TEST_SOURCES "${test_sources}" ORBEL_TEST_UNIT_DIR "${unit_dir}")
+    # (A deferred call expands its arguments when it runs: name the target now.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_test_units_with_own_settings [[${target}]])")
 
     foreach(name IN LISTS names)
         add_test(NAME ${folder}/${name} COMMAND ${target} ${name})
