@@ -173,6 +173,32 @@ function(_orbel_test_environment out)
     set(${out} "${environment}" PARENT_SCOPE)
 endfunction()
 
+# Run at the end of a test folder's CMakeLists.txt (see orbel_add_tests()):
+# moves each test source's own compile settings onto its unit and lists it as
+# one that compiles alone.
+function(_orbel_test_units_with_own_settings target)
+    get_target_property(sources ${target} ORBEL_TEST_SOURCES)
+    get_target_property(unit_dir ${target} ORBEL_TEST_UNIT_DIR)
+    set(alone "")
+    foreach(source IN LISTS sources)
+        get_filename_component(name "${source}" NAME_WE)
+        set(own FALSE)
+        foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+            get_source_file_property(value "${source}" ${property})
+            if(value)
+                set_source_files_properties("${unit_dir}/${name}.cpp" PROPERTIES ${property} "${value}")
+                set(own TRUE)
+            endif()
+        endforeach()
+        if(own)
+            list(APPEND alone ${name})
+        endif()
+    endforeach()
+    string(JOIN "\n" text ${alone})
+    # Written only when the text changes, so reconfiguring rebuilds nothing.
+    file(CONFIGURE OUTPUT "${unit_dir}_alone.txt" CONTENT "${text}\n")
+endfunction()
+
 # orbel_add_tests(<folder> LIBS <targets>...)
 #
 # Every tests/<folder>/tst_*.cpp and helper_*.{h,cpp} goes into one executable,
@@ -184,7 +210,11 @@ endfunction()
 #
 # Each test source keeps its own main(): it is compiled as
 # orbel_test_main_<tst_name>, and a generated driver calls the one that the
-# first argument names. The driver also puts the name into ORBEL_TEST_NAME, so
+# first argument names. The test sources are compiled in units of up to eight
+# that share the work of the headers they all include; only sources that
+# cannot change each other's meaning share one, and the rest compile alone
+# (tools/check-test-names.py --units decides on every build, so a new source
+# that would clash needs no edit here). The driver also puts the name into ORBEL_TEST_NAME, so
 # that a test that starts its own executable again (QProcess with
 # QCoreApplication::applicationFilePath() and arguments of its own) runs the
 # same test. tools/check-test-names.py fails the build when two sources of the
@@ -213,13 +243,19 @@ function(orbel_add_tests folder)
     set(declarations "")
     set(entries "")
     set(names "")
+    # The test sources are compiled in units of several
+    # (tools/check-test-names.py --units): one generated file per test
+    # source, holding its unit or nothing; the names step rewrites them when
+    # a source changes, so the grouping follows every edit.
+    set(unit_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_units")
+    set(unit_files "")
     foreach(source IN LISTS test_sources)
         get_filename_component(name "${source}" NAME_WE)
         string(MAKE_C_IDENTIFIER "${name}" id)
-        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS "main=orbel_test_main_${id}")
         string(APPEND declarations "int orbel_test_main_${id}(int argc, char* argv[]);\n")
         string(APPEND entries "    {\"${name}\", orbel_test_main_${id}},\n")
         list(APPEND names ${name})
+        list(APPEND unit_files "${unit_dir}/${name}.cpp")
     endforeach()
     set(driver "${CMAKE_CURRENT_BINARY_DIR}/${target}_driver.cpp")
     # Written only when the text changes, so reconfiguring rebuilds nothing.
@@ -278,7 +314,11 @@ int main(int argc, char* argv[])
 }
 ]=] @ONLY)
 
-    add_executable(${target} ${test_sources} ${helper_files} "${driver}")
+    add_executable(${target} ${unit_files} ${test_sources} ${helper_files} "${driver}")
+    # The test sources themselves are only included by their units; automoc
+    # still reads them for their own moc files.
+    set_source_files_properties(${test_sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    set_source_files_properties(${unit_files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
     _orbel_automoc_where_needed(${target} ${test_sources} ${helper_files})
     target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -313,16 +353,27 @@ int main(int argc, char* argv[])
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 
-    # No two sources of the executable may define one name.
+    # No two sources of the executable may define one name; the test
+    # sources are grouped into their units.
     set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
     add_custom_command(OUTPUT "${names_stamp}"
+        BYPRODUCTS ${unit_files}
         COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
-            --stamp "${names_stamp}" ${test_sources} ${helper_files}
-        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" ${test_sources} ${helper_files}
-        COMMENT "Checking that the ${folder} tests define no name twice"
+            --stamp "${names_stamp}" --units "${unit_dir}" --alone "${unit_dir}_alone.txt"
+            ${test_sources} ${helper_files}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt"
+            ${test_sources} ${helper_files}
+        COMMENT "Checking that the ${folder} tests define no name twice, and grouping them into units"
         VERBATIM)
     add_custom_target(${target}_names DEPENDS "${names_stamp}")
     add_dependencies(${target} ${target}_names)
+    # A test source given settings of its own after this call (a definition
+    # in the folder's CMakeLists.txt) compiles alone, with those settings on
+    # its unit.
+    set_target_properties(${target} PROPERTIES
+        ORBEL_TEST_SOURCES "${test_sources}" ORBEL_TEST_UNIT_DIR "${unit_dir}")
+    # (A deferred call expands its arguments when it runs: name the target now.)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _orbel_test_units_with_own_settings [[${target}]])")
 
     foreach(name IN LISTS names)
         add_test(NAME ${folder}/${name} COMMAND ${target} ${name})

@@ -11,12 +11,34 @@ variables and templates. Strong definitions (plain functions and variables,
 a Q_OBJECT class's meta-object) already stop the link, but they are reported
 here as well, with the file names.
 
-    tools/check-test-names.py [--stamp FILE] SOURCE...
+    tools/check-test-names.py [--stamp FILE] [--units DIR [--size N] [--alone LIST]] SOURCE...
 
 Reads each source once without preprocessing: comments, literals and
 preprocessor lines are dropped, braces are followed, and namespace-scope
 definitions outside anonymous namespaces are collected. Writes FILE when
 every name is unique, so that a build step reruns only when a source changes.
+
+With --units, the tst_*.cpp sources are also grouped into compilation units
+of up to N sources (default 8), and DIR receives one generated file per test
+source, named like it: the first source of each group includes the whole
+group (each with its main renamed as orbel_add_tests() expects), the others
+are left empty. Compiling a group once instead of each source saves the work
+that every source repeats: the templates and inline functions of the headers
+they share. Only sources that cannot change each other's meaning share a
+unit, so that a group compiles to what its sources compile to alone:
+- a name that one source declares at namespace scope (in an anonymous
+  namespace too: the group has only one) is not spelled in another source
+  of its group, unless both declare it the same way (a using-declaration, an
+  alias);
+- the sources of a group have the same file-scope using-directives;
+- a source that defines a macro, or declares an operator or an explicit
+  specialisation at namespace scope, or that this reader cannot follow,
+  compiles alone; so does each test that LIST names (one a line: those with
+  compile settings of their own, which go on their unit).
+A source that breaks none of these joins the first group it fits, in the
+order of the file names; a new source that would clash simply compiles
+alone or in another group. The files are rewritten only when their text
+changes, so that regrouping recompiles only the groups that changed.
 """
 
 import os
@@ -258,13 +280,301 @@ def definitions(path):
     return found
 
 
+# Preprocessor lines a source may hold and still share a unit: they neither
+# define nor undefine anything that outlives the source.
+HARMLESS_DIRECTIVE = re.compile(r"^\s*#\s*(include|if|ifdef|ifndef|elif|else|endif)\b")
+
+
+class UnitFacts:
+    """What a test source does at namespace scope that could change the
+    meaning of another source compiled after it in one unit."""
+
+    def __init__(self, path):
+        self.path = path
+        self.names = set()       # every identifier the source spells
+        self.declared = {}       # name: set of declaration keys (None: a plain declaration)
+        self.directives = set()  # file-scope using-directives
+        self.alone = None        # why the source compiles alone, when it must
+
+    def declare(self, name, key=None):
+        self.declared.setdefault(name, set()).add(key)
+
+    def clashes_with(self, other):
+        if self.directives != other.directives:
+            return True
+        return self._uses(other) or other._uses(self)
+
+    def _uses(self, other):
+        """Whether this source spells a name that the other declares, other
+        than by the same using-declaration or alias."""
+        for name, keys in other.declared.items():
+            if name not in self.names:
+                continue
+            mine = self.declared.get(name, set())
+            if None in keys or not keys <= mine:
+                return True
+        return False
+
+
+def unit_facts(path):
+    """The UnitFacts of one source."""
+    facts = UnitFacts(path)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        raw = f.read()
+    for line in raw.split("\n"):
+        if line.lstrip().startswith("#") and not HARMLESS_DIRECTIVE.match(line):
+            facts.alone = "a preprocessor line other than an include or a condition"
+            return facts
+    text = strip_preprocessor(raw)
+    stack = []  # as in definitions(), plus "enum" scopes
+    head = []
+    enum_expect_name = False
+    previous = None
+    open_parens = 0  # of the namespace-scope declaration being read
+    for token in tokens(text):
+        kind, value, line = token
+        if kind == "ident" and previous not in ("::", ".", "->"):
+            # Only an unqualified name can find another source's
+            # declaration: X::name, x.name and p->name cannot.
+            facts.names.add(value)
+        previous = value
+        at_namespace_scope = all(k in ("ns", "anon") for k, _ in stack)
+        if at_namespace_scope and value in ("{", "}", ";") and open_parens > 0:
+            # Braces inside a declaration's parentheses: an initialiser
+            # list, a default argument.
+            head.append(token)
+            continue
+        if at_namespace_scope and value in ("(", ")"):
+            open_parens += 1 if value == "(" else -1
+        if stack and stack[-1][0] == "enum" and all(k in ("ns", "anon") for k, _ in stack[:-1]):
+            # An unscoped enumeration's enumerators are names of the
+            # enclosing scope.
+            if kind == "ident" and enum_expect_name:
+                facts.declare(value)
+            enum_expect_name = value == ","
+            if value == "}":
+                stack.pop()
+                head = []
+            continue
+        if value == "{":
+            if not at_namespace_scope:
+                stack.append(("other", None))
+                continue
+            reason = _namespace_scope_head(facts, head, opens_block=True)
+            if reason:
+                facts.alone = reason
+                return facts
+            words = [v for _, v, _ in drop_macro_calls(head)]
+            if words[:1] == ["inline"]:
+                words = words[1:]
+            if words[:1] == ["namespace"]:
+                stack.append(("ns", "".join(words[1:])) if len(words) > 1 else ("anon", None))
+            elif words[:1] == ["extern"] and len(words) == 2:
+                stack.append(("ns", None))
+            elif words[:1] == ["enum"] and "class" not in words[1:2] and "struct" not in words[1:2]:
+                stack.append(("enum", None))
+                enum_expect_name = True
+            else:
+                stack.append(("other", None))
+            head = []
+            open_parens = 0
+        elif value == "}":
+            if stack:
+                stack.pop()
+            if all(k in ("ns", "anon") for k, _ in stack):
+                head = []
+        elif value == ";":
+            if at_namespace_scope:
+                reason = _namespace_scope_head(facts, head, opens_block=False)
+                if reason:
+                    facts.alone = reason
+                    return facts
+                head = []
+                open_parens = 0
+        elif at_namespace_scope:
+            head.append(token)
+    if stack:
+        facts.alone = "unbalanced braces"
+    return facts
+
+
+def _macro_calls(head):
+    """The leading macro invocations of a head, and the rest of it."""
+    calls = []
+    while (len(head) >= 2 and head[0][0] == "ident" and re.fullmatch(r"[A-Z][A-Z0-9_]+", head[0][1])
+           and head[1][1] == "("):
+        end = skip_balanced(head, 1, "(", ")")
+        calls.append(head[:end])
+        head = head[end:]
+    return calls, head
+
+
+def _namespace_scope_head(facts, head, opens_block):
+    """Records what one namespace-scope declaration (its tokens up to '{' or
+    ';') declares; returns why the source must compile alone, or None."""
+    calls, head = _macro_calls(head)
+    while len(head) >= 2 and head[0][1] == "[" and head[1][1] == "[":
+        head = head[skip_balanced(head, 0, "[", "]"):]  # [[noreturn]] and the like
+    for call in calls:
+        # Q_DECLARE_METATYPE(Orbel::X) and the like: the same call twice is
+        # a redefinition, and a source that uses the type may rely on it.
+        words = [v for _, v, _ in call]
+        facts.declare(" ".join(words))
+        facts.names.add(" ".join(words))
+        idents = [v for k, v, _ in call[1:] if k == "ident"]
+        if idents:
+            facts.declare(idents[-1])
+    words = [v for _, v, _ in head]
+    if not words:
+        return None
+    text = " ".join(words)
+    if words[0] == "template":
+        if words[1:3] == ["<", ">"]:
+            return "an explicit specialisation"
+        if len(words) > 1 and words[1] == "<":
+            end = skip_balanced(head, 1, "<", ">")
+            head = head[end:]
+            words = words[end:]
+    if "operator" in words:
+        return "an operator at namespace scope"
+    if words[:1] == ["inline"]:
+        words = words[1:]
+        head = head[1:]
+    if words[:1] == ["namespace"]:
+        if opens_block:
+            return None
+        if "=" in words:
+            facts.declare(words[1], text)  # an alias: the same alias twice is allowed
+            return None
+        return "an unexpected namespace declaration"
+    if words[:1] == ["using"]:
+        if words[1:2] == ["namespace"]:
+            facts.directives.add(text)
+        elif "=" in words:
+            facts.declare(words[1], text)
+        else:
+            idents = [v for k, v, _ in head if k == "ident" and v != "typename"]
+            if idents:
+                facts.declare(idents[-1], text)
+        return None
+    if words[:1] in (["static_assert"],):
+        return None
+    if words[:1] == ["extern"] and len(words) == 2:
+        return None
+    if words[0] in CLASS_KEYS or words[0] == "enum" or words[0] == "typedef":
+        idents = [v for k, v, _ in head if k == "ident"
+                  and v not in CLASS_KEYS and v not in ("enum", "final", "typedef", "alignas")]
+        # class X, class X : Base, enum class X : int, typedef ... X
+        if words[0] == "typedef":
+            if idents:
+                facts.declare(idents[-1])
+            return None
+        stop = len(head)
+        for i, (_, value, _) in enumerate(head):
+            if value == ":" and i > 0:
+                stop = i
+                break
+        named = [v for k, v, _ in head[:stop] if k == "ident"
+                 and v not in CLASS_KEYS and v not in ("enum", "final")]
+        if named:
+            facts.declare(named[-1])
+        elif not opens_block:
+            return None
+        if not opens_block and "(" not in words and "=" not in words:
+            return None  # a forward declaration: declares the name above
+        if opens_block:
+            return None
+        # class X x; or struct X* p = ...: a variable of a class type
+    # A function or a variable: the last name before its parameters,
+    # initialiser or end.
+    end = len(head)
+    for i, (_, value, _) in enumerate(head):
+        if value in ("(", "=", "[", "{"):
+            end = i
+            break
+    idents = [v for k, v, _ in head[:end] if k == "ident"]
+    if not idents:
+        return "a declaration this reader does not follow"
+    if end >= 2 and head[end - 2][1] == "::":
+        return None  # X::name(...): defines a member or a name declared elsewhere
+    facts.declare(idents[-1])
+    return None
+
+
+def units(sources, size, alone=()):
+    """Groups of the test sources that may share a unit, in file-name order;
+    the tests named in alone compile alone."""
+    groups = []
+    for path in sorted(sources, key=os.path.basename):
+        facts = unit_facts(path)
+        if os.path.splitext(os.path.basename(path))[0] in alone:
+            facts.alone = "compile settings of its own"
+        if facts.alone:
+            groups.append([facts])
+            continue
+        for group in groups:
+            if (len(group) < size and not group[0].alone
+                    and not any(facts.clashes_with(member) for member in group)):
+                group.append(facts)
+                break
+        else:
+            groups.append([facts])
+    return [[facts.path for facts in group] for group in groups]
+
+
+def c_identifier(name):
+    """CMake's string(MAKE_C_IDENTIFIER)."""
+    name = re.sub(r"[^A-Za-z0-9_]", "_", name)
+    return "_" + name if name[:1].isdigit() else name
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_units(directory, sources, size, alone=()):
+    os.makedirs(directory, exist_ok=True)
+    tests = [path for path in sources if re.match(r"tst_.*\.cpp$", os.path.basename(path))]
+    for group in units(tests, size, alone):
+        first = os.path.splitext(os.path.basename(group[0]))[0]
+        count = "one test source" if len(group) == 1 else f"{len(group)} test sources"
+        lines = [f"// Generated by tools/check-test-names.py: {count} in one unit."]
+        for path in group:
+            name = os.path.splitext(os.path.basename(path))[0]
+            lines += [f"#define main orbel_test_main_{c_identifier(name)}",
+                      f"#include \"{os.path.abspath(path)}\"",
+                      "#undef main"]
+        write_if_changed(os.path.join(directory, first + ".cpp"), "\n".join(lines) + "\n")
+        for path in group[1:]:
+            name = os.path.splitext(os.path.basename(path))[0]
+            write_if_changed(os.path.join(directory, name + ".cpp"),
+                             f"// Generated by tools/check-test-names.py: {name} compiles in {first}'s unit.\n")
+
+
 def main(argv):
     stamp = None
+    unit_dir = None
+    size = 8
+    alone = set()
     files = []
     args = iter(argv)
     for arg in args:
         if arg == "--stamp":
             stamp = next(args)
+        elif arg == "--units":
+            unit_dir = next(args)
+        elif arg == "--size":
+            size = int(next(args))
+        elif arg == "--alone":
+            with open(next(args), encoding="utf-8") as f:
+                alone = set(f.read().split())
         else:
             files.append(arg)
     where = {}
@@ -280,6 +590,8 @@ def main(argv):
             print(f"    {place}", file=sys.stderr)
     if clashes:
         return 1
+    if unit_dir:
+        write_units(unit_dir, files, size, alone)
     if stamp:
         os.makedirs(os.path.dirname(stamp) or ".", exist_ok=True)
         with open(stamp, "w", encoding="utf-8") as f:
