@@ -197,6 +197,13 @@ private slots:
             5, [&] { plain->selectionModel()->clearSelection(); },
             [&] { plain->selectionModel()->select(everything, QItemSelectionModel::Select); });
         reportRatio(QStringLiteral("%1: select all").arg(tag), selectAll, selectAllBaseline, 3.0);
+        // What the key alone costs the plain view (the event, its selection
+        // and current index, no cell read): the floor under the row above.
+        const double plainKey = medianMs(
+            5, [&] { plain->selectionModel()->clearSelection(); },
+            [&] { QTest::keyClick(plain.get(), Qt::Key_A, Qt::ControlModifier); });
+        qInfo("%s: select all by the key in the plain view: %.3f ms (the table %.2f times that)", qPrintable(tag),
+              plainKey, plainKey > 0.0 ? selectAll / plainKey : 0.0);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/style/ideamapstyle.h"
+#include "shapes/titlefitmemo.h"
 
 #include <QFont>
 
@@ -105,6 +106,10 @@ bool formatSelectedText(MindmapViewImpl* view, const QString& name, Release rele
         fallback();
         return false;
     }
+    // Every changed title is fitted again, and no shape changes meanwhile:
+    // ideas of one shape and size share their title areas, and ideas that
+    // also share title and font are fitted once.
+    const ShapeLib::TitleFitMemo fits;
     applyToSelected(
         frame, view->documentNode(),
         [&](Document::IdeaNode* idea) {

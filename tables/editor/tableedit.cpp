@@ -409,41 +409,52 @@ void TableEdit::updateEditCache()
         m_cachedBackgroundColor = currentBackgroundColor();
         allUniform();
     } else {
-        // The cells the table finds for the selection's ranges (a walk over
-        // the cells or over the positions, whichever is shorter); the first
-        // is the one nearest the top-left, as a walk over positions meets it.
+        // The first cell is the one nearest the top-left, as a walk over
+        // positions meets it; the others are compared with it only while
+        // some value still agrees, and a font shared with the first or the
+        // last one compared agrees alike.
         const Table* t = m_table.data();
-        const QList<TableCell*> cells = t ? t->cellsIn(m_cursor) : QList<TableCell*>();
-        if (!cells.isEmpty()) {
-            const TableCell* first = *std::min_element(cells.cbegin(), cells.cend(), [](const TableCell* a, const TableCell* b) {
-                return a->coords() < b->coords();
-            });
+        const TableCell* first = t ? t->firstCellInRanges(m_cursor.ranges()) : nullptr;
+        if (first) {
             takeFont(first->font());
             m_cachedTextColor = first->color();
             m_cachedBackgroundColor = first->backgroundColor();
             m_cachedAlignment = first->alignment();
             allUniform();
-            for (const TableCell* cell : cells) {
-                const QFont cellFont = cell->font();
-                if (UIUtil::primaryFontFamily(cellFont) != m_cachedFontFamily)
-                    m_fontFamilyUniform = false;
-                if (cellFont.pointSize() != m_cachedPointSize)
-                    m_pointSizeUniform = false;
-                if (cellFont != m_cachedFont)
-                    m_fontUniform = false;
-                if ((cellFont.weight() > 500) != m_cachedBold)
-                    m_boldUniform = false;
-                if ((cellFont.style() != QFont::StyleNormal) != m_cachedItalic)
-                    m_italicUniform = false;
-                if (cellFont.underline() != m_cachedUnderline)
-                    m_underlineUniform = false;
-                if (cell->color() != m_cachedTextColor)
+            QFont compared;
+            bool comparedAny = false;
+            t->visitCellsInRanges(m_cursor.ranges(), [&](const TableCell* cell) {
+                if (m_fontFamilyUniform || m_pointSizeUniform || m_fontUniform || m_boldUniform || m_italicUniform
+                    || m_underlineUniform) {
+                    const QFont cellFont = cell->font();
+                    if (!cellFont.isCopyOf(m_cachedFont) && (!comparedAny || !cellFont.isCopyOf(compared))) {
+                        // The same family names the same first family.
+                        if (m_fontFamilyUniform && cellFont.family() != m_cachedFont.family()
+                            && UIUtil::primaryFontFamily(cellFont) != m_cachedFontFamily)
+                            m_fontFamilyUniform = false;
+                        if (cellFont.pointSize() != m_cachedPointSize)
+                            m_pointSizeUniform = false;
+                        if (m_fontUniform && cellFont != m_cachedFont)
+                            m_fontUniform = false;
+                        if ((cellFont.weight() > 500) != m_cachedBold)
+                            m_boldUniform = false;
+                        if ((cellFont.style() != QFont::StyleNormal) != m_cachedItalic)
+                            m_italicUniform = false;
+                        if (cellFont.underline() != m_cachedUnderline)
+                            m_underlineUniform = false;
+                        compared = cellFont;
+                        comparedAny = true;
+                    }
+                }
+                if (m_textColorUniform && cell->color() != m_cachedTextColor)
                     m_textColorUniform = false;
-                if (cell->backgroundColor() != m_cachedBackgroundColor)
+                if (m_backgroundColorUniform && cell->backgroundColor() != m_cachedBackgroundColor)
                     m_backgroundColorUniform = false;
-                if (cell->alignment() != m_cachedAlignment)
+                if (m_alignmentUniform && cell->alignment() != m_cachedAlignment)
                     m_alignmentUniform = false;
-            }
+                return m_fontFamilyUniform || m_pointSizeUniform || m_fontUniform || m_boldUniform || m_italicUniform
+                    || m_underlineUniform || m_textColorUniform || m_backgroundColorUniform || m_alignmentUniform;
+            });
         }
     }
 

@@ -226,50 +226,146 @@ QList<TableCell*> Table::cellsIn(const TableSelection& selection) const
     return cellsInRanges(selection.ranges());
 }
 
-QList<TableCell*> Table::cellsInRanges(const QList<CellRange>& ranges) const
+namespace {
+
+// A range as contains() reads it, worked out once for many questions.
+struct RangeBounds
 {
-    QList<TableCell*> found;
-    if (ranges.isEmpty() || m_liveCells == 0)
-        return found;
+    qint64 top = 0;
+    qint64 left = 0;
+    qint64 bottom = 0;
+    qint64 right = 0;
+    bool empty = false;
+
+    explicit RangeBounds(const CellRange& range)
+        : top(std::min<qint64>(range.topLeft.row, range.bottomRight.row))
+        , left(std::min<qint64>(range.topLeft.column, range.bottomRight.column))
+        , bottom(std::max<qint64>(range.topLeft.row, range.bottomRight.row))
+        , right(std::max<qint64>(range.topLeft.column, range.bottomRight.column))
+        , empty(qint64(range.bottomRight.column) == qint64(range.topLeft.column) - 1
+                && qint64(range.bottomRight.row) == qint64(range.topLeft.row) - 1)
+    {
+    }
+
+    bool contains(qint64 row, qint64 column) const
+    {
+        return !empty && row >= top && row <= bottom && column >= left && column <= right;
+    }
+};
+
+QList<RangeBounds> boundsOf(const QList<CellRange>& ranges)
+{
+    QList<RangeBounds> bounds;
+    bounds.reserve(ranges.size());
+    for (const CellRange& range : ranges)
+        bounds.append(RangeBounds(range));
+    return bounds;
+}
+
+bool anyContains(const QList<RangeBounds>& bounds, qint64 row, qint64 column)
+{
+    return std::any_of(bounds.cbegin(), bounds.cend(),
+                       [row, column](const RangeBounds& each) { return each.contains(row, column); });
+}
+
+// Whether the ranges cover fewer positions than there are cells, so that a
+// look-up place by place costs less than a walk over the cells.
+bool fewerPositionsThan(const QList<CellRange>& ranges, qint64 cells)
+{
     qint64 area = 0;
     for (const CellRange& range : ranges) {
         const qint64 rows = qAbs(qint64(range.bottomRight.row) - range.topLeft.row) + 1;
         const qint64 columns = qAbs(qint64(range.bottomRight.column) - range.topLeft.column) + 1;
         area += rows * columns;
-        if (area > m_liveCells)
-            break;
+        if (area > cells)
+            return false;
     }
-    if (area <= m_liveCells && m_sharedPlaces == 0) {
+    return true;
+}
+
+} // namespace
+
+void Table::visitCellsInRanges(const QList<CellRange>& ranges, const std::function<bool(TableCell*)>& visit) const
+{
+    if (ranges.isEmpty() || m_liveCells == 0)
+        return;
+    if (m_sharedPlaces == 0 && fewerPositionsThan(ranges, m_liveCells)) {
         for (const CellRange& range : ranges) {
             if (!range.contains(CellRange(range.topLeft)) && !range.contains(CellRange(range.bottomRight)))
                 continue; // an empty rectangle
-            const int top = std::min(range.topLeft.row, range.bottomRight.row);
-            const int bottom = std::max(range.topLeft.row, range.bottomRight.row);
-            const int left = std::min(range.topLeft.column, range.bottomRight.column);
-            const int right = std::max(range.topLeft.column, range.bottomRight.column);
-            for (qint64 r = top; r <= bottom; ++r) {
-                for (qint64 c = left; c <= right; ++c) {
-                    if (TableCell* cell = cellAt(int(r), int(c)))
-                        found.append(cell);
+            const RangeBounds bounds(range);
+            for (qint64 r = bounds.top; r <= bounds.bottom; ++r) {
+                for (qint64 c = bounds.left; c <= bounds.right; ++c) {
+                    if (TableCell* cell = cellAt(int(r), int(c))) {
+                        if (!visit(cell))
+                            return;
+                    }
                 }
             }
         }
+        return;
+    }
+    const QList<RangeBounds> bounds = boundsOf(ranges);
+    for (TableCell* cell : m_cells) {
+        if (cell && anyContains(bounds, cell->row(), cell->column()) && !visit(cell))
+            return;
+    }
+}
+
+QList<TableCell*> Table::cellsInRanges(const QList<CellRange>& ranges) const
+{
+    QList<TableCell*> found;
+    visitCellsInRanges(ranges, [&found](TableCell* cell) {
+        found.append(cell);
+        return true;
+    });
+    // Looked up place by place, the cells come in the ranges' order.
+    if (m_sharedPlaces == 0 && fewerPositionsThan(ranges, m_liveCells)) {
         std::sort(found.begin(), found.end(), [](const TableCell* a, const TableCell* b) { return a->slot() < b->slot(); });
         found.erase(std::unique(found.begin(), found.end()), found.end());
-        return found;
-    }
-    for (TableCell* cell : m_cells) {
-        if (!cell)
-            continue;
-        const CellRange single(cell->coords());
-        for (const CellRange& range : ranges) {
-            if (range.contains(single)) {
-                found.append(cell);
-                break;
-            }
-        }
     }
     return found;
+}
+
+TableCell* Table::firstCellInRanges(const QList<CellRange>& ranges) const
+{
+    if (ranges.isEmpty() || m_liveCells == 0)
+        return nullptr;
+    const QList<RangeBounds> bounds = boundsOf(ranges);
+    // Place by place from the top-left corner of all the ranges, for as
+    // many places as there are cells: where several cells share a place,
+    // the place alone cannot tell which came first.
+    if (m_sharedPlaces == 0) {
+        qint64 top = LLONG_MAX;
+        qint64 left = LLONG_MAX;
+        qint64 bottom = LLONG_MIN;
+        qint64 right = LLONG_MIN;
+        for (const RangeBounds& each : bounds) {
+            if (each.empty)
+                continue;
+            top = std::min(top, each.top);
+            left = std::min(left, each.left);
+            bottom = std::max(bottom, each.bottom);
+            right = std::max(right, each.right);
+        }
+        qint64 budget = m_liveCells;
+        for (qint64 r = top; r <= bottom && budget > 0; ++r) {
+            for (qint64 c = left; c <= right && budget > 0; ++c, --budget) {
+                if (!anyContains(bounds, r, c))
+                    continue;
+                if (TableCell* cell = cellAt(int(r), int(c)))
+                    return cell;
+            }
+        }
+        if (budget > 0)
+            return nullptr; // every place looked at
+    }
+    TableCell* first = nullptr;
+    for (TableCell* cell : m_cells) {
+        if (cell && anyContains(bounds, cell->row(), cell->column()) && (!first || cell->coords() < first->coords()))
+            first = cell;
+    }
+    return first;
 }
 
 CellCoords Table::topLeftOf(const QList<TableCell*>& cells) const

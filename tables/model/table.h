@@ -17,6 +17,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 class QDomElement;
@@ -97,6 +98,16 @@ public:
     // ranges are looked up place by place, large ones by a walk over the
     // cells: the cost follows the smaller of the two.
     QList<TableCell*> cellsInRanges(const QList<CellRange>& ranges) const;
+    // Calls visit with each cell any of the ranges contains, found as
+    // cellsInRanges finds them but in no set order (looked up place by
+    // place, a cell where ranges overlap comes more than once), until visit
+    // returns false. Questions that a few cells may settle stop there.
+    void visitCellsInRanges(const QList<CellRange>& ranges, const std::function<bool(TableCell*)>& visit) const;
+    // Of the cells the ranges contain, the one nearest the top-left (by row,
+    // then column; the first added of several at one place); null when they
+    // contain none. Where one lies near the corner it is found without
+    // visiting the others.
+    TableCell* firstCellInRanges(const QList<CellRange>& ranges) const;
     CellRange contentRange(const QList<TableCell*>& cells) const;
     CellCoords topLeftOf(const QList<TableCell*>& cells) const;
     CellCoords lastUsedCoords() const;

@@ -163,13 +163,28 @@ TableCursorConst::Formatting TableCursorConst::formatting() const
         answer.backgroundColor = QColor(Qt::black);
         return answer;
     }
-    const QList<TableCell*> cells = t->cellsIn(*this);
-    answer.font = commonValue(cells, t->defaultFont(), nullptr, [](const TableCell* cell) { return cell->font(); });
-    answer.color = commonValue(cells, t->defaultColor(), nullptr, [](const TableCell* cell) { return cell->color(); });
-    answer.backgroundColor = commonValue(cells, t->defaultBackgroundColor(), nullptr,
-                                         [](const TableCell* cell) { return cell->backgroundColor(); });
-    answer.alignment =
-        commonValue(cells, int(t->defaultAlignment()), nullptr, [](const TableCell* cell) { return cell->alignment(); });
+    // One walk for the four, ended once each has met a cell that differs:
+    // selecting a whole sheet of mixed cells then reads only a few.
+    const TableCell* first = nullptr;
+    bool fontAgrees = true;
+    bool colorAgrees = true;
+    bool backgroundAgrees = true;
+    bool alignmentAgrees = true;
+    t->visitCellsInRanges(ranges(), [&](const TableCell* cell) {
+        if (!first) {
+            first = cell;
+            return true;
+        }
+        fontAgrees = fontAgrees && (cell->font().isCopyOf(first->font()) || cell->font() == first->font());
+        colorAgrees = colorAgrees && cell->color() == first->color();
+        backgroundAgrees = backgroundAgrees && cell->backgroundColor() == first->backgroundColor();
+        alignmentAgrees = alignmentAgrees && cell->alignment() == first->alignment();
+        return fontAgrees || colorAgrees || backgroundAgrees || alignmentAgrees;
+    });
+    answer.font = first && fontAgrees ? first->font() : t->defaultFont();
+    answer.color = first && colorAgrees ? first->color() : t->defaultColor();
+    answer.backgroundColor = first && backgroundAgrees ? first->backgroundColor() : t->defaultBackgroundColor();
+    answer.alignment = first && alignmentAgrees ? first->alignment() : int(t->defaultAlignment());
     return answer;
 }
 

@@ -47,6 +47,8 @@ private slots:
     void fitTitleReleasedOnlyOnChange();
     void sizeSteps_data();
     void sizeSteps();
+    void fitsOverManyEndAsOneByOne_data();
+    void fitsOverManyEndAsOneByOne();
     void textColour();
     void lockedItemsNamed();
     void styleDefaultsWithNothingSelected();
@@ -139,6 +141,64 @@ void TestMapTextFormat::sizeSteps()
     else
         view->setTextPointSize(command);
     QCOMPARE(idea->font().pointSize(), expected);
+}
+
+void TestMapTextFormat::fitsOverManyEndAsOneByOne_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("size");
+    const QStringList repeated = { QStringLiteral("plan"), QStringLiteral("plan river"), QStringLiteral("plan"),
+                                   QStringLiteral("plan river"), QStringLiteral("plan") };
+    const QStringList mixed = { QStringLiteral("Plan the summer field trip with the class"),
+                                QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitaen"),
+                                QStringLiteral("a b c d e f g h i j k l m n o p"), QStringLiteral("Wi"),
+                                QStringLiteral("Plan the summer field trip with the class") };
+    QTest::newRow("repeated titles grow") << repeated << 40 << 72;
+    QTest::newRow("repeated titles shrink") << repeated << 72 << 36;
+    QTest::newRow("mixed titles, one step") << mixed << 12 << 13;
+    QTest::newRow("mixed titles shrink far") << mixed << 40 << 8;
+}
+
+// Ideas whose titles are fitted together share what one fit learns with
+// the next; each must end as it ends when its size is set alone.
+void TestMapTextFormat::fitsOverManyEndAsOneByOne()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(int, start);
+    QFETCH(int, size);
+    ViewFixture fixture;
+    QList<Node*> together;
+    QList<IdeaNode*> alone;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        for (int group = 0; group < 2; ++group) {
+            IdeaNode* idea = fixture.addIdea(titles.at(i), Vec2D(400.0 * double(i), 600.0 * group));
+            idea->setFont(fontOfSize(idea->font(), start, false));
+            if (group == 0)
+                together.append(idea);
+            else
+                alone.append(idea);
+        }
+    }
+    QList<QTransform> before;
+    for (const Node* node : std::as_const(together))
+        before.append(static_cast<const IdeaNode*>(node)->wMatrix());
+    fixture.select(together);
+    fixture.view()->setTextPointSize(size);
+    for (IdeaNode* idea : std::as_const(alone)) {
+        fixture.select({ idea });
+        fixture.view()->setTextPointSize(size);
+    }
+    int refitted = 0;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const IdeaNode* fitted = static_cast<IdeaNode*>(together.at(i));
+        QCOMPARE(fitted->font().pointSize(), size);
+        QCOMPARE(fitted->wMatrix(), alone.at(i)->wMatrix());
+        if (fitted->wMatrix() != before.at(i))
+            ++refitted;
+    }
+    // The titles were fitted again, to shapes of other sizes.
+    QVERIFY(refitted >= 3);
 }
 
 void TestMapTextFormat::textColour()

@@ -248,6 +248,67 @@ private slots:
         QCOMPARE(boldSpy.last().at(1).toBool(), true);
     }
 
+    // What the bar reports for a selection is read from its cell nearest the
+    // top-left, agreeing only where every selected cell agrees, however the
+    // selection is laid out and however many empty positions it spans.
+    void formattingOfSelections_data()
+    {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("boldUniform");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<bool>("colorUniform");
+        QTest::addColumn<QString>("cursorColor");
+        // The table: B2 bold red, C2 and B3 red, E4 blue, in the order made
+        // E4, C2, B3, B2.
+        QTest::newRow("whole table") << "A1:F40" << true << false << "#ff0000" << false << "#000000";
+        QTest::newRow("block of the red cells") << "A1:C3" << true << false << "#ff0000" << true << "#ff0000";
+        QTest::newRow("one cell, looked up") << "C2" << false << true << "#ff0000" << true << "#ff0000";
+        QTest::newRow("two ranges, first in the upper") << "B3,C2:C3" << false << true << "#ff0000" << true
+                                                        << "#ff0000";
+        QTest::newRow("corners given the wrong way") << "F40:C2" << false << true << "#ff0000" << false
+                                                     << "#000000";
+        QTest::newRow("overlapping ranges") << "A1:C3,B2:E4" << true << false << "#ff0000" << false << "#000000";
+        QTest::newRow("far column") << "E1:E40" << false << true << "#0000ff" << true << "#0000ff";
+        QTest::newRow("farther than there are cells") << "D1:D40,E4" << false << true << "#0000ff" << true
+                                                      << "#0000ff";
+    }
+
+    void formattingOfSelections()
+    {
+        QFETCH(QString, selection);
+        QFETCH(bool, bold);
+        QFETCH(bool, boldUniform);
+        QFETCH(QString, color);
+        QFETCH(bool, colorUniform);
+        QFETCH(QString, cursorColor);
+        Table table(QUuid(), nullptr, QSize(6, 40));
+        table.setDefaultColor(QColor(Qt::black));
+        const auto make = [&table](const QString& at, const QColor& colour, bool isBold) {
+            const CellCoords coords = CellCoords::fromString(at);
+            TableCell* cell = table.createCell(coords.row, coords.column);
+            cell->setValueFromText(at);
+            cell->setColor(colour);
+            QFont font = table.defaultFont();
+            font.setBold(isBold);
+            cell->setFont(font);
+        };
+        make(QStringLiteral("E4"), QColor(Qt::blue), false);
+        make(QStringLiteral("C2"), QColor(Qt::red), false);
+        make(QStringLiteral("B3"), QColor(Qt::red), false);
+        make(QStringLiteral("B2"), QColor(Qt::red), true);
+        TableEdit editor(nullptr);
+        editor.setTable(&table);
+        editor.setSelection(TableSelection(selection));
+        QCOMPARE(editor.cachedBold(), bold);
+        QCOMPARE(editor.boldUniform(), boldUniform);
+        QCOMPARE(editor.cachedTextColor().name(), color);
+        QCOMPARE(editor.textColorUniform(), colorUniform);
+        QVERIFY(editor.fontFamilyUniform());
+        QVERIFY(editor.pointSizeUniform());
+        QCOMPARE(editor.currentCursor().formatting().color.name(), cursorColor);
+    }
+
     // Up in the first row and Down in the last leave the editor while the
     // switch is on, with the current column; otherwise the view moves.
     void arrowSignals_data()
