@@ -9,6 +9,7 @@
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
@@ -77,13 +78,17 @@ private slots:
         layers()->addLayer(0, true, false);
         const int layer = layers()->layerCount() - 1;
         int stranded = 0;
-        for (Document::IdeaNode* idea : m_map->ideas()) {
-            if (stranded == 2000)
-                break;
-            if (idea == m_map->root())
-                continue;
-            idea->showOnlyOnLayer(layer);
-            ++stranded;
+        {
+            // The setting up fits the canvas once, not once per idea.
+            const Document::CanvasFitHold fitHold(m_map->document()->canvasNode());
+            for (Document::IdeaNode* idea : m_map->ideas()) {
+                if (stranded == 2000)
+                    break;
+                if (idea == m_map->root())
+                    continue;
+                idea->showOnlyOnLayer(layer);
+                ++stranded;
+            }
         }
         m_map->document()->clearUndoStack();
         const int stepsBefore = m_map->stack()->index();
