@@ -14,6 +14,7 @@
 #include "model/ops/documentundostack.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Orbel;
@@ -79,7 +80,11 @@ private slots:
         const int layer = layers()->layerCount() - 1;
         int stranded = 0;
         {
-            // The setting up fits the canvas once, not once per idea.
+            // The setting up fits the canvas and measures the scene once,
+            // not once per idea and link.
+            MMView::Canvas* canvas = view()->canvas();
+            canvas->beginUpdate();
+            const auto endUpdate = qScopeGuard([canvas] { canvas->endUpdate(); });
             const Document::CanvasFitHold fitHold(m_map->document()->canvasNode());
             for (Document::IdeaNode* idea : m_map->ideas()) {
                 if (stranded == 2000)
