@@ -9,10 +9,12 @@
 #include "tests/support/testenvironment.h"
 #include "core/util/singleton.h"
 #include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Orbel;
@@ -77,13 +79,21 @@ private slots:
         layers()->addLayer(0, true, false);
         const int layer = layers()->layerCount() - 1;
         int stranded = 0;
-        for (Document::IdeaNode* idea : m_map->ideas()) {
-            if (stranded == 2000)
-                break;
-            if (idea == m_map->root())
-                continue;
-            idea->showOnlyOnLayer(layer);
-            ++stranded;
+        {
+            // The setting up fits the canvas and measures the scene once,
+            // not once per idea and link.
+            MMView::Canvas* canvas = view()->canvas();
+            canvas->beginUpdate();
+            const auto endUpdate = qScopeGuard([canvas] { canvas->endUpdate(); });
+            const Document::CanvasFitHold fitHold(m_map->document()->canvasNode());
+            for (Document::IdeaNode* idea : m_map->ideas()) {
+                if (stranded == 2000)
+                    break;
+                if (idea == m_map->root())
+                    continue;
+                idea->showOnlyOnLayer(layer);
+                ++stranded;
+            }
         }
         m_map->document()->clearUndoStack();
         const int stepsBefore = m_map->stack()->index();

@@ -266,11 +266,12 @@ void CanvasIdeaNode::refreshSiblingLinks()
     const Document::IdeaNode* parent = idea ? idea->parentIdea(layer) : nullptr;
     if (!parent || !idea->upLink(layer) || !m_canvas)
         return;
-    for (CanvasLinkNode* item : m_canvas->linkItems()) {
-        const Document::LinkNode* link = item->linkNode();
-        if (!link || link->isReference())
+    // The parent's own links: walking every link item of the canvas for each
+    // idea made switching layers on a large map grow with its square.
+    for (const Document::LinkNode* link : parent->links(layer)) {
+        if (link->isReference() || (link->constFromIdea() != parent && link->constToIdea() != parent))
             continue;
-        if (link->constFromIdea() == parent || link->constToIdea() == parent)
+        if (CanvasLinkNode* item = m_canvas->canvasLinkForNode(link))
             item->refreshGeometry();
     }
 }

@@ -8,7 +8,9 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/commandwalk.h"
 #include "mapview/view/selectionwalk.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
 #include "widgets/dialogs/messagebox.h"
@@ -175,24 +177,31 @@ void MindmapViewImpl::deleteLayer(int index)
         if (idea && idea->isVisible(index) && visibleLayerCount(idea, count) == 1)
             stranded.append(idea);
     }
-    for (Document::IdeaNode* idea : std::as_const(stranded)) {
-        const int wanted = layerTypeForKind(idea->ideaType());
-        int target = 0;
-        for (int layer = 0; layer < count; ++layer) {
-            if (layer == index)
-                continue;
-            const int type = m_documentNode->layerType(layer);
-            if (type == wanted) {
-                target = layer;
-                break;
-            }
-            if (target == 0 && type == Global::Enums::NormalLayer)
-                target = layer;
-        }
-        idea->setVisible(target, true);
-    }
     {
+        // One canvas update for the rescue and the deletion, and one fit
+        // of the canvas rect over every idea, not one per rescued idea. The
+        // fit comes before the deletion renumbers the layers above.
         LayerFrame frame(this, true);
+        {
+            const Document::CanvasFitHold fitHold(
+                m_documentNode->document() ? m_documentNode->document()->canvasNode() : nullptr);
+            for (Document::IdeaNode* idea : std::as_const(stranded)) {
+                const int wanted = layerTypeForKind(idea->ideaType());
+                int target = 0;
+                for (int layer = 0; layer < count; ++layer) {
+                    if (layer == index)
+                        continue;
+                    const int type = m_documentNode->layerType(layer);
+                    if (type == wanted) {
+                        target = layer;
+                        break;
+                    }
+                    if (target == 0 && type == Global::Enums::NormalLayer)
+                        target = layer;
+                }
+                idea->setVisible(target, true);
+            }
+        }
         m_canvas->setCurrentLayer(index - 1);
         m_documentNode->deleteLayer(index);
     }

@@ -23,18 +23,20 @@ namespace Orbel::Document {
 
 namespace {
 
-// The largest z among the ideas under parent on the layer; 0 when every
-// one is lower.
-double topmostZ(const Node* parent, int layer)
+// The largest z among the ideas under parent on each of the layers; 0 where
+// every one is lower. One walk over the ideas for all layers.
+QList<double> topmostZs(const Node* parent, int layers)
 {
-    double top = 0.0;
+    QList<double> tops(std::max(layers, 0), 0.0);
     const QList<Node*> children = parent->childNodesOfType(Node::IdeaNodeType);
     for (const Node* child : children) {
         const IdeaNode* idea = constIdeaNodeCast(child);
-        if (idea && idea->state() != Node::Zombie)
-            top = std::max(top, idea->z(layer));
+        if (!idea || idea->state() == Node::Zombie)
+            continue;
+        for (int layer = 0; layer < tops.size(); ++layer)
+            tops[layer] = std::max(tops.at(layer), idea->z(layer));
     }
-    return top;
+    return tops;
 }
 
 const TextViewStyle* textViewStyleOf(const Node* node)
@@ -154,10 +156,11 @@ IdeaNode* createIdeaUndoable(int kind, Node* parent, int layer, const UIUtil::Ve
         return nullptr;
     idea->showOnlyOnLayer(layer);
     idea->ensureLayerCount(idea->layerCount());
+    // Level with the topmost idea rather than above it.
+    const QList<double> tops = topmostZs(parent, idea->layerCount());
     for (int each = 0; each < idea->layerCount(); ++each) {
         idea->moveTo(each, position, false, false, false);
-        // Level with the topmost idea rather than above it.
-        idea->setZ(each, topmostZ(parent, each));
+        idea->setZ(each, tops.value(each));
         idea->setCentral(each, true);
         idea->setLevel(each, 1);
         idea->setPriority(each, 1);

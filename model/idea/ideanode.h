@@ -403,6 +403,8 @@ public:
     // Whether there is a body: the live document is not empty, or without
     // one the stored text is not.
     bool hasBody() const;
+    // Whether the body may hold an anchor, and so a link to another idea.
+    bool bodyMayHoldAnchors() const;
     // The words of the body: the live document's count, else those of the
     // stored body.
     int countBodyWords() const;

@@ -418,7 +418,7 @@ void IdeaNode::setParentNode(Node* parent)
     DrawableNode::setParentNode(parent);
     if (follows && parentNode())
         connect_p(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
-    countInParent(hasBody());
+    countInParent(hasBody(), bodyMayHoldAnchors());
 }
 
 // Links -------------------------------------------------------------------

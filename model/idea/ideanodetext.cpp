@@ -76,6 +76,16 @@ bool IdeaNode::hasBody() const
     return m_textDocument ? !m_textDocument->isEmpty() : !m_text.isEmpty();
 }
 
+bool IdeaNode::bodyMayHoldAnchors() const
+{
+    // A live document's HTML is not at hand for each of its edits: it is
+    // taken to hold one. The stored text needs an anchor's opening for the
+    // link rewriting to find one.
+    if (m_textDocument)
+        return !m_textDocument->isEmpty();
+    return m_text.contains(QLatin1String("<a"));
+}
+
 QString IdeaNode::text() const
 {
     if (m_textDocument)
@@ -103,7 +113,7 @@ void IdeaNode::setText_p(const QString& html)
         const QScopedValueRollback<bool> setting(m_settingText, true);
         m_textDocument->setHtml(html);
     }
-    countInParent(hasBody());
+    countInParent(hasBody(), bodyMayHoldAnchors());
     // After the live document took the text: the ids are read from text().
     updateAllReferencedNodeIds();
     if (state() != Active)
@@ -132,7 +142,7 @@ UIUtil::SharedTextDocument* IdeaNode::textDocument()
     m_textDocument = live;
     m_lastDocumentHtml = live->toHtml();
     m_bodyAnchors = UIUtil::findUuidAnchorTags(m_lastDocumentHtml);
-    countInParent(hasBody());
+    countInParent(hasBody(), bodyMayHoldAnchors());
     connect(live, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
             Qt::UniqueConnection);
     connect(live, &UIUtil::SharedTextDocument::cursorChanged, this, &IdeaNode::handleTextCursorChanged,
@@ -143,7 +153,7 @@ UIUtil::SharedTextDocument* IdeaNode::textDocument()
 void IdeaNode::handleTextDocumentChanged()
 {
     // Counted in any state: the body is what siblings look at.
-    countInParent(hasBody());
+    countInParent(hasBody(), bodyMayHoldAnchors());
     if (state() != Active || !m_textDocument)
         return;
     const QString html = m_textDocument->toHtml();
@@ -299,17 +309,23 @@ void IdeaNode::updateReferencesToTitle()
     Node* parent = parentNode();
     if (!parent || parent->childrenWithBody() == 0)
         return;
+    // Only bodies with an anchor can link to this idea: on a large map a
+    // walk over every sibling for each new title made pasting and typing
+    // many ideas grow with the square of the map.
+    const QList<Node*> candidates = parent->childrenWithAnchors();
+    if (candidates.isEmpty())
+        return;
     const QString title = this->title();
     const QString idText = id().toString(QUuid::WithoutBraces);
-    NodeVectorIterator it = parent->childIterator();
-    for (bool found = it.toFirst(IdeaNodeType); found; found = it.next(IdeaNodeType)) {
-        IdeaNode* idea = ideaNodeCast(it.currentNode());
-        if (!idea)
-            continue;
-        // Most ideas have no body: skip them before writing a body out as
-        // HTML, which for every idea of a large map made each title change
-        // cost as much as saving the map.
-        if (!idea->hasBody())
+    QList<QPointer<IdeaNode>> ideas;
+    ideas.reserve(candidates.size());
+    for (Node* node : candidates) {
+        if (IdeaNode* idea = ideaNodeCast(node))
+            ideas.append(idea);
+    }
+    // A rewritten body may leave or join the list: the ideas are taken first.
+    for (const QPointer<IdeaNode>& idea : std::as_const(ideas)) {
+        if (!idea || !idea->hasBody())
             continue;
         const QString body = idea->text();
         // Most bodies name no idea at all.

@@ -35,10 +35,12 @@ bool findEnds(Node* parent, int layer, const QUuid& fromId, const QUuid& toId, I
     *to = ideaNodeCast(parent->childById(toId));
     if (!*from || !*to || *from == *to)
         return false;
-    const QList<Node*> children = parent->childNodesOfType(Node::LinkNodeType);
-    for (Node* child : children) {
-        const LinkNode* link = constLinkNodeCast(child);
-        if (link && link->state() != Node::Zombie && link->isNeighbour(layer, *from) && link->isNeighbour(layer, *to))
+    // A link joining the two is one of the from-idea's links: looking
+    // through every link of the map made each new link on a large map cost
+    // a walk over all of them.
+    const QList<LinkNode*> links = (*from)->links(layer);
+    for (const LinkNode* link : links) {
+        if (link->state() != Node::Zombie && link->isNeighbour(layer, *from) && link->isNeighbour(layer, *to))
             return false;
     }
     return true;

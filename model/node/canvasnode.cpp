@@ -325,6 +325,11 @@ void CanvasNode::insertLayer(int before, int templateLayer)
     m_gridLineWidths.insert(at, width);
     m_snapToGrids.insert(at, snap);
     m_rotationCenterIdeaIds.insert(at, centerId);
+    // A fit held for a layer follows it to its new number.
+    for (int& pending : m_pendingFitLayers) {
+        if (pending >= at)
+            ++pending;
+    }
 }
 
 void CanvasNode::removeLayer(int layer)
@@ -343,6 +348,12 @@ void CanvasNode::removeLayer(int layer)
     remove(m_gridLineWidths);
     remove(m_snapToGrids);
     remove(m_rotationCenterIdeaIds);
+    // A fit held for the layer goes with it; those above follow their layer.
+    m_pendingFitLayers.removeAll(layer);
+    for (int& pending : m_pendingFitLayers) {
+        if (pending > layer)
+            --pending;
+    }
 }
 
 void CanvasNode::pushLayerStateOps(int layer)

@@ -63,17 +63,32 @@ CanvasNode* followingCanvas(DrawableNode* node)
 
 // A change of the layer's visibility or collapsing, told to the following
 // canvas, then to the listeners.
+// Many ideas shown, hidden, folded or unfolded in one step (a layer added
+// with its ideas hidden, a branch folded) fit the canvas once, after the
+// step, not once per idea over every idea of the map.
+void holdCanvasFitForStep(const DrawableNode* node)
+{
+    if (const DocumentObj* owner = node->document()) {
+        if (DocumentUndoStack* stack = owner->undoStack())
+            stack->holdCanvasFitForStep();
+    }
+}
+
 void announceVisibility(DrawableNode* node, int layer)
 {
-    if (CanvasNode* canvas = followingCanvas(node))
+    if (CanvasNode* canvas = followingCanvas(node)) {
+        holdCanvasFitForStep(node);
         canvas->handleIdeaVisibilityChanged(node->id(), layer, node->isVisible(layer));
+    }
     emit node->visibilityChanged(node->id(), layer, node->isVisible(layer));
 }
 
 void announceCollapsed(DrawableNode* node, int layer)
 {
-    if (CanvasNode* canvas = followingCanvas(node))
+    if (CanvasNode* canvas = followingCanvas(node)) {
+        holdCanvasFitForStep(node);
         canvas->handleIdeaCollapsedChanged(node->id(), layer, node->isCollapsed(layer));
+    }
     emit node->collapsedChanged(node->id(), layer, node->isCollapsed(layer));
 }
 

@@ -23,6 +23,7 @@
 #include <QMetaMethod>
 #include <QPair>
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <utility>
@@ -423,8 +424,14 @@ void Node::assignId(const QUuid& id)
 void Node::replaceReferences(Node* old, Node* replacement)
 {
     for (QPointer<Node>& entry : m_selection) {
-        if (entry && entry.data() == old)
+        if (entry && entry.data() == old) {
             entry = replacement;
+            m_selectionMembers.remove(old);
+            if (replacement)
+                m_selectionMembers.insert(replacement);
+            else
+                ++m_selectionHoles;
+        }
     }
     const QList<QPointer<Node>> children = m_children;
     for (const QPointer<Node>& child : children) {
@@ -707,7 +714,7 @@ void Node::removeChild_p(Node* child)
         notifyNodeChanged(ChangeChildRemoved);
 }
 
-void Node::countInParent(bool withBody)
+void Node::countInParent(bool withBody, bool withAnchors)
 {
     Node* parent = m_parent.data();
     // Only a child its parent lists: one taken out of the lists keeps its
@@ -715,20 +722,41 @@ void Node::countInParent(bool withBody)
     const bool counted = withBody && parent && parent->m_childIdMap.value(id()).data() == this;
     if (!counted) {
         uncountInParent();
-    } else if (!m_countedWithBody) {
+        return;
+    }
+    if (!m_countedWithBody) {
         m_countedWithBody = true;
         ++parent->m_childrenWithBody;
+    }
+    if (withAnchors != m_countedWithAnchors) {
+        m_countedWithAnchors = withAnchors;
+        if (withAnchors)
+            parent->m_childrenWithAnchors.insert(this);
+        else
+            parent->m_childrenWithAnchors.remove(this);
     }
 }
 
 void Node::uncountInParent()
 {
-    if (!m_countedWithBody)
+    if (!m_countedWithBody && !m_countedWithAnchors)
         return;
-    m_countedWithBody = false;
-    // A parent already destroyed took its count with it.
-    if (Node* parent = m_parent.data())
+    Node* parent = m_parent.data();
+    // A parent already destroyed took its counts with it.
+    if (parent && m_countedWithBody)
         --parent->m_childrenWithBody;
+    if (parent && m_countedWithAnchors)
+        parent->m_childrenWithAnchors.remove(this);
+    m_countedWithBody = false;
+    m_countedWithAnchors = false;
+}
+
+QList<Node*> Node::childrenWithAnchors() const
+{
+    QList<Node*> children(m_childrenWithAnchors.cbegin(), m_childrenWithAnchors.cend());
+    std::sort(children.begin(), children.end(),
+              [](const Node* a, const Node* b) { return a->id() < b->id(); });
+    return children;
 }
 
 void Node::connectToSiblings()
@@ -1191,22 +1219,25 @@ void Node::setSelected(bool selected, bool exclusive)
 
 void Node::addToSelection(Node* child)
 {
-    if (!child)
+    if (!child || m_selectionMembers.contains(child))
         return;
-    // One pass: the child may be listed already; otherwise it takes the
-    // first freed entry.
+    // The child takes the first freed entry; the list is searched only when
+    // one was freed, so that selecting thousands of children one by one
+    // does not walk the list for each.
     qsizetype freed = -1;
-    for (qsizetype at = 0; at < m_selection.size(); ++at) {
-        const Node* entry = m_selection.at(at).data();
-        if (entry == child)
-            return;
-        if (!entry && freed < 0)
+    for (qsizetype at = 0; m_selectionHoles > 0 && at < m_selection.size(); ++at) {
+        if (!m_selection.at(at)) {
             freed = at;
+            break;
+        }
     }
-    if (freed >= 0)
+    if (freed >= 0) {
         m_selection[freed] = child;
-    else
+        --m_selectionHoles;
+    } else {
         m_selection.append(child);
+    }
+    m_selectionMembers.insert(child);
     ++m_selectionCount;
     emit selectionChanged();
 }
@@ -1226,11 +1257,13 @@ void Node::removeFromSelection(Node* child)
         QPointer<Node>& entry = m_selection[at];
         if (entry.data() == child) {
             entry.clear();
+            m_selectionMembers.remove(child);
+            ++m_selectionHoles;
             --m_selectionCount;
             // Nothing is left selected: the freed entries go, so that the
             // next selection does not walk them.
             if (m_selectionCount == 0)
-                m_selection.clear();
+                forgetSelectionEntries();
             emit selectionChanged();
             return;
         }
@@ -1267,10 +1300,24 @@ void Node::clearSelection()
         first->setSelected(false, false);
     }
     m_selectionCount = 0;
-    if (!firstSelectedChild())
-        m_selection.clear();
+    if (!firstSelectedChild()) {
+        forgetSelectionEntries();
+    } else {
+        m_selectionHoles = 0;
+        for (const QPointer<Node>& entry : std::as_const(m_selection)) {
+            if (!entry)
+                ++m_selectionHoles;
+        }
+    }
     blockSignals(wasBlocked);
     emit selectionChanged();
+}
+
+void Node::forgetSelectionEntries()
+{
+    m_selection.clear();
+    m_selectionMembers.clear();
+    m_selectionHoles = 0;
 }
 
 void Node::selectNodesById(const QList<QUuid>& ids, bool clearFirst)

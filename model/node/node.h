@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QPointF>
+#include <QSet>
 #include <QRectF>
 #include <QString>
 #include <QUuid>
@@ -153,6 +154,10 @@ public:
     // change rewrites links in its siblings' bodies and skips the walk when
     // there are none.
     int childrenWithBody() const { return m_childrenWithBody; }
+    // The listed children whose body may hold an anchor (a link to another
+    // node), in the order of their ids: a title change rewrites the links
+    // in these bodies only, not in every sibling's.
+    QList<Node*> childrenWithAnchors() const;
     // Introduces a new child to its siblings: onSibling runs for every pair
     // of the child and a sibling that watches its siblings (both ways).
     virtual void connectToSiblings();
@@ -305,8 +310,8 @@ signals:
 
 protected:
     // A child calls this whenever its body or its parent may have changed;
-    // the parent's childrenWithBody follows.
-    void countInParent(bool withBody);
+    // the parent's childrenWithBody and childrenWithAnchors follow.
+    void countInParent(bool withBody, bool withAnchors);
 
     // setState runs this after onStateChanged and before stateChanged is
     // emitted, except while the node's signals are blocked; nothing here.
@@ -358,6 +363,8 @@ private:
     int announceChangeSignals(int groups);
 
     void uncountInParent();
+    // Empties the selection list and what is kept about it.
+    void forgetSelectionEntries();
     // Undo stack of the document when it can take an operation now.
     DocumentUndoStack* usableUndoStack() const;
     bool hasLivingChild(const Node* child) const;
@@ -370,6 +377,10 @@ private:
     int m_batchDepth = 0;
     int m_pendingFlags = 0;
     QList<QPointer<Node>> m_selection;
+    // The children listed in m_selection, and how many of its entries were
+    // freed since it was last emptied.
+    QSet<const Node*> m_selectionMembers;
+    qsizetype m_selectionHoles = 0;
     int m_selectionCount = 0;
     int m_state = Created;
     // Next to the state, which the walks that cast read as well.
@@ -378,9 +389,12 @@ private:
     // looked up by title (the "resources" node) from every idea, and a
     // parent of thousands of ideas has none.
     bool m_mayHavePlainChild = false;
-    // Whether the parent counts this node in its childrenWithBody.
+    // Whether the parent counts this node in its childrenWithBody and
+    // childrenWithAnchors.
     bool m_countedWithBody = false;
+    bool m_countedWithAnchors = false;
     int m_childrenWithBody = 0;
+    QSet<Node*> m_childrenWithAnchors;
     QList<ConnectionRecord> m_connections;
     // The children that watch their siblings (watchesSiblings).
     QList<QPointer<Node>> m_siblingWatchers;

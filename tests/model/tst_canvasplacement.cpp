@@ -143,6 +143,49 @@ private slots:
         QCOMPARE(m_canvas->canvasRect(0), both);
     }
 
+    // A fit held while layers are deleted or inserted (an undo that takes
+    // back an added layer with its hidden ideas) fits the layer it was asked
+    // for under its new number, and none for a layer that is gone: no layer
+    // is fitted to another's ideas, none is added.
+    void aHeldFitFollowsItsLayer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("fittedLayer");
+        QTest::newRow("a layer below deleted") << QStringLiteral("delete below") << 1;
+        QTest::newRow("its layer deleted") << QStringLiteral("delete it") << -1;
+        QTest::newRow("a layer inserted below") << QStringLiteral("insert below") << 3;
+    }
+    void aHeldFitFollowsItsLayer()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, fittedLayer);
+        setLayerCount(3);
+        addIdea(100, 50, Vec2D(0, 0), 2);
+        IdeaNode* far = addIdea(100, 100, Vec2D(900, -700), 2);
+        for (int layer = 0; layer < 3; ++layer)
+            m_canvas->fitCanvasRectToIdeas(layer);
+        m_canvas->holdFitToIdeas();
+        far->setVisible_p(2, false);
+        if (change == QLatin1String("delete below"))
+            m_layers->deleteLayer_p(0);
+        else if (change == QLatin1String("delete it"))
+            m_layers->deleteLayer_p(2);
+        else
+            m_layers->insertLayer_p(0, 0);
+        const int layers = m_canvas->storedLayerCount();
+        QList<QRectF> before;
+        for (int layer = 0; layer < layers; ++layer)
+            before.append(m_canvas->canvasRect(layer));
+        m_canvas->releaseFitToIdeas();
+        QCOMPARE(m_canvas->storedLayerCount(), layers);
+        for (int layer = 0; layer < layers; ++layer) {
+            if (layer == fittedLayer)
+                QCOMPARE(m_canvas->canvasRect(layer), QRectF(-150, -125, 300, 250));
+            else
+                QCOMPARE(m_canvas->canvasRect(layer), before.at(layer));
+        }
+    }
+
     // An undo or redo step refits the rect once, after the step, to what the
     // step leaves: the rect before the change after an undo, the rect after
     // it after a redo, each announced at most once; a rect that the step

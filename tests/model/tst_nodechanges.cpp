@@ -261,6 +261,31 @@ private slots:
         QVERIFY(parent.selectionEntries().isEmpty());
     }
 
+    // Freed entries are taken again front first, then the list grows; a
+    // child listed already is not listed twice, nor announced.
+    void freedSelectionEntriesAreTakenInOrder()
+    {
+        Node parent;
+        QList<Node*> children;
+        for (int i = 0; i < 8; ++i)
+            children << addChild(&parent, QStringLiteral("c%1").arg(i));
+        for (int i = 0; i < 5; ++i)
+            children.at(i)->setSelected(true, false);
+        children.at(3)->setSelected(false, false);
+        children.at(1)->setSelected(false, false);
+        for (int i = 5; i < 8; ++i)
+            children.at(i)->setSelected(true, false);
+        QSignalSpy selection(&parent, &Node::selectionChanged);
+        parent.addToSelection(children.at(6));
+        QCOMPARE(selection.count(), 0);
+        QList<Node*> entries;
+        for (const QPointer<Node>& entry : parent.selectionEntries())
+            entries << entry.data();
+        QCOMPARE(entries, QList<Node*>({ children.at(0), children.at(5), children.at(2), children.at(6),
+                                         children.at(4), children.at(7) }));
+        QCOMPARE(parent.selectionCount(), 6);
+    }
+
     void clearingAlsoDeselectsWhatAListenerSelects()
     {
         Node parent;

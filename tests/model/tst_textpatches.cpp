@@ -28,6 +28,7 @@
 #include <QTime>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Orbel::Document;
@@ -489,9 +490,10 @@ private slots:
         QCOMPARE(holder->plainText(), QStringLiteral("See newer here."));
     }
 
-    // The parent's count of children with a body stays what counting them
-    // afresh gives, through random additions, deletions, bodies set,
-    // typed and cleared, undo, redo and deleted ideas destroyed.
+    // The parent's count of children with a body, and its list of those
+    // whose body holds an anchor, stay what counting them afresh gives,
+    // through random additions, deletions, bodies set (with and without a
+    // link), typed and cleared, undo, redo and deleted ideas destroyed.
     void bodyCountStaysExact_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -510,6 +512,16 @@ private slots:
                     ++count;
             }
             return count;
+        };
+        const auto freshWithAnchors = [parent] {
+            QList<Node*> ideas;
+            for (Node* child : parent->childNodesOfType(Node::IdeaNodeType)) {
+                const IdeaNode* idea = ideaNodeCast(child);
+                if (idea && idea->hasBody() && idea->bodyMayHoldAnchors())
+                    ideas.append(child);
+            }
+            std::sort(ideas.begin(), ideas.end(), [](const Node* a, const Node* b) { return a->id() < b->id(); });
+            return ideas;
         };
         QRandomGenerator random(seed);
         QStringList steps;
@@ -530,7 +542,11 @@ private slots:
                 steps << QStringLiteral("delete");
                 break;
             case 2:
-                idea->setText(QStringLiteral("<p>body %1</p>").arg(step));
+                if (step % 2 == 0) {
+                    idea->setText(QStringLiteral("<p>body %1</p>").arg(step));
+                } else {
+                    idea->setText(QStringLiteral("<p>see <a href=\"#%1\">it</a></p>").arg(children.first()->id().toString()));
+                }
                 steps << QStringLiteral("set");
                 break;
             case 3:
@@ -569,6 +585,7 @@ private slots:
             if (parent->childrenWithBody() != freshCount())
                 qWarning("after %s", qPrintable(steps.join(QStringLiteral(", "))));
             QCOMPARE(parent->childrenWithBody(), freshCount());
+            QCOMPARE(parent->childrenWithAnchors(), freshWithAnchors());
         }
         // Taken out of the lists, a child with a body is no longer counted.
         IdeaNode* kept = addIdea();
@@ -580,6 +597,7 @@ private slots:
         QCOMPARE(parent->childrenWithBody(), before - 1);
         delete kept;
         QCOMPARE(parent->childrenWithBody(), freshCount());
+        QCOMPARE(parent->childrenWithAnchors(), freshWithAnchors());
     }
 
     // The ideas a body links to, in text order: "#" and "://#" links name
