@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QSignalBlocker>
 
@@ -423,7 +424,9 @@ void MindmapViewManager::createActions(int pass, QMainWindow* window)
         owner->docWindowManager()->registerViewCreator(QStringLiteral("mmview"), this);
     const QSignalBlocker blocker(this);
     if (pass == 0 && m_ui) {
-        connect(window, SIGNAL(paletteChanged()), this, SLOT(handlePaletteChanged()), Qt::UniqueConnection);
+        if (auto* mainWindow = qobject_cast<OrbelWidgets::MainWindow*>(window))
+            connect(mainWindow, &OrbelWidgets::MainWindow::paletteChanged, this,
+                    &MindmapViewManager::handlePaletteChanged, Qt::UniqueConnection);
         buildCommands();
     } else if (pass == 1 && m_ui && m_ui->rotateAndTiltAction) {
         auto* mainWindow = qobject_cast<OrbelWidgets::MainWindow*>(window);

@@ -5,46 +5,465 @@ namespace Orbel::MMView::CommandTable {
 
 namespace {
 
-// clang-format off
 const Row rows[] = {
-    {.key = "ideafillcoloraction", .objectName = "MindMap:IdeaFillColorAction", .kind = Kind::ColorAction, .text = "Fill", .build = {F::EditIdeaMap, F::IdeaStyleToolBar}, .registration = {F::IdeaStyleToolBar}, .toolTip = "Idea fill color.", .action = &UI::ideaFillColorAction}, // to come: triggered() fillColorDialog
-    {.key = "ideauseautomaticfillcolor", .objectName = "MindMap:IdeaAutomaticColorAction", .kind = Kind::CheckableAction, .text = "Use Automatic Fill Color", .build = {F::EditIdeaMap, F::IdeaStyleToolBar}, .registration = {F::IdeaStyleToolBar}, .title = "Turn Automatic Color On/Off", .description = "Use automatic fill color", .toolTip = "<html><body><b>Use automatic fill color</b><br>(%1)</body></html>", .note = Note::Idea, .action = &UI::ideaAutomaticColorAction}, // to come: triggered() onIdeaUseAutomaticFillColorTriggered
-    {.key = "ideaoutlinecoloraction", .objectName = "MindMap:IdeaOutlineColorAction", .kind = Kind::OutlineColorAction, .text = "Outline", .build = {F::EditIdeaMap, F::IdeaStyleToolBar}, .registration = {F::IdeaStyleToolBar}, .toolTip = "Idea outline color", .action = &UI::ideaOutlineColorAction}, // to come: triggered() ideaLineColorDialog
-    {.key = "ideanooutlinecoloraction", .objectName = "MindMap:IdeaNoOutlineColorAction", .kind = Kind::CheckableAction, .text = "No Outline", .build = {F::EditIdeaMap, F::IdeaStyleToolBar}, .registration = {F::IdeaStyleToolBar}, .toolTip = "Turn off outline", .connection = onTriggered(&M::ideaNoOutlineColor), .action = &UI::ideaNoOutlineColorAction},
-    {.key = "ideauseautomaticlinecolor", .objectName = "MindMap:IdeaOutlineAutomaticColorAction", .kind = Kind::CheckableAction, .text = "Use Automatic Outline Color", .build = {F::EditIdeaMap, F::IdeaStyleToolBar}, .registration = {F::IdeaStyleToolBar}, .toolTip = "<html><body><b>Use automatic outline color</b><br>(%1)</body></html>", .note = Note::Idea, .action = &UI::ideaOutlineAutomaticColorAction}, // to come: triggered() onIdeaUseAutomaticLineColorTriggered
-    {.key = "ideauseautomatictextcolor", .objectName = "MindMap:IdeaTextAutomaticColorAction", .kind = Kind::CheckableAction, .text = "Use Automatic Text Color ", .build = {F::EditIdeaMap, F::IdeaStyleToolBar}, .registration = {F::IdeaStyleToolBar}, .toolTip = "<html><body><b>Use automatic text color</b><br>(%1)</body></html>", .note = Note::Idea, .action = &UI::ideaTextAutomaticColorAction}, // to come: triggered() pOnIdeaUseAutomaticTextColorTriggered
-    {.key = "linkcoloraction", .objectName = "MindMap:LinkFillColorAction", .kind = Kind::ColorAction, .text = "Color", .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .toolTip = "<html><body><p><b>Link Color</b></p><p>Modify the current link color.</p>%1</body></html> ", .note = Note::Link, .action = &UI::linkFillColorAction}, // to come: triggered() lineColorDialog
-    {.key = "linkwidth", .objectName = "MindMap:LinkWidthMenuAction", .kind = Kind::CheckableAction, .text = "Width", .icon = {Icon::LinkWidth, nullptr, 3}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Modify Link Width", .description = "Modify the current link line width.", .toolTip = "<html><body><p><b>Link Line Width</b></p><p>Modify the current link line width.</p>%1</body></html> ", .note = Note::Link, .action = &UI::linkWidthMenuAction},
-    {.key = "linkwidth1", .objectName = "MindMap:LinkWidth1Action", .kind = Kind::CheckableAction, .text = "1", .icon = {Icon::LinkWidth, nullptr, 1}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link width 1", .description = "This changes the Link width to the first option (the smallest)", .action = &UI::linkWidth1Action}, // to come: triggered() linkWidth1Selected
-    {.key = "linkwidth2", .objectName = "MindMap:LinkWidth2Action", .kind = Kind::CheckableAction, .text = "2", .icon = {Icon::LinkWidth, nullptr, 2}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 2", .description = "This changes the Link width to the second option", .action = &UI::linkWidth2Action}, // to come: triggered() linkWidth2Selected
-    {.key = "linkwidth3", .objectName = "MindMap:LinkWidth3Action", .kind = Kind::CheckableAction, .text = "3", .icon = {Icon::LinkWidth, nullptr, 3}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 3", .description = "This changes the Link width to the third option", .action = &UI::linkWidth3Action}, // to come: triggered() linkWidth3Selected
-    {.key = "linkwidth4", .objectName = "MindMap:LinkWidth4Action", .kind = Kind::CheckableAction, .text = "4", .icon = {Icon::LinkWidth, nullptr, 4}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 4", .description = "This changes the Link width to the fourth option", .action = &UI::linkWidth4Action}, // to come: triggered() linkWidth4Selected
-    {.key = "linkwidth5", .objectName = "MindMap:LinkWidth5Action", .kind = Kind::CheckableAction, .text = "5", .icon = {Icon::LinkWidth, nullptr, 5}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 5", .description = "This changes the Link width to the Fifth option", .action = &UI::linkWidth5Action}, // to come: triggered() linkWidth5Selected
-    {.key = "linkwidth6", .objectName = "MindMap:LinkWidth6Action", .kind = Kind::CheckableAction, .text = "6", .icon = {Icon::LinkWidth, nullptr, 6}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 6", .description = "This changes the Link width to the sixth option", .action = &UI::linkWidth6Action}, // to come: triggered() linkWidth6Selected
-    {.key = "linkwidth7", .objectName = "MindMap:LinkWidth7Action", .kind = Kind::CheckableAction, .text = "7", .icon = {Icon::LinkWidth, nullptr, 7}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 7", .description = "This changes the Link width to the Seventh option", .action = &UI::linkWidth7Action}, // to come: triggered() linkWidth7Selected
-    {.key = "linkwidth8", .objectName = "MindMap:LinkWidth8Action", .kind = Kind::CheckableAction, .text = "8", .icon = {Icon::LinkWidth, nullptr, 8}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 8", .description = "This changes the Link width to the eighth option", .action = &UI::linkWidth8Action}, // to come: triggered() linkWidth8Selected
-    {.key = "linkwidth9", .objectName = "MindMap:LinkWidth9Action", .kind = Kind::CheckableAction, .text = "9", .icon = {Icon::LinkWidth, nullptr, 9}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width 9", .description = "This changes the Link width to the last option (the largest)", .action = &UI::linkWidth9Action}, // to come: triggered() linkWidth9Selected
-    {.key = "linkwidthmenu", .objectName = "MindMap::LinkWidthMenu", .text = "&Link Width", .icon = {Icon::LinkWidth, nullptr, 3}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .title = "Link Width", .description = "Link Width", .action = &UI::linkWidthListMenuAction},
-    {.key = "editlinkwidthsettings", .objectName = "MindMap:LinkWidthSettingsAction", .text = "Link Width Settings", .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Width Settings", .description = "Click to edit additional link width settings.", .toolTip = "<html><b>Link Width Settings</b><br>Click to edit additional link width settings.</html>", .action = &UI::linkWidthSettingsAction}, // to come: triggered() editLinkWidthSettings
-    {.key = "linkstyleoutlineright", .objectName = "MindMap:LinkStyleOutlineUpAction", .kind = Kind::CheckableAction, .text = "Outline Arrow Upwards", .icon = {Icon::Arrow, nullptr, 2, 1}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .title = "Link Arrow Style Outline Upward", .description = "Modifies the current arrow style to be an outline and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlineup.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleOutlineUpAction}, // to come: triggered(bool) onOutlineRightStyleToggled
-    {.key = "linkstyleoutlineleft", .objectName = "MindMap:LinkStyleOutlineDownAction", .kind = Kind::CheckableAction, .text = "Outline Arrow Downwards", .icon = {Icon::Arrow, nullptr, 1, 1}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Outline Downward", .description = "Modifies the current arrow style to be an outline and to point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlinedown.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleOutlineDownAction}, // to come: triggered(bool) onOutlineLeftStyleToggled
-    {.key = "linkstyleoutlineboth", .objectName = "MindMap:LinkStyleOutlineBothAction", .kind = Kind::CheckableAction, .text = "Outline Arrow Both Ways", .icon = {Icon::Arrow, nullptr, 3, 1}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style OutLine Both", .description = "Modifies the current arrow style to be an outline and to point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlineboth.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleOutlineBothAction}, // to come: triggered(bool) onOutlineBothStyleToggled
-    {.key = "linkstylefilledright", .objectName = "MindMap:LinkStyleFilledUpAction", .kind = Kind::CheckableAction, .text = "Filled Arrow Upwards", .icon = {Icon::Arrow, nullptr, 2, 2}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Filled Upward", .description = "Modifies the current arrow style to be filled and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstylefilledup.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleFilledUpAction}, // to come: triggered(bool) onFilledRightStyleToggled
-    {.key = "linkstylefilledleft", .objectName = "MindMap:LinkStyleFilledDownAction", .kind = Kind::CheckableAction, .text = "Filled Arrow Downwards", .icon = {Icon::Arrow, nullptr, 1, 2}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Filled Downward", .description = "Modifies the current arrow style to be filled and to point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstylefilleddown.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleFilledDownAction}, // to come: triggered(bool) onFilledLeftStyleToggled
-    {.key = "linkstylefilledboth", .objectName = "MindMap:LinkStyleFilledBothAction", .kind = Kind::CheckableAction, .text = "Filled Arrow Both Ways", .icon = {Icon::Arrow, nullptr, 3, 2}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Filled Both", .description = "Modifies the current arrow style to be filled and point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstylefilledboth.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleFilledBothAction}, // to come: triggered(bool) onFilledBothStyleToggled
-    {.key = "linkstylefilledtriangleright", .objectName = "MindMap:LinkStyleTriangleUpAction", .kind = Kind::CheckableAction, .text = "Filled Triangle Upwards", .icon = {Icon::Arrow, nullptr, 2, 3}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Triangle Upward", .description = "Modifies the current arrow style to be a triangle and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangleup.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleTriangleUpAction}, // to come: triggered(bool) onFilledTriangleRightStyleToggled
-    {.key = "linkstylefilledtriangleleft", .objectName = "MindMap:LinkStyleTriangleDownAction", .kind = Kind::CheckableAction, .text = "Filled Triangle Downwards", .icon = {Icon::Arrow, nullptr, 1, 3}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Triangle Downward", .description = "Modifies the current arrow style to be a triangle and point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangledown.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleTriangleDownAction}, // to come: triggered(bool) onFilledTriangleLeftStyleToggled
-    {.key = "linkstylefilledtriangleboth", .objectName = "MindMap:LinkStyleTriangleBothAction", .kind = Kind::CheckableAction, .text = "Filled Triangle Both Ways", .icon = {Icon::Arrow, nullptr, 3, 3}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .registration = {F::LinkStyleToolBar}, .title = "Link Arrow Style Triangle Both", .description = "Modifies the current arrow style to be a triangle and point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.", .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangleboth.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>", .note = Note::Link, .action = &UI::linkStyleTriangleBothAction}, // to come: triggered(bool) onFilledTriangleBothStyleToggled
-    {.key = "linkarrowstylemenu", .objectName = "MindMap::LinkArrowStyle", .text = "&Link Arrow Style", .icon = {Icon::Arrow, nullptr, 1, 1}, .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar}, .title = "Link Arrow Style", .description = "Link Arrow Style", .action = &UI::linkArrowStyleAction},
+    // Made once its slot fillColorDialog exists (reached by triggered()).
+    {
+        .key = "ideafillcoloraction",
+        .objectName = "MindMap:IdeaFillColorAction",
+        .kind = Kind::ColorAction,
+        .text = "Fill",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
+        .registration = {F::IdeaStyleToolBar},
+        .toolTip = "Idea fill color.",
+        .action = &UI::ideaFillColorAction,
+    },
+    // Made once its slot onIdeaUseAutomaticFillColorTriggered exists (reached by triggered()).
+    {
+        .key = "ideauseautomaticfillcolor",
+        .objectName = "MindMap:IdeaAutomaticColorAction",
+        .kind = Kind::CheckableAction,
+        .text = "Use Automatic Fill Color",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
+        .registration = {F::IdeaStyleToolBar},
+        .title = "Turn Automatic Color On/Off",
+        .description = "Use automatic fill color",
+        .toolTip = "<html><body><b>Use automatic fill color</b><br>(%1)</body></html>",
+        .note = Note::Idea,
+        .action = &UI::ideaAutomaticColorAction,
+    },
+    // Made once its slot ideaLineColorDialog exists (reached by triggered()).
+    {
+        .key = "ideaoutlinecoloraction",
+        .objectName = "MindMap:IdeaOutlineColorAction",
+        .kind = Kind::OutlineColorAction,
+        .text = "Outline",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
+        .registration = {F::IdeaStyleToolBar},
+        .toolTip = "Idea outline color",
+        .action = &UI::ideaOutlineColorAction,
+    },
+    {
+        .key = "ideanooutlinecoloraction",
+        .objectName = "MindMap:IdeaNoOutlineColorAction",
+        .kind = Kind::CheckableAction,
+        .text = "No Outline",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
+        .registration = {F::IdeaStyleToolBar},
+        .toolTip = "Turn off outline",
+        .connection = onTriggered(&M::ideaNoOutlineColor),
+        .action = &UI::ideaNoOutlineColorAction,
+    },
+    // Made once its slot onIdeaUseAutomaticLineColorTriggered exists (reached by triggered()).
+    {
+        .key = "ideauseautomaticlinecolor",
+        .objectName = "MindMap:IdeaOutlineAutomaticColorAction",
+        .kind = Kind::CheckableAction,
+        .text = "Use Automatic Outline Color",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
+        .registration = {F::IdeaStyleToolBar},
+        .toolTip = "<html><body><b>Use automatic outline color</b><br>(%1)</body></html>",
+        .note = Note::Idea,
+        .action = &UI::ideaOutlineAutomaticColorAction,
+    },
+    // Made once its slot pOnIdeaUseAutomaticTextColorTriggered exists (reached by triggered()).
+    {
+        .key = "ideauseautomatictextcolor",
+        .objectName = "MindMap:IdeaTextAutomaticColorAction",
+        .kind = Kind::CheckableAction,
+        .text = "Use Automatic Text Color ",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
+        .registration = {F::IdeaStyleToolBar},
+        .toolTip = "<html><body><b>Use automatic text color</b><br>(%1)</body></html>",
+        .note = Note::Idea,
+        .action = &UI::ideaTextAutomaticColorAction,
+    },
+    // Made once its slot lineColorDialog exists (reached by triggered()).
+    {
+        .key = "linkcoloraction",
+        .objectName = "MindMap:LinkFillColorAction",
+        .kind = Kind::ColorAction,
+        .text = "Color",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .toolTip = "<html><body><p><b>Link Color</b></p><p>Modify the current link color.</p>%1</body></html> ",
+        .note = Note::Link,
+        .action = &UI::linkFillColorAction,
+    },
+    {
+        .key = "linkwidth",
+        .objectName = "MindMap:LinkWidthMenuAction",
+        .kind = Kind::CheckableAction,
+        .text = "Width",
+        .icon = {Icon::LinkWidth, nullptr, 3},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Modify Link Width",
+        .description = "Modify the current link line width.",
+        .toolTip = "<html><body><p><b>Link Line Width</b></p><p>Modify the current link line width.</p>%1</body></html> ",
+        .note = Note::Link,
+        .action = &UI::linkWidthMenuAction,
+    },
+    // Made once its slot linkWidth1Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth1",
+        .objectName = "MindMap:LinkWidth1Action",
+        .kind = Kind::CheckableAction,
+        .text = "1",
+        .icon = {Icon::LinkWidth, nullptr, 1},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link width 1",
+        .description = "This changes the Link width to the first option (the smallest)",
+        .action = &UI::linkWidth1Action,
+    },
+    // Made once its slot linkWidth2Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth2",
+        .objectName = "MindMap:LinkWidth2Action",
+        .kind = Kind::CheckableAction,
+        .text = "2",
+        .icon = {Icon::LinkWidth, nullptr, 2},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 2",
+        .description = "This changes the Link width to the second option",
+        .action = &UI::linkWidth2Action,
+    },
+    // Made once its slot linkWidth3Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth3",
+        .objectName = "MindMap:LinkWidth3Action",
+        .kind = Kind::CheckableAction,
+        .text = "3",
+        .icon = {Icon::LinkWidth, nullptr, 3},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 3",
+        .description = "This changes the Link width to the third option",
+        .action = &UI::linkWidth3Action,
+    },
+    // Made once its slot linkWidth4Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth4",
+        .objectName = "MindMap:LinkWidth4Action",
+        .kind = Kind::CheckableAction,
+        .text = "4",
+        .icon = {Icon::LinkWidth, nullptr, 4},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 4",
+        .description = "This changes the Link width to the fourth option",
+        .action = &UI::linkWidth4Action,
+    },
+    // Made once its slot linkWidth5Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth5",
+        .objectName = "MindMap:LinkWidth5Action",
+        .kind = Kind::CheckableAction,
+        .text = "5",
+        .icon = {Icon::LinkWidth, nullptr, 5},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 5",
+        .description = "This changes the Link width to the Fifth option",
+        .action = &UI::linkWidth5Action,
+    },
+    // Made once its slot linkWidth6Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth6",
+        .objectName = "MindMap:LinkWidth6Action",
+        .kind = Kind::CheckableAction,
+        .text = "6",
+        .icon = {Icon::LinkWidth, nullptr, 6},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 6",
+        .description = "This changes the Link width to the sixth option",
+        .action = &UI::linkWidth6Action,
+    },
+    // Made once its slot linkWidth7Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth7",
+        .objectName = "MindMap:LinkWidth7Action",
+        .kind = Kind::CheckableAction,
+        .text = "7",
+        .icon = {Icon::LinkWidth, nullptr, 7},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 7",
+        .description = "This changes the Link width to the Seventh option",
+        .action = &UI::linkWidth7Action,
+    },
+    // Made once its slot linkWidth8Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth8",
+        .objectName = "MindMap:LinkWidth8Action",
+        .kind = Kind::CheckableAction,
+        .text = "8",
+        .icon = {Icon::LinkWidth, nullptr, 8},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 8",
+        .description = "This changes the Link width to the eighth option",
+        .action = &UI::linkWidth8Action,
+    },
+    // Made once its slot linkWidth9Selected exists (reached by triggered()).
+    {
+        .key = "linkwidth9",
+        .objectName = "MindMap:LinkWidth9Action",
+        .kind = Kind::CheckableAction,
+        .text = "9",
+        .icon = {Icon::LinkWidth, nullptr, 9},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width 9",
+        .description = "This changes the Link width to the last option (the largest)",
+        .action = &UI::linkWidth9Action,
+    },
+    {
+        .key = "linkwidthmenu",
+        .objectName = "MindMap::LinkWidthMenu",
+        .text = "&Link Width",
+        .icon = {Icon::LinkWidth, nullptr, 3},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .title = "Link Width",
+        .description = "Link Width",
+        .action = &UI::linkWidthListMenuAction,
+    },
+    // Made once its slot editLinkWidthSettings exists (reached by triggered()).
+    {
+        .key = "editlinkwidthsettings",
+        .objectName = "MindMap:LinkWidthSettingsAction",
+        .text = "Link Width Settings",
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Width Settings",
+        .description = "Click to edit additional link width settings.",
+        .toolTip = "<html><b>Link Width Settings</b><br>Click to edit additional link width settings.</html>",
+        .action = &UI::linkWidthSettingsAction,
+    },
+    // Made once its slot onOutlineRightStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstyleoutlineright",
+        .objectName = "MindMap:LinkStyleOutlineUpAction",
+        .kind = Kind::CheckableAction,
+        .text = "Outline Arrow Upwards",
+        .icon = {Icon::Arrow, nullptr, 2, 1},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .title = "Link Arrow Style Outline Upward",
+        .description = "Modifies the current arrow style to be an outline and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlineup.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleOutlineUpAction,
+    },
+    // Made once its slot onOutlineLeftStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstyleoutlineleft",
+        .objectName = "MindMap:LinkStyleOutlineDownAction",
+        .kind = Kind::CheckableAction,
+        .text = "Outline Arrow Downwards",
+        .icon = {Icon::Arrow, nullptr, 1, 1},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Outline Downward",
+        .description = "Modifies the current arrow style to be an outline and to point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlinedown.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleOutlineDownAction,
+    },
+    // Made once its slot onOutlineBothStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstyleoutlineboth",
+        .objectName = "MindMap:LinkStyleOutlineBothAction",
+        .kind = Kind::CheckableAction,
+        .text = "Outline Arrow Both Ways",
+        .icon = {Icon::Arrow, nullptr, 3, 1},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style OutLine Both",
+        .description = "Modifies the current arrow style to be an outline and to point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlineboth.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleOutlineBothAction,
+    },
+    // Made once its slot onFilledRightStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstylefilledright",
+        .objectName = "MindMap:LinkStyleFilledUpAction",
+        .kind = Kind::CheckableAction,
+        .text = "Filled Arrow Upwards",
+        .icon = {Icon::Arrow, nullptr, 2, 2},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Filled Upward",
+        .description = "Modifies the current arrow style to be filled and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstylefilledup.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleFilledUpAction,
+    },
+    // Made once its slot onFilledLeftStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstylefilledleft",
+        .objectName = "MindMap:LinkStyleFilledDownAction",
+        .kind = Kind::CheckableAction,
+        .text = "Filled Arrow Downwards",
+        .icon = {Icon::Arrow, nullptr, 1, 2},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Filled Downward",
+        .description = "Modifies the current arrow style to be filled and to point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstylefilleddown.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleFilledDownAction,
+    },
+    // Made once its slot onFilledBothStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstylefilledboth",
+        .objectName = "MindMap:LinkStyleFilledBothAction",
+        .kind = Kind::CheckableAction,
+        .text = "Filled Arrow Both Ways",
+        .icon = {Icon::Arrow, nullptr, 3, 2},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Filled Both",
+        .description = "Modifies the current arrow style to be filled and point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstylefilledboth.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleFilledBothAction,
+    },
+    // Made once its slot onFilledTriangleRightStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstylefilledtriangleright",
+        .objectName = "MindMap:LinkStyleTriangleUpAction",
+        .kind = Kind::CheckableAction,
+        .text = "Filled Triangle Upwards",
+        .icon = {Icon::Arrow, nullptr, 2, 3},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Triangle Upward",
+        .description = "Modifies the current arrow style to be a triangle and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangleup.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleTriangleUpAction,
+    },
+    // Made once its slot onFilledTriangleLeftStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstylefilledtriangleleft",
+        .objectName = "MindMap:LinkStyleTriangleDownAction",
+        .kind = Kind::CheckableAction,
+        .text = "Filled Triangle Downwards",
+        .icon = {Icon::Arrow, nullptr, 1, 3},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Triangle Downward",
+        .description = "Modifies the current arrow style to be a triangle and point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangledown.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleTriangleDownAction,
+    },
+    // Made once its slot onFilledTriangleBothStyleToggled exists (reached by triggered(bool)).
+    {
+        .key = "linkstylefilledtriangleboth",
+        .objectName = "MindMap:LinkStyleTriangleBothAction",
+        .kind = Kind::CheckableAction,
+        .text = "Filled Triangle Both Ways",
+        .icon = {Icon::Arrow, nullptr, 3, 3},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .registration = {F::LinkStyleToolBar},
+        .title = "Link Arrow Style Triangle Both",
+        .description = "Modifies the current arrow style to be a triangle and point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
+        .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangleboth.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>",
+        .note = Note::Link,
+        .action = &UI::linkStyleTriangleBothAction,
+    },
+    {
+        .key = "linkarrowstylemenu",
+        .objectName = "MindMap::LinkArrowStyle",
+        .text = "&Link Arrow Style",
+        .icon = {Icon::Arrow, nullptr, 1, 1},
+        .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::LinkStyleToolBar},
+        .title = "Link Arrow Style",
+        .description = "Link Arrow Style",
+        .action = &UI::linkArrowStyleAction,
+    },
 };
-// clang-format on
 
 const Gathering gatherings[] = {
-    {Gathering::HeadOf, "linkwidth", nullptr, nullptr, {"linkwidth1", "linkwidth2", "linkwidth3", "linkwidth4", "linkwidth5", "linkwidth6", "linkwidth7", "linkwidth8", "linkwidth9"}},
-    {Gathering::ExclusiveGroup, nullptr, nullptr, &UI::linkWidthGroup, {"linkwidth1", "linkwidth2", "linkwidth3", "linkwidth4", "linkwidth5", "linkwidth6", "linkwidth7", "linkwidth8", "linkwidth9"}},
-    {Gathering::MenuOf, "linkwidthmenu", nullptr, nullptr, {"linkwidth1", "linkwidth2", "linkwidth3", "linkwidth4", "linkwidth5", "linkwidth6", "linkwidth7", "linkwidth8", "linkwidth9"}},
-    {Gathering::OptionalGroup, nullptr, nullptr, &UI::arrowStyleGroup, {"linkstyleoutlineright", "linkstyleoutlineleft", "linkstyleoutlineboth", "linkstylefilledright", "linkstylefilledleft", "linkstylefilledboth", "linkstylefilledtriangleright", "linkstylefilledtriangleleft", "linkstylefilledtriangleboth"}},
-    {Gathering::MenuOf, "linkarrowstylemenu", nullptr, nullptr, {"linkstyleoutlineright", "linkstyleoutlineleft", "linkstyleoutlineboth", "linkstylefilledright", "linkstylefilledleft", "linkstylefilledboth", "linkstylefilledtriangleright", "linkstylefilledtriangleleft", "linkstylefilledtriangleboth"}},
+    {
+        .form = Gathering::HeadOf,
+        .head = "linkwidth",
+        .entries = {
+            "linkwidth1",
+            "linkwidth2",
+            "linkwidth3",
+            "linkwidth4",
+            "linkwidth5",
+            "linkwidth6",
+            "linkwidth7",
+            "linkwidth8",
+            "linkwidth9",
+        },
+    },
+    {
+        .form = Gathering::ExclusiveGroup,
+        .actionGroup = &UI::linkWidthGroup,
+        .entries = {
+            "linkwidth1",
+            "linkwidth2",
+            "linkwidth3",
+            "linkwidth4",
+            "linkwidth5",
+            "linkwidth6",
+            "linkwidth7",
+            "linkwidth8",
+            "linkwidth9",
+        },
+    },
+    {
+        .form = Gathering::MenuOf,
+        .head = "linkwidthmenu",
+        .entries = {
+            "linkwidth1",
+            "linkwidth2",
+            "linkwidth3",
+            "linkwidth4",
+            "linkwidth5",
+            "linkwidth6",
+            "linkwidth7",
+            "linkwidth8",
+            "linkwidth9",
+        },
+    },
+    {
+        .form = Gathering::OptionalGroup,
+        .actionGroup = &UI::arrowStyleGroup,
+        .entries = {
+            "linkstyleoutlineright",
+            "linkstyleoutlineleft",
+            "linkstyleoutlineboth",
+            "linkstylefilledright",
+            "linkstylefilledleft",
+            "linkstylefilledboth",
+            "linkstylefilledtriangleright",
+            "linkstylefilledtriangleleft",
+            "linkstylefilledtriangleboth",
+        },
+    },
+    {
+        .form = Gathering::MenuOf,
+        .head = "linkarrowstylemenu",
+        .entries = {
+            "linkstyleoutlineright",
+            "linkstyleoutlineleft",
+            "linkstyleoutlineboth",
+            "linkstylefilledright",
+            "linkstylefilledleft",
+            "linkstylefilledboth",
+            "linkstylefilledtriangleright",
+            "linkstylefilledtriangleleft",
+            "linkstylefilledtriangleboth",
+        },
+    },
 };
 
 } // namespace

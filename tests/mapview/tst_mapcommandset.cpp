@@ -477,7 +477,10 @@ void TestMapCommandSet::commandReachesView_data()
                                    << QVariant(50);
     QTest::newRow("collapse branch") << "hidesubtree" << centre << trigger << collapsed
                                      << QVariant(QStringList{ "A", "B", "A1", "B1" });
-    QTest::newRow("explode") << "explodeideas" << centre << trigger
+    const Setup everything = [](DocumentObj* document, const Tree& tree) {
+        selectOnly(document, { tree.centre, tree.a, tree.b, tree.a1, tree.b1 });
+    };
+    QTest::newRow("explode") << "explodeideas" << everything << trigger
                              << Probe([](DocumentObj* document, MindmapViewImpl*, const Tree&) {
                                     return QVariant(QList<QVariant>{ linkCount(document->documentNode()),
                                                                      ideasOf(document->documentNode()).size() });
@@ -520,8 +523,6 @@ void TestMapCommandSet::commandReachesView()
 
     // Without a focused view the command does nothing.
     manager->detachView(view);
-    document->undoStack()->redo();
-    document->undoStack()->undo();
     trigger(object);
     QCOMPARE(probe(document, view, tree), before);
 }
@@ -533,18 +534,18 @@ void TestMapCommandSet::branchCommandReachesEveryView()
     DocumentObj* document = MapWindowFixture::newDocument();
     DocWindow* window = MapWindowFixture::openWindow(document);
     const Tree tree(document);
-    DocumentObj* secondDocument = MapWindowFixture::newDocument();
-    const Tree secondTree(secondDocument);
-    MindmapViewImpl second(nullptr, "mmview", Qt::WindowFlags(), window->container(), secondDocument);
+    // The view goes before its document.
+    const std::unique_ptr<DocumentObj> secondDocument(MapWindowFixture::newDocument());
+    const Tree secondTree(secondDocument.get());
+    MindmapViewImpl second(nullptr, "mmview", Qt::WindowFlags(), window->container(), secondDocument.get());
     selectOnly(document, { tree.a1 });
-    selectOnly(secondDocument, { secondTree.b1 });
+    selectOnly(secondDocument.get(), { secondTree.b1 });
 
     command(window, QStringLiteral("showthisbranch"))->trigger();
     QCOMPARE(tree.collapsed(), QStringList{ "B" });
     QCOMPARE(secondTree.collapsed(), QStringList{ "A" });
     document->undoStack()->undo();
     QVERIFY(tree.collapsed().isEmpty());
-    delete secondDocument;
 }
 
 void TestMapCommandSet::noOutlineTakesTheFillColour()
@@ -564,10 +565,11 @@ void TestMapCommandSet::noOutlineTakesTheFillColour()
     QVERIFY(noOutline->isChecked());
     QCOMPARE(tree.a->lineColor().alpha(), 0);
 
-    // The fill command shows the colour that the outline comes back in.
-    Orbel::OrbelWidgets::ColorAction fill(QStringLiteral("Fill"), nullptr, 32, false);
-    fill.setColor(QColor(10, 120, 200));
-    manager->ui()->ideaFillColorAction = &fill;
+    // The fill command shows the colour that the outline comes back in;
+    // the manager deletes it with its commands.
+    auto* fill = new Orbel::OrbelWidgets::ColorAction(QStringLiteral("Fill"), nullptr, 32, false);
+    fill->setColor(QColor(10, 120, 200));
+    manager->ui()->ideaFillColorAction = fill;
     noOutline->trigger();
     QVERIFY(!noOutline->isChecked());
     QCOMPARE(tree.a->lineColor(), QColor(10, 120, 200));
@@ -615,13 +617,14 @@ void TestMapCommandSet::threeDOffEndsRotateAndTilt()
     manager->handleThreeDEnabledChanged(false);
     QVERIFY(view->rotateAndTilt());
 
-    QAction rotate(QStringLiteral("Rotate"));
-    manager->ui()->rotateAndTiltAction = &rotate;
+    // The manager deletes the command with its others.
+    auto* rotate = new QAction(QStringLiteral("Rotate"));
+    manager->ui()->rotateAndTiltAction = rotate;
     manager->handleThreeDEnabledChanged(false);
     QVERIFY(!view->rotateAndTilt());
-    QVERIFY(!rotate.isEnabled());
+    QVERIFY(!rotate->isEnabled());
     manager->handleThreeDEnabledChanged(true);
-    QVERIFY(rotate.isEnabled());
+    QVERIFY(rotate->isEnabled());
     QVERIFY(!view->rotateAndTilt());
 }
 
@@ -631,13 +634,13 @@ void TestMapCommandSet::ageUnitsFillTheComboBox()
     MindmapViewManager* manager = managerOf(window);
     // Without the box nothing happens.
     manager->fillAgeUnitComboBox();
-    Orbel::OrbelWidgets::ComboBox box(QStringLiteral("Interval"), 16, nullptr);
-    manager->ui()->dateModifiedComboBox = &box;
+    auto* box = new Orbel::OrbelWidgets::ComboBox(QStringLiteral("Interval"), 16, nullptr);
+    manager->ui()->dateModifiedComboBox = box;
     manager->fillAgeUnitComboBox();
-    QCOMPARE(box.comboBox()->count(), 3);
-    QCOMPARE(box.comboBox()->itemText(0), QStringLiteral("Days"));
-    QCOMPARE(box.comboBox()->itemText(1), QStringLiteral("Hours"));
-    QCOMPARE(box.comboBox()->itemText(2), QStringLiteral("Mins"));
+    QCOMPARE(box->comboBox()->count(), 3);
+    QCOMPARE(box->comboBox()->itemText(0), QStringLiteral("Days"));
+    QCOMPARE(box->comboBox()->itemText(1), QStringLiteral("Hours"));
+    QCOMPARE(box->comboBox()->itemText(2), QStringLiteral("Mins"));
 }
 
 // Every command object goes with the window: ten windows opened and closed
