@@ -116,7 +116,7 @@ struct MindmapViewManagerUI
     QPointer<QAction> linkRemovePointAction;
     QPointer<QAction> linkTitleSolidColorAction;
     QPointer<QAction> linkTitleMatchLinkColorAction;
-    QPointer<QAction> linkTitleBackgroundColorAction;
+    QPointer<QAction> linkTitleFillBackgroundColorAction;
     QPointer<QAction> linkTitleBackgroundColorAction;
 
     // Idea colour, link colour, link width and arrow commands.

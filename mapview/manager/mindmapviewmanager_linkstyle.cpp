@@ -348,7 +348,7 @@ const Row rows[] = {
         .description = "If selected then the link title background color will match the map background color.",
         .toolTip = "<html><body><img src=\":Images/titlecolor_background.png\" width=320 height=160><br><p><b>Match Background Title Fill Color</b></p><p>If selected then the idea title&apos;s background color will match the map background color.</p>%1</body></html> ",
         .note = Note::Link,
-        .action = &UI::linkTitleBackgroundColorAction,
+        .action = &UI::linkTitleFillBackgroundColorAction,
     },
     // Made once its slot linkTitleFillColorDialog exists (reached by triggered()).
     {
