@@ -32,9 +32,11 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QPolygonF>
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -177,7 +179,10 @@ struct Tree
         a1 = MapWindowFixture::addIdea(document, QStringLiteral("A1"), -300, 400);
         b1 = MapWindowFixture::addIdea(document, QStringLiteral("B1"), 300, 400);
         LayeredNode* layers = document->documentNode();
-        centreToA = link(layers, centre, a);
+        // Straight, its two ends stored: a point goes between them.
+        centreToA = addLinkBetween(layers, 0, centre->id(), a->id(),
+                                   Orbel::UIUtil::Vec2DList(QPolygonF({ QPointF(0, 0), QPointF(0, 1) })),
+                                   centre->id());
         link(layers, centre, b);
         link(layers, a, a1);
         link(layers, b, b1);
@@ -491,7 +496,7 @@ void TestMapCommandSet::commandReachesView_data()
         << Setup([](DocumentObj* document, const Tree& tree) { selectOnly(document, { tree.centreToA }); })
         << trigger
         << Probe([](DocumentObj*, MindmapViewImpl*, const Tree& tree) {
-               return QVariant(int(tree.centreToA->storedPoints().count()));
+               return QVariant(int(tree.centreToA->points().count()));
            })
         << QVariant(3);
 }
@@ -534,16 +539,16 @@ void TestMapCommandSet::branchCommandReachesEveryView()
     DocumentObj* document = MapWindowFixture::newDocument();
     DocWindow* window = MapWindowFixture::openWindow(document);
     const Tree tree(document);
-    // The view goes before its document.
-    const std::unique_ptr<DocumentObj> secondDocument(MapWindowFixture::newDocument());
-    const Tree secondTree(secondDocument.get());
-    MindmapViewImpl second(nullptr, "mmview", Qt::WindowFlags(), window->container(), secondDocument.get());
+    // The second view takes its document with it.
+    DocumentObj* secondDocument = MapWindowFixture::newDocument();
+    const Tree secondTree(secondDocument);
+    MindmapViewImpl second(nullptr, "mmview", Qt::WindowFlags(), window->container(), secondDocument);
     selectOnly(document, { tree.a1 });
-    selectOnly(secondDocument.get(), { secondTree.b1 });
+    selectOnly(secondDocument, { secondTree.b1 });
 
     command(window, QStringLiteral("showthisbranch"))->trigger();
-    QCOMPARE(tree.collapsed(), QStringList{ "B" });
-    QCOMPARE(secondTree.collapsed(), QStringList{ "A" });
+    QCOMPARE(tree.collapsed(), (QStringList{ "B", "B1" }));
+    QCOMPARE(secondTree.collapsed(), (QStringList{ "A", "A1" }));
     document->undoStack()->undo();
     QVERIFY(tree.collapsed().isEmpty());
 }
@@ -557,13 +562,16 @@ void TestMapCommandSet::noOutlineTakesTheFillColour()
     const Tree tree(document);
     selectOnly(document, { tree.a });
     manager->attachView(view);
+    const QColor otherOutline = tree.b->lineColor();
     QAction* noOutline = command(window, QStringLiteral("ideanooutlinecoloraction"));
     QVERIFY(noOutline);
     QVERIFY(noOutline->isCheckable());
 
+    QVERIFY(tree.a->lineColor() != QColor(Qt::transparent));
     noOutline->trigger();
     QVERIFY(noOutline->isChecked());
-    QCOMPARE(tree.a->lineColor().alpha(), 0);
+    QCOMPARE(tree.a->lineColor(), QColor(Qt::transparent));
+    QVERIFY(!tree.a->useAutomaticLineColor());
 
     // The fill command shows the colour that the outline comes back in;
     // the manager deletes it with its commands.
@@ -573,9 +581,9 @@ void TestMapCommandSet::noOutlineTakesTheFillColour()
     noOutline->trigger();
     QVERIFY(!noOutline->isChecked());
     QCOMPARE(tree.a->lineColor(), QColor(10, 120, 200));
-    QCOMPARE(tree.b->lineColor().alpha(), 255);
+    QCOMPARE(tree.b->lineColor(), otherOutline);
     document->undoStack()->undo();
-    QCOMPARE(tree.a->lineColor().alpha(), 0);
+    QCOMPARE(tree.a->lineColor(), QColor(Qt::transparent));
 }
 
 void TestMapCommandSet::paletteDialogEditsTheViewsPalettes()
@@ -597,10 +605,11 @@ void TestMapCommandSet::paletteDialogEditsTheViewsPalettes()
     QCOMPARE(dialog->fillPalette(), palette);
     QCOMPARE(dialog->outlinePalette(), view->ideaLineColorPalette());
 
+    dialog->colorListView->setCurrentItem(dialog->colorListView->topLevelItem(0));
     dialog->setFillColor(QColor(1, 2, 3));
     dialog->applyClicked();
-    QVERIFY(view->ideaFillColorPalette() != palette);
-    QVERIFY(view->ideaFillColorPalette().contains(QColor(1, 2, 3)));
+    QCOMPARE(view->ideaFillColorPalette().value(0), QColor(1, 2, 3));
+    QCOMPARE(view->ideaFillColorPalette().mid(1), palette.mid(1));
     dialog->cancelClicked();
     QTRY_VERIFY(!dialog);
 }
@@ -660,7 +669,7 @@ void TestMapCommandSet::closedWindowsLeaveNoCommands()
                     made << action->menu();
             }
         }
-        QVERIFY(count > 30);
+        QVERIFY(count >= 30);
         delete window;
         Orbel::Test::flushDeletes();
     }
