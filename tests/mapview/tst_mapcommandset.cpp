@@ -562,12 +562,14 @@ void TestMapCommandSet::noOutlineTakesTheFillColour()
     const Tree tree(document);
     selectOnly(document, { tree.a });
     manager->attachView(view);
+    view->setIdeaLineColor(Qt::red);
+    document->clearUndoStack();
     const QColor otherOutline = tree.b->lineColor();
     QAction* noOutline = command(window, QStringLiteral("ideanooutlinecoloraction"));
     QVERIFY(noOutline);
     QVERIFY(noOutline->isCheckable());
 
-    QVERIFY(tree.a->lineColor() != QColor(Qt::transparent));
+    QCOMPARE(tree.a->lineColor(), QColor(Qt::red));
     noOutline->trigger();
     QVERIFY(noOutline->isChecked());
     QCOMPARE(tree.a->lineColor(), QColor(Qt::transparent));
