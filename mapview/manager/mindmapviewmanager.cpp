@@ -97,6 +97,14 @@ public:
                                "by the first link.</p>");
         m_ideaNote = translate("Applies to selected ideas or if none selected changes the default for new ideas. "
                                "Automatic color requires 'By Chapter' or 'By Level' to be enabled.");
+        for (const Table& table : m_tables) {
+            for (const Row& row : table.rows)
+                m_rowsByKey.insert(keyOf(row.key, row.group), &row);
+            for (const Gathering& gathering : table.gatherings) {
+                if (gathering.head)
+                    m_headed[keyOf(gathering.head, gathering.headGroup)].append(&gathering);
+            }
+        }
     }
 
     void buildTable(std::size_t index)
@@ -128,36 +136,28 @@ private:
         return false;
     }
 
-    const Row* find(const QString& key) const
-    {
-        for (const Table& table : m_tables) {
-            for (const Row& row : table.rows) {
-                if (keyOf(row.key, row.group) == key)
-                    return &row;
-            }
-        }
-        return nullptr;
-    }
+    const Row* find(const QString& key) const { return m_rowsByKey.value(key); }
 
-    bool wouldMake(const Row& row) const
+    bool wouldMake(const Row& row)
     {
-        if (!featuresOn(row))
-            return false;
-        if (row.connection.filled())
-            return true;
         const QString key = keyOf(row.key, row.group);
-        for (const Table& table : m_tables) {
-            for (const Gathering& gathering : table.gatherings) {
-                if (!gathering.head || keyOf(gathering.head, gathering.headGroup) != key)
-                    continue;
-                for (const char* entry : gathering.entries) {
+        const auto known = m_wouldMake.constFind(key);
+        if (known != m_wouldMake.cend())
+            return known.value();
+        // A head gathering itself is not made by that alone.
+        m_wouldMake.insert(key, false);
+        bool make = false;
+        if (featuresOn(row)) {
+            make = row.connection.filled();
+            for (const Gathering* gathering : m_headed.value(key)) {
+                for (const char* entry : gathering->entries) {
                     const Row* entryRow = find(keyOf(entry, nullptr));
-                    if (entryRow && entryRow != &row && wouldMake(*entryRow))
-                        return true;
+                    make = make || (entryRow && wouldMake(*entryRow));
                 }
             }
         }
-        return false;
+        m_wouldMake.insert(key, make);
+        return make;
     }
 
     QIcon iconOf(const Row& row) const
@@ -392,6 +392,10 @@ private:
     std::vector<Table> m_tables;
     QString m_linkNote;
     QString m_ideaNote;
+    QHash<QString, const Row*> m_rowsByKey;
+    // The menus and heads gathered under each head row.
+    QHash<QString, QList<const Gathering*>> m_headed;
+    QHash<QString, bool> m_wouldMake;
     QHash<QString, QObject*> m_made;
 };
 
