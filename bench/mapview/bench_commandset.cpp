@@ -8,8 +8,9 @@
 //   command set's share of the window printed;
 // - collapsing 1,000 selected ideas through the registered "hidesubtree"
 //   command against the view's collapseSubtreeIdeas() (goal at most 1.2x).
-#include "bench/docmanager/docmanagerbench.h"
 #include "app/base/uiwidgetregistry.h"
+#include "docmanager/documentmanagersingleton.h"
+#include "format/xmldocimporter.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
@@ -20,13 +21,16 @@
 #include "tests/support/generatednativefile.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -38,6 +42,50 @@ using Orbel::Bench::median;
 namespace {
 
 const QString mapGroup = QStringLiteral("mindmapview");
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The native reader alone, into a fresh document.
+std::unique_ptr<Document::DocumentObj> readAlone(const QString& path)
+{
+    auto document = std::make_unique<Document::DocumentObj>();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot open the benchmark file");
+    Persistence::XMLDocImporter importer;
+    importer.Import(&file, path, document.get(), false);
+    return document;
+}
+
+// The file read as the open queue reads it and shown in a new window, which
+// owns the document; none on failure.
+DocWindowMan::DocWindow* openInWindow(const QString& path)
+{
+    std::unique_ptr<Document::DocumentObj> document
+        = DocMan::DocumentManagerSingleton::Instance()->makeDocumentObjFromAutoDetectTypeFileThrow(
+            nullptr, path, path, {}, false, false, false);
+    DocWindowMan::DocWindow* window
+        = document ? DocWindowMan::DocWindowManagerSingleton::Instance()->createWindow(document.get(), path, QRect(),
+                                                                                        false)
+                   : nullptr;
+    if (!window)
+        return nullptr;
+    (void)document.release();
+    window->show();
+    return window;
+}
+
+void report(const char* what, double baselineMs, double measuredMs, double goal)
+{
+    const double ratio = baselineMs > 0 ? measuredMs / baselineMs : 0;
+    std::printf("%s: baseline %.2f ms, measured %.2f ms, ratio %.3f, goal <= %.2f: %s\n", what, baselineMs,
+                measuredMs, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    std::fflush(stdout);
+}
 
 } // namespace
 
@@ -60,13 +108,13 @@ private slots:
         Bench::startDocumentServices();
         MMView::registerMapViewLibrary();
         QVERIFY(m_dir.isValid());
-        QVERIFY(Bench::writeBenchFile(path(), Bench::generatedFile(Bench::ideaCount(1000))));
+        QVERIFY(writeFile(path(), Bench::generatedFile(Bench::ideaCount(1000))));
     }
     void cleanupTestCase() { Bench::stopDocumentServices(); }
 
     void makingTheCommandSet()
     {
-        DocWindowMan::DocWindow* window = Bench::openInWindow(path());
+        DocWindowMan::DocWindow* window = openInWindow(path());
         QVERIFY(window);
         MMView::MindmapViewManager* manager = managerOf(window);
         auto* mainWindow = qobject_cast<QMainWindow*>(window->container()->mainWindow());
@@ -99,7 +147,7 @@ private slots:
             plain.push_back(elapsedMs(timer));
         }
         qInfo("command set: %d objects made and registered", count);
-        Bench::report("making the command set", median(plain), median(made), 2.0);
+        report("making the command set", median(plain), median(made), 2.0);
         delete window;
         flushDeferredDeletes();
     }
@@ -112,13 +160,13 @@ private slots:
         for (int run = 0; run < 5; ++run) {
             QElapsedTimer timer;
             timer.start();
-            auto alone = Bench::importAlone(path());
+            auto alone = readAlone(path());
             read.push_back(elapsedMs(timer));
             alone.reset();
             flushDeferredDeletes();
 
             timer.restart();
-            DocWindowMan::DocWindow* window = Bench::openInWindow(path());
+            DocWindowMan::DocWindow* window = openInWindow(path());
             opened.push_back(elapsedMs(timer));
             QVERIFY(window);
             // The command set's share, made once more alone.
@@ -134,12 +182,12 @@ private slots:
         const double window = median(opened);
         qInfo("command set within the window: %.1f ms of %.1f ms (%.0f %%)", median(commands), window,
               window > 0 ? 100.0 * median(commands) / window : 0.0);
-        Bench::report("opening 1,000 ideas into a window", median(read), window, 1.1);
+        report("opening 1,000 ideas into a window", median(read), window, 1.1);
     }
 
     void collapsingThroughTheRibbonCommand()
     {
-        DocWindowMan::DocWindow* window = Bench::openInWindow(path());
+        DocWindowMan::DocWindow* window = openInWindow(path());
         QVERIFY(window);
         auto* document = Document::DocumentObj::toDocumentObj(window->doc());
         QVERIFY(document);
@@ -169,7 +217,7 @@ private slots:
             document->undoStack()->undo();
         }
         qInfo("%d ideas selected", view->selectedIdeaCount());
-        Bench::report("hidesubtree through the ribbon command", median(direct), median(ribbon), 1.2);
+        report("hidesubtree through the ribbon command", median(direct), median(ribbon), 1.2);
         delete window;
         flushDeferredDeletes();
     }
