@@ -57,7 +57,8 @@ std::unique_ptr<Document::DocumentObj> readAlone(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot open the benchmark file");
     Persistence::XMLDocImporter importer;
-    importer.Import(&file, path, document.get(), false);
+    Document::DocumentObj* target = document.get();
+    importer.Import(&file, path, target, false);
     return document;
 }
 
