@@ -78,6 +78,46 @@ int featureAt(std::initializer_list<int> features, std::size_t index)
     return index < features.size() ? features.begin()[index] : -1;
 }
 
+// The tables with their gatherings resolved to rows, made once: which rows
+// each head gathers, and the rows each gathering holds.
+struct CommandIndex
+{
+    std::vector<Table> tables;
+    QHash<const Row*, QList<const Row*>> headed;
+    QHash<const Gathering*, const Row*> heads;
+    QHash<const Gathering*, QList<const Row*>> entries;
+};
+
+const CommandIndex& commandIndex()
+{
+    static const CommandIndex index = [] {
+        CommandIndex made;
+        made.tables = {displayTable(), selectionTable(), linkStyleTable(), coloursTable(), modesTable(),
+                       layoutsTable()};
+        QHash<QString, const Row*> byKey;
+        for (const Table& table : made.tables) {
+            for (const Row& row : table.rows)
+                byKey.insert(keyOf(row.key, row.group), &row);
+        }
+        for (const Table& table : made.tables) {
+            for (const Gathering& gathering : table.gatherings) {
+                QList<const Row*>& entries = made.entries[&gathering];
+                for (const char* entry : gathering.entries) {
+                    if (const Row* row = byKey.value(keyOf(entry, nullptr)))
+                        entries.append(row);
+                }
+                const Row* head = gathering.head ? byKey.value(keyOf(gathering.head, gathering.headGroup)) : nullptr;
+                if (head) {
+                    made.heads.insert(&gathering, head);
+                    made.headed[head].append(entries);
+                }
+            }
+        }
+        return made;
+    }();
+    return index;
+}
+
 // Builds the rows of the tables in order: every row whose features are on
 // and whose connection is filled, and every head or group that gathers at
 // least one such row.
@@ -90,26 +130,18 @@ public:
         , m_ui(ui)
         , m_registry(registry)
         , m_iconSize(iconSize)
-        , m_tables({displayTable(), selectionTable(), linkStyleTable(), coloursTable(), modesTable(), layoutsTable()})
+        , m_index(commandIndex())
     {
         m_linkNote = translate("<p>This applies to the currently selected links or if no links selected will change "
                                "the default for the first new top level link, further links will use the style given "
                                "by the first link.</p>");
         m_ideaNote = translate("Applies to selected ideas or if none selected changes the default for new ideas. "
                                "Automatic color requires 'By Chapter' or 'By Level' to be enabled.");
-        for (const Table& table : m_tables) {
-            for (const Row& row : table.rows)
-                m_rowsByKey.insert(keyOf(row.key, row.group), &row);
-            for (const Gathering& gathering : table.gatherings) {
-                if (gathering.head)
-                    m_headed[keyOf(gathering.head, gathering.headGroup)].append(&gathering);
-            }
-        }
     }
 
     void buildTable(std::size_t index)
     {
-        const Table& table = m_tables[index];
+        const Table& table = m_index.tables[index];
         for (const Row& row : table.rows) {
             if (wouldMake(row))
                 make(row);
@@ -118,7 +150,7 @@ public:
             gather(gathering);
     }
 
-    std::size_t tableCount() const { return m_tables.size(); }
+    std::size_t tableCount() const { return m_index.tables.size(); }
 
 private:
     static bool featuresOn(const Row& row)
@@ -136,27 +168,20 @@ private:
         return false;
     }
 
-    const Row* find(const QString& key) const { return m_rowsByKey.value(key); }
-
     bool wouldMake(const Row& row)
     {
-        const QString key = keyOf(row.key, row.group);
-        const auto known = m_wouldMake.constFind(key);
+        const auto known = m_wouldMake.constFind(&row);
         if (known != m_wouldMake.cend())
             return known.value();
         // A head gathering itself is not made by that alone.
-        m_wouldMake.insert(key, false);
+        m_wouldMake.insert(&row, false);
         bool make = false;
         if (featuresOn(row)) {
             make = row.connection.filled();
-            for (const Gathering* gathering : m_headed.value(key)) {
-                for (const char* entry : gathering->entries) {
-                    const Row* entryRow = find(keyOf(entry, nullptr));
-                    make = make || (entryRow && wouldMake(*entryRow));
-                }
-            }
+            for (const Row* entry : m_index.headed.value(&row))
+                make = make || wouldMake(*entry);
         }
-        m_wouldMake.insert(key, make);
+        m_wouldMake.insert(&row, make);
         return make;
     }
 
@@ -268,7 +293,7 @@ private:
         // Animated modes are made checkable once connected.
         if (action && row.kind == Kind::AnimatedAction)
             action->setCheckable(true);
-        m_made.insert(keyOf(row.key, row.group), object);
+        m_made.insert(&row, object);
         registerRow(row, object);
     }
 
@@ -346,11 +371,11 @@ private:
         }
     }
 
-    QList<QAction*> madeActions(std::initializer_list<const char*> keys) const
+    QList<QAction*> madeActions(const QList<const Row*>& rows) const
     {
         QList<QAction*> actions;
-        for (const char* key : keys) {
-            if (auto* action = qobject_cast<QAction*>(m_made.value(keyOf(key, nullptr))))
+        for (const Row* row : rows) {
+            if (auto* action = qobject_cast<QAction*>(m_made.value(row)))
                 actions.append(action);
         }
         return actions;
@@ -358,12 +383,12 @@ private:
 
     void gather(const Gathering& gathering)
     {
-        const QList<QAction*> entries = madeActions(gathering.entries);
+        const QList<QAction*> entries = madeActions(m_index.entries.value(&gathering));
         switch (gathering.form) {
         case Gathering::HeadOf:
             break;
         case Gathering::MenuOf:
-            if (auto* head = qobject_cast<QAction*>(m_made.value(keyOf(gathering.head, gathering.headGroup)))) {
+            if (auto* head = qobject_cast<QAction*>(m_made.value(m_index.heads.value(&gathering)))) {
                 auto* menu = new QMenu(head->text());
                 menu->addActions(entries);
                 head->setMenu(menu);
@@ -389,14 +414,11 @@ private:
     MindmapViewManagerUI* m_ui;
     OrbelBase::UIWidgetRegistry* m_registry;
     int m_iconSize;
-    std::vector<Table> m_tables;
+    const CommandIndex& m_index;
     QString m_linkNote;
     QString m_ideaNote;
-    QHash<QString, const Row*> m_rowsByKey;
-    // The menus and heads gathered under each head row.
-    QHash<QString, QList<const Gathering*>> m_headed;
-    QHash<QString, bool> m_wouldMake;
-    QHash<QString, QObject*> m_made;
+    QHash<const Row*, bool> m_wouldMake;
+    QHash<const Row*, QObject*> m_made;
 };
 
 } // namespace
@@ -501,8 +523,7 @@ void MindmapViewManager::destroyActions()
     // The menus first: they hold the commands.
     for (const QPointer<QMenu>& menu : std::as_const(ui.commandMenus))
         delete menu.data();
-    for (const Table& table :
-         {displayTable(), selectionTable(), linkStyleTable(), coloursTable(), modesTable(), layoutsTable()}) {
+    for (const Table& table : commandIndex().tables) {
         for (const Row& row : table.rows) {
             // The text colour action goes with its parent, the manager.
             if (row.kind == Kind::TextColorAction)
