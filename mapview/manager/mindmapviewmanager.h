@@ -4,14 +4,17 @@
 #include "model/document/docguard.h"
 #include "windows/docviewframe.h"
 
+#include "widgets/controls/combobox.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QColor>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
+#include <QSpinBox>
 
 #include <memory>
-
-class QMenu;
 
 namespace Orbel::DocLib {
 class Doc;
@@ -25,24 +28,207 @@ class MindmapView;
 // pointer is an object not built (its feature is off) or gone.
 struct MindmapViewManagerUI
 {
-    QPointer<QAction> createLinksAction;
-    QPointer<QAction> brainstormAction;
-    QPointer<QAction> createLinkedIdeasAction;
-    QPointer<QAction> rotateAndTiltAction;
-    QPointer<QAction> stickyIdeasAction;
-    QPointer<QAction> showNumberLabelsAction;
-    QPointer<QAction> showWordCountAction;
-    QPointer<QAction> showLocksAction;
+    // Display, age, new-idea, title and labels commands.
+    QPointer<QAction> showTouchPointsAction;
+    QPointer<QAction> showUpdateRateAction;
     QPointer<QMenu> ideaTypeLabelsMenu;
+    QPointer<QAction> showLocksAction;
+    QPointer<QAction> ideaTypeLabelsMenuAction;
+    QPointer<QAction> showWordCountAction;
+    QPointer<QAction> showModifiedAgeAction;
+    QPointer<QSpinBox> dateModifiedSpinBox;
+    QPointer<OrbelWidgets::ComboBox> dateModifiedComboBox;
+    QPointer<QAction> dateModifiedYoungestColorAction;
+    QPointer<QAction> dateModifiedOldestColorAction;
+    QPointer<QAction> newTextIdeaAction;
+    QPointer<QAction> newImageIdeaAction;
+    QPointer<QAction> newTableIdeaAction;
+    QPointer<QAction> newHyperlinkIdeaAction;
+    QPointer<QAction> newLOIIdeaAction;
+    QPointer<QAction> newTOCIdeaAction;
+    QPointer<QAction> newLOTIdeaAction;
+    QPointer<QAction> newLORIdeaAction;
+    QPointer<QAction> newBibRefIdeaAction;
+    QPointer<QAction> newIdeaMenuAction;
+    QPointer<QAction> ideaAlignTitleCenterAction;
+    QPointer<QAction> ideaAlignTitleUnderneathAction;
+    QPointer<QAction> ideaAlignTitleAboveAction;
+    QPointer<QAction> ideaAlignTitleHiddenAction;
+    QPointer<QAction> alignTitleAction;
+    QPointer<QAction> ideaManualAdjustTitleAction;
+    QPointer<QAction> ideaAdjustFontForShapeAction;
+    QPointer<QAction> ideaAdjustShapeForTitleAction;
+    QPointer<QAction> ideaAdjustSingleLineAction;
+    QPointer<QAction> fitTitleAction;
+    QPointer<QAction> showNumberLabelsAction;
+    QPointer<QAction> labelsMenuAction;
+
+    // Selection, background and grid commands.
     QPointer<QAction> selectAllIdeasAction;
+    QPointer<QAction> selectAllIdeasActionQuick;
     QPointer<QAction> selectAllLinksAction;
+    QPointer<QAction> selectAllLinksActionQuick;
+    QPointer<QAction> selectSameLevelIdeasAction;
+    QPointer<QAction> selectSameStatusIdeasAction;
+    QPointer<QAction> selectSameShapeIdeasAction;
+    QPointer<QAction> selectSameTypeIdeasAction;
+    QPointer<QAction> selectSameColorIdeasAction;
     QPointer<QAction> selectSubtreeIdeasAction;
     QPointer<QAction> selectSubtreeLinksAction;
     QPointer<QAction> selectConnectedIdeasAction;
-    QPointer<QAction> selectSameLevelIdeasAction;
-    QPointer<QAction> selectSameStatusIdeasAction;
-    QPointer<QAction> selectSameTypeIdeasAction;
-    QPointer<QAction> selectSameColorIdeasAction;
+    QPointer<QAction> selectAllMenuAction;
+    QPointer<QAction> canvasBackgroundColorAction;
+    QPointer<QAction> gridHiddenAction;
+    QPointer<QAction> gridVisible3DOnlyAction;
+    QPointer<QAction> gridAlwaysVisibleAction;
+    QPointer<QAction> gridVisibilityAction;
+    QPointer<QAction> gridColorAction;
+    QPointer<QAction> snapToGridAction;
+    QPointer<QSpinBox> gridLineWidthSB;
+    QPointer<QSpinBox> gridLineDistanceSB;
+
+    // Link appearance commands.
+    QPointer<QAction> linkSolidLineColorAction;
+    QPointer<QAction> linkGradientLineColorAction;
+    QPointer<QAction> linkFillColorUpIdeaAction;
+    QPointer<QAction> linkFillColorDownIdeaAction;
+    QPointer<QAction> linkTitleTextColorAction;
+    QPointer<QAction> linkTitleTextColorSolidAction;
+    QPointer<QAction> linkTitleTextColorLinkAction;
+    QPointer<QAction> linkTitleTextColorOppositeAction;
+    QPointer<QAction> linkOrganicStyleAction;
+    QPointer<QAction> linkNormalStyleAction;
+    QPointer<QAction> linkStyleMenuAction;
+    QPointer<QAction> linkGraduatedLinkWidthAction;
+    QPointer<QAction> linkConstantLinkWidthAction;
+    QPointer<QAction> linkWidthStyleAction;
+    QPointer<QAction> linkLineStyleSolidAction;
+    QPointer<QAction> linkLineStyleDashAction;
+    QPointer<QAction> linkLineStyleDotAction;
+    QPointer<QAction> linkLineStyleDashDotAction;
+    QPointer<QAction> linkLineStyleDashDotDotAction;
+    QPointer<QAction> linkLineStyleAction;
+    QPointer<QAction> linkLineStyleSettingsAction;
+    QPointer<QAction> linkTitleCenteredAction;
+    QPointer<QAction> linkTitleAlongAction;
+    QPointer<QAction> linkTitleHiddenAction;
+    QPointer<QAction> linkAddPointAction;
+    QPointer<QAction> linkRemovePointAction;
+    QPointer<QAction> linkTitleSolidColorAction;
+    QPointer<QAction> linkTitleMatchLinkColorAction;
+    QPointer<QAction> linkTitleFillBackgroundColorAction;
+    QPointer<QAction> linkTitleBackgroundColorAction;
+
+    // Idea colour, link colour, link width and arrow commands.
+    QPointer<QAction> ideaFillColorAction;
+    QPointer<QAction> ideaAutomaticColorAction;
+    QPointer<QAction> ideaOutlineColorAction;
+    QPointer<QAction> ideaNoOutlineColorAction;
+    QPointer<QAction> ideaOutlineAutomaticColorAction;
+    QPointer<QAction> ideaTextAutomaticColorAction;
+    QPointer<QAction> linkFillColorAction;
+    QPointer<QAction> linkWidthMenuAction;
+    QPointer<QAction> linkWidth1Action;
+    QPointer<QAction> linkWidth2Action;
+    QPointer<QAction> linkWidth3Action;
+    QPointer<QAction> linkWidth4Action;
+    QPointer<QAction> linkWidth5Action;
+    QPointer<QAction> linkWidth6Action;
+    QPointer<QAction> linkWidth7Action;
+    QPointer<QAction> linkWidth8Action;
+    QPointer<QAction> linkWidth9Action;
+    QPointer<QAction> linkWidthListMenuAction;
+    QPointer<QAction> linkWidthSettingsAction;
+    QPointer<QAction> linkStyleOutlineUpAction;
+    QPointer<QAction> linkStyleOutlineDownAction;
+    QPointer<QAction> linkStyleOutlineBothAction;
+    QPointer<QAction> linkStyleFilledUpAction;
+    QPointer<QAction> linkStyleFilledDownAction;
+    QPointer<QAction> linkStyleFilledBothAction;
+    QPointer<QAction> linkStyleTriangleUpAction;
+    QPointer<QAction> linkStyleTriangleDownAction;
+    QPointer<QAction> linkStyleTriangleBothAction;
+    QPointer<QAction> linkArrowStyleAction;
+
+    // Mode, AI, tool-bar, branch and lock commands.
+    QPointer<QAction> brainstormAction;
+    QPointer<QAction> createLinkedIdeasAction;
+    QPointer<QAction> aiHomeMenuAction;
+    QPointer<QAction> aiIdeaMenuAction;
+    QPointer<QAction> aiLinkMenuAction;
+    QPointer<QAction> aiFreeBrainstormAction;
+    QPointer<QAction> aiFocusedBrainstormAction;
+    QPointer<QAction> aiFocusedBrainstormWithLinkTitlesAction;
+    QPointer<QAction> aiFindLinkTitlesAction;
+    QPointer<QAction> aiFindLinkStrengthsAction;
+    QPointer<QAction> aiGroupIdeasAction;
+    QPointer<QAction> aiInsertSubgroupIdeasAction;
+    QPointer<QAction> aiGenerateMapFromStructuredTextAction;
+    QPointer<QAction> aiReorderIdeasAction;
+    QPointer<QAction> aiGenerateMapFromUnstructuredTextAction;
+    QPointer<QAction> aiSummarizeIdeasAction;
+    QPointer<QAction> aiMarkIdeasAction;
+    QPointer<QAction> createLinksAction;
+    QPointer<QAction> mapStyleAction;
+    QPointer<QAction> mapViewAction;
+    QPointer<QAction> expandSubtreeAction;
+    QPointer<QAction> collapseSubtreeAction;
+    QPointer<QAction> expandCollapseAction;
+    QPointer<QAction> expandThisBranchAction;
+    QPointer<QAction> expandNextBranchAction;
+    QPointer<QAction> expandPreviousBranchAction;
+    QPointer<QAction> expandNextBranchLevelAction;
+    QPointer<QAction> expandAllBranchLevelAction;
+    QPointer<QAction> branchMenuAction;
+    QPointer<QAction> lockIdeasAction;
+    QPointer<QAction> selectAllLockedIdeasAction;
+    QPointer<QAction> lockLinksAction;
+    QPointer<QAction> selectAllLockedLinksAction;
+    QPointer<QAction> openShowLockedItemsSettingsAction;
+
+    // Rotate, sticky, explode, central idea, colour scheme, settings and layout commands.
+    QPointer<QAction> rotateAndTiltAction;
+    QPointer<QAction> stickyIdeasAction;
+    QPointer<QAction> explodeAction;
+    QPointer<QAction> setCentralAction;
+    QPointer<QAction> openCentralSettingsAction;
+    QPointer<QAction> automaticFillTextColorByLevelAction;
+    QPointer<QAction> automaticFillTextColorByPriorityAction;
+    QPointer<QAction> mindmapViewSettingsAction;
+    QPointer<QAction> mapSubtreeLayoutStarAction;
+    QPointer<QAction> mapSubtreeLayoutTopDownAction;
+    QPointer<QAction> mapSubtreeLayoutBottomUpAction;
+    QPointer<QAction> mapSubtreeLayoutLeftToRightAction;
+    QPointer<QAction> mapSubtreeLayoutRightToLeftAction;
+    QPointer<QAction> mapSubtreeLayoutSimpleListLeftAction;
+    QPointer<QAction> mapSubtreeLayoutSimpleListRightAction;
+    QPointer<QAction> mapSubtreeLayoutSimpleListAlternatingAction;
+    QPointer<QAction> mapSubtreeLayoutChainLeftAction;
+    QPointer<QAction> mapSubtreeLayoutChainRightAction;
+    QPointer<QAction> mapSubtreeLayoutChainAlternatingAction;
+    QPointer<QAction> mapSubtreeLayoutCircularChainClockwiseAction;
+    QPointer<QAction> mapSubtreeLayoutCircularChainAntiClockwiseAction;
+    QPointer<QAction> mapSubtreeLayoutSidewaysAction;
+    QPointer<QAction> mapSubtreeLayoutSandwichAction;
+    QPointer<QAction> mapSubtreeLayoutMenuAction;
+    QPointer<QAction> editIdeaColorPaletteAction;
+    QPointer<QAction> fillColorMenuAction;
+
+    // The action groups; each goes with the manager, its parent.
+    QPointer<QActionGroup> titlePositionGroup;
+    QPointer<QActionGroup> fitTitleGroup;
+    QPointer<QActionGroup> linkColorSchemeGroup;
+    QPointer<QActionGroup> linkTitleTextColorGroup;
+    QPointer<QActionGroup> linkStyleGroup;
+    QPointer<QActionGroup> linkWidthStyleGroup;
+    QPointer<QActionGroup> penStyleGroup;
+    QPointer<QActionGroup> linkTitleLocationGroup;
+    QPointer<QActionGroup> linkTitleFillGroup;
+    QPointer<QActionGroup> linkWidthGroup;
+    QPointer<QActionGroup> arrowStyleGroup;
+
+    // The menus of the menu actions, in building order.
+    QList<QPointer<QMenu>> commandMenus;
 };
 
 // The idea-map command manager of a document window (slot 15): it makes
@@ -88,6 +274,9 @@ public:
     void detachView(QObject* object);
     void syncModeActions(MindmapViewManagerUI* ui, MindmapView* view);
 
+    // Puts the age units into the age combo box, when it exists.
+    void fillAgeUnitComboBox();
+
     virtual void addPieMenuItems(MindmapView* view, QWidget* pie, bool readOnly);
     virtual void addContextMenuItems(MindmapView* view, QMenu* menu, bool readOnly);
 
@@ -111,7 +300,26 @@ public slots:
     virtual void expandSubtreeIdeas();
     virtual void expandEntireSubtreeIdeas();
 
+    void addTextIdea();
+    void addTableIdea();
+    void addImageIdea();
+    void addHyperlinkIdea();
+    void addLORIdea();
+    void addLOTIdea();
+    void addLOIIdea();
+    void addTOCIdea();
+    void addBibRefIdea();
     void addLinkPoint();
+    void explode();
+    void hideGrid();
+    void gridVisible3DOnly();
+    void gridAlwaysVisible();
+    void handleGridLineWidthChanged(int width);
+    void handleGridLineDistanceChanged(int distance);
+    void expandSubtree();
+    void collapseSubtree();
+    void ideaNoOutlineColor();
+    void editIdeaColorPalette();
     void handleDocPtrChanged(Orbel::DocLib::Doc* oldDoc, Orbel::DocLib::Doc* newDoc);
     void handleDefaultIdeaFillColorChanged(const QColor& color);
     void handleDefaultIdeaLineColorChanged(const QColor& color);
@@ -124,6 +332,12 @@ public slots:
     void onDocUnlocked(int registryIndex, const QString& key);
 
 private:
+    // Builds the command set from the tables (pass 0).
+    void buildCommands();
+    // Runs a command on the focused view unless a refresh is writing the
+    // command states.
+    template<typename Command>
+    void onView(Command command);
     void connectStyle(DocLib::Doc* document);
     void disconnectStyle(DocLib::Doc* document);
 

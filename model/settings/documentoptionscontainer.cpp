@@ -36,6 +36,12 @@ DocumentOptionsContainer::DocumentOptionsContainer(Util::VariableContainer* stor
 
 DocumentOptionsContainer::~DocumentOptionsContainer() = default;
 
+void DocumentOptionsContainer::addVariables(bool alreadyAdded)
+{
+    if (!alreadyAdded)
+        addVariables(defaults);
+}
+
 int DocumentOptionsContainer::initialCanvasWidth() const
 {
     return intValue(initialCanvasWidthVariable);
@@ -54,6 +60,24 @@ QSize DocumentOptionsContainer::initialCanvasSize() const
 int DocumentOptionsContainer::defaultIdeaSize() const
 {
     return intValue(defaultIdeaSizeVariable);
+}
+
+void DocumentOptionsContainer::setInitialCanvasWidth(int width)
+{
+    if (store())
+        setIntValue(initialCanvasWidthVariable, width);
+}
+
+void DocumentOptionsContainer::setInitialCanvasHeight(int height)
+{
+    if (store())
+        setIntValue(initialCanvasHeightVariable, height);
+}
+
+void DocumentOptionsContainer::setDefaultIdeaSize(int size)
+{
+    if (store())
+        setIntValue(defaultIdeaSizeVariable, size);
 }
 
 } // namespace Orbel::Document

@@ -21,11 +21,22 @@ public:
     DocumentOptionsContainer(Util::VariableContainer* store, UIUtil::VariableDeclarationTable* declarations);
     ~DocumentOptionsContainer() override;
 
+    using UIUtil::SettingsContainer::addVariables;
+    // Adds the three options with their defaults unless they are added
+    // already (the constructor adds them).
+    void addVariables(bool alreadyAdded);
+
     // Each 0 without a store.
     int initialCanvasWidth() const;
     int initialCanvasHeight() const;
     QSize initialCanvasSize() const;
     int defaultIdeaSize() const;
+
+    // Each writes only a value that differs from the stored one; nothing
+    // without a store.
+    void setInitialCanvasWidth(int width);
+    void setInitialCanvasHeight(int height);
+    void setDefaultIdeaSize(int size);
 };
 
 } // namespace Orbel::Document

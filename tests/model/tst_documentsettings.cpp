@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
@@ -476,6 +477,37 @@ private slots:
         const DocumentOptionsContainer withoutStore(nullptr, nullptr);
         QCOMPARE(withoutStore.initialCanvasWidth(), 0);
         QCOMPARE(withoutStore.initialCanvasHeight(), 0);
+        QCOMPARE(withoutStore.defaultIdeaSize(), 0);
+    }
+
+    // A value already stored is not written again; without a store nothing
+    // is written at all.
+    void documentOptionsStoreChangesOnly()
+    {
+        Orbel::Util::Settings::create();
+        auto* store = Orbel::UIUtil::SettingsVariableContainerSingleton::create();
+        store->clearVariables();
+        DocumentOptionsContainer options(store, store->declarationTable());
+        options.addVariables(true);
+        QSignalSpy changes(store, qOverload<const QString&>(
+                                      &Orbel::UIUtil::SettingsVariableContainerSingleton::variableChanged));
+
+        options.setInitialCanvasWidth(800);
+        options.setInitialCanvasHeight(600);
+        options.setDefaultIdeaSize(100);
+        QCOMPARE(changes.count(), 0);
+
+        options.setInitialCanvasWidth(1024);
+        options.setInitialCanvasHeight(700);
+        options.setDefaultIdeaSize(120);
+        QCOMPARE(changes.count(), 3);
+        QCOMPARE(options.initialCanvasSize(), QSize(1024, 700));
+        QCOMPARE(options.defaultIdeaSize(), 120);
+        options.setDefaultIdeaSize(120);
+        QCOMPARE(changes.count(), 3);
+
+        DocumentOptionsContainer withoutStore(nullptr, nullptr);
+        withoutStore.setDefaultIdeaSize(50);
         QCOMPARE(withoutStore.defaultIdeaSize(), 0);
     }
 
