@@ -2,6 +2,8 @@
 
 #include "core/global/ideanodetypes.h"
 #include "editing/docui/docuisubwindowwidget.h"
+#include "editing/docui/hyperlinkideaedit.h"
+#include "editing/docui/hyperlinkideaeditsubwindowwidget.h"
 #include "editing/docui/ideatexteditsubwindowwidget.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
 #include "model/idea/ideanode.h"
@@ -69,8 +71,10 @@ DocUISubWindowWidget* DocUIFactory::createSubWindow(OrbelBase::Container* contai
     switch (idea->ideaType()) {
     case Document::IdeaNodeTypes::Text:
         return createIdeaTextEditSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::Hyperlink:
+        return createHyperlinkIdeaEditSubWindow(container, docWindow, idea, resources, layer, title);
     default:
-        // The hyperlink, reference, image, list, bibliography, contents and table
+        // The reference, image, list, bibliography, contents and table
         // windows come with those kinds' editors; until then such an idea
         // opens nothing.
         return nullptr;
@@ -85,6 +89,22 @@ DocUISubWindowWidget* DocUIFactory::createIdeaTextEditSubWindow(OrbelBase::Conta
     auto* window = new IdeaTextEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
     placeNewWindow(window, textEditorInitialSize());
     return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createHyperlinkIdeaEditSubWindow(OrbelBase::Container* container,
+                                                                     QWidget* docWindow, Document::IdeaNode* idea,
+                                                                     UIUtil::ResourceContainer* resources,
+                                                                     int layer, const QString& title)
+{
+    auto* window = new HyperlinkIdeaEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, QSize());
+    return window;
+}
+
+QWidget* DocUIFactory::createHyperlinkIdeaEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                               QWidget* parent)
+{
+    return new HyperlinkIdeaEdit(container, idea, parent, false);
 }
 
 void DocUIFactory::placeNewWindow(DocUISubWindowWidget* window, const QSize& initialSize)

@@ -64,6 +64,14 @@ public:
                                                              UIUtil::ResourceContainer* resources, int layer,
                                                              const QString& title);
 
+    static DocUISubWindowWidget* createHyperlinkIdeaEditSubWindow(OrbelBase::Container* container,
+                                                                  QWidget* docWindow, Document::IdeaNode* idea,
+                                                                  UIUtil::ResourceContainer* resources, int layer,
+                                                                  const QString& title);
+    // The hyperlink editor embedded in the text view: no title field.
+    static QWidget* createHyperlinkIdeaEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                            QWidget* parent);
+
     // Applies the remembered layout; false when there is none (or no owner
     // window or idea).
     static bool restoreSubWindow(DocUISubWindowWidget* window);

@@ -6,8 +6,10 @@
 #include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/animatedimage.h"
+#include "editing/docui/ideatextlinkdialog.h"
 #include "editing/docui/pastepayloads.h"
 #include "editing/docui/textedithighlighter.h"
+#include "editing/textedit/textimagedialog.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
 #include "media/markup/anchortag.h"
 #include "media/markup/imgtag.h"
@@ -215,24 +217,22 @@ void IdeaTextEditWidget::setBackgroundColor(const QColor& color)
 
 UIUtil::ImgTag IdeaTextEditWidget::editImage(const UIUtil::ImgTag& tag)
 {
-    return TextEditRC::editImage(tag);
+    return TextEditUI::TextImageDialog::editImage(this, tag, resourceContainer());
 }
 
 UIUtil::AnchorTag IdeaTextEditWidget::editHyperlink(const UIUtil::AnchorTag& tag)
 {
-    return TextEditRC::editHyperlink(tag);
+    return IdeaTextLinkDialog::editLink(this, tag, m_idea, m_document);
 }
 
-// The link and picture dialogs come with the idea editor windows; until
-// then a double click signals instead of editing.
 bool IdeaTextEditWidget::canEditImages() const
 {
-    return false;
+    return !isReadOnly();
 }
 
 bool IdeaTextEditWidget::canEditHyperlinks() const
 {
-    return false;
+    return !isReadOnly();
 }
 
 bool IdeaTextEditWidget::notesEnabled() const

@@ -134,6 +134,7 @@ void TestIdeaEditorWindows::openingByKind_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("opens");
     QTest::newRow("text") << int(Orbel::Document::IdeaNodeTypes::Text) << true;
+    QTest::newRow("hyperlink") << int(Orbel::Document::IdeaNodeTypes::Hyperlink) << true;
     // Kinds whose windows come with their editors open nothing yet.
     QTest::newRow("table of contents") << int(Orbel::Document::IdeaNodeTypes::TOC) << false;
     QTest::newRow("image") << int(Orbel::Document::IdeaNodeTypes::Image) << false;
