@@ -7,13 +7,17 @@
 #include "editing/docui/docuiwidget.h"
 #include "widgets/windows/sdisubwindowwidget.h"
 
+#include <QList>
 #include <QPointer>
 #include <QUuid>
 #include <QVariant>
 
+class QKeyEvent;
+
 namespace Orbel::UIUtil {
+class KeyTip;
 class ResourceContainer;
-}
+} // namespace Orbel::UIUtil
 
 namespace Orbel::DocUI {
 
@@ -45,15 +49,39 @@ public:
     // Hides a window that hides with its owner; the others stay.
     virtual void hideSubWindow() {}
 
+    // Key tips (docuisubwindowwidget_keytips.cpp): releasing Alt shows a
+    // tip with a key over every visible button and combo box; typing the
+    // key clicks the button or opens the combo box.
+    bool keyTipsActive() const { return m_keyTipsActive; }
+    const QList<QPointer<UIUtil::KeyTip>>& keyTips() const { return m_keyTips; }
+    void setKeyTipsActive(bool on);
+    void showKeyTips();
+    void assignKeyTipKeys();
+    void placeKeyTips();
+    void handleKeyTipKey(QKeyEvent* event);
+    void clearKeyTips();
+
 signals:
     void anchorClicked(const QUuid& id);
     void anchorDoubleClicked(const QUuid& id);
 
+public slots:
+    void handleAltKeyReleased();
+
 protected:
     // Commits the edits and remembers the window's layout before it goes.
     void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // The application's events while key tips are shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void toggleKeyTips();
+
+    QList<QPointer<UIUtil::KeyTip>> m_keyTips;
+    int m_typedCount = 0;
+    QPointer<QWidget> m_focusBeforeKeyTips;
+    bool m_keyTipsActive = false;
     QPointer<QWidget> m_ownerWindow;
     UIUtil::ResourceContainer* m_resources = nullptr;
 };

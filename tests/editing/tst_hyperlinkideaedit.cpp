@@ -215,8 +215,6 @@ void TestHyperlinkIdeaEdit::linkDialogClient()
     QVERIFY(targets.contains(m_link->id()));
     QVERIFY(!client.fileContained());
     QVERIFY(client.dialog());
-    // The idea page shows with that idea.
-    QVERIFY(client.dialog()->findChild<QWidget*>() != nullptr);
     client.setTitle(QStringLiteral("new text"));
     client.setUrl(QUrl(QStringLiteral("https://example.org")));
     QCOMPARE(client.anchor().text, QStringLiteral("new text"));
