@@ -155,11 +155,11 @@ void TestEditorKeyTips::disabledButtonDoesNothing()
     const auto window = makeWindow({ "Save" }, 0);
     auto* save = window->findChild<QPushButton*>();
     save->setEnabled(false);
-    QSignalSpy clicked(save, &QAbstractButton::clicked);
     window->handleAltKeyReleased();
     QTest::keyClick(window.get(), Qt::Key_S);
     QVERIFY(window->keyTipsActive());
-    QVERIFY(!clicked.wait(300));
+    // An animated click presses the button at once.
+    QVERIFY(!save->isDown());
 }
 
 QTEST_MAIN(TestEditorKeyTips)
