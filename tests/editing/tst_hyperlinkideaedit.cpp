@@ -184,11 +184,18 @@ void TestHyperlinkIdeaEdit::windowAloneClosesAndHidesWithItsOwner()
     QVERIFY(textWindow->isVisible());
     m_window->show();
     QVERIFY(linkWindow->isVisible());
-    // The address typed but not yet confirmed reaches the idea on close.
+    // The title typed but not yet confirmed reaches the idea on close.
     auto* editor = static_cast<HyperlinkIdeaEditSubWindowWidget*>(linkWindow.data())->editor();
     editor->form().titleLE->setText(QStringLiteral("Renamed source"));
-    m_window->close();
+    QVERIFY(linkWindow->close());
+    QCOMPARE(m_link->title(), QStringLiteral("Renamed source"));
     QTRY_VERIFY(linkWindow.isNull());
+
+    // The document window's closing closes it too.
+    QPointer<QWidget> again = openFromMap(m_link);
+    QVERIFY(again);
+    m_window->forceClose();
+    QTRY_VERIFY(again.isNull());
 }
 
 void TestHyperlinkIdeaEdit::windowKeepsItsOwnSize()

@@ -261,6 +261,7 @@ void TestIdeaEditorWindows::unreachablePlaceOpensAtTheOwner()
     QVERIFY(window);
     window->move(m_window->pos() + QPoint(50000, 40000));
     QVERIFY(window->close());
+    QTRY_VERIFY(!itemOf(m_window, m_idea)->editWindow());
     IdeaTextEditSubWindowWidget* again = openTextWindow(m_idea);
     QVERIFY(again);
     QCOMPARE(again->pos(), m_window->pos());
