@@ -89,15 +89,8 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(Document::IdeaNode* idea, OrbelBa
     if (IdeaTextEditWidget* editor = ideaTextEdit())
         connect(editor, &TextEditUI::TextEditRC::changeBackgroundColorClicked, this,
                 &IdeaTextEditMainWidget::handleChangeBackgroundColorClicked);
-    if (idea && idea->isLocked()) {
-        // The editor made itself read-only for the locked idea already; the
-        // window's bars follow.
-        if (m_extraToolBar)
-            m_extraToolBar->hide();
-        if (IdeaTextEditWidget* editor = ideaTextEdit())
-            editor->setReadOnly(false);
-        TextEditMainWidget::setReadOnly(true);
-    }
+    if (idea && idea->isLocked())
+        setReadOnly(idea->id(), true);
 }
 
 IdeaTextEditMainWidget::~IdeaTextEditMainWidget() = default;
@@ -160,8 +153,6 @@ void IdeaTextEditMainWidget::setupExtraActions()
 void IdeaTextEditMainWidget::setReadOnly(const QUuid& id, bool readOnly)
 {
     Q_UNUSED(id)
-    if (isReadOnly() == readOnly)
-        return;
     if (m_extraToolBar) {
         if (readOnly)
             m_extraToolBar->hide();

@@ -157,8 +157,10 @@ TextEditMainWidget::TextEditMainWidget(Document::SpellCheckerInterface* spellChe
     connect(editor, &QTextEdit::cursorPositionChanged, this, &TextEditMainWidget::followCursor);
 
     editor->viewport()->setFocus(Qt::OtherFocusReason);
-    if (!m_editable)
+    if (!m_editable) {
         editor->setReadOnly(true);
+        m_readOnly = true;
+    }
 
     clipboardDataChanged();
     handleCopyAvailable(false);
@@ -182,7 +184,7 @@ FindLib::FinderToolBar* TextEditMainWidget::findToolBar() const
 
 bool TextEditMainWidget::isReadOnly() const
 {
-    return m_editor && m_editor->isReadOnly();
+    return m_readOnly || (m_editor && m_editor->isReadOnly());
 }
 
 QList<QToolBar*> TextEditMainWidget::commandToolBars() const
@@ -676,8 +678,9 @@ void TextEditMainWidget::linkToURL() {}
 
 void TextEditMainWidget::setReadOnly(bool readOnly)
 {
-    if (!m_editor || m_editor->isReadOnly() == readOnly)
+    if (!m_editor || (m_readOnly == readOnly && m_editor->isReadOnly() == readOnly))
         return;
+    m_readOnly = readOnly;
     if (readOnly) {
         hideMenuBar();
         for (const ShownToolBar& entry : std::as_const(m_toolBars))

@@ -191,6 +191,8 @@ private:
     QString m_startFolder;
     bool m_restrictFileDialog = false;
     bool m_useMenuBar = false;
+    // The window's own state: the editor may follow a lock on its own.
+    bool m_readOnly = false;
     QColor m_findTextColor = Qt::black;
     QColor m_findBackgroundColor = Qt::yellow;
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -139,14 +140,24 @@ void TestEditorKeyTips::buttonMenuOpensWithFreshTips()
     QMenu menu;
     menu.addAction(QStringLiteral("Bold"));
     button->setMenu(&menu);
+    // The menu runs its own loop: what it shows is looked at from inside.
+    bool menuShown = false;
+    QStringList visibleTips;
+    connect(&menu, &QMenu::aboutToShow, &menu, [&] {
+        QTimer::singleShot(0, &menu, [&] {
+            menuShown = menu.isVisible();
+            for (const QPointer<Orbel::UIUtil::KeyTip>& tip : window->keyTips())
+                if (tip && tip->isVisible())
+                    visibleTips.append(tip->keys());
+            menu.close();
+        });
+    });
     window->handleAltKeyReleased();
     QCOMPARE(keysOf(window.get()), QStringList{ "F" });
     QTest::keyClick(window.get(), Qt::Key_F);
-    QTRY_VERIFY(menu.isVisible());
-    QVERIFY(!window->keyTips().isEmpty());
-    for (const QPointer<Orbel::UIUtil::KeyTip>& tip : window->keyTips())
-        QVERIFY(tip && tip->isVisible());
-    menu.hide();
+    QTRY_VERIFY(menuShown);
+    QCOMPARE(visibleTips, QStringList{ "F" });
+    // The menu's closing ends key-tip mode.
     QTRY_VERIFY(!window->keyTipsActive());
 }
 

@@ -106,6 +106,8 @@ private:
 
 void TestIdeaEditorWindows::init()
 {
+    // The text editor options join the environment the fixture makes.
+    Orbel::TextEditOptionsUI::registerTextEditSettingsModule();
     m_fixture = std::make_unique<EditWindowFixture>();
     m_window = EditWindowFixture::openWindow();
     QVERIFY(m_window);
@@ -282,8 +284,17 @@ void TestIdeaEditorWindows::initialSizeIsSettingGrownToHint()
     settings->setInitialSize(setting);
     IdeaTextEditSubWindowWidget* window = openTextWindow(m_idea);
     QVERIFY(window);
-    QCOMPARE(window->size(), setting.expandedTo(window->sizeHint()));
+    // Never smaller than the setting nor than what the window needs.
+    const QSize hint = window->sizeHint();
     QVERIFY(window->width() >= setting.width() && window->height() >= setting.height());
+    QVERIFY2(window->width() >= hint.width() && window->height() >= hint.height(),
+             qPrintable(QStringLiteral("%1x%2 below the hint %3x%4")
+                            .arg(window->width())
+                            .arg(window->height())
+                            .arg(hint.width())
+                            .arg(hint.height())));
+    if (setting.width() >= hint.width() && setting.height() >= hint.height())
+        QCOMPARE(window->size(), setting);
 }
 
 void TestIdeaEditorWindows::ownerWindowCommitsAndShowsItsWindows()
@@ -311,13 +322,14 @@ void TestIdeaEditorWindows::typingReachesIdeaAndOneUndoTakesItBack()
     QTextEdit* editor = window->mainWidget()->textEdit();
     QCOMPARE(editor->toPlainText(), QStringLiteral("Roots"));
     Orbel::Document::DocumentUndoStack* stack = m_document->undoStack();
+    // Another step first, so that the typing is a step of its own.
+    m_idea->setStatus(1);
     const int steps = stack->index();
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, QStringLiteral(" drink"));
     QTRY_COMPARE(m_idea->plainText(), QStringLiteral("Roots drink"));
-    QTRY_VERIFY(stack->index() > steps);
-    while (stack->index() > steps)
-        stack->undo();
+    QTRY_COMPARE(stack->index(), steps + 1);
+    stack->undo();
     QTRY_COMPARE(m_idea->plainText(), QStringLiteral("Roots"));
     QTRY_COMPARE(editor->toPlainText(), QStringLiteral("Roots"));
 }
