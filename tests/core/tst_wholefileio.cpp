@@ -61,6 +61,8 @@ private slots:
     void failedWriteKeepsOldFile();
     void targetThatIsAFolderStays_data();
     void targetThatIsAFolderStays();
+    void oleCompoundFiles_data();
+    void oleCompoundFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
