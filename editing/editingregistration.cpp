@@ -1,6 +1,8 @@
 #include "editing/editingregistration.h"
 
 #include "app/containerimpl.h"
+#include "editing/docui/docuifactory.h"
+#include "editing/docui/docuisubwindowwidget.h"
 #include "editing/editman/editmanager.h"
 #include "editing/findlib/findertoolbar.h"
 #include "editing/findlib/findstringssingleton.h"
@@ -9,6 +11,9 @@
 #include "editing/tableman/tablemanager.h"
 #include "editing/texteditoptions/texteditoptionsdialog.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
+#include "mapview/items/canvasideanode.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
 #include "windows/dock/dockwidgetmainwidget.h"
 
 namespace Orbel::EditMan {
@@ -26,10 +31,33 @@ void registerCreator(Setter setter)
                                                     });
 }
 
+// The map's way to an idea's editor window: the factory makes the window of
+// the idea's kind, whose idea links lead back to the map's item.
+QWidget* createMapEditWindow(MMView::CanvasIdeaNode* item, QWidget* docWindow, OrbelBase::Container* container,
+                             int layer)
+{
+    Document::IdeaNode* idea = item ? item->ideaNode() : nullptr;
+    if (!idea)
+        return nullptr;
+    auto* resources = dynamic_cast<UIUtil::ResourceContainer*>(idea->document());
+    DocUI::DocUISubWindowWidget* window =
+        DocUI::DocUIFactory::createSubWindow(container, docWindow, idea, resources, layer, idea->title());
+    if (!window)
+        return nullptr;
+    QObject::connect(window, &DocUI::DocUISubWindowWidget::anchorClicked, item,
+                     &MMView::CanvasIdeaNode::handleAnchorClicked, Qt::UniqueConnection);
+    QObject::connect(window, &DocUI::DocUISubWindowWidget::anchorDoubleClicked, item,
+                     &MMView::CanvasIdeaNode::handleAnchorDoubleClicked, Qt::UniqueConnection);
+    return window;
+}
+
 } // namespace
 
 void registerEditingLibrary()
 {
+    // The idea editor windows and the map's way to them.
+    DocUI::DocUIFactory::create();
+    MMView::CanvasIdeaNode::setEditWindowCreator(&createMapEditWindow);
     // The recent search texts are shared by every finder tool bar.
     FindLib::FindStringsSingleton::create();
     // The text editor options and their "Text Editor" settings page.

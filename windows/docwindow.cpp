@@ -5,6 +5,7 @@
 #include "app/opman/operationmanager.h"
 #include "app/productinfosetting.h"
 #include "model/document/doc.h"
+#include "widgets/windows/sdisubwindowwidget.h"
 #include "windows/dock/dockwidgetmanager.h"
 #include "windows/docviewframe.h"
 #include "windows/docwindowclient.h"
@@ -214,6 +215,46 @@ void DocWindow::initConnections()
     for (DocViewFrame* frame : viewFrames())
         frame->initConnections();
     setWindowTitle(windowTitleText());
+    showSubWindows();
+}
+
+// --- Editor windows ---
+
+template <typename Call>
+void DocWindow::forEachSubWindow(Call call) const
+{
+    // A window may close (and leave the list) while it answers.
+    const QList<QPointer<QWidget>> windows = subWindowWidgets();
+    for (const QPointer<QWidget>& widget : windows)
+        if (auto* window = qobject_cast<OrbelWidgets::SDISubWindowWidget*>(widget.data()))
+            call(window);
+}
+
+void DocWindow::showSubWindows()
+{
+    forEachSubWindow([](OrbelWidgets::SDISubWindowWidget* window) { window->showWithWindow(); });
+}
+
+void DocWindow::closeSubWindows()
+{
+    forEachSubWindow([](OrbelWidgets::SDISubWindowWidget* window) { window->closeWithWindow(); });
+}
+
+void DocWindow::hideSubWindows()
+{
+    forEachSubWindow([](OrbelWidgets::SDISubWindowWidget* window) { window->hideWithWindow(); });
+}
+
+void DocWindow::commitSubWindows()
+{
+    forEachSubWindow([](OrbelWidgets::SDISubWindowWidget* window) { window->commitChanges(); });
+}
+
+void DocWindow::notifySubWindows(int notification)
+{
+    forEachSubWindow([notification](OrbelWidgets::SDISubWindowWidget* window) {
+        window->windowNotification(notification);
+    });
 }
 
 void DocWindow::notifyWindowCreated()
@@ -296,6 +337,7 @@ void DocWindow::onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)
     setWindowTitle(windowTitleText());
     emit docPtrChanged(oldDoc, newDoc);
     emit operationStackReplaced();
+    notifySubWindows(0);
     notifyWindowCreated();
 }
 
@@ -915,6 +957,9 @@ void DocWindow::closeEvent(QCloseEvent* event)
         raise();
         if (isHidden())
             show();
+        // What the editor windows still hold belongs in the document before
+        // anyone is asked whether to save it.
+        commitSubWindows();
         bool ok = true;
         const QList<DocWindowClient*> clients = m_clients;
         for (DocWindowClient* client : clients) {
@@ -938,6 +983,7 @@ void DocWindow::closeEvent(QCloseEvent* event)
         }
     }
     m_closing = true;
+    closeSubWindows();
     shutDown();
     emit goingToClose(this);
     if (!m_closeFromHomePage)
@@ -957,8 +1003,15 @@ void DocWindow::changeEvent(QEvent* event)
 void DocWindow::showEvent(QShowEvent* event)
 {
     OrbelWidgets::SDIMainWindow::showEvent(event);
+    showSubWindows();
     if (!QGuiApplication::quitOnLastWindowClosed())
         QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+void DocWindow::hideEvent(QHideEvent* event)
+{
+    OrbelWidgets::SDIMainWindow::hideEvent(event);
+    hideSubWindows();
 }
 
 void DocWindow::resizeEvent(QResizeEvent* event)

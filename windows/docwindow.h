@@ -234,8 +234,19 @@ protected:
     QMenu* createPopupMenu() override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Asks each of the editor windows over this window to show, close,
+    // hide, commit or take a notice.
+    void showSubWindows();
+    void closeSubWindows();
+    void hideSubWindows();
+    void commitSubWindows();
+    void notifySubWindows(int notification);
+    template <typename Call>
+    void forEachSubWindow(Call call) const;
+
     void connectDocument(DocLib::Doc* doc);
     DocViewFrame* frameAt(int index) const;
     void focusFrame(DocViewFrame* frame);

@@ -44,6 +44,17 @@ QByteArray readFileBytes(const QString& path, qint64 maxBytes)
     return maxBytes < 0 ? file.readAll() : file.read(maxBytes);
 }
 
+bool hasOleCompoundSignature(const QByteArray& data)
+{
+    static constexpr char signature[] = { '\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1' };
+    return data.startsWith(QByteArray::fromRawData(signature, sizeof signature));
+}
+
+bool isOleCompoundFile(const QString& path)
+{
+    return hasOleCompoundSignature(readFileBytes(path, 8));
+}
+
 bool saveByteArrayInFile(const QString& path, const QByteArray& data)
 {
     if (!prepareFolder(path, "saveByteArrayInFile"))

@@ -6,7 +6,10 @@
 #include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/animatedimage.h"
+#include "editing/docui/ideatextlinkdialog.h"
 #include "editing/docui/pastepayloads.h"
+#include "editing/docui/textedithighlighter.h"
+#include "editing/textedit/textimagedialog.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
 #include "media/markup/anchortag.h"
 #include "media/markup/imgtag.h"
@@ -56,6 +59,13 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
     connect(this, &TextEdit::keepCursorSelection, this, &IdeaTextEditWidget::handleKeepCursorSelection);
     refreshSpellChecking();
 
+    // Held back until configured, so that the text is highlighted once.
+    m_highlighter = new TextEditHighlighter(this, layer, idea, spellChecker, true);
+    connect(this, &QTextEdit::cursorPositionChanged, m_highlighter, &TextEditHighlighter::handleCursorPositionChanged,
+            Qt::UniqueConnection);
+    connect(this, &QTextEdit::textChanged, m_highlighter, &TextEditHighlighter::handleTextChanged,
+            Qt::UniqueConnection);
+
     if (idea) {
         connect(idea, &IdeaNode::isLockedChanged, this, &IdeaTextEditWidget::handleIsLockedChanged);
         if (Document::TextViewStyle* style = textViewStyle()) {
@@ -70,7 +80,23 @@ IdeaTextEditWidget::IdeaTextEditWidget(OrbelBase::Container* container, Document
                     &IdeaTextEditWidget::handleBrokenLinkColorChanged, Qt::UniqueConnection);
             applyTextViewColors();
             setBaseStyle(style->textViewTextFont(), style->textViewTextColor());
+            connect(style, &TextViewStyle::showParagraphStructureChanged, this,
+                    &IdeaTextEditWidget::setEnableParagraphStructureHighlighter, Qt::UniqueConnection);
+            connect(style, &TextViewStyle::paragraphStructureStyleChanged, this,
+                    &IdeaTextEditWidget::setParagraphStructureHighlighterStyle, Qt::UniqueConnection);
+            connect(style, &TextViewStyle::paragraphStructureElementColorChanged, this,
+                    &IdeaTextEditWidget::setParagraphStructureHighlighterElementColor, Qt::UniqueConnection);
         }
+    }
+    Document::TextViewStyle* style = textViewStyle();
+    m_highlighter->setElementColor(3, style ? style->brokenLinkColor() : QColor(Qt::red));
+    m_highlighter->setParagraphStructureEnabled(false);
+    m_highlighter->resumeRehighlighting();
+    if (style && style->showParagraphStructure()) {
+        m_highlighter->setParagraphStructureEnabled(true);
+        m_highlighter->setStyle(style->paragraphStructureStyle());
+        for (int element = 0; element < 3; ++element)
+            m_highlighter->setElementColor(element, style->paragraphStructureElementColor(element));
     }
     if (embedded) {
         setFitHeightToContents(false);
@@ -110,9 +136,39 @@ void IdeaTextEditWidget::applyTextViewColors()
                                   style->textViewSelectionTextColor());
 }
 
+TextEditHighlighter* IdeaTextEditWidget::highlighter() const
+{
+    return m_highlighter.data();
+}
+
 void IdeaTextEditWidget::setLayer(int layer)
 {
     DocUIWidget::setLayer(layer);
+    if (m_highlighter)
+        m_highlighter->setLinkCheckLayer(layer);
+}
+
+void IdeaTextEditWidget::setEnableParagraphStructureHighlighter(bool on)
+{
+    if (m_highlighter)
+        m_highlighter->setParagraphStructureEnabled(on);
+}
+
+bool IdeaTextEditWidget::paragraphStructureHighlighterEnabled() const
+{
+    return m_highlighter && m_highlighter->paragraphStructureEnabled();
+}
+
+void IdeaTextEditWidget::setParagraphStructureHighlighterStyle(int style)
+{
+    if (m_highlighter)
+        m_highlighter->setStyle(style);
+}
+
+void IdeaTextEditWidget::setParagraphStructureHighlighterElementColor(int element, const QColor& color)
+{
+    if (m_highlighter)
+        m_highlighter->setElementColor(element, color);
 }
 
 void IdeaTextEditWidget::handleTextViewColorChanged(const QColor& color)
@@ -123,9 +179,8 @@ void IdeaTextEditWidget::handleTextViewColorChanged(const QColor& color)
 
 void IdeaTextEditWidget::handleBrokenLinkColorChanged(const QColor& color)
 {
-    // The broken-link colour is the idea text highlighter's; without one
-    // nothing shows it.
-    Q_UNUSED(color)
+    if (m_highlighter)
+        m_highlighter->setElementColor(3, color);
 }
 
 void IdeaTextEditWidget::handleIsLockedChanged(const QUuid& id, bool locked)
@@ -144,6 +199,8 @@ void IdeaTextEditWidget::handleKeepCursorSelection(const QTextCursor& cursor)
 void IdeaTextEditWidget::handleSpellCheckerChanged()
 {
     refreshSpellChecking();
+    if (m_highlighter)
+        m_highlighter->setSpellChecker(spellChecker());
 }
 
 bool IdeaTextEditWidget::canChangeBackgroundColor() const
@@ -160,24 +217,22 @@ void IdeaTextEditWidget::setBackgroundColor(const QColor& color)
 
 UIUtil::ImgTag IdeaTextEditWidget::editImage(const UIUtil::ImgTag& tag)
 {
-    return TextEditRC::editImage(tag);
+    return TextEditUI::TextImageDialog::editImage(this, tag, resourceContainer());
 }
 
 UIUtil::AnchorTag IdeaTextEditWidget::editHyperlink(const UIUtil::AnchorTag& tag)
 {
-    return TextEditRC::editHyperlink(tag);
+    return IdeaTextLinkDialog::editLink(this, tag, m_idea, m_document);
 }
 
-// The link and picture dialogs come with the idea editor windows; until
-// then a double click signals instead of editing.
 bool IdeaTextEditWidget::canEditImages() const
 {
-    return false;
+    return !isReadOnly();
 }
 
 bool IdeaTextEditWidget::canEditHyperlinks() const
 {
-    return false;
+    return !isReadOnly();
 }
 
 bool IdeaTextEditWidget::notesEnabled() const

@@ -27,6 +27,8 @@ class TextDocumentRC;
 
 namespace Orbel::DocUI {
 
+class TextEditHighlighter;
+
 class IdeaTextEditWidget : public TextEditUI::TextEditRC, public DocUIWidget
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ public:
     UIUtil::TextDocumentRC* editorDocument() const;
     bool isEmbedded() const { return m_embedded; }
     QTextCursor keptSelection() const { return m_keptSelection; }
+    TextEditHighlighter* highlighter() const;
 
     void setLayer(int layer) override;
 
@@ -62,6 +65,12 @@ public:
     using TextEditRC::insertUrl;
     void insertUrl(const QUrl& url, const QTextCursor& cursor) override;
     void insertMimeData(const QMimeData* data) override;
+
+    // Paragraph structure through the idea text highlighter.
+    void setEnableParagraphStructureHighlighter(bool on) override;
+    bool paragraphStructureHighlighterEnabled() const override;
+    void setParagraphStructureHighlighterStyle(int style) override;
+    void setParagraphStructureHighlighterElementColor(int element, const QColor& color) override;
 
     virtual void insertBibRef(const BibRefLib::BibRefStruct& reference);
     virtual void insertIdeaReference(Document::IdeaNode* idea);
@@ -122,6 +131,7 @@ private:
     bool m_embedded = false;
     QPointer<UIUtil::TextDocumentRC> m_editorDocument;
     QTextCursor m_keptSelection;
+    QPointer<TextEditHighlighter> m_highlighter;
 };
 
 } // namespace Orbel::DocUI

@@ -771,8 +771,6 @@ void CanvasIdeaNode::closeAction()
     }
 }
 
-void CanvasIdeaNode::handleDoAction(const QUuid&, int, const QUuid&) {}
-void CanvasIdeaNode::handleEditAction(const QUuid&, int, const QUuid&) {}
 void CanvasIdeaNode::handleCloseAction(const QUuid&, int, const QUuid&) {}
 
 // --- Removal -----------------------------------------------------------------------

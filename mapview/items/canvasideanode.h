@@ -26,6 +26,10 @@ namespace Orbel::UIUtil {
 class CountdownMouseCursor;
 }
 
+namespace Orbel::OrbelBase {
+class Container;
+}
+
 class QMimeData;
 
 namespace Orbel::MMView {
@@ -62,6 +66,16 @@ public:
     using CanvasItem::lineColor;
     // The drawn fill (the layer transition interpolates it).
     using ShapeLib::ShapeClient::setFillColor;
+
+    // Makes the editor window of the item's idea over the document window
+    // and connects its anchor signals to the item; null for a kind without
+    // a window. The editing library registers it at start-up.
+    using EditWindowCreator = QWidget* (*)(CanvasIdeaNode* item, QWidget* docWindow,
+                                           OrbelBase::Container* container, int layer);
+    static void setEditWindowCreator(EditWindowCreator creator);
+    // The idea's open editor window; none until one is opened, and again
+    // once it has closed.
+    QWidget* editWindow() const;
 
     int type() const override { return Type; }
     Document::DrawableNode* node() const override;
@@ -254,6 +268,10 @@ public slots:
     void handleDoAction(const QUuid& id, int layer, const QUuid& originator);
     void handleEditAction(const QUuid& id, int layer, const QUuid& originator);
     void handleCloseAction(const QUuid& id, int layer, const QUuid& originator);
+    // A click on an idea link in the editor window selects that idea alone;
+    // a double click opens its editor.
+    void handleAnchorClicked(const QUuid& id);
+    void handleAnchorDoubleClicked(const QUuid& id);
     void handleIdeaColorAlgorithmChanged(int algorithm);
     void handleDateModifiedTimerFinnished();
     void setPresentationHighlightCurrentIdea(bool highlight);
@@ -457,6 +475,11 @@ private:
     // of all signals): syncPositionFromDocumentInPlace leaves it its moves.
     void connectNotify(const QMetaMethod& signal) override;
     bool m_movesHeard = false;
+
+    // The editor windows (canvasideanode_editwindows.cpp).
+    void openEditWindow(int layer);
+    bool raiseEditWindow();
+    QPointer<QWidget> m_editWindow;
 };
 
 } // namespace Orbel::MMView

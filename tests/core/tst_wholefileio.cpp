@@ -61,6 +61,8 @@ private slots:
     void failedWriteKeepsOldFile();
     void targetThatIsAFolderStays_data();
     void targetThatIsAFolderStays();
+    void oleCompoundFiles_data();
+    void oleCompoundFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -236,6 +238,28 @@ void TestWholeFileIO::targetThatIsAFolderStays()
                  qPrintable(message));
     QVERIFY(QFileInfo(target).isDir());
     QCOMPARE(readAllOf(target + QStringLiteral("/inside.txt")), QByteArray("inside"));
+}
+
+void TestWholeFileIO::oleCompoundFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ole");
+    QTest::newRow("Word 97 header") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10) << true;
+    QTest::newRow("signature alone") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << true;
+    QTest::newRow("cut short") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A", 7) << false;
+    QTest::newRow("RTF") << QByteArray("{\\rtf1\\ansi Hello}") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestWholeFileIO::oleCompoundFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ole);
+    const QString path = m_dir->filePath(QStringLiteral("sample.doc"));
+    QVERIFY(Orbel::Util::saveByteArrayInFile(path, bytes));
+    QCOMPARE(Orbel::Util::isOleCompoundFile(path), ole);
+    QCOMPARE(Orbel::Util::hasOleCompoundSignature(bytes), ole);
+    QVERIFY(!Orbel::Util::isOleCompoundFile(m_dir->filePath(QStringLiteral("missing.doc"))));
 }
 
 ORBEL_TEST_GUILESS_MAIN(TestWholeFileIO)

@@ -20,6 +20,15 @@ public:
 
     SDIMainWindow* mainWindow() const { return m_mainWindow; }
 
+    // What the main window asks of its sub-windows: to show, close or hide
+    // with it, to write pending edits to their data, and a notice with one
+    // number. Nothing here; each kind of window answers as it needs.
+    virtual void showWithWindow() {}
+    virtual void closeWithWindow() {}
+    virtual void hideWithWindow() {}
+    virtual void commitChanges() {}
+    virtual void windowNotification(int notification) { Q_UNUSED(notification) }
+
 private:
     SDIMainWindow* m_mainWindow;
 };

@@ -1,0 +1,154 @@
+#include "editing/docui/docuifactory.h"
+
+#include "core/global/ideanodetypes.h"
+#include "editing/docui/docuisubwindowwidget.h"
+#include "editing/docui/hyperlinkideaedit.h"
+#include "editing/docui/hyperlinkideaeditsubwindowwidget.h"
+#include "editing/docui/ideatexteditsubwindowwidget.h"
+#include "editing/texteditoptions/texteditsettingscontainer.h"
+#include "model/idea/ideanode.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace Orbel::DocUI {
+
+namespace {
+
+Util::SingletonInstance<DocUIFactory> instance("DocUIFactory");
+
+// The initial size of an editor window where no settings are loaded (a
+// tool, a test without the environment).
+constexpr int fallbackEditorSide = 600;
+
+QSize textEditorInitialSize()
+{
+    if (const TextEditOptionsUI::TextEditSettingsContainer* settings = TextEditOptionsUI::textEditSettings())
+        return settings->initialSize();
+    return { fallbackEditorSide, fallbackEditorSide };
+}
+
+// Whether a window at that place would show its title bar on some screen.
+bool reachableOnAScreen(const QPoint& topLeft, const QSize& size)
+{
+    const QRect frame(topLeft, size);
+    // Enough of the top edge to grab and move the window.
+    const QRect grip(frame.topLeft(), QSize(std::max(1, std::min(frame.width(), 64)), 24));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(grip))
+            return true;
+    return false;
+}
+
+} // namespace
+
+DocUIFactory::DocUIFactory()
+    : Singleton(instance)
+{
+}
+
+DocUIFactory* DocUIFactory::create()
+{
+    return hasInstance() ? Instance() : new DocUIFactory();
+}
+
+DocUIFactory* DocUIFactory::Instance()
+{
+    return instance.get(&create);
+}
+
+bool DocUIFactory::hasInstance()
+{
+    return instance.exists();
+}
+
+DocUISubWindowWidget* DocUIFactory::createSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                    Document::IdeaNode* idea, UIUtil::ResourceContainer* resources,
+                                                    int layer, const QString& title)
+{
+    if (!idea)
+        return nullptr;
+    switch (idea->ideaType()) {
+    case Document::IdeaNodeTypes::Text:
+        return createIdeaTextEditSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::Hyperlink:
+        return createHyperlinkIdeaEditSubWindow(container, docWindow, idea, resources, layer, title);
+    default:
+        // The reference, image, list, bibliography, contents and table
+        // windows come with those kinds' editors; until then such an idea
+        // opens nothing.
+        return nullptr;
+    }
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaTextEditSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                                Document::IdeaNode* idea,
+                                                                UIUtil::ResourceContainer* resources, int layer,
+                                                                const QString& title)
+{
+    auto* window = new IdeaTextEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createHyperlinkIdeaEditSubWindow(OrbelBase::Container* container,
+                                                                     QWidget* docWindow, Document::IdeaNode* idea,
+                                                                     UIUtil::ResourceContainer* resources,
+                                                                     int layer, const QString& title)
+{
+    auto* window = new HyperlinkIdeaEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, QSize());
+    return window;
+}
+
+QWidget* DocUIFactory::createHyperlinkIdeaEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                               QWidget* parent)
+{
+    return new HyperlinkIdeaEdit(container, idea, parent, false);
+}
+
+void DocUIFactory::placeNewWindow(DocUISubWindowWidget* window, const QSize& initialSize)
+{
+    if (restoreSubWindow(window) || !window->useDefaultSize())
+        return;
+    window->resize(initialSize.expandedTo(window->sizeHint()));
+}
+
+bool DocUIFactory::restoreSubWindow(DocUISubWindowWidget* window)
+{
+    if (!window || !window->ownerWindow() || !window->idea())
+        return false;
+    const SubWindowRecord* found = Instance()->record({ window->ownerWindowId(), window->idea()->id() });
+    if (!found)
+        return false;
+    const QPoint ownerPosition = window->ownerWindow()->pos();
+    QPoint position = ownerPosition + found->offset;
+    // The document window may stand elsewhere now, or a screen may have
+    // gone: a window out of reach opens over its document window instead.
+    if (!reachableOnAScreen(position, found->size))
+        position = ownerPosition;
+    window->move(position);
+    window->resize(found->size);
+    window->setWindowTitle(found->title);
+    window->restoreState(found->state);
+    return true;
+}
+
+void DocUIFactory::rememberSubWindow(DocUISubWindowWidget* window)
+{
+    if (!window || !window->ownerWindow() || !window->idea())
+        return;
+    SubWindowRecord& entry = Instance()->m_records[{ window->ownerWindowId(), window->idea()->id() }];
+    entry.title = window->windowTitle();
+    entry.offset = window->pos() - window->ownerWindow()->pos();
+    entry.size = window->size();
+    entry.state = window->saveState();
+}
+
+const DocUIFactory::SubWindowRecord* DocUIFactory::record(const Key& key) const
+{
+    const auto found = m_records.constFind(key);
+    return found == m_records.cend() ? nullptr : &found.value();
+}
+
+} // namespace Orbel::DocUI

@@ -1,0 +1,75 @@
+// The body of a text idea's editor window: the rich-text window over a copy
+// of the idea's text that stays in step with the idea, with the idea's
+// status and word count, read-only while the idea is locked, and its title
+// following the idea's.
+#pragma once
+
+#include "editing/docui/docuiwidget.h"
+#include "editing/textedit/texteditmainwidget.h"
+
+#include <QPointer>
+
+class QLCDNumber;
+
+namespace Orbel::Document {
+class DocumentObj;
+}
+
+namespace Orbel::IdeaStatusMan {
+class IdeaStatusToolButtonMenu;
+}
+
+namespace Orbel::UIUtil {
+class ResourceContainer;
+}
+
+namespace Orbel::DocUI {
+
+class IdeaTextEditWidget;
+
+class IdeaTextEditMainWidget : public TextEditUI::TextEditMainWidget, public DocUIWidget
+{
+    Q_OBJECT
+
+public:
+    IdeaTextEditMainWidget(Document::IdeaNode* idea, OrbelBase::Container* container,
+                           UIUtil::ResourceContainer* resources, int layer, QWidget* parent, const QString& title,
+                           int iconSize);
+    ~IdeaTextEditMainWidget() override;
+
+    IdeaTextEditWidget* ideaTextEdit() const;
+    QToolBar* extraToolBar() const;
+    IdeaStatusMan::IdeaStatusToolButtonMenu* ideaStatusButton() const;
+    QLCDNumber* wordCountDisplay() const;
+
+    // Called by the window before it closes; the text is in the idea
+    // already, so nothing is left to write.
+    virtual void closeHook() {}
+
+    using TextEditMainWidget::setReadOnly;
+
+public slots:
+    // Follows the idea's lock.
+    virtual void setReadOnly(const QUuid& id, bool readOnly);
+    void onIdeaNodeTitleChanged(const QUuid& id, const QString& title);
+    void onIdeaNodeContentsChanged();
+    void handleIdeaStatusChanged(const QUuid& id, int status);
+    void handleIdeaStatusTriggered(int status);
+    void handleChangeBackgroundColorClicked();
+    void onActivated();
+    void onDeactivated();
+    void fileClose() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setupExtraActions();
+
+    QPointer<Document::DocumentObj> m_document;
+    QPointer<QToolBar> m_extraToolBar;
+    QPointer<IdeaStatusMan::IdeaStatusToolButtonMenu> m_ideaStatusButton;
+    QPointer<QLCDNumber> m_wordCount;
+};
+
+} // namespace Orbel::DocUI

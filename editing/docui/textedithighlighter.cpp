@@ -1,0 +1,258 @@
+#include "editing/docui/textedithighlighter.h"
+
+#include "media/textdocument/paragraphstructurehighlighter.h"
+#include "media/textdocument/textedithighligher.h"
+#include "model/models/linkcheckhighlighter.h"
+#include "model/spellcheckerinterface.h"
+#include "model/node/node.h"
+#include "widgets/textadapters/spelladapterregistry.h"
+
+#include <QTextEdit>
+
+namespace Orbel::DocUI {
+
+namespace {
+
+// The root node's change flags that can break or mend links between ideas.
+constexpr int linkAffectingChanges = 0x04 | 0x08 | 0x10;
+
+} // namespace
+
+TextEditHighlighter::TextEditHighlighter(QTextEdit* edit)
+    : QSyntaxHighlighter(edit)
+    , m_edit(edit)
+{
+    makeParts(0, nullptr, nullptr);
+    if (m_edit && !m_edit->toPlainText().isEmpty())
+        rehighlightAll();
+}
+
+TextEditHighlighter::TextEditHighlighter(QTextEdit* edit, int layer, Document::Node* idea,
+                                         Document::SpellCheckerInterface* spellChecker, bool holdBack)
+    : QSyntaxHighlighter(edit)
+    , m_edit(edit)
+    , m_heldBack(holdBack)
+{
+    makeParts(layer, idea, spellChecker);
+    if (Document::Node* root = idea ? idea->rootNode() : nullptr)
+        connect(root, &Document::Node::nodeChanged, this, &TextEditHighlighter::handleMapChanged,
+                Qt::UniqueConnection);
+    if (!m_heldBack && m_edit && !m_edit->toPlainText().isEmpty())
+        rehighlightAll();
+}
+
+TextEditHighlighter::~TextEditHighlighter() = default;
+
+void TextEditHighlighter::makeParts(int layer, Document::Node* idea, Document::SpellCheckerInterface* spellChecker)
+{
+    // Parented to this highlighter, not to the edit: a highlighter whose
+    // parent is an edit installs itself on the edit's document.
+    m_paragraphStructure = new UIUtil::ParagraphStructureHighlighter(this);
+    m_linkCheck = new Document::LinkCheckHighlighter(this, layer, idea);
+    setSpellChecker(spellChecker);
+}
+
+void TextEditHighlighter::connectSpelling(Document::SpellCheckerInterface* spellChecker)
+{
+    if (!m_spelling)
+        return;
+    // The spelling library's highlighter tells when it is switched.
+    if (m_spelling->metaObject()->indexOfSignal("enabledChanged()") >= 0)
+        connect(m_spelling, SIGNAL(enabledChanged()), this, SLOT(rehighlight()), Qt::UniqueConnection);
+    if (!spellChecker)
+        return;
+    connect(spellChecker, &Document::SpellCheckerInterface::changed, this, &QSyntaxHighlighter::rehighlight,
+            Qt::UniqueConnection);
+    connect(spellChecker, &Document::SpellCheckerInterface::syntaxHighlighterEnabledToggled, this,
+            &TextEditHighlighter::setSpellCheckEnabled, Qt::UniqueConnection);
+}
+
+UIUtil::ParagraphStructureHighlighter* TextEditHighlighter::paragraphStructure() const
+{
+    return m_paragraphStructure.data();
+}
+
+Document::LinkCheckHighlighter* TextEditHighlighter::linkCheck() const
+{
+    return m_linkCheck.data();
+}
+
+UIUtil::TextEditHighligher* TextEditHighlighter::spelling() const
+{
+    return m_spelling.data();
+}
+
+void TextEditHighlighter::rehighlightAll()
+{
+    if (m_heldBack || !m_edit || m_edit->document()->isEmpty())
+        return;
+    m_heldBack = true;
+    rehighlight();
+    m_heldBack = false;
+}
+
+void TextEditHighlighter::rehighlightOne(const QTextBlock& block)
+{
+    if (m_heldBack || !m_edit || !block.isValid() || block.document() != document())
+        return;
+    m_heldBack = true;
+    rehighlightBlock(block);
+    m_heldBack = false;
+}
+
+void TextEditHighlighter::setLinkCheckLayer(int layer)
+{
+    if (m_linkCheck)
+        m_linkCheck->setLayer(layer);
+    rehighlightAll();
+}
+
+void TextEditHighlighter::setSpellChecker(Document::SpellCheckerInterface* spellChecker)
+{
+    if (!spellChecker)
+        return;
+    if (!m_spelling && m_edit) {
+        QObject* made = OrbelWidgets::SpellAdapterRegistry::makeForTextEdit(m_edit, spellChecker, false);
+        m_spelling = qobject_cast<UIUtil::TextEditHighligher*>(made);
+        if (m_spelling) {
+            // Detached like the others: it answers ranges, it formats nothing.
+            m_spelling->setDocument(nullptr);
+            m_spelling->setParent(this);
+        } else {
+            delete made;
+        }
+        connectSpelling(spellChecker);
+    }
+    rehighlightAll();
+}
+
+void TextEditHighlighter::resumeRehighlighting()
+{
+    if (!m_heldBack)
+        return;
+    m_heldBack = false;
+    rehighlightAll();
+}
+
+void TextEditHighlighter::setParagraphStructureEnabled(bool on)
+{
+    if (!m_paragraphStructure)
+        m_paragraphStructure = new UIUtil::ParagraphStructureHighlighter(this);
+    m_paragraphStructure->setEnabled(on);
+    if (m_linkCheck)
+        m_linkCheck->setEnabled(!on);
+    rehighlightAll();
+}
+
+bool TextEditHighlighter::paragraphStructureEnabled() const
+{
+    return m_paragraphStructure && m_paragraphStructure->enabled();
+}
+
+void TextEditHighlighter::setLinkCheckEnabled(bool on)
+{
+    if (m_linkCheck)
+        m_linkCheck->setEnabled(on);
+    if (m_paragraphStructure)
+        m_paragraphStructure->setEnabled(!on);
+    rehighlightAll();
+}
+
+bool TextEditHighlighter::linkCheckEnabled() const
+{
+    return m_linkCheck && m_linkCheck->enabled();
+}
+
+void TextEditHighlighter::setStyle(int style)
+{
+    if (m_paragraphStructure)
+        m_paragraphStructure->setStyle(style);
+    rehighlightAll();
+}
+
+void TextEditHighlighter::setElementColor(int element, const QColor& color)
+{
+    if (m_paragraphStructure && element < 3)
+        m_paragraphStructure->setElementColor(element, color);
+    else if (m_linkCheck)
+        m_linkCheck->setElementColor(color);
+    rehighlightAll();
+}
+
+void TextEditHighlighter::setSpellCheckEnabled(bool on)
+{
+    if (m_spelling)
+        QMetaObject::invokeMethod(m_spelling, on ? "enable" : "disable");
+    rehighlightAll();
+}
+
+bool TextEditHighlighter::spellCheckEnabled() const
+{
+    if (!m_spelling)
+        return false;
+    bool enabled = false;
+    if (!QMetaObject::invokeMethod(m_spelling, "enabled", Q_RETURN_ARG(bool, enabled)))
+        return true;
+    return enabled;
+}
+
+void TextEditHighlighter::handleTextChanged()
+{
+    if (!m_edit || !m_spelling)
+        return;
+    const int length = int(m_edit->toPlainText().size());
+    if (length == m_textChangeLength)
+        return;
+    m_textChangeLength = length;
+    QMetaObject::invokeMethod(m_spelling, "setSparingCursorWord", Q_ARG(bool, true));
+    // The changed blocks are highlighted again by the document's own change
+    // notice; what changes besides is the word under the cursor.
+    rehighlightOne(m_edit->textCursor().block());
+}
+
+void TextEditHighlighter::handleCursorPositionChanged()
+{
+    if (!m_edit || !m_spelling)
+        return;
+    const QTextCursor cursor = m_edit->hasFocus() ? m_edit->textCursor() : QTextCursor();
+    QMetaObject::invokeMethod(m_spelling, "setCursor", Q_ARG(QTextCursor, cursor));
+    const int length = int(m_edit->toPlainText().size());
+    if (length == m_cursorMoveLength)
+        QMetaObject::invokeMethod(m_spelling, "setSparingCursorWord", Q_ARG(bool, false));
+    else
+        m_cursorMoveLength = length;
+    // Only the block the cursor left and the one it entered can change
+    // their marks: the word spared is in one of them.
+    const QTextBlock entered = m_edit->textCursor().block();
+    if (m_cursorBlock.isValid() && m_cursorBlock != entered)
+        rehighlightOne(m_cursorBlock);
+    rehighlightOne(entered);
+    m_cursorBlock = entered;
+}
+
+void TextEditHighlighter::handleMapChanged(int flags)
+{
+    if (flags & linkAffectingChanges)
+        rehighlightAll();
+}
+
+void TextEditHighlighter::highlightBlock(const QString& text)
+{
+    if (!m_edit)
+        return;
+    const int cursorPosition = m_edit->textCursor().position();
+    const QTextBlock block = currentBlock();
+    QList<QTextLayout::FormatRange> ranges;
+    if (m_paragraphStructure)
+        ranges += m_paragraphStructure->formatRanges(text, block, cursorPosition);
+    if (m_spelling)
+        ranges += m_spelling->formatRanges(text, block, cursorPosition);
+    if (m_linkCheck)
+        ranges += m_linkCheck->formatRanges(text, block, cursorPosition);
+    // Later ranges win where they overlap: links over spelling over
+    // structure.
+    for (const QTextLayout::FormatRange& range : std::as_const(ranges))
+        setFormat(range.start, range.length, range.format);
+}
+
+} // namespace Orbel::DocUI
