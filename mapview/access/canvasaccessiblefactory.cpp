@@ -22,6 +22,14 @@ QAccessibleInterface* keptAccessibleInterface(QObject* object, QAccessible::Id* 
     return made;
 }
 
+void tellScreenReaders(QObject* object, QAccessible::Event event)
+{
+    if (!object || !QAccessible::isActive())
+        return;
+    QAccessibleEvent told(object, event);
+    QAccessible::updateAccessibility(&told);
+}
+
 QAccessibleInterface* canvasAccessibleFactory(const QString& className, QObject* object)
 {
     if (!object)

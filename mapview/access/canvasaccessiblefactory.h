@@ -19,4 +19,8 @@ QAccessibleInterface* canvasAccessibleFactory(const QString& className, QObject*
 // factory) only when none is kept.
 QAccessibleInterface* keptAccessibleInterface(QObject* object, QAccessible::Id* id);
 
+// An event about the object for screen readers, only while one listens:
+// sending one makes the object's interface.
+void tellScreenReaders(QObject* object, QAccessible::Event event);
+
 } // namespace Orbel::MMView

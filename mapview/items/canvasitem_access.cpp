@@ -14,18 +14,6 @@
 
 namespace Orbel::MMView {
 
-namespace {
-
-void tellScreenReaders(QObject* object, QAccessible::Event type)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent event(object, type);
-    QAccessible::updateAccessibility(&event);
-}
-
-} // namespace
-
 QAccessibleInterface* CanvasItem::accessibleInterface()
 {
     return keptAccessibleInterface(this, &m_accessibleId);

@@ -17,6 +17,7 @@
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
+#include "tests/support/interfacerequests.h"
 #include "tests/support/testenvironment.h"
 
 #include <QAccessible>
@@ -65,25 +66,6 @@ int countTold(QAccessible::Event type, QObject* object)
 QString textKind()
 {
     return Orbel::Document::IdeaNodeTypes::ideaTypeTitle(Orbel::Document::IdeaNodeTypes::Text);
-}
-
-// Interfaces asked of the map's items, whoever answers.
-int canvasRequests = 0;
-
-// The map's own items and their title editors; the view's own interface,
-// one per view, Qt may ask for as focus moves.
-QStringList itemClasses()
-{
-    return {QStringLiteral("Orbel::MMView::CanvasIdeaNode"), QStringLiteral("Orbel::MMView::CanvasLinkNode"),
-            QStringLiteral("Orbel::MMView::CanvasIdeaTitleTextEdit"),
-            QStringLiteral("Orbel::MMView::CanvasLinkTitleTextEdit")};
-}
-
-QAccessibleInterface* countCanvasRequests(const QString& className, QObject*)
-{
-    if (itemClasses().contains(className))
-        ++canvasRequests;
-    return nullptr;
 }
 
 QTextEdit* textWidgetOf(const Orbel::MMView::CanvasItem* item)
@@ -369,8 +351,7 @@ private slots:
     void noInterfaceUnasked()
     {
         m_fixture.reset();
-        canvasRequests = 0;
-        QAccessible::installFactory(&countCanvasRequests);
+        Orbel::Test::ItemInterfaceRequests asked;
         {
             InputFixture fixture;
             IdeaNode* previous = nullptr;
@@ -385,8 +366,7 @@ private slots:
             fixture.view()->horizontalScrollBar()->setValue(fixture.view()->horizontalScrollBar()->value() + 40);
             QCoreApplication::processEvents();
         }
-        QAccessible::removeFactory(&countCanvasRequests);
-        QCOMPARE(canvasRequests, 0);
+        QCOMPARE(asked.requests(), 0);
     }
 
     // An open title editor is its item's only child, an editable text named

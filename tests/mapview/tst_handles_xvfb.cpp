@@ -11,6 +11,7 @@
 // platform and passes when that run passes.
 #include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
