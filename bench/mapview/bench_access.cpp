@@ -82,9 +82,15 @@ class BenchAccess : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Orbel::Bench::makeMapServices(); }
+    // Installed at the start, as the program installs it.
+    void initTestCase()
+    {
+        Orbel::Bench::makeMapServices();
+        QAccessible::installFactory(&Orbel::MMView::canvasAccessibleFactory);
+    }
     void cleanupTestCase()
     {
+        QAccessible::removeFactory(&Orbel::MMView::canvasAccessibleFactory);
         Orbel::Bench::flushDeferredDeletes();
         Orbel::Util::Singleton::destroyAll();
     }
@@ -105,7 +111,6 @@ private slots:
             QCOMPARE(asked.requests(), 0);
         }
 
-        QAccessible::installFactory(&Orbel::MMView::canvasAccessibleFactory);
         CanvasView* view = shown.view()->canvasView();
         Canvas* canvas = shown.view()->canvas();
         QAccessibleInterface* document = QAccessible::queryAccessibleInterface(view);
@@ -122,7 +127,6 @@ private slots:
         const double baseline = Orbel::Bench::median(baselines);
         qInfo("first walk, making %d interfaces: %.1f ms", document->childCount(), first);
         Orbel::Bench::reportAgainstBaseline("accessibility walk", Orbel::Bench::median(walks), baseline, 3.0);
-        QAccessible::removeFactory(&Orbel::MMView::canvasAccessibleFactory);
         QVERIFY(sink != 0);
     }
 };

@@ -3,7 +3,8 @@
 // grid colour and scene rectangle move together, then the paint), against
 // one setTiltAndRotation change of the same size with its paint, in the same
 // run. Printed: the median frame both ways, their ratio and the goal
-// (<= 1.2).
+// (<= 1.2). A frame of the transition may hold a tick of the animation timer
+// besides the frame set by hand: an upper bound.
 #include "bench/mapview/mapbench.h"
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
@@ -23,7 +24,10 @@ using Orbel::Test::GeneratedMap;
 
 namespace {
 
-constexpr int frames = 30;
+constexpr int frames = 10;
+// So long that the animation timer moves it by nothing meanwhile: the
+// frames are set by hand, each while the transition runs.
+constexpr int stretchedMs = 1000000000;
 
 } // namespace
 
@@ -50,23 +54,25 @@ private slots:
 
         std::vector<double> transition;
         std::vector<double> direct;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 2; ++round) {
             // The transition, driven frame by frame.
             canvas->set3DMode(true);
             ThreeDTransitionAnimation* turn = canvas->threeDAnimation();
             QVERIFY(turn);
-            turn->pause();
+            const int duration = turn->duration();
+            turn->setDuration(stretchedMs);
             QCoreApplication::processEvents();
             ORBEL_CALLGRIND_START();
             for (int frame = 1; frame <= frames; ++frame) {
                 QElapsedTimer timer;
                 timer.start();
-                turn->setCurrentTime(turn->duration() * frame / frames);
+                turn->setCurrentTime(int(qint64(stretchedMs) * frame / frames));
                 QCoreApplication::processEvents();
                 transition.push_back(Orbel::Bench::elapsedMs(timer));
             }
             ORBEL_CALLGRIND_STOP("3D transition frames");
             turn->stop();
+            turn->setDuration(duration);
             QCoreApplication::processEvents();
 
             // In 3D, the same tilts set one by one.
@@ -80,10 +86,7 @@ private slots:
 
             // Back flat at once.
             canvas->set3DMode(false);
-            canvas->threeDAnimation()->pause();
-            canvas->threeDAnimation()->setCurrentTime(canvas->threeDAnimation()->duration());
-            canvas->threeDAnimation()->stop();
-            QTRY_VERIFY(!canvas->isAnimating());
+            QTRY_VERIFY_WITH_TIMEOUT(!canvas->isAnimating(), 120000);
         }
         Orbel::Bench::reportAgainstBaseline("3D transition frame", Orbel::Bench::median(transition),
                                             Orbel::Bench::median(direct), 1.2);

@@ -14,9 +14,9 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QTextEdit>
 
 class QGraphicsView;
-class QTextEdit;
 
 namespace Orbel::Document {
 class DrawableNode;
