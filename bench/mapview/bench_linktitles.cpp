@@ -84,11 +84,9 @@ private slots:
         Canvas* canvas = shown.view()->canvas();
         CanvasView* view = shown.view()->canvasView();
         Orbel::Document::LayeredNode* layers = map.document()->documentNode();
-        const QPoint from = Orbel::Bench::pointOnAnIdea(view);
-        QVERIFY2(!from.isNull(), "no idea is on top near the middle of the view");
-        const QPointF middle = view->mapToScene(from);
+        const QPointF middle = view->mapToScene(view->viewport()->rect().center());
 
-        // The links nearest the dragged idea carry the titles.
+        // The links nearest the middle of the view carry the titles.
         QList<CanvasLinkNode*> links = canvas->linkItems();
         std::sort(links.begin(), links.end(), [&](const CanvasLinkNode* a, const CanvasLinkNode* b) {
             return QLineF(a->sceneBoundingRect().center(), middle).length()
@@ -103,6 +101,18 @@ private slots:
             for (int i = 0; i < nodes.size(); ++i)
                 set(nodes.at(i), i);
         };
+        const auto giveTitles = [&] {
+            setAll("titles", [](LinkNode* link, int i) { link->setTitle(words.at(i % words.size())); });
+            QCoreApplication::processEvents();
+        };
+
+        // A press where an idea is topmost with the titles shown, so that
+        // both drags take the same idea rather than a title.
+        giveTitles();
+        const QPoint from = Orbel::Bench::pointOnAnIdea(view);
+        map.stack()->undo();
+        QCoreApplication::processEvents();
+        QVERIFY2(!from.isNull(), "no idea is on top near the middle of the view");
 
         std::vector<double> untitledSteps;
         std::vector<double> titledSteps;
@@ -112,15 +122,16 @@ private slots:
             canvas->clearSelection();
             QCoreApplication::processEvents();
             untitledSteps.push_back(Orbel::Bench::dragSteps(view, from, 10));
+            QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
             map.stack()->undo();
             map.stack()->afterUndoRedo();
             QTRY_VERIFY(!canvas->isAnimating());
 
-            setAll("titles", [](LinkNode* link, int i) { link->setTitle(words.at(i % words.size())); });
-            QCoreApplication::processEvents();
+            giveTitles();
             canvas->clearSelection();
             QCoreApplication::processEvents();
             titledSteps.push_back(Orbel::Bench::dragSteps(view, from, 10));
+            QCOMPARE(map.stack()->undoText(), QStringLiteral("Move Ideas"));
             map.stack()->undo();
             map.stack()->afterUndoRedo();
             QTRY_VERIFY(!canvas->isAnimating());
