@@ -14,6 +14,7 @@ libarchive-dev zlib1g-dev
 xvfb xauth x11-utils xdotool xclip libxml2-utils adwaita-icon-theme python3 unzip libarchive-tools
 x11-session-utils x11-xserver-utils
 fonts-dejavu-core
+dbus python3-pyatspi unicode-data
 chromium poppler-utils
 libreoffice-calc-nogui
 "

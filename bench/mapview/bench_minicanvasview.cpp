@@ -18,8 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QTest>
 
 #include <memory>
@@ -31,57 +29,8 @@ using Orbel::MMView::CanvasView;
 using Orbel::MMView::MiniCanvasViewWidget;
 using Orbel::Test::GeneratedMap;
 
-namespace {
-
-void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier,
-                      QPointingDevice::primaryPointingDevice());
-    QApplication::sendEvent(viewport, &event);
-}
-
-// A viewport point near the middle where an idea is topmost; null when none.
-QPoint pointOnAnIdea(const CanvasView* view)
-{
-    const QPoint middle = view->viewport()->rect().center();
-    for (int radius = 0; radius < 300; radius += 3) {
-        for (const QPoint& offset : {QPoint(radius, 0), QPoint(-radius, 0), QPoint(0, radius), QPoint(0, -radius)}) {
-            const QPoint at = middle + offset;
-            const QList<QGraphicsItem*> found = view->items(at);
-            // The idea itself or its title, which lies over it.
-            const QGraphicsItem* top = found.isEmpty() ? nullptr : found.first();
-            while (top && top->type() != CanvasIdeaNode::Type)
-                top = top->parentItem();
-            if (top)
-                return at;
-        }
-    }
-    return {};
-}
-
-// The median of the steps of one drag, each with its paint.
-double dragSteps(CanvasView* view, const QPoint& from, int stepCount)
-{
-    QWidget* viewport = view->viewport();
-    const QPoint to = from + QPoint(150, 90);
-    sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    QCoreApplication::processEvents();
-    std::vector<double> steps;
-    for (int i = 1; i <= stepCount; ++i) {
-        const QPoint at = from + (to - from) * i / stepCount;
-        QElapsedTimer step;
-        step.start();
-        sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        steps.push_back(double(step.nsecsElapsed()) / 1e6);
-    }
-    sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    QCoreApplication::processEvents();
-    return Orbel::Bench::median(steps);
-}
-
-} // namespace
+using Orbel::Bench::dragSteps;
+using Orbel::Bench::pointOnAnIdea;
 
 class BenchMiniCanvasView : public QObject
 {

@@ -5,6 +5,8 @@
 #include "app/containerimpl.h"
 #include "core/features/featuremanager.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/canvasideanode.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -14,7 +16,12 @@
 #include "tests/support/benchsupport.h"
 #include "tests/support/generatedmap.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsItem>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QEvent>
 #include <QObject>
 #include <QPaintEvent>
@@ -26,6 +33,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Orbel::Bench {
 
@@ -131,5 +139,53 @@ private:
     std::unique_ptr<OrbelApp::ContainerImpl> m_container;
     std::unique_ptr<MMView::MindmapViewImpl> m_view;
 };
+
+inline void sendMouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A viewport point near the middle where an idea is topmost; null when none.
+inline QPoint pointOnAnIdea(const MMView::CanvasView* view)
+{
+    const QPoint middle = view->viewport()->rect().center();
+    for (int radius = 0; radius < 300; radius += 3) {
+        for (const QPoint& offset : {QPoint(radius, 0), QPoint(-radius, 0), QPoint(0, radius), QPoint(0, -radius)}) {
+            const QPoint at = middle + offset;
+            const QList<QGraphicsItem*> found = view->items(at);
+            // The idea itself or its title, which lies over it.
+            const QGraphicsItem* top = found.isEmpty() ? nullptr : found.first();
+            while (top && top->type() != MMView::CanvasIdeaNode::Type)
+                top = top->parentItem();
+            if (top)
+                return at;
+        }
+    }
+    return {};
+}
+
+// The median of the steps of one drag, each with its paint.
+inline double dragSteps(MMView::CanvasView* view, const QPoint& from, int stepCount)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint to = from + QPoint(150, 90);
+    sendMouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    std::vector<double> steps;
+    for (int i = 1; i <= stepCount; ++i) {
+        const QPoint at = from + (to - from) * i / stepCount;
+        QElapsedTimer step;
+        step.start();
+        sendMouse(viewport, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        steps.push_back(double(step.nsecsElapsed()) / 1e6);
+    }
+    sendMouse(viewport, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    return Orbel::Bench::median(steps);
+}
 
 } // namespace Orbel::Bench

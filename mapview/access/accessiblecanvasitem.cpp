@@ -5,11 +5,13 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvastitleedit.h"
 #include "model/idea/ideanode.h"
 #include "model/node/drawablenode.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QTextEdit>
 
 namespace Orbel::MMView {
 
@@ -35,30 +37,42 @@ bool AccessibleCanvasItem::isValid() const
     return true;
 }
 
-// The title editors are not exposed yet: an item has no children.
+// The open title editor's text, when the editor is open and enabled: the
+// item's only child.
+QAccessibleInterface* AccessibleCanvasItem::titleEditInterface() const
+{
+    const CanvasItem* shown = item();
+    if (!shown || !shown->isTitleEditOpen())
+        return nullptr;
+    auto* text = qobject_cast<QTextEdit*>(shown->titleEdit()->widget());
+    QAccessibleInterface* edit = text ? QAccessible::queryAccessibleInterface(text) : nullptr;
+    return edit && !edit->state().disabled ? edit : nullptr;
+}
+
 QAccessibleInterface* AccessibleCanvasItem::focusChild() const
 {
-    return nullptr;
+    return titleEditInterface();
 }
 
-QAccessibleInterface* AccessibleCanvasItem::childAt(int, int) const
+QAccessibleInterface* AccessibleCanvasItem::childAt(int x, int y) const
 {
-    return nullptr;
+    QAccessibleInterface* edit = titleEditInterface();
+    return edit && edit->rect().contains(x, y) ? edit : nullptr;
 }
 
-QAccessibleInterface* AccessibleCanvasItem::child(int) const
+QAccessibleInterface* AccessibleCanvasItem::child(int index) const
 {
-    return nullptr;
+    return index == 0 ? titleEditInterface() : nullptr;
 }
 
 int AccessibleCanvasItem::childCount() const
 {
-    return 0;
+    return titleEditInterface() ? 1 : 0;
 }
 
-int AccessibleCanvasItem::indexOfChild(const QAccessibleInterface*) const
+int AccessibleCanvasItem::indexOfChild(const QAccessibleInterface* child) const
 {
-    return -1;
+    return child && child == titleEditInterface() ? 0 : -1;
 }
 
 QAccessibleInterface* AccessibleCanvasItem::parent() const

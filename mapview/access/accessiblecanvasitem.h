@@ -45,6 +45,7 @@ protected:
     AccessibleCanvasItem(CanvasItem* item, QGraphicsObject* object);
 
     CanvasItem* item() const;
+    QAccessibleInterface* titleEditInterface() const;
     // Description and help.
     virtual QString description() const = 0;
     // The view whose viewport the rectangle is given through.

@@ -51,6 +51,12 @@ CanvasItem* AccessibleCanvasView::childItem(int index) const
         rebuildChildren();
     if (index < 0 || index >= m_children.size())
         return nullptr;
+    // An item gone since the list was made: the list is made anew.
+    if (!m_children.at(index)) {
+        rebuildChildren();
+        if (index >= m_children.size())
+            return nullptr;
+    }
     return dynamic_cast<CanvasItem*>(m_children.at(index).data());
 }
 
@@ -96,8 +102,13 @@ QAccessibleInterface* AccessibleCanvasView::focusChild() const
     const int count = childCount();
     for (int i = 0; i < count; ++i) {
         CanvasItem* item = childItem(i);
-        if (item && item->isSelected())
-            return item->accessibleInterface();
+        if (!item || !item->isSelected())
+            continue;
+        QAccessibleInterface* chosen = item->accessibleInterface();
+        // Typing goes to the open title editor.
+        if (chosen && item->isTitleEditOpen() && chosen->childCount() > 0)
+            return chosen->child(0);
+        return chosen;
     }
     return nullptr;
 }

@@ -1,23 +1,12 @@
 // The canvas view's side of the map's accessibility.
 #include "mapview/access/accessiblecanvasview.h"
+#include "mapview/access/canvasaccessiblefactory.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 
 #include <QAccessible>
 
 namespace Orbel::MMView {
-
-namespace {
-
-void tellScreenReaders(CanvasView* view, QAccessible::Event event)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent told(view, event);
-    QAccessible::updateAccessibility(&told);
-}
-
-} // namespace
 
 QAccessibleInterface* CanvasView::createAccessibleInterface()
 {

@@ -226,6 +226,13 @@ public:
 
 public slots:
     void updateAutomaticColor();
+    // Connected once the item has an accessibility interface: screen
+    // readers hear it shown, hidden and moved.
+    void onAccessibleEnabledChanged() {}
+    void onAccessibleRotationChanged() {}
+    void onAccessibleScaleChanged() {}
+    void onAccessibleVisibleChanged();
+    void onAccessibleXYZChanged();
     void doAction() override;
     void editAction() override;
     void closeAction() override;

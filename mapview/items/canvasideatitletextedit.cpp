@@ -1,6 +1,7 @@
 #include "mapview/items/canvasideatitletextedit.h"
 
 #include "core/global/enums.h"
+#include "mapview/access/canvasaccessiblefactory.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "media/images/imageutils.h"
@@ -8,7 +9,6 @@
 #include "shapes/shapedrawdata.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QAccessibleEvent>
 #include <QFocusEvent>
 #include <QGraphicsView>
 #include <QImage>
@@ -111,14 +111,12 @@ QAccessible::State CanvasIdeaTitleTextEdit::accessibleTitleState() const
 
 void CanvasIdeaTitleTextEdit::onAccessibleXYZChanged()
 {
-    QAccessibleEvent event(this, QAccessible::LocationChanged);
-    QAccessible::updateAccessibility(&event);
+    tellScreenReaders(this, QAccessible::LocationChanged);
 }
 
 void CanvasIdeaTitleTextEdit::onAssessibleTitleEditOpenChanged(bool open)
 {
-    QAccessibleEvent event(this, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&event);
+    tellScreenReaders(this, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 ShapeLib::Shape* CanvasIdeaTitleTextEdit::ownerShape() const
@@ -228,19 +226,13 @@ void CanvasIdeaTitleTextEdit::updateBackground()
 void CanvasIdeaTitleTextEdit::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    tellScreenReaders(this, QAccessible::Focus);
 }
 
 void CanvasIdeaTitleTextEdit::focusOutEvent(QFocusEvent* event)
 {
     QTextEdit::focusOutEvent(event);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    tellScreenReaders(this, QAccessible::Focus);
 }
 
 void CanvasIdeaTitleTextEdit::paintEvent(QPaintEvent* event)

@@ -53,6 +53,11 @@ public:
     virtual QString accessibleTitleName() const;
     virtual QString accessibleTitleDescription() const;
     virtual QAccessible::State accessibleTitleState() const;
+    // A new interface on the widget, asked through the canvas's
+    // accessibility factory.
+    virtual QAccessibleInterface* createAccessibleInterface();
+    // The widget's interface, made on the first request and kept by its id.
+    QAccessibleInterface* accessibleInterface();
 
     // Paints the owner's shape and picture into the viewport's background
     // (or the plain background colour without "ideaiconinbackground").
@@ -85,6 +90,7 @@ private:
     void applyFixedSize(QSize size);
 
     QPointer<CanvasIdeaNode> m_ownerItem;
+    QAccessible::Id m_accessibleId = 0;
     bool m_iconInBackground = true;
     double m_iconBrightness = 0.7;
 };

@@ -2,9 +2,13 @@
 // interfaces a screen reader is given.
 #include "core/global/ideanodetypes.h"
 #include "mapview/access/accessiblecanvasitem.h"
+#include "mapview/access/accessiblecanvastitleedit.h"
+#include "mapview/access/canvasaccessiblefactory.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvasideatitletextedit.h"
 #include "mapview/items/canvasitem.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/canvaslinktitletextedit.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 
@@ -12,13 +16,7 @@ namespace Orbel::MMView {
 
 QAccessibleInterface* CanvasItem::accessibleInterface()
 {
-    if (m_accessibleId != 0) {
-        if (QAccessibleInterface* kept = QAccessible::accessibleInterface(m_accessibleId))
-            return kept;
-    }
-    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
-    m_accessibleId = made ? QAccessible::uniqueId(made) : 0;
-    return made;
+    return keptAccessibleInterface(this, &m_accessibleId);
 }
 
 QAccessible::State CanvasItem::accessibleState() const
@@ -55,7 +53,30 @@ QAccessible::State CanvasIdeaNode::accessibleState() const
 
 QAccessibleInterface* CanvasIdeaNode::createAccessibleInterface()
 {
+    // Made only once a client asks: a map nobody reads carries none of
+    // these connections.
+    connect(this, &QGraphicsObject::enabledChanged, this, &CanvasIdeaNode::onAccessibleEnabledChanged,
+            Qt::UniqueConnection);
+    connect(this, &QGraphicsObject::rotationChanged, this, &CanvasIdeaNode::onAccessibleRotationChanged,
+            Qt::UniqueConnection);
+    connect(this, &QGraphicsObject::scaleChanged, this, &CanvasIdeaNode::onAccessibleScaleChanged,
+            Qt::UniqueConnection);
+    connect(this, &QGraphicsObject::visibleChanged, this, &CanvasIdeaNode::onAccessibleVisibleChanged,
+            Qt::UniqueConnection);
+    connect(this, &QGraphicsObject::xChanged, this, &CanvasIdeaNode::onAccessibleXYZChanged, Qt::UniqueConnection);
+    connect(this, &QGraphicsObject::yChanged, this, &CanvasIdeaNode::onAccessibleXYZChanged, Qt::UniqueConnection);
+    connect(this, &QGraphicsObject::zChanged, this, &CanvasIdeaNode::onAccessibleXYZChanged, Qt::UniqueConnection);
     return new AccessibleCanvasIdea(this);
+}
+
+void CanvasIdeaNode::onAccessibleVisibleChanged()
+{
+    tellScreenReaders(this, isVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+}
+
+void CanvasIdeaNode::onAccessibleXYZChanged()
+{
+    tellScreenReaders(this, QAccessible::LocationChanged);
 }
 
 QString CanvasLinkNode::accessibleName() const
@@ -96,6 +117,53 @@ QString CanvasLinkNode::accessibleDescription(int) const
     }
     return reference ? tr("Unnamed reference link from %1 to %2").arg(fromName, toName)
                      : tr("Unnamed link from %1 to %2").arg(fromName, toName);
+}
+
+// --- The title editors' text widgets ----------------------------------------------------
+
+QAccessibleInterface* CanvasIdeaTitleTextEdit::accessibleInterface()
+{
+    return keptAccessibleInterface(this, &m_accessibleId);
+}
+
+QAccessibleInterface* CanvasIdeaTitleTextEdit::createAccessibleInterface()
+{
+    if (CanvasIdeaNode* owner = m_ownerItem.data()) {
+        connect(owner, &QGraphicsObject::xChanged, this, &CanvasIdeaTitleTextEdit::onAccessibleXYZChanged,
+                Qt::UniqueConnection);
+        connect(owner, &QGraphicsObject::yChanged, this, &CanvasIdeaTitleTextEdit::onAccessibleXYZChanged,
+                Qt::UniqueConnection);
+        connect(owner, &QGraphicsObject::zChanged, this, &CanvasIdeaTitleTextEdit::onAccessibleXYZChanged,
+                Qt::UniqueConnection);
+        connect(owner, &CanvasItem::titleEditOpenChanged, this,
+                &CanvasIdeaTitleTextEdit::onAssessibleTitleEditOpenChanged, Qt::UniqueConnection);
+    }
+    return new AccessibleCanvasIdeaTitleEdit(this, m_ownerItem.data());
+}
+
+QAccessibleInterface* CanvasLinkTitleTextEdit::accessibleInterface()
+{
+    return keptAccessibleInterface(this, &m_accessibleId);
+}
+
+QAccessibleInterface* CanvasLinkTitleTextEdit::createAccessibleInterface()
+{
+    if (m_linkItem) {
+        connect(m_linkItem, &CanvasItem::titleEditOpenChanged, this,
+                &CanvasLinkTitleTextEdit::onAssessibleTitleEditOpenChanged, Qt::UniqueConnection);
+        // The editor stands between the ideas: it moves with them.
+        for (CanvasIdeaNode* end : {m_linkItem->fromItem(), m_linkItem->toItem()}) {
+            if (!end)
+                continue;
+            connect(end, &QGraphicsObject::xChanged, this, &CanvasLinkTitleTextEdit::onAccessibleXYZChanged,
+                    Qt::UniqueConnection);
+            connect(end, &QGraphicsObject::yChanged, this, &CanvasLinkTitleTextEdit::onAccessibleXYZChanged,
+                    Qt::UniqueConnection);
+            connect(end, &QGraphicsObject::zChanged, this, &CanvasLinkTitleTextEdit::onAccessibleXYZChanged,
+                    Qt::UniqueConnection);
+        }
+    }
+    return new AccessibleCanvasLinkTitleEdit(this, m_linkItem);
 }
 
 } // namespace Orbel::MMView

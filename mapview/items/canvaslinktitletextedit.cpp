@@ -1,10 +1,10 @@
 #include "mapview/items/canvaslinktitletextedit.h"
 
+#include "mapview/access/canvasaccessiblefactory.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideatitletextedit.h"
 #include "mapview/items/canvaslinknode.h"
 
-#include <QAccessibleEvent>
 #include <QGraphicsTextItem>
 #include <QMimeData>
 #include <QResizeEvent>
@@ -71,14 +71,12 @@ QAccessible::State CanvasLinkTitleTextEdit::accessibleTitleState() const
 
 void CanvasLinkTitleTextEdit::onAccessibleXYZChanged()
 {
-    QAccessibleEvent event(this, QAccessible::LocationChanged);
-    QAccessible::updateAccessibility(&event);
+    tellScreenReaders(this, QAccessible::LocationChanged);
 }
 
 void CanvasLinkTitleTextEdit::onAssessibleTitleEditOpenChanged(bool open)
 {
-    QAccessibleEvent event(this, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&event);
+    tellScreenReaders(this, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 QSize CanvasLinkTitleTextEdit::growthLimit() const

@@ -34,6 +34,11 @@ public:
     virtual QString accessibleTitleName() const;
     virtual QString accessibleTitleDescription() const;
     virtual QAccessible::State accessibleTitleState() const;
+    // A new interface on the widget, asked through the canvas's
+    // accessibility factory.
+    virtual QAccessibleInterface* createAccessibleInterface();
+    // The widget's interface, made on the first request and kept by its id.
+    QAccessibleInterface* accessibleInterface();
     QSize growthLimit() const;
 
 public slots:
@@ -51,6 +56,7 @@ private:
 
     CanvasLinkNode* m_linkItem = nullptr;
     QPointer<QGraphicsTextItem> m_titleItem;
+    QAccessible::Id m_accessibleId = 0;
 };
 
 } // namespace Orbel::MMView
