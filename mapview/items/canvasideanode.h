@@ -11,7 +11,6 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
-#include <QTime>
 #include <QTransform>
 #include <QUuid>
 
@@ -413,7 +412,8 @@ private:
     // the change of the bounds when that changes.
     void updatePaintReach();
 
-    QTime m_lastClickTime;
+    quint64 m_lastClickTimestamp = 0;
+    bool m_hasLastClick = false;
     // The pointer left the drag distance since the left press.
     bool m_dragStarted = false;
     // This step of the drag is its first.

@@ -274,10 +274,14 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     const bool plain = isPlain(event->modifiers());
     const bool onButton = m_expandButtonShown && m_expandButtonRect.contains(event->pos());
     if (left && plain && !onButton) {
-        const QTime now = QTime::currentTime();
-        const bool twice = m_lastClickTime.isValid() && m_lastClickTime.msecsTo(now) >= 0
-            && m_lastClickTime.msecsTo(now) < QApplication::doubleClickInterval();
-        m_lastClickTime = now;
+        // Measured on the events' own clock, as the press's double click
+        // is: events that come in quickly but were made far apart (replayed
+        // or queued behind a slow step) are two clicks, not one double.
+        const quint64 now = event->timestamp();
+        const bool twice = m_hasLastClick && now >= m_lastClickTimestamp
+            && now - m_lastClickTimestamp < quint64(QApplication::doubleClickInterval());
+        m_lastClickTimestamp = now;
+        m_hasLastClick = true;
         if (twice) {
             doAction();
             event->accept();
