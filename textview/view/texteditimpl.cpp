@@ -14,7 +14,7 @@
 #include "textview/blocks/ideaeditor.h"
 #include "textview/view/textviewimpl.h"
 #include "widgets/anim/smoothscrollareaanimation.h"
-#include "widgets/links/linkopening.h"
+#include "widgets/links/documentlinks.h"
 
 #include <QGestureEvent>
 #include <QPanGesture>
@@ -363,7 +363,7 @@ void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
 
 void TextEditImpl::handleHyperlinkClicked(const QString& link)
 {
-    UIUtil::openLink(link);
+    UIUtil::openDocumentLink(link, this);
 }
 
 void TextEditImpl::handleAnchorClicked(const QString& href)

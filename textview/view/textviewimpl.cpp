@@ -10,7 +10,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "textview/view/textviewer.h"
-#include "widgets/links/linkopening.h"
+#include "widgets/links/documentlinks.h"
 
 #include <QRegularExpression>
 #include <QTextCursor>
@@ -217,7 +217,7 @@ void TextViewImpl::handleEditorSelectionChanged()
 
 void TextViewImpl::handleHyperlinkClicked(const QString& link)
 {
-    UIUtil::openLink(link);
+    UIUtil::openDocumentLink(link, this);
 }
 
 void TextViewImpl::handleAnchorClicked(const QString& href)
