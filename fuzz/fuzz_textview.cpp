@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = Fuzz::bytesOf(data, size);
+    // The view holds the document and takes it with it.
     auto document = std::make_unique<Document::DocumentObj>();
     QBuffer buffer;
     buffer.setData(bytes);
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (read) {
         document->setState(Document::Node::Active);
-        TView::TextEditImpl view(nullptr, "tview", Qt::WindowFlags(), nullptr, document.get());
+        TView::TextEditImpl view(nullptr, "tview", Qt::WindowFlags(), nullptr, document.release());
         view.resize(1280, 800);
         requireOneBlockPerIdea(view);
         const QList<TView::IdeaEditor*> ordered = view.orderedEditors();
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         view.rebuildEditorList();
         requireOneBlockPerIdea(view);
-        view.onDocPtrChanged(document.get(), document.get());
+        view.onDocPtrChanged(view.doc(), view.doc());
         requireOneBlockPerIdea(view);
     }
     document.reset();

@@ -12,6 +12,7 @@
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "media/icons/svgicondatabase.h"
+#include "model/document/doccontainer.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -80,7 +81,19 @@ private slots:
     void readOnlyRefresh();
 
 private:
+    // Keeps the map's document while views come and go: the last view of a
+    // document takes it with it.
+    struct Holder : DocLib::DocContainer
+    {
+        explicit Holder(DocLib::Doc* document)
+            : DocContainer(document, 1)
+        {
+        }
+        void resetView() override {}
+        void onDocPtrChanged(DocLib::Doc*, DocLib::Doc*) override {}
+    };
     std::unique_ptr<Test::GeneratedMap> m_map;
+    std::unique_ptr<Holder> m_holder;
 };
 
 void BenchTextView::initTestCase()
@@ -93,12 +106,14 @@ void BenchTextView::initTestCase()
     m_map = std::make_unique<Test::GeneratedMap>(QStringLiteral("bushy"), Bench::ideaCount(10000),
                                                   Test::GeneratedMap::Content::EveryBody);
     QVERIFY(m_map->isComplete());
+    m_holder = std::make_unique<Holder>(m_map->document());
     std::printf("map: %d ideas, document %.1f MB\n", int(m_map->ideas().size()), residentMb() - before);
 }
 
 void BenchTextView::cleanupTestCase()
 {
     m_map.reset();
+    m_holder.reset();
     Bench::flushDeferredDeletes();
     Util::Singleton::destroyAll();
 }

@@ -9,6 +9,7 @@
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/idea/ideanode.h"
 #include "model/ops/documentundostack.h"
+#include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
 #include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaeditor.h"
@@ -144,8 +145,12 @@ void tst_BodyEdit::subtreeFamilyIsOneStep()
     for (Document::IdeaNode* idea : {made.plan, made.read, made.deep})
         QVERIFY2(idea->textDocument()->toHtml().contains(QLatin1String("DejaVu Serif")), qPrintable(idea->title()));
     made.document->undoStack()->undo();
-    for (Document::IdeaNode* idea : {made.read, made.deep})
-        QVERIFY(!idea->textDocument()->toHtml().contains(QLatin1String("DejaVu Serif")));
+    for (Document::IdeaNode* idea : {made.plan, made.read, made.deep}) {
+        QTextCursor cursor(idea->textDocument());
+        cursor.setPosition(3);
+        QVERIFY2(!cursor.charFormat().fontFamilies().toStringList().contains(QStringLiteral("DejaVu Serif")),
+                 qPrintable(idea->title()));
+    }
 }
 
 void tst_BodyEdit::otherKindsShowNoBody()

@@ -5,41 +5,54 @@
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
+#include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
 #include "textview/view/textviewer.h"
 #include "textview/view/textviewimpl.h"
 
 #include <QDir>
 #include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 using namespace Orbel;
 using Test::TextWindowFixture;
 
 namespace {
 
+// The view holds the document and takes it with it.
 struct ReadOnly
 {
-    std::unique_ptr<Document::DocumentObj> document;
+    Document::DocumentObj* document = nullptr;
     std::unique_ptr<TView::TextViewImpl> view;
     Document::IdeaNode* plan = nullptr;
     Document::IdeaNode* read = nullptr;
     Document::IdeaNode* write = nullptr;
 };
 
+bool isPicture(const QVariant& resource)
+{
+    if (resource.userType() == QMetaType::QImage)
+        return !resource.value<QImage>().isNull();
+    if (resource.userType() == QMetaType::QPixmap)
+        return !resource.value<QPixmap>().isNull();
+    return false;
+}
+
 ReadOnly makeView()
 {
     ReadOnly made;
-    made.document.reset(TextWindowFixture::newDocument());
-    made.plan = Test::addIdea(made.document.get(), QStringLiteral("Plan"));
+    made.document = TextWindowFixture::newDocument();
+    made.plan = Test::addIdea(made.document, QStringLiteral("Plan"));
     made.read = Test::addSubIdea(made.plan, QStringLiteral("Read"));
     made.write = Test::addSubIdea(made.plan, QStringLiteral("Write"));
     made.view = std::make_unique<TView::TextViewImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr,
-                                                      made.document.get());
+                                                      made.document);
     made.view->resize(800, 600);
     made.view->show();
     return made;
@@ -137,7 +150,10 @@ void tst_ReadOnlyView::textSelectionSelectsHeadings()
     const QString text = viewer->toPlainText();
     QTextCursor cursor(viewer->document());
     cursor.setPosition(text.indexOf(QLatin1String("Read")));
-    cursor.setPosition(text.indexOf(QLatin1String("Write")) + 5, QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    const int start = cursor.position();
+    cursor.setPosition(text.indexOf(QLatin1String("Write")) + 5);
+    cursor.setPosition(start, QTextCursor::KeepAnchor);
     viewer->setTextCursor(cursor);
     QVERIFY(made.read->isSelected());
     QVERIFY(made.write->isSelected());
@@ -166,9 +182,10 @@ void tst_ReadOnlyView::picturesComeFromTheDocumentOnly()
     made.view->refresh();
     QTextDocument* shown = made.view->viewer()->document();
     QVERIFY(shown->toHtml().contains(QLatin1String("inside.png")));
-    QVERIFY(made.view->viewer()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("inside.png"))).isValid());
-    QVERIFY(!made.view->viewer()->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(outside)).isValid());
-    QVERIFY(!made.view->viewer()->loadResource(QTextDocument::ImageResource, QUrl(outside)).isValid());
+    TView::TextViewer* viewer = made.view->viewer();
+    QVERIFY(isPicture(viewer->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("inside.png")))));
+    QVERIFY(!isPicture(viewer->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(outside))));
+    QVERIFY(!isPicture(viewer->loadResource(QTextDocument::ImageResource, QUrl(outside))));
     // Rendering wrote nothing into the current folder.
     QCOMPARE(QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     QDir::setCurrent(previous);

@@ -10,6 +10,8 @@
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "tests/support/mapviewof.h"
+#include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
 #include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaeditor.h"
@@ -202,7 +204,12 @@ void tst_TextEditing::titlesArePlainText()
     QGuiApplication::clipboard()->setMimeData(copy);
     titleEditor->editPaste(&rich);
     QCOMPARE(title->toPlainText(), QStringLiteral("Bold words"));
-    QVERIFY(!title->toHtml().contains(QLatin1String("font-weight:700")));
+    // One format for the whole title: the bold of the pasted HTML is gone.
+    QTextCursor bold(title->document());
+    bold.setPosition(2);
+    QTextCursor plain(title->document());
+    plain.setPosition(8);
+    QCOMPARE(bold.charFormat().fontWeight(), plain.charFormat().fontWeight());
 }
 
 void tst_TextEditing::returnAndArrowsTravel()
@@ -337,6 +344,9 @@ void tst_TextEditing::addSubIdea()
     if (focused) {
         plan.view->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(manager->trackedView(), static_cast<QObject*>(plan.view));
+    } else {
+        Test::mapViewOf(plan.window)->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(manager->trackedView(), nullptr);
     }
     plan.document->documentNode()->clearSelection();
     plan.write->setSelected(true, false);
@@ -351,7 +361,7 @@ void tst_TextEditing::addSubIdea()
     const int blocks = plan.view->orderedEditors().size();
     action->trigger();
     QCOMPARE(plan.view->orderedEditors().size(), blocks + 1);
-    QCOMPARE(Test::blockTexts(plan.view).at(3).left(7), QStringLiteral("1.2.1. "));
+    QCOMPARE(Test::blockTexts(plan.view).at(3).left(5), QStringLiteral("2.1. "));
 }
 
 void tst_TextEditing::includeTitlesIsOneStep()

@@ -8,6 +8,9 @@
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "widgets/fit/texteditautoresizer.h"
+
+#include <QAbstractTextDocumentLayout>
 
 #include <QFocusEvent>
 #include <QTextCursor>
@@ -96,6 +99,10 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     connect(body, &TextEdit::arrowUpHitAtTop, this, &IdeaEditorWidget::previousEditor);
     connect(body, &TextEdit::arrowDownHitAtBottom, this, qOverload<int>(&IdeaEditorWidget::nextEditor));
     body->setReportArrowHits(true);
+    // The body is as tall as its text; the view scrolls, the body never.
+    auto* resizer = new UIUtil::TextEditAutoResizer(body, this, false, true, false, true, 2, 0);
+    connect(body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, resizer,
+            &UIUtil::TextEditAutoResizer::textEditChanged);
     body->setAccessibleName(tr("Idea Text Editor", "AT"));
     body->setAccessibleDescription(tr("Editor for the idea text", "AD"));
     setFocusProxy(body);

@@ -11,6 +11,7 @@
 #include "model/style/textviewstyle.h"
 #include "widgets/fit/texteditautoresizer.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -79,6 +80,8 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget* parent, OrbelBase::Container* containe
     m_edit->addContextMenuAction(tr("&Add Sub-Section Idea"), this, SLOT(addSubSectionIdea()));
 
     auto* resizer = new UIUtil::TextEditAutoResizer(m_edit, this, false, true, false, true, 2, 0);
+    connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, resizer,
+            &UIUtil::TextEditAutoResizer::textEditChanged);
     QTimer::singleShot(1, resizer, &UIUtil::TextEditAutoResizer::textEditChanged);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

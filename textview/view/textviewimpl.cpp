@@ -12,9 +12,9 @@
 #include "textview/view/textviewer.h"
 #include "widgets/links/documentlinks.h"
 
-#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace Orbel::TView {
@@ -184,10 +184,9 @@ void TextViewImpl::editSelectAll()
 
 void TextViewImpl::handleDocumentSelectionChanged()
 {
-    if (m_selectionFromViewer) {
-        m_selectionFromViewer = false;
+    // The view's own selection from the text scrolls nothing.
+    if (m_selectionFromViewer)
         return;
-    }
     if (!m_documentNode || !m_viewer)
         return;
     for (const QPointer<Document::Node>& entry : m_documentNode->selectionEntries()) {
@@ -202,17 +201,36 @@ void TextViewImpl::handleEditorSelectionChanged()
 {
     if (!m_viewer || !m_documentNode || !m_viewer->textCursor().hasSelection())
         return;
-    // The ideas whose heading anchors lie in the selected text.
-    const QString html = m_viewer->textCursor().selection().toHtml();
-    static const QRegularExpression anchorName(QStringLiteral("<a name=\"(\\{[0-9a-fA-F-]{36}\\})\""));
+    // The ideas whose heading anchors lie in the selected text: the anchor
+    // names the text's formats carry (a selection's HTML leaves them out).
+    const QTextCursor selection = m_viewer->textCursor();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    QList<QUuid> ids;
+    const auto collect = [&ids](const QStringList& names) {
+        for (const QString& name : names) {
+            const QUuid id = QUuid::fromString(name);
+            if (!id.isNull() && !ids.contains(id))
+                ids.append(id);
+        }
+    };
+    // A heading's anchor sits on its block's format or on its first text.
+    for (QTextBlock block = m_viewer->document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        collect(block.charFormat().anchorNames());
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() > start && fragment.position() < end)
+                collect(fragment.charFormat().anchorNames());
+        }
+    }
     m_selectionFromViewer = true;
     m_documentNode->clearSelection();
-    for (auto match = anchorName.globalMatch(html); match.hasNext();) {
-        const QUuid id = QUuid::fromString(match.next().captured(1));
+    for (const QUuid& id : std::as_const(ids)) {
         if (Document::Node* idea = m_documentNode->childById(id))
             idea->setSelected(true, false);
     }
-    m_selectionFromViewer = true;
+    m_selectionFromViewer = false;
 }
 
 void TextViewImpl::handleHyperlinkClicked(const QString& link)
