@@ -14,6 +14,7 @@
 
 #include <QPainter>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace Orbel::TView {
 
@@ -281,6 +282,18 @@ void IdeaEditorWidget::handleIdeaMapViewColorsChanged()
 void IdeaEditorWidget::emitEnsureVisible(const QRect& rect)
 {
     emit ensureVisible(rect);
+}
+
+void IdeaEditorWidget::holdTextEdit(QTextEdit* edit)
+{
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setFrameShape(QFrame::NoFrame);
+    setFocusProxy(edit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit);
 }
 
 void IdeaEditorWidget::paintEvent(QPaintEvent* event)

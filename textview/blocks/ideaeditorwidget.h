@@ -114,6 +114,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Makes the edit the part's only content: no frame, no scroll bars, the
+    // part's focus proxy, in a layout without margins.
+    void holdTextEdit(QTextEdit* edit);
     // Shown iff visible, shown in the text view and not a hidden reference.
     bool ideaShownOnLayer() const;
 

@@ -9,7 +9,6 @@
 #include "model/style/tocstyle.h"
 #include "widgets/fit/texteditautoresizer.h"
 
-#include <QVBoxLayout>
 
 namespace Orbel::TView {
 
@@ -43,20 +42,13 @@ IdeaHeadingIdView::IdeaHeadingIdView(QWidget* parent, OrbelBase::Container* cont
     m_edit->setAcceptRichText(false);
     m_edit->setReadOnly(true);
     m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setLineWrapMode(QTextEdit::NoWrap);
-    setFocusProxy(m_edit);
     connect(m_edit, &QTextEdit::selectionChanged, this, qOverload<>(&IdeaHeadingIdView::selectionChanged));
     connect(m_edit, qOverload<bool>(&TextEditUI::TextEdit::selectionChanged), this,
             qOverload<bool>(&IdeaHeadingIdView::selectionChanged));
     updateColors();
     new UIUtil::TextEditAutoResizer(m_edit, this, true, true, true, false, 2, 50);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_edit);
+    holdTextEdit(m_edit);
     EditMan::EditView::registerFocusWidget(this, this, true);
     RibbonMan::RibbonView::registerFocusWidget(this, this, true);
     ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);

@@ -16,7 +16,6 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace Orbel::TView {
 
@@ -58,13 +57,9 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget* parent, OrbelBase::Container* containe
     m_edit->setReportArrowHits(true);
     m_edit->setAcceptRichText(false);
     m_edit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setReadOnly(bound->isLocked());
     m_edit->setAccessibleName(tr("Idea Title Editor", "AT"));
     m_edit->setAccessibleDescription(tr("Editor for the idea title", "AD"));
-    setFocusProxy(m_edit);
     updateColors();
 
     using TextEditUI::TextEdit;
@@ -83,10 +78,7 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget* parent, OrbelBase::Container* containe
     connect(m_edit->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, resizer,
             &UIUtil::TextEditAutoResizer::textEditChanged);
     QTimer::singleShot(1, resizer, &UIUtil::TextEditAutoResizer::textEditChanged);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_edit);
+    holdTextEdit(m_edit);
 
     EditMan::EditView::registerFocusWidget(this, this, true);
     OpMan::UndoView::registerFocusWidget(this, this, true);
