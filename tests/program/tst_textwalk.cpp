@@ -285,8 +285,13 @@ void TestTextWalk::walk()
         const int blocks = text->orderedEditors().size();
         addSubIdea->trigger();
         QTRY_COMPARE(text->orderedEditors().size(), blocks + 1);
-        QTextEdit* focused = qobject_cast<QTextEdit*>(QApplication::focusWidget());
-        QTRY_VERIFY((focused = qobject_cast<QTextEdit*>(QApplication::focusWidget())) && focused->textCursor().hasSelection());
+        QTextEdit* focused = nullptr;
+        const auto inNewTitle = [&focused] {
+            focused = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+            // A new idea's title: empty, or its placeholder selected whole.
+            return focused && (focused->toPlainText().isEmpty() || focused->textCursor().hasSelection());
+        };
+        QTRY_VERIFY(inNewTitle());
         QTest::keyClicks(focused, QString::fromLatin1(title));
     }
     QTest::mouseClick(titleOf(QStringLiteral("Plan"))->viewport(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -362,6 +362,10 @@ void tst_TextEditing::addSubIdea()
     action->trigger();
     QCOMPARE(plan.view->orderedEditors().size(), blocks + 1);
     QCOMPARE(Test::blockTexts(plan.view).at(3).left(5), QStringLiteral("2.1. "));
+    // The cursor is in the new title, its placeholder selected whole.
+    QTextEdit* title = plan.view->orderedEditors().at(3)->titleTextEdit();
+    QTRY_VERIFY(title->hasFocus());
+    QCOMPARE(title->textCursor().selectedText(), title->toPlainText());
 }
 
 void tst_TextEditing::includeTitlesIsOneStep()
@@ -378,10 +382,9 @@ void tst_TextEditing::includeTitlesIsOneStep()
     style->setIncludeIdeaTitlesInText(false);
     for (Document::IdeaNode* idea : ideas)
         QVERIFY(!idea->showTitleInTextView(0));
-    QVERIFY(document->undoStack()->count() <= before + 2);
-    // Undo the flags: one step restores all five.
-    while (document->undoStack()->count() > before && !ideas.first()->showTitleInTextView(0))
-        document->undoStack()->undo();
+    // The five flags are one step, the last: one undo restores them all.
+    QVERIFY(document->undoStack()->count() > before);
+    document->undoStack()->undo();
     for (Document::IdeaNode* idea : ideas)
         QVERIFY(idea->showTitleInTextView(0));
 }

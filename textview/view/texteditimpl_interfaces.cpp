@@ -8,6 +8,9 @@
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "textview/blocks/ideaeditor.h"
+
+#include <QTextEdit>
 
 namespace Orbel::TView {
 
@@ -53,7 +56,16 @@ void TextEditImpl::addSubIdea()
         return;
     for (const QPointer<Document::Node>& entry : m_documentNode->selectionEntries()) {
         if (Document::IdeaNode* idea = entry ? Document::ideaNodeCast(entry.data()) : nullptr) {
-            idea->addSubSectionIdea(m_currentLayer, 1);
+            // The new idea's title takes the cursor, its placeholder
+            // selected, so that typing names it.
+            Document::IdeaNode* child = idea->addSubSectionIdea(m_currentLayer, 1);
+            IdeaEditor* block = child ? findEditor(child->id()) : nullptr;
+            if (block) {
+                orderedEditors();
+                block->setFocusAt(0, false);
+                if (QTextEdit* title = block->titleTextEdit())
+                    title->selectAll();
+            }
             return;
         }
     }
