@@ -31,7 +31,15 @@ using Document::IdeaNode;
 using Document::Node;
 
 namespace {
+
 constexpr int ideaMask = Node::IdeaNodeType;
+
+// QList's own comparison hands memcmp the null data of an empty list.
+bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
 } // namespace
 
 bool TextEditImpl::qualifies(const IdeaNode* idea) const
@@ -372,7 +380,7 @@ bool TextEditImpl::rebuildEditorList()
         if (idea && idea->isCentral(m_currentLayer) && idea->connectedIdeaCount(m_currentLayer, nullptr) <= 1)
             m_loneTitles.insert(idea->id(), idea->title());
     }
-    if (ordered != m_orderedEditors)
+    if (!sameEditors(ordered, m_orderedEditors))
         m_orderedEditors = ordered;
     layoutEditors();
     return true;
@@ -380,7 +388,7 @@ bool TextEditImpl::rebuildEditorList()
 
 void TextEditImpl::layoutEditors()
 {
-    if (m_orderedEditors == m_laidOutEditors)
+    if (sameEditors(m_orderedEditors, m_laidOutEditors))
         return;
     auto* layout = qobject_cast<QVBoxLayout*>(m_editorContainer->layout());
     const bool blocked = m_scrollArea->blockSignals(true);
