@@ -5,6 +5,7 @@
 #include "editing/editingregistration.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "tables/tablesregistration.h"
+#include "textview/manager/textviewmanager.h"
 #include "windows/docwindowmanagersingleton.h"
 
 namespace Orbel::OrbelApp {
@@ -19,6 +20,7 @@ void registerLibraries()
     Orbel::TableLib::registerTablesLibrary();
     Orbel::MMView::registerMapViewLibrary();
     Orbel::EditMan::registerEditingLibrary();
+    Orbel::TView::registerTextViewLibrary();
 }
 
 } // namespace Orbel::OrbelApp

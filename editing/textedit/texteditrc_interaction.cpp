@@ -2,7 +2,7 @@
 // rich-content edit.
 #include "editing/textedit/texteditrc.h"
 
-#include "widgets/links/linkopening.h"
+#include "widgets/links/documentlinks.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -110,7 +110,7 @@ void TextEditRC::emitAnchorDoubleClicked()
     emit hyperlinkDoubleClicked(m_contextCursor, m_contextLink);
     emit hyperlinkDoubleClicked(m_contextLink);
     // Programs, scripts and launchers are refused there; say so.
-    if (!UIUtil::openLink(m_contextLink))
+    if (!UIUtil::openDocumentLink(m_contextLink, this))
         showStatusMessage(tr("The link '%1' could not be opened.").arg(m_contextLink));
 }
 

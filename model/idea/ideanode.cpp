@@ -1,5 +1,7 @@
 #include "model/idea/ideanode.h"
 
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
 #include "core/global/ideanodetypes.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
@@ -1356,6 +1358,16 @@ IdeaNode* ideaNodeCast(Node* node)
 const IdeaNode* constIdeaNodeCast(const Node* node)
 {
     return node && node->isInstanceOf(Node::IdeaInstance) ? static_cast<const IdeaNode*>(node) : nullptr;
+}
+
+bool IdeaNode::isHiddenReferenceIdea() const
+{
+    // Every registered feature is on; without the registry (a tool that
+    // reads documents alone) the feature counts as on too.
+    if (!isReferenceIdea())
+        return false;
+    return !FeatureMan::FeatureManager::hasInstance()
+        || FeatureMan::FeatureManager::isEnabled(FeatureMan::Features::IdeaEditorSubWindows);
 }
 
 } // namespace Orbel::Document

@@ -99,6 +99,9 @@ public:
     int type() const override;
     int ideaType() const { return m_kind; }
     bool isReferenceIdea() const { return m_kind == 16; }
+    // A reference idea while reference ideas open in editor windows of their
+    // own: the text view gives it (and everything below it) no block.
+    bool isHiddenReferenceIdea() const;
     bool isLinkNode() const override;
     // The stored colours; automatic colours by level or chapter join with
     // the document styles.

@@ -4,6 +4,7 @@
 #include "core/uiutil/resourcecontainer.h"
 #include "editing/textedit/texteditrc.h"
 #include "media/textdocument/sharedtextdocument.h"
+#include "widgets/links/documentlinks.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -307,6 +308,12 @@ void TestTextEditRC::clicks()
     QApplication::setDoubleClickInterval(100);
     LinkRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("orbeltest"), &recorder, "open");
+    // A link of a scheme other than the web's opens once the user agrees.
+    QStringList asked;
+    Orbel::UIUtil::setLinkQuestion([&asked](QWidget*, const QString& target) {
+        asked.append(target);
+        return true;
+    });
 
     TextEditRC edit;
     showEdit(edit);
@@ -335,6 +342,8 @@ void TestTextEditRC::clicks()
     QCOMPARE(int(hyperlink.count() + hyperlinkAt.count()), hyperlinkDoubleClicked);
     QCOMPARE(int(anchor.count() + anchorAt.count()), anchorDoubleClicked);
     QTEST(int(recorder.opened.size()), "opened");
+    QCOMPARE(int(asked.size()), int(recorder.opened.size()));
+    Orbel::UIUtil::setLinkQuestion({});
     if (!href.isEmpty())
         QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("linked"));
 

@@ -34,7 +34,7 @@ GeneratedMap::GeneratedMap(const QString& shape, int count, Content content)
 {
     // A sequence of its own: the tree, its titles and places stay the maps
     // the arrangements were measured on.
-    if (content == Content::Realistic)
+    if (content != Content::TitlesOnly)
         m_contentRandom = std::make_unique<GeneratedContent>(42);
     m_document->createDefaultNodes();
     m_document->setState(Node::Active);
@@ -118,7 +118,7 @@ GeneratedMap::GeneratedMap(const QString& shape, int count, Content content)
     m_contentRandom.reset();
     // People's maps have more than one layer: a second one showing the same
     // tree, as a layer made from the first shows it.
-    if (content == Content::Realistic) {
+    if (content != Content::TitlesOnly) {
         LayeredNode* layers = m_document->documentNode();
         layers->insertLayer_p(-1, 0);
         layers->setLayerName_p(1, QStringLiteral("Outline"));
@@ -165,7 +165,7 @@ IdeaNode* GeneratedMap::newIdea(const Vec2D& position, const QString& title, boo
     idea->setTitle_p(title);
     if (picture) {
         idea->setImage_p(m_contentRandom->picture());
-    } else if (m_contentRandom && m_contentRandom->nextHasBody()) {
+    } else if (m_contentRandom && (m_contentRandom->nextHasBody() || m_content == Content::EveryBody)) {
         idea->setText_p(m_contentRandom->body());
     }
     if (m_contentRandom && m_contentRandom->nextHasNote())

@@ -30,8 +30,9 @@ public:
     // Realistic: rich-text bodies on one idea in four and notes on one in
     // twelve (as the program stores them), pictures (one leaf in twenty-five
     // an image idea), and a second layer showing the same tree. TitlesOnly: titles alone, the maps on which
-    // arrangements were first measured.
-    enum class Content { Realistic, TitlesOnly };
+    // arrangements were first measured. EveryBody: as Realistic, with a body
+    // on every text idea, the map the text view is measured on.
+    enum class Content { Realistic, TitlesOnly, EveryBody };
 
     // shape: "wide" (every idea under the root), "comb" (a spine with one
     // leaf per spine idea) or anything else for "bushy" (4 to 12 children per

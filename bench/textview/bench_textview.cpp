@@ -1,0 +1,221 @@
+// The text view on the bushy 10,000-idea map with a body on every idea, at
+// 1280 x 800, offscreen. Each measurement is printed beside its baseline in
+// the same run, with the ratio and the goal:
+// - the editable view built until its first paint, against the model's HTML
+//   of the layer (goal 1.5), and the memory it adds against the document's
+//   (goal 1, 2 after scrolling to the end);
+// - the read-only view built until its first paint (goal 2.5);
+// - a retitle inside a tree until the view shows it, against the model's
+//   HTML of that idea (goal 20), and a sub-idea added (goal 50), with the
+//   order rebuilds and blocks made per step;
+// - a map retitle in the read-only view: one export and one setHtml (1.2).
+#include "core/features/featuremanager.h"
+#include "core/util/singleton.h"
+#include "media/icons/svgicondatabase.h"
+#include "model/document/doccontainer.h"
+#include "model/document/docregistrysingleton.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "shapes/shapesfactory.h"
+#include "tests/support/benchsupport.h"
+#include "tests/support/generatedmap.h"
+#include "textview/blocks/ideaeditor.h"
+#include "textview/view/texteditimpl.h"
+#include "textview/view/textviewer.h"
+#include "textview/view/textviewimpl.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace Orbel;
+using Document::DocumentObj;
+
+namespace {
+
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void report(const char* what, double value, double baseline, double goal, const char* unit = "ms")
+{
+    const double ratio = baseline > 0 ? value / baseline : 0;
+    std::printf("%-44s %10.1f %s  baseline %10.1f %s  ratio %6.2f  goal <= %.1f  %s\n", what, value, unit, baseline,
+                unit, ratio, goal, ratio <= goal ? "met" : "MISSED");
+}
+
+// Shows the widget and waits until it has painted once.
+void showAndPaint(QWidget* widget)
+{
+    widget->resize(1280, 800);
+    widget->show();
+    if (!QTest::qWaitForWindowExposed(widget))
+        qWarning("the view was not exposed");
+    QCoreApplication::processEvents();
+    widget->repaint();
+}
+
+} // namespace
+
+class BenchTextView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void buildAndFirstPaint();
+    void editsFromTheMap();
+    void readOnlyRefresh();
+
+private:
+    // Keeps the map's document while views come and go: the last view of a
+    // document takes it with it.
+    struct Holder : DocLib::DocContainer
+    {
+        explicit Holder(DocLib::Doc* document)
+            : DocContainer(document, 1)
+        {
+        }
+        void resetView() override {}
+        void onDocPtrChanged(DocLib::Doc*, DocLib::Doc*) override {}
+    };
+    std::unique_ptr<Test::GeneratedMap> m_map;
+    std::unique_ptr<Holder> m_holder;
+};
+
+void BenchTextView::initTestCase()
+{
+    FeatureMan::FeatureManager::create();
+    IconDB::SVGIconDatabase::create(2);
+    DocLib::DocRegistrySingleton::create();
+    ShapeLib::ShapesFactory::create();
+    const double before = residentMb();
+    m_map = std::make_unique<Test::GeneratedMap>(QStringLiteral("bushy"), Bench::ideaCount(10000),
+                                                  Test::GeneratedMap::Content::EveryBody);
+    QVERIFY(m_map->isComplete());
+    m_holder = std::make_unique<Holder>(m_map->document());
+    std::printf("map: %d ideas, document %.1f MB\n", int(m_map->ideas().size()), residentMb() - before);
+}
+
+void BenchTextView::cleanupTestCase()
+{
+    m_map.reset();
+    m_holder.reset();
+    Bench::flushDeferredDeletes();
+    Util::Singleton::destroyAll();
+}
+
+void BenchTextView::buildAndFirstPaint()
+{
+    DocumentObj* document = m_map->document();
+    using D = DocumentObj;
+    double baseline = 0;
+    QBENCHMARK_ONCE {
+        QElapsedTimer timer;
+        timer.start();
+        const QString html = document->textViewHtml(0, D::LinkAnchors | D::ParagraphHeadings);
+        baseline = Bench::elapsedMs(timer);
+        QVERIFY(!html.isEmpty());
+    }
+    const double documentMb = double(m_map->ideas().size()) * 9.7 / 1000.0;
+    const double before = residentMb();
+    QElapsedTimer timer;
+    timer.start();
+    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
+    const double editable = Bench::elapsedMs(timer);
+    report("editable view, built and painted", editable, baseline, 1.5);
+    report("memory the editable view adds", residentMb() - before, documentMb, 1.0, "MB");
+    std::printf("blocks made %d, given parts %d\n", view->createdEditorCount(), view->partsMadeCount());
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    for (int step = 0; step < 40 && bar->value() < bar->maximum(); ++step) {
+        bar->setValue(bar->value() + bar->maximum() / 40 + 1);
+        QCoreApplication::processEvents();
+    }
+    report("memory after scrolling to the end", residentMb() - before, documentMb, 2.0, "MB");
+    view.reset();
+    Bench::flushDeferredDeletes();
+
+    timer.restart();
+    auto readOnly = std::make_unique<TView::TextViewImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(readOnly.get());
+    report("read-only view, built and painted", Bench::elapsedMs(timer), baseline, 2.5);
+}
+
+void BenchTextView::editsFromTheMap()
+{
+    DocumentObj* document = m_map->document();
+    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
+    Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
+    TView::IdeaEditor* block = view->findEditor(idea->id());
+    QVERIFY(block && block->ensureParts());
+    QElapsedTimer timer;
+    timer.start();
+    const QString html = idea->textViewHeadingHtml(0, false, true, true, true);
+    const double baseline = Bench::elapsedMs(timer);
+
+    const int rebuilds = view->rebuildCount();
+    const int made = view->createdEditorCount();
+    QBENCHMARK_ONCE {
+        timer.restart();
+        idea->setTitle(QStringLiteral("A retitled idea"));
+        QCoreApplication::processEvents();
+        QCOMPARE(block->titleTextEdit()->toPlainText(), QStringLiteral("A retitled idea"));
+    }
+    report("retitle inside a tree", Bench::elapsedMs(timer), baseline, 20);
+    std::printf("order rebuilds %d, blocks made %d\n", view->rebuildCount() - rebuilds,
+                view->createdEditorCount() - made);
+
+    const int rebuildsBefore = view->rebuildCount();
+    const int madeBefore = view->createdEditorCount();
+    timer.restart();
+    Document::IdeaNode* child = idea->addSubSectionIdea(0, 1);
+    QVERIFY(child);
+    QCoreApplication::processEvents();
+    QVERIFY(view->findEditor(child->id()));
+    report("sub-idea added on the map", Bench::elapsedMs(timer), baseline, 50);
+    std::printf("order rebuilds %d, blocks made %d\n", view->rebuildCount() - rebuildsBefore,
+                view->createdEditorCount() - madeBefore);
+    Q_UNUSED(html)
+}
+
+void BenchTextView::readOnlyRefresh()
+{
+    DocumentObj* document = m_map->document();
+    auto view = std::make_unique<TView::TextViewImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
+    Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
+    QElapsedTimer timer;
+    timer.start();
+    const QString html = TView::TextViewImpl::renderHtml(document);
+    const double exportMs = Bench::elapsedMs(timer);
+    QTextEdit plain;
+    timer.restart();
+    plain.setHtml(html);
+    const double setHtmlMs = Bench::elapsedMs(timer);
+    const int renders = view->renderCount();
+    QBENCHMARK_ONCE {
+        timer.restart();
+        idea->setTitle(QStringLiteral("Retitled on the map"));
+        QCoreApplication::processEvents();
+    }
+    report("read-only refresh after a retitle", Bench::elapsedMs(timer), exportMs + setHtmlMs, 1.2);
+    std::printf("renders %d\n", view->renderCount() - renders);
+}
+
+QTEST_MAIN(BenchTextView)
+#include "bench_textview.moc"

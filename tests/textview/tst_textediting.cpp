@@ -1,0 +1,444 @@
+// Titles and bodies edited in place: one undo step per title, commits on
+// leaving, saving and restyling, travel between blocks, Add Sub-Idea and the
+// selection shared with the map.
+#include "app/base/container.h"
+#include "core/global/enums.h"
+#include "model/document/documentobj.h"
+#include "media/textdocument/sharedtextdocument.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "tests/support/mapviewof.h"
+#include "tests/support/testenvironment.h"
+#include "tests/textview/helper_textwindow.h"
+#include "textview/blocks/ideabodyeditor.h"
+#include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideatitleeditor.h"
+#include "textview/blocks/texteditscrollarea.h"
+#include "textview/manager/textviewmanager.h"
+#include "textview/view/texteditimpl.h"
+#include "widgets/actions/action.h"
+#include "windows/docwindow.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Orbel;
+using Test::TextWindowFixture;
+
+namespace {
+
+struct Plan
+{
+    DocWindowMan::DocWindow* window = nullptr;
+    Document::DocumentObj* document = nullptr;
+    TView::TextEditImpl* view = nullptr;
+    Document::IdeaNode* plan = nullptr;
+    Document::IdeaNode* read = nullptr;
+    Document::IdeaNode* write = nullptr;
+    Document::IdeaNode* review = nullptr;
+
+    TView::IdeaEditor* block(Document::IdeaNode* idea) const
+    {
+        TView::IdeaEditor* editor = view->findEditor(idea->id());
+        if (editor)
+            editor->ensureParts();
+        return editor;
+    }
+    QTextEdit* title(Document::IdeaNode* idea) const { return block(idea)->titleTextEdit(); }
+    QTextEdit* body(Document::IdeaNode* idea) const { return block(idea)->bodyTextEdit(); }
+    int undoCount() const { return document->undoStack()->count(); }
+};
+
+// "Plan" with "Read", "Write" and "Review" in a shown, active window.
+Plan openPlan()
+{
+    Plan plan;
+    plan.document = TextWindowFixture::newDocument();
+    plan.plan = Test::addIdea(plan.document, QStringLiteral("Plan"));
+    plan.read = Test::addSubIdea(plan.plan, QStringLiteral("Read"));
+    plan.write = Test::addSubIdea(plan.plan, QStringLiteral("Write"));
+    plan.review = Test::addSubIdea(plan.plan, QStringLiteral("Review"));
+    plan.window = TextWindowFixture::openWindow(plan.document);
+    plan.view = TextWindowFixture::textViewOf(plan.window);
+    plan.window->show();
+    plan.window->activateWindow();
+    if (!QTest::qWaitForWindowActive(plan.window))
+        qWarning("the window did not become active");
+    plan.view->orderedEditors();
+    return plan;
+}
+
+} // namespace
+
+class tst_TextEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<TextWindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void titleTypedIsOneStepOnLeaving();
+    void titleLeftUnchangedRecordsNothing();
+    void emptiedTitleHidesTheMapTitle();
+    void saveCommitsTheTitleBeingTyped();
+    void restyleKeepsTheTyping();
+    void titlesArePlainText();
+    void returnAndArrowsTravel();
+    void bodyTypingReachesTheIdea();
+    void editBodyActionPutsTheCursorAtTheEnd();
+    void clickSelectsTheIdeaAlone();
+    void mapSelectionScrollsOrFocuses();
+    void addSubIdea_data();
+    void addSubIdea();
+    void includeTitlesIsOneStep();
+    void wheelNotches_data();
+    void wheelNotches();
+    void managersSeeTheParts();
+
+private:
+    std::unique_ptr<TextWindowFixture> m_fixture;
+};
+
+void tst_TextEditing::titleTypedIsOneStepOnLeaving()
+{
+    Plan plan = openPlan();
+    QTextEdit* title = plan.title(plan.write);
+    plan.block(plan.write)->setFocusAt(0, false);
+    QTRY_VERIFY(title->hasFocus());
+    title->selectAll();
+    const int before = plan.undoCount();
+    QTest::keyClicks(title, QStringLiteral("Draft"));
+    // Typing alone changes nothing in the map.
+    QCOMPARE(plan.write->title(), QStringLiteral("Write"));
+    plan.block(plan.review)->setFocusAt(0, false);
+    QTRY_COMPARE(plan.write->title(), QStringLiteral("Draft"));
+    QCOMPARE(plan.undoCount(), before + 1);
+    plan.document->undoStack()->undo();
+    QCOMPARE(plan.write->title(), QStringLiteral("Write"));
+    QTRY_COMPARE(title->toPlainText(), QStringLiteral("Write"));
+}
+
+void tst_TextEditing::titleLeftUnchangedRecordsNothing()
+{
+    Plan plan = openPlan();
+    plan.block(plan.write)->setFocusAt(0, false);
+    QTRY_VERIFY(plan.title(plan.write)->hasFocus());
+    const int before = plan.undoCount();
+    plan.block(plan.review)->setFocusAt(0, false);
+    QTRY_VERIFY(plan.title(plan.review)->hasFocus());
+    QCOMPARE(plan.undoCount(), before);
+}
+
+void tst_TextEditing::emptiedTitleHidesTheMapTitle()
+{
+    Plan plan = openPlan();
+    QTextEdit* title = plan.title(plan.write);
+    plan.block(plan.write)->setFocusAt(0, false);
+    QTRY_VERIFY(title->hasFocus());
+    title->selectAll();
+    QTest::keyClick(title, Qt::Key_Delete);
+    QVERIFY(title->toPlainText().isEmpty());
+    plan.block(plan.review)->setFocusAt(0, false);
+    QTRY_COMPARE(plan.write->titleLocation(), int(Global::Enums::TitleInvisible));
+    QCOMPARE(plan.write->title(), QStringLiteral("Write"));
+    QCOMPARE(title->toPlainText(), QStringLiteral("Write"));
+}
+
+void tst_TextEditing::saveCommitsTheTitleBeingTyped()
+{
+    Plan plan = openPlan();
+    QTextEdit* title = plan.title(plan.read);
+    plan.block(plan.read)->setFocusAt(0, false);
+    QTRY_VERIFY(title->hasFocus());
+    title->selectAll();
+    const int before = plan.undoCount();
+    QTest::keyClicks(title, QStringLiteral("Study"));
+    // What a save runs first: every editor hands over what it holds.
+    plan.document->setSafe();
+    QCOMPARE(plan.read->title(), QStringLiteral("Study"));
+    QCOMPARE(plan.undoCount(), before + 1);
+    QVERIFY(title->hasFocus());
+    // Leaving afterwards records nothing more.
+    plan.block(plan.review)->setFocusAt(0, false);
+    QTRY_VERIFY(!title->hasFocus());
+    QCOMPARE(plan.undoCount(), before + 1);
+}
+
+void tst_TextEditing::restyleKeepsTheTyping()
+{
+    Plan plan = openPlan();
+    QTextEdit* title = plan.title(plan.read);
+    plan.block(plan.read)->setFocusAt(0, false);
+    QTRY_VERIFY(title->hasFocus());
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Study"));
+    plan.read->setFillColor(QColor(Qt::yellow));
+    QCOMPARE(title->toPlainText(), QStringLiteral("Study"));
+    QCOMPARE(plan.read->title(), QStringLiteral("Study"));
+}
+
+void tst_TextEditing::titlesArePlainText()
+{
+    Plan plan = openPlan();
+    auto* titleEditor = plan.block(plan.read)->titleEditor();
+    QTextEdit* title = plan.title(plan.read);
+    QVERIFY(!title->acceptRichText());
+    QMimeData rich;
+    rich.setHtml(QStringLiteral("<b>Bold</b> words"));
+    rich.setText(QStringLiteral("Bold words"));
+    plan.block(plan.read)->setFocusAt(0, false);
+    QTRY_VERIFY(title->hasFocus());
+    title->selectAll();
+    auto* copy = new QMimeData;
+    copy->setHtml(rich.html());
+    copy->setText(rich.text());
+    QGuiApplication::clipboard()->setMimeData(copy);
+    titleEditor->editPaste(&rich);
+    QCOMPARE(title->toPlainText(), QStringLiteral("Bold words"));
+    // One format for the whole title: the bold of the pasted HTML is gone.
+    QTextCursor bold(title->document());
+    bold.setPosition(2);
+    QTextCursor plain(title->document());
+    plain.setPosition(8);
+    QCOMPARE(bold.charFormat().fontWeight(), plain.charFormat().fontWeight());
+}
+
+void tst_TextEditing::returnAndArrowsTravel()
+{
+    Plan plan = openPlan();
+    QTextEdit* readTitle = plan.title(plan.read);
+    QTextEdit* readBody = plan.body(plan.read);
+    QVERIFY(readBody);
+    plan.block(plan.read)->setFocusAt(0, false);
+    QTRY_VERIFY(readTitle->hasFocus());
+    // Return leaves the title for the body, the title unchanged.
+    QTest::keyClick(readTitle, Qt::Key_Return);
+    QTRY_VERIFY(readBody->hasFocus());
+    QCOMPARE(readTitle->toPlainText(), QStringLiteral("Read"));
+    // Down on the body's last line: the next block's title, same column.
+    QTest::keyClicks(readBody, QStringLiteral("abc"));
+    QTest::keyClick(readBody, Qt::Key_Down);
+    QTextEdit* writeTitle = plan.title(plan.write);
+    QTRY_VERIFY(writeTitle->hasFocus());
+    QCOMPARE(writeTitle->textCursor().position(), 3);
+    // Up on the title's first line: the previous block's body.
+    QTest::keyClick(writeTitle, Qt::Key_Up);
+    QTRY_VERIFY(readBody->hasFocus());
+    QCOMPARE(readBody->textCursor().positionInBlock(), 3);
+    // Up on the first block's title goes nowhere.
+    QTextEdit* planTitle = plan.title(plan.plan);
+    plan.block(plan.plan)->setFocusAt(0, false);
+    QTRY_VERIFY(planTitle->hasFocus());
+    QTest::keyClick(planTitle, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    QVERIFY(planTitle->hasFocus());
+}
+
+void tst_TextEditing::bodyTypingReachesTheIdea()
+{
+    Plan plan = openPlan();
+    QTextEdit* body = plan.body(plan.review);
+    plan.block(plan.review)->setFocusAt(0, true);
+    QTRY_VERIFY(body->hasFocus());
+    const int before = plan.undoCount();
+    QTest::keyClicks(body, QStringLiteral("Check the draft."));
+    QTRY_COMPARE(plan.review->textDocument()->toPlainText(), QStringLiteral("Check the draft."));
+    QVERIFY(plan.undoCount() > before);
+    // Undo takes the typing back out of the body too.
+    while (plan.undoCount() > before && plan.document->undoStack()->index() > before)
+        plan.document->undoStack()->undo();
+    QTRY_VERIFY(body->toPlainText().isEmpty());
+}
+
+void tst_TextEditing::editBodyActionPutsTheCursorAtTheEnd()
+{
+    Plan plan = openPlan();
+    plan.read->textDocument()->setPlainText(QStringLiteral("Some words here"));
+    QTextEdit* body = plan.body(plan.read);
+    QTRY_COMPARE(body->toPlainText(), QStringLiteral("Some words here"));
+    emit plan.read->editBodyTextActionSignal(plan.read->id(), 0);
+    QTRY_VERIFY(body->hasFocus());
+    QCOMPARE(body->textCursor().position(), body->toPlainText().size());
+}
+
+void tst_TextEditing::clickSelectsTheIdeaAlone()
+{
+    Plan plan = openPlan();
+    plan.review->setSelected(true, false);
+    QTextEdit* title = plan.title(plan.write);
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(plan.write->isSelected());
+    QVERIFY(!plan.review->isSelected());
+    QCOMPARE(plan.document->documentNode()->selectionCount(), 1);
+}
+
+void tst_TextEditing::mapSelectionScrollsOrFocuses()
+{
+    // Many ideas, so that the last one's block is far down and not yet made.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    view->setActive(false);
+    TView::IdeaEditor* block = view->findEditor(last->id());
+    QVERIFY(block);
+    QVERIFY(!block->hasParts());
+    document->documentNode()->clearSelection();
+    last->setSelected(true, false);
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    QTRY_VERIFY(block->hasParts());
+    // Its top meets the viewport's top (or the view is at its end).
+    QTRY_VERIFY(qAbs(bar->value() - block->y()) <= 2 || bar->value() == bar->maximum());
+
+    // In the active view the cursor goes into the title, "[Idea Title]"
+    // selected whole.
+    view->setActive(true);
+    Document::IdeaNode* fresh = root->addSubSectionIdea(0, 1);
+    QVERIFY(fresh);
+    document->documentNode()->clearSelection();
+    fresh->setSelected(true, false);
+    TView::IdeaEditor* freshBlock = view->findEditor(fresh->id());
+    QVERIFY(freshBlock);
+    QTRY_VERIFY(freshBlock->titleTextEdit() && freshBlock->titleTextEdit()->hasFocus());
+    QCOMPARE(freshBlock->titleTextEdit()->textCursor().selectedText(), fresh->title());
+}
+
+void tst_TextEditing::addSubIdea_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<QString>("lockKey");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no text view focused") << 1 << false << QString() << false;
+    QTest::newRow("two selected") << 2 << true << QString() << false;
+    QTest::newRow("one selected") << 1 << true << QString() << true;
+    QTest::newRow("locked by another") << 1 << true << QStringLiteral("Someone") << false;
+    QTest::newRow("locked by this") << 1 << true << QStringLiteral("TextViewManager") << true;
+}
+
+void tst_TextEditing::addSubIdea()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, focused);
+    QFETCH(QString, lockKey);
+    QFETCH(bool, enabled);
+    Plan plan = openPlan();
+    auto* manager = plan.window->container()->textViewManager();
+    QVERIFY(manager);
+    OrbelWidgets::Action* action = manager->actions().addSubIdeaAction;
+    QVERIFY(action);
+    if (focused) {
+        plan.view->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(manager->trackedView(), static_cast<QObject*>(plan.view));
+    } else {
+        Test::mapViewOf(plan.window)->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(manager->trackedView(), nullptr);
+    }
+    plan.document->documentNode()->clearSelection();
+    plan.write->setSelected(true, false);
+    if (selected > 1)
+        plan.read->setSelected(true, false);
+    if (!lockKey.isEmpty())
+        QVERIFY(plan.document->lockWithKey(lockKey));
+    manager->updateButtons();
+    QCOMPARE(action->isEnabled(), enabled);
+    if (!enabled)
+        return;
+    const int blocks = plan.view->orderedEditors().size();
+    action->trigger();
+    QCOMPARE(plan.view->orderedEditors().size(), blocks + 1);
+    QCOMPARE(Test::blockTexts(plan.view).at(3).left(5), QStringLiteral("2.1. "));
+    // The cursor is in the new title, its placeholder selected whole.
+    QTextEdit* title = plan.view->orderedEditors().at(3)->titleTextEdit();
+    QTRY_VERIFY(title->hasFocus());
+    QCOMPARE(title->textCursor().selectedText(), title->toPlainText());
+}
+
+void tst_TextEditing::includeTitlesIsOneStep()
+{
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    QList<Document::IdeaNode*> ideas{root};
+    for (int i = 0; i < 4; ++i)
+        ideas.append(Test::addSubIdea(root, QStringLiteral("Sub %1").arg(i)));
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
+    const int before = document->undoStack()->count();
+    style->setIncludeIdeaTitlesInText(false);
+    for (Document::IdeaNode* idea : ideas)
+        QVERIFY(!idea->showTitleInTextView(0));
+    // The five flags are one step, the last: one undo restores them all.
+    QVERIFY(document->undoStack()->count() > before);
+    document->undoStack()->undo();
+    for (Document::IdeaNode* idea : ideas)
+        QVERIFY(idea->showTitleInTextView(0));
+}
+
+void tst_TextEditing::wheelNotches_data()
+{
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("a notch down") << QList<int>{-120} << QList<int>{-15};
+    QTest::newRow("a notch up") << QList<int>{120} << QList<int>{15};
+    QTest::newRow("a lone 7") << QList<int>{7} << QList<int>{};
+    QList<int> touchpad;
+    for (int i = 0; i < 16; ++i)
+        touchpad.append(8);
+    QTest::newRow("sixteen touchpad deltas of 8") << touchpad << QList<int>{15};
+}
+
+void tst_TextEditing::wheelNotches()
+{
+    QFETCH(QList<int>, deltas);
+    QFETCH(QList<int>, expected);
+    TView::TextEditScrollArea area(nullptr);
+    QSignalSpy spy(&area, &TView::TextEditScrollArea::delta);
+    for (int delta : deltas) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area.viewport(), &event);
+    }
+    QList<int> emitted;
+    for (const QList<QVariant>& arguments : spy)
+        emitted.append(arguments.first().toInt());
+    QCOMPARE(emitted, expected);
+}
+
+void tst_TextEditing::managersSeeTheParts()
+{
+    Plan plan = openPlan();
+    OrbelBase::Container* container = plan.window->container();
+    plan.block(plan.read)->setFocusAt(0, true);
+    TView::IdeaBodyEditor* body = plan.block(plan.read)->bodyEditor();
+    QTRY_VERIFY(plan.body(plan.read)->hasFocus());
+    for (int slot : {4, 8, 26}) {
+        OrbelBase::Manager* manager = container->manager(slot);
+        if (manager)
+            QTRY_COMPARE(manager->currentView(), static_cast<QObject*>(body));
+    }
+    plan.block(plan.read)->setFocusAt(0, false);
+    TView::IdeaTitleEditor* title = plan.block(plan.read)->titleEditor();
+    for (int slot : {4, 8, 26}) {
+        OrbelBase::Manager* manager = container->manager(slot);
+        if (manager)
+            QTRY_COMPARE(manager->currentView(), static_cast<QObject*>(title));
+    }
+}
+
+ORBEL_TEST_MAIN(tst_TextEditing)
+#include "tst_textediting.moc"

@@ -1,0 +1,266 @@
+// The text view reads the map in order: each tree depth-first with its
+// heading numbers, then the lone central ideas by title, one block per idea
+// in every window of the document.
+#include "core/ops/operationhandle.h"
+#include "model/document/documentobj.h"
+#include "model/idea/linknode.h"
+#include "model/ops/documentundostack.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "tests/support/testenvironment.h"
+#include "tests/textview/helper_textwindow.h"
+#include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideaheadingidview.h"
+#include "textview/blocks/ideatitleeditor.h"
+#include "textview/view/texteditimpl.h"
+#include "windows/docwindow.h"
+
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTest>
+
+using namespace Orbel;
+using Test::TextWindowFixture;
+
+namespace {
+
+// The ids of the heading anchors in the model's text of the layer, in order.
+QList<QUuid> anchorOrder(Document::DocumentObj* document)
+{
+    using D = Document::DocumentObj;
+    const QString html = document->textViewHtml(0, D::LinkAnchors | D::ParagraphHeadings);
+    static const QRegularExpression anchor(QStringLiteral("name=\"(\\{[0-9a-fA-F-]{36}\\})\""));
+    QList<QUuid> ids;
+    for (auto match = anchor.globalMatch(html); match.hasNext();) {
+        const QUuid id = QUuid::fromString(match.next().captured(1));
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+QList<QUuid> blockOrder(TView::TextEditImpl* view)
+{
+    QList<QUuid> ids;
+    for (TView::IdeaEditor* editor : view->orderedEditors())
+        ids.append(editor->ideaId());
+    return ids;
+}
+
+} // namespace
+
+class tst_TextOrder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<TextWindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void readingOrder_data();
+    void readingOrder();
+    void treesFollowTheModelsOrder();
+    void numbers_data();
+    void numbers();
+    void secondWindowGetsEveryBlock();
+    void mapChangesReachTheBlocks();
+    void retitleInsideTreeRebuildsNothing();
+
+private:
+    std::unique_ptr<TextWindowFixture> m_fixture;
+};
+
+void tst_TextOrder::readingOrder_data()
+{
+    // Each row: lone central ideas in the order they are added (a title
+    // followed by ">" and sub-ideas makes a tree), and the expected titles.
+    QTest::addColumn<QStringList>("ideas");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one central idea") << QStringList{QStringLiteral("Only")} << QStringList{QStringLiteral("Only")};
+    QTest::newRow("trees, then Alpha, alpha, beta")
+        << QStringList{QStringLiteral("beta"), QStringLiteral("T1>a,b"), QStringLiteral("Alpha"),
+                       QStringLiteral("T2>c"), QStringLiteral("alpha")}
+        << QStringList{QStringLiteral("T1"),    QStringLiteral("a"),     QStringLiteral("b"),
+                       QStringLiteral("T2"),    QStringLiteral("c"),     QStringLiteral("Alpha"),
+                       QStringLiteral("alpha"), QStringLiteral("beta")};
+    QTest::newRow("nested tree depth-first")
+        << QStringList{QStringLiteral("Plan>Read,Write,Review")}
+        << QStringList{QStringLiteral("Plan"), QStringLiteral("Read"), QStringLiteral("Write"),
+                       QStringLiteral("Review")};
+}
+
+void tst_TextOrder::readingOrder()
+{
+    QFETCH(QStringList, ideas);
+    QFETCH(QStringList, expected);
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    double x = 0;
+    for (const QString& entry : ideas) {
+        const QStringList parts = entry.split(QLatin1Char('>'));
+        Document::IdeaNode* central = Test::addIdea(document, parts.first(), x += 400);
+        if (parts.size() > 1)
+            for (const QString& child : parts.at(1).split(QLatin1Char(',')))
+                Test::addSubIdea(central, child);
+    }
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    QVERIFY(view);
+    QStringList titles;
+    for (TView::IdeaEditor* editor : view->orderedEditors())
+        titles.append(editor->idea()->title());
+    QCOMPARE(titles, expected);
+}
+
+void tst_TextOrder::treesFollowTheModelsOrder()
+{
+    // Without lone central ideas the blocks follow the heading anchors of
+    // the model's own text.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* first = Test::addIdea(document, QStringLiteral("First"), 0);
+    Document::IdeaNode* one = Test::addSubIdea(first, QStringLiteral("One"));
+    Test::addSubIdea(one, QStringLiteral("One deep"));
+    Test::addSubIdea(first, QStringLiteral("Two"));
+    Document::IdeaNode* second = Test::addIdea(document, QStringLiteral("Second"), 900);
+    Test::addSubIdea(second, QStringLiteral("Three"));
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    QCOMPARE(blockOrder(view), anchorOrder(document));
+}
+
+void tst_TextOrder::numbers_data()
+{
+    QTest::addColumn<QString>("headingStyle");
+    QTest::addColumn<QStringList>("expected");
+    // The model numbers the sections below a central idea; the central idea
+    // itself is the document's title and carries none.
+    QTest::newRow("all levels") << QString()
+                                << QStringList{QStringLiteral("Plan"), QStringLiteral("1. Read"),
+                                               QStringLiteral("2. Write"), QStringLiteral("2.1. Draft")};
+    QTest::newRow("last level only") << QStringLiteral("drop,1.1.1.1.1.1.1.1.1")
+                                     << QStringList{QStringLiteral("Plan"), QStringLiteral("1. Read"),
+                                                    QStringLiteral("2. Write"), QStringLiteral("1. Draft")};
+}
+
+void tst_TextOrder::numbers()
+{
+    QFETCH(QString, headingStyle);
+    QFETCH(QStringList, expected);
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    Test::addSubIdea(write, QStringLiteral("Draft"));
+    Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
+    QVERIFY(style);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    if (!headingStyle.isEmpty())
+        style->setTextViewHeadingStyle(headingStyle);
+    QCOMPARE(Test::blockTexts(view), expected);
+
+    // Label numbers off hides every number; hiding a title hides its number.
+    style->setIncludeLabelNumbersInText(false);
+    QCOMPARE(Test::blockTexts(view), (QStringList{QStringLiteral("Plan"), QStringLiteral("Read"),
+                                                  QStringLiteral("Write"), QStringLiteral("Draft")}));
+    style->setIncludeLabelNumbersInText(true);
+    style->setTextViewHeadingStyle(QStringLiteral("all,1.1.1.1.1.1.1.1.1"));
+    QCOMPARE(Test::blockText(view->findEditor(write->id())), QStringLiteral("2. Write"));
+    write->setShowTitleInTextView(0, false);
+    QVERIFY(!view->findEditor(write->id())->headingIdView()->isVisibleTo(view));
+    QVERIFY(!view->findEditor(write->id())->titleEditor()->isVisibleTo(view));
+}
+
+void tst_TextOrder::secondWindowGetsEveryBlock()
+{
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    DocWindowMan::DocWindow* first = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* firstView = TextWindowFixture::textViewOf(first);
+    // A second window on the same document, as New Window makes it.
+    auto* second = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* secondView = TextWindowFixture::textViewOf(second);
+    QVERIFY(firstView && secondView && firstView != secondView);
+    QCOMPARE(firstView->orderedEditors().size(), 2);
+    QCOMPARE(secondView->orderedEditors().size(), 2);
+    // A new idea reaches both.
+    Test::addSubIdea(plan, QStringLiteral("Write"));
+    QCOMPARE(firstView->orderedEditors().size(), 3);
+    QCOMPARE(secondView->orderedEditors().size(), 3);
+    // Binding the document again rebuilds every block.
+    secondView->onDocPtrChanged(document, document);
+    QCOMPARE(secondView->orderedEditors().size(), 3);
+}
+
+void tst_TextOrder::mapChangesReachTheBlocks()
+{
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    Document::IdeaNode* review = Test::addSubIdea(plan, QStringLiteral("Review"));
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    const QUuid writeId = write->id();
+
+    // Renamed on the map: renamed in the text.
+    review->setTitle(QStringLiteral("Check"));
+    QCOMPARE(Test::blockTexts(view).last(), QStringLiteral("3. Check"));
+
+    // Deleted on the map: the block goes, and travel and find before any
+    // rebuild reach no freed block.
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(write->upLink(0));
+        Document::deleteLayeredNode(write);
+    }
+    QCOMPARE(view->findEditor(writeId), nullptr);
+    TView::IdeaEditor* first = view->orderedEditors().first();
+    view->handleNextIdeaEditor(first->ideaId(), 0);
+    view->handleNextIdeaEditor(view->orderedEditors().at(1)->ideaId(), 0);
+    QStringList titles;
+    for (TView::IdeaEditor* editor : view->orderedEditors())
+        titles.append(editor->titleTextEdit()->toPlainText());
+    QCOMPARE(titles, (QStringList{QStringLiteral("Plan"), QStringLiteral("Read"), QStringLiteral("Check")}));
+
+    // Undone: the block comes back under the same id.
+    document->undoStack()->undo();
+    QVERIFY(view->findEditor(writeId));
+    QVERIFY(view->orderedEditors().contains(view->findEditor(writeId)));
+    QVERIFY(Test::blockText(view->findEditor(writeId)).endsWith(QLatin1String("Write")));
+}
+
+void tst_TextOrder::retitleInsideTreeRebuildsNothing()
+{
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    Test::addIdea(document, QStringLiteral("zeta"), 800);
+    Test::addIdea(document, QStringLiteral("beta"), 1600);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(document));
+    QVERIFY(view);
+    view->orderedEditors();
+    const int rebuilds = view->rebuildCount();
+    read->setTitle(QStringLiteral("Study"));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->rebuildCount(), rebuilds);
+
+    // A lone central idea that moves by its title moves its block.
+    Document::IdeaNode* zeta = nullptr;
+    for (TView::IdeaEditor* editor : view->orderedEditors())
+        if (editor->idea()->title() == QLatin1String("zeta"))
+            zeta = editor->idea();
+    QVERIFY(zeta);
+    zeta->setTitle(QStringLiteral("alpha"));
+    QStringList titles;
+    for (TView::IdeaEditor* editor : view->orderedEditors())
+        titles.append(editor->idea()->title());
+    QCOMPARE(titles, (QStringList{QStringLiteral("Plan"), QStringLiteral("Study"), QStringLiteral("alpha"),
+                                  QStringLiteral("beta")}));
+}
+
+ORBEL_TEST_MAIN(tst_TextOrder)
+#include "tst_textorder.moc"

@@ -1,0 +1,219 @@
+#include "textview/blocks/ideabodyeditor.h"
+
+#include "app/base/container.h"
+#include "editing/docui/ideatexteditwidget.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "widgets/fit/texteditautoresizer.h"
+
+#include <QAbstractTextDocumentLayout>
+
+#include <QFocusEvent>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace Orbel::TView {
+
+using Document::IdeaNode;
+
+IdeaBodyEditor::IdeaBodyEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
+                               Document::Node* documentNode, const QUuid& ideaId, int layer)
+    : IdeaEditorWidget(parent, container, resources, documentNode, ideaId, layer, true)
+    , DocMan::DocView(container)
+    , EditMan::EditView(container)
+    , OpMan::UndoView(container)
+    , TextEditRibbonViewHelper(container)
+    , ViewMan::ManagedFocusView(container)
+{
+    if (!idea())
+        return;
+    EditMan::EditView::registerFocusWidget(this, this, true);
+    OpMan::UndoView::registerFocusWidget(this, this, true);
+    RibbonMan::RibbonView::registerFocusWidget(this, this, true);
+    ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);
+    handleIdeaNodeTypeConverted();
+    updateColors();
+    refresh(EverythingHint);
+}
+
+IdeaBodyEditor::~IdeaBodyEditor() = default;
+
+QTextEdit* IdeaBodyEditor::textEdit() const
+{
+    return m_textBody.data();
+}
+
+DocUI::IdeaTextEditWidget* IdeaBodyEditor::textBody() const
+{
+    return m_textBody.data();
+}
+
+bool IdeaBodyEditor::shouldBeVisible() const
+{
+    IdeaNode* bound = idea();
+    return bound && bound->isVisible(m_layer) && bound->showInTextView(m_layer);
+}
+
+void IdeaBodyEditor::setLayer(int layer)
+{
+    IdeaEditorWidget::setLayer(layer);
+    if (m_textBody)
+        m_textBody->setLayer(layer);
+}
+
+void IdeaBodyEditor::handleIdeaNodeTypeConverted()
+{
+    IdeaNode* bound = idea();
+    if (!bound || bound->ideaType() == m_bodyKind)
+        return;
+    if (m_textBody) {
+        m_textBody->hide();
+        m_textBody->deleteLater();
+        m_textBody = nullptr;
+    }
+    m_bodyKind = bound->ideaType();
+    // The other kinds bring their own in-place editors; until then their
+    // block shows number and title only.
+    if (m_bodyKind != 1)
+        return;
+    auto* body = new DocUI::IdeaTextEditWidget(container(), documentObj(), bound, nullptr, m_layer, this,
+                                               resourceContainer(), true);
+    m_textBody = body;
+    using DocUI::IdeaTextEditWidget;
+    using TextEditUI::TextEdit;
+    using TextEditUI::TextEditRC;
+    connect(body, &QTextEdit::selectionChanged, this, qOverload<>(&IdeaBodyEditor::selectionChanged));
+    connect(body, qOverload<bool>(&TextEdit::selectionChanged), this,
+            qOverload<bool>(&IdeaBodyEditor::selectionChanged));
+    connect(body, &QTextEdit::textChanged, this, &IdeaBodyEditor::textChanged);
+    connect(body, &QTextEdit::textChanged, this, &IdeaBodyEditor::handleContentsChanged);
+    connect(body, &QTextEdit::cursorPositionChanged, this, &IdeaBodyEditor::handleCursorPositionChanged);
+    connect(body, qOverload<const QString&>(&TextEditRC::anchorClicked), this,
+            qOverload<const QString&>(&IdeaBodyEditor::anchorClicked));
+    connect(body, qOverload<const QString&>(&TextEditRC::anchorDoubleClicked), this,
+            qOverload<const QString&>(&IdeaBodyEditor::anchorClicked));
+    connect(body, &TextEdit::arrowUpHitAtTop, this, &IdeaEditorWidget::previousEditor);
+    connect(body, &TextEdit::arrowDownHitAtBottom, this, qOverload<int>(&IdeaEditorWidget::nextEditor));
+    body->setReportArrowHits(true);
+    // The body is as tall as its text; the view scrolls, the body never.
+    auto* resizer = new UIUtil::TextEditAutoResizer(body, this, false, true, false, true, 2, 0);
+    connect(body->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, resizer,
+            &UIUtil::TextEditAutoResizer::textEditChanged);
+    body->setAccessibleName(tr("Idea Text Editor", "AT"));
+    body->setAccessibleDescription(tr("Editor for the idea text", "AD"));
+    setFocusProxy(body);
+    if (!layout()) {
+        auto* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+    }
+    layout()->addWidget(body);
+    body->show();
+}
+
+void IdeaBodyEditor::refresh(int)
+{
+    IdeaNode* bound = idea();
+    if (!bound)
+        return;
+    if (m_textBody) {
+        Document::DocumentSettings* settings = bound->documentSettings();
+        if (settings && settings->textViewStyle()) {
+            m_textBody->document()->setDefaultFont(Document::defaultTextFont(bound));
+            if (!m_textBody->textCursor().hasSelection())
+                m_textBody->setTextColor(m_textBody->textCursor().charFormat().foreground().color());
+        }
+    }
+    if (!bound->isVisible(m_layer) || !bound->showInTextView(m_layer))
+        hide();
+}
+
+void IdeaBodyEditor::handleIdeaNodeContentsChanged()
+{
+    refresh(BodyHint);
+}
+
+void IdeaBodyEditor::handleContentsChanged()
+{
+    IdeaNode* bound = idea();
+    if (m_textBody && bound && !m_textBody->hasFocus() && bound->isSelected())
+        emit ensureVisible(m_textBody->cursorRect().translated(m_textBody->pos()));
+}
+
+void IdeaBodyEditor::handleCursorPositionChanged()
+{
+    if (m_textBody && m_textBody->hasFocus())
+        emit ensureVisible(m_textBody->cursorRect().translated(m_textBody->pos()));
+    emit cursorPositionChanged();
+}
+
+void IdeaBodyEditor::handleOnDeactivated()
+{
+    IdeaEditorWidget::handleOnDeactivated();
+    setSafe();
+}
+
+void IdeaBodyEditor::handleIdeaNodeEditBodyTextAction(const QUuid&, int)
+{
+    if (!m_textBody || !idea() || idea()->ideaType() != 1)
+        return;
+    QTextCursor cursor = m_textBody->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_textBody->setTextCursor(cursor);
+    m_textBody->setFocus(Qt::OtherFocusReason);
+}
+
+void IdeaBodyEditor::focusOutEvent(QFocusEvent* event)
+{
+    // Opening the menu bar must not count as leaving the body.
+    if (event->reason() == Qt::MenuBarFocusReason)
+        return;
+    IdeaEditorWidget::focusOutEvent(event);
+}
+
+void IdeaBodyEditor::clearTextBackgroundColor()
+{
+    if (m_textBody)
+        m_textBody->resetTextBackgroundColor();
+}
+
+bool IdeaBodyEditor::canInsertFromMimeData(const QMimeData* data) const
+{
+    return data && m_textBody && m_textBody->canInsertMimeData(data);
+}
+
+bool IdeaBodyEditor::canImport(int importerType) const
+{
+    if (!m_textBody)
+        return false;
+    switch (importerType) {
+    case 6:
+    case 7:
+    case 8:
+    case 16:
+    case 17:
+    case 20:
+    case 22:
+        return true;
+    default:
+        return false;
+    }
+}
+
+OrbelUtil::OperationStack* IdeaBodyEditor::operationStack() const
+{
+    Document::DocumentObj* document = documentObj();
+    return document ? document->undoStack() : nullptr;
+}
+
+QStringList IdeaBodyEditor::ribbonPages()
+{
+    IdeaNode* bound = idea();
+    return bound ? ribbonContexts(bound->ideaType()) : QStringList();
+}
+
+} // namespace Orbel::TView

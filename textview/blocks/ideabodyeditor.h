@@ -1,0 +1,160 @@
+#pragma once
+
+#include "app/docview/docview.h"
+#include "app/editman/editview.h"
+#include "app/opman/undoview.h"
+#include "textview/blocks/ideaeditorwidget.h"
+#include "textview/blocks/texteditribbonviewhelper.h"
+#include "windows/viewmanager.h"
+
+#include <QPointer>
+
+class QMimeData;
+
+namespace Orbel::DocUI {
+class IdeaTextEditWidget;
+}
+
+namespace Orbel::TView {
+
+// The body of an idea's block: a text idea's rich text edited in place.
+// While the focus is in it, it is the Edit, undo, ribbon and document
+// manager's view, and routes their commands to the text by the idea's kind;
+// a kind without an in-place editor here shows no body.
+class IdeaBodyEditor : public IdeaEditorWidget,
+                       public DocMan::DocView,
+                       public EditMan::EditView,
+                       public OpMan::UndoView,
+                       public TextEditRibbonViewHelper,
+                       public ViewMan::ManagedFocusView
+{
+    Q_OBJECT
+
+public:
+    IdeaBodyEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
+                   Document::Node* documentNode, const QUuid& ideaId, int layer);
+    ~IdeaBodyEditor() override;
+
+    QTextEdit* textEdit() const override;
+    DocUI::IdeaTextEditWidget* textBody() const;
+    int bodyKind() const { return m_bodyKind; }
+    bool usesIdeaTitleColors() const override { return false; }
+    bool shouldBeVisible() const override;
+    void setLayer(int layer) override;
+
+    virtual bool canIncreaseFontSize() const { return true; }
+    virtual bool canDecreaseFontSize() const { return true; }
+    virtual bool canInsertFromMimeData(const QMimeData* data) const;
+
+    // --- Document view ---
+    bool canImport(int importerType) const override;
+
+    // --- Edit view (ideabodyeditor_edit.cpp) ---
+    bool canCopy() const override { return true; }
+    bool canPasteMimeData(const QMimeData* data) const override;
+    bool canPaste() const override;
+    bool canCut() const override;
+    bool canDelete() const override;
+    bool canSelectAll() const override;
+    bool hasSelection() const override;
+    bool canUseHighlighterPen() const override;
+    bool canFormatText() const override;
+    EditMan::FormatValue<QFont> currentFont() const override;
+    QString currentFontFamily() const override;
+    int currentFontPointSize() const override;
+    EditMan::FormatValue<QColor> currentTextColor() const override;
+    int boldState() const override;
+    int italicState() const override;
+    int underlineState() const override;
+    void setTextFont(const QFont& font) override;
+    void setTextFontFamily(const QString& family) override;
+    void setTextBold(bool bold) override;
+    void setTextItalic(bool italic) override;
+    void setTextUnderline(bool underline) override;
+    void setTextPointSize(int size) override;
+    void setTextColor(const QColor& color) override;
+    void setTextBackgroundColor(const QColor& color) override;
+    void resetTextBackgroundColor() override;
+    void increaseFontSize() override;
+    void decreaseFontSize() override;
+    bool isWholeTextSelected() const override;
+    void setSubtreeTextFont(const QFont& font) override;
+    void setSubtreeTextFontFamily(const QString& family) override;
+    void setSubtreeTextPointSize(int size) override;
+    void resetSubtreeTextBackgroundColor() override;
+    bool canSetCharVerticalAlignment() const override;
+    int charVerticalAlignment() const override;
+    void setCharVerticalAlignment(int alignment) override;
+    bool canSetTextAlignment() const override;
+    int textAlignment() const override;
+    void setTextAlignment(int alignment) override;
+    bool canSetListStyle() const override;
+    void setListStyle(int style) override;
+    void removeListStyle() override;
+    int listStyle() const override;
+    bool canAddNote() const override;
+    void editAddNote() override;
+    bool canShowParagraphStructure() const override;
+    void setShowParagraphStructure(bool show) override;
+    bool showParagraphStructure() const override;
+
+    // --- Undo view: the document's stack ---
+    OrbelUtil::OperationStack* operationStack() const override;
+    void undoViewHook() override {}
+    void repairDocument(bool) override {}
+    void clearUndoHistory() override {}
+    bool undoesItself() const override { return false; }
+    void undoInView() override {}
+
+    QStringList ribbonPages() override;
+
+    // Clears the background highlights of the text.
+    void clearTextBackgroundColor();
+
+signals:
+    void selectionChanged();
+    void textChanged();
+    void cursorPositionChanged();
+    void zoomChanged();
+    void imageChanged();
+    void anchorClicked(const QString& href);
+    void anchorClicked(const QUuid& id);
+    void anchorDoubleClicked(const QUuid& id);
+    void resetAllTextBackgroundColor();
+    void undoPressed();
+    void redoPressed();
+    void selectionChanged(bool empty);
+
+public slots:
+    void setSafe() override {}
+    void refresh(int hint) override;
+    void refresh() { refresh(EverythingHint); }
+    void editCopy() override;
+    void editPaste(const QMimeData* data) override;
+    void editCut() override;
+    void editDelete() override;
+    void editSelectAll() override;
+    void handleCursorPositionChanged();
+    void handleContentsChanged();
+    void handleOnDeactivated() override;
+    void handleIdeaNodeContentsChanged() override;
+    void handleIdeaNodeTypeConverted() override;
+    void handleIdeaNodeEditBodyTextAction(const QUuid& id, int layer) override;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The text body of a text idea that may be edited, or none.
+    DocUI::IdeaTextEditWidget* editableTextBody() const;
+    // Runs a format change as one named undo step on the idea.
+    template <typename Change>
+    void grouped(Change change);
+    // The text ideas of the subtree on the layer, this one first.
+    QList<Document::IdeaNode*> subtreeTextIdeas() const;
+
+    QPointer<DocUI::IdeaTextEditWidget> m_textBody;
+    int m_bodyKind = -1;
+};
+
+} // namespace Orbel::TView

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "textview/blocks/ideaeditorwidget.h"
+
+#include <QPointer>
+
+class QTextEdit;
+
+namespace Orbel::TView {
+
+class IdeaBodyEditor;
+class IdeaHeadingIdView;
+class IdeaTitleEditor;
+
+// One idea of the text view: its heading number and title side by side,
+// its body below. The parts are made when the block comes near the visible
+// part of the view or when anything needs them (focus, travel, find); until
+// then the block keeps an estimated height. Focus entering the block
+// selects its idea alone; leaving it commits title and body.
+class IdeaEditor : public IdeaEditorWidget
+{
+    Q_OBJECT
+
+public:
+    IdeaEditor(QWidget* parent, OrbelBase::Container* container, UIUtil::ResourceContainer* resources,
+               Document::Node* documentNode, const QUuid& ideaId, int layer);
+    ~IdeaEditor() override;
+
+    // Makes the three parts once; false without the idea.
+    bool ensureParts();
+    bool hasParts() const { return m_partsMade; }
+    // The height a block without parts keeps for the width.
+    int estimatedHeight(int width) const;
+
+    IdeaHeadingIdView* headingIdView() const;
+    IdeaTitleEditor* titleEditor() const;
+    IdeaBodyEditor* bodyEditor() const;
+    QTextEdit* titleTextEdit() const;
+    QTextEdit* bodyTextEdit() const;
+    bool hasTextEdits() const;
+    // Whether the focus lies in the block or one of its parts.
+    bool hasFocusInside() const;
+
+    void setLayer(int layer) override;
+    bool shouldBeVisible() const override;
+    // inBody: the cursor column in the body's last line; else in the title's
+    // first line. A block without a body text goes to its title.
+    void setFocusAt(int column, bool inBody) override;
+    void zoomIn(int steps) override;
+    void zoomOut(int steps) override;
+
+    void clearFindHighlights();
+    // flags: 1 whole words, 2 case sensitive, 4 forward, 8 highlight all.
+    int find(const QString& text, int flags, bool focus);
+    void resetBodyTextBackgroundColor();
+
+signals:
+    void anchorClicked(const QString& href);
+    void anchorClicked(const QUuid& id);
+    void anchorDoubleClicked(const QUuid& id);
+    void resetAllTextBackgroundColor();
+    void nextIdeaEditor(const QUuid& id, int pos);
+    void previousIdeaEditor(const QUuid& id, int pos);
+    void ensureVisible(const QUuid& id, const QRect& rect);
+    void selectionChanged(bool empty);
+    void selectionChanged();
+    // The parts were made; the height changes.
+    void partsMade(const QUuid& id);
+
+public slots:
+    void refresh(int hint) override;
+    void setSafe() override;
+    void focusOnBodyEdit();
+    void focusOnBodyEdit(int pos);
+    void focusOnTitleEdit(int pos);
+    void emitNextIdeaEditor(int pos);
+    void emitPreviousIdeaEditor(int pos);
+    void handleHeadingIdViewEnsureVisible(const QRect& rect);
+    void handleTitleEditEnsureVisible(const QRect& rect);
+    void handleBodyEditEnsureVisible(const QRect& rect);
+    void handleNodeStateChanged(int state);
+    void handleNodeTitleChanged(const QUuid& id, const QString& title) override;
+    bool handleNodeIdChanged(const QUuid& oldId, const QUuid& newId) override;
+    void handleOnActivated() override;
+    void handleOnDeactivated() override;
+
+private:
+    void emitPartRect(QWidget* part, const QRect& rect);
+    int findInEdits(const QString& text, int flags);
+
+    QPointer<IdeaHeadingIdView> m_headingIdView;
+    QPointer<IdeaTitleEditor> m_titleEditor;
+    QPointer<IdeaBodyEditor> m_bodyEditor;
+    bool m_partsMade = false;
+};
+
+} // namespace Orbel::TView

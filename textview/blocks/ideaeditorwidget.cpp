@@ -1,0 +1,312 @@
+#include "textview/blocks/ideaeditorwidget.h"
+
+#include "app/base/container.h"
+#include "editing/textedit/textedit.h"
+#include "media/markup/texteditstyle.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
+#include "model/style/textviewstyle.h"
+#include "textview/textviewlog.h"
+#include "widgets/windows/widgetactivationswitcher.h"
+
+#include <QPainter>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace Orbel::TView {
+
+using Document::IdeaNode;
+
+IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* container,
+                                   UIUtil::ResourceContainer* resources, Document::Node* documentNode,
+                                   const QUuid& ideaId, int layer, bool selectionFrame)
+    : QFrame(parent)
+    , m_layer(layer)
+    , m_documentNode(documentNode)
+    , m_container(container)
+    , m_resources(resources)
+    , m_ideaId(ideaId)
+    , m_selectionFrame(selectionFrame)
+{
+    IdeaNode* found = documentNode ? Document::findIdeaById(documentNode, ideaId) : nullptr;
+    if (!found) {
+        qCWarning(textViewLog, "failed to find id node %s", qPrintable(ideaId.toString()));
+        return;
+    }
+    m_idea = found;
+    setFrameStyle(QFrame::NoFrame);
+    if (Document::TextViewStyle* style = textViewStyle())
+        m_backgroundColor = style->textViewBackgroundColor();
+    setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
+    // The background and the selection frame are painted: a style sheet on
+    // every part of ten thousand blocks costs seconds.
+    setAutoFillBackground(false);
+    setMaximumHeight(262144);
+    new UIUtil::WidgetActivationSwitcher(this, this, this, SLOT(handleOnActivated()), SLOT(handleOnDeactivated()),
+                                         true, nullptr, nullptr);
+
+    constexpr auto unique = Qt::UniqueConnection;
+    connect(found, &Document::Node::idChanged, this, &IdeaEditorWidget::handleNodeIdChanged, unique);
+    connect(found, &Document::Node::titleChanged, this, &IdeaEditorWidget::handleNodeTitleChanged, unique);
+    connect(found, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged, unique);
+    connect(found, &Document::DrawableNode::showInTextViewChanged, this,
+            &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged, unique);
+    connect(found, &Document::DrawableNode::isLockedChanged, this,
+            &IdeaEditorWidget::handleDrawableNodeIsLockedChanged, unique);
+    connect(found, &Document::DrawableNode::tipChanged, this, &IdeaEditorWidget::handleDrawableNodeTipChanged,
+            unique);
+    connect(found, &Document::DrawableNode::textColorChanged, this,
+            &IdeaEditorWidget::handleDrawableNodeTextColorChanged, unique);
+    connect(found, &Document::DrawableNode::fillColorChanged, this,
+            &IdeaEditorWidget::handleDrawableNodeFillColorChanged, unique);
+    connect(found, qOverload<>(&Document::Node::contentsChanged), this,
+            &IdeaEditorWidget::handleIdeaNodeContentsChanged, unique);
+    connect(found, &IdeaNode::typeConverted, this, &IdeaEditorWidget::handleIdeaNodeTypeConverted, unique);
+    connect(found, &IdeaNode::priorityChanged, this, &IdeaEditorWidget::handleIdeaNodePriorityChanged, unique);
+    connect(found, &IdeaNode::levelChanged, this, &IdeaEditorWidget::handleIdeaNodeLevelChanged, unique);
+    connect(found, &IdeaNode::headingIdChanged, this, &IdeaEditorWidget::handleIdeaNodeHeadingIdChanged, unique);
+    connect(found, &IdeaNode::showTitleInTextViewChanged, this,
+            &IdeaEditorWidget::handleIdeaNodeShowTitleInTextViewChanged, unique);
+    connect(found, &IdeaNode::editBodyTextActionSignal, this, &IdeaEditorWidget::handleIdeaNodeEditBodyTextAction,
+            unique);
+    if (Document::TextViewStyle* style = textViewStyle()) {
+        using Document::TextViewStyle;
+        connect(style, &TextViewStyle::textViewBackgroundColorChanged, this,
+                &IdeaEditorWidget::handleTextViewColorChanged, unique);
+        connect(style, &TextViewStyle::textViewSelectionBackgroundColorChanged, this,
+                &IdeaEditorWidget::handleTextViewColorChanged, unique);
+        connect(style, &TextViewStyle::textViewSelectionTextColorChanged, this,
+                &IdeaEditorWidget::handleTextViewColorChanged, unique);
+    }
+    Document::DocumentSettings* settings = found->documentSettings();
+    if (Document::IdeaMapStyle* mapStyle = settings ? settings->ideaMapStyle() : nullptr) {
+        using Document::IdeaMapStyle;
+        connect(mapStyle, &IdeaMapStyle::ideaColorAlgorithmChanged, this,
+                &IdeaEditorWidget::handleIdeaMapViewColorsChanged);
+        connect(mapStyle, qOverload<>(&IdeaMapStyle::ideaTextColorPaletteChanged), this,
+                &IdeaEditorWidget::handleIdeaMapViewColorsChanged);
+        connect(mapStyle, qOverload<>(&IdeaMapStyle::ideaFillColorPaletteChanged), this,
+                &IdeaEditorWidget::handleIdeaMapViewColorsChanged);
+    }
+    m_framedAsSelected = m_selectionFrame && found->isSelected();
+    if (found->isHiddenReferenceIdea())
+        hide();
+}
+
+IdeaEditorWidget::~IdeaEditorWidget() = default;
+
+IdeaNode* IdeaEditorWidget::idea() const
+{
+    return m_idea.data();
+}
+
+Document::Node* IdeaEditorWidget::documentNode() const
+{
+    return m_documentNode.data();
+}
+
+OrbelBase::Container* IdeaEditorWidget::container() const
+{
+    return m_container.data();
+}
+
+Document::DocumentObj* IdeaEditorWidget::documentObj() const
+{
+    return m_idea ? m_idea->document() : nullptr;
+}
+
+Document::TextViewStyle* IdeaEditorWidget::textViewStyle() const
+{
+    Document::DocumentSettings* settings = m_idea ? m_idea->documentSettings() : nullptr;
+    return settings ? settings->textViewStyle() : nullptr;
+}
+
+bool IdeaEditorWidget::hasIdea() const
+{
+    return !m_idea.isNull();
+}
+
+bool IdeaEditorWidget::ideaShownOnLayer() const
+{
+    return m_idea && m_idea->isVisible(m_layer) && m_idea->showInTextView(m_layer) && !m_idea->isHiddenReferenceIdea();
+}
+
+void IdeaEditorWidget::setLayer(int layer)
+{
+    if (layer == m_layer)
+        return;
+    m_layer = layer;
+    if (m_idea)
+        setVisible(shouldBeVisible());
+}
+
+QTextEdit* IdeaEditorWidget::textEdit() const
+{
+    return nullptr;
+}
+
+bool IdeaEditorWidget::usesIdeaTitleColors() const
+{
+    return false;
+}
+
+void IdeaEditorWidget::setFocusAt(int column, bool lastLine)
+{
+    if (auto* edit = qobject_cast<TextEditUI::TextEdit*>(textEdit()))
+        edit->moveCursorToColumn(column, lastLine);
+    else if (QTextEdit* plain = textEdit())
+        plain->setFocus(Qt::OtherFocusReason);
+}
+
+void IdeaEditorWidget::showActualContent() {}
+
+void IdeaEditorWidget::zoomIn(int steps)
+{
+    if (m_idea && textEdit())
+        textEdit()->zoomIn(steps);
+}
+
+void IdeaEditorWidget::zoomOut(int steps)
+{
+    if (m_idea && textEdit())
+        textEdit()->zoomOut(steps);
+}
+
+void IdeaEditorWidget::updateColors()
+{
+    QTextEdit* edit = textEdit();
+    Document::TextViewStyle* style = textViewStyle();
+    if (!edit || !m_idea || !style)
+        return;
+    QColor background = style->textViewBackgroundColor();
+    if (usesIdeaTitleColors() && style->ideaTitlesUseColor()) {
+        if (style->ideaTitlesUseFillColor())
+            background = m_idea->effectiveFillColor(m_layer);
+        if (style->ideaTitlesUseTextColor())
+            UIUtil::setTextEditTextColor(edit, m_idea->effectiveTextColor(m_layer));
+    }
+    UIUtil::setTextEditColors(edit, background, style->textViewSelectionBackgroundColor(),
+                              style->textViewSelectionTextColor());
+}
+
+void IdeaEditorWidget::setPresentationMode(bool on)
+{
+    if (!m_idea || on == m_presentationMode)
+        return;
+    m_presentationMode = on;
+    applyPresentationVisibility();
+}
+
+void IdeaEditorWidget::setShowCurrentIdeaOnly(bool on)
+{
+    if (!m_idea || on == m_showCurrentIdeaOnly)
+        return;
+    m_showCurrentIdeaOnly = on;
+    applyPresentationVisibility();
+}
+
+void IdeaEditorWidget::applyPresentationVisibility()
+{
+    if (m_presentationMode && m_showCurrentIdeaOnly)
+        setVisible(m_idea->isSelected());
+    else
+        setVisible(!m_idea->isHiddenReferenceIdea() && shouldBeVisible());
+}
+
+void IdeaEditorWidget::handleOnActivated()
+{
+    m_active = true;
+    emit stateChanged();
+}
+
+void IdeaEditorWidget::handleOnDeactivated()
+{
+    m_active = false;
+    emit stateChanged();
+}
+
+bool IdeaEditorWidget::handleNodeIdChanged(const QUuid& oldId, const QUuid& newId)
+{
+    if (oldId != m_ideaId)
+        return false;
+    m_ideaId = newId;
+    return true;
+}
+
+void IdeaEditorWidget::handleNodeTitleChanged(const QUuid&, const QString&) {}
+
+void IdeaEditorWidget::handleNodeIsSelectedChanged(const QUuid&, bool selected)
+{
+    if (m_selectionFrame && m_framedAsSelected != selected) {
+        m_framedAsSelected = selected;
+        update();
+    }
+    if (m_presentationMode)
+        setVisible(selected);
+}
+
+void IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged(const QUuid&, int, bool)
+{
+    if (!m_idea)
+        return;
+    if (!m_presentationMode)
+        setVisible(m_idea->showInTextView(m_layer) && m_idea->isVisible(m_layer));
+    refresh(EverythingHint);
+}
+
+void IdeaEditorWidget::handleDrawableNodeIsLockedChanged(const QUuid&, bool) {}
+void IdeaEditorWidget::handleDrawableNodeTipChanged(const QUuid&, const QString&) {}
+void IdeaEditorWidget::handleDrawableNodeTextColorChanged(const QUuid&, const QColor&) {}
+void IdeaEditorWidget::handleDrawableNodeFillColorChanged(const QUuid&, const QColor&) {}
+void IdeaEditorWidget::handleIdeaNodeContentsChanged() {}
+void IdeaEditorWidget::handleIdeaNodeTypeConverted() {}
+void IdeaEditorWidget::handleIdeaNodePriorityChanged(const QUuid&, int, int) {}
+void IdeaEditorWidget::handleIdeaNodeLevelChanged(const QUuid&, int, int) {}
+void IdeaEditorWidget::handleIdeaNodeHeadingIdChanged(const QUuid&, int, const QString&) {}
+void IdeaEditorWidget::handleIdeaNodeShowTitleInTextViewChanged(const QUuid&, int, bool) {}
+void IdeaEditorWidget::handleIdeaNodeEditBodyTextAction(const QUuid&, int) {}
+
+void IdeaEditorWidget::handleTextViewColorChanged(const QColor&)
+{
+    updateColors();
+}
+
+void IdeaEditorWidget::handleIdeaMapViewColorsChanged()
+{
+    refresh(EverythingHint);
+}
+
+void IdeaEditorWidget::emitEnsureVisible(const QRect& rect)
+{
+    emit ensureVisible(rect);
+}
+
+void IdeaEditorWidget::holdTextEdit(QTextEdit* edit)
+{
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setFrameShape(QFrame::NoFrame);
+    setFocusProxy(edit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(edit);
+}
+
+void IdeaEditorWidget::paintEvent(QPaintEvent* event)
+{
+    if (m_idea) {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_backgroundColor);
+        if (m_framedAsSelected) {
+            painter.setPen(QPen(Qt::blue, 1));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+    QFrame::paintEvent(event);
+}
+
+} // namespace Orbel::TView

@@ -1,0 +1,185 @@
+#include "textview/blocks/ideaheadingidview.h"
+
+#include "core/global/ideanodetypes.h"
+#include "editing/textedit/textedit.h"
+#include "media/markup/texteditstyle.h"
+#include "model/idea/ideanode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "model/style/tocstyle.h"
+#include "widgets/fit/texteditautoresizer.h"
+
+
+namespace Orbel::TView {
+
+using Document::IdeaNode;
+
+IdeaHeadingIdView::IdeaHeadingIdView(QWidget* parent, OrbelBase::Container* container,
+                                     UIUtil::ResourceContainer* resources, Document::Node* documentNode,
+                                     const QUuid& ideaId, int layer)
+    : IdeaEditorWidget(parent, container, resources, documentNode, ideaId, layer, true)
+    , EditMan::EditView(container)
+    , ViewMan::ManagedFocusView(container)
+    , TextEditRibbonViewHelper(container)
+{
+    if (!idea())
+        return;
+    if (Document::TextViewStyle* style = textViewStyle()) {
+        using Document::TextViewStyle;
+        for (auto signal : {&TextViewStyle::includeLabelNumbersInTextChanged,
+                            &TextViewStyle::includeIdeaTitlesInTextChanged, &TextViewStyle::ideaTitlesUseColorChanged,
+                            &TextViewStyle::ideaTitlesUseTextColorChanged,
+                            &TextViewStyle::ideaTitlesUseFillColorChanged})
+            connect(style, signal, this, &IdeaHeadingIdView::refreshAll);
+        connect(style, &TextViewStyle::ideaTitlesMaxLevelChanged, this, &IdeaHeadingIdView::refreshAll);
+        connect(style, &TextViewStyle::labelNumbersMaxLevelChanged, this, &IdeaHeadingIdView::refreshAll);
+        connect(style, &TextViewStyle::textViewHeadingFontChanged, this, &IdeaHeadingIdView::refreshAll);
+        connect(style, &TextViewStyle::textViewHeadingColorChanged, this, &IdeaHeadingIdView::refreshAll);
+        connect(style, &TextViewStyle::textViewHeadingStyleChanged, this, &IdeaHeadingIdView::refreshAll);
+    }
+    // A number is never misspelt: the number edit gets no spell checker.
+    m_edit = new TextEditUI::TextEdit(nullptr, this, false);
+    m_edit->setAcceptRichText(false);
+    m_edit->setReadOnly(true);
+    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    connect(m_edit, &QTextEdit::selectionChanged, this, qOverload<>(&IdeaHeadingIdView::selectionChanged));
+    connect(m_edit, qOverload<bool>(&TextEditUI::TextEdit::selectionChanged), this,
+            qOverload<bool>(&IdeaHeadingIdView::selectionChanged));
+    updateColors();
+    new UIUtil::TextEditAutoResizer(m_edit, this, true, true, true, false, 2, 50);
+    holdTextEdit(m_edit);
+    EditMan::EditView::registerFocusWidget(this, this, true);
+    RibbonMan::RibbonView::registerFocusWidget(this, this, true);
+    ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);
+    refresh(EverythingHint);
+}
+
+IdeaHeadingIdView::~IdeaHeadingIdView() = default;
+
+QTextEdit* IdeaHeadingIdView::textEdit() const
+{
+    return m_edit.data();
+}
+
+bool IdeaHeadingIdView::shouldBeVisible() const
+{
+    IdeaNode* bound = idea();
+    if (!bound || !bound->isVisible(m_layer))
+        return false;
+    Document::DocumentSettings* settings = bound->documentSettings();
+    Document::TOCStyle* toc = settings ? settings->tocStyle() : nullptr;
+    if (toc && !toc->ideaTypeUsesLabel(static_cast<Document::IdeaNodeTypes::IdeaNodeType>(bound->ideaType())))
+        return false;
+    return !bound->headingIdString(m_layer).isEmpty() && bound->showInTextView(m_layer)
+        && bound->showTitleInTextView(m_layer);
+}
+
+QString IdeaHeadingIdView::numberText() const
+{
+    return m_edit && isVisibleTo(parentWidget()) ? m_edit->toPlainText() : QString();
+}
+
+void IdeaHeadingIdView::refresh(int)
+{
+    IdeaNode* bound = idea();
+    if (!m_edit || !bound)
+        return;
+    if (!bound->isVisible(m_layer) || !bound->showsLabelNumber(m_layer) || !bound->showInTextView(m_layer)) {
+        hide();
+        return;
+    }
+    const QString text = bound->headingIdString(m_layer);
+    UIUtil::setTextEditFontStyle(m_edit, bound->textViewHeadingFont(m_layer));
+    m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
+    updateColors();
+    setToolTip(bound->tip());
+    setVisible(shouldBeVisible());
+    m_edit->setPlainText(text);
+}
+
+void IdeaHeadingIdView::handleOnDeactivated()
+{
+    IdeaEditorWidget::handleOnDeactivated();
+    if (!idea() || !m_edit)
+        return;
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.clearSelection();
+    m_edit->setTextCursor(cursor);
+}
+
+void IdeaHeadingIdView::handleDrawableNodeTextColorChanged(const QUuid&, const QColor&)
+{
+    refresh(EverythingHint);
+}
+
+void IdeaHeadingIdView::handleDrawableNodeFillColorChanged(const QUuid&, const QColor&)
+{
+    refresh(EverythingHint);
+}
+
+void IdeaHeadingIdView::handleIdeaNodeTypeConverted()
+{
+    refresh(EverythingHint);
+}
+
+void IdeaHeadingIdView::handleIdeaNodePriorityChanged(const QUuid&, int layer, int)
+{
+    if (layer == m_layer)
+        refresh(EverythingHint);
+}
+
+void IdeaHeadingIdView::handleIdeaNodeLevelChanged(const QUuid&, int layer, int)
+{
+    if (layer == m_layer)
+        refresh(EverythingHint);
+}
+
+void IdeaHeadingIdView::handleIdeaNodeHeadingIdChanged(const QUuid&, int, const QString&)
+{
+    refresh(EverythingHint);
+}
+
+void IdeaHeadingIdView::handleIdeaNodeShowTitleInTextViewChanged(const QUuid&, int, bool)
+{
+    refresh(EverythingHint);
+}
+
+bool IdeaHeadingIdView::hasSelection() const
+{
+    return m_edit && idea() && m_edit->textCursor().hasSelection();
+}
+
+void IdeaHeadingIdView::editCopy()
+{
+    if (m_edit && idea())
+        m_edit->copy();
+}
+
+void IdeaHeadingIdView::editSelectAll()
+{
+    if (m_edit && idea())
+        m_edit->selectAll();
+}
+
+void IdeaHeadingIdView::setShowParagraphStructure(bool show)
+{
+    if (Document::TextViewStyle* style = textViewStyle()) {
+        setSafe();
+        style->setShowParagraphStructure(show);
+    }
+}
+
+bool IdeaHeadingIdView::showParagraphStructure() const
+{
+    Document::TextViewStyle* style = textViewStyle();
+    return style && style->showParagraphStructure();
+}
+
+QStringList IdeaHeadingIdView::ribbonPages()
+{
+    IdeaNode* bound = idea();
+    return bound ? ribbonContexts(bound->ideaType()) : QStringList();
+}
+
+} // namespace Orbel::TView

@@ -1,0 +1,5 @@
+#include "textview/textviewlog.h"
+
+namespace Orbel::TView {
+Q_LOGGING_CATEGORY(textViewLog, "orbel.textview")
+}

@@ -1,0 +1,339 @@
+#include "textview/view/texteditimpl.h"
+
+#include "app/appenv.h"
+#include "app/base/container.h"
+#include "app/opman/operationmanager.h"
+#include "editing/textedit/textedit.h"
+#include "media/icons/icondatabase.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "textview/blocks/ideaeditor.h"
+#include "textview/view/textviewimpl.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
+#include "widgets/links/documentlinks.h"
+
+#include <QGestureEvent>
+#include <QPanGesture>
+#include <QScrollBar>
+#include <QSwipeGesture>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace Orbel::TView {
+
+TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags flags,
+                           OrbelBase::Container* container, QObject* document)
+    : DocWindowMan::DocViewFrame(parent, name && *name ? name : "tview", flags, container, true)
+    , TextView(container)
+    , EditMan::EditView(container)
+    , DocLib::DocContainer(qobject_cast<DocLib::Doc*>(document), viewUseKind)
+    , DockWidgetMan::DockView(container)
+    , OpMan::UndoView(container)
+    , RibbonMan::RibbonView(container)
+    , ViewMan::ManagedFocusView(container)
+    , m_container(container)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("tview"));
+    registerWithManagers();
+    if (IconDB::IconDatabase::hasInstance())
+        m_viewIcon = IconDB::IconDatabase::Instance()->pixmap(QStringLiteral("textview"));
+
+    m_scrollArea = new TextEditScrollArea(this);
+    connect(m_scrollArea, &TextEditScrollArea::delta, this, &TextEditImpl::handleWheelDelta);
+    m_scrollAnimation = new UIUtil::SmoothScrollAreaAnimation(m_scrollArea, this);
+    connect(m_scrollArea, &TextEditScrollArea::scrollTo, m_scrollAnimation, &UIUtil::SmoothScrollAreaAnimation::scrollTo);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollArea);
+    m_editorContainer = new QWidget(m_scrollArea);
+    auto* blocks = new QVBoxLayout(m_editorContainer);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(0);
+    blocks->addStretch(1);
+    m_scrollArea->setWidget(m_editorContainer);
+    // Blocks near the visible part get their parts as the view scrolls.
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditImpl::schedulePartsPass);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::schedulePartsPass);
+
+    grabGesture(Qt::PinchGesture);
+    grabGesture(Qt::PanGesture);
+    grabGesture(Qt::SwipeGesture);
+    onDocPtrChanged(nullptr, doc());
+}
+
+TextEditImpl::~TextEditImpl()
+{
+    // The blocks go with the children; none may reach the view on its way.
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor)
+            disconnect(editor, nullptr, this, nullptr);
+    }
+}
+
+void TextEditImpl::registerWithManagers()
+{
+    DockWidgetMan::DockView::registerFocusWidget(this, this, true);
+    TextView::registerFocusWidget(this, this, true);
+    OpMan::UndoView::registerFocusWidget(this, this, true);
+    EditMan::EditView::registerFocusWidget(this, this, true);
+    RibbonMan::RibbonView::registerFocusWidget(this, this, true);
+    ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);
+}
+
+Document::DocumentObj* TextEditImpl::documentObj() const
+{
+    return Document::DocumentObj::toDocumentObj(doc());
+}
+
+Document::Node* TextEditImpl::documentNode() const
+{
+    return m_documentNode.data();
+}
+
+// --- Frame ---
+
+void TextEditImpl::initConnections()
+{
+    DocViewFrame::initConnections();
+    if (OrbelBase::AppEnv::hasInstance())
+        connect(OrbelBase::AppEnv::Instance(), qOverload<int, const QString&>(&OrbelBase::AppEnv::variableChanged),
+                this, &TextEditImpl::handleVariableChanged, Qt::UniqueConnection);
+}
+
+void TextEditImpl::closeEditors()
+{
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->setSafe();
+    }
+}
+
+void TextEditImpl::disconnectDocument()
+{
+    if (Document::DocumentObj* document = documentObj())
+        disconnect(document, nullptr, this, nullptr);
+    if (m_documentNode)
+        disconnect(m_documentNode, nullptr, this, nullptr);
+}
+
+bool TextEditImpl::acceptsInput() const
+{
+    return doc() != nullptr;
+}
+
+QAbstractScrollArea* TextEditImpl::scrollArea() const
+{
+    return m_scrollArea;
+}
+
+QString TextEditImpl::viewName() const
+{
+    return tr("Text View");
+}
+
+QPixmap TextEditImpl::viewPixmap() const
+{
+    return m_viewIcon;
+}
+
+void TextEditImpl::refresh(bool visible)
+{
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (!editor)
+            continue;
+        editor->refresh(IdeaEditorWidget::EverythingHint);
+        if (visible)
+            if (auto* body = qobject_cast<TextEditUI::TextEdit*>(editor->bodyTextEdit()))
+                body->fitHeightToContents();
+    }
+}
+
+void TextEditImpl::reload()
+{
+    if (Document::DocumentObj* document = documentObj())
+        connect(document, &Document::DocumentObj::documentChanged, this, &TextEditImpl::handleDocumentChanged,
+                Qt::UniqueConnection);
+}
+
+void TextEditImpl::onDocViewFrameActivated()
+{
+    DocViewFrame::onDocViewFrameActivated();
+}
+
+void TextEditImpl::onDocViewFrameDeactivated()
+{
+    DocViewFrame::onDocViewFrameDeactivated();
+}
+
+// --- Scrolling ---
+
+void TextEditImpl::handleWheelDelta(int degrees)
+{
+    if (degrees < 0)
+        m_scrollAnimation->scrollDown(0.5);
+    else if (degrees > 0)
+        m_scrollAnimation->scrollUp(0.5);
+}
+
+void TextEditImpl::wheelEvent(QWheelEvent* event)
+{
+    const int notches = m_notches.add(event->angleDelta().y());
+    for (int i = 0; i < qAbs(notches); ++i)
+        handleWheelDelta(notches > 0 ? 15 : -15);
+    event->accept();
+}
+
+bool TextEditImpl::event(QEvent* event)
+{
+    if (event->type() != QEvent::Gesture)
+        return DocViewFrame::event(event);
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    QWidget* contents = m_scrollArea ? m_scrollArea->widget() : nullptr;
+    if (auto* swipe = static_cast<QSwipeGesture*>(gestures->gesture(Qt::SwipeGesture))) {
+        if (swipe->state() == Qt::GestureFinished && contents) {
+            if (swipe->verticalDirection() == QSwipeGesture::Up)
+                contents->scroll(0, contents->height());
+            else if (swipe->verticalDirection() == QSwipeGesture::Down)
+                contents->scroll(0, -contents->height());
+        }
+        update();
+    } else if (auto* pan = static_cast<QPanGesture*>(gestures->gesture(Qt::PanGesture))) {
+        if (contents)
+            contents->scroll(0, static_cast<int>(pan->delta().y()));
+        update();
+    }
+    event->accept();
+    return true;
+}
+
+void TextEditImpl::resizeEvent(QResizeEvent* event)
+{
+    DocViewFrame::resizeEvent(event);
+    schedulePartsPass();
+}
+
+void TextEditImpl::showEvent(QShowEvent* event)
+{
+    DocViewFrame::showEvent(event);
+    schedulePartsPass();
+}
+
+void TextEditImpl::ensureVisible(const QUuid& id)
+{
+    IdeaEditor* editor = findEditor(id);
+    if (!editor || editor->isHidden())
+        return;
+    // A block far away gets its parts now, and the order its place, so that
+    // the scroll lands where the block will stay.
+    settleRebuild();
+    editor->ensureParts();
+    m_editorContainer->layout()->activate();
+    const QPoint target(editor->pos());
+    if (m_scrollAnimation->scrollPosition() != target)
+        m_scrollAnimation->ensureVisible(QRect(target, QSize(1, 1)), false, 50, 50);
+}
+
+void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
+{
+    IdeaEditor* editor = findEditor(id);
+    if (!editor || editor->isHidden())
+        return;
+    const QSize viewport = m_scrollArea->viewport()->size();
+    m_scrollAnimation->ensureVisible(rect.translated(editor->pos()), true, qMin(50, viewport.width() / 2),
+                                     qMin(50, viewport.height() / 2));
+}
+
+// --- Links and anchors ---
+
+void TextEditImpl::handleHyperlinkClicked(const QString& link)
+{
+    UIUtil::openDocumentLink(link, this);
+}
+
+void TextEditImpl::handleAnchorClicked(const QString& href)
+{
+    // Only "#" or "#h" followed by an idea's id leads anywhere.
+    const QUuid id = ideaIdFromAnchor(href);
+    if (!id.isNull())
+        handleAnchorClicked(id);
+}
+
+void TextEditImpl::handleAnchorClicked(const QUuid& id)
+{
+    if (id.isNull() || !m_documentNode)
+        return;
+    Document::IdeaNode* idea = Document::ideaNodeCast(m_documentNode->childById(id));
+    if (findEditor(id))
+        ensureVisible(id);
+    else if (idea && m_container)
+        idea->editAction(m_currentLayer, m_container->id());
+    if (!idea)
+        return;
+    m_documentNode->clearSelection();
+    idea->setSelected(true, false);
+}
+
+void TextEditImpl::handleAnchorDoubleClicked(const QUuid& id)
+{
+    if (id.isNull() || !m_documentNode || !m_container)
+        return;
+    if (Document::IdeaNode* idea = Document::ideaNodeCast(m_documentNode->childById(id)))
+        idea->editAction(m_currentLayer, m_container->id());
+}
+
+void TextEditImpl::handleUndoPressed()
+{
+    if (m_container && m_container->operationManager())
+        m_container->operationManager()->undo();
+}
+
+void TextEditImpl::handleRedoPressed()
+{
+    if (m_container && m_container->operationManager())
+        m_container->operationManager()->redo();
+}
+
+void TextEditImpl::handleResetAllTextBackgroundColor()
+{
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->resetBodyTextBackgroundColor();
+    }
+}
+
+// --- Travel between blocks ---
+
+void TextEditImpl::handleNextIdeaEditor(const QUuid& currentId, int pos)
+{
+    const QList<IdeaEditor*> ordered = orderedEditors();
+    const int index = ordered.indexOf(findEditor(currentId));
+    if (index < 0)
+        return;
+    for (int i = index + 1; i < ordered.size(); ++i) {
+        IdeaEditor* next = ordered.at(i);
+        if (next && next->ideaId() != currentId && next->shouldBeVisible()) {
+            next->setFocusAt(pos, false);
+            return;
+        }
+    }
+}
+
+void TextEditImpl::handlePreviousIdeaEditor(const QUuid& currentId, int pos)
+{
+    const QList<IdeaEditor*> ordered = orderedEditors();
+    const int index = ordered.indexOf(findEditor(currentId));
+    for (int i = index - 1; i >= 0; --i) {
+        IdeaEditor* previous = ordered.at(i);
+        if (previous && previous->ideaId() != currentId && previous->shouldBeVisible()) {
+            previous->setFocusAt(pos, true);
+            return;
+        }
+    }
+}
+
+} // namespace Orbel::TView

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "app/editman/editview.h"
+#include "app/opman/undoview.h"
+#include "model/document/doccontainer.h"
+#include "textview/blocks/texteditscrollarea.h"
+#include "textview/view/textview.h"
+#include "windows/dock/dockview.h"
+#include "windows/docviewframe.h"
+#include "windows/ribbon/ribbonview.h"
+#include "windows/viewmanager.h"
+
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QUuid>
+
+namespace Orbel::OrbelBase {
+class Container;
+}
+
+namespace Orbel::Document {
+class DocumentObj;
+class IdeaNode;
+class Node;
+} // namespace Orbel::Document
+
+namespace Orbel::UIUtil {
+class SmoothScrollAreaAnimation;
+}
+
+namespace Orbel::TView {
+
+class IdeaEditor;
+
+// The editable text view of a document window: every idea the text view
+// shows is one block (heading number, title, body) in reading order, each
+// tree of the layer depth-first, then the lone central ideas by title. It
+// follows every change of the document, shares the selection with the map
+// and answers the window's managers through their view interfaces.
+//
+// Blocks are cheap until their parts are made: the parts come when a block
+// nears the visible part of the view or is needed (focus, travel, find). A
+// change of the order is settled once per event-loop turn; anything that
+// reads the order settles a pending change first.
+class TextEditImpl : public DocWindowMan::DocViewFrame,
+                     public TextView,
+                     public EditMan::EditView,
+                     public DocLib::DocContainer,
+                     public DockWidgetMan::DockView,
+                     public OpMan::UndoView,
+                     public RibbonMan::RibbonView,
+                     public ViewMan::ManagedFocusView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int viewUseKind = 1;
+
+    TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags flags, OrbelBase::Container* container,
+                 QObject* document);
+    ~TextEditImpl() override;
+
+    Document::DocumentObj* documentObj() const;
+    Document::Node* documentNode() const;
+    OrbelBase::Container* viewContainer() const { return m_container.data(); }
+    int currentLayer() const { return m_currentLayer; }
+    void setCurrentLayer(int layer);
+
+    // --- Blocks ---
+    IdeaEditor* createEditor(const QUuid& ideaId);
+    IdeaEditor* findEditor(const QUuid& ideaId) const;
+    // Every block in creation order.
+    QList<IdeaEditor*> editors() const;
+    // The blocks in display order; a pending change of the order is settled
+    // first.
+    QList<IdeaEditor*> orderedEditors();
+    bool rebuildEditorList();
+    void layoutEditors();
+    void purgeDeletedEditors();
+    IdeaEditor* firstEditor() const;
+    IdeaEditor* lastEditor() const;
+    IdeaEditor* firstSelectedEditor() const;
+    IdeaEditor* lastSelectedEditor() const;
+    IdeaEditor* nextOrderedEditor(IdeaEditor* editor);
+    IdeaEditor* previousOrderedEditor(IdeaEditor* editor);
+    // How often the order was computed, and how many blocks were made and
+    // given their parts, since the view was built.
+    int rebuildCount() const { return m_rebuildCount; }
+    int createdEditorCount() const { return m_createdEditorCount; }
+    int partsMadeCount() const { return m_partsMadeCount; }
+    // Makes the parts of every block within a screen of the visible part.
+    void makePartsNearViewport();
+    void scrollToFirstSelectedIdea();
+    TextEditScrollArea* textScrollArea() const { return m_scrollArea; }
+
+    // --- Document view frame ---
+    void initConnections() override;
+    void closeEditors() override;
+    void disconnectDocument() override;
+    bool acceptsInput() const override;
+    QAbstractScrollArea* scrollArea() const override;
+    QString viewName() const override;
+    QPixmap viewPixmap() const override;
+    bool allowsSplitChange() const override { return true; }
+    double setScaleFactor(double factor) override { return factor; }
+
+    // --- Document view ---
+    bool canImport(int importerType) const override;
+    bool insertUrl(const QUrl& url) override;
+    DocLib::Doc* importTargetDocument() const override;
+
+    // --- Document holder ---
+    void resetView() override;
+    void onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc) override;
+
+    // --- Text view ---
+    bool canAddSubIdea() const override;
+    void setText(const QString&) override {}
+    void addSubIdea() override;
+    bool hasSelection() const override;
+    void aiSplitText() override {}
+
+    // --- Edit view ---
+    bool canShowParagraphStructure() const override { return true; }
+    void setShowParagraphStructure(bool show) override;
+    bool showParagraphStructure() const override;
+
+    // --- Undo view ---
+    OrbelUtil::OperationStack* operationStack() const override;
+    void undoViewHook() override {}
+    void repairDocument(bool force) override;
+    void clearUndoHistory() override;
+    bool undoesItself() const override { return false; }
+    void undoInView() override {}
+
+    // --- Ribbon and docks ---
+    QStringList ribbonPages() override;
+    QList<Global::Enums::ToolBarKey> toolBarKeys() const override;
+
+signals:
+    void swipeLeft();
+    void swipeRight();
+    void swipeUp();
+    void swipeDown();
+    void selectionChanged();
+    void zoomChanged();
+    void imageChanged();
+    void textChanged();
+    void cursorPositionChanged();
+    void zoomChanged(double factor);
+
+public slots:
+    void refresh(bool visible) override;
+    void reload() override;
+    void onDocViewFrameActivated() override;
+    void onDocViewFrameDeactivated() override;
+    void postStartup() {}
+    void handleDocumentChanged(int flags);
+    void handleVariableChanged(int group, const QString& name);
+    void handleDocumentSelectionChanged();
+    void handleNodeReady(const QUuid& id);
+    void handleNodeDeleted(const QUuid& id);
+    void handleWheelDelta(int degrees);
+    void handleHyperlinkClicked(const QString& link);
+    void handleAnchorClicked(const QString& href);
+    void handleAnchorClicked(const QUuid& id);
+    void handleAnchorDoubleClicked(const QUuid& id);
+    void handleUndoPressed();
+    void handleRedoPressed();
+    void handleNextIdeaEditor(const QUuid& currentId, int pos);
+    void handlePreviousIdeaEditor(const QUuid& currentId, int pos);
+    void ensureVisible(const QUuid& id);
+    void handleEnsureVisible(const QUuid& id, const QRect& rect);
+    void handleResetAllTextBackgroundColor();
+    void handleIncludeIdeaTitlesInTextChanged(bool include);
+
+protected:
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The reading order of the layer: ids of the trees depth-first, then the
+    // lone central ideas by title.
+    QList<QUuid> readingOrder() const;
+    void scheduleRebuild();
+    void settleRebuild();
+    void schedulePartsPass();
+    void dropEditor(IdeaEditor* editor);
+    void deleteAllEditors();
+    void connectDocument(Document::DocumentObj* document);
+    void registerWithManagers();
+    bool qualifies(const Document::IdeaNode* idea) const;
+    // Whether a title change can move a block: only lone central ideas are
+    // placed by title.
+    bool loneTitlesChanged() const;
+
+    QPointer<OrbelBase::Container> m_container;
+    QPointer<Document::Node> m_documentNode;
+    QString m_progressChannel;
+    QString m_progressId;
+    QPixmap m_viewIcon;
+    int m_currentLayer = 0;
+    QList<QPointer<IdeaEditor>> m_editors;
+    QHash<QUuid, IdeaEditor*> m_editorsById;
+    QList<IdeaEditor*> m_orderedEditors;
+    QList<IdeaEditor*> m_laidOutEditors;
+    QHash<QUuid, QString> m_loneTitles;
+    QWidget* m_editorContainer = nullptr;
+    TextEditScrollArea* m_scrollArea = nullptr;
+    UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
+    WheelNotchCounter m_notches;
+    bool m_rebuildPending = false;
+    bool m_partsPassPending = false;
+    int m_rebuildCount = 0;
+    int m_createdEditorCount = 0;
+    int m_partsMadeCount = 0;
+};
+
+} // namespace Orbel::TView

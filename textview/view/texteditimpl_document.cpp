@@ -1,0 +1,578 @@
+// The block list of the text view: binding a document, making and dropping
+// blocks, the reading order and the document's signals that change it.
+#include "textview/view/texteditimpl.h"
+
+#include "core/ops/operationhandle.h"
+#include "core/uiutil/mousecursorhandle.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/ideanodeneighbouriterator.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+#include "model/node/rootnode.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/textviewstyle.h"
+#include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideatitleeditor.h"
+#include "textview/textviewlog.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Orbel::TView {
+
+using Document::IdeaNode;
+using Document::Node;
+
+namespace {
+
+constexpr int ideaMask = Node::IdeaNodeType;
+
+// QList's own comparison hands memcmp the null data of an empty list.
+bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
+} // namespace
+
+bool TextEditImpl::qualifies(const IdeaNode* idea) const
+{
+    return idea && !idea->isHiddenReferenceIdea();
+}
+
+void TextEditImpl::onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)
+{
+    if (Document::DocumentObj* previous = Document::DocumentObj::toDocumentObj(oldDoc)) {
+        disconnect(previous, nullptr, this, nullptr);
+        if (Node* node = previous->documentNode())
+            disconnect(node, nullptr, this, nullptr);
+        if (Node* root = previous->rootNode())
+            disconnect(root, nullptr, this, nullptr);
+        if (Document::DocumentSettings* settings = previous->documentSettings())
+            if (Document::TextViewStyle* style = settings->textViewStyle())
+                disconnect(style, nullptr, this, nullptr);
+    }
+    deleteAllEditors();
+    Document::DocumentObj* current = Document::DocumentObj::toDocumentObj(newDoc);
+    if (current) {
+        m_documentNode = current->documentNode();
+        if (!m_documentNode) {
+            qCWarning(textViewLog, "Fatal error: document non zero, but document node zero");
+            return;
+        }
+        m_progressChannel = QStringLiteral("main");
+        m_progressId = QUuid::createUuid().toString();
+        const QString pattern = QStringLiteral("%1,%2,%3");
+        emitLogMessage(0x22000, pattern.arg(m_progressChannel, m_progressId).arg(0));
+        const QList<Node*> ideas = m_documentNode->childNodesOfType(ideaMask);
+        QList<IdeaNode*> qualifying;
+        for (Node* node : ideas) {
+            IdeaNode* idea = Document::ideaNodeCast(node);
+            if (qualifies(idea))
+                qualifying.append(idea);
+        }
+        const QString count = QString::number(qualifying.size());
+        int index = 0;
+        for (IdeaNode* idea : std::as_const(qualifying)) {
+            createEditor(idea->id());
+            ++index;
+            if (index % 256 == 0 || index == qualifying.size()) {
+                emitLogMessage(0xA000, pattern.arg(m_progressChannel, m_progressId, count));
+                emitLogMessage(0x12000, pattern.arg(m_progressChannel, m_progressId).arg(index));
+            }
+        }
+        emitLogMessage(0x42000, pattern.arg(m_progressChannel, m_progressId).arg(0));
+        connectDocument(current);
+    } else {
+        m_documentNode = nullptr;
+    }
+    m_rebuildPending = false;
+    rebuildEditorList();
+    refresh(true);
+}
+
+void TextEditImpl::connectDocument(Document::DocumentObj* document)
+{
+    constexpr auto unique = Qt::UniqueConnection;
+    connect(document, &Document::DocumentObj::documentChanged, this, &TextEditImpl::handleDocumentChanged, unique);
+    connect(m_documentNode, &Node::selectionChanged, this, &TextEditImpl::handleDocumentSelectionChanged, unique);
+    connect(m_documentNode, &Node::childReady, this, &TextEditImpl::handleNodeReady, unique);
+    connect(m_documentNode, &Node::childDeleted, this, &TextEditImpl::handleNodeDeleted, unique);
+    connect(m_documentNode, &Node::selectionChanged, this, &TextEditImpl::selectionChanged, unique);
+    if (Document::RootNode* root = document->rootNode())
+        connect(root, qOverload<int, const QString&>(&Document::RootNode::variableChanged), this,
+                &TextEditImpl::handleVariableChanged, unique);
+    Document::DocumentSettings* settings = document->documentSettings();
+    if (Document::TextViewStyle* style = settings ? settings->textViewStyle() : nullptr)
+        connect(style, &Document::TextViewStyle::includeIdeaTitlesInTextChanged, this,
+                &TextEditImpl::handleIncludeIdeaTitlesInTextChanged, unique);
+}
+
+void TextEditImpl::deleteAllEditors()
+{
+    const QList<QPointer<IdeaEditor>> editors = m_editors;
+    for (const QPointer<IdeaEditor>& editor : editors) {
+        if (editor) {
+            disconnect(editor, nullptr, this, nullptr);
+            delete editor.data();
+        }
+    }
+    for (QPointer<IdeaEditor>& slot : m_editors)
+        slot = nullptr;
+    m_editorsById.clear();
+    m_orderedEditors.clear();
+    m_laidOutEditors.clear();
+    m_loneTitles.clear();
+}
+
+IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
+{
+    auto* editor = new IdeaEditor(m_editorContainer, m_container.data(), documentObj(), m_documentNode.data(), ideaId,
+                                  m_currentLayer);
+    ++m_createdEditorCount;
+    connect(editor, qOverload<const QString&>(&IdeaEditor::anchorClicked), this,
+            qOverload<const QString&>(&TextEditImpl::handleAnchorClicked));
+    connect(editor, qOverload<const QUuid&>(&IdeaEditor::anchorClicked), this,
+            qOverload<const QUuid&>(&TextEditImpl::handleAnchorClicked));
+    connect(editor, &IdeaEditor::anchorDoubleClicked, this, &TextEditImpl::handleAnchorDoubleClicked);
+    connect(editor, &IdeaEditor::resetAllTextBackgroundColor, this, &TextEditImpl::handleResetAllTextBackgroundColor);
+    connect(editor, &IdeaEditor::nextIdeaEditor, this, &TextEditImpl::handleNextIdeaEditor);
+    connect(editor, &IdeaEditor::previousIdeaEditor, this, &TextEditImpl::handlePreviousIdeaEditor);
+    connect(editor, qOverload<const QUuid&, const QRect&>(&IdeaEditor::ensureVisible), this,
+            &TextEditImpl::handleEnsureVisible);
+    connect(editor, qOverload<>(&IdeaEditor::selectionChanged), this, &TextEditImpl::selectionChanged);
+    connect(editor, &IdeaEditor::partsMade, this, [this] {
+        ++m_partsMadeCount;
+        schedulePartsPass();
+    });
+    const int freeSlot = m_editors.indexOf(QPointer<IdeaEditor>());
+    if (freeSlot >= 0)
+        m_editors[freeSlot] = editor;
+    else
+        m_editors.append(editor);
+    m_editorsById.insert(ideaId, editor);
+    // Until the order places it, a block stays out of sight.
+    editor->hide();
+    return editor;
+}
+
+IdeaEditor* TextEditImpl::findEditor(const QUuid& ideaId) const
+{
+    IdeaEditor* editor = m_editorsById.value(ideaId);
+    if (editor && editor->ideaId() == ideaId)
+        return editor;
+    // An idea that changed its id is found by its new one.
+    for (const QPointer<IdeaEditor>& candidate : m_editors) {
+        if (candidate && candidate->ideaId() == ideaId)
+            return candidate.data();
+    }
+    return nullptr;
+}
+
+QList<IdeaEditor*> TextEditImpl::editors() const
+{
+    QList<IdeaEditor*> list;
+    for (const QPointer<IdeaEditor>& editor : m_editors) {
+        if (editor)
+            list.append(editor.data());
+    }
+    return list;
+}
+
+QList<IdeaEditor*> TextEditImpl::orderedEditors()
+{
+    settleRebuild();
+    return m_orderedEditors;
+}
+
+void TextEditImpl::dropEditor(IdeaEditor* editor)
+{
+    if (!editor)
+        return;
+    // Gone from every list at once: no walk reaches a freed block.
+    m_orderedEditors.removeAll(editor);
+    m_laidOutEditors.removeAll(editor);
+    for (auto it = m_editorsById.begin(); it != m_editorsById.end();) {
+        if (it.value() == editor)
+            it = m_editorsById.erase(it);
+        else
+            ++it;
+    }
+    for (QPointer<IdeaEditor>& slot : m_editors) {
+        if (slot == editor)
+            slot = nullptr;
+    }
+    disconnect(editor, nullptr, this, nullptr);
+    editor->hide();
+    editor->deleteLater();
+}
+
+void TextEditImpl::purgeDeletedEditors()
+{
+    const QList<IdeaEditor*> all = editors();
+    for (IdeaEditor* editor : all) {
+        IdeaNode* idea = editor->idea();
+        if (!idea || idea->state() == Node::Zombie)
+            dropEditor(editor);
+    }
+}
+
+IdeaEditor* TextEditImpl::firstEditor() const
+{
+    for (const QPointer<IdeaEditor>& editor : m_editors) {
+        if (editor)
+            return editor.data();
+    }
+    return nullptr;
+}
+
+IdeaEditor* TextEditImpl::lastEditor() const
+{
+    for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
+        if (*it)
+            return it->data();
+    }
+    return nullptr;
+}
+
+IdeaEditor* TextEditImpl::firstSelectedEditor() const
+{
+    for (const QPointer<IdeaEditor>& editor : m_editors) {
+        if (editor && editor->idea() && editor->idea()->isSelected())
+            return editor.data();
+    }
+    return nullptr;
+}
+
+IdeaEditor* TextEditImpl::lastSelectedEditor() const
+{
+    for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
+        if (*it && (*it)->idea() && (*it)->idea()->isSelected())
+            return it->data();
+    }
+    return nullptr;
+}
+
+IdeaEditor* TextEditImpl::nextOrderedEditor(IdeaEditor* editor)
+{
+    const QList<IdeaEditor*> ordered = orderedEditors();
+    const int index = ordered.indexOf(editor);
+    return index >= 0 && index + 1 < ordered.size() ? ordered.at(index + 1) : nullptr;
+}
+
+IdeaEditor* TextEditImpl::previousOrderedEditor(IdeaEditor* editor)
+{
+    const QList<IdeaEditor*> ordered = orderedEditors();
+    const int index = ordered.indexOf(editor);
+    return index > 0 ? ordered.at(index - 1) : nullptr;
+}
+
+// --- The reading order ---
+
+QList<QUuid> TextEditImpl::readingOrder() const
+{
+    QList<QUuid> order;
+    if (!m_documentNode)
+        return order;
+    const int layer = m_currentLayer;
+    QSet<QUuid> listed;
+    QList<IdeaNode*> centrals;
+    for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, m_documentNode); !it.atEnd();
+         it.next(0)) {
+        if (IdeaNode* central = Document::ideaNodeCast(it.currentNode()))
+            centrals.append(central);
+    }
+    // Trees first, depth-first in pre-order. A link cycle or an idea reached
+    // twice ends the walk there; a hidden reference idea hides its subtree.
+    QList<IdeaNode*> stack;
+    for (IdeaNode* central : std::as_const(centrals)) {
+        if (central->connectedIdeaCount(layer, nullptr) <= 1)
+            continue;
+        stack.append(central);
+        while (!stack.isEmpty()) {
+            IdeaNode* idea = stack.takeLast();
+            if (!idea || listed.contains(idea->id()) || idea->isHiddenReferenceIdea())
+                continue;
+            listed.insert(idea->id());
+            order.append(idea->id());
+            QList<IdeaNode*> children;
+            for (Document::IdeaNodeNeighbourIterator child = idea->childIdeaIterator(layer); !child.atEnd();
+                 child.next())
+                children.append(child.neighbourIdea());
+            for (auto it = children.crbegin(); it != children.crend(); ++it)
+                stack.append(*it);
+        }
+    }
+    // Then the lone central ideas by title; equal titles keep their order.
+    QList<QPair<QString, QUuid>> lone;
+    for (IdeaNode* central : std::as_const(centrals)) {
+        if (!central->isHiddenReferenceIdea() && central->connectedIdeaCount(layer, nullptr) <= 1
+            && !listed.contains(central->id()))
+            lone.append({central->title(), central->id()});
+    }
+    std::stable_sort(lone.begin(), lone.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto& entry : std::as_const(lone))
+        order.append(entry.second);
+    return order;
+}
+
+bool TextEditImpl::loneTitlesChanged() const
+{
+    for (auto it = m_loneTitles.cbegin(); it != m_loneTitles.cend(); ++it) {
+        IdeaEditor* editor = m_editorsById.value(it.key());
+        IdeaNode* idea = editor ? editor->idea() : nullptr;
+        if (!idea || idea->title() != it.value())
+            return true;
+    }
+    return false;
+}
+
+void TextEditImpl::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, &TextEditImpl::settleRebuild);
+}
+
+void TextEditImpl::settleRebuild()
+{
+    if (!m_rebuildPending)
+        return;
+    m_rebuildPending = false;
+    rebuildEditorList();
+}
+
+bool TextEditImpl::rebuildEditorList()
+{
+    Document::DocumentObj* document = documentObj();
+    if (document && !document->neighbourSequenceUpdatesEnabled())
+        return true;
+    m_rebuildPending = false;
+    ++m_rebuildCount;
+    const QList<QUuid> order = readingOrder();
+    QList<IdeaEditor*> ordered;
+    ordered.reserve(order.size());
+    for (const QUuid& id : order) {
+        IdeaEditor* editor = findEditor(id);
+        if (!editor) {
+            // An idea the order lists without a block (it became ready while
+            // signals were held back) gets one now.
+            IdeaNode* idea = m_documentNode ? Document::ideaNodeCast(m_documentNode->childById(id)) : nullptr;
+            if (!qualifies(idea))
+                return false;
+            editor = createEditor(id);
+        }
+        ordered.append(editor);
+    }
+    m_loneTitles.clear();
+    for (IdeaEditor* editor : std::as_const(ordered)) {
+        IdeaNode* idea = editor->idea();
+        if (idea && idea->isCentral(m_currentLayer) && idea->connectedIdeaCount(m_currentLayer, nullptr) <= 1)
+            m_loneTitles.insert(idea->id(), idea->title());
+    }
+    if (!sameEditors(ordered, m_orderedEditors))
+        m_orderedEditors = ordered;
+    layoutEditors();
+    return true;
+}
+
+void TextEditImpl::layoutEditors()
+{
+    if (sameEditors(m_orderedEditors, m_laidOutEditors))
+        return;
+    auto* layout = qobject_cast<QVBoxLayout*>(m_editorContainer->layout());
+    const bool blocked = m_scrollArea->blockSignals(true);
+    // Every block in display order, the stretch last; blocks outside the
+    // order are hidden.
+    const QSet<IdeaEditor*> placed(m_orderedEditors.cbegin(), m_orderedEditors.cend());
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor && !placed.contains(editor.data())) {
+            layout->removeWidget(editor);
+            editor->hide();
+        }
+    }
+    while (layout->count() > 0) {
+        QLayoutItem* item = layout->takeAt(0);
+        delete item;
+    }
+    for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
+        layout->addWidget(editor);
+        editor->setVisible(editor->shouldBeVisible());
+    }
+    layout->addStretch(1);
+    m_scrollArea->blockSignals(blocked);
+    m_editorContainer->adjustSize();
+    for (IdeaEditor* editor : std::as_const(m_orderedEditors))
+        editor->refresh(IdeaEditorWidget::HeadingIdHint);
+    updateGeometry();
+    m_laidOutEditors = m_orderedEditors;
+    schedulePartsPass();
+}
+
+// --- Parts on demand ---
+
+void TextEditImpl::schedulePartsPass()
+{
+    if (m_partsPassPending)
+        return;
+    m_partsPassPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_partsPassPending = false;
+        makePartsNearViewport();
+    });
+}
+
+void TextEditImpl::makePartsNearViewport()
+{
+    if (!isVisible() || !m_scrollArea)
+        return;
+    settleRebuild();
+    m_editorContainer->layout()->activate();
+    const int viewportHeight = m_scrollArea->viewport()->height();
+    const int top = m_scrollArea->verticalScrollBar()->value() - viewportHeight;
+    const int bottom = top + 3 * viewportHeight;
+    bool made = false;
+    for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
+        if (editor->hasParts() || editor->isHidden())
+            continue;
+        const int y = editor->y();
+        if (y + editor->height() >= top && y <= bottom)
+            made = editor->ensureParts() || made;
+    }
+    Q_UNUSED(made)
+}
+
+// --- Following the document ---
+
+void TextEditImpl::handleDocumentChanged(int flags)
+{
+    if (flags & (Node::ChangeStructure | Node::ChangeLinks)) {
+        scheduleRebuild();
+    } else if ((flags & Node::ChangeTitle) && loneTitlesChanged()) {
+        // A retitle inside a tree moves nothing.
+        scheduleRebuild();
+    }
+    if (flags & Node::ChangeStructure)
+        QTimer::singleShot(0, this, &TextEditImpl::scrollToFirstSelectedIdea);
+}
+
+void TextEditImpl::handleNodeReady(const QUuid& id)
+{
+    Document::DocumentObj* document = documentObj();
+    Node* holder = document ? document->documentNode() : nullptr;
+    Node* node = holder ? holder->findDescendantById(id) : nullptr;
+    if (!node || (node->type() & ideaMask) != ideaMask)
+        return;
+    IdeaNode* idea = Document::ideaNodeCast(node);
+    // One block per idea and view, whatever other views of the document do.
+    if (!qualifies(idea) || findEditor(id))
+        return;
+    createEditor(id);
+    scheduleRebuild();
+}
+
+void TextEditImpl::handleNodeDeleted(const QUuid& id)
+{
+    const QList<IdeaEditor*> all = editors();
+    for (IdeaEditor* editor : all) {
+        if (editor->ideaId() == id)
+            dropEditor(editor);
+    }
+    scheduleRebuild();
+}
+
+void TextEditImpl::handleVariableChanged(int group, const QString&)
+{
+    if (group == 13)
+        refresh(false);
+}
+
+void TextEditImpl::handleDocumentSelectionChanged()
+{
+    if (!m_documentNode)
+        return;
+    if (!isActive()) {
+        purgeDeletedEditors();
+        scrollToFirstSelectedIdea();
+        return;
+    }
+    QList<IdeaEditor*> selected;
+    for (const QPointer<Node>& entry : m_documentNode->selectionEntries()) {
+        if (IdeaEditor* editor = entry ? findEditor(entry->id()) : nullptr)
+            selected.append(editor);
+    }
+    for (IdeaEditor* editor : std::as_const(selected)) {
+        if (editor->hasFocusInside())
+            return;
+    }
+    for (IdeaEditor* editor : std::as_const(selected)) {
+        if (!editor->ensureParts() || !editor->titleEditor())
+            continue;
+        QTextEdit* title = editor->titleTextEdit();
+        if (!title)
+            continue;
+        settleRebuild();
+        title->setFocus(Qt::OtherFocusReason);
+        if (title->toPlainText() == tr("[Idea Title]"))
+            title->selectAll();
+        return;
+    }
+}
+
+void TextEditImpl::scrollToFirstSelectedIdea()
+{
+    if (!m_documentNode)
+        return;
+    for (const QPointer<Node>& entry : m_documentNode->selectionEntries()) {
+        if (entry && Document::ideaNodeCast(entry.data())) {
+            ensureVisible(entry->id());
+            return;
+        }
+    }
+}
+
+void TextEditImpl::handleIncludeIdeaTitlesInTextChanged(bool include)
+{
+    // One switch of the style, one undo step for every idea the view lists.
+    if (!m_documentNode)
+        return;
+    const OrbelUtil::OperationHandle operation
+        = m_documentNode->startOperation(include ? tr("Include Idea Titles") : tr("Exclude Idea Titles"));
+    for (IdeaEditor* editor : orderedEditors()) {
+        IdeaNode* idea = editor->idea();
+        if (idea && idea->showTitleInTextView(m_currentLayer) != include)
+            idea->setShowTitleInTextView(m_currentLayer, include);
+    }
+}
+
+void TextEditImpl::setCurrentLayer(int layer)
+{
+    if (layer == m_currentLayer)
+        return;
+    UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
+    m_currentLayer = layer;
+    for (IdeaEditor* editor : editors())
+        editor->setLayer(layer);
+    if (m_documentNode) {
+        for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, m_documentNode); !it.atEnd();
+             it.next(0)) {
+            IdeaNode* central = Document::ideaNodeCast(it.currentNode());
+            if (central && central->connectedIdeaCount(layer, nullptr) > 1)
+                central->updateNeighbourSequence(layer, false, false);
+        }
+    }
+    rebuildEditorList();
+    refresh(true);
+}
+
+} // namespace Orbel::TView
