@@ -412,8 +412,6 @@ private:
     // the change of the bounds when that changes.
     void updatePaintReach();
 
-    quint64 m_lastClickTimestamp = 0;
-    bool m_hasLastClick = false;
     // The pointer left the drag distance since the left press.
     bool m_dragStarted = false;
     // This step of the drag is its first.

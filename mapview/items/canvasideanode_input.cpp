@@ -34,6 +34,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Orbel::MMView {
@@ -50,6 +52,22 @@ namespace {
 bool isPlain(Qt::KeyboardModifiers modifiers)
 {
     return !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+// The last release on an idea that may begin a double click: a plain left
+// click that moved nothing. Any other release on an idea clears it, so a
+// click on one idea, a Shift-click on another and a click back on the first
+// are three clicks, as the press's own double click would count them.
+struct LastClick
+{
+    QPointer<const QGraphicsObject> item;
+    quint64 timestamp = 0;
+};
+
+LastClick& lastClick()
+{
+    static LastClick click;
+    return click;
 }
 
 bool editingMode(int mode)
@@ -251,6 +269,8 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     m_canvas->setIdeaPressed(false);
     m_dragStarted = false;
     cancelHoverToLink();
+    // Every path below but the plain click leaves no click to continue.
+    const LastClick previous = std::exchange(lastClick(), LastClick{});
     const int mode = root() ? root()->mode() : 0;
     // The canvas's hover after the release gives the pointer its cursor.
     if (isLocalMoveActive()) {
@@ -278,10 +298,9 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         // is: events that come in quickly but were made far apart (replayed
         // or queued behind a slow step) are two clicks, not one double.
         const quint64 now = event->timestamp();
-        const bool twice = m_hasLastClick && now >= m_lastClickTimestamp
-            && now - m_lastClickTimestamp < quint64(QApplication::doubleClickInterval());
-        m_lastClickTimestamp = now;
-        m_hasLastClick = true;
+        const bool twice = previous.item == this && now >= previous.timestamp
+            && now - previous.timestamp < quint64(QApplication::doubleClickInterval());
+        lastClick() = LastClick{ this, now };
         if (twice) {
             doAction();
             event->accept();

@@ -32,6 +32,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QPointingDevice>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTransform>
 
@@ -821,6 +823,51 @@ private slots:
         QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
         QCOMPARE(pressed.count(), 1);
         QCOMPARE(released.count(), 1);
+    }
+
+    // A second plain click on an idea within the double-click interval, by
+    // the events' own times and with no other click between, runs the
+    // idea's action (its editor window); anything else is two clicks.
+    void secondClickRunsTheAction_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("clickBetween");
+        QTest::addColumn<int>("actions");
+        QTest::newRow("quick second click") << 50 << false << 1;
+        QTest::newRow("slow second click") << QApplication::doubleClickInterval() + 500 << false << 0;
+        QTest::newRow("Shift-click on another idea between") << 50 << true << 0;
+    }
+    void secondClickRunsTheAction()
+    {
+        QFETCH(int, gap);
+        QFETCH(bool, clickBetween);
+        QFETCH(int, actions);
+        makeThreeIdeas();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_VERIFY(!canvas()->isAnimating());
+        const auto pointOn = [this](const IdeaNode* idea) {
+            const QRectF bounds = item(idea)->boundingRect();
+            // Above the title, inside the shape.
+            return m_view->mapFromScene(item(idea)->mapToScene(bounds.center() - QPointF(0, bounds.height() / 4)));
+        };
+        quint64 clock = 1000000;
+        const auto click = [this, &clock](const QPoint& at, Qt::KeyboardModifiers modifiers, quint64 after) {
+            clock += after;
+            for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                QMouseEvent event(type, QPointF(at), QPointF(m_view->viewport()->mapToGlobal(at)), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, modifiers,
+                                  QPointingDevice::primaryPointingDevice());
+                event.setTimestamp(clock);
+                QApplication::sendEvent(m_view->viewport(), &event);
+            }
+        };
+        QSignalSpy done(m_left, &IdeaNode::doActionSignal);
+        click(pointOn(m_left), Qt::NoModifier, 0);
+        if (clickBetween)
+            click(pointOn(m_right), Qt::ShiftModifier, quint64(gap) / 2);
+        click(pointOn(m_left), Qt::NoModifier, clickBetween ? quint64(gap) / 2 : quint64(gap));
+        QCOMPARE(done.count(), actions);
     }
 
     // A handle of odd size n is drawn from -(n/2) with width n; one destroyed
