@@ -1,7 +1,9 @@
 // The Edit commands on an idea's body: one undo step each, refused on a
 // locked idea, and the whole-text variants over a subtree in one step.
 #include "core/ops/operationhandle.h"
+#include "core/global/ideanodetypes.h"
 #include "core/uiutil/vec2d.h"
+#include "editing/docui/hyperlinkideaedit.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/idea/ideacreation.h"
 #include "model/node/layerednode.h"
@@ -69,6 +71,7 @@ private slots:
     void decreaseFontSize_data();
     void decreaseFontSize();
     void subtreeFamilyIsOneStep();
+    void otherKindsShowNoBody_data();
     void otherKindsShowNoBody();
 
 private:
@@ -153,24 +156,39 @@ void tst_BodyEdit::subtreeFamilyIsOneStep()
     }
 }
 
+void tst_BodyEdit::otherKindsShowNoBody_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("linkEditor");
+    // A hyperlink idea's link is edited in place; a kind without an
+    // in-place editor here shows number and title only.
+    QTest::newRow("hyperlink") << int(Document::IdeaNodeTypes::Hyperlink) << true;
+    QTest::newRow("table of contents") << int(Document::IdeaNodeTypes::TOC) << false;
+}
+
 void tst_BodyEdit::otherKindsShowNoBody()
 {
-    // A kind without an in-place editor here shows number and title only,
-    // and its body answers every command with the defaults.
+    // Either way the body answers every text command with the defaults.
+    QFETCH(int, kind);
+    QFETCH(bool, linkEditor);
     Body made = makeBody();
-    Document::IdeaNode* link = nullptr;
+    Document::IdeaNode* other = nullptr;
     {
         const OrbelUtil::OperationHandle operation
-            = made.document->documentNode()->startOperation(QStringLiteral("add hyperlink"));
-        link = Document::createIdeaUndoable(2, made.document->documentNode(), 0, UIUtil::Vec2D(900, 0));
-        QVERIFY(link);
-        link->setTitle(QStringLiteral("Web page"));
+            = made.document->documentNode()->startOperation(QStringLiteral("add idea"));
+        other = Document::createIdeaUndoable(kind, made.document->documentNode(), 0, UIUtil::Vec2D(900, 0));
+        QVERIFY(other);
+        other->setTitle(QStringLiteral("Web page"));
     }
-    TView::IdeaEditor* block = made.view->findEditor(link->id());
+    TView::IdeaEditor* block = made.view->findEditor(other->id());
     QVERIFY(block);
     QVERIFY(block->ensureParts());
     QVERIFY(!block->bodyTextEdit());
     QCOMPARE(block->titleTextEdit()->toPlainText(), QStringLiteral("Web page"));
+    auto* linkEdit = qobject_cast<DocUI::HyperlinkIdeaEdit*>(block->bodyEditor()->hyperlinkView());
+    QCOMPARE(linkEdit != nullptr, linkEditor);
+    if (linkEdit)
+        QCOMPARE(linkEdit->idea(), other);
     QVERIFY(!block->bodyEditor()->canFormatText());
     QCOMPARE(block->bodyEditor()->currentFontPointSize(), -1);
     QCOMPARE(block->bodyEditor()->ribbonPages(), QStringList{QStringLiteral("text")});

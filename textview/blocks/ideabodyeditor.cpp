@@ -1,6 +1,8 @@
 #include "textview/blocks/ideabodyeditor.h"
 
 #include "app/base/container.h"
+#include "core/global/ideanodetypes.h"
+#include "editing/docui/docuifactory.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -70,15 +72,23 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     IdeaNode* bound = idea();
     if (!bound || bound->ideaType() == m_bodyKind)
         return;
-    if (m_textBody) {
-        m_textBody->hide();
-        m_textBody->deleteLater();
-        m_textBody = nullptr;
+    for (QWidget* old : { static_cast<QWidget*>(m_textBody.data()), m_hyperlinkView.data() }) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
     }
+    m_textBody = nullptr;
+    m_hyperlinkView = nullptr;
     m_bodyKind = bound->ideaType();
+    if (m_bodyKind == Document::IdeaNodeTypes::Hyperlink) {
+        m_hyperlinkView = DocUI::DocUIFactory::createHyperlinkIdeaEdit(container(), bound, this);
+        placeBody(m_hyperlinkView);
+        return;
+    }
     // The other kinds bring their own in-place editors; until then their
     // block shows number and title only.
-    if (m_bodyKind != 1)
+    if (m_bodyKind != Document::IdeaNodeTypes::Text)
         return;
     auto* body = new DocUI::IdeaTextEditWidget(container(), documentObj(), bound, nullptr, m_layer, this,
                                                resourceContainer(), true);
@@ -105,6 +115,13 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             &UIUtil::TextEditAutoResizer::textEditChanged);
     body->setAccessibleName(tr("Idea Text Editor", "AT"));
     body->setAccessibleDescription(tr("Editor for the idea text", "AD"));
+    placeBody(body);
+}
+
+void IdeaBodyEditor::placeBody(QWidget* body)
+{
+    if (!body)
+        return;
     setFocusProxy(body);
     if (!layout()) {
         auto* box = new QVBoxLayout(this);

@@ -35,6 +35,9 @@ public:
                    Document::Node* documentNode, const QUuid& ideaId, int layer);
     ~IdeaBodyEditor() override;
 
+    // The in-place editor of a hyperlink idea's link; null for other kinds.
+    QWidget* hyperlinkView() const { return m_hyperlinkView; }
+
     QTextEdit* textEdit() const override;
     DocUI::IdeaTextEditWidget* textBody() const;
     int bodyKind() const { return m_bodyKind; }
@@ -153,7 +156,12 @@ private:
     // The text ideas of the subtree on the layer, this one first.
     QList<Document::IdeaNode*> subtreeTextIdeas() const;
 
+    // Puts the body's inner widget into the editor's column.
+    void placeBody(QWidget* body);
+
     QPointer<DocUI::IdeaTextEditWidget> m_textBody;
+    // A hyperlink idea's link, edited in place.
+    QPointer<QWidget> m_hyperlinkView;
     int m_bodyKind = -1;
 };
 
