@@ -146,7 +146,7 @@ int TitleFitPool::answerFor(TitleFitMemo& memo)
     // leaving when the wait ends. Standard atomics, mutex and condition
     // rather than Qt's: a thread sanitizer sees the order they give.
     m_shared = std::make_shared<Shared>(count, threads);
-    m_handed.assign(size_t(count), false);
+    m_handed.assign(size_t(count), Handed::No);
     m_memo = &memo;
     memo.setPending(this);
     const auto work = [shared = m_shared, questions = m_questions.data(), count] {
@@ -254,19 +254,22 @@ TitleFitPool::Answer TitleFitPool::answerAt(qsizetype index, TitleFitMemo::Fit* 
     std::atomic<int>& state = m_shared->states[at];
     // A fit a thread still works on is worked out again rather than waited
     // for: a thread the system holds back would hold the asker back too.
-    // A fit left to its asker is accounted for there (its memo keeps what
-    // it works out): a thread's answer to it that comes later counts again
-    // for nobody.
-    const bool accounted = m_handed[at];
-    m_handed[at] = true;
+    // A fit once left to its asker stays with it, even when a thread
+    // answers it before the asker asks again: the asker's memo keeps and
+    // counts what it works out, and the thread's answer counts for nobody.
+    if (m_handed[at] == Handed::Left)
+        return Answer::LeftToAsker;
     int now = state.load(std::memory_order_acquire);
     if (now == Free && state.compare_exchange_strong(now, LeftToAsker, std::memory_order_acq_rel))
+        now = LeftToAsker;
+    if (now != Answered) {
+        m_handed[at] = Handed::Left;
         return Answer::LeftToAsker;
-    if (now != Answered)
-        return Answer::LeftToAsker;
+    }
     *fit = m_shared->answers[at];
     if (first)
-        *first = !accounted;
+        *first = m_handed[at] == Handed::No;
+    m_handed[at] = Handed::Given;
     return Answer::Given;
 }
 

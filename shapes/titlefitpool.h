@@ -122,9 +122,10 @@ private:
     std::vector<Asker> m_askers;
     size_t m_nextAsker = 0;
     QHash<const void*, qsizetype> m_askerIndex;
-    // Whether each fit was handed out or left to an asker (on the asking
-    // thread only).
-    std::vector<bool> m_handed;
+    // What the asking thread was told of each fit: nothing yet, an
+    // answer, or to work it out itself.
+    enum class Handed : unsigned char { No, Given, Left };
+    std::vector<Handed> m_handed;
     std::shared_ptr<Shared> m_shared;
     TitleFitMemo* m_memo = nullptr;
 };
