@@ -27,7 +27,7 @@ const char* const suffixes[] = { "html", "txt", "rtf", "png" };
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startMapServices();
+    Fuzz::startWindowServices();
     return 0;
 }
 

@@ -43,7 +43,7 @@ void requireOneBlockPerIdea(TView::TextEditImpl& view)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Fuzz::startMapServices();
+    Fuzz::startWindowServices();
     return 0;
 }
 

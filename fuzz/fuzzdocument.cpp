@@ -7,6 +7,10 @@
 #include "format/docimporter.h"
 #include "format/xmlstreamdocexporter.h"
 #include "fuzz/fuzzsupport.h"
+#include "media/icons/cursordatabaseimpl.h"
+#include "media/icons/markerdatabaseimpl.h"
+#include "media/icons/pixmapdatabaseimpl.h"
+#include "media/icons/svgicondatabase.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -17,6 +21,7 @@
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
 #include "tables/tablesregistration.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -78,6 +83,16 @@ void startMapServices()
     startGuiApplication([](int& argc, char** argv) { new QApplication(argc, argv); });
     startDocumentServices();
     FeatureMan::FeatureManager::create();
+}
+
+void startWindowServices()
+{
+    startMapServices();
+    IconDB::SVGIconDatabase::create(2);
+    IconDB::MarkerDatabaseImpl::create();
+    IconDB::CursorDatabaseImpl::create();
+    IconDB::PixmapDatabaseImpl::create();
+    UIUtil::WidgetActivationSwitcherQueue::create();
 }
 
 Document::IdeaNode* makeRootAndChild(Document::DocumentObj* document)

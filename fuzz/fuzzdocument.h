@@ -31,6 +31,12 @@ void startDocumentServices();
 // LLVMFuzzerInitialize.
 void startMapServices();
 
+// For the targets that show a document window's views or editor windows:
+// the map services, then the icon databases and the window activation
+// queue their frames ask for, as the program's start-up makes them. Call
+// from LLVMFuzzerInitialize.
+void startWindowServices();
+
 // Makes the document active with its default nodes and a map of two ideas,
 // "Root" linked to "Child", its undo stack empty; returns Child.
 Document::IdeaNode* makeRootAndChild(Document::DocumentObj* document);
