@@ -48,38 +48,37 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget* parent, OrbelBase::Container* contai
     new UIUtil::WidgetActivationSwitcher(this, this, this, SLOT(handleOnActivated()), SLOT(handleOnDeactivated()),
                                          true, nullptr, nullptr);
 
-    constexpr auto unique = Qt::UniqueConnection;
-    connect(found, &Document::Node::idChanged, this, &IdeaEditorWidget::handleNodeIdChanged, unique);
-    connect(found, &Document::Node::titleChanged, this, &IdeaEditorWidget::handleNodeTitleChanged, unique);
-    connect(found, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged, unique);
+    // Plain connections, made once here: a unique connection scans every
+    // connection of its signal, and ten thousand blocks share one style.
+    connect(found, &Document::Node::idChanged, this, &IdeaEditorWidget::handleNodeIdChanged);
+    connect(found, &Document::Node::titleChanged, this, &IdeaEditorWidget::handleNodeTitleChanged);
+    connect(found, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged);
     connect(found, &Document::DrawableNode::showInTextViewChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged, unique);
+            &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged);
     connect(found, &Document::DrawableNode::isLockedChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeIsLockedChanged, unique);
-    connect(found, &Document::DrawableNode::tipChanged, this, &IdeaEditorWidget::handleDrawableNodeTipChanged,
-            unique);
+            &IdeaEditorWidget::handleDrawableNodeIsLockedChanged);
+    connect(found, &Document::DrawableNode::tipChanged, this, &IdeaEditorWidget::handleDrawableNodeTipChanged);
     connect(found, &Document::DrawableNode::textColorChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeTextColorChanged, unique);
+            &IdeaEditorWidget::handleDrawableNodeTextColorChanged);
     connect(found, &Document::DrawableNode::fillColorChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeFillColorChanged, unique);
+            &IdeaEditorWidget::handleDrawableNodeFillColorChanged);
     connect(found, qOverload<>(&Document::Node::contentsChanged), this,
-            &IdeaEditorWidget::handleIdeaNodeContentsChanged, unique);
-    connect(found, &IdeaNode::typeConverted, this, &IdeaEditorWidget::handleIdeaNodeTypeConverted, unique);
-    connect(found, &IdeaNode::priorityChanged, this, &IdeaEditorWidget::handleIdeaNodePriorityChanged, unique);
-    connect(found, &IdeaNode::levelChanged, this, &IdeaEditorWidget::handleIdeaNodeLevelChanged, unique);
-    connect(found, &IdeaNode::headingIdChanged, this, &IdeaEditorWidget::handleIdeaNodeHeadingIdChanged, unique);
+            &IdeaEditorWidget::handleIdeaNodeContentsChanged);
+    connect(found, &IdeaNode::typeConverted, this, &IdeaEditorWidget::handleIdeaNodeTypeConverted);
+    connect(found, &IdeaNode::priorityChanged, this, &IdeaEditorWidget::handleIdeaNodePriorityChanged);
+    connect(found, &IdeaNode::levelChanged, this, &IdeaEditorWidget::handleIdeaNodeLevelChanged);
+    connect(found, &IdeaNode::headingIdChanged, this, &IdeaEditorWidget::handleIdeaNodeHeadingIdChanged);
     connect(found, &IdeaNode::showTitleInTextViewChanged, this,
-            &IdeaEditorWidget::handleIdeaNodeShowTitleInTextViewChanged, unique);
-    connect(found, &IdeaNode::editBodyTextActionSignal, this, &IdeaEditorWidget::handleIdeaNodeEditBodyTextAction,
-            unique);
+            &IdeaEditorWidget::handleIdeaNodeShowTitleInTextViewChanged);
+    connect(found, &IdeaNode::editBodyTextActionSignal, this, &IdeaEditorWidget::handleIdeaNodeEditBodyTextAction);
     if (Document::TextViewStyle* style = textViewStyle()) {
         using Document::TextViewStyle;
         connect(style, &TextViewStyle::textViewBackgroundColorChanged, this,
-                &IdeaEditorWidget::handleTextViewColorChanged, unique);
+                &IdeaEditorWidget::handleTextViewColorChanged);
         connect(style, &TextViewStyle::textViewSelectionBackgroundColorChanged, this,
-                &IdeaEditorWidget::handleTextViewColorChanged, unique);
+                &IdeaEditorWidget::handleTextViewColorChanged);
         connect(style, &TextViewStyle::textViewSelectionTextColorChanged, this,
-                &IdeaEditorWidget::handleTextViewColorChanged, unique);
+                &IdeaEditorWidget::handleTextViewColorChanged);
     }
     Document::DocumentSettings* settings = found->documentSettings();
     if (Document::IdeaMapStyle* mapStyle = settings ? settings->ideaMapStyle() : nullptr) {
