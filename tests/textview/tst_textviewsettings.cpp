@@ -11,6 +11,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
+#include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
 #include "textview/settings/fontlistitem.h"
@@ -38,7 +39,6 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -702,17 +702,14 @@ void tst_TextViewSettings::headerFooterHelpListsTheMacros()
     const std::unique_ptr<DocumentObj> document = newDocument();
     TViewSettingsDialog page(document.get(), nullptr);
     QStringList seen;
-    QTimer::singleShot(0, &page, [&seen] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        QWidget* dialog = QApplication::activeModalWidget();
+    Test::ModalDriver driver({ [&seen](QWidget* dialog) {
         seen << dialog->windowTitle();
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-            seen << label->text();
         for (const QTextEdit* edit : dialog->findChildren<QTextEdit*>())
             seen << edit->toPlainText();
         dialog->close();
-    });
+    } });
     page.helpHeaderFooterPB->click();
+    QCOMPARE(driver.handledCount(), 1);
     const QString all = seen.join(QLatin1Char('\n'));
     QVERIFY2(all.contains(QStringLiteral("Header/Footer Macros")), qPrintable(all));
     for (const char* macro : { "%author%", "%title%", "%pageno%", "%nopages%", "%chapterid%", "%chaptertitle%" })

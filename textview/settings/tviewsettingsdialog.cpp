@@ -160,6 +160,11 @@ TViewSettingsDialog::TViewSettingsDialog(Orbel::Document::DocumentObj* document,
 
 TViewSettingsDialog::~TViewSettingsDialog() = default;
 
+Orbel::DocUI::TextEditHighlighter* TViewSettingsDialog::exampleHighlighter() const
+{
+    return m_exampleHighlighter;
+}
+
 void TViewSettingsDialog::showColor(QLabel* swatch, const QColor& color)
 {
     QPixmap pixmap(swatch->size());

@@ -65,7 +65,7 @@ public:
     const QList<FontListItem*>& fontListItems() const { return m_rows; }
     // The translated numbering presets, "custom" last.
     const QStringList& presetNames() const { return m_presetNames; }
-    Orbel::DocUI::TextEditHighlighter* exampleHighlighter() const { return m_exampleHighlighter; }
+    Orbel::DocUI::TextEditHighlighter* exampleHighlighter() const;
 
     void updateNumberingWidgets();
     void updatePresetStyle();
