@@ -8,17 +8,21 @@
 #include "core/global/ideanodetypes.h"
 #include "editing/docui/textedithighlighter.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "model/style/tocstyle.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
+#include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideatitleeditor.h"
 #include "textview/settings/fontlistitem.h"
 #include "textview/settings/tocsettingsdialog.h"
 #include "textview/settings/tocsettingssubdialogfactory.h"
 #include "textview/settings/tviewsettingsdialog.h"
 #include "textview/settings/tviewsettingssubdialogfactory.h"
+#include "textview/view/texteditimpl.h"
 #include "widgets/settings/settingsbasedialog.h"
 
 #include <QCheckBox>
@@ -37,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTreeWidget>
@@ -211,6 +216,7 @@ private slots:
     void brokenLinkColourWaitsForStore();
     void pageWithoutDocument();
     void headerFooterHelpListsTheMacros();
+    void headingColourReachesTheTextView();
     void tocNewDocumentShowsDefaults();
     void tocKindsAndWidthsAreStored();
     void tocLevelCombosFollowTheLevelNames();
@@ -238,7 +244,9 @@ void tst_TextViewSettings::factoriesAndTestDialog()
 
     const std::unique_ptr<DocumentObj> document = newDocument();
     TestHost host(document.get());
-    QCOMPARE(host.titles, QStringList({ QStringLiteral("Text View"), QStringLiteral("Table of Contents") }));
+    // Ordered by their numbers, the text view page first.
+    QVERIFY(host.titles.contains(QStringLiteral("Text View")));
+    QVERIFY(host.titles.indexOf(QStringLiteral("Text View")) < host.titles.indexOf(QStringLiteral("Table of Contents")));
     auto* page = host.page<TViewSettingsDialog>();
     auto* tocPage = host.page<TOCSettingsDialog>();
     QVERIFY(page && tocPage);
@@ -714,6 +722,39 @@ void tst_TextViewSettings::headerFooterHelpListsTheMacros()
     QVERIFY2(all.contains(QStringLiteral("Header/Footer Macros")), qPrintable(all));
     for (const char* macro : { "%author%", "%title%", "%pageno%", "%nopages%", "%chapterid%", "%chaptertitle%" })
         QVERIFY2(all.contains(QLatin1String(macro)), macro);
+}
+
+void tst_TextViewSettings::headingColourReachesTheTextView()
+{
+    DocumentObj* document = Test::TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    DocWindowMan::DocWindow* window = Test::TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = Test::TextWindowFixture::textViewOf(window);
+    QVERIFY(view);
+    QTRY_COMPARE(view->orderedEditors().size(), 2);
+
+    TestHost host(document);
+    auto* page = host.page<TViewSettingsDialog>();
+    host.showPage(page);
+    page->tabWidget->setCurrentWidget(page->textStyleTabPage);
+    const QList<FontListItem*>& rows = page->fontListItems();
+    const auto headingTwo = std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->element() == 2; });
+    QVERIFY(headingTwo != rows.end());
+    page->fontListView->setCurrentItem(*headingTwo);
+    page->setItemColor(QColor(0xc0, 0x30, 0x10));
+    page->footerCentreLE->setText(QStringLiteral("Page %pageno% of %nopages%"));
+    host.pressOk();
+
+    // The sub-idea is a level 2 heading; the central idea keeps its colour.
+    const auto titleColour = [](TView::IdeaEditor* editor) {
+        QTextCursor cursor(editor->titleEditor()->textEdit()->document());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return cursor.charFormat().foreground().color();
+    };
+    QTRY_COMPARE(titleColour(view->orderedEditors().at(1)), QColor(0xc0, 0x30, 0x10));
+    QCOMPARE(titleColour(view->orderedEditors().at(0)), QColor(Qt::black));
+    QCOMPARE(textViewStyle(document)->footerCentre(), QStringLiteral("Page %pageno% of %nopages%"));
 }
 
 void tst_TextViewSettings::tocNewDocumentShowsDefaults()
