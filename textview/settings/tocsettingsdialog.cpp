@@ -12,7 +12,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTableWidget>
+
+#include <utility>
 
 namespace Orbel::TOCSettingsUI {
 

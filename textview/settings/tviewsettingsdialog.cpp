@@ -16,7 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -24,14 +24,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScroller>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include <memory>
+#include <utility>
 
 namespace Orbel::TViewSettingsUI {
 
