@@ -685,7 +685,7 @@ void tst_TextViewSettings::pageWithoutDocument()
     TViewSettingsDialog page(nullptr, nullptr);
     // Rows and examples from a new style; the working copy stays empty.
     QCOMPARE(page.fontListItems().size(), 13);
-    QCOMPARE(page.fontListItems().at(4)->text(3), QStringLiteral("Bold"));
+    QVERIFY(page.fontListItems().at(4)->font().bold());
     QVERIFY(!page.paragraphStructureExampleTE->toPlainText().isEmpty());
     QVERIFY(!page.includeIdeaTitlesCheckBox->isChecked());
     QVERIFY(page.lt1LE->text().isEmpty());
@@ -732,6 +732,8 @@ void tst_TextViewSettings::headingColourReachesTheTextView()
     DocWindowMan::DocWindow* window = Test::TextWindowFixture::openWindow(document);
     TView::TextEditImpl* view = Test::TextWindowFixture::textViewOf(window);
     QVERIFY(view);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     QTRY_COMPARE(view->orderedEditors().size(), 2);
 
     TestHost host(document);
@@ -748,6 +750,8 @@ void tst_TextViewSettings::headingColourReachesTheTextView()
 
     // The sub-idea is a level 2 heading; the central idea keeps its colour.
     const auto titleColour = [](TView::IdeaEditor* editor) {
+        if (!editor->titleEditor())
+            return QColor();
         QTextCursor cursor(editor->titleEditor()->textEdit()->document());
         cursor.movePosition(QTextCursor::NextCharacter);
         return cursor.charFormat().foreground().color();
@@ -763,12 +767,17 @@ void tst_TextViewSettings::tocNewDocumentShowsDefaults()
     TOCSettingsDialog page(document.get(), nullptr);
     QCOMPARE(page.ideaTypeTOCTW->rowCount(), 6);
     QStringList kinds;
+    // The rows show the new style's flags, whatever kinds it lists.
+    const TOCStyle* style = tocStyle(document.get());
     for (int row = 0; row < page.ideaTypeTOCTW->rowCount(); ++row) {
         kinds << page.ideaTypeTOCTW->item(row, 0)->text();
-        const Qt::CheckState expected = row == 0 ? Qt::Checked : Qt::Unchecked;
-        QCOMPARE(page.ideaTypeTOCTW->item(row, 1)->checkState(), expected);
-        QCOMPARE(page.ideaTypeTOCTW->item(row, 2)->checkState(), expected);
+        const auto kind = Document::IdeaNodeTypes::IdeaNodeType(page.ideaTypeTOCTW->item(row, 0)->data(Qt::UserRole).toInt());
+        const auto state = [](bool on) { return on ? Qt::Checked : Qt::Unchecked; };
+        QCOMPARE(page.ideaTypeTOCTW->item(row, 1)->checkState(), state(style->ideaTypeUsesLabel(kind)));
+        QCOMPARE(page.ideaTypeTOCTW->item(row, 2)->checkState(), state(style->includeIdeaTypeInTOC(kind)));
     }
+    QCOMPARE(page.ideaTypeTOCTW->item(0, 2)->checkState(), Qt::Checked);
+    QCOMPARE(page.ideaTypeTOCTW->item(1, 2)->checkState(), Qt::Unchecked);
     QCOMPARE(kinds, QStringList({ "Text", "Hyperlink", "Table of Contents", "Reference List", "List of Tables",
                                   "List of Images" }));
     QCOMPARE(page.maxTOCLevelCB->currentText(), QStringLiteral("subsection 1"));

@@ -3,6 +3,7 @@
 #include "core/uiutil/valuetext.h"
 #include "editing/docui/textedithighlighter.h"
 #include "model/settings/documentsettings.h"
+#include "textview/settings/fontlistitem.h"
 #include "textview/settings/tviewsettingsdialog.h"
 #include "widgets/dialogs/colordialog.h"
 #include "widgets/dialogs/longmessagedialog.h"
@@ -341,8 +342,15 @@ void TViewSettingsDialog::updateParagraphStructureExample()
     paper.setColor(QPalette::Active, QPalette::Base, m_work.background);
     paper.setColor(QPalette::Inactive, QPalette::Base, m_work.background);
     setPalette(paper);
-    setStyleSheet(
-        QStringLiteral("QTextEdit { background-color: %1}").arg(Orbel::UIUtil::colorToString(m_work.background)));
+    const QString sheet =
+        QStringLiteral("QTextEdit { background-color: %1}").arg(Orbel::UIUtil::colorToString(m_work.background));
+    if (sheet == styleSheet())
+        return;
+    setStyleSheet(sheet);
+    // A new style sheet gives the children back the palettes they had before
+    // any sheet: the sample's text colour is shown again.
+    if (FontListItem* row = currentFontListItem())
+        currentFontListItemChanged(row);
 }
 
 void TViewSettingsDialog::setParagraphStructureColorsEnabled(bool on)
