@@ -71,6 +71,8 @@ TOCSettingsDialog::TOCSettingsDialog(Orbel::Document::DocumentObj* document,
         ideaTypeTOCTW->setItem(row, 0, label);
     }
 
+    ideaTypeTOCTW->resizeColumnsToContents();
+
     connect(indentTOCLevelCB, &QCheckBox::clicked, this, &TOCSettingsDialog::indentTOCLevelClicked);
     followDocumentSettings();
     handleTextViewStyleChanged();

@@ -464,6 +464,7 @@ void TViewSettingsDialog::currentFontListItemChanged(QTreeWidgetItem* current, Q
     showColor(itemColorTL, row->color());
     itemLineEdit->setText(row->name());
     itemFontLE->setText(row->fontDescription());
+    itemFontLE->setCursorPosition(0);
     itemSampleLineEdit->setFont(row->font());
     QPalette palette = itemSampleLineEdit->palette();
     for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })

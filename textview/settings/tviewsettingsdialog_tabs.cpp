@@ -305,10 +305,13 @@ void TViewSettingsDialog::updateColorExample()
                                "and text found using the find tool.");
     const QString selected = tr("selected text");
     const QString found = tr("text found");
-    textEditExampleTE->setStyleSheet(
-        QStringLiteral("QTextEdit { background-color: %1; selection-background-color: %2; selection-color: %3;}")
-            .arg(Orbel::UIUtil::colorToString(m_work.background), Orbel::UIUtil::colorToString(m_work.selectionBackground),
-                 Orbel::UIUtil::colorToString(m_work.selectionText)));
+    if (m_work.background.isValid()) {
+        textEditExampleTE->setStyleSheet(
+            QStringLiteral("QTextEdit { background-color: %1; selection-background-color: %2; selection-color: %3;}")
+                .arg(Orbel::UIUtil::colorToString(m_work.background),
+                     Orbel::UIUtil::colorToString(m_work.selectionBackground),
+                     Orbel::UIUtil::colorToString(m_work.selectionText)));
+    }
     textEditExampleTE->setPlainText(example);
 
     QList<QTextEdit::ExtraSelection> marks;
@@ -336,7 +339,9 @@ void TViewSettingsDialog::updateParagraphStructureExample()
         for (int element = 0; element < 3; ++element)
             m_exampleHighlighter->setElementColor(element, m_work.elementColors[element]);
     }
-    if (!paragraphStructureExampleTE)
+    // No paper colour before the first load: the examples keep the
+    // platform's colours.
+    if (!paragraphStructureExampleTE || !m_work.background.isValid())
         return;
     QPalette paper = palette();
     paper.setColor(QPalette::Active, QPalette::Base, m_work.background);
