@@ -215,7 +215,8 @@ private slots:
     void paragraphStructureExampleIsHighlighted();
     void brokenLinkColourWaitsForStore();
     void pageWithoutDocument();
-    void headerFooterHelpListsTheMacros();
+    void macroHelpListsTheMacros_data();
+    void macroHelpListsTheMacros();
     void headingColourReachesTheTextView();
     void tocNewDocumentShowsDefaults();
     void tocKindsAndWidthsAreStored();
@@ -705,23 +706,42 @@ void tst_TextViewSettings::pageWithoutDocument()
     tocPage.store();
 }
 
-void tst_TextViewSettings::headerFooterHelpListsTheMacros()
+void tst_TextViewSettings::macroHelpListsTheMacros_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("macros");
+
+    const QStringList inText{ "%leveltype%", "%fullid%", "%title%" };
+    QTest::newRow("direct references") << "inTextDirectRefMacroHelpPB" << "In-Text Reference Macro" << inText;
+    QTest::newRow("indirect references") << "inTextIndirectRefMacroHelpPB" << "In-Text Reference Macro" << inText;
+    QTest::newRow("header and footer")
+        << "helpHeaderFooterPB" << "Header/Footer Macros"
+        << QStringList{ "%author%", "%title%", "%pageno%", "%nopages%", "%chapterid%", "%chaptertitle%" };
+}
+
+void tst_TextViewSettings::macroHelpListsTheMacros()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QStringList, macros);
     const std::unique_ptr<DocumentObj> document = newDocument();
     TViewSettingsDialog page(document.get(), nullptr);
-    QStringList seen;
-    Test::ModalDriver driver({ [&seen](QWidget* dialog) {
-        seen << dialog->windowTitle();
+    QString seenTitle;
+    QString seenText;
+    Test::ModalDriver driver({ [&](QWidget* dialog) {
+        seenTitle = dialog->windowTitle();
         for (const QTextEdit* edit : dialog->findChildren<QTextEdit*>())
-            seen << edit->toPlainText();
+            seenText += edit->toPlainText();
         dialog->close();
     } });
-    page.helpHeaderFooterPB->click();
+    auto* help = page.findChild<QPushButton*>(button);
+    QVERIFY(help);
+    help->click();
     QCOMPARE(driver.handledCount(), 1);
-    const QString all = seen.join(QLatin1Char('\n'));
-    QVERIFY2(all.contains(QStringLiteral("Header/Footer Macros")), qPrintable(all));
-    for (const char* macro : { "%author%", "%title%", "%pageno%", "%nopages%", "%chapterid%", "%chaptertitle%" })
-        QVERIFY2(all.contains(QLatin1String(macro)), macro);
+    QCOMPARE(seenTitle, title);
+    for (const QString& macro : std::as_const(macros))
+        QVERIFY2(seenText.contains(macro), qPrintable(macro));
 }
 
 void tst_TextViewSettings::headingColourReachesTheTextView()
