@@ -2,7 +2,6 @@
 
 #include "core/features/featuremanager.h"
 #include "core/global/enums.h"
-#include "core/uiutil/valuetext.h"
 #include "core/util/numberstyle.h"
 #include "editing/docui/textedithighlighter.h"
 #include "media/markup/htmlcleanup.h"
