@@ -8,6 +8,8 @@
 #include "docmanager/documentmanager.h"
 #include "media/icons/icondatabase.h"
 #include "model/document/doc.h"
+#include "textview/settings/tocsettingssubdialogfactory.h"
+#include "textview/settings/tviewsettingssubdialogfactory.h"
 #include "textview/view/texteditimpl.h"
 #include "textview/view/textview.h"
 #include "textview/view/textviewimpl.h"
@@ -187,6 +189,9 @@ DocWindowMan::DocViewFrame* TextViewManager::createFrame(QWidget* parent, const 
 
 void registerTextViewLibrary()
 {
+    // The "Text View" and "Table of Contents" pages of the document settings.
+    TViewSettingsUI::TViewSettingsSubDialogFactory::create();
+    TOCSettingsUI::TOCSettingsSubDialogFactory::create();
     OrbelApp::ContainerImpl::registerManagerCreator(TextViewManager::managerId,
                                                     [](OrbelApp::ContainerImpl* container) {
                                                         auto* manager = new TextViewManager(container);
