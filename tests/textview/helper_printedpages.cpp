@@ -75,7 +75,8 @@ bool PrintedPages::print(const QList<QPicture>& pages, const QRect& pageRect, co
     QByteArray layout;
     if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")}, &layout))
         return false;
-    m_pageTexts = QString::fromUtf8(layout).split(QLatin1Char('\f'));
+    // Ligatures (the "fi" of "file") read as their letters.
+    m_pageTexts = QString::fromUtf8(layout).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\f'));
 
     QByteArray boxes;
     if (!run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}, &boxes))
@@ -87,14 +88,14 @@ bool PrintedPages::print(const QList<QPicture>& pages, const QRect& pageRect, co
             continue;
         if (reader.name() == QLatin1String("page")) {
             m_pageWidth = reader.attributes().value(QLatin1String("width")).toDouble();
-            m_words.append({});
+            m_words.append(QList<PrintedWord>());
         } else if (reader.name() == QLatin1String("word") && !m_words.isEmpty()) {
             const QXmlStreamAttributes a = reader.attributes();
             const QRectF box(QPointF(a.value(QLatin1String("xMin")).toDouble(),
                                      a.value(QLatin1String("yMin")).toDouble()),
                              QPointF(a.value(QLatin1String("xMax")).toDouble(),
                                      a.value(QLatin1String("yMax")).toDouble()));
-            m_words.last().append({reader.readElementText(), box});
+            m_words.last().append({reader.readElementText().normalized(QString::NormalizationForm_KC), box});
         }
     }
     if (reader.hasError()) {

@@ -124,36 +124,42 @@ void tst_TextInterfaces::presentingShowsTheCurrentIdeaOnly()
 
 void tst_TextInterfaces::zoomReachesBlocksMadeLater()
 {
-    IdeaEditor* root = block(QStringLiteral("Root"));
-    QVERIFY(root->ensureParts());
-    const qreal before = root->titleTextEdit()->font().pointSizeF();
+    auto size = [](QTextEdit* edit) { return edit->font().pointSizeF(); };
+    IdeaEditor* two = block(QStringLiteral("Two"));
+    QVERIFY(two->ensureParts());
+    const qreal before = size(two->titleTextEdit());
     QVERIFY(!m_view->canZoom());
     m_view->zoomIn();
     m_view->zoomIn();
-    const qreal zoomed = root->titleTextEdit()->font().pointSizeF();
-    QVERIFY(zoomed > before);
+    const qreal zoomed = size(two->titleTextEdit());
+    QCOMPARE(zoomed, before + 2);
 
-    // A block made now, and the parts of one that had none, take the zoom.
-    IdeaNode* late = Test::addSubIdea(m_ideas.value(QStringLiteral("Two")), QStringLiteral("Late"));
+    // A block made now, a sibling of Two, takes the zoom with its parts.
+    IdeaNode* late = Test::addSubIdea(m_ideas.value(QStringLiteral("Root")), QStringLiteral("Late"));
     QTRY_VERIFY(m_view->findEditor(late->id()));
     IdeaEditor* made = m_view->findEditor(late->id());
     QVERIFY(made->ensureParts());
-    QCOMPARE(made->titleTextEdit()->font().pointSizeF(), zoomed);
+    QCOMPARE(size(made->titleTextEdit()), zoomed);
     m_view->zoomOut();
     m_view->zoomOut();
-    QCOMPARE(root->titleTextEdit()->font().pointSizeF(), before);
-    QCOMPARE(made->titleTextEdit()->font().pointSizeF(), before);
+    QCOMPARE(size(two->titleTextEdit()), before);
+    QCOMPARE(size(made->titleTextEdit()), before);
 }
 
 void tst_TextInterfaces::layerSwitchHidesAndRenumbers()
 {
     auto* layered = qobject_cast<Document::LayeredNode*>(documentNode());
     QVERIFY(layered);
+    // A new layer shows the ideas unlinked; there Root gets one sub-idea of
+    // its own, and One is hidden.
     layered->addLayer(0, false, true);
     QCOMPARE(layered->layerCount(), 2);
     m_ideas.value(QStringLiteral("One"))->setVisible(1, false);
-    m_ideas.value(QStringLiteral("One.a"))->setVisible(1, false);
+    IdeaNode* four = m_ideas.value(QStringLiteral("Root"))->addSubSectionIdea(1, 1);
+    QVERIFY(four);
+    four->setTitle(QStringLiteral("Four"));
     const QStringList onFirst = Test::blockTexts(m_view);
+    QCOMPARE(Test::blockText(block(QStringLiteral("Two"))), QStringLiteral("2. Two"));
 
     m_view->setCurrentLayer(1);
     QCOMPARE(m_view->currentLayer(), 1);
@@ -161,11 +167,10 @@ void tst_TextInterfaces::layerSwitchHidesAndRenumbers()
     QVERIFY(hidden);
     QVERIFY(!hidden->isVisibleTo(m_view));
     QVERIFY(m_view->editors().contains(hidden));
-    // Two follows Root directly now, numbered as the first sub-idea.
-    const QString twoOnSecond = Test::blockText(block(QStringLiteral("Two")));
-    const QString oneOnFirst = onFirst.value(1);
-    QCOMPARE(twoOnSecond.section(QLatin1Char(' '), 0, 0), oneOnFirst.section(QLatin1Char(' '), 0, 0));
+    QCOMPARE(Test::blockText(m_view->findEditor(four->id())), QStringLiteral("1. Four"));
+    QCOMPARE(Test::blockText(block(QStringLiteral("Two"))), QStringLiteral("Two"));
 
+    m_view->setCurrentLayer(1);
     m_view->setCurrentLayer(0);
     QVERIFY(block(QStringLiteral("One"))->isVisibleTo(m_view));
     QCOMPARE(Test::blockTexts(m_view), onFirst);
@@ -214,7 +219,8 @@ void tst_TextInterfaces::markAllCountsEveryMatch()
 
 void tst_TextInterfaces::findMakesOnlyTheBlocksItMustSearch()
 {
-    // A view that was never shown has made no parts.
+    // A view that was never shown has made no parts; it takes its document
+    // with it.
     auto* document = TextWindowFixture::newDocument();
     TView::TextEditImpl view(nullptr, "tview", {}, m_window->container(), document);
     IdeaNode* first = Test::addIdea(document, QStringLiteral("First"));
@@ -229,8 +235,6 @@ void tst_TextInterfaces::findMakesOnlyTheBlocksItMustSearch()
     QCOMPARE(selectedTitles(document->documentNode()), QStringList{"Needle"});
     // The start block and the hit.
     QVERIFY2(view.partsMadeCount() - before <= 2, qPrintable(QString::number(view.partsMadeCount() - before)));
-    view.setDoc(nullptr);
-    delete document;
 }
 
 void tst_TextInterfaces::statusIsOneStepThatSkipsLocks()

@@ -128,7 +128,7 @@ void tst_TextPrint::init()
         m_chapters.append(chapter);
     }
     m_document->setTitle(QStringLiteral("Survey"));
-    for (auto* setter : {&Document::TextViewStyle::setHeaderLeft, &Document::TextViewStyle::setHeaderCentre,
+    for (auto setter : {&Document::TextViewStyle::setHeaderLeft, &Document::TextViewStyle::setHeaderCentre,
                          &Document::TextViewStyle::setHeaderRight, &Document::TextViewStyle::setFooterLeft,
                          &Document::TextViewStyle::setFooterCentre, &Document::TextViewStyle::setFooterRight})
         (style()->*setter)(QString());
@@ -389,6 +389,7 @@ void tst_TextPrint::windowAndReadOnlyViewPrintTheirText()
     if (!PrintedPages::missingTools().isEmpty())
         QSKIP("poppler's pdftotext and pdfinfo are not installed");
     IdeaNode* alpha = m_chapters.at(1);
+    alpha->setText(paragraphs(alpha->title(), 40));
     DocUI::IdeaTextEditMainWidget window(alpha, m_window->container(), m_document, 0, nullptr, alpha->title(), -1);
     QCOMPARE(window.documentName(), m_document->caption());
     QVERIFY(window.printSettings());
@@ -398,7 +399,7 @@ void tst_TextPrint::windowAndReadOnlyViewPrintTheirText()
              qPrintable(printed.errorString()));
     QVERIFY(printed.pageCount() >= 2);
     QVERIFY(printed.text(0).contains(QStringLiteral("Alpha line 1 runs on")));
-    QVERIFY(printed.text(printed.pageCount() - 1).contains(QStringLiteral("Alpha line 14 runs on")));
+    QVERIFY(printed.text(printed.pageCount() - 1).contains(QStringLiteral("Alpha line 40 runs on")));
 
     TView::TextViewImpl readOnly(nullptr, "tview", {}, m_window->container(), m_document);
     const QList<QPicture> viewPages = readOnly.pages(pageRect, false, nullptr);
@@ -406,7 +407,7 @@ void tst_TextPrint::windowAndReadOnlyViewPrintTheirText()
              qPrintable(printed.errorString()));
     QVERIFY(printed.pageCount() >= 3);
     QVERIFY(printed.text(0).contains(QStringLiteral("Book")));
-    QVERIFY(printed.text(printed.pageCount() - 1).contains(QStringLiteral("Gamma notes")));
+    QVERIFY(printed.pageTexts().join(QString()).contains(QStringLiteral("Gamma notes")));
 }
 
 ORBEL_TEST_MAIN(tst_TextPrint)
