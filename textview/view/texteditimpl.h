@@ -266,6 +266,8 @@ private:
     // placed by title.
     bool loneTitlesChanged() const;
 
+    // Scrolls to the match a search selected in the block.
+    void showFindHit(IdeaEditor* editor);
     // The block's parts were made: they take the view's zoom.
     void handlePartsMade(IdeaEditor* editor);
     // Whether the idea's title or text may hold the text; blocks that

@@ -8,6 +8,10 @@
 #include "textview/blocks/ideaeditor.h"
 #include "textview/view/texteditimpl.h"
 
+#include <QLayout>
+#include <QTextEdit>
+#include <QTimer>
+
 namespace Orbel::TView {
 
 using Document::IdeaNode;
@@ -88,6 +92,9 @@ int TextEditImpl::find(const QString& what, int how)
             if (const int answer = editor->find(what, how, true)) {
                 if (IdeaNode* idea = editor->idea())
                     idea->setSelected(true, false);
+                // A block made by this search settles its height on the next
+                // turn of the event loop: only then is the match's place known.
+                QTimer::singleShot(0, this, [this, block = QPointer<IdeaEditor>(editor)] { showFindHit(block); });
                 return answer;
             }
         }
@@ -97,6 +104,19 @@ int TextEditImpl::find(const QString& what, int how)
         editor = index >= 0 && index < ordered.size() ? ordered.at(index) : nullptr;
     }
     return 0;
+}
+
+void TextEditImpl::showFindHit(IdeaEditor* editor)
+{
+    if (!editor)
+        return;
+    m_editorContainer->layout()->activate();
+    for (QTextEdit* edit : {editor->titleTextEdit(), editor->bodyTextEdit()}) {
+        if (edit && edit->textCursor().hasSelection()) {
+            handleEnsureVisible(editor->ideaId(), edit->cursorRect().translated(edit->viewport()->mapTo(editor, QPoint())));
+            return;
+        }
+    }
 }
 
 void TextEditImpl::clearFind()
