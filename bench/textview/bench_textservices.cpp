@@ -95,6 +95,18 @@ private slots:
     void layerSwitch();
 
 private:
+    // Keeps a map's document while its view goes: the last view of a
+    // document takes it with it, and the map deletes it itself.
+    struct Holder : DocLib::DocContainer
+    {
+        explicit Holder(DocLib::Doc* document)
+            : DocContainer(document, 1)
+        {
+        }
+        void resetView() override {}
+        void onDocPtrChanged(DocLib::Doc*, DocLib::Doc*) override {}
+    };
+
     QTemporaryDir m_folder;
 };
 
@@ -114,9 +126,11 @@ void BenchTextServices::cleanupTestCase()
 
 void BenchTextServices::printing()
 {
+    std::unique_ptr<Holder> holder;
     Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(1400), Test::GeneratedMap::Content::Realistic);
     QVERIFY(map.isComplete());
     DocumentObj* document = map.document();
+    holder = std::make_unique<Holder>(document);
     Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
     style->setHeaderLeft(QStringLiteral("%title%"));
     style->setHeaderRight(QStringLiteral("%chaptertitle%"));
@@ -164,9 +178,11 @@ void BenchTextServices::printing()
 
 void BenchTextServices::findToTheLastBlock()
 {
+    std::unique_ptr<Holder> holder;
     Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(10000), Test::GeneratedMap::Content::EveryBody);
     QVERIFY(map.isComplete());
     DocumentObj* document = map.document();
+    holder = std::make_unique<Holder>(document);
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
     showAndPaint(view.get());
     TView::IdeaEditor* last = view->orderedEditors().last();
@@ -213,9 +229,11 @@ void BenchTextServices::findToTheLastBlock()
 
 void BenchTextServices::layerSwitch()
 {
+    std::unique_ptr<Holder> holder;
     Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(10000), Test::GeneratedMap::Content::Realistic);
     QVERIFY(map.isComplete());
     DocumentObj* document = map.document();
+    holder = std::make_unique<Holder>(document);
     auto* layered = qobject_cast<Document::LayeredNode*>(document->documentNode());
     QVERIFY(layered && layered->layerCount() >= 2);
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
