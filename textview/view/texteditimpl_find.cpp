@@ -54,11 +54,10 @@ bool TextEditImpl::mayContain(const IdeaEditor* editor, const QString& text, Qt:
     const IdeaNode* idea = editor->idea();
     if (!idea)
         return false;
-    if (idea->title().contains(text, sensitivity))
-        return true;
-    // Only a text idea's body edit shows the idea's own text; the other
-    // kinds' editors show more than it, so they are searched in full.
-    return idea->ideaType() != 1 || idea->plainText().contains(text, sensitivity);
+    // Only a text idea's body is a text edit, and it shows the idea's text;
+    // the other kinds are searched in their titles.
+    return idea->title().contains(text, sensitivity)
+           || (idea->ideaType() == 1 && idea->plainText().contains(text, sensitivity));
 }
 
 int TextEditImpl::find(const QString& what, int how)
