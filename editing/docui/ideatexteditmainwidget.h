@@ -7,9 +7,12 @@
 #include "editing/docui/docuiwidget.h"
 #include "editing/textedit/texteditmainwidget.h"
 
+#include <QList>
+#include <QPicture>
 #include <QPointer>
 
 class QLCDNumber;
+class QProgressDialog;
 
 namespace Orbel::Document {
 class DocumentObj;
@@ -20,8 +23,9 @@ class IdeaStatusToolButtonMenu;
 }
 
 namespace Orbel::UIUtil {
+class PrintSettings;
 class ResourceContainer;
-}
+} // namespace Orbel::UIUtil
 
 namespace Orbel::DocUI {
 
@@ -47,6 +51,19 @@ public:
     virtual void closeHook() {}
 
     using TextEditMainWidget::setReadOnly;
+
+    // --- Printing ---
+    // The editor's text laid out in pages of the rectangle's size, one
+    // picture per page; none without an editor.
+    QList<QPicture> pages(const QRect& pageRect, bool withAllTitles, QProgressDialog* progress) const;
+    bool needsPagePreparation() const { return false; }
+    void preparePages(const QRect&) {}
+    UIUtil::PrintSettings* printSettings() const;
+    // "text" without a document.
+    QString documentName() const;
+    void logPrintMessage(int, const QString&) {}
+    bool canPrintWithAllTitles() const { return false; }
+    int preferredOrientation() const { return 0; }
 
 public slots:
     // Follows the idea's lock.

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QPalette>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -64,6 +65,25 @@ void setTextEditFontStyle(QTextEdit* edit, QFont font)
                                                            : edit->textBackgroundColor();
     edit->setStyleSheet(
         styleSheet(font, QStringLiteral("background-color: %1;").arg(colorToString(color))));
+}
+
+void zoomTextEdit(QTextEdit* edit, int steps)
+{
+    if (!edit || steps == 0)
+        return;
+    static const QRegularExpression fontSize(QStringLiteral("font-size:\\s*(\\d+)pt"));
+    QString sheet = edit->styleSheet();
+    const QRegularExpressionMatch match = fontSize.match(sheet);
+    if (!match.hasMatch()) {
+        if (steps > 0)
+            edit->zoomIn(steps);
+        else
+            edit->zoomOut(-steps);
+        return;
+    }
+    const int points = qMax(1, match.captured(1).toInt() + steps);
+    sheet.replace(match.capturedStart(1), match.capturedLength(1), QString::number(points));
+    edit->setStyleSheet(sheet);
 }
 
 void setTextEditSelectionColors(QTextEdit* edit, const QColor& selectionBackground,

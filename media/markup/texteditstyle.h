@@ -18,6 +18,11 @@ void setTextEditColors(QTextEdit* edit, const QColor& background,
 // ("transparent" when the text has no background).
 void setTextEditFontStyle(QTextEdit* edit, QFont font);
 // The edit's font with the selection colours as its style sheet.
+// The edit's text steps points larger (negative: smaller). An edit whose
+// style sheet sets the font size has that size changed, since the sheet
+// wins over the font that QTextEdit::zoomIn sets.
+void zoomTextEdit(QTextEdit* edit, int steps);
+
 void setTextEditSelectionColors(QTextEdit* edit, const QColor& selectionBackground,
                                 const QColor& selectionColor);
 

@@ -194,7 +194,7 @@ void tst_ReadOnlyView::picturesComeFromTheDocumentOnly()
 void tst_ReadOnlyView::firstPageIsOne()
 {
     ReadOnly made = makeView();
-    made.view->computePageNumbers(QRect(0, 0, 600, 800));
+    made.view->preparePages(QRect(0, 0, 600, 800));
     QCOMPARE(made.plan->pageNumber(), 1);
     QCOMPARE(made.write->pageNumber(), 1);
 }

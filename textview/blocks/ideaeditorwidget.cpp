@@ -164,14 +164,25 @@ void IdeaEditorWidget::showActualContent() {}
 
 void IdeaEditorWidget::zoomIn(int steps)
 {
-    if (m_idea && textEdit())
-        textEdit()->zoomIn(steps);
+    if (!m_idea)
+        return;
+    m_zoomSteps += steps;
+    UIUtil::zoomTextEdit(textEdit(), steps);
 }
 
 void IdeaEditorWidget::zoomOut(int steps)
 {
-    if (m_idea && textEdit())
-        textEdit()->zoomOut(steps);
+    if (!m_idea)
+        return;
+    m_zoomSteps -= steps;
+    UIUtil::zoomTextEdit(textEdit(), -steps);
+}
+
+QFont IdeaEditorWidget::zoomedFont(QFont font) const
+{
+    if (m_zoomSteps != 0 && font.pointSize() > 0)
+        font.setPointSize(qMax(1, font.pointSize() + m_zoomSteps));
+    return font;
 }
 
 void IdeaEditorWidget::updateColors()

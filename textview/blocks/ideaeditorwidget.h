@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 #include <QUuid>
@@ -75,8 +76,12 @@ public:
     virtual void setSafe() = 0;
     virtual bool shouldBeVisible() const = 0;
     virtual void showActualContent();
+    // The text's points above (below) the style's; refreshes keep them.
     virtual void zoomIn(int steps);
     virtual void zoomOut(int steps);
+    int zoomSteps() const { return m_zoomSteps; }
+    // The style's font with the zoom steps added.
+    QFont zoomedFont(QFont font) const;
     bool hasIdea() const;
 
     // The text view colours on the part's text edit, with the idea's own
@@ -136,6 +141,7 @@ private:
     bool m_active = false;
     bool m_presentationMode = false;
     bool m_showCurrentIdeaOnly = true;
+    int m_zoomSteps = 0;
 };
 
 } // namespace Orbel::TView

@@ -90,7 +90,7 @@ void IdeaHeadingIdView::refresh(int)
         return;
     }
     const QString text = bound->headingIdString(m_layer);
-    UIUtil::setTextEditFontStyle(m_edit, bound->textViewHeadingFont(m_layer));
+    UIUtil::setTextEditFontStyle(m_edit, zoomedFont(bound->textViewHeadingFont(m_layer)));
     m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
     updateColors();
     setToolTip(bound->tip());

@@ -116,7 +116,7 @@ void IdeaTitleEditor::refresh(int)
     if (!m_edit || !bound)
         return;
     m_edit->clear();
-    UIUtil::setTextEditFontStyle(m_edit, bound->textViewHeadingFont(m_layer));
+    UIUtil::setTextEditFontStyle(m_edit, zoomedFont(bound->textViewHeadingFont(m_layer)));
     m_edit->setTextColor(bound->textViewHeadingColor(m_layer));
     updateColors();
     setToolTip(bound->tip());

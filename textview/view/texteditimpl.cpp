@@ -32,6 +32,8 @@ TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags fl
     , OpMan::UndoView(container)
     , RibbonMan::RibbonView(container)
     , ViewMan::ManagedFocusView(container)
+    , FindMan::FindView(container)
+    , IdeaStatusMan::IdeaStatusView(container)
     , m_container(container)
 {
     if (objectName().isEmpty())
@@ -83,6 +85,8 @@ void TextEditImpl::registerWithManagers()
     EditMan::EditView::registerFocusWidget(this, this, true);
     RibbonMan::RibbonView::registerFocusWidget(this, this, true);
     ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);
+    FindMan::FindView::registerFocusWidget(this, this, true);
+    IdeaStatusMan::IdeaStatusView::registerFocusWidget(this, this, true);
 }
 
 Document::DocumentObj* TextEditImpl::documentObj() const

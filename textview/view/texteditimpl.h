@@ -1,20 +1,26 @@
 #pragma once
 
 #include "app/editman/editview.h"
+#include "app/findman/findview.h"
+#include "app/ideastatusman/ideastatusview.h"
 #include "app/opman/undoview.h"
 #include "model/document/doccontainer.h"
 #include "textview/blocks/texteditscrollarea.h"
 #include "textview/view/textview.h"
 #include "windows/dock/dockview.h"
 #include "windows/docviewframe.h"
+#include "windows/layers/layerviewslave.h"
 #include "windows/ribbon/ribbonview.h"
 #include "windows/viewmanager.h"
 
 #include <QHash>
 #include <QList>
+#include <QPicture>
 #include <QPixmap>
 #include <QPointer>
 #include <QUuid>
+
+class QProgressDialog;
 
 namespace Orbel::OrbelBase {
 class Container;
@@ -27,8 +33,9 @@ class Node;
 } // namespace Orbel::Document
 
 namespace Orbel::UIUtil {
+class PrintSettings;
 class SmoothScrollAreaAnimation;
-}
+} // namespace Orbel::UIUtil
 
 namespace Orbel::TView {
 
@@ -51,7 +58,10 @@ class TextEditImpl : public DocWindowMan::DocViewFrame,
                      public DockWidgetMan::DockView,
                      public OpMan::UndoView,
                      public RibbonMan::RibbonView,
-                     public ViewMan::ManagedFocusView
+                     public ViewMan::ManagedFocusView,
+                     public FindMan::FindView,
+                     public IdeaStatusMan::IdeaStatusView,
+                     public LayerMan::LayerViewSlave
 {
     Q_OBJECT
 
@@ -66,7 +76,9 @@ public:
     Document::Node* documentNode() const;
     OrbelBase::Container* viewContainer() const { return m_container.data(); }
     int currentLayer() const { return m_currentLayer; }
-    void setCurrentLayer(int layer);
+    // Every block takes the layer, the layer's trees are numbered again and
+    // the order rebuilt; the same layer does nothing.
+    void setCurrentLayer(int layer) override;
 
     // --- Blocks ---
     IdeaEditor* createEditor(const QUuid& ideaId);
@@ -126,6 +138,62 @@ public:
     bool canShowParagraphStructure() const override { return true; }
     void setShowParagraphStructure(bool show) override;
     bool showParagraphStructure() const override;
+
+    // --- Presentation ---
+    bool isReadyToPresent() const override;
+    // Every block takes the style's current-idea-only choice; false for none.
+    bool preparePresentation(Document::PresentationStyle* style) override;
+    bool beginPresentation() override;
+    bool endPresentation() override;
+    bool rewindPresentation() override { return true; }
+    bool nextStep() override { return true; }
+    bool previousStep() override { return true; }
+    bool isPresenting() const { return m_presenting; }
+
+    // --- Camera ---
+    // The text zooms, the camera commands do not apply. The window sends
+    // presentation zooms to its map alone, so these are the camera's: every
+    // block's text one step larger or smaller, blocks whose parts come
+    // later included.
+    bool canZoom() const { return false; }
+    void zoomIn() override;
+    void zoomOut() override;
+    int zoomSteps() const { return m_zoomSteps; }
+
+    // --- Find ---
+    QString selectedText() const override { return {}; }
+    bool canFind() const override;
+    bool extraQueryA() const override { return false; }
+    bool extraQueryB() const override { return true; }
+    bool extraQueryC() const override { return true; }
+    // how: 1 whole words, 2 case sensitive, 4 forward, 8 mark all, 16 start
+    // at the first (forward) or last (backward) block. Marking answers the
+    // number of marks; a step answers 1 on a hit, the hit's idea selected.
+    int find(const QString& what, int how) override;
+    void clearFind() override;
+
+    // --- Idea status ---
+    int ideaStatus() const override;
+    bool canSetIdeaStatus() const override;
+    // One undo step for every selected idea; locked ideas keep theirs, and
+    // nothing changes while the document is locked.
+    void setIdeaStatus(int status) override;
+    Document::IdeaMapStyle* ideaMapStyle() const override;
+
+    // --- Printing ---
+    // The text as the view reads it, in pages of the rectangle's size with
+    // the style's header and footer; one picture per page. With a progress
+    // dialog events run between pages, and a cancel, a closed view or a
+    // replaced document ends the run with the pages made so far.
+    QList<QPicture> pages(const QRect& pageRect, bool withAllTitles, QProgressDialog* progress);
+    bool needsPagePreparation() const;
+    // Gives every idea the page its heading lands on.
+    void preparePages(const QRect& pageRect);
+    UIUtil::PrintSettings* printSettings() const;
+    QString documentName() const;
+    void logPrintMessage(int level, const QString& text);
+    bool canPrintWithAllTitles() const { return true; }
+    int preferredOrientation() const { return 0; }
 
     // --- Undo view ---
     OrbelUtil::OperationStack* operationStack() const override;
@@ -198,6 +266,14 @@ private:
     // placed by title.
     bool loneTitlesChanged() const;
 
+    // Scrolls to the match a search selected in the block.
+    void showFindHit(IdeaEditor* editor);
+    // The block's parts were made: they take the view's zoom.
+    void handlePartsMade(IdeaEditor* editor);
+    // Whether the idea's title or text may hold the text; blocks that
+    // cannot are passed without making their parts.
+    static bool mayContain(const IdeaEditor* editor, const QString& text, Qt::CaseSensitivity sensitivity);
+
     QPointer<OrbelBase::Container> m_container;
     QPointer<Document::Node> m_documentNode;
     QString m_progressChannel;
@@ -218,6 +294,8 @@ private:
     int m_rebuildCount = 0;
     int m_createdEditorCount = 0;
     int m_partsMadeCount = 0;
+    int m_zoomSteps = 0;
+    bool m_presenting = false;
 };
 
 } // namespace Orbel::TView

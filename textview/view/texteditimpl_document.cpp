@@ -148,8 +148,9 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
     connect(editor, qOverload<const QUuid&, const QRect&>(&IdeaEditor::ensureVisible), this,
             &TextEditImpl::handleEnsureVisible);
     connect(editor, qOverload<>(&IdeaEditor::selectionChanged), this, &TextEditImpl::selectionChanged);
-    connect(editor, &IdeaEditor::partsMade, this, [this] {
+    connect(editor, &IdeaEditor::partsMade, this, [this, editor] {
         ++m_partsMadeCount;
+        handlePartsMade(editor);
         schedulePartsPass();
     });
     const int freeSlot = m_editors.indexOf(QPointer<IdeaEditor>());

@@ -4,9 +4,11 @@
 #include "core/uiutil/mousecursorhandle.h"
 #include "media/icons/icondatabase.h"
 #include "media/markup/activehtml.h"
+#include "media/textdocument/textpages.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
+#include "model/settings/documentprintsettings.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
 #include "textview/view/textviewer.h"
@@ -16,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace Orbel::TView {
 
@@ -248,10 +252,52 @@ void TextViewImpl::handleAnchorClicked(const QString& href)
         idea->setSelected(true, false);
 }
 
-void TextViewImpl::computePageNumbers(const QRect& pageRect)
+// --- Printing ---
+
+QList<QPicture> TextViewImpl::pages(const QRect& pageRect, bool, QProgressDialog*) const
+{
+    if (!m_viewer)
+        return {};
+    // The viewer's pictures come from the document's resources: a copy
+    // owned by the viewer finds them the same way.
+    const std::unique_ptr<QTextDocument> copy(m_viewer->document()->clone(m_viewer));
+    return UIUtil::textDocumentPages(copy.get(), pageRect, UIUtil::maxPrintedPages);
+}
+
+bool TextViewImpl::needsPagePreparation() const
+{
+    if (!m_documentNode)
+        return false;
+    for (Document::Node* child : m_documentNode->childNodes()) {
+        const Document::IdeaNode* idea = Document::constIdeaNodeCast(child);
+        if (idea && idea->ideaType() == 4)
+            return true;
+    }
+    return false;
+}
+
+void TextViewImpl::preparePages(const QRect& pageRect)
 {
     if (Document::DocumentObj* document = documentObj())
         document->paginateTextView(pageRect, 0);
+}
+
+UIUtil::PrintSettings* TextViewImpl::printSettings() const
+{
+    Document::DocumentObj* document = documentObj();
+    Document::DocumentSettings* settings = document ? document->documentSettings() : nullptr;
+    return settings ? settings->printSettings().data() : nullptr;
+}
+
+QString TextViewImpl::documentName() const
+{
+    const DocLib::Doc* document = doc();
+    return document ? document->caption() : QString();
+}
+
+void TextViewImpl::logPrintMessage(int level, const QString& text)
+{
+    emitLogMessage(level, text);
 }
 
 } // namespace Orbel::TView

@@ -6,12 +6,20 @@
 #include "windows/docviewframe.h"
 #include "windows/viewmanager.h"
 
+#include <QList>
+#include <QPicture>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 
+class QProgressDialog;
+
 namespace Orbel::OrbelBase {
 class Container;
+}
+
+namespace Orbel::UIUtil {
+class PrintSettings;
 }
 
 namespace Orbel::Document {
@@ -48,9 +56,20 @@ public:
     QString lastHtml() const { return m_lastHtml; }
     int renderCount() const { return m_renderCount; }
     Document::DocumentObj* documentObj() const;
+    // --- Printing ---
+    // The text the viewer shows, laid out in pages of the rectangle's size,
+    // one picture per page.
+    QList<QPicture> pages(const QRect& pageRect, bool withAllTitles, QProgressDialog* progress) const;
+    // A table of contents shows page numbers.
+    bool needsPagePreparation() const;
     // Gives every idea the 1-based page its heading lands on in pages of the
     // rectangle's size.
-    void computePageNumbers(const QRect& pageRect);
+    void preparePages(const QRect& pageRect);
+    UIUtil::PrintSettings* printSettings() const;
+    QString documentName() const;
+    void logPrintMessage(int level, const QString& text);
+    bool canPrintWithAllTitles() const { return true; }
+    int preferredOrientation() const { return 0; }
 
     void closeEditors() override {}
     void disconnectDocument() override;
