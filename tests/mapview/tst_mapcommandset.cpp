@@ -306,8 +306,7 @@ void TestMapCommandSet::builtRowsAreRegistered()
                 QCOMPARE(object->objectName(), QString::fromLatin1(it.value()->objectName));
         }
     }
-    for (const char* waiting : { "showtouchpoints", "selectallideas", "linkcoloraction", "starlayout", "setcentral",
-                                 "aifreebrainstorm", "lockideas", "ideatypelabelsmenu", "aihomemenu" })
+    for (const char* waiting : { "aifreebrainstorm", "aihomemenu", "mindmapsettings" })
         QVERIFY2(!registryOf(window)->widgetByKey(QString::fromLatin1(waiting) + mapGroup), waiting);
     QVERIFY(!registryOf(window)->widgetByKey(QStringLiteral("labelsmenulabels")));
     QAction* text = command(window, QStringLiteral("newtextidea"));
