@@ -270,6 +270,9 @@ private:
             m_ui->*row.comboBox = comboBox;
         if (row.objectName)
             object->setObjectName(QString::fromLatin1(row.objectName));
+        // The registry holds the inner box: it carries the name as well.
+        if (comboBox && comboBox->comboBox() && row.objectName)
+            comboBox->comboBox()->setObjectName(QString::fromLatin1(row.objectName));
         if (action && row.kind == Kind::CheckableAction)
             action->setCheckable(true);
         const QString toolTip = toolTipOf(row);

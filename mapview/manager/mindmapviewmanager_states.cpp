@@ -239,8 +239,10 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
             setChecked(r.ideaNoOutlineColorAction, false);
         } else {
             noOutlineFlag = true;
-            setChecked(r.ideaNoOutlineColorAction,
-                       r.ideaOutlineColorAction && colourOf(r.ideaOutlineColorAction).alpha() == 0);
+            // The colour the outline command shows, as the view gave it:
+            // the command draws a transparent colour visibly.
+            const QColor shown = outline.isValid() ? outline : colourOf(r.ideaOutlineColorAction);
+            setChecked(r.ideaNoOutlineColorAction, r.ideaOutlineColorAction && shown.isValid() && shown.alpha() == 0);
         }
 
         // New ideas.
@@ -328,9 +330,6 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         lockLinks = selectedLinks != 0;
         setLockText(r.lockLinksAction, view->linksLocked());
 
-        // The AI commands' states are refreshed by refreshAIStates, called
-        // here once the AI commands exist.
-
         syncModeActions(ui, view);
         if (r.ideaStyleButton)
             ideaStylePopup = view->hasStyleIdeas();
@@ -360,6 +359,8 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         centralEnabled = false;
     }
     const bool g = !locked;
+    // The AI commands keep their own states; their refresh (refreshAIStates,
+    // with the view, the record and the lock) is called here.
     bool rotateAndTilt = hasView;
     if (rotateAndTilt) {
         if (auto* impl = dynamic_cast<MindmapViewImpl*>(view))

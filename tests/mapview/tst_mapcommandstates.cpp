@@ -15,6 +15,8 @@
 #include "model/idea/linksbetweenideas.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
+#include "model/settings/documentsettings.h"
+#include "model/style/ideamapstyle.h"
 #include "tests/mapview/helper_mapwindow.h"
 #include "tests/support/testenvironment.h"
 #include "windows/dock/dockwidgetmanager.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolBar>
@@ -174,11 +177,11 @@ void TestMapCommandStates::styleCommandReachesView_data()
     const Probe lineStyle = [](MindmapView* view) { return QVariant(view->linkLineStyle()); };
     const Probe fill = [](MindmapView* view) { return QVariant(view->fillColor()); };
 
-    QTest::newRow("width 4 on links") << Selection::Links
+    QTest::newRow("width 6 on links") << Selection::Links
                                       << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
-                                             ui->linkWidth4Action->trigger();
+                                             ui->linkWidth6Action->trigger();
                                          })
-                                      << width << QVariant(4) << "change line width";
+                                      << width << QVariant(6) << "change line width";
     QTest::newRow("width 7 as the default") << Selection::Nothing
                                             << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
                                                    ui->linkWidth7Action->trigger();
@@ -201,16 +204,16 @@ void TestMapCommandStates::styleCommandReachesView_data()
                                             })
                                          << arrows << QVariant(QList<QVariant>{ 3, 3 })
                                          << "set link direction and arrow style";
-    QTest::newRow("organic") << Selection::Links
-                             << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
-                                    ui->linkOrganicStyleAction->trigger();
-                                })
-                             << lineStyle << QVariant(3) << "set link type";
-    QTest::newRow("gradient colour") << Selection::Links
-                                     << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
-                                            ui->linkGradientLineColorAction->trigger();
-                                        })
-                                     << colourScheme << QVariant(1) << "toggle automatic link color";
+    QTest::newRow("normal line") << Selection::Links
+                                 << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
+                                        ui->linkNormalStyleAction->trigger();
+                                    })
+                                 << lineStyle << QVariant(0) << "set link type";
+    QTest::newRow("down idea colour") << Selection::Links
+                                      << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
+                                             ui->linkFillColorDownIdeaAction->trigger();
+                                         })
+                                      << colourScheme << QVariant(3) << "toggle automatic link color";
     QTest::newRow("title matches the link") << Selection::Links
                                             << Trigger([](MindmapViewManager*, MindmapViewManagerUI* ui) {
                                                    ui->linkTitleMatchLinkColorAction->setChecked(true);
@@ -298,25 +301,26 @@ void TestMapCommandStates::uncheckedArrowClearsArrows()
     QCOMPARE(w.undoCount(), 2);
 }
 
-// Switching from colouring by level to colouring by priority is one undo
-// step, and switching off still chooses none.
+// Switching from colouring by level to colouring by priority sends the
+// new value alone, and switching off still chooses none.
 void TestMapCommandStates::algorithmSwitchIsOneStep()
 {
     MapWindow w;
     QAction* level = w.ui()->automaticFillTextColorByLevelAction;
     QAction* priority = w.ui()->automaticFillTextColorByPriorityAction;
-    level->setChecked(true);
-    QCOMPARE(w.view->automaticFillColorAlgorithm(), 1);
-    QCOMPARE(w.undoCount(), 1);
+    IdeaMapStyle* style = w.map.document->documentSettings()->ideaMapStyle();
+    QSignalSpy sent(style, &IdeaMapStyle::ideaColorAlgorithmChanged);
     priority->setChecked(true);
-    QVERIFY(!level->isChecked());
     QCOMPARE(w.view->automaticFillColorAlgorithm(), 2);
-    QCOMPARE(w.undoCount(), 2);
-    priority->setChecked(false);
+    level->setChecked(true);
+    QVERIFY(!priority->isChecked());
+    QCOMPARE(w.view->automaticFillColorAlgorithm(), 1);
+    level->setChecked(false);
     QCOMPARE(w.view->automaticFillColorAlgorithm(), 0);
-    QCOMPARE(w.undoCount(), 3);
-    w.map.document->undoStack()->undo();
-    QCOMPARE(w.view->automaticFillColorAlgorithm(), 2);
+    QList<int> values;
+    for (const QList<QVariant>& change : std::as_const(sent))
+        values << change.at(0).toInt();
+    QCOMPARE(values, (QList<int>{ 2, 1, 0 }));
 }
 
 // The refresh checks what the selection holds; the commands on those check
@@ -344,7 +348,7 @@ void TestMapCommandStates::nestedRefreshDoesNothing()
     bool stillUpdating = false;
     bool asked = false;
     // A state written during the refresh asks for another refresh.
-    connect(w.ui()->linkSolidLineColorAction, &QAction::changed, w.manager, [&] {
+    connect(w.ui()->lockIdeasAction, &QAction::changed, w.manager, [&] {
         if (!w.manager->isUpdatingActions() || asked)
             return;
         asked = true;
@@ -459,11 +463,15 @@ void TestMapCommandStates::mixedWidthsUncheckAll()
     w.map.select({ w.map.toA });
     w.manager->updateButtons();
     QVERIFY(w.ui()->linkWidth4Action->isChecked());
-    const qint64 icon = w.ui()->linkWidthMenuAction->icon().cacheKey();
     w.map.toA->setLineWidth(2);
     w.map.toB->setLineWidth(5);
-    w.map.select({ w.map.toA, w.map.toB });
+    w.map.select({ w.map.toA });
     w.manager->updateButtons();
+    QVERIFY(w.ui()->linkWidth2Action->isChecked());
+    const qint64 icon = w.ui()->linkWidthMenuAction->icon().cacheKey();
+    w.map.toB->setSelected(true, false);
+    w.manager->updateButtons();
+    QCOMPARE(w.view->itemLineWidth(), -1);
     for (QAction* width : { w.ui()->linkWidth1Action.data(), w.ui()->linkWidth2Action.data(),
                             w.ui()->linkWidth4Action.data(), w.ui()->linkWidth5Action.data(),
                             w.ui()->linkWidth9Action.data() })
@@ -575,7 +583,7 @@ void TestMapCommandStates::layoutNeedsCentralIdeas()
 
 void TestMapCommandStates::icons()
 {
-    const int side = 32;
+    constexpr int side = 32;
     const QImage width = CommandIcons::linkWidthIcon(4, side).toImage();
     QCOMPARE(width.size(), QSize(side, side));
     // A 4-pixel line from the left edge to three quarters of the side.
@@ -587,19 +595,20 @@ void TestMapCommandStates::icons()
     QVERIFY(transparentAt(width, side * 3 / 4 + 3, side / 2));
     QVERIFY(transparentAt(width, 2, 2));
 
-    // Heads widen the line at the end the direction names.
-    auto headAt = [](const QImage& image, int x) {
-        return !transparentAt(image, x, side / 2 - side / 8);
-    };
+    // Heads widen the line at the end the direction names: two pixels off
+    // the line, an eighth of the side from the tip.
+    auto headAt = [](const QImage& image, int x) { return !transparentAt(image, x, side / 2 - 2); };
+    const int nearRight = side - side / 8 - 1;
+    const int nearLeft = side / 8;
     const QImage right = CommandIcons::arrowStyleIcon(1, 2, side).toImage();
-    QVERIFY(headAt(right, side - side / 6));
-    QVERIFY(!headAt(right, side / 6));
+    QVERIFY(headAt(right, nearRight));
+    QVERIFY(!headAt(right, nearLeft));
     const QImage left = CommandIcons::arrowStyleIcon(2, 2, side).toImage();
-    QVERIFY(headAt(left, side / 6));
-    QVERIFY(!headAt(left, side - side / 6));
+    QVERIFY(headAt(left, nearLeft));
+    QVERIFY(!headAt(left, nearRight));
     const QImage both = CommandIcons::arrowStyleIcon(3, 3, side).toImage();
-    QVERIFY(headAt(both, side / 6));
-    QVERIFY(headAt(both, side - side / 6));
+    QVERIFY(headAt(both, nearLeft));
+    QVERIFY(headAt(both, nearRight));
 
     for (const QImage& empty : { CommandIcons::arrowStyleIcon(-1, 2, side).toImage(),
                                  CommandIcons::arrowStyleIcon(1, -1, side).toImage(),

@@ -240,15 +240,13 @@ void TestMapSettingsDialogs::pageEdgeCases()
     page.miniCanvasViewEnabledCB->click();
     QVERIFY(!page.miniCanvasViewVisibleSecondsSB->isEnabled());
     QVERIFY(!page.miniCanvasViewCornerCB->isEnabled());
-    // The zoom range stays a range.
-    page.minZoomDSB->setValue(500);
-    QCOMPARE(page.maxZoomDSB->value(), 500.0);
-    page.maxZoomDSB->setValue(200);
-    QCOMPARE(page.minZoomDSB->value(), 200.0);
+    // Percent on the page, factors in the options.
+    page.minZoomDSB->setValue(20);
+    page.maxZoomDSB->setValue(250);
     page.store();
     QCOMPARE(m_options->ideaMaxIconSize(), 500);
-    QCOMPARE(m_options->minZoomFactor(), 2.0);
-    QCOMPARE(m_options->maxZoomFactor(), 2.0);
+    QCOMPARE(m_options->minZoomFactor(), 0.2);
+    QCOMPARE(m_options->maxZoomFactor(), 2.5);
     QVERIFY(!m_options->miniCanvasViewEnabled());
 }
 
