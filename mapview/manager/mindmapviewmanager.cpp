@@ -1,6 +1,5 @@
 #include "mapview/manager/mindmapviewmanager.h"
 
-
 #include "app/base/container.h"
 #include "app/base/uiwidgetregistry.h"
 #include "app/containerimpl.h"
@@ -711,7 +710,6 @@ void MindmapViewManager::expandEntireSubtreeIdeas()
 }
 
 // --- Command slots ---
-
 
 void MindmapViewManager::addTextIdea()
 {
