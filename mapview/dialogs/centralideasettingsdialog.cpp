@@ -23,8 +23,10 @@ void CentralIdeaSettingsDialogBase::setupUi(QDialog* dialog)
 
 void CentralIdeaSettingsDialogBase::retranslateUi(QDialog* dialog)
 {
-    dialog->setWindowTitle(QCoreApplication::translate("CentralIdeaSettingsDialogBase", "Advanced Central Idea Settings"));
-    highlightCentralIdea->setText(QCoreApplication::translate("CentralIdeaSettingsDialogBase", "S&urround central idea with line"));
+    dialog->setWindowTitle(
+        QCoreApplication::translate("CentralIdeaSettingsDialogBase", "Advanced Central Idea Settings"));
+    highlightCentralIdea->setText(
+        QCoreApplication::translate("CentralIdeaSettingsDialogBase", "S&urround central idea with line"));
 }
 
 } // namespace Ui
@@ -38,17 +40,17 @@ CentralIdeaSettingsDialog::CentralIdeaSettingsDialog(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-CentralIdeaSettingsDialog* CentralIdeaSettingsDialog::open(QWidget* parent, QObject* receiver, bool value, const char* slot)
+CentralIdeaSettingsDialog* CentralIdeaSettingsDialog::open(QWidget* parent, QObject* receiver, bool value,
+                                                           const char* slot)
 {
     if (!parent || !receiver)
         return nullptr;
     auto* dialog = new CentralIdeaSettingsDialog(parent);
-    if (dialog->highlightCentralIdea) {
-        dialog->highlightCentralIdea->setChecked(value);
-        dialog->highlightCentralIdea->setToolTip(tr("<html><body><p><b>Highlight Central Idea</b></p><p>If checked all central ideas are highlighted.</p></body></html> "));
-        connect(dialog->highlightCentralIdea, &QCheckBox::toggled, dialog, &CentralIdeaSettingsDialog::highlightCentralIdeaChanged);
-    }
-    SettingsDialogOpening::connectAndShow(dialog, SIGNAL(highlightCentralIdeaChanged(bool)), receiver, slot);
+    SettingsDialogOpening::showCheckBox(
+        dialog, dialog->highlightCentralIdea, value,
+        tr("<html><body><p><b>Highlight Central Idea</b></p><p>If checked all central ideas are "
+           "highlighted.</p></body></html> "),
+        SIGNAL(highlightCentralIdeaChanged(bool)), receiver, slot);
     return dialog;
 }
 

@@ -23,8 +23,10 @@ void LinkStyleSettingsDialogBase::setupUi(QDialog* dialog)
 
 void LinkStyleSettingsDialogBase::retranslateUi(QDialog* dialog)
 {
-    dialog->setWindowTitle(QCoreApplication::translate("LinkStyleSettingsDialogBase", "Advanced Link Style Settings"));
-    drawReferenceLinksAsDottedLineCB->setText(QCoreApplication::translate("LinkStyleSettingsDialogBase", "Draw &Reference Links as Dotted Line"));
+    dialog->setWindowTitle(
+        QCoreApplication::translate("LinkStyleSettingsDialogBase", "Advanced Link Style Settings"));
+    drawReferenceLinksAsDottedLineCB->setText(
+        QCoreApplication::translate("LinkStyleSettingsDialogBase", "Draw &Reference Links as Dotted Line"));
 }
 
 } // namespace Ui
@@ -38,17 +40,21 @@ LinkStyleSettingsDialog::LinkStyleSettingsDialog(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-LinkStyleSettingsDialog* LinkStyleSettingsDialog::open(QWidget* parent, QObject* receiver, bool value, const char* slot)
+LinkStyleSettingsDialog* LinkStyleSettingsDialog::open(QWidget* parent, QObject* receiver, bool value,
+                                                       const char* slot)
 {
     if (!parent || !receiver)
         return nullptr;
     auto* dialog = new LinkStyleSettingsDialog(parent);
-    if (dialog->drawReferenceLinksAsDottedLineCB) {
-        dialog->drawReferenceLinksAsDottedLineCB->setChecked(value);
-        dialog->drawReferenceLinksAsDottedLineCB->setToolTip(tr("<html><body><img src=\":Images/referencelink.png\" width=500 height=200><br><p><b>Draw Reference Link as Dotted Line</b></p><p>If checked all reference link are drawn as dotted line.</p><p>A <i>normal</i> link is used to determine the order of the ideas in the text view. A <i>reference</i> link instead is only used to show a relationship between two ideas. Note that you cannot create a loop consisting of <i>normal</i> links only.</p></body></html> "));
-        connect(dialog->drawReferenceLinksAsDottedLineCB, &QCheckBox::toggled, dialog, &LinkStyleSettingsDialog::dottedReferenceLinkChanged);
-    }
-    SettingsDialogOpening::connectAndShow(dialog, SIGNAL(dottedReferenceLinkChanged(bool)), receiver, slot);
+    SettingsDialogOpening::showCheckBox(
+        dialog, dialog->drawReferenceLinksAsDottedLineCB, value,
+        tr("<html><body><img src=\":Images/referencelink.png\" width=500 height=200><br><p><b>Draw "
+           "Reference Link as Dotted Line</b></p><p>If checked all reference link are drawn as dotted "
+           "line.</p><p>A <i>normal</i> link is used to determine the order of the ideas in the text "
+           "view. A <i>reference</i> link instead is only used to show a relationship between two "
+           "ideas. Note that you cannot create a loop consisting of <i>normal</i> links "
+           "only.</p></body></html> "),
+        SIGNAL(dottedReferenceLinkChanged(bool)), receiver, slot);
     return dialog;
 }
 

@@ -23,8 +23,10 @@ void LockedItemsSettingsDialogBase::setupUi(QDialog* dialog)
 
 void LockedItemsSettingsDialogBase::retranslateUi(QDialog* dialog)
 {
-    dialog->setWindowTitle(QCoreApplication::translate("LockedItemsSettingsDialogBase", "View Locked Items Settings"));
-    showLockedItemsCB->setText(QCoreApplication::translate("LockedItemsSettingsDialogBase", "Show lock symbol for locked items"));
+    dialog->setWindowTitle(
+        QCoreApplication::translate("LockedItemsSettingsDialogBase", "View Locked Items Settings"));
+    showLockedItemsCB->setText(
+        QCoreApplication::translate("LockedItemsSettingsDialogBase", "Show lock symbol for locked items"));
 }
 
 } // namespace Ui
@@ -38,17 +40,17 @@ LockedItemsSettingsDialog::LockedItemsSettingsDialog(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-LockedItemsSettingsDialog* LockedItemsSettingsDialog::open(QWidget* parent, QObject* receiver, bool value, const char* slot)
+LockedItemsSettingsDialog* LockedItemsSettingsDialog::open(QWidget* parent, QObject* receiver, bool value,
+                                                           const char* slot)
 {
     if (!parent || !receiver)
         return nullptr;
     auto* dialog = new LockedItemsSettingsDialog(parent);
-    if (dialog->showLockedItemsCB) {
-        dialog->showLockedItemsCB->setChecked(value);
-        dialog->showLockedItemsCB->setToolTip(tr("<html><body><p><b>Show Locked Items</b></p><p>If checked all locked ideas will show a lock symbol. To show locked links, use Select All Locked Links.</p></body></html> "));
-        connect(dialog->showLockedItemsCB, &QCheckBox::toggled, dialog, &LockedItemsSettingsDialog::showLockedItemsChanged);
-    }
-    SettingsDialogOpening::connectAndShow(dialog, SIGNAL(showLockedItemsChanged(bool)), receiver, slot);
+    SettingsDialogOpening::showCheckBox(
+        dialog, dialog->showLockedItemsCB, value,
+        tr("<html><body><p><b>Show Locked Items</b></p><p>If checked all locked ideas will show a "
+           "lock symbol. To show locked links, use Select All Locked Links.</p></body></html> "),
+        SIGNAL(showLockedItemsChanged(bool)), receiver, slot);
     return dialog;
 }
 

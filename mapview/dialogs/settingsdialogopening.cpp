@@ -1,5 +1,6 @@
 #include "mapview/dialogs/settingsdialogopening.h"
 
+#include <QCheckBox>
 #include <QDialog>
 
 namespace Orbel::MMView::SettingsDialogOpening {
@@ -18,6 +19,17 @@ void connectAndShow(QDialog* dialog, const char* signal, const char* secondSigna
         QObject::connect(dialog, secondSignal, receiver, secondSlot);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
+}
+
+void showCheckBox(QDialog* dialog, QCheckBox* box, bool value, const QString& toolTip, const char* signal,
+                  QObject* receiver, const char* slot)
+{
+    if (box) {
+        box->setChecked(value);
+        box->setToolTip(toolTip);
+        QObject::connect(box, SIGNAL(toggled(bool)), dialog, signal);
+    }
+    connectAndShow(dialog, signal, receiver, slot);
 }
 
 } // namespace Orbel::MMView::SettingsDialogOpening

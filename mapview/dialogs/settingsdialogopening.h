@@ -6,8 +6,10 @@
 
 #include <Qt>
 
+class QCheckBox;
 class QDialog;
 class QObject;
+class QString;
 
 namespace Orbel::MMView::SettingsDialogOpening {
 
@@ -20,5 +22,11 @@ void connectAndShow(QDialog* dialog, const char* signal, QObject* receiver, cons
 // For dialogs with two signals.
 void connectAndShow(QDialog* dialog, const char* signal, const char* secondSignal, QObject* receiver,
                     const char* slot, const char* secondSlot);
+
+// For dialogs of one check box: shows the value and the tool tip in the box,
+// passes each toggle on as the dialog's signal, then connects and shows as
+// above.
+void showCheckBox(QDialog* dialog, QCheckBox* box, bool value, const QString& toolTip, const char* signal,
+                  QObject* receiver, const char* slot);
 
 } // namespace Orbel::MMView::SettingsDialogOpening
