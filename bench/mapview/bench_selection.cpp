@@ -16,6 +16,7 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
+#include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/markerdatabaseimpl.h"
 #include "media/icons/svgicondatabase.h"
@@ -60,23 +61,6 @@ double median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// What the map view manager reads from the focused view when its selection
-// changed: the counts and the common values its command states show.
-int refreshCommandStates(const MindmapViewImpl* view)
-{
-    int sum = view->selectedIdeaCount() + view->selectedLinkCount() + view->selectedCentralIdeaCount();
-    sum += view->fillColor().isValid() ? 1 : 0;
-    sum += view->ideaLineColor().isValid() ? 1 : 0;
-    sum += view->lineColor().isValid() ? 1 : 0;
-    sum += view->itemLineWidth() + view->linkArrowStyle() + view->linkDirection() + view->linkLineStyle();
-    sum += view->titleLocation() + view->fitTitleOption() + view->subtreeLayout() + view->orientation();
-    sum += view->ideasLocked() + view->linksLocked() + view->canCollapseSubtreeIdeas() + view->canExpandSubtreeIdeas();
-    sum += view->canSelectSameIdeas() + view->canSelectSubtreeIdeas() + view->canSelectSubtreeLinks();
-    sum += view->canSelectConnectedIdeas() + view->isAutomaticColor() + view->isLinkSelected();
-    sum += view->useAutomaticFillColor() + view->useAutomaticLineColor() + view->useAutomaticTextColor();
-    return sum;
-}
-
 void report(const char* what, double view, double baseline, double goalRatio, const char* figure)
 {
     const double ratio = baseline > 0.0 ? view / baseline : 0.0;
@@ -95,8 +79,9 @@ private:
     Orbel::Bench::ShownMap m_shown;
     MindmapViewImpl* m_view = nullptr;
     int m_refreshes = 0;
-    // Keeps the refresh's answers from being optimised away.
-    qint64 m_sink = 0;
+    // The window's map command manager, refreshing its command states as it
+    // does for the focused view.
+    std::unique_ptr<Orbel::MMView::MindmapViewManager> m_manager;
 
     // A press on an idea that is not selected, from an empty selection: the
     // scene clears its selection and selects the item, which selects the
@@ -125,15 +110,17 @@ private slots:
         QVERIFY(m_shown.show(*m_map));
         m_view = m_shown.view();
         // The manager refreshes once per notice of the view.
+        m_manager = std::make_unique<Orbel::MMView::MindmapViewManager>(m_shown.container());
         connect(m_view, &MindmapViewImpl::selectionChanged, this,
                 [this] {
-                    m_sink += refreshCommandStates(m_view);
+                    m_manager->refreshCommandStates(m_view, m_manager->ui());
                     ++m_refreshes;
                 });
     }
 
     void cleanupTestCase()
     {
+        m_manager.reset();
         m_shown.close();
         m_map.reset();
         flushDeferredDeletes();

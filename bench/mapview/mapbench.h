@@ -133,6 +133,7 @@ public:
     }
 
     MMView::MindmapViewImpl* view() const { return m_view.get(); }
+    OrbelApp::ContainerImpl* container() const { return m_container.get(); }
 
 private:
     Test::GeneratedMap* m_map = nullptr;

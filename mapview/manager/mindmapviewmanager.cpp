@@ -7,7 +7,9 @@
 #include "core/global/enums.h"
 #include "core/options/optionssettingscontainer.h"
 #include "docmanager/documentmanager.h"
+#include "mapview/manager/commandicons.h"
 #include "mapview/manager/mindmapviewmanager_rows.h"
+#include "mapview/settings/mmviewoptionsdialog.h"
 #include "mapview/view/mindmapview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/icondatabase.h"
@@ -200,7 +202,12 @@ private:
             if (!name.isEmpty())
                 return QIcon(IconDB::PixmapDatabaseImpl::Instance()->pixmap(name));
         }
-        // The pen, width and arrow icons come with the link icon painter.
+        if (icon.source == Icon::PenStyle)
+            return QIcon(CommandIcons::penStyleIcon(icon.value));
+        if (icon.source == Icon::LinkWidth)
+            return QIcon(CommandIcons::linkWidthIcon(icon.value));
+        if (icon.source == Icon::Arrow)
+            return QIcon(CommandIcons::arrowStyleIcon(icon.value, icon.style));
         return {};
     }
 
@@ -262,6 +269,9 @@ private:
             m_ui->*row.comboBox = comboBox;
         if (row.objectName)
             object->setObjectName(QString::fromLatin1(row.objectName));
+        // The registry holds the inner box: it carries the name as well.
+        if (comboBox && comboBox->comboBox() && row.objectName)
+            comboBox->comboBox()->setObjectName(QString::fromLatin1(row.objectName));
         if (action && row.kind == Kind::CheckableAction)
             action->setCheckable(true);
         const QString toolTip = toolTipOf(row);
@@ -548,15 +558,6 @@ QString MindmapViewManager::name() const
     return tr("IdeamapViewManager");
 }
 
-void MindmapViewManager::doUpdateButtons()
-{
-    // The command states are read from the focused view; the commands that
-    // have states arrive with their tables.
-    m_updatingActions = true;
-    syncModeActions(m_ui.get(), currentMindmapView());
-    m_updatingActions = false;
-}
-
 void MindmapViewManager::onViewChanged(QObject* view)
 {
     if (!m_updatingActions && view && view == m_currentMapView.data())
@@ -565,8 +566,8 @@ void MindmapViewManager::onViewChanged(QObject* view)
 
 void MindmapViewManager::onViewRemoved(QObject* view)
 {
-    if (view == m_currentMapView.data())
-        updateButtons();
+    if (view && view == m_currentMapView.data())
+        refreshCommandStates(nullptr, m_ui.get());
 }
 
 // --- View frames ---
@@ -623,14 +624,6 @@ void MindmapViewManager::detachView(QObject* object)
     disconnect(object, nullptr, this, nullptr);
     m_currentMapView = nullptr;
     updateButtons();
-}
-
-void MindmapViewManager::syncModeActions(MindmapViewManagerUI* ui, MindmapView* view)
-{
-    if (!ui || !view)
-        return;
-    if (ui->createLinkedIdeasAction)
-        ui->createLinkedIdeasAction->setChecked(view->createLinkedIdeas());
 }
 
 bool MindmapViewManager::setCreateLinksChecked(bool checked)
@@ -717,15 +710,6 @@ void MindmapViewManager::expandEntireSubtreeIdeas()
 }
 
 // --- Command slots ---
-
-template<typename Command>
-void MindmapViewManager::onView(Command command)
-{
-    if (m_updatingActions)
-        return;
-    if (MindmapView* view = currentMindmapView())
-        command(view);
-}
 
 void MindmapViewManager::addTextIdea()
 {
@@ -818,6 +802,7 @@ void MindmapViewManager::expandSubtree()
         return;
     if (MindmapView* view = currentMindmapView())
         view->expandSubtreeIdeas();
+    selectionChanged();
 }
 
 void MindmapViewManager::collapseSubtree()
@@ -826,6 +811,7 @@ void MindmapViewManager::collapseSubtree()
         return;
     if (MindmapView* view = currentMindmapView())
         view->collapseSubtreeIdeas();
+    selectionChanged();
 }
 
 void MindmapViewManager::ideaNoOutlineColor()
@@ -931,10 +917,11 @@ void MindmapViewManager::handleDefaultLinkLineColorChanged(const QColor&)
         updateButtons();
 }
 
-void MindmapViewManager::handleDefaultLinkLineWidthChanged(int)
+void MindmapViewManager::handleDefaultLinkLineWidthChanged(int width)
 {
-    // The link width command's icon follows the width once that command
-    // exists.
+    if (m_updatingActions || !m_ui || !m_ui->linkWidthMenuAction)
+        return;
+    m_ui->linkWidthMenuAction->setIcon(QIcon(CommandIcons::linkWidthIcon(width)));
 }
 
 void MindmapViewManager::handlePaletteChanged()
@@ -970,6 +957,7 @@ void MindmapViewManager::onDocUnlocked(int, const QString& key)
 
 void registerMapViewLibrary()
 {
+    MMViewOptionsUI::MMViewOptionsSubDialogFactory::create();
     OrbelApp::ContainerImpl::registerManagerCreator(MindmapViewManager::managerId,
                                                     [](OrbelApp::ContainerImpl* container) {
                                                         auto* manager = new MindmapViewManager(container);

@@ -9,11 +9,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QColor>
+#include <QComboBox>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QSpinBox>
+#include <QToolButton>
 
+#include <initializer_list>
 #include <memory>
 
 namespace Orbel::DocLib {
@@ -229,6 +232,14 @@ struct MindmapViewManagerUI
 
     // The menus of the menu actions, in building order.
     QList<QPointer<QMenu>> commandMenus;
+
+    // Places the command set leaves empty; their rules act only when a
+    // caller puts such a widget here.
+    QPointer<QComboBox> linkWidthComboBox;
+    QPointer<QComboBox> linkStyleComboBox;
+    QPointer<QToolButton> ideaStyleButton;
+    QPointer<QToolButton> linkStyleButton;
+    QPointer<QAction> ideaPointsAction;
 };
 
 // The idea-map command manager of a document window (slot 15): it makes
@@ -283,6 +294,17 @@ public:
     // Checks or unchecks the connect command; false when there is none.
     bool setCreateLinksChecked(bool checked);
 
+    // The full refresh of every command's state from the view (none: no
+    // map view has the focus).
+    void refreshCommandStates(MindmapView* view, MindmapViewManagerUI* ui);
+    // Checks the width command of that width and shows it on the width
+    // menu; any other width unchecks all nine.
+    void setLinkWidthChecked(int width);
+    // Makes current the first link style combo box item for the pair.
+    void selectLinkStyleComboItem(int direction, int arrowStyle, MindmapViewManagerUI* ui);
+    // The amount of the age threshold in its unit.
+    int noOfUnitsAgeSB() const { return m_ageUnit; }
+
 signals:
     void collapseEverythingButSubtreeIdeasSignal();
     void collapseEverythingButNextSubtreeIdeasSignal();
@@ -331,6 +353,168 @@ public slots:
     void onDocLocked(int registryIndex, const QString& key);
     void onDocUnlocked(int registryIndex, const QString& key);
 
+    // --- Link width, line and arrow styles ---
+    void linkWidth1Selected();
+    void linkWidth2Selected();
+    void linkWidth3Selected();
+    void linkWidth4Selected();
+    void linkWidth5Selected();
+    void linkWidth6Selected();
+    void linkWidth7Selected();
+    void linkWidth8Selected();
+    void linkWidth9Selected();
+    void onConstantLineWidthTriggered();
+    void onGraduatedLineWidthTriggered();
+    void onNormalStyleLinkTriggered();
+    void onOrganicStyleLinkTriggered();
+    void onLinkLineStyleSolidTriggered();
+    void onLinkLineStyleDashTriggered();
+    void onLinkLineStyleDotTriggered();
+    void onLinkLineStyleDashDotTriggered();
+    void onLinkLineStyleDashDotDotTriggered();
+    void onLinkLineStyleTriggered(Qt::PenStyle style);
+    void onOutlineRightStyleToggled(bool on);
+    void onOutlineLeftStyleToggled(bool on);
+    void onOutlineBothStyleToggled(bool on);
+    void onFilledRightStyleToggled(bool on);
+    void onFilledLeftStyleToggled(bool on);
+    void onFilledBothStyleToggled(bool on);
+    void onFilledTriangleRightStyleToggled(bool on);
+    void onFilledTriangleLeftStyleToggled(bool on);
+    void onFilledTriangleBothStyleToggled(bool on);
+    void lineWidthSelect(int index);
+    void linkStyleSelect(int index);
+
+    // --- Link colours and titles ---
+    void onLinkSolidLineColorTriggered();
+    void onLinkGradientLineColorTriggered();
+    void onLinkFillColorUpIdeaTriggered();
+    void onLinkFillColorDownIdeaTriggered();
+    void onLinkLineColorTriggered(int algorithm);
+    void onLinkTitleLocationCenterTriggered();
+    void onLinkTitleLocationAlongTriggered();
+    void onLinkTitleLocationHiddenTriggered();
+    void onLinkTitleSolidFillColorToggled(bool on);
+    void onLinkTitleMatchLinkColorToggled(bool on);
+    void onLinkTitleFillBackgroundColorToggled(bool on);
+    void onLinkTitleTextColorSolidToggled(bool on);
+    void onLinkTitleTextColorMatchLinkToggled(bool on);
+    void onLinkTitleTextColorOppositeToggled(bool on);
+
+    // --- Idea titles and automatic colours ---
+    void onIdeaAlignTitleCentreTriggered();
+    void onIdeaAlignTitleUnderneathTriggered();
+    void onIdeaAlignTitleAboveTriggered();
+    void onIdeaAlignTitleHiddenTriggered();
+    void onIdeaManualAdjustTriggered();
+    void onIdeaAdjustShapeTriggered();
+    void onIdeaAdjustFontTriggered();
+    void onIdeaAdjustShapeSingleLineTriggered();
+    void onIdeaUseAutomaticFillColorTriggered();
+    void onIdeaUseAutomaticLineColorTriggered();
+    void pOnIdeaUseAutomaticTextColorTriggered();
+    void setIdeaColorAlgorithmLevel(bool on);
+    void setIdeaColorAlgorithmPriority(bool on);
+
+    // --- Colours and their dialogs ---
+    void setFillColor(const QColor& colour);
+    void setLineColor(const QColor& colour);
+    void setIdeaLineColor(const QColor& colour);
+    void setLineColorToTransparent();
+    void setLinkTextColor(const QColor& colour);
+    void setLinkTitleFillColor(const QColor& colour);
+    void setBackgroundColor(const QColor& colour);
+    void setCanvasBackgroundColor(const QColor& colour);
+    void setGridColor(const QColor& colour);
+    void setDateModifiedOldestColor(const QColor& colour);
+    void setDateModifiedYoungestColor(const QColor& colour);
+    void makeDateModifiedColorPair();
+    void fillColorDialog();
+    void ideaLineColorDialog();
+    void lineColorDialog();
+    void linkTextColorDialog();
+    void linkTitleFillColorDialog();
+    void backgroundColorDialog();
+    void canvasBackgroundColorDialog();
+    void gridColorDialog();
+    void dateModifiedOldestColorDialog();
+    void dateModifiedYoungestColorDialog();
+
+    // --- Map settings dialogs ---
+    void editLinkStyleSettings();
+    void editCentralSettings();
+    void editLinkWidthSettings();
+    void editLockedItemsSettings();
+
+    // --- Selection, layout and structure ---
+    void selectAllIdeas();
+    void selectAllLinks();
+    void selectConnectedIdeas();
+    void selectSameColorIdeas();
+    void selectSameLevelIdeas();
+    void selectSameShapeIdeas();
+    void selectSameStatusIdeas();
+    void selectSameTypeIdeas();
+    void selectSubtreeIdeas();
+    void selectSubtreeLinks();
+    void onSelectAllLockedIdeasTriggered();
+    void onSelectAllLockedLinksTriggered();
+    void setMainIdeaLayoutStar();
+    void setMainIdeaLayoutTopDown();
+    void setMainIdeaLayoutBottomUp();
+    void setMainIdeaLayoutLeftToRight();
+    void setMainIdeaLayoutRightToLeft();
+    void setMainIdeaLayoutSimpleListLeft();
+    void setMainIdeaLayoutSimpleListRight();
+    void setMainIdeaLayoutSimpleListAlternating();
+    void setMainIdeaLayoutChainLeft();
+    void setMainIdeaLayoutChainRight();
+    void setMainIdeaLayoutChainAlternating();
+    void setMainIdeaLayoutCircularChainClockwise();
+    void setMainIdeaLayoutCircularChainAntiClockwise();
+    void setMainIdeaLayoutSideways();
+    void setMainIdeaLayoutSandwich();
+    void renumberIdeasClockwise();
+    void renumberIdeasCounterClockwise();
+    void setAsCentral();
+    void removeLinkPoint();
+    void onLockIdeasActionTriggered();
+    void onLockLinksActionTriggered();
+
+    // --- Display switches, modes and the modified age ---
+    void setShowNumberLabels(bool on);
+    void setShowWordCount(bool on);
+    void setShowLocks(bool on);
+    void setShowLockedItems(bool on);
+    void setShowIdeaPoints(bool on);
+    void setShowTouchPoints(bool on);
+    void setShowUpdateRate(bool on);
+    void setShowModifiedAge(bool on);
+    void setHighlightCentral(bool on);
+    void snapToGrid(bool on);
+    void setCreateLinks(bool on);
+    void setBrainstormMode(bool on);
+    void setCreateLinkedIdeas(bool on);
+    void setRotateAndTilt(bool on);
+    void setStickyIdeas(bool on);
+    void setModifiedDateAge(int minutes);
+    void setNoofUnitsAgeSB(int amount);
+    void setUnitAgeCB(int index);
+
+    // --- Tool bars and style popups ---
+    void setShowMapStyleToolBars(bool show);
+    void setShowMapViewToolBars(bool show);
+    void updateMapStyleAction();
+    void updateMapViewAction();
+    void showIdeaStylePopup();
+    void showLinkStylePopup();
+    void updateIdeaStylePopup();
+    void updateLinkStylePopup();
+
+    // The light refresh: branch, linked-idea, combo box, mode and style
+    // popup states only.
+    void selectionChanged();
+
 private:
     // Builds the command set from the tables (pass 0).
     void buildCommands();
@@ -340,6 +524,22 @@ private:
     void onView(Command command);
     void connectStyle(DocLib::Doc* document);
     void disconnectStyle(DocLib::Doc* document);
+    // The style slots' common course: a guarded call on the view, then a
+    // refresh when asked.
+    template<typename Command>
+    void styleCommand(bool guarded, bool refresh, Command command);
+    void linkWidthSelected(int width);
+    void arrowStyleToggled(bool on, int direction, int arrowStyle);
+    void ideaTitleLocationTriggered(QAction* action, int location);
+    void mainIdeaLayout(int layout);
+    void modeSwitch(bool on, void (MindmapView::*setter)(bool));
+    void displaySwitch(bool on, void (MindmapView::*setter)(bool));
+    void openColorDialog(const QString& title, const QColor& colour, const char* member);
+    void showToolBars(std::initializer_list<int> keys, bool show);
+    bool toolBarsVisible(std::initializer_list<int> keys) const;
+    void fillStylePopup(bool link, bool popUp);
+    // Whether another holder than this manager locks the document.
+    bool lockedByOther() const;
 
     QPointer<QObject> m_currentMapView;
     QColor m_ageOldestColor;
@@ -351,6 +551,28 @@ private:
     std::unique_ptr<MindmapViewManagerUI> m_ui;
     bool m_updatingActions = false;
 };
+
+template<typename Command>
+void MindmapViewManager::onView(Command command)
+{
+    if (m_updatingActions)
+        return;
+    if (MindmapView* view = currentMindmapView())
+        command(view);
+}
+
+template<typename Command>
+void MindmapViewManager::styleCommand(bool guarded, bool refresh, Command command)
+{
+    if (guarded && m_updatingActions)
+        return;
+    MindmapView* view = currentMindmapView();
+    if (!view)
+        return;
+    command(view);
+    if (refresh)
+        updateButtons();
+}
 
 // Registers the creator of manager slot 15 with the window containers.
 void registerMapViewLibrary();

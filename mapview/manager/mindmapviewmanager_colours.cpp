@@ -6,7 +6,6 @@ namespace Orbel::MMView::CommandTable {
 namespace {
 
 const Row rows[] = {
-    // Made once its slot fillColorDialog exists (reached by triggered()).
     {
         .key = "ideafillcoloraction",
         .objectName = "MindMap:IdeaFillColorAction",
@@ -15,9 +14,9 @@ const Row rows[] = {
         .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
         .registration = {F::IdeaStyleToolBar},
         .toolTip = "Idea fill color.",
+        .connection = onTriggered(&M::fillColorDialog),
         .action = &UI::ideaFillColorAction,
     },
-    // Made once its slot onIdeaUseAutomaticFillColorTriggered exists (reached by triggered()).
     {
         .key = "ideauseautomaticfillcolor",
         .objectName = "MindMap:IdeaAutomaticColorAction",
@@ -29,9 +28,9 @@ const Row rows[] = {
         .description = "Use automatic fill color",
         .toolTip = "<html><body><b>Use automatic fill color</b><br>(%1)</body></html>",
         .note = Note::Idea,
+        .connection = onTriggered(&M::onIdeaUseAutomaticFillColorTriggered),
         .action = &UI::ideaAutomaticColorAction,
     },
-    // Made once its slot ideaLineColorDialog exists (reached by triggered()).
     {
         .key = "ideaoutlinecoloraction",
         .objectName = "MindMap:IdeaOutlineColorAction",
@@ -40,6 +39,7 @@ const Row rows[] = {
         .build = {F::EditIdeaMap, F::IdeaStyleToolBar},
         .registration = {F::IdeaStyleToolBar},
         .toolTip = "Idea outline color",
+        .connection = onTriggered(&M::ideaLineColorDialog),
         .action = &UI::ideaOutlineColorAction,
     },
     {
@@ -53,7 +53,6 @@ const Row rows[] = {
         .connection = onTriggered(&M::ideaNoOutlineColor),
         .action = &UI::ideaNoOutlineColorAction,
     },
-    // Made once its slot onIdeaUseAutomaticLineColorTriggered exists (reached by triggered()).
     {
         .key = "ideauseautomaticlinecolor",
         .objectName = "MindMap:IdeaOutlineAutomaticColorAction",
@@ -63,9 +62,9 @@ const Row rows[] = {
         .registration = {F::IdeaStyleToolBar},
         .toolTip = "<html><body><b>Use automatic outline color</b><br>(%1)</body></html>",
         .note = Note::Idea,
+        .connection = onTriggered(&M::onIdeaUseAutomaticLineColorTriggered),
         .action = &UI::ideaOutlineAutomaticColorAction,
     },
-    // Made once its slot pOnIdeaUseAutomaticTextColorTriggered exists (reached by triggered()).
     {
         .key = "ideauseautomatictextcolor",
         .objectName = "MindMap:IdeaTextAutomaticColorAction",
@@ -75,9 +74,9 @@ const Row rows[] = {
         .registration = {F::IdeaStyleToolBar},
         .toolTip = "<html><body><b>Use automatic text color</b><br>(%1)</body></html>",
         .note = Note::Idea,
+        .connection = onTriggered(&M::pOnIdeaUseAutomaticTextColorTriggered),
         .action = &UI::ideaTextAutomaticColorAction,
     },
-    // Made once its slot lineColorDialog exists (reached by triggered()).
     {
         .key = "linkcoloraction",
         .objectName = "MindMap:LinkFillColorAction",
@@ -87,6 +86,7 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .toolTip = "<html><body><p><b>Link Color</b></p><p>Modify the current link color.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::lineColorDialog),
         .action = &UI::linkFillColorAction,
     },
     {
@@ -103,7 +103,6 @@ const Row rows[] = {
         .note = Note::Link,
         .action = &UI::linkWidthMenuAction,
     },
-    // Made once its slot linkWidth1Selected exists (reached by triggered()).
     {
         .key = "linkwidth1",
         .objectName = "MindMap:LinkWidth1Action",
@@ -114,9 +113,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link width 1",
         .description = "This changes the Link width to the first option (the smallest)",
+        .connection = onTriggered(&M::linkWidth1Selected),
         .action = &UI::linkWidth1Action,
     },
-    // Made once its slot linkWidth2Selected exists (reached by triggered()).
     {
         .key = "linkwidth2",
         .objectName = "MindMap:LinkWidth2Action",
@@ -127,9 +126,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 2",
         .description = "This changes the Link width to the second option",
+        .connection = onTriggered(&M::linkWidth2Selected),
         .action = &UI::linkWidth2Action,
     },
-    // Made once its slot linkWidth3Selected exists (reached by triggered()).
     {
         .key = "linkwidth3",
         .objectName = "MindMap:LinkWidth3Action",
@@ -140,9 +139,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 3",
         .description = "This changes the Link width to the third option",
+        .connection = onTriggered(&M::linkWidth3Selected),
         .action = &UI::linkWidth3Action,
     },
-    // Made once its slot linkWidth4Selected exists (reached by triggered()).
     {
         .key = "linkwidth4",
         .objectName = "MindMap:LinkWidth4Action",
@@ -153,9 +152,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 4",
         .description = "This changes the Link width to the fourth option",
+        .connection = onTriggered(&M::linkWidth4Selected),
         .action = &UI::linkWidth4Action,
     },
-    // Made once its slot linkWidth5Selected exists (reached by triggered()).
     {
         .key = "linkwidth5",
         .objectName = "MindMap:LinkWidth5Action",
@@ -166,9 +165,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 5",
         .description = "This changes the Link width to the Fifth option",
+        .connection = onTriggered(&M::linkWidth5Selected),
         .action = &UI::linkWidth5Action,
     },
-    // Made once its slot linkWidth6Selected exists (reached by triggered()).
     {
         .key = "linkwidth6",
         .objectName = "MindMap:LinkWidth6Action",
@@ -179,9 +178,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 6",
         .description = "This changes the Link width to the sixth option",
+        .connection = onTriggered(&M::linkWidth6Selected),
         .action = &UI::linkWidth6Action,
     },
-    // Made once its slot linkWidth7Selected exists (reached by triggered()).
     {
         .key = "linkwidth7",
         .objectName = "MindMap:LinkWidth7Action",
@@ -192,9 +191,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 7",
         .description = "This changes the Link width to the Seventh option",
+        .connection = onTriggered(&M::linkWidth7Selected),
         .action = &UI::linkWidth7Action,
     },
-    // Made once its slot linkWidth8Selected exists (reached by triggered()).
     {
         .key = "linkwidth8",
         .objectName = "MindMap:LinkWidth8Action",
@@ -205,9 +204,9 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 8",
         .description = "This changes the Link width to the eighth option",
+        .connection = onTriggered(&M::linkWidth8Selected),
         .action = &UI::linkWidth8Action,
     },
-    // Made once its slot linkWidth9Selected exists (reached by triggered()).
     {
         .key = "linkwidth9",
         .objectName = "MindMap:LinkWidth9Action",
@@ -218,6 +217,7 @@ const Row rows[] = {
         .registration = {F::LinkStyleToolBar},
         .title = "Link Width 9",
         .description = "This changes the Link width to the last option (the largest)",
+        .connection = onTriggered(&M::linkWidth9Selected),
         .action = &UI::linkWidth9Action,
     },
     {
@@ -230,7 +230,6 @@ const Row rows[] = {
         .description = "Link Width",
         .action = &UI::linkWidthListMenuAction,
     },
-    // Made once its slot editLinkWidthSettings exists (reached by triggered()).
     {
         .key = "editlinkwidthsettings",
         .objectName = "MindMap:LinkWidthSettingsAction",
@@ -240,9 +239,9 @@ const Row rows[] = {
         .title = "Link Width Settings",
         .description = "Click to edit additional link width settings.",
         .toolTip = "<html><b>Link Width Settings</b><br>Click to edit additional link width settings.</html>",
+        .connection = onTriggered(&M::editLinkWidthSettings),
         .action = &UI::linkWidthSettingsAction,
     },
-    // Made once its slot onOutlineRightStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstyleoutlineright",
         .objectName = "MindMap:LinkStyleOutlineUpAction",
@@ -254,9 +253,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be an outline and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlineup.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onOutlineRightStyleToggled),
         .action = &UI::linkStyleOutlineUpAction,
     },
-    // Made once its slot onOutlineLeftStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstyleoutlineleft",
         .objectName = "MindMap:LinkStyleOutlineDownAction",
@@ -269,9 +268,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be an outline and to point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlinedown.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onOutlineLeftStyleToggled),
         .action = &UI::linkStyleOutlineDownAction,
     },
-    // Made once its slot onOutlineBothStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstyleoutlineboth",
         .objectName = "MindMap:LinkStyleOutlineBothAction",
@@ -284,9 +283,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be an outline and to point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstyleoutlineboth.png\" width=400 height=200><br><p><b>Link Arrow Style Outline Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onOutlineBothStyleToggled),
         .action = &UI::linkStyleOutlineBothAction,
     },
-    // Made once its slot onFilledRightStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstylefilledright",
         .objectName = "MindMap:LinkStyleFilledUpAction",
@@ -299,9 +298,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be filled and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstylefilledup.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onFilledRightStyleToggled),
         .action = &UI::linkStyleFilledUpAction,
     },
-    // Made once its slot onFilledLeftStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstylefilledleft",
         .objectName = "MindMap:LinkStyleFilledDownAction",
@@ -314,9 +313,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be filled and to point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstylefilleddown.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onFilledLeftStyleToggled),
         .action = &UI::linkStyleFilledDownAction,
     },
-    // Made once its slot onFilledBothStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstylefilledboth",
         .objectName = "MindMap:LinkStyleFilledBothAction",
@@ -329,9 +328,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be filled and point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstylefilledboth.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onFilledBothStyleToggled),
         .action = &UI::linkStyleFilledBothAction,
     },
-    // Made once its slot onFilledTriangleRightStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstylefilledtriangleright",
         .objectName = "MindMap:LinkStyleTriangleUpAction",
@@ -344,9 +343,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be a triangle and to point to the upward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangleup.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Upwards (Towards Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onFilledTriangleRightStyleToggled),
         .action = &UI::linkStyleTriangleUpAction,
     },
-    // Made once its slot onFilledTriangleLeftStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstylefilledtriangleleft",
         .objectName = "MindMap:LinkStyleTriangleDownAction",
@@ -359,9 +358,9 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be a triangle and point to the downward idea. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangledown.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Downwards (Away from Central Idea)</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onFilledTriangleLeftStyleToggled),
         .action = &UI::linkStyleTriangleDownAction,
     },
-    // Made once its slot onFilledTriangleBothStyleToggled exists (reached by triggered(bool)).
     {
         .key = "linkstylefilledtriangleboth",
         .objectName = "MindMap:LinkStyleTriangleBothAction",
@@ -374,6 +373,7 @@ const Row rows[] = {
         .description = "Modifies the current arrow style to be a triangle and point in both directions. This applies to the currently selected links or if no links selected will change the default for the first new top level link, further links will use the style given by the first link.",
         .toolTip = "<html><body><img src=\":Images/linkarrowstyletriangleboth.png\" width=400 height=200><br><p><b>Link Arrow Style Filled Triangle Both Ways</b></p><p>Modify the current arrow style.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggeredChecked(&M::onFilledTriangleBothStyleToggled),
         .action = &UI::linkStyleTriangleBothAction,
     },
     {

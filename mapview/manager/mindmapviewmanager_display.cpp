@@ -7,7 +7,6 @@ namespace Orbel::MMView::CommandTable {
 namespace {
 
 const Row rows[] = {
-    // Made once its slot setShowTouchPoints exists (reached by toggled(bool)).
     {
         .key = "showtouchpoints",
         .objectName = "MindMap:ShowTouchPointsAction",
@@ -17,9 +16,9 @@ const Row rows[] = {
         .registration = {F::ShowTouchPoints},
         .title = "Show Touch Points",
         .description = "Show Touch Points",
+        .connection = onToggled(&M::setShowTouchPoints),
         .action = &UI::showTouchPointsAction,
     },
-    // Made once its slot setShowUpdateRate exists (reached by toggled(bool)).
     {
         .key = "showupdaterate",
         .objectName = "MindMap:ShowUpdateRateAction",
@@ -29,6 +28,7 @@ const Row rows[] = {
         .registration = {F::ShowUpdateRate},
         .title = "Show Update Rate",
         .description = "Show Update Rate",
+        .connection = onToggled(&M::setShowUpdateRate),
         .action = &UI::showUpdateRateAction,
     },
     {
@@ -38,7 +38,6 @@ const Row rows[] = {
         .text = "&Labels",
         .menu = &UI::ideaTypeLabelsMenu,
     },
-    // Made once its slot setShowLocks exists (reached by toggled(bool)).
     {
         .key = "showlockeditems",
         .objectName = "MindMap:ShowLocksAction",
@@ -48,6 +47,7 @@ const Row rows[] = {
         .title = "Show Locks",
         .description = "Show Locks on ideas that are locks",
         .toolTip = "Show if items are locked by displaying a lock symbol.",
+        .connection = onToggled(&M::setShowLocks),
         .action = &UI::showLocksAction,
     },
     {
@@ -59,7 +59,6 @@ const Row rows[] = {
         .description = "Show idea type",
         .action = &UI::ideaTypeLabelsMenuAction,
     },
-    // Made once its slot setShowWordCount exists (reached by toggled(bool)).
     {
         .key = "showwordcount",
         .objectName = "MindMap:ShowWordCountAction",
@@ -68,9 +67,9 @@ const Row rows[] = {
         .build = {F::ShowWordCount},
         .title = "Show word count",
         .description = "Shows word count on ideas",
+        .connection = onToggled(&M::setShowWordCount),
         .action = &UI::showWordCountAction,
     },
-    // Made once its slot setShowModifiedAge exists (reached by toggled(bool)).
     {
         .key = "showmodificationdate",
         .objectName = "MindMap:ShowModifiedAgeAction",
@@ -79,48 +78,49 @@ const Row rows[] = {
         .build = {F::ShowModifiedAge},
         .title = "Show date modified",
         .description = "Show the last time an idea was modified",
+        .connection = onToggled(&M::setShowModifiedAge),
         .action = &UI::showModifiedAgeAction,
     },
-    // Made once its slot setNoofUnitsAgeSB exists (reached by valueChanged(int)).
     {
         .key = "datemodifiedspinbox",
         .objectName = "MindMap:DateModifiedSpinBox",
         .kind = Kind::SpinBox,
         .build = {F::ShowModifiedAge},
         .toolTip = "Date Modified",
+        .connection = onValueChanged(&M::setNoofUnitsAgeSB),
         .spinBox = &UI::dateModifiedSpinBox,
         .range = {1, 99, 1},
         .accessibleName = "minimum date modified",
         .accessibleDescription = "Change the minimum date modified that it shows",
     },
-    // Made once its slot setUnitAgeCB exists (reached by activated(int)).
     {
         .key = "datemodifiedcombobox",
         .objectName = "MindMap:DateModifiedComboBox",
         .kind = Kind::ComboBox,
         .text = "Interval",
         .build = {F::ShowModifiedAge},
+        .connection = onActivated(&M::setUnitAgeCB),
         .comboBox = &UI::dateModifiedComboBox,
         .accessibleName = "Unit of time",
         .accessibleDescription = "Change the unit of time for the modified date (days/hours/mins)",
         .registryText = "Mins, Hours, Days",
     },
-    // Made once its slot dateModifiedYoungestColorDialog exists (reached by triggered()).
     {
         .key = "datemodifiedyoungest",
         .objectName = "MindMap:DateModifiedYoungestColorAction",
         .kind = Kind::ColorAction,
         .text = "Youngest",
         .build = {F::ShowModifiedAge},
+        .connection = onTriggered(&M::dateModifiedYoungestColorDialog),
         .action = &UI::dateModifiedYoungestColorAction,
     },
-    // Made once its slot dateModifiedOldestColorDialog exists (reached by triggered()).
     {
         .key = "datemodifiedoldest",
         .objectName = "MindMap:DateModifiedOldestColorAction",
         .kind = Kind::ColorAction,
         .text = "Oldest",
         .build = {F::ShowModifiedAge},
+        .connection = onTriggered(&M::dateModifiedOldestColorDialog),
         .action = &UI::dateModifiedOldestColorAction,
     },
     {
@@ -252,7 +252,6 @@ const Row rows[] = {
         .toolTip = "<html><body><p>Create New Idea</p><p>Make new idea, select the type from the menu.</p></body></html>",
         .action = &UI::newIdeaMenuAction,
     },
-    // Made once its slot onIdeaAlignTitleCentreTriggered exists (reached by triggered()).
     {
         .key = "ideaaligntitlecenter",
         .objectName = "MindMap:IdeaAlignTitleCenter",
@@ -263,9 +262,9 @@ const Row rows[] = {
         .title = "Title Position Center",
         .description = "Centers the title within the outline of the idea. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.",
         .toolTip = "<html><body><img src=\":Images/ideatitle_center.png\" width=200 height=200><br><p><b>Center Title</b></p><p>Centers the title within the outline of the idea. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAlignTitleCentreTriggered),
         .action = &UI::ideaAlignTitleCenterAction,
     },
-    // Made once its slot onIdeaAlignTitleUnderneathTriggered exists (reached by triggered()).
     {
         .key = "ideaaligntitleunderneath",
         .objectName = "MindMap:IdeaAlignTitleUnderneath",
@@ -276,9 +275,9 @@ const Row rows[] = {
         .title = "Title Position Under",
         .description = "Positions the title underneath the idea. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.",
         .toolTip = "<html><body><img src=\":Images/ideatitle_underneath.png\" width=200 height=200><br><p><b>Title Underneath</b></p><p>Positions the title underneath the idea. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAlignTitleUnderneathTriggered),
         .action = &UI::ideaAlignTitleUnderneathAction,
     },
-    // Made once its slot onIdeaAlignTitleAboveTriggered exists (reached by triggered()).
     {
         .key = "ideaaligntitleabove",
         .objectName = "MindMap:IdeaAlignTitleAbove",
@@ -289,9 +288,9 @@ const Row rows[] = {
         .title = "Title Position Above",
         .description = "Positions the title above the idea. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.",
         .toolTip = "<html><body><img src=\":Images/ideatitle_above.png\" width=200 height=200><br><p><b>Title Above</b></p><p>Positions the title above the idea. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAlignTitleAboveTriggered),
         .action = &UI::ideaAlignTitleAboveAction,
     },
-    // Made once its slot onIdeaAlignTitleHiddenTriggered exists (reached by triggered()).
     {
         .key = "ideaaligntitlehide",
         .objectName = "MindMap:IdeaAlignTitleHidden",
@@ -302,6 +301,7 @@ const Row rows[] = {
         .title = "Title Position Hidden",
         .description = "Hides the idea title. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.",
         .toolTip = "<html><body><img src=\":Images/ideatitle_hidden.png\" width=200 height=200><br><p><b>Title Hidden</b></p><p>Hides the idea title. If ideas selected, applies to those ideas, otherwise changes the default for new ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAlignTitleHiddenTriggered),
         .action = &UI::ideaAlignTitleHiddenAction,
     },
     {
@@ -315,7 +315,6 @@ const Row rows[] = {
         .toolTip = "<html><body><p>Align Title</p><p>Align the title in the Idea</p></body></html>",
         .action = &UI::alignTitleAction,
     },
-    // Made once its slot onIdeaManualAdjustTriggered exists (reached by triggered()).
     {
         .key = "dontadjustideatitle",
         .objectName = "MindMap:IdeaManualAdjustTitleAction",
@@ -324,9 +323,9 @@ const Row rows[] = {
         .title = "Fit Title: Manual",
         .description = "If selected then the idea shape or font will not be adjusted to fit the title into the shape. This setting applies to currently selected ideas.",
         .toolTip = "<html><body><p><b>Manually Adjust</b></p><p>If selected then the idea shape or font will not be adjusted to fit the title into the shape. This setting applies to currently selected ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaManualAdjustTriggered),
         .action = &UI::ideaManualAdjustTitleAction,
     },
-    // Made once its slot onIdeaAdjustFontTriggered exists (reached by triggered()).
     {
         .key = "adjustfontforshape",
         .objectName = "MindMap:IdeaAdjustFontForShapeAction",
@@ -335,9 +334,9 @@ const Row rows[] = {
         .title = "Fit Title: Adjust Font",
         .description = "If selected then the font will be adjusted to make sure the title fits into the shape. This setting applies to currently selected ideas.",
         .toolTip = "<html><body><p><b>Adjust Font to Fit Title</b></p><p>If selected then the font will be adjusted to make sure the title fits into the shape. This setting applies to currently selected ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAdjustFontTriggered),
         .action = &UI::ideaAdjustFontForShapeAction,
     },
-    // Made once its slot onIdeaAdjustShapeTriggered exists (reached by triggered()).
     {
         .key = "adjustshapefortitle",
         .objectName = "MindMap:IdeaAdjustShapeForTitleAction",
@@ -346,9 +345,9 @@ const Row rows[] = {
         .title = "Fit Title: Adjust Shape",
         .description = "If selected then the shape will be resized to make sure the title fits into the shape. This setting applies to currently selected ideas.",
         .toolTip = "<html><body><p><b>Adjust Shape to Fit Title</b></p><p>If selected then the shape will be resized to make sure the title fits into the shape. This setting applies to currently selected ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAdjustShapeTriggered),
         .action = &UI::ideaAdjustShapeForTitleAction,
     },
-    // Made once its slot onIdeaAdjustShapeSingleLineTriggered exists (reached by triggered()).
     {
         .key = "adjustsingleline",
         .objectName = "MindMap:IdeaAdjustSingleLineAction",
@@ -357,6 +356,7 @@ const Row rows[] = {
         .title = "Fit Title: Single Line",
         .description = "If selected then the shape will be resized to make sure the title fits on one line into the shape. This setting applies to currently selected ideas.",
         .toolTip = "<html><body><p><b>Adjust Shape to Fit Title in a Single Line</b></p><p>If selected then the shape will be resized to make sure the title fits on one line into the shape. This setting applies to currently selected ideas.</p></body></html> ",
+        .connection = onTriggered(&M::onIdeaAdjustShapeSingleLineTriggered),
         .action = &UI::ideaAdjustSingleLineAction,
     },
     {
@@ -369,7 +369,6 @@ const Row rows[] = {
         .toolTip = "<html><body><p>Fit Title</p><p>Fit Title depending on the amount and size of the text</p></body></html>",
         .action = &UI::fitTitleAction,
     },
-    // Made once its slot setShowNumberLabels exists (reached by toggled(bool)).
     {
         .key = "showsectionnumber",
         .objectName = "MindMap:ShowNumberLabelsAction",
@@ -377,6 +376,7 @@ const Row rows[] = {
         .text = "&Section Number",
         .title = "Section Number",
         .description = "Shows the section number on the idea",
+        .connection = onToggled(&M::setShowNumberLabels),
         .action = &UI::showNumberLabelsAction,
     },
     {

@@ -7,7 +7,6 @@ namespace Orbel::MMView::CommandTable {
 namespace {
 
 const Row rows[] = {
-    // Made once its slot setRotateAndTilt exists (reached by toggled(bool)).
     {
         .key = "rotateandtiltmode",
         .objectName = "MindMap:RotateAndTiltAction",
@@ -17,10 +16,10 @@ const Row rows[] = {
         .build = {F::RotateAndTiltMode},
         .registration = {F::RotateAndTiltMode},
         .toolTip = "<html><body><p>Rotate&amp;Tilt Mode</p><p>When enabled, the idea map can be rotated and tilted by click-and-drag.</p></p></body><html>",
+        .connection = onToggled(&M::setRotateAndTilt),
         .option = {Option::Enabled, &OptionsUI::OptionsSignaller::enableThreeDeeViewChanged},
         .action = &UI::rotateAndTiltAction,
     },
-    // Made once its slot setStickyIdeas exists (reached by toggled(bool)).
     {
         .key = "stickyideasmode",
         .objectName = "MindMap:StickyIdeasAction",
@@ -30,6 +29,7 @@ const Row rows[] = {
         .build = {F::StickyIdeas},
         .registration = {F::StickyIdeas},
         .toolTip = "<html><body><p>Sticky Ideas Mode</p><p>When enabled ideas can be dropped on top of each other to be connected and hidden.</p></p></body><html>",
+        .connection = onToggled(&M::setStickyIdeas),
         .option = {Option::Visible, &OptionsUI::OptionsSignaller::enableStickyIdeasChanged},
         .action = &UI::stickyIdeasAction,
     },
@@ -44,7 +44,6 @@ const Row rows[] = {
         .connection = onTriggered(&M::explode),
         .action = &UI::explodeAction,
     },
-    // Made once its slot setAsCentral exists (reached by triggered()).
     {
         .key = "setcentral",
         .objectName = "MindMap:SetCentralAction",
@@ -54,9 +53,9 @@ const Row rows[] = {
         .title = "Central Idea",
         .description = "Click to set the currently selected idea as central.",
         .toolTip = "<html><body><p>Central Idea</p><p>Indicates whether the currently selected idea is central. Click to set the currently selected idea as central.</p></body></html> ",
+        .connection = onTriggered(&M::setAsCentral),
         .action = &UI::setCentralAction,
     },
-    // Made once its slot editCentralSettings exists (reached by triggered()).
     {
         .key = "centralsettings",
         .objectName = "MindMap:OpenCentralSettingsAction",
@@ -64,9 +63,9 @@ const Row rows[] = {
         .title = "Central idea settings",
         .description = "Opens the central idea settings",
         .toolTip = "<html><b>Central Idea Settings</b><br>Click to edit additional central idea settings.</html>",
+        .connection = onTriggered(&M::editCentralSettings),
         .action = &UI::openCentralSettingsAction,
     },
-    // Made once its slot setIdeaColorAlgorithmLevel exists (reached by toggled(bool)).
     {
         .key = "autofillcolorlevel",
         .objectName = "MindMap:AutomaticFillTextColorByLevelAction",
@@ -76,9 +75,9 @@ const Row rows[] = {
         .title = "Automatic Color By Level",
         .description = "If selected then for all ideas that use automatic fill, outline or text color the respective color will be using the color palette and determined by their level, so all central ideas will have the same color, and so will chapters, sections, etc..This setting applies to all ideas in the current map which have automatic fill, outline or text color enabled.",
         .toolTip = "<html><body><img src=\":Images/autofill_colorlevel.png\" width=200 height=200><br><p><b>Color by Level</b></p><p>If selected then for all ideas that use automatic fill, outline or text color the respective color will be using the color palette and determined by their level, so all central ideas will have the same color, and so will chapters, sections, etc..<br>This setting applies to all ideas in the current map which have automatic fill, outline or text color enabled.</p></body></html>",
+        .connection = onToggled(&M::setIdeaColorAlgorithmLevel),
         .action = &UI::automaticFillTextColorByLevelAction,
     },
-    // Made once its slot setIdeaColorAlgorithmPriority exists (reached by toggled(bool)).
     {
         .key = "autofillcolorchapter",
         .objectName = "MindMap:AutomaticFillTextColorByPriorityAction",
@@ -88,6 +87,7 @@ const Row rows[] = {
         .title = "Automatic Color By Chapter",
         .description = "If selected then for all ideas that use automatic fill, outline or text color the respective color will be using the color palette and determined by their chapter, so all ideas in chapter 1 will have the same color, and ideas in chapter 2 will have a different color, etc.This setting applies to all ideas in the current map which have automatic fill, outline or text color enabled.",
         .toolTip = "<html><body><img src=\":Images/autofill_colorchapter.png\" width=200 height=200><br><p><b>Color by Chapter</b></p><p>If selected then for all ideas that use automatic fill, outline or text color the respective color will be using the color palette and determined by their chapter, so all ideas in chapter 1 will have the same color, and ideas in chapter 2 will have a different color, etc.<br>This setting applies to all ideas in the current map which have automatic fill, outline or text color enabled.</p></body></html>",
+        .connection = onToggled(&M::setIdeaColorAlgorithmPriority),
         .action = &UI::automaticFillTextColorByPriorityAction,
     },
     // Made once its slot onMindMapViewSettingsClicked exists (reached by triggered()).
@@ -99,7 +99,6 @@ const Row rows[] = {
         .description = "Place to change general settings about map view",
         .action = &UI::mindmapViewSettingsAction,
     },
-    // Made once its slot setMainIdeaLayoutStar exists (reached by triggered()).
     {
         .key = "starlayout",
         .objectName = "MindMap:MapSubtreeLayoutStarAction",
@@ -109,9 +108,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange},
         .title = "Star Layout",
         .description = "Changes the layout to Star, Order is based on clockwise orientation and are arranged in a circle around the central idea ",
+        .connection = onTriggered(&M::setMainIdeaLayoutStar),
         .action = &UI::mapSubtreeLayoutStarAction,
     },
-    // Made once its slot setMainIdeaLayoutTopDown exists (reached by triggered()).
     {
         .key = "topdownlayout",
         .objectName = "MindMap:MapSubtreeLayoutTopDownAction",
@@ -121,9 +120,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::TreeLayout},
         .title = "Top Down Layout",
         .description = "layout the ideas of the next level are arranged in a horizontal line underneath the current level and the order is determined their position along the horizontal line starting from the leftmost position.",
+        .connection = onTriggered(&M::setMainIdeaLayoutTopDown),
         .action = &UI::mapSubtreeLayoutTopDownAction,
     },
-    // Made once its slot setMainIdeaLayoutBottomUp exists (reached by triggered()).
     {
         .key = "bottomuplayout",
         .objectName = "MindMap:MapSubtreeLayoutBottomUpAction",
@@ -133,9 +132,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::TreeLayout},
         .title = "Bottom up Layout",
         .description = "layout the ideas of the next level are arranged in a horizontal line above the current level and the order is determined their position along the horizontal line starting from the leftmost position.",
+        .connection = onTriggered(&M::setMainIdeaLayoutBottomUp),
         .action = &UI::mapSubtreeLayoutBottomUpAction,
     },
-    // Made once its slot setMainIdeaLayoutLeftToRight exists (reached by triggered()).
     {
         .key = "leftrightlayout",
         .objectName = "MindMap:MapSubtreeLayoutLeftToRightAction",
@@ -145,9 +144,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::TreeLayout},
         .title = "Left to Right Layout",
         .description = "layout the ideas of the next level are arranged in a vertical line to the right of the current level and the order is determined by their position along the vertical line starting from the topmost position.",
+        .connection = onTriggered(&M::setMainIdeaLayoutLeftToRight),
         .action = &UI::mapSubtreeLayoutLeftToRightAction,
     },
-    // Made once its slot setMainIdeaLayoutRightToLeft exists (reached by triggered()).
     {
         .key = "rightleftlayout",
         .objectName = "MindMap:MapSubtreeLayoutRightToLeftAction",
@@ -157,9 +156,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::TreeLayout},
         .title = "Right to Left Layout",
         .description = "layout the ideas of the next level are arranged in a vertical line to the left of the current level and the order is determined by their position along the vertical line starting from the topmost position.",
+        .connection = onTriggered(&M::setMainIdeaLayoutRightToLeft),
         .action = &UI::mapSubtreeLayoutRightToLeftAction,
     },
-    // Made once its slot setMainIdeaLayoutSimpleListLeft exists (reached by triggered()).
     {
         .key = "simplelistleftlayout",
         .objectName = "MindMap:MapSubtreeLayoutSimpleListLeftAction",
@@ -169,9 +168,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::SimpleListLayout},
         .title = "List Left Layout",
         .description = "layout the first and last ideas of the next level form a line and the ideas inbetween are offset to the left when viewed from the first to the last idea. The order is determined by their position along the line. Ideas in the next level are positioned to the left of the line.",
+        .connection = onTriggered(&M::setMainIdeaLayoutSimpleListLeft),
         .action = &UI::mapSubtreeLayoutSimpleListLeftAction,
     },
-    // Made once its slot setMainIdeaLayoutSimpleListRight exists (reached by triggered()).
     {
         .key = "simplelistrightlayout",
         .objectName = "MindMap:MapSubtreeLayoutSimpleListRightAction",
@@ -181,9 +180,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::SimpleListLayout},
         .title = "List Right Layout",
         .description = "layout the first and last ideas of the next level form a line and the ideas inbetween are offset to the right when viewed from the first to the last idea. The order is determined by their position along the line. Ideas in the next level are positioned to the right of the line.",
+        .connection = onTriggered(&M::setMainIdeaLayoutSimpleListRight),
         .action = &UI::mapSubtreeLayoutSimpleListRightAction,
     },
-    // Made once its slot setMainIdeaLayoutSimpleListAlternating exists (reached by triggered()).
     {
         .key = "simplelistalternatinglayout",
         .objectName = "MindMap:MapSubtreeLayoutSimpleListAlternatingAction",
@@ -193,9 +192,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::SimpleListLayout},
         .title = "List Right Left Layout",
         .description = "layout the first and last ideas of the next level form a line and the ideas inbetween are alternately offset to the right or left when viewed from the first to the last idea. The order is determined by their position along the line.",
+        .connection = onTriggered(&M::setMainIdeaLayoutSimpleListAlternating),
         .action = &UI::mapSubtreeLayoutSimpleListAlternatingAction,
     },
-    // Made once its slot setMainIdeaLayoutChainLeft exists (reached by triggered()).
     {
         .key = "chainleftlayout",
         .objectName = "MindMap:MapSubtreeLayoutChainLeftAction",
@@ -205,9 +204,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::ChainLayout},
         .title = "Chain Left Layout",
         .description = "layout the first and last ideas of the next level form a line and the ideas inbetween are positioned along this line. The order is determined by their position along the line. Ideas in the next level are positioned to the left of the line.",
+        .connection = onTriggered(&M::setMainIdeaLayoutChainLeft),
         .action = &UI::mapSubtreeLayoutChainLeftAction,
     },
-    // Made once its slot setMainIdeaLayoutChainRight exists (reached by triggered()).
     {
         .key = "chainrightlayout",
         .objectName = "MindMap:MapSubtreeLayoutChainRightAction",
@@ -217,9 +216,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::ChainLayout},
         .title = "Chain Right Layout",
         .description = "layout the first and last ideas of the next level form a line and the ideas inbetween are positioned along this line. The order is determined by their position along the line. Ideas in the next level are positioned to the right of the line.",
+        .connection = onTriggered(&M::setMainIdeaLayoutChainRight),
         .action = &UI::mapSubtreeLayoutChainRightAction,
     },
-    // Made once its slot setMainIdeaLayoutChainAlternating exists (reached by triggered()).
     {
         .key = "chainalternatinglayout",
         .objectName = "MindMap:MapSubtreeLayoutChainAlternatingAction",
@@ -229,9 +228,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::ChainLayout},
         .title = "Chain Right Left Layout",
         .description = "layout the first and last ideas of the next level form a line and the ideas inbetween are positioned along this line. The order is determined by their position along the line. Ideas in the next level are positioned to the right alternating with the left of the line.",
+        .connection = onTriggered(&M::setMainIdeaLayoutChainAlternating),
         .action = &UI::mapSubtreeLayoutChainAlternatingAction,
     },
-    // Made once its slot setMainIdeaLayoutCircularChainClockwise exists (reached by triggered()).
     {
         .key = "circularchainclockwiselayout",
         .objectName = "MindMap:MapSubtreeLayoutCircularChainClockwiseAction",
@@ -241,9 +240,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::CircularLayout},
         .title = "Circle Clockwise Layout",
         .description = "layout the first and last ideas of the next level form a circle and the ideas inbetween are positioned along this circle. The order is determined in clockwise direction starting at the 12 o'clock position. Ideas in the next level are positioned to the outside of the circle. The center can be either outside or inside the circle.",
+        .connection = onTriggered(&M::setMainIdeaLayoutCircularChainClockwise),
         .action = &UI::mapSubtreeLayoutCircularChainClockwiseAction,
     },
-    // Made once its slot setMainIdeaLayoutCircularChainAntiClockwise exists (reached by triggered()).
     {
         .key = "circularchainanticlockwiselayout",
         .objectName = "MindMap:MapSubtreeLayoutCircularChainAntiClockwiseAction",
@@ -253,9 +252,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::CircularLayout},
         .title = "Circle Anti-Clockwise Layout",
         .description = "layout the first and last ideas of the next level form a circle and the ideas inbetween are positioned along this circle. The order is determined in anti-clockwise direction starting at the 12 o'clock position. Ideas in the next level are positioned to the outside of the circle. The center can be either outside or inside the circle.",
+        .connection = onTriggered(&M::setMainIdeaLayoutCircularChainAntiClockwise),
         .action = &UI::mapSubtreeLayoutCircularChainAntiClockwiseAction,
     },
-    // Made once its slot setMainIdeaLayoutSideways exists (reached by triggered()).
     {
         .key = "sidewayslayout",
         .objectName = "MindMap:MapSubtreeLayoutSidewaysAction",
@@ -265,9 +264,9 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::SidewaysLayout},
         .title = "Sideways Layout",
         .description = "layout the ideas in the next level are positioned to the right and left along vertical lines. The order is determined in clockwise direction starting at the 12 o'clock position and top-down for the next level.",
+        .connection = onTriggered(&M::setMainIdeaLayoutSideways),
         .action = &UI::mapSubtreeLayoutSidewaysAction,
     },
-    // Made once its slot setMainIdeaLayoutSandwich exists (reached by triggered()).
     {
         .key = "sandwichlayout",
         .objectName = "MindMap:MapSubtreeLayoutSandwichAction",
@@ -277,6 +276,7 @@ const Row rows[] = {
         .registration = {F::AutoArrange, F::SandwichLayout},
         .title = "Sandwich Layout",
         .description = "layout the ideas in the next level are positioned above or below along horizontal lines. The order is determined by the position along the line starting from the leftmost position.",
+        .connection = onTriggered(&M::setMainIdeaLayoutSandwich),
         .action = &UI::mapSubtreeLayoutSandwichAction,
     },
     {

@@ -7,7 +7,6 @@ namespace Orbel::MMView::CommandTable {
 namespace {
 
 const Row rows[] = {
-    // Made once its slot onLinkSolidLineColorTriggered exists (reached by triggered()).
     {
         .key = "solidlinecolor",
         .objectName = "MindMap:LinkSolidLineColorAction",
@@ -17,9 +16,9 @@ const Row rows[] = {
         .description = "If selected then the line color becomes one solid color. This also allows you to change the line color in the color palette.",
         .toolTip = "<html><body><img src=\":Images/solid_linecolor.png\" width=200 height=200><br><p><b>Solid Line Color</b></p><p>If selected then the line color becomes one solid color. This also allows you to change the line color in the color palette.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkSolidLineColorTriggered),
         .action = &UI::linkSolidLineColorAction,
     },
-    // Made once its slot onLinkGradientLineColorTriggered exists (reached by triggered()).
     {
         .key = "gradientlinecolor",
         .objectName = "MindMap:LinkGradientLineColorAction",
@@ -29,9 +28,9 @@ const Row rows[] = {
         .description = "If selected the line color becomes a gradient of the up and down idea.",
         .toolTip = "<html><body><img src=\":Images/gradient_linecolor.png\" width=200 height=200><br><p><b>Gradient Color</b></p><p>If selected the line color becomes a gradient of the up and down idea.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkGradientLineColorTriggered),
         .action = &UI::linkGradientLineColorAction,
     },
-    // Made once its slot onLinkFillColorUpIdeaTriggered exists (reached by triggered()).
     {
         .key = "fillideaupcolor",
         .objectName = "MindMap:LinkFillColorUpIdeaAction",
@@ -41,9 +40,9 @@ const Row rows[] = {
         .description = "If selected the line color becomes the same as the up idea.",
         .toolTip = "<html><body><img src=\":Images/upidea_linecolor.png\" width=200 height=200><br><p><b>Fill Color of Up Idea</b></p><p>If selected the line color becomes the same as the up idea.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkFillColorUpIdeaTriggered),
         .action = &UI::linkFillColorUpIdeaAction,
     },
-    // Made once its slot onLinkFillColorDownIdeaTriggered exists (reached by triggered()).
     {
         .key = "fillideadowncolor",
         .objectName = "MindMap:LinkFillColorDownIdeaAction",
@@ -53,9 +52,9 @@ const Row rows[] = {
         .description = "If selected the line color becomes the same as the down idea.",
         .toolTip = "<html><body><img src=\":Images/downidea_linecolor.png\" width=200 height=200><br><p><b>Fill Color of Down Idea</b></p><p>If selected the line color becomes the same as the down idea.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkFillColorDownIdeaTriggered),
         .action = &UI::linkFillColorDownIdeaAction,
     },
-    // Made once its slot linkTextColorDialog exists (reached by triggered()).
     {
         .key = "linktitletextcolor",
         .objectName = "MindMap:LinkTitleTextColorAction",
@@ -63,9 +62,9 @@ const Row rows[] = {
         .text = "&Text",
         .build = {F::EditLinkTitles},
         .registration = {F::EditLinkTitles},
+        .connection = onTriggered(&M::linkTextColorDialog),
         .action = &UI::linkTitleTextColorAction,
     },
-    // Made once its slot onLinkTitleTextColorSolidToggled exists (reached by toggled(bool)).
     {
         .key = "linktitletextcolorsolid",
         .objectName = "MindMap:LinkTitleTextColorSolidAction",
@@ -77,9 +76,9 @@ const Row rows[] = {
         .description = "If selected the title color becomes the selected color.",
         .toolTip = "<html><body><img src=\":Images/link_solidtitlecolor.png\" width=360 height=180><br><p><b>Solid Title Color</b></p><p>If selected the title color becomes the selected color.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onToggled(&M::onLinkTitleTextColorSolidToggled),
         .action = &UI::linkTitleTextColorSolidAction,
     },
-    // Made once its slot onLinkTitleTextColorMatchLinkToggled exists (reached by toggled(bool)).
     {
         .key = "linktitletextcolorlink",
         .objectName = "MindMap:LinkTitleTextColorLinkAction",
@@ -91,9 +90,9 @@ const Row rows[] = {
         .description = "If selected the title color becomes the same as the link.",
         .toolTip = "<html><body><img src=\":Images/link_linktitlecolor.png\" width=360 height=180><br><p><b>Link Color</b></p><p>If selected the title color becomes the same as the link.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onToggled(&M::onLinkTitleTextColorMatchLinkToggled),
         .action = &UI::linkTitleTextColorLinkAction,
     },
-    // Made once its slot onLinkTitleTextColorOppositeToggled exists (reached by toggled(bool)).
     {
         .key = "linktitletextcoloropposite",
         .objectName = "MindMap:LinkTitleTextColorOppositeAction",
@@ -105,9 +104,9 @@ const Row rows[] = {
         .description = "If selected the title color becomes the opposite of the title background for maximum contrast and readability.",
         .toolTip = "<html><body><img src=\":Images/link_oppositetitlecolor.png\" width=360 height=180><br><p><b>Opposite Color of Background</b></p><p>If selected the title color becomes the opposite of the title background for maximum contrast and readability.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onToggled(&M::onLinkTitleTextColorOppositeToggled),
         .action = &UI::linkTitleTextColorOppositeAction,
     },
-    // Made once its slot onOrganicStyleLinkTriggered exists (reached by triggered()).
     {
         .key = "linkorganicstyle",
         .objectName = "MindMap:LinkOrganicStyleAction",
@@ -117,9 +116,9 @@ const Row rows[] = {
         .description = "If selected the line style becomes curved and positions itself like branches.",
         .toolTip = "<html><body><img src=\":Images/organic_linkstyle.png\" width=200 height=200><br><p><b>Organic Link Style</b></p><p>If selected the line style becomes curved and positions itself like branches.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onOrganicStyleLinkTriggered),
         .action = &UI::linkOrganicStyleAction,
     },
-    // Made once its slot onNormalStyleLinkTriggered exists (reached by triggered()).
     {
         .key = "linknormalstyle",
         .objectName = "MindMap:LinkNormalStyleAction",
@@ -129,6 +128,7 @@ const Row rows[] = {
         .description = "If selected the line style becomes straight, with pointed edges when linked with multiple ideas.",
         .toolTip = "<html><body><img src=\":Images/normal_linkstyle.png\" width=200 height=200><br><p><b>Normal Link Style</b></p><p>If selected the line style becomes straight, with pointed edges when linked with multiple ideas.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onNormalStyleLinkTriggered),
         .action = &UI::linkNormalStyleAction,
     },
     {
@@ -139,7 +139,6 @@ const Row rows[] = {
         .description = "Link Style",
         .action = &UI::linkStyleMenuAction,
     },
-    // Made once its slot onGraduatedLineWidthTriggered exists (reached by triggered()).
     {
         .key = "linkgraduatedwidth",
         .objectName = "MindMap:LinkGraduatedLinkWidthAction",
@@ -149,9 +148,9 @@ const Row rows[] = {
         .description = "If selected the line width becomes thicker towards the up idea and thinner towards the down idea.",
         .toolTip = "<html><body><img src=\":Images/graduatedwidth_linkstyle.png\" width=200 height=200><br><p><b>Graduated Line Width</b></p><p>If selected the line width becomes thicker towards the up idea and thinner towards the down idea. For reference links the width is constant.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onGraduatedLineWidthTriggered),
         .action = &UI::linkGraduatedLinkWidthAction,
     },
-    // Made once its slot onConstantLineWidthTriggered exists (reached by triggered()).
     {
         .key = "linkconstantwidth",
         .objectName = "MindMap:LinkConstantLinkWidthAction",
@@ -161,6 +160,7 @@ const Row rows[] = {
         .description = "If selected the line width becomes the same throughout.",
         .toolTip = "<html><body><img src=\":Images/constantwidth_linkstyle.png\" width=200 height=200><br><p><b>Constant Line Width</b></p><p>If selected the line width becomes the same throughout.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onConstantLineWidthTriggered),
         .action = &UI::linkConstantLinkWidthAction,
     },
     {
@@ -171,7 +171,6 @@ const Row rows[] = {
         .description = "Width Style",
         .action = &UI::linkWidthStyleAction,
     },
-    // Made once its slot onLinkLineStyleSolidTriggered exists (reached by triggered()).
     {
         .key = "linklinestylesolid",
         .objectName = "MindMap:LinkLineStyleSolid",
@@ -182,9 +181,9 @@ const Row rows[] = {
         .description = "If selected the line is drawn as a solid line.",
         .toolTip = "<html><body><img src=\":Images/linkstylesolid.png\" width=200 height=100><br><p><b>Solid Line</b></p><p>If selected the line is drawn as a solid line.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkLineStyleSolidTriggered),
         .action = &UI::linkLineStyleSolidAction,
     },
-    // Made once its slot onLinkLineStyleDashTriggered exists (reached by triggered()).
     {
         .key = "linklinestyledash",
         .objectName = "MindMap:LinkLineStyleDash",
@@ -195,9 +194,9 @@ const Row rows[] = {
         .description = "If selected the line is drawn as a dashed line.",
         .toolTip = "<html><body><img src=\":Images/linkstyledash.png\" width=200 height=100><br><p><b>Dashed Line</b></p><p>If selected the line is drawn as a dashed line.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkLineStyleDashTriggered),
         .action = &UI::linkLineStyleDashAction,
     },
-    // Made once its slot onLinkLineStyleDotTriggered exists (reached by triggered()).
     {
         .key = "linklinestyledot",
         .objectName = "MindMap:LinkLineStyleDot",
@@ -208,9 +207,9 @@ const Row rows[] = {
         .description = "If selected the line is drawn as a dotted line.",
         .toolTip = "<html><body><img src=\":Images/linkstyledot.png\" width=200 height=100><br><p><b>Dotted Line</b></p><p>If selected the line is drawn as a dotted line.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkLineStyleDotTriggered),
         .action = &UI::linkLineStyleDotAction,
     },
-    // Made once its slot onLinkLineStyleDashDotTriggered exists (reached by triggered()).
     {
         .key = "linklinestyledashdot",
         .objectName = "MindMap:LinkLineStyleDashDot",
@@ -221,9 +220,9 @@ const Row rows[] = {
         .description = "If selected the line is drawn as a line with dash and dot.",
         .toolTip = "<html><body><img src=\":Images/linkstyledashdot.png\" width=200 height=100><br><p><b>Dash-Dot Line</b></p><p>If selected the line is drawn as a line with dash and dot.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkLineStyleDashDotTriggered),
         .action = &UI::linkLineStyleDashDotAction,
     },
-    // Made once its slot onLinkLineStyleDashDotDotTriggered exists (reached by triggered()).
     {
         .key = "linklinestyledashdotdot",
         .objectName = "MindMap:LinkLineStyleDashDotDot",
@@ -234,6 +233,7 @@ const Row rows[] = {
         .description = "If selected the line is drawn as a line with dash and two dots.",
         .toolTip = "<html><body><img src=\":Images/linkstyledashdotdot.png\" width=200 height=100><br><p><b>Dash-Dot-Dot Line</b></p><p>If selected the line is drawn as a line with dash and two dots.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkLineStyleDashDotDotTriggered),
         .action = &UI::linkLineStyleDashDotDotAction,
     },
     {
@@ -245,7 +245,6 @@ const Row rows[] = {
         .description = "Link Line Style",
         .action = &UI::linkLineStyleAction,
     },
-    // Made once its slot editLinkStyleSettings exists (reached by triggered()).
     {
         .key = "editlinkstylesettings",
         .objectName = "MindMap:LinkLineStyleSettingsAction",
@@ -253,9 +252,9 @@ const Row rows[] = {
         .title = "Link Line Settings",
         .description = "Click to edit additional link style settings.",
         .toolTip = "<html><b>Link Style Settings</b><br>Click to edit additional link style settings.</html>",
+        .connection = onTriggered(&M::editLinkStyleSettings),
         .action = &UI::linkLineStyleSettingsAction,
     },
-    // Made once its slot onLinkTitleLocationCenterTriggered exists (reached by triggered()).
     {
         .key = "linktitlecentered",
         .objectName = "MindMap:LinkTitleCenteredAction",
@@ -266,9 +265,9 @@ const Row rows[] = {
         .description = "If selected the link title becomes positioned in the center of the link.",
         .toolTip = "<html><body><img src=\":Images/centered_titlelocation.png\" width=360 height=180><br><p><b>Centered Title</b></p><p>If selected the link title becomes positioned in the center of the link.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkTitleLocationCenterTriggered),
         .action = &UI::linkTitleCenteredAction,
     },
-    // Made once its slot onLinkTitleLocationAlongTriggered exists (reached by triggered()).
     {
         .key = "linktitlealong",
         .objectName = "MindMap:LinkTitleAlongAction",
@@ -279,9 +278,9 @@ const Row rows[] = {
         .description = "If selected the link title becomes positioned along the link.",
         .toolTip = "<html><body><img src=\":Images/along_titlelocation.png\" width=360 height=180><br><p><b>Along Title</b></p><p>If selected the link title becomes positioned along the link.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkTitleLocationAlongTriggered),
         .action = &UI::linkTitleAlongAction,
     },
-    // Made once its slot onLinkTitleLocationHiddenTriggered exists (reached by triggered()).
     {
         .key = "linktitlehidden",
         .objectName = "MindMap:LinkTitleHiddenAction",
@@ -292,6 +291,7 @@ const Row rows[] = {
         .description = "If selected the link title becomes hidden.",
         .toolTip = "<html><body><img src=\":Images/hidden_titlelocation.png\" width=360 height=180><br><p><b>Hidden Title</b></p><p>If selected the link title becomes hidden.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onTriggered(&M::onLinkTitleLocationHiddenTriggered),
         .action = &UI::linkTitleHiddenAction,
     },
     {
@@ -304,7 +304,6 @@ const Row rows[] = {
         .connection = onTriggered(&M::addLinkPoint),
         .action = &UI::linkAddPointAction,
     },
-    // Made once its slot removeLinkPoint exists (reached by triggered()).
     {
         .key = "linkremovepoint",
         .objectName = "MindMap:LinkRemovePoint",
@@ -312,9 +311,9 @@ const Row rows[] = {
         .title = "Remove Link Point",
         .description = "Remove a point from a link.",
         .toolTip = "Remove a point from a link.",
+        .connection = onTriggered(&M::removeLinkPoint),
         .action = &UI::linkRemovePointAction,
     },
-    // Made once its slot onLinkTitleSolidFillColorToggled exists (reached by toggled(bool)).
     {
         .key = "linktitlesolidcolor",
         .objectName = "MindMap:LinkTitleSolidColor",
@@ -324,9 +323,9 @@ const Row rows[] = {
         .description = "If selected then the link title background color will become solid and you can change the color.",
         .toolTip = "<html><body><img src=\":Images/titlecolor_solid.png\" width=320 height=160><br><p><b>Solid Title Fill Color</b></p><p>If selected then the link title background color will become solid and you can change the color.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onToggled(&M::onLinkTitleSolidFillColorToggled),
         .action = &UI::linkTitleSolidColorAction,
     },
-    // Made once its slot onLinkTitleMatchLinkColorToggled exists (reached by toggled(bool)).
     {
         .key = "linktitlematchlinkcolor",
         .objectName = "MindMap:LinkTitleMatchLinkColor",
@@ -336,9 +335,9 @@ const Row rows[] = {
         .description = "If selected then the Link title background color will match the link color.",
         .toolTip = "<html><body><img src=\":Images/titlecolor_matchlink.png\" width=320 height=160><br><p><b>Match Link Title Fill Color</b></p><p>If selected then the idea title&apos;s background color will match the link color.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onToggled(&M::onLinkTitleMatchLinkColorToggled),
         .action = &UI::linkTitleMatchLinkColorAction,
     },
-    // Made once its slot onLinkTitleFillBackgroundColorToggled exists (reached by toggled(bool)).
     {
         .key = "linktitlebackgroundcolor",
         .objectName = "MindMap:LinkTitleBackgroundColor",
@@ -348,9 +347,9 @@ const Row rows[] = {
         .description = "If selected then the link title background color will match the map background color.",
         .toolTip = "<html><body><img src=\":Images/titlecolor_background.png\" width=320 height=160><br><p><b>Match Background Title Fill Color</b></p><p>If selected then the idea title&apos;s background color will match the map background color.</p>%1</body></html> ",
         .note = Note::Link,
+        .connection = onToggled(&M::onLinkTitleFillBackgroundColorToggled),
         .action = &UI::linkTitleFillBackgroundColorAction,
     },
-    // Made once its slot linkTitleFillColorDialog exists (reached by triggered()).
     {
         .key = "linktitlebackgroundcolordialog",
         .objectName = "MindMap:LinkTitleBackgroundColorAction",
@@ -358,6 +357,7 @@ const Row rows[] = {
         .text = "Fill",
         .toolTip = "<html><body><p><b>Link Title Fill Color</b></p><p>Click to modify the title fill color.</p>%1</body></html>",
         .note = Note::Link,
+        .connection = onTriggered(&M::linkTitleFillColorDialog),
         .action = &UI::linkTitleBackgroundColorAction,
     },
 };

@@ -7,7 +7,6 @@ namespace Orbel::MMView::CommandTable {
 namespace {
 
 const Row rows[] = {
-    // Made once its slot setBrainstormMode exists (reached by toggled(bool)).
     {
         .key = "createideas",
         .objectName = "MindMap:OrbelsFlyingAction",
@@ -17,10 +16,10 @@ const Row rows[] = {
         .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::OrbelsFlying},
         .registration = {F::OrbelsFlying},
         .toolTip = "<html><body><p>Free Brainstorming</p><p>Click to add new ideas. Everytime you hit <i>Enter</i> a new idea will be created at a random spot on the map.</p></body><html>",
+        .connection = onToggled(&M::setBrainstormMode),
         .option = {Option::Visible, &OptionsUI::OptionsSignaller::enableOrbelsFlyingChanged},
         .action = &UI::brainstormAction,
     },
-    // Made once its slot setCreateLinkedIdeas exists (reached by toggled(bool)).
     {
         .key = "createlinkedideas",
         .objectName = "MindMap:CreateLinkedIdeasAction",
@@ -30,6 +29,7 @@ const Row rows[] = {
         .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::CreateLinkedIdeas},
         .registration = {F::CreateLinkedIdeas},
         .toolTip = "<html><body><p>Focused Brainstorming</p><p>Click to add ideas that are immediately connected to the selected idea. Hit <i>Enter</i> to make a new connected idea and <i>CTRL-Enter</i> to make it the new focus allowing you to create sub-ideas.Hit <i>CTRL-Enter</i> on an empty idea to go back down to the previous level.</p></p></body><html>",
+        .connection = onToggled(&M::setCreateLinkedIdeas),
         .option = {Option::Visible, &OptionsUI::OptionsSignaller::enableCreateLinkedIdeasChanged},
         .action = &UI::createLinkedIdeasAction,
     },
@@ -205,7 +205,6 @@ const Row rows[] = {
         .toolTip = "<html><body><p>Mark Ideas</p><p>Click to search ideas using a theme and mark them with a particular status marker.</p></body><html>",
         .action = &UI::aiMarkIdeasAction,
     },
-    // Made once its slot setCreateLinks exists (reached by toggled(bool)).
     {
         .key = "linkideas",
         .objectName = "MindMap:CreateLinksAction",
@@ -215,9 +214,9 @@ const Row rows[] = {
         .build = {F::EditIdeaMap, F::IdeaStyleToolBar, F::CreateLinksClickOneClickOther},
         .registration = {F::CreateLinksClickOneClickOther},
         .toolTip = "<html><body><p>Connect Ideas Mode</p><p>Click to connect ideas by clicking on one idea and then clicking on other ideas. If a single idea is already selected it will start the links at this idea. You can also click on the map to create intermediate points. Turn this mode off hitting the <i>Esc</i> key or click on the first idea again.</p></body><html>",
+        .connection = onToggled(&M::setCreateLinks),
         .action = &UI::createLinksAction,
     },
-    // Made once its slot setShowMapStyleToolBars exists (reached by toggled(bool)).
     {
         .key = "showstyletoolbars",
         .objectName = "MindMap:MapStyleAction",
@@ -228,9 +227,9 @@ const Row rows[] = {
         .registration = {F::MapStyleButton},
         .title = "Map Style",
         .description = "Change Map Style",
+        .connection = onToggled(&M::setShowMapStyleToolBars),
         .action = &UI::mapStyleAction,
     },
-    // Made once its slot setShowMapViewToolBars exists (reached by toggled(bool)).
     {
         .key = "showviewtoolbars",
         .objectName = "MindMap:MapViewAction",
@@ -241,6 +240,7 @@ const Row rows[] = {
         .registration = {F::MapViewButton},
         .title = "Map View",
         .description = "Toggle Map View",
+        .connection = onToggled(&M::setShowMapViewToolBars),
         .action = &UI::mapViewAction,
     },
     {
@@ -348,7 +348,6 @@ const Row rows[] = {
         .description = "Collapse or expand branches",
         .action = &UI::branchMenuAction,
     },
-    // Made once its slot onLockIdeasActionTriggered exists (reached by triggered()).
     {
         .key = "lockideas",
         .objectName = "MindMap:LockIdeasAction",
@@ -357,9 +356,9 @@ const Row rows[] = {
         .build = {F::LockItems},
         .registration = {F::LockItems},
         .toolTip = "Indicates whether selected ideas are locked. Click to lock or unlock ideas.",
+        .connection = onTriggered(&M::onLockIdeasActionTriggered),
         .action = &UI::lockIdeasAction,
     },
-    // Made once its slot onSelectAllLockedIdeasTriggered exists (reached by triggered()).
     {
         .key = "selectalllockedideas",
         .objectName = "MindMap:pSelectAllLockedIdeasAction",
@@ -368,9 +367,9 @@ const Row rows[] = {
         .registration = {F::LockItems},
         .title = "Select All Locked Ideas",
         .description = "Selects all locked ideas",
+        .connection = onTriggered(&M::onSelectAllLockedIdeasTriggered),
         .action = &UI::selectAllLockedIdeasAction,
     },
-    // Made once its slot onLockLinksActionTriggered exists (reached by triggered()).
     {
         .key = "locklinks",
         .objectName = "MindMap:LockLinksAction",
@@ -378,9 +377,9 @@ const Row rows[] = {
         .build = {F::LockItems},
         .registration = {F::LockItems},
         .toolTip = "Indicates whether selected links are locked. Click to lock or unlock links.",
+        .connection = onTriggered(&M::onLockLinksActionTriggered),
         .action = &UI::lockLinksAction,
     },
-    // Made once its slot onSelectAllLockedLinksTriggered exists (reached by triggered()).
     {
         .key = "selectalllockedlinks",
         .objectName = "MindMap:pSelectAllLockedLinksAction",
@@ -389,9 +388,9 @@ const Row rows[] = {
         .registration = {F::LockItems},
         .title = "Select all locked Links",
         .description = "selects all locked links",
+        .connection = onTriggered(&M::onSelectAllLockedLinksTriggered),
         .action = &UI::selectAllLockedLinksAction,
     },
-    // Made once its slot editLockedItemsSettings exists (reached by triggered()).
     {
         .key = "lockeditemssettings",
         .objectName = "MindMap:OpenShowLockedItemsSettingsAction",
@@ -400,6 +399,7 @@ const Row rows[] = {
         .title = "Lock Settings",
         .description = "Opens the Lock settings",
         .toolTip = "<html><b>Lock Settings</b><br>Click to alter locked items view settings.</html>",
+        .connection = onTriggered(&M::editLockedItemsSettings),
         .action = &UI::openShowLockedItemsSettingsAction,
     },
 };

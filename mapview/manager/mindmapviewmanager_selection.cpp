@@ -6,112 +6,112 @@ namespace Orbel::MMView::CommandTable {
 namespace {
 
 const Row rows[] = {
-    // Made once its slot selectAllIdeas exists (reached by triggered()).
     {
         .key = "selectallideas",
         .objectName = "MindMap:SelectAllIdeasAction",
         .text = "Select All &Ideas",
         .title = "Select All Ideas",
         .description = "Selects all Ideas",
+        .connection = onTriggered(&M::selectAllIdeas),
         .action = &UI::selectAllIdeasAction,
     },
-    // Made once its slot selectAllIdeas exists (reached by triggered()).
     {
         .key = "selectallideasquick",
         .objectName = "MindMap:SelectAllIdeasActionQuick",
         .text = "Select All &Ideas",
         .title = "Select All Ideas",
         .description = "Selects all ideas",
+        .connection = onTriggered(&M::selectAllIdeas),
         .action = &UI::selectAllIdeasActionQuick,
     },
-    // Made once its slot selectAllLinks exists (reached by triggered()).
     {
         .key = "selectalllinks",
         .objectName = "MindMap:SelectAllLinksAction",
         .text = "Select All &Links",
         .title = "Select all Links",
         .description = "Selects all links",
+        .connection = onTriggered(&M::selectAllLinks),
         .action = &UI::selectAllLinksAction,
     },
-    // Made once its slot selectAllLinks exists (reached by triggered()).
     {
         .key = "selectalllinksquick",
         .objectName = "MindMap:SelectAllLinksActionQuick",
         .text = "Select All &Links",
         .title = "all Links",
         .description = "Selects all links",
+        .connection = onTriggered(&M::selectAllLinks),
         .action = &UI::selectAllLinksActionQuick,
     },
-    // Made once its slot selectSameLevelIdeas exists (reached by triggered()).
     {
         .key = "selectsamelevelideas",
         .objectName = "MindMap:SelectSameLevelIdeasAction",
         .text = "Select Same &Level Ideas",
         .title = "Select Same Level Ideas",
         .description = "Select all ideas that are on the same layer as the currently selected one",
+        .connection = onTriggered(&M::selectSameLevelIdeas),
         .action = &UI::selectSameLevelIdeasAction,
     },
-    // Made once its slot selectSameStatusIdeas exists (reached by triggered()).
     {
         .key = "selectsamestatusideas",
         .objectName = "MindMap:SelectSameStatusIdeasAction",
         .text = "Select Same &Status Ideas",
         .title = "Select Same status ideas",
         .description = "Select all ideas thats share the same status as the currently selected one",
+        .connection = onTriggered(&M::selectSameStatusIdeas),
         .action = &UI::selectSameStatusIdeasAction,
     },
-    // Made once its slot selectSameShapeIdeas exists (reached by triggered()).
     {
         .key = "selectsameshapeideas",
         .objectName = "MindMap:SelectSameShapeIdeasAction",
         .text = "Select Same S&hape Ideas",
         .title = "Select Same shape ideas",
         .description = "Select all ideas that share the same shape as the currently selected one",
+        .connection = onTriggered(&M::selectSameShapeIdeas),
         .action = &UI::selectSameShapeIdeasAction,
     },
-    // Made once its slot selectSameTypeIdeas exists (reached by triggered()).
     {
         .key = "selectsametypeideas",
         .objectName = "MindMap:SelectSameTypeIdeasAction",
         .text = "Select Same &Type Ideas",
         .title = "Select Same type ideas",
         .description = "Select all ideas which share the same type as the currently selected one e.g 'text idea' or 'image idea'",
+        .connection = onTriggered(&M::selectSameTypeIdeas),
         .action = &UI::selectSameTypeIdeasAction,
     },
-    // Made once its slot selectSameColorIdeas exists (reached by triggered()).
     {
         .key = "selectsamecolorideas",
         .objectName = "MindMap:SelectSameColorIdeasAction",
         .text = "Select Same C&olor Ideas",
         .title = "Select Same color ideas",
         .description = "selects all ideas that share the same color as the currently selected one",
+        .connection = onTriggered(&M::selectSameColorIdeas),
         .action = &UI::selectSameColorIdeasAction,
     },
-    // Made once its slot selectSubtreeIdeas exists (reached by triggered()).
     {
         .key = "selectsubtreeideas",
         .objectName = "MindMap:SelectSubtreeIdeasAction",
         .text = "B&ranch Ideas",
         .title = "Select Subtree ideas",
         .description = "Selects all ideas that are in a subtree of the current idea",
+        .connection = onTriggered(&M::selectSubtreeIdeas),
         .action = &UI::selectSubtreeIdeasAction,
     },
-    // Made once its slot selectSubtreeLinks exists (reached by triggered()).
     {
         .key = "selectsubtreelinks",
         .objectName = "MindMap:SelectSubtreeLinksAction",
         .text = "Branch L&inks",
         .title = "Select Subtree links",
         .description = "Selects all subtree links connected to the current idea",
+        .connection = onTriggered(&M::selectSubtreeLinks),
         .action = &UI::selectSubtreeLinksAction,
     },
-    // Made once its slot selectConnectedIdeas exists (reached by triggered()).
     {
         .key = "selectconnectedideas",
         .objectName = "MindMap:SelectConnectedIdeasAction",
         .text = "&Connected Ideas",
         .title = "Select all Connected Ideas",
         .description = "Selects all ideas that are connected to the current idea (they dont have to be directly connected)",
+        .connection = onTriggered(&M::selectConnectedIdeas),
         .action = &UI::selectConnectedIdeasAction,
     },
     {
@@ -123,12 +123,12 @@ const Row rows[] = {
         .description = "selection menu",
         .action = &UI::selectAllMenuAction,
     },
-    // Made once its slot canvasBackgroundColorDialog exists (reached by triggered()).
     {
         .key = "canvasbackgroundcolordialog",
         .kind = Kind::ColorAction,
         .text = "Canvas Color",
         .toolTip = "<html><body><p><b>Map Background Color</b></p><p>Shows the current ideamap background color. Click to change.</p></body></html>",
+        .connection = onTriggered(&M::canvasBackgroundColorDialog),
         .action = &UI::canvasBackgroundColorAction,
     },
     {
@@ -181,7 +181,6 @@ const Row rows[] = {
         .toolTip = "<html><body><p>Grid Visibility</p><p>Change whether the grid is visible</p></body></html>",
         .action = &UI::gridVisibilityAction,
     },
-    // Made once its slot gridColorDialog exists (reached by triggered()).
     {
         .key = "gridcolordialog",
         .objectName = "MindMap:GridColorAction",
@@ -189,9 +188,9 @@ const Row rows[] = {
         .text = "Color ",
         .build = {F::Grid, F::SnapToGrid},
         .toolTip = "<html><body><p><b>Grid Line Color</b></p><p>Shows the current grid line color. Click to alter the grid line color.</p></body></html>",
+        .connection = onTriggered(&M::gridColorDialog),
         .action = &UI::gridColorAction,
     },
-    // Made once its slot snapToGrid exists (reached by toggled(bool)).
     {
         .key = "snaptogridaction",
         .kind = Kind::CheckableAction,
@@ -202,6 +201,7 @@ const Row rows[] = {
         .title = "Snap to Grid",
         .description = "When checked, central ideas will be aligned to the grid.",
         .toolTip = "<html><body><p><b>Snap to Grid</b></p><p>When checked, central ideas will be aligned to the grid.</p></body></html>",
+        .connection = onToggled(&M::snapToGrid),
         .action = &UI::snapToGridAction,
     },
     {

@@ -306,10 +306,10 @@ void TestMapCommandSet::builtRowsAreRegistered()
                 QCOMPARE(object->objectName(), QString::fromLatin1(it.value()->objectName));
         }
     }
-    for (const char* waiting : { "showtouchpoints", "selectallideas", "linkcoloraction", "starlayout", "setcentral",
-                                 "aifreebrainstorm", "lockideas", "ideatypelabelsmenu", "aihomemenu" })
+    for (const char* waiting : { "aifreebrainstorm", "aihomemenu", "mindmapsettings" })
         QVERIFY2(!registryOf(window)->widgetByKey(QString::fromLatin1(waiting) + mapGroup), waiting);
-    QVERIFY(!registryOf(window)->widgetByKey(QStringLiteral("labelsmenulabels")));
+    // The labels menu of its own group comes with the labels it holds.
+    QVERIFY(registryOf(window)->widgetByKey(QStringLiteral("labelsmenulabels")));
     QAction* text = command(window, QStringLiteral("newtextidea"));
     QVERIFY(text);
     QCOMPARE(text->text(), QStringLiteral("Text Idea"));
@@ -343,7 +343,9 @@ void TestMapCommandSet::menusHoldTheirCommands_data()
                             << QStringList{ "showsubtree",    "hidesubtree",           "showthisbranch",
                                             "shownextbranch", "showpreviousbranch",    "expandnextbranchlevel",
                                             "expandallbranchlevel" };
-    QTest::newRow("automatic colour") << "autofillcolormenu" << QStringList{ "editideacolorpalette" };
+    QTest::newRow("automatic colour") << "autofillcolormenu"
+                                      << QStringList{ "autofillcolorlevel", "autofillcolorchapter",
+                                                      "editideacolorpalette" };
 }
 
 void TestMapCommandSet::menusHoldTheirCommands()
@@ -563,6 +565,8 @@ void TestMapCommandSet::noOutlineTakesTheFillColour()
     selectOnly(document, { tree.a });
     manager->attachView(view);
     view->setIdeaLineColor(Qt::red);
+    // The commands show the new outline, as after the colour command.
+    manager->updateButtons();
     document->clearUndoStack();
     const QColor otherOutline = tree.b->lineColor();
     QAction* noOutline = command(window, QStringLiteral("ideanooutlinecoloraction"));
@@ -575,11 +579,10 @@ void TestMapCommandSet::noOutlineTakesTheFillColour()
     QCOMPARE(tree.a->lineColor(), QColor(Qt::transparent));
     QVERIFY(!tree.a->useAutomaticLineColor());
 
-    // The fill command shows the colour that the outline comes back in;
-    // the manager deletes it with its commands.
-    auto* fill = new Orbel::OrbelWidgets::ColorAction(QStringLiteral("Fill"), nullptr, 32, false);
+    // The fill command shows the colour that the outline comes back in.
+    auto* fill = qobject_cast<Orbel::OrbelWidgets::ColorAction*>(manager->ui()->ideaFillColorAction.data());
+    QVERIFY(fill);
     fill->setColor(QColor(10, 120, 200));
-    manager->ui()->ideaFillColorAction = fill;
     noOutline->trigger();
     QVERIFY(!noOutline->isChecked());
     QCOMPARE(tree.a->lineColor(), QColor(10, 120, 200));
@@ -623,13 +626,14 @@ void TestMapCommandSet::threeDOffEndsRotateAndTilt()
     MindmapViewManager* manager = managerOf(window);
     manager->attachView(view);
     // Without its command nothing happens.
+    QPointer<QAction> rotate = manager->ui()->rotateAndTiltAction;
+    QVERIFY(rotate);
+    manager->ui()->rotateAndTiltAction = nullptr;
     view->setRotateAndTilt(true);
     QVERIFY(view->rotateAndTilt());
     manager->handleThreeDEnabledChanged(false);
     QVERIFY(view->rotateAndTilt());
 
-    // The manager deletes the command with its others.
-    auto* rotate = new QAction(QStringLiteral("Rotate"));
     manager->ui()->rotateAndTiltAction = rotate;
     manager->handleThreeDEnabledChanged(false);
     QVERIFY(!view->rotateAndTilt());
@@ -643,11 +647,14 @@ void TestMapCommandSet::ageUnitsFillTheComboBox()
 {
     DocWindow* window = MapWindowFixture::openWindow();
     MindmapViewManager* manager = managerOf(window);
+    // The command set's box has its units once.
+    QPointer<Orbel::OrbelWidgets::ComboBox> box = manager->ui()->dateModifiedComboBox;
+    QVERIFY(box);
+    QCOMPARE(box->comboBox()->count(), 3);
     // Without the box nothing happens.
+    manager->ui()->dateModifiedComboBox = nullptr;
     manager->fillAgeUnitComboBox();
-    auto* box = new Orbel::OrbelWidgets::ComboBox(QStringLiteral("Interval"), 16, nullptr);
     manager->ui()->dateModifiedComboBox = box;
-    manager->fillAgeUnitComboBox();
     QCOMPARE(box->comboBox()->count(), 3);
     QCOMPARE(box->comboBox()->itemText(0), QStringLiteral("Days"));
     QCOMPARE(box->comboBox()->itemText(1), QStringLiteral("Hours"));

@@ -28,6 +28,7 @@ using Orbel::Document::IdeaNode;
 using Orbel::DocWindowMan::DocWindow;
 using Orbel::MMView::MindmapViewImpl;
 using Orbel::MMView::MindmapViewManager;
+using Orbel::MMView::MindmapViewManagerUI;
 using Orbel::Test::MapWindowFixture;
 
 namespace {
@@ -173,6 +174,10 @@ void TestMindmapViewManager::contextMenuEntries()
     MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
     MindmapViewManager* manager = managerOf(window);
 
+    // The command set's own commands set aside: the entries come from the
+    // record alone.
+    const MindmapViewManagerUI made = *manager->ui();
+    *manager->ui() = MindmapViewManagerUI();
     QMenu menu;
     menu.addAction(QStringLiteral("First"));
     view->addManagerContextMenuEntries(&menu, false);
@@ -197,8 +202,7 @@ void TestMindmapViewManager::contextMenuEntries()
     QMenu third;
     view->addManagerContextMenuEntries(&third, true);
     QVERIFY(third.actions().isEmpty());
-    manager->ui()->selectAllIdeasAction = nullptr;
-    manager->ui()->selectAllLinksAction = nullptr;
+    *manager->ui() = made;
 }
 
 void TestMindmapViewManager::layoutTabSelectsMainCentralIdea()

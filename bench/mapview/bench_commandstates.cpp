@@ -1,0 +1,214 @@
+// The full refresh of the map commands' states on a 10,000-idea map in a
+// real window with the command set: after one idea is selected and after
+// select all, against the view's own answers to the same questions, which
+// the refresh only adds writes to actions to. Also the refreshes one style
+// command causes.
+#include "app/base/container.h"
+#include "docmanager/documentmanagersingleton.h"
+#include "mapview/manager/mindmapviewmanager.h"
+#include "mapview/view/mindmapview.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/node/nodevectoriterator.h"
+#include "tests/support/benchsupport.h"
+#include "tests/support/documentservices.h"
+#include "tests/support/generatednativefile.h"
+#include "tests/support/testenvironment.h"
+#include "windows/docviewframe.h"
+#include "windows/docwindow.h"
+#include "windows/docwindowmanagersingleton.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace Orbel;
+using Orbel::Bench::elapsedMs;
+using Orbel::Bench::median;
+
+namespace {
+
+constexpr int runs = 30;
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+DocWindowMan::DocWindow* openInWindow(const QString& path)
+{
+    std::unique_ptr<Document::DocumentObj> document
+        = DocMan::DocumentManagerSingleton::Instance()->makeDocumentObjFromAutoDetectTypeFileThrow(
+            nullptr, path, path, {}, false, false, false);
+    DocWindowMan::DocWindow* window
+        = document ? DocWindowMan::DocWindowManagerSingleton::Instance()->createWindow(document.get(), path, QRect(),
+                                                                                        false)
+                   : nullptr;
+    if (!window)
+        return nullptr;
+    (void)document.release();
+    window->show();
+    return window;
+}
+
+// Every question the full refresh asks the view, asked directly.
+qint64 viewQueries(MMView::MindmapView* view, MMView::MindmapViewImpl* impl)
+{
+    qint64 sum = view->canExpandSubtreeIdeas() + view->canCollapseSubtreeIdeas() + view->canSetAsCentral();
+    sum += view->selectedIdeaCount() + view->selectedLinkCount() + view->selectedCentralIdeaCount();
+    sum += view->canCollapseEverythingButSubtreeIdeas() + view->canCollapseEverythingButNextSubtreeIdeas()
+         + view->canCollapseEverythingButPreviousSubtreeIdeas() + view->isSubtreeCollapsed();
+    sum += view->canCreateLinkedIdeas() + view->showNumberLabels() + view->showLocks() + view->showIdeaPoints()
+         + view->showWordCount() + view->showTouchPoints() + view->showUpdateRate() + view->showModifiedAge();
+    sum += view->createLinkedIdeas() + view->fillColor().rgba() + view->useAutomaticFillColor();
+    sum += view->lineColor().rgba() + view->linkTitleFillColor().rgba() + view->canvasBackgroundColor().rgba();
+    sum += view->linkTextColor().rgba() + view->getDateModifiedColor().first.rgba() + view->gridColor().rgba();
+    sum += view->gridVisibility() + view->isSnapToGrid() + view->ideaLineColor().rgba();
+    sum += view->useAutomaticLineColor() + view->useAutomaticTextColor();
+    sum += view->canInsertTextIdea() + view->canInsertTableIdea() + view->canInsertImageIdea()
+         + view->canInsertLOIIdea() + view->canInsertLOTIdea() + view->canInsertTOCIdea() + view->canInsertBibIdea()
+         + view->canInsertHyperlinkIdea() + view->canInsertBibRefIdea();
+    sum += view->itemLineWidth() + view->linkDirection() + view->linkArrowStyle() + int(view->penStyle());
+    sum += view->linkLineColorAlgorithm() + view->linkLineStyle() + view->linkLineWidthStyle()
+         + view->linkTitleLocation();
+    sum += view->canAddLinkPoint() + view->canRemoveLinkPoint() + view->linkTitleFillColorAlgorithm()
+         + view->linkTitleTextColorAlgorithm() + view->titleLocation() + view->fitTitleOption();
+    sum += view->gridLineWidth() + view->gridLineDistance() + view->ideasLocked() + view->linksLocked();
+    sum += view->createLinks() + view->brainstormMode() + view->rotateAndTilt() + view->stickyIdeas();
+    sum += view->hasStyleIdeas() + view->hasStyleLinks() + view->canSelectAllIdeas() + view->canSelectAllLinks();
+    sum += view->canSelectConnectedIdeas() + view->canSelectSameIdeas() + view->canSelectSubtreeIdeas()
+         + view->canSelectSubtreeLinks() + view->automaticFillColorAlgorithm() + impl->is3DEnabled();
+    // The light refresh at the end asks again.
+    sum += view->canExpandSubtreeIdeas() + view->canCollapseSubtreeIdeas() + view->canCreateLinkedIdeas();
+    sum += view->itemLineWidth() + view->createLinks() + view->brainstormMode() + view->createLinkedIdeas()
+         + view->rotateAndTilt() + view->stickyIdeas();
+    return sum;
+}
+
+void report(const char* what, double baselineMs, double measuredMs, double goal)
+{
+    const double ratio = baselineMs > 0 ? measuredMs / baselineMs : 0;
+    std::printf("%s: baseline %.3f ms, measured %.3f ms, ratio %.3f, goal <= %.2f: %s\n", what, baselineMs,
+                measuredMs, ratio, goal, ratio <= goal ? "met" : "MISSED");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+class BenchCommandStates : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    DocWindowMan::DocWindow* m_window = nullptr;
+    MMView::MindmapViewManager* m_manager = nullptr;
+    MMView::MindmapViewImpl* m_view = nullptr;
+    qint64 m_sink = 0;
+
+    QString path() const { return m_dir.filePath(QStringLiteral("ideas10000.vlod")); }
+
+    Document::LayeredNode* documentNode() const { return m_view->documentNode(); }
+
+    void measure(const char* what)
+    {
+        std::vector<double> refresh;
+        std::vector<double> queries;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            m_manager->doUpdateButtons();
+            refresh.push_back(elapsedMs(timer));
+            timer.restart();
+            m_sink += viewQueries(m_view, m_view);
+            queries.push_back(elapsedMs(timer));
+        }
+        report(what, median(queries), median(refresh), 1.3);
+        QBENCHMARK {
+            m_manager->doUpdateButtons();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Bench::startDocumentServices();
+        MMView::registerMapViewLibrary();
+        QVERIFY(m_dir.isValid());
+        QVERIFY(writeFile(path(), Bench::generatedFile(Bench::ideaCount(10000))));
+        m_window = openInWindow(path());
+        QVERIFY(m_window);
+        m_manager = m_window->container()->mindmapViewManager();
+        m_view = qobject_cast<MMView::MindmapViewImpl*>(m_window->findChild<MMView::MindmapViewImpl*>());
+        QVERIFY(m_manager && m_view);
+        m_manager->attachView(m_view);
+    }
+
+    void cleanupTestCase()
+    {
+        m_window = nullptr;
+        Bench::stopDocumentServices();
+        std::printf("(checksum %lld)\n", static_cast<long long>(m_sink));
+    }
+
+    void refreshOneIdeaSelected()
+    {
+        Document::IdeaNode* idea = nullptr;
+        for (Document::NodeVectorIterator it = documentNode()->childIterator(); !it.atEnd() && !idea; it.next(1))
+            idea = Document::ideaNodeCast(it.currentNode());
+        QVERIFY(idea);
+        documentNode()->clearSelection();
+        idea->setSelected(true, true);
+        QCOMPARE(m_view->selectedIdeaCount(), 1);
+        measure("full refresh, one idea selected");
+    }
+
+    void refreshAllSelected()
+    {
+        m_view->selectAllIdeas();
+        QVERIFY(m_view->selectedIdeaCount() > 1000);
+        measure("full refresh, every idea selected");
+    }
+
+    // One style command on the selection: the slot's own refresh, plus one
+    // for each notice the view sends outside a refresh.
+    void refreshesPerStyleCommand()
+    {
+        documentNode()->clearSelection();
+        m_view->selectAllLinks();
+        int notices = 0;
+        auto count = [this, &notices] {
+            if (!m_manager->isUpdatingActions())
+                ++notices;
+        };
+        QList<QMetaObject::Connection> connections;
+        connections << connect(m_view, &MMView::MindmapViewImpl::selectionChanged, this, count);
+        connections << connect(m_view, &MMView::MindmapViewImpl::mindmapChanged, this, count);
+        connections << connect(m_view, &DocWindowMan::DocViewFrame::stateChanged, this, count);
+        connections << connect(m_view, &MMView::MindmapViewImpl::selectedIsCentralChanged, this, count);
+        QAction* width = m_manager->ui()->linkWidth4Action;
+        QVERIFY(width);
+        QElapsedTimer timer;
+        timer.start();
+        width->trigger();
+        const double ms = elapsedMs(timer);
+        for (const QMetaObject::Connection& connection : std::as_const(connections))
+            disconnect(connection);
+        const int refreshes = notices + 1;
+        std::printf("refreshes per style command (link width 4 on %d links, %.1f ms): %d, goal 1: %s\n",
+                    m_view->selectedLinkCount(), ms, refreshes, refreshes <= 1 ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+};
+
+ORBEL_TEST_MAIN(BenchCommandStates)
+#include "bench_commandstates.moc"
