@@ -76,7 +76,6 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(Document::IdeaNode* idea, Orbel
     if (tableEdit() && tableEdit()->parentWidget() != this)
         tableEdit()->setParent(this);
     setCaption(title);
-    setReadOnly(QUuid(), !FeatureManager::isEnabled(Features::EditIdea));
 
     setOpenCsvEnabled(FeatureManager::isEnabled(Features::ImportTableCSV));
     setSaveCsvEnabled(FeatureManager::isEnabled(Features::ExportTableCSV));
@@ -84,8 +83,8 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(Document::IdeaNode* idea, Orbel
     if (const OptionsUI::OptionsSettingsContainer* options = Document::programOptions())
         setUseOwnFileDialog(options->restrictFileDialog());
 
-    new OrbelWidgets::WidgetActivationSwitcher(this, this, this, SLOT(onActivated()), SLOT(onDeactivated()), true,
-                                               nullptr, nullptr);
+    new UIUtil::WidgetActivationSwitcher(this, this, this, SLOT(onActivated()), SLOT(onDeactivated()), true, nullptr,
+                                         nullptr);
 
     if (Document::TextViewStyle* style = idea && idea->documentSettings() ? idea->documentSettings()->textViewStyle()
                                                                           : nullptr) {
@@ -112,11 +111,38 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(Document::IdeaNode* idea, Orbel
     if (IdeaTableEditWidget* editor = ideaTableEdit())
         connect(editor, &TableEditUI::TableEditRC::changeBackgroundColorClicked, this,
                 &IdeaTableEditMainWidget::handleChangeBackgroundColorClicked);
-    if (idea && idea->isLocked() && tableEdit() && !tableEdit()->isReadOnly())
-        setReadOnly(idea->id(), true);
+    // Read-only where ideas may not be edited or this one is locked; set
+    // last, so that the fields and bars made above follow it.
+    if (!FeatureManager::isEnabled(Features::EditIdea) || (idea && idea->isLocked()))
+        setReadOnly(QUuid(), true);
 }
 
 IdeaTableEditMainWidget::~IdeaTableEditMainWidget() = default;
+
+QLineEdit* IdeaTableEditMainWidget::titleEdit() const
+{
+    return m_titleEdit.data();
+}
+
+QLineEdit* IdeaTableEditMainWidget::captionEdit() const
+{
+    return m_captionEdit.data();
+}
+
+QToolButton* IdeaTableEditMainWidget::referenceButton() const
+{
+    return m_referenceButton.data();
+}
+
+QToolBar* IdeaTableEditMainWidget::extraToolBar() const
+{
+    return m_extraToolBar.data();
+}
+
+IdeaStatusMan::IdeaStatusToolButtonMenu* IdeaTableEditMainWidget::ideaStatusButton() const
+{
+    return m_ideaStatusButton.data();
+}
 
 IdeaTableEditWidget* IdeaTableEditMainWidget::ideaTableEdit() const
 {

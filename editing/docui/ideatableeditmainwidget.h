@@ -39,14 +39,14 @@ public:
     ~IdeaTableEditMainWidget() override;
 
     IdeaTableEditWidget* ideaTableEdit() const;
-    QLineEdit* titleEdit() const { return m_titleEdit.data(); }
-    QLineEdit* captionEdit() const { return m_captionEdit.data(); }
-    QToolButton* referenceButton() const { return m_referenceButton.data(); }
+    QLineEdit* titleEdit() const;
+    QLineEdit* captionEdit() const;
+    QToolButton* referenceButton() const;
     // Below the table: where the idea's reference data is edited; hidden
     // until the reference button shows it.
     QWidget* referencePanel() const { return m_referencePanel.data(); }
-    QToolBar* extraToolBar() const { return m_extraToolBar.data(); }
-    IdeaStatusMan::IdeaStatusToolButtonMenu* ideaStatusButton() const { return m_ideaStatusButton.data(); }
+    QToolBar* extraToolBar() const;
+    IdeaStatusMan::IdeaStatusToolButtonMenu* ideaStatusButton() const;
 
     // Called by the window before it closes: a title or caption still
     // being typed goes to the idea, the table's edits are there already.

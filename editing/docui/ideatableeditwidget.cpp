@@ -83,6 +83,16 @@ IdeaTableEditWidget::IdeaTableEditWidget(OrbelBase::Container*, Document::Docume
 
 IdeaTableEditWidget::~IdeaTableEditWidget() = default;
 
+IdeaNode* IdeaTableEditWidget::idea() const
+{
+    return m_idea.data();
+}
+
+Document::DocumentObj* IdeaTableEditWidget::documentObj() const
+{
+    return m_document.data();
+}
+
 Document::TextViewStyle* IdeaTableEditWidget::textViewStyle() const
 {
     if (!m_idea)

@@ -38,8 +38,8 @@ public:
                         UIUtil::ResourceContainer* resources, bool embedded);
     ~IdeaTableEditWidget() override;
 
-    Document::IdeaNode* idea() const { return m_idea.data(); }
-    Document::DocumentObj* documentObj() const { return m_document.data(); }
+    Document::IdeaNode* idea() const;
+    Document::DocumentObj* documentObj() const;
     bool isEmbedded() const { return m_embedded; }
 
     // An idea link reads as that idea's kind and title.
