@@ -78,6 +78,12 @@ IdeaTableEditWidget::IdeaTableEditWidget(OrbelBase::Container*, Document::Docume
         setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFrameShape(QFrame::NoFrame);
+        // In the text view nothing else follows the idea's lock for the
+        // table; the editor window does it for its own.
+        if (idea) {
+            setReadOnly(idea->isLocked());
+            connect(idea, &IdeaNode::isLockedChanged, this, [this](const QUuid&, bool locked) { setReadOnly(locked); });
+        }
     }
 }
 

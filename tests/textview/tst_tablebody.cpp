@@ -113,6 +113,7 @@ private slots:
     void formatCommandsAreOneStepEach_data();
     void formatCommandsAreOneStepEach();
     void typedCellIsUndoneFromTheDocument();
+    void lockedIdeasTableTakesNoTyping();
     void pictureBecomesLinkedImageIdea_data();
     void pictureBecomesLinkedImageIdea();
     void textIdeaTurnedTableGetsTableBody();
@@ -255,6 +256,22 @@ void tst_TableBody::typedCellIsUndoneFromTheDocument()
     // Select all leaves a table's selection as it was.
     made.editor->editSelectAll();
     QVERIFY(!made.editor->isWholeTextSelected());
+}
+
+void tst_TableBody::lockedIdeasTableTakesNoTyping()
+{
+    TableBody made = makeTableBody();
+    QVERIFY(made.table);
+    made.idea->setLocked(true);
+    QVERIFY(made.table->isReadOnly());
+    selectCell(made.table, 0, 0);
+    const int count = made.document->undoStack()->count();
+    made.table->cellValueEdit()->setText(QStringLiteral("Yield"));
+    made.table->handleCellLEEditingFinished();
+    QVERIFY(!made.table->table()->cellAt(0, 0));
+    QCOMPARE(made.document->undoStack()->count(), count);
+    made.idea->setLocked(false);
+    QVERIFY(!made.table->isReadOnly());
 }
 
 void tst_TableBody::pictureBecomesLinkedImageIdea_data()
