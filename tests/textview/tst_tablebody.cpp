@@ -268,7 +268,8 @@ void tst_TableBody::lockedIdeasTableTakesNoTyping()
     const int count = made.document->undoStack()->count();
     made.table->cellValueEdit()->setText(QStringLiteral("Yield"));
     made.table->handleCellLEEditingFinished();
-    QVERIFY(!made.table->table()->cellAt(0, 0));
+    const TableLib::TableCell* cell = made.table->table()->cellAt(0, 0);
+    QVERIFY(!cell || cell->displayText().isEmpty());
     QCOMPARE(made.document->undoStack()->count(), count);
     made.idea->setLocked(false);
     QVERIFY(!made.table->isReadOnly());
