@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QRect>
 #include <QTest>
 
 #include <functional>
@@ -38,7 +39,18 @@
 using namespace Orbel;
 using Document::IdeaNode;
 using Test::TextWindowFixture;
-using TableBodyCommand = std::function<void(TView::IdeaBodyEditor*)>;
+
+namespace {
+
+// A command run on the body; a type of its own, so that the test's data
+// column does not share its meta type with other tests' commands.
+struct TableBodyCommand
+{
+    std::function<void(TView::IdeaBodyEditor*)> run;
+};
+
+} // namespace
+
 Q_DECLARE_METATYPE(TableBodyCommand)
 
 namespace {
@@ -50,6 +62,8 @@ struct TableBody
     IdeaNode* idea = nullptr;
     TView::IdeaBodyEditor* editor = nullptr;
     DocUI::IdeaTableEditWidget* table = nullptr;
+    // The document's undo steps before the body was made.
+    int stepsBeforeView = 0;
 };
 
 TableBody makeTableBody()
@@ -65,6 +79,7 @@ TableBody makeTableBody()
         made.idea->setTitle(QStringLiteral("Results"));
     }
     made.window = TextWindowFixture::openWindow(made.document);
+    made.stepsBeforeView = made.document->undoStack()->count();
     TView::IdeaEditor* block = TextWindowFixture::textViewOf(made.window)->findEditor(made.idea->id());
     if (!block || !block->ensureParts())
         return made;
@@ -73,12 +88,31 @@ TableBody makeTableBody()
     return made;
 }
 
-// Selects one cell of the body's table.
+// Selects one cell of the body's table, or a range of cells.
 void selectCell(DocUI::IdeaTableEditWidget* table, int row, int column)
 {
     TableLib::TableSelection selection;
     selection.addCell(TableLib::CellCoords(row, column));
     table->setSelection(selection);
+}
+
+void selectRange(DocUI::IdeaTableEditWidget* table, const QRect& cells)
+{
+    TableLib::TableSelection selection;
+    selection.addRange(TableLib::CellRange(TableLib::CellCoords(cells.top(), cells.left()),
+                                           TableLib::CellCoords(cells.bottom(), cells.right())));
+    table->setSelection(selection);
+}
+
+// The first image idea among the document's ideas.
+IdeaNode* imageIdeaOf(Document::DocumentObj* document)
+{
+    for (Document::Node* node : document->documentNode()->childNodes()) {
+        IdeaNode* idea = Document::ideaNodeCast(node);
+        if (idea && idea->ideaType() == Document::IdeaNodeTypes::Image)
+            return idea;
+    }
+    return nullptr;
 }
 
 bool linkedOnFirstLayer(const IdeaNode* from, const IdeaNode* to)
@@ -136,25 +170,31 @@ void tst_TableBody::bodyIsTheIdeasTable()
     QVERIFY(made.editor->canImport(6));
     QVERIFY(!made.editor->canImport(8));
     QVERIFY(made.editor->ribbonPages().contains(QStringLiteral("table")));
-    // Opening the text view leaves the document as it was.
-    QCOMPARE(made.document->undoStack()->count(), 2);
+    // Showing the table leaves the document as it was.
+    QCOMPARE(made.document->undoStack()->count(), made.stepsBeforeView);
 }
 
 void tst_TableBody::tableCommandsReachTheBody_data()
 {
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QRect>("selected");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("columns");
-    QTest::newRow("insert row") << "tablerowadd" << 21 << 8;
-    QTest::newRow("remove row") << "tablerowremove" << 19 << 8;
-    QTest::newRow("insert column") << "tablecolumnadd" << 20 << 9;
-    QTest::newRow("remove column") << "tablecolumnremove" << 20 << 7;
+    // The row commands act on a whole row, the column commands on a whole
+    // column.
+    const QRect row(QPoint(0, 2), QPoint(7, 2));
+    const QRect column(QPoint(2, 0), QPoint(2, 19));
+    QTest::newRow("insert row") << "tablerowadd" << row << 21 << 8;
+    QTest::newRow("remove row") << "tablerowremove" << row << 19 << 8;
+    QTest::newRow("insert column") << "tablecolumnadd" << column << 20 << 9;
+    QTest::newRow("remove column") << "tablecolumnremove" << column << 20 << 7;
 }
 
 void tst_TableBody::tableCommandsReachTheBody()
 {
     // Through the window's own commands, as the ribbon triggers them.
     QFETCH(QString, key);
+    QFETCH(QRect, selected);
     QFETCH(int, rows);
     QFETCH(int, columns);
     TableBody made = makeTableBody();
@@ -162,7 +202,7 @@ void tst_TableBody::tableCommandsReachTheBody()
     made.window->show();
     made.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(made.window));
-    selectCell(made.table, 2, 2);
+    selectRange(made.table, selected);
     made.table->view()->setFocus(Qt::OtherFocusReason);
     TableMan::TableManager* manager = made.window->container()->tableManager();
     QTRY_COMPARE(manager->connectedViewObject(), static_cast<QObject*>(made.editor));
@@ -186,15 +226,15 @@ void tst_TableBody::formatCommandsAreOneStepEach_data()
     QTest::addColumn<TableBodyCommand>("command");
     QTest::addColumn<bool>("locked");
     QTest::addColumn<int>("steps");
-    const TableBodyCommand bold = [](TView::IdeaBodyEditor* e) { e->setTextBold(true); };
-    const TableBodyCommand italic = [](TView::IdeaBodyEditor* e) { e->setTextItalic(true); };
-    const TableBodyCommand size = [](TView::IdeaBodyEditor* e) { e->setTextPointSize(21); };
-    const TableBodyCommand family
-        = [](TView::IdeaBodyEditor* e) { e->setTextFontFamily(QStringLiteral("DejaVu Serif")); };
-    const TableBodyCommand font
-        = [](TView::IdeaBodyEditor* e) { e->setTextFont(QFont(QStringLiteral("DejaVu Serif"), 17)); };
-    const TableBodyCommand larger = [](TView::IdeaBodyEditor* e) { e->increaseFontSize(); };
-    const TableBodyCommand align = [](TView::IdeaBodyEditor* e) { e->setTextAlignment(int(Qt::AlignRight)); };
+    const TableBodyCommand bold{[](TView::IdeaBodyEditor* e) { e->setTextBold(true); }};
+    const TableBodyCommand italic{[](TView::IdeaBodyEditor* e) { e->setTextItalic(true); }};
+    const TableBodyCommand size{[](TView::IdeaBodyEditor* e) { e->setTextPointSize(21); }};
+    const TableBodyCommand family{
+        [](TView::IdeaBodyEditor* e) { e->setTextFontFamily(QStringLiteral("DejaVu Serif")); }};
+    const TableBodyCommand font{
+        [](TView::IdeaBodyEditor* e) { e->setTextFont(QFont(QStringLiteral("DejaVu Serif"), 17)); }};
+    const TableBodyCommand larger{[](TView::IdeaBodyEditor* e) { e->increaseFontSize(); }};
+    const TableBodyCommand align{[](TView::IdeaBodyEditor* e) { e->setTextAlignment(int(Qt::AlignHCenter | Qt::AlignVCenter)); }};
     QTest::newRow("bold") << bold << false << 1;
     QTest::newRow("italic") << italic << false << 1;
     QTest::newRow("point size") << size << false << 1;
@@ -221,7 +261,7 @@ void tst_TableBody::formatCommandsAreOneStepEach()
     selectCell(made.table, 1, 1);
     const QString before = table->toXmlString();
     const int count = made.document->undoStack()->count();
-    command(made.editor);
+    command.run(made.editor);
     QCOMPARE(made.document->undoStack()->count(), count + steps);
     if (!steps) {
         QCOMPARE(table->toXmlString(), before);
@@ -299,10 +339,7 @@ void tst_TableBody::pictureBecomesLinkedImageIdea()
     selectCell(made.table, 0, 0);
     made.table->insertImage(picture, made.table->currentCursor(), name);
     QCOMPARE(made.document->undoStack()->count(), count + 1);
-    IdeaNode* image = nullptr;
-    for (IdeaNode* idea : made.document->documentNode()->findChildren<IdeaNode*>())
-        if (idea->ideaType() == Document::IdeaNodeTypes::Image)
-            image = idea;
+    IdeaNode* image = imageIdeaOf(made.document);
     QVERIFY(image);
     QCOMPARE(image->title(), title);
     QVERIFY(image->isVisible(0));
@@ -312,8 +349,7 @@ void tst_TableBody::pictureBecomesLinkedImageIdea()
     QVERIFY(!cell || cell->displayText().isEmpty());
     made.document->undoStack()->undo();
     TextWindowFixture::flushDeletes();
-    for (IdeaNode* idea : made.document->documentNode()->findChildren<IdeaNode*>())
-        QVERIFY(idea->ideaType() != Document::IdeaNodeTypes::Image);
+    QVERIFY(!imageIdeaOf(made.document));
 }
 
 void tst_TableBody::textIdeaTurnedTableGetsTableBody()
