@@ -11,6 +11,8 @@
 #include "core/uiutil/vec2d.h"
 #include "editing/docui/ideatableeditwidget.h"
 #include "editing/tableman/tablemanager.h"
+#include "model/bibref/bibrefstruct.h"
+#include "model/bibref/bibutils.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -104,15 +107,20 @@ void selectRange(DocUI::IdeaTableEditWidget* table, const QRect& cells)
     table->setSelection(selection);
 }
 
-// The first image idea among the document's ideas.
-IdeaNode* imageIdeaOf(Document::DocumentObj* document)
+// The first idea of that kind among the document's ideas.
+IdeaNode* ideaOfKind(Document::DocumentObj* document, int kind)
 {
     for (Document::Node* node : document->documentNode()->childNodes()) {
         IdeaNode* idea = Document::ideaNodeCast(node);
-        if (idea && idea->ideaType() == Document::IdeaNodeTypes::Image)
+        if (idea && idea->ideaType() == kind)
             return idea;
     }
     return nullptr;
+}
+
+IdeaNode* imageIdeaOf(Document::DocumentObj* document)
+{
+    return ideaOfKind(document, Document::IdeaNodeTypes::Image);
 }
 
 bool linkedOnFirstLayer(const IdeaNode* from, const IdeaNode* to)
@@ -150,6 +158,7 @@ private slots:
     void lockedIdeasTableTakesNoTyping();
     void pictureBecomesLinkedImageIdea_data();
     void pictureBecomesLinkedImageIdea();
+    void webAddressBecomesReferenceInTheBibliography();
     void textIdeaTurnedTableGetsTableBody();
 
 private:
@@ -350,6 +359,31 @@ void tst_TableBody::pictureBecomesLinkedImageIdea()
     made.document->undoStack()->undo();
     TextWindowFixture::flushDeletes();
     QVERIFY(!imageIdeaOf(made.document));
+}
+
+void tst_TableBody::webAddressBecomesReferenceInTheBibliography()
+{
+    TableBody made = makeTableBody();
+    QVERIFY(made.table);
+    made.editor->setLayer(1);
+    const int count = made.document->undoStack()->count();
+    made.table->pasteHyperlinkBib(QUrl(QStringLiteral("https://example.org/a/very/long/address")));
+    QCOMPARE(made.document->undoStack()->count(), count + 1);
+    IdeaNode* reference = ideaOfKind(made.document, Document::IdeaNodeTypes::BibRef);
+    IdeaNode* bibliography = ideaOfKind(made.document, Document::IdeaNodeTypes::Bib);
+    QVERIFY(reference);
+    QVERIFY(bibliography);
+    namespace Bib = BibRefLib::BibUtils;
+    const BibRefLib::BibRefStruct record = reference->bibRef();
+    QCOMPARE(record.refType(), int(Bib::RefWebPage));
+    QCOMPARE(record.fieldText(Bib::FieldTitle), QStringLiteral("Reference to example.org/a/very/l..."));
+    QCOMPARE(record.fieldValue(Bib::FieldUrl).toUrl(),
+             QUrl(QStringLiteral("https://example.org/a/very/long/address")));
+    QVERIFY(record.hasField(Bib::FieldAccessDate));
+    QVERIFY(linkedOnFirstLayer(reference, bibliography));
+    made.document->undoStack()->undo();
+    TextWindowFixture::flushDeletes();
+    QVERIFY(!ideaOfKind(made.document, Document::IdeaNodeTypes::BibRef));
 }
 
 void tst_TableBody::textIdeaTurnedTableGetsTableBody()
