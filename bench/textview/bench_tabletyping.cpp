@@ -2,8 +2,8 @@
 // 1280 x 800 offscreen, over a map of ideas with text bodies: a character
 // typed into the cell's input line and committed with Return, timed until
 // the idea's table holds it. Baseline: the same keystroke in a lone
-// rich-cell editor on the same table, so that the ratio is what the text
-// view adds (its block, the body's signals, the ribbon and table commands
+// rich-cell editor on the same table, as large as the body, so that the
+// ratio is what the text view adds (its block, the body's signals, the ribbon and table commands
 // that follow the focus). Printed: typing, baseline, ratio and the goal
 // (<= 1.5).
 #include "core/features/featuremanager.h"
@@ -153,20 +153,6 @@ void BenchTableTyping::cleanupTestCase()
 void BenchTableTyping::keystrokeInCell()
 {
     auto* table = qobject_cast<TableLib::Table*>(m_tableIdea->ensureTable());
-    double baseline = 0;
-    {
-        auto lone = std::make_unique<TableEditUI::TableEditRCSpell>(m_tableIdea, nullptr, nullptr, nullptr, true);
-        lone->setTable(table);
-        lone->resize(1280, 800);
-        lone->show();
-        QVERIFY(QTest::qWaitForWindowExposed(lone.get()));
-        typeIntoCell(lone.get(), table, 0, 1);
-        QBENCHMARK_ONCE {
-            baseline = timeTyping(lone.get(), table);
-        }
-    }
-    Bench::flushDeferredDeletes();
-
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr,
                                                       m_map->document());
     view->resize(1280, 800);
@@ -177,6 +163,24 @@ void BenchTableTyping::keystrokeInCell()
     DocUI::IdeaTableEditWidget* body = block->bodyEditor()->tableBody();
     QVERIFY(body);
     typeIntoCell(body, table, 0, 1);
+    // The lone editor shows as much of the table as the body does.
+    const QSize bodySize = body->size();
+    view->hide();
+
+    double baseline = 0;
+    {
+        auto lone = std::make_unique<TableEditUI::TableEditRCSpell>(m_tableIdea, nullptr, nullptr, nullptr, true);
+        lone->setTable(table);
+        lone->resize(bodySize);
+        lone->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lone.get()));
+        typeIntoCell(lone.get(), table, 0, 1);
+        baseline = timeTyping(lone.get(), table);
+    }
+    Bench::flushDeferredDeletes();
+
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     double typing = 0;
     QBENCHMARK_ONCE {
         typing = timeTyping(body, table);
