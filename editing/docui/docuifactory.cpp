@@ -1,12 +1,15 @@
 #include "editing/docui/docuifactory.h"
 
+#include "app/appenv.h"
 #include "core/global/ideanodetypes.h"
 #include "editing/docui/docuisubwindowwidget.h"
 #include "editing/docui/hyperlinkideaedit.h"
 #include "editing/docui/hyperlinkideaeditsubwindowwidget.h"
+#include "editing/docui/ideatableeditsubwindowwidget.h"
 #include "editing/docui/ideatexteditsubwindowwidget.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
 #include "model/idea/ideanode.h"
+#include "tables/settings/tableeditsettingscontainer.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -25,6 +28,16 @@ QSize textEditorInitialSize()
 {
     if (const TextEditOptionsUI::TextEditSettingsContainer* settings = TextEditOptionsUI::textEditSettings())
         return settings->initialSize();
+    return { fallbackEditorSide, fallbackEditorSide };
+}
+
+QSize tableEditorInitialSize()
+{
+    using TableEditOptionsUI::TableEditSettingsContainer;
+    if (OrbelBase::AppEnv::hasInstance()) {
+        if (const auto* settings = OrbelBase::AppEnv::Instance()->settingsContainer<TableEditSettingsContainer>())
+            return settings->initialSize();
+    }
     return { fallbackEditorSide, fallbackEditorSide };
 }
 
@@ -73,6 +86,8 @@ DocUISubWindowWidget* DocUIFactory::createSubWindow(OrbelBase::Container* contai
         return createIdeaTextEditSubWindow(container, docWindow, idea, resources, layer, title);
     case Document::IdeaNodeTypes::Hyperlink:
         return createHyperlinkIdeaEditSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::Table:
+        return createIdeaTableEditSubWindow(container, docWindow, idea, resources, layer, title);
     default:
         // The reference, image, list, bibliography, contents and table
         // windows come with those kinds' editors; until then such an idea
@@ -88,6 +103,16 @@ DocUISubWindowWidget* DocUIFactory::createIdeaTextEditSubWindow(OrbelBase::Conta
 {
     auto* window = new IdeaTextEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
     placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaTableEditSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                                 Document::IdeaNode* idea,
+                                                                 UIUtil::ResourceContainer* resources, int layer,
+                                                                 const QString& title)
+{
+    auto* window = new IdeaTableEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, tableEditorInitialSize());
     return window;
 }
 

@@ -64,6 +64,12 @@ public:
                                                              UIUtil::ResourceContainer* resources, int layer,
                                                              const QString& title);
 
+    // A table idea's window opens at the table editor's initial size.
+    static DocUISubWindowWidget* createIdeaTableEditSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                              Document::IdeaNode* idea,
+                                                              UIUtil::ResourceContainer* resources, int layer,
+                                                              const QString& title);
+
     static DocUISubWindowWidget* createHyperlinkIdeaEditSubWindow(OrbelBase::Container* container,
                                                                   QWidget* docWindow, Document::IdeaNode* idea,
                                                                   UIUtil::ResourceContainer* resources, int layer,

@@ -3,9 +3,9 @@
 #include "app/base/container.h"
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
-#include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/animatedimage.h"
+#include "editing/docui/idealinktext.h"
 #include "editing/docui/ideatextlinkdialog.h"
 #include "editing/docui/pastepayloads.h"
 #include "editing/docui/textedithighlighter.h"
@@ -258,12 +258,7 @@ QUuid IdeaTextEditWidget::anchoredId(const QString& href) const
 
 QString IdeaTextEditWidget::linkDisplayText(const QString& href) const
 {
-    if (m_idea && m_document && href.startsWith(QLatin1Char('#'))) {
-        if (const IdeaNode* other = siblingIdea(QUuid::fromString(href.mid(1))))
-            return QStringLiteral("%1 \"%2\"")
-                .arg(Document::IdeaNodeTypes::ideaTypeTitle(other->ideaType()), other->title());
-    }
-    return href;
+    return ideaLinkDisplayText(m_document ? m_idea.data() : nullptr, href);
 }
 
 QString IdeaTextEditWidget::linkProblemText(const QString& href) const

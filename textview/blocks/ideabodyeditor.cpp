@@ -3,6 +3,7 @@
 #include "app/base/container.h"
 #include "core/global/ideanodetypes.h"
 #include "editing/docui/docuifactory.h"
+#include "editing/docui/ideatableeditwidget.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -10,6 +11,7 @@
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "tables/model/table.h"
 #include "widgets/fit/texteditautoresizer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -29,6 +31,7 @@ IdeaBodyEditor::IdeaBodyEditor(QWidget* parent, OrbelBase::Container* container,
     , EditMan::EditView(container)
     , OpMan::UndoView(container)
     , TextEditRibbonViewHelper(container)
+    , TableMan::TableEditView(container)
     , ViewMan::ManagedFocusView(container)
 {
     if (!idea())
@@ -36,6 +39,7 @@ IdeaBodyEditor::IdeaBodyEditor(QWidget* parent, OrbelBase::Container* container,
     EditMan::EditView::registerFocusWidget(this, this, true);
     OpMan::UndoView::registerFocusWidget(this, this, true);
     RibbonMan::RibbonView::registerFocusWidget(this, this, true);
+    TableMan::TableEditView::registerFocusWidget(this, this, true);
     ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);
     handleIdeaNodeTypeConverted();
     updateColors();
@@ -52,6 +56,11 @@ QTextEdit* IdeaBodyEditor::textEdit() const
 DocUI::IdeaTextEditWidget* IdeaBodyEditor::textBody() const
 {
     return m_textBody.data();
+}
+
+DocUI::IdeaTableEditWidget* IdeaBodyEditor::tableBody() const
+{
+    return m_tableBody.data();
 }
 
 bool IdeaBodyEditor::shouldBeVisible() const
@@ -72,18 +81,24 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     IdeaNode* bound = idea();
     if (!bound || bound->ideaType() == m_bodyKind)
         return;
-    for (QWidget* old : { static_cast<QWidget*>(m_textBody.data()), m_hyperlinkView.data() }) {
+    for (QWidget* old : { static_cast<QWidget*>(m_textBody.data()), static_cast<QWidget*>(m_tableBody.data()),
+                          m_hyperlinkView.data() }) {
         if (old) {
             old->hide();
             old->deleteLater();
         }
     }
     m_textBody = nullptr;
+    m_tableBody = nullptr;
     m_hyperlinkView = nullptr;
     m_bodyKind = bound->ideaType();
     if (m_bodyKind == Document::IdeaNodeTypes::Hyperlink) {
         m_hyperlinkView = DocUI::DocUIFactory::createHyperlinkIdeaEdit(container(), bound, this);
         placeBody(m_hyperlinkView);
+        return;
+    }
+    if (m_bodyKind == Document::IdeaNodeTypes::Table) {
+        buildTableBody(bound);
         return;
     }
     // The other kinds bring their own in-place editors; until then their
@@ -118,6 +133,30 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     placeBody(body);
 }
 
+void IdeaBodyEditor::buildTableBody(IdeaNode* bound)
+{
+    auto* body = new DocUI::IdeaTableEditWidget(container(), documentObj(), bound, nullptr, this,
+                                                resourceContainer(), true);
+    m_tableBody = body;
+    using TableEditUI::TableEdit;
+    using TableEditUI::TableEditRC;
+    connect(body, qOverload<>(&TableEdit::selectionChanged), this, qOverload<>(&IdeaBodyEditor::selectionChanged));
+    connect(body, qOverload<>(&TableEdit::currentCursorChanged), this,
+            qOverload<>(&IdeaBodyEditor::selectionChanged));
+    connect(body, qOverload<bool>(&TableEdit::selectionChanged), this,
+            qOverload<bool>(&IdeaBodyEditor::selectionChanged));
+    connect(body, &TableEdit::tableChanged, this, &IdeaBodyEditor::textChanged);
+    connect(body, &TableEdit::cursorPositionChanged, this, &IdeaBodyEditor::handleCursorPositionChanged);
+    connect(body, qOverload<const QString&>(&TableEditRC::anchorClicked), this,
+            qOverload<const QString&>(&IdeaBodyEditor::anchorClicked));
+    connect(body, qOverload<const QString&>(&TableEditRC::anchorDoubleClicked), this,
+            qOverload<const QString&>(&IdeaBodyEditor::anchorClicked));
+    connect(body, &TableEdit::arrowUpHitAtTop, this, &IdeaEditorWidget::previousEditor);
+    connect(body, &TableEdit::arrowDownHitAtBottom, this, qOverload<int>(&IdeaEditorWidget::nextEditor));
+    body->setEmitArrowSignals(true);
+    placeBody(body);
+}
+
 void IdeaBodyEditor::placeBody(QWidget* body)
 {
     if (!body)
@@ -143,6 +182,16 @@ void IdeaBodyEditor::refresh(int)
             m_textBody->document()->setDefaultFont(Document::defaultTextFont(bound));
             if (!m_textBody->textCursor().hasSelection())
                 m_textBody->setTextColor(m_textBody->textCursor().charFormat().foreground().color());
+        }
+    }
+    if (m_tableBody && bound->ideaType() == Document::IdeaNodeTypes::Table) {
+        // The idea may have made its table anew (a paste, a read): show that
+        // one, where the user was.
+        auto* table = qobject_cast<TableLib::Table*>(bound->ensureTable());
+        if (table && table != m_tableBody->table()) {
+            const TableLib::TableSelection selection = m_tableBody->currentCursor();
+            m_tableBody->setTable(table);
+            m_tableBody->setSelection(selection);
         }
     }
     if (!bound->isVisible(m_layer) || !bound->showInTextView(m_layer))
@@ -200,15 +249,23 @@ void IdeaBodyEditor::clearTextBackgroundColor()
 
 bool IdeaBodyEditor::canInsertFromMimeData(const QMimeData* data) const
 {
-    return data && m_textBody && m_textBody->canInsertMimeData(data);
+    if (!data)
+        return false;
+    if (m_tableBody)
+        return m_tableBody->canInsertFromMimeData(data);
+    return m_textBody && m_textBody->canInsertMimeData(data);
 }
 
 bool IdeaBodyEditor::canImport(int importerType) const
 {
+    // A table takes CSV; a text takes the formats below.
+    constexpr int csvImporter = 6;
+    if (m_tableBody)
+        return importerType == csvImporter;
     if (!m_textBody)
         return false;
     switch (importerType) {
-    case 6:
+    case csvImporter:
     case 7:
     case 8:
     case 16:

@@ -3,6 +3,7 @@
 #include "app/docview/docview.h"
 #include "app/editman/editview.h"
 #include "app/opman/undoview.h"
+#include "editing/tableman/tableeditview.h"
 #include "textview/blocks/ideaeditorwidget.h"
 #include "textview/blocks/texteditribbonviewhelper.h"
 #include "windows/viewmanager.h"
@@ -12,20 +13,23 @@
 class QMimeData;
 
 namespace Orbel::DocUI {
+class IdeaTableEditWidget;
 class IdeaTextEditWidget;
-}
+} // namespace Orbel::DocUI
 
 namespace Orbel::TView {
 
-// The body of an idea's block: a text idea's rich text edited in place.
-// While the focus is in it, it is the Edit, undo, ribbon and document
-// manager's view, and routes their commands to the text by the idea's kind;
-// a kind without an in-place editor here shows no body.
+// The body of an idea's block: a text idea's rich text or a table idea's
+// table edited in place. While the focus is in it, it is the Edit, table,
+// undo, ribbon and document manager's view, and routes their commands to
+// the text or the table by the idea's kind; a kind without an in-place
+// editor here shows no body.
 class IdeaBodyEditor : public IdeaEditorWidget,
                        public DocMan::DocView,
                        public EditMan::EditView,
                        public OpMan::UndoView,
                        public TextEditRibbonViewHelper,
+                       public TableMan::TableEditView,
                        public ViewMan::ManagedFocusView
 {
     Q_OBJECT
@@ -40,6 +44,8 @@ public:
 
     QTextEdit* textEdit() const override;
     DocUI::IdeaTextEditWidget* textBody() const;
+    // A table idea's table, edited in place; null for other kinds.
+    DocUI::IdeaTableEditWidget* tableBody() const;
     int bodyKind() const { return m_bodyKind; }
     bool usesIdeaTitleColors() const override { return false; }
     bool shouldBeVisible() const override;
@@ -111,6 +117,28 @@ public:
 
     QStringList ribbonPages() override;
 
+    // --- Table view: a table idea's table ---
+    bool canAddRow() const override;
+    bool canRemoveRow() const override;
+    bool canMoveRowUp() const override;
+    bool canMoveRowDown() const override;
+    bool canAddColumn() const override;
+    bool canRemoveColumn() const override;
+    bool canMoveColumnLeft() const override;
+    bool canMoveColumnRight() const override;
+    bool canEditCellProperties() const override;
+    bool canEditTableProperties() const override;
+    void addRow() override;
+    void removeRow() override;
+    void moveRowUp() override;
+    void moveRowDown() override;
+    void addColumn() override;
+    void removeColumn() override;
+    void moveColumnLeft() override;
+    void moveColumnRight() override;
+    void cellProperties() override;
+    void tableProperties() override;
+
     // Clears the background highlights of the text.
     void clearTextBackgroundColor();
 
@@ -150,9 +178,14 @@ protected:
 private:
     // The text body of a text idea that may be edited, or none.
     DocUI::IdeaTextEditWidget* editableTextBody() const;
-    // Runs a format change as one named undo step on the idea.
-    template <typename Change>
-    void grouped(Change change);
+    // The table body of a table idea that may be edited, or none.
+    DocUI::IdeaTableEditWidget* editableTableBody() const;
+    // Runs a format change on the text or the table as one named undo step
+    // on the idea.
+    template <typename TextChange, typename TableChange>
+    void grouped(TextChange textChange, TableChange tableChange);
+    // Builds the table body of a table idea.
+    void buildTableBody(Document::IdeaNode* bound);
     // The text ideas of the subtree on the layer, this one first.
     QList<Document::IdeaNode*> subtreeTextIdeas() const;
 
@@ -160,6 +193,7 @@ private:
     void placeBody(QWidget* body);
 
     QPointer<DocUI::IdeaTextEditWidget> m_textBody;
+    QPointer<DocUI::IdeaTableEditWidget> m_tableBody;
     // A hyperlink idea's link, edited in place.
     QPointer<QWidget> m_hyperlinkView;
     int m_bodyKind = -1;
