@@ -3,6 +3,7 @@
 #include "app/base/container.h"
 #include "core/global/ideanodetypes.h"
 #include "editing/docui/docuifactory.h"
+#include "editing/docui/docuiwidget.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -65,6 +66,8 @@ void IdeaBodyEditor::setLayer(int layer)
     IdeaEditorWidget::setLayer(layer);
     if (m_textBody)
         m_textBody->setLayer(layer);
+    if (auto* view = dynamic_cast<DocUI::DocUIWidget*>(embeddedView()))
+        view->setLayer(layer);
 }
 
 void IdeaBodyEditor::handleIdeaNodeTypeConverted()
@@ -80,7 +83,10 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     }
     m_textBody = nullptr;
     m_hyperlinkView = nullptr;
+    dropEmbeddedViews();
     m_bodyKind = bound->ideaType();
+    if (buildEmbeddedView(m_bodyKind))
+        return;
     if (m_bodyKind == Document::IdeaNodeTypes::Hyperlink) {
         m_hyperlinkView = DocUI::DocUIFactory::createHyperlinkIdeaEdit(container(), bound, this);
         placeBody(m_hyperlinkView);
@@ -200,7 +206,11 @@ void IdeaBodyEditor::clearTextBackgroundColor()
 
 bool IdeaBodyEditor::canInsertFromMimeData(const QMimeData* data) const
 {
-    return data && m_textBody && m_textBody->canInsertMimeData(data);
+    if (!data)
+        return false;
+    if (m_imageView)
+        return true;
+    return m_textBody && m_textBody->canInsertMimeData(data);
 }
 
 bool IdeaBodyEditor::canImport(int importerType) const

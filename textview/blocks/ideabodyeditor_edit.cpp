@@ -2,6 +2,7 @@
 // named undo step on the idea, and a locked idea refuses it.
 #include "textview/blocks/ideabodyeditor.h"
 
+#include "core/global/ideanodetypes.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/idea/ideanode.h"
 #include "model/style/textviewstyle.h"
@@ -62,7 +63,16 @@ bool IdeaBodyEditor::canSelectAll() const
 
 bool IdeaBodyEditor::hasSelection() const
 {
+    // An image's copy and paste need no selection.
+    if (isImageView())
+        return true;
     return m_textBody && !m_textBody->textCursor().selectedText().isEmpty();
+}
+
+bool IdeaBodyEditor::isImageView() const
+{
+    const IdeaNode* bound = idea();
+    return m_imageView && bound && bound->ideaType() == Document::IdeaNodeTypes::Image;
 }
 
 bool IdeaBodyEditor::canUseHighlighterPen() const
