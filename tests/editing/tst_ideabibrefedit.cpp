@@ -15,6 +15,7 @@
 #include "model/idea/ideanode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/editing/helper_editwindow.h"
+#include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 
 #include <QComboBox>
@@ -380,5 +381,5 @@ void TestIdeaBibRefEdit::windowWritesItsTitleOnClose()
     QCOMPARE(m_reference->title(), QStringLiteral("Darwin, On the Origin"));
 }
 
-QTEST_MAIN(TestIdeaBibRefEdit)
+ORBEL_TEST_MAIN(TestIdeaBibRefEdit)
 #include "tst_ideabibrefedit.moc"
