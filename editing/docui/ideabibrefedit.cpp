@@ -84,7 +84,11 @@ IdeaBibRefEdit::IdeaBibRefEdit(OrbelBase::Container* container, IdeaNode* idea, 
     // with the first value, so that opening an editor changes nothing.
 }
 
-IdeaBibRefEdit::~IdeaBibRefEdit() = default;
+IdeaBibRefEdit::~IdeaBibRefEdit()
+{
+    // The field loses the focus while the editor goes: nothing is written then.
+    m_ui.titleLE->disconnect(this);
+}
 
 BibRefAuthorEdit* IdeaBibRefEdit::personListDialog() const
 {

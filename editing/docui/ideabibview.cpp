@@ -60,7 +60,11 @@ IdeaBibView::IdeaBibView(OrbelBase::Container* container, IdeaNode* idea, QWidge
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
 }
 
-IdeaBibView::~IdeaBibView() = default;
+IdeaBibView::~IdeaBibView()
+{
+    // The field loses the focus while the view goes: nothing is written then.
+    m_ui.titleLE->disconnect(this);
+}
 
 void IdeaBibView::onIdeaNodeContentsChanged()
 {

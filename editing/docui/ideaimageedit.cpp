@@ -138,6 +138,10 @@ IdeaImageEdit::IdeaImageEdit(OrbelBase::Container* container, IdeaNode* idea, QW
 
 IdeaImageEdit::~IdeaImageEdit()
 {
+    // The fields lose the focus while the editor goes: nothing is written
+    // then.
+    m_ui.titleLE->disconnect(this);
+    m_ui.captionLE->disconnect(this);
     m_frameTimer.stop();
     releaseMovie();
 }

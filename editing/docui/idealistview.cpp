@@ -26,7 +26,12 @@ IdeaSetListView::IdeaSetListView(OrbelBase::Container* container, IdeaNode* idea
 {
 }
 
-IdeaSetListView::~IdeaSetListView() = default;
+IdeaSetListView::~IdeaSetListView()
+{
+    // The field loses the focus while the view goes: nothing is written then.
+    if (m_titleEdit)
+        m_titleEdit->disconnect(this);
+}
 
 Document::IdeaLOIModel* IdeaSetListView::model() const
 {

@@ -79,7 +79,11 @@ IdeaTOCView::IdeaTOCView(OrbelBase::Container* container, IdeaNode* idea, QWidge
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
 }
 
-IdeaTOCView::~IdeaTOCView() = default;
+IdeaTOCView::~IdeaTOCView()
+{
+    // The field loses the focus while the view goes: nothing is written then.
+    m_ui.titleLE->disconnect(this);
+}
 
 void IdeaTOCView::setLayer(int layer)
 {

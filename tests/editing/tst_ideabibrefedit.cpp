@@ -105,6 +105,9 @@ void TestIdeaBibRefEdit::init()
     m_reference = Test::addIdea(m_document, QStringLiteral("Darwin 1859"), 0.0);
     QVERIFY(m_reference);
     m_reference->setIdeaType(Document::IdeaNodeTypes::BibRef);
+    // A new reference idea is an Article; one read from an older file, or
+    // an image idea, may have no type at all.
+    m_reference->setRefType(0);
 }
 
 void TestIdeaBibRefEdit::cleanup()
@@ -182,6 +185,7 @@ void TestIdeaBibRefEdit::openingAnEditorChangesNothing()
     QFETCH(int, kind);
     QFETCH(QString, how);
     m_reference->setIdeaType(kind);
+    m_reference->setRefType(0);
     QCOMPARE(m_reference->refType(), 0);
     m_document->setClean();
     Document::DocumentUndoStack* stack = m_document->undoStack();

@@ -7,6 +7,7 @@
 #include "editing/docui/docuifactory.h"
 #include "editing/docui/ideaimageedit.h"
 #include "editing/docui/ideaimageeditsubwindowwidget.h"
+#include "format/nodewriterregistration.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
 #include "model/ops/documentundostack.h"
@@ -120,6 +121,8 @@ private:
 void TestIdeaImageEdit::init()
 {
     m_fixture = std::make_unique<EditWindowFixture>();
+    // Copying writes the idea for maps through the node writer.
+    Persistence::registerNodeWriter();
     m_window = EditWindowFixture::openWindow();
     QVERIFY(m_window);
     m_document = EditWindowFixture::documentOf(m_window);
@@ -158,8 +161,9 @@ void TestIdeaImageEdit::animationShowsItsFramesAndPace_data()
     QTest::addColumn<QString>("pace");
     QTest::newRow("six frames, 100 ms") << QStringLiteral("sixframes.gif") << 6 << QSize(40, 30) << 100
                                         << QStringLiteral("6 frames, 10 fps");
-    QTest::newRow("no delay") << QStringLiteral("nodelay.gif") << 3 << QSize(24, 16) << 33
-                              << QStringLiteral("3 frames");
+    // Qt's reader plays frames without a delay at 100 ms, as browsers do.
+    QTest::newRow("no delay") << QStringLiteral("nodelay.gif") << 3 << QSize(24, 16) << 100
+                              << QStringLiteral("3 frames, 10 fps");
 }
 
 void TestIdeaImageEdit::animationShowsItsFramesAndPace()

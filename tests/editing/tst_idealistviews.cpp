@@ -357,6 +357,8 @@ void TestIdeaListViews::wordCountMenu()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(int, after);
+    // The program switches the word counts on where the feature is.
+    Document::TOCStyle::setShowWordCountEnabled(true);
     Document::TOCStyle* style = m_document->documentSettings()->tocStyle();
     QVERIFY(style);
     QCOMPARE(style->showWordCountMaxLevel(), 1);
@@ -378,6 +380,7 @@ void TestIdeaListViews::wordCountMenu()
         menu->actions().constFirst()->trigger();
     }
     QCOMPARE(style->showWordCountMaxLevel(), after);
+    Document::TOCStyle::setShowWordCountEnabled(false);
 }
 
 void TestIdeaListViews::contentsWindowWorksOnTheFirstLayer()

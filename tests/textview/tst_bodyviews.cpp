@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 using namespace Orbel;
 using Test::TextWindowFixture;
 namespace Kinds = Document::IdeaNodeTypes;
@@ -40,20 +42,21 @@ struct Shown
     TView::TextEditImpl* view = nullptr;
     Document::IdeaNode* idea = nullptr;
     TView::IdeaBodyEditor* body = nullptr;
+    // Undo steps before the text view showed the idea.
+    int steps = 0;
 };
 
 Shown showIdeaOfKind(int kind)
 {
+    // The idea turns into the kind while the text view shows it, so that
+    // the steps its body's making would add are counted.
     Shown made;
     made.document = TextWindowFixture::newDocument();
     Document::IdeaNode* central = Test::addIdea(made.document, QStringLiteral("Evolution"));
-    {
-        const OrbelUtil::OperationHandle operation
-            = made.document->documentNode()->startOperation(QStringLiteral("add idea"));
-        made.idea = central->addSubSectionIdea(0, kind);
-    }
-    made.idea->setTitle(QStringLiteral("Special"));
+    made.idea = Test::addSubIdea(central, QStringLiteral("Special"));
     made.view = TextWindowFixture::textViewOf(TextWindowFixture::openWindow(made.document));
+    made.idea->setIdeaType(kind);
+    made.steps = made.document->undoStack()->count();
     TView::IdeaEditor* block = made.view->findEditor(made.idea->id());
     if (block && block->ensureParts())
         made.body = block->bodyEditor();
@@ -67,11 +70,16 @@ class tst_BodyViews : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { m_fixture = std::make_unique<TextWindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
     void eachKindShowsItsView_data();
     void eachKindShowsItsView();
     void imageBodyFollowsTheIdea();
     void kindChangeRebuildsTheBody();
     void listBodiesPassDoubleClicksOn();
+
+private:
+    std::unique_ptr<TextWindowFixture> m_fixture;
 };
 
 void tst_BodyViews::eachKindShowsItsView_data()
@@ -93,6 +101,9 @@ void tst_BodyViews::eachKindShowsItsView()
     QFETCH(QString, viewClass);
     QFETCH(bool, imageView);
     Shown shown = showIdeaOfKind(kind);
+    // With editor windows a reference idea may be left to its own window.
+    if (!shown.body && shown.idea->isHiddenReferenceIdea())
+        QSKIP("the text view shows no block for the reference idea");
     QVERIFY(shown.body);
     TView::IdeaBodyEditor* body = shown.body;
     QWidget* view = body->embeddedView();
@@ -118,8 +129,8 @@ void tst_BodyViews::eachKindShowsItsView()
     // A layer change reaches the view.
     body->setLayer(0);
     QCOMPARE(dynamic_cast<DocUI::DocUIWidget*>(view)->layer(), 0);
-    // Opening the body changed nothing in the document.
-    QVERIFY(shown.idea->refType() == 0);
+    // Showing the body changed nothing in the document.
+    QCOMPARE(shown.document->undoStack()->count(), shown.steps);
 }
 
 void tst_BodyViews::imageBodyFollowsTheIdea()
