@@ -458,12 +458,12 @@ void IdeaImageEdit::showFrame(int frame)
     m_ui.frameNoSB->setValue(m_movie->currentFrameNumber());
 }
 
-void IdeaImageEdit::nextFrame()
+void IdeaImageEdit::showWrappedFrame(int frame)
 {
     if (!m_movie)
         return;
+    // Before the first frame is the last, after the last the first.
     const int count = m_movie->frameCount();
-    int frame = m_movie->currentFrameNumber() + 1;
     if (frame < 0)
         frame = count - 1;
     if (frame >= count)
@@ -475,20 +475,15 @@ void IdeaImageEdit::nextFrame()
     showFrame(frame);
 }
 
+void IdeaImageEdit::nextFrame()
+{
+    if (m_movie)
+        showWrappedFrame(m_movie->currentFrameNumber() + 1);
+}
+
 void IdeaImageEdit::onUserFrameNoChanged(int frame)
 {
-    if (!m_movie)
-        return;
-    const int count = m_movie->frameCount();
-    if (frame < 0)
-        frame = count - 1;
-    if (frame >= count)
-        frame = 0;
-    {
-        const QSignalBlocker blocker(m_ui.frameNoSB);
-        m_ui.frameNoSB->setValue(frame);
-    }
-    showFrame(frame);
+    showWrappedFrame(frame);
 }
 
 void IdeaImageEdit::startMovie()

@@ -125,6 +125,8 @@ private:
     // Shows frame n, reading forward from the first frame when it is not
     // the next one (the movie keeps no frames).
     void showFrame(int frame);
+    // Shows the frame, numbers outside the animation wrapping round.
+    void showWrappedFrame(int frame);
     void togglePlayback();
     QStringList imageSetNames() const;
     // Saving (ideaimageedit_files.cpp).

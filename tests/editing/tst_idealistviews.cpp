@@ -10,6 +10,8 @@
 #include "editing/docui/idealistview.h"
 #include "editing/docui/ideatocview.h"
 #include "editing/docui/ideatocviewsubwindowwidget.h"
+#include "format/xmldocimporter.h"
+#include "format/xmlstreamdocexporter.h"
 #include "model/bibref/bibutils.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -26,6 +28,8 @@
 #include "windows/docwindow.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -100,6 +104,7 @@ private slots:
     void wordCountMenu();
     void contentsWindowWorksOnTheFirstLayer();
     void setChoiceIsAnUndoStep();
+    void savedDocumentShowsItsLists();
 
 private:
     IdeaNode* idea(const QString& name) const { return m_ideas.value(name); }
@@ -152,10 +157,27 @@ void TestIdeaListViews::init()
     finches->setText(QStringLiteral("<p>See <a href=\"#%1\">the beak</a> and <a href=\"#%2\">Darwin</a>.</p>")
                          .arg(idea(QStringLiteral("Beak"))->id().toString(QUuid::WithBraces),
                               idea(QStringLiteral("Darwin 1859"))->id().toString(QUuid::WithBraces)));
+    QImage beak(120, 80, QImage::Format_RGB32);
+    beak.fill(QColor(200, 140, 40));
+    idea(QStringLiteral("Beak"))->setImage(beak);
+    QFile wing(Test::testDataFolder() + QStringLiteral("/ideaimage/sixframes.gif"));
+    QVERIFY(wing.open(QIODevice::ReadOnly));
+    idea(QStringLiteral("Wing"))->setMovie(wing.readAll());
     central->updateNeighbourSequence(0, true, false);
     idea(QStringLiteral("Figures"))->updateCachedListOfImagesTable(0);
     idea(QStringLiteral("Tables"))->updateCachedListOfTablesTable(0);
     bib->updateCachedConnectedBibRefIds(0);
+    // ORBEL_WRITE_FIXTURE=<path> saves this document: the committed
+    // tests/data/ideaviews/evolution.vlod was written so.
+    if (const QString path = qEnvironmentVariable("ORBEL_WRITE_FIXTURE"); !path.isEmpty()) {
+        Persistence::XMLStreamDocExporter exporter;
+        exporter.layersEnabled = true;
+        QByteArray bytes;
+        QVERIFY(exporter.exportToBuffer(&bytes, QStringLiteral("evolution.vlod"), m_document));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
 }
 
 void TestIdeaListViews::cleanup()
@@ -418,6 +440,40 @@ void TestIdeaListViews::setChoiceIsAnUndoStep()
     QCOMPARE(stack->index(), steps + 1);
     stack->undo();
     QCOMPARE(sets->currentData().toInt(), figures->imageSet());
+}
+
+void TestIdeaListViews::savedDocumentShowsItsLists()
+{
+    // The committed document with contents, lists, images, a table and
+    // references, read as a user opens it.
+    QFile file(Test::testDataFolder() + QStringLiteral("/ideaviews/evolution.vlod"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    auto document = std::make_unique<Document::DocumentObj>();
+    Persistence::XMLDocImporter importer;
+    Document::DocumentObj* target = document.get();
+    importer.Import(&buffer, QStringLiteral("evolution.vlod"), target, false);
+    document->setState(Document::Node::Active);
+    QMap<QString, IdeaNode*> read;
+    for (Document::Node* node : document->documentNode()->childNodes())
+        if (IdeaNode* each = Document::ideaNodeCast(node))
+            read.insert(each->title(), each);
+    QVERIFY(read.value(QStringLiteral("Wing")));
+    QVERIFY(!read.value(QStringLiteral("Wing"))->movie().isEmpty());
+    const QMap<QString, int> expected{ { QStringLiteral("Figures"), 2 }, { QStringLiteral("Tables"), 1 },
+                                       { QStringLiteral("References"), 2 }, { QStringLiteral("Contents"), 0 } };
+    for (auto entry = expected.cbegin(); entry != expected.cend(); ++entry) {
+        IdeaNode* listIdea = read.value(entry.key());
+        QVERIFY2(listIdea, qPrintable(entry.key()));
+        const std::unique_ptr<QAbstractItemModel> model = freshModel(listIdea);
+        if (entry.value() > 0)
+            QCOMPARE(model->rowCount(), entry.value());
+        else
+            QVERIFY(model->rowCount() >= 2);
+    }
+    document.reset();
+    EditWindowFixture::flushDeletes();
 }
 
 ORBEL_TEST_MAIN(TestIdeaListViews)
