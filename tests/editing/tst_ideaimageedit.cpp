@@ -13,10 +13,12 @@
 #include "model/ops/documentundostack.h"
 #include "tests/editing/helper_editwindow.h"
 #include "tests/support/testenvironment.h"
+#include "tests/support/xserver.h"
 #include "widgets/dialogs/filedialog.h"
 #include "windows/docwindow.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QMimeData>
 #include <QMovie>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -77,6 +80,18 @@ QString shownWarning(QWidget* editor)
     return text;
 }
 
+// The clipboard's PNG as another program (xclip) reads it; the event loop
+// runs meanwhile, so that this program can serve it.
+QByteArray pngReadOutside()
+{
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), { QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                           QStringLiteral("-t"), QStringLiteral("image/png"), QStringLiteral("-o") });
+    if (!xclip.waitForStarted() || !QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        return QByteArray();
+    return xclip.readAllStandardOutput();
+}
+
 } // namespace
 
 class TestIdeaImageEdit : public QObject
@@ -106,6 +121,8 @@ private slots:
     void clipboardCopyAndPaste();
     void captionAndImageSetAreUndoSteps();
     void windowOpensFromTheFactory();
+    void underAnXServer();
+    void clipboardWithAnotherProgram();
 
 private:
     IdeaImageEdit* makeEditor(bool embedded = false);
@@ -522,6 +539,38 @@ void TestIdeaImageEdit::windowOpensFromTheFactory()
     QCOMPARE(window->windowTitle(), QStringLiteral("Galapagos finch"));
     window->close();
     QTRY_VERIFY(window.isNull());
+}
+
+void TestIdeaImageEdit::underAnXServer()
+{
+    Test::passesUnderXServer(QStringLiteral("tst_ideaimageedit"),
+                             { "TestIdeaImageEdit::clipboardWithAnotherProgram()" }, { QStringLiteral("xclip") });
+}
+
+void TestIdeaImageEdit::clipboardWithAnotherProgram()
+{
+    if (!Test::onXcb())
+        QSKIP("runs on the X server (see underAnXServer)");
+    m_image->setImage(testPicture(50, 40));
+    IdeaImageEdit* editor = makeEditor();
+    QVERIFY(editor);
+    // Copied here, another program reads the picture as PNG.
+    QTest::mouseClick(editor->form().copyTB, Qt::LeftButton);
+    const QByteArray png = pngReadOutside();
+    QImage read;
+    QVERIFY(read.loadFromData(png, "PNG"));
+    QCOMPARE(read.size(), QSize(50, 40));
+    // A PNG that another program put there pastes into the idea.
+    QByteArray outside;
+    QBuffer buffer(&outside);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(testPicture(31, 17).save(&buffer, "PNG"));
+    QVERIFY(Test::clipboardFromOutside(outside, QStringLiteral("image/png")));
+    // Until the other program owns the clipboard it still holds the copy.
+    QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(31, 17));
+    QVERIFY(editor->canPaste());
+    QTest::mouseClick(editor->form().pasteTB, Qt::LeftButton);
+    QCOMPARE(m_image->image().size(), QSize(31, 17));
 }
 
 ORBEL_TEST_MAIN(TestIdeaImageEdit)
