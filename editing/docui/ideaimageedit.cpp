@@ -319,6 +319,10 @@ void IdeaImageEdit::renderPicture(bool fit)
         return;
     }
     m_ui.imageTL->setPixmap(m_picture.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // In the text view the picture takes the height it needs, no more: the
+    // text view scrolls, the picture never.
+    if (m_embedded)
+        m_ui.imageSA->setFixedHeight(target.height());
 }
 
 void IdeaImageEdit::autoZoom()

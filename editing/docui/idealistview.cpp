@@ -94,6 +94,7 @@ void IdeaSetListView::attachModel(Document::IdeaLOIModel* model)
 {
     Document::IdeaLOIModel* old = m_model;
     m_model = model;
+    connect(model, &QAbstractItemModel::modelReset, this, &IdeaSetListView::keepSorted);
     connect(model, &QAbstractItemModel::modelReset, this, &IdeaSetListView::tableChanged);
     m_table->setModel(model);
     if (old)
@@ -106,6 +107,18 @@ void IdeaSetListView::refresh()
         return;
     m_model->rebuild();
     emit tableChanged();
+}
+
+void IdeaSetListView::keepSorted()
+{
+    // A rebuild gives the rows in the list's own order: the order the
+    // header shows is applied again (the sort itself resets the model).
+    if (m_sorting || !m_model || !m_table->isSortingEnabled())
+        return;
+    m_sorting = true;
+    const QHeaderView* header = m_table->horizontalHeader();
+    m_model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    m_sorting = false;
 }
 
 void IdeaSetListView::setLayer(int layer)

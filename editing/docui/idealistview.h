@@ -88,8 +88,10 @@ protected:
 
 private:
     void attachModel(Document::IdeaLOIModel* model);
+    void keepSorted();
 
     bool m_windowMode = false;
+    bool m_sorting = false;
     QPointer<Document::IdeaLOIModel> m_model;
     QTableView* m_table = nullptr;
     QComboBox* m_setList = nullptr;

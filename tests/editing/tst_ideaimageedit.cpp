@@ -319,6 +319,8 @@ void TestIdeaImageEdit::embeddedEditorFitsTheWidth()
         QCOMPARE(editor->zoomFactor(), 1.0);
         QCOMPARE(editor->form().imageTL->pixmap().width(), width);
     }
+    // As tall as the picture shown: the text view scrolls, not the picture.
+    QCOMPARE(editor->form().imageSA->height(), editor->form().imageTL->pixmap().height());
 }
 
 void TestIdeaImageEdit::ideaWithoutPictureKeepsItsZoom()

@@ -104,6 +104,7 @@ private slots:
     void wordCountMenu();
     void contentsWindowWorksOnTheFirstLayer();
     void setChoiceIsAnUndoStep();
+    void rowsKeepTheHeadersOrder();
     void savedDocumentShowsItsLists();
 
 private:
@@ -440,6 +441,26 @@ void TestIdeaListViews::setChoiceIsAnUndoStep()
     QCOMPARE(stack->index(), steps + 1);
     stack->undo();
     QCOMPARE(sets->currentData().toInt(), figures->imageSet());
+}
+
+void TestIdeaListViews::rowsKeepTheHeadersOrder()
+{
+    std::unique_ptr<QWidget> made(DocUI::DocUIFactory::createIdeaLOIView(m_window->container(),
+                                                                         idea(QStringLiteral("Figures")), nullptr, 0));
+    auto* view = qobject_cast<DocUI::IdeaSetListView*>(made.get());
+    QVERIFY(view);
+    const auto numbers = [view] {
+        QList<int> shown;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shown << view->model()->index(row, 0).data().toInt();
+        return shown;
+    };
+    QCOMPARE(numbers(), QList<int>({ 1, 2 }));
+    view->refresh();
+    QCOMPARE(numbers(), QList<int>({ 1, 2 }));
+    view->table()->sortByColumn(0, Qt::DescendingOrder);
+    view->refresh();
+    QCOMPARE(numbers(), QList<int>({ 2, 1 }));
 }
 
 void TestIdeaListViews::savedDocumentShowsItsLists()
