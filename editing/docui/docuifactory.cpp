@@ -6,8 +6,21 @@
 #include "editing/docui/hyperlinkideaedit.h"
 #include "editing/docui/hyperlinkideaeditsubwindowwidget.h"
 #include "editing/docui/ideatableeditsubwindowwidget.h"
+#include "editing/docui/ideabibrefedit.h"
+#include "editing/docui/ideabibrefeditsubwindowwidget.h"
+#include "editing/docui/ideabibview.h"
+#include "editing/docui/ideabibviewsubwindowwidget.h"
+#include "editing/docui/ideaimageedit.h"
+#include "editing/docui/ideaimageeditsubwindowwidget.h"
+#include "editing/docui/idealistviewsubwindowwidget.h"
+#include "editing/docui/idealoiview.h"
+#include "editing/docui/idealotview.h"
+#include "editing/docui/ideatocview.h"
+#include "editing/docui/ideatocviewsubwindowwidget.h"
 #include "editing/docui/ideatexteditsubwindowwidget.h"
 #include "editing/texteditoptions/texteditsettingscontainer.h"
+#include "core/features/featuremanager.h"
+#include "core/features/features.h"
 #include "model/idea/ideanode.h"
 #include "tables/settings/tableeditsettingscontainer.h"
 
@@ -88,10 +101,19 @@ DocUISubWindowWidget* DocUIFactory::createSubWindow(OrbelBase::Container* contai
         return createHyperlinkIdeaEditSubWindow(container, docWindow, idea, resources, layer, title);
     case Document::IdeaNodeTypes::Table:
         return createIdeaTableEditSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::TOC:
+        return createIdeaTOCViewSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::Bib:
+        return createIdeaBibViewSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::BibRef:
+        return createIdeaBibRefEditSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::LOT:
+        return createIdeaLOTViewSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::Image:
+        return createIdeaImageEditSubWindow(container, docWindow, idea, resources, layer, title);
+    case Document::IdeaNodeTypes::LOI:
+        return createIdeaLOIViewSubWindow(container, docWindow, idea, resources, layer, title);
     default:
-        // The reference, image, list, bibliography, contents and table
-        // windows come with those kinds' editors; until then such an idea
-        // opens nothing.
         return nullptr;
     }
 }
@@ -131,6 +153,110 @@ QWidget* DocUIFactory::createHyperlinkIdeaEdit(OrbelBase::Container* container, 
 {
     return new HyperlinkIdeaEdit(container, idea, parent, false);
 }
+
+// ---- reference, image, list, bibliography and contents ideas
+
+DocUISubWindowWidget* DocUIFactory::createIdeaTOCViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                               Document::IdeaNode* idea,
+                                                               UIUtil::ResourceContainer* resources, int layer,
+                                                               const QString& title)
+{
+    auto* window = new IdeaTOCViewSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaBibViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                               Document::IdeaNode* idea,
+                                                               UIUtil::ResourceContainer* resources, int layer,
+                                                               const QString& title)
+{
+    auto* window = new IdeaBibViewSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaBibRefEditSubWindow(OrbelBase::Container* container,
+                                                                  QWidget* docWindow, Document::IdeaNode* idea,
+                                                                  UIUtil::ResourceContainer* resources, int layer,
+                                                                  const QString& title)
+{
+    auto* window = new IdeaBibRefEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaLOTViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                               Document::IdeaNode* idea,
+                                                               UIUtil::ResourceContainer* resources, int layer,
+                                                               const QString& title)
+{
+    auto* window = new IdeaLOTViewSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaImageEditSubWindow(OrbelBase::Container* container,
+                                                                 QWidget* docWindow, Document::IdeaNode* idea,
+                                                                 UIUtil::ResourceContainer* resources, int layer,
+                                                                 const QString& title)
+{
+    auto* window = new IdeaImageEditSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+DocUISubWindowWidget* DocUIFactory::createIdeaLOIViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                               Document::IdeaNode* idea,
+                                                               UIUtil::ResourceContainer* resources, int layer,
+                                                               const QString& title)
+{
+    auto* window = new IdeaLOIViewSubWindowWidget(docWindow, idea, container, resources, layer, title);
+    placeNewWindow(window, textEditorInitialSize());
+    return window;
+}
+
+QWidget* DocUIFactory::createIdeaTOCView(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                         QWidget* parent, int layer)
+{
+    return new IdeaTOCView(container, idea, parent, false, layer);
+}
+
+QWidget* DocUIFactory::createIdeaBibView(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                         QWidget* parent, int layer)
+{
+    return new IdeaBibView(container, idea, parent, false, layer);
+}
+
+QWidget* DocUIFactory::createIdeaBibRefEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                            QWidget* parent, int layer)
+{
+    return new IdeaBibRefEdit(container, idea, parent, false, layer);
+}
+
+QWidget* DocUIFactory::createIdeaLOTView(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                         QWidget* parent, int layer)
+{
+    return new IdeaLOTView(container, idea, parent, false, layer);
+}
+
+QWidget* DocUIFactory::createIdeaImageEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                           QWidget* parent, int layer)
+{
+    using FeatureMan::FeatureManager;
+    using FeatureMan::Features;
+    return new IdeaImageEdit(container, idea, parent, true,
+                             !FeatureManager::isEnabled(Features::IdeaEditorSubWindows),
+                             FeatureManager::isEnabled(Features::ViewBibliography), layer);
+}
+
+QWidget* DocUIFactory::createIdeaLOIView(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                         QWidget* parent, int layer)
+{
+    return new IdeaLOIView(container, idea, parent, false, layer);
+}
+
+// ----
 
 void DocUIFactory::placeNewWindow(DocUISubWindowWidget* window, const QSize& initialSize)
 {

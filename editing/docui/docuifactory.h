@@ -78,6 +78,47 @@ public:
     static QWidget* createHyperlinkIdeaEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
                                             QWidget* parent);
 
+    // The windows and text view bodies of the reference, image, list,
+    // bibliography and contents ideas.
+    static DocUISubWindowWidget* createIdeaTOCViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                            Document::IdeaNode* idea,
+                                                            UIUtil::ResourceContainer* resources, int layer,
+                                                            const QString& title);
+    static DocUISubWindowWidget* createIdeaBibViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                            Document::IdeaNode* idea,
+                                                            UIUtil::ResourceContainer* resources, int layer,
+                                                            const QString& title);
+    static DocUISubWindowWidget* createIdeaBibRefEditSubWindow(OrbelBase::Container* container,
+                                                               QWidget* docWindow, Document::IdeaNode* idea,
+                                                               UIUtil::ResourceContainer* resources, int layer,
+                                                               const QString& title);
+    static DocUISubWindowWidget* createIdeaLOTViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                            Document::IdeaNode* idea,
+                                                            UIUtil::ResourceContainer* resources, int layer,
+                                                            const QString& title);
+    static DocUISubWindowWidget* createIdeaImageEditSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                              Document::IdeaNode* idea,
+                                                              UIUtil::ResourceContainer* resources, int layer,
+                                                              const QString& title);
+    static DocUISubWindowWidget* createIdeaLOIViewSubWindow(OrbelBase::Container* container, QWidget* docWindow,
+                                                            Document::IdeaNode* idea,
+                                                            UIUtil::ResourceContainer* resources, int layer,
+                                                            const QString& title);
+    // The embedded views: no title row (the text view shows titles), no
+    // spell checking; the image editor fitted to the width.
+    static QWidget* createIdeaTOCView(OrbelBase::Container* container, Document::IdeaNode* idea, QWidget* parent,
+                                      int layer);
+    static QWidget* createIdeaBibView(OrbelBase::Container* container, Document::IdeaNode* idea, QWidget* parent,
+                                      int layer);
+    static QWidget* createIdeaBibRefEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                         QWidget* parent, int layer);
+    static QWidget* createIdeaLOTView(OrbelBase::Container* container, Document::IdeaNode* idea, QWidget* parent,
+                                      int layer);
+    static QWidget* createIdeaImageEdit(OrbelBase::Container* container, Document::IdeaNode* idea,
+                                        QWidget* parent, int layer);
+    static QWidget* createIdeaLOIView(OrbelBase::Container* container, Document::IdeaNode* idea, QWidget* parent,
+                                      int layer);
+
     // Applies the remembered layout; false when there is none (or no owner
     // window or idea).
     static bool restoreSubWindow(DocUISubWindowWidget* window);

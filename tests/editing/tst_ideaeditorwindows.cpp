@@ -137,9 +137,12 @@ void TestIdeaEditorWindows::openingByKind_data()
     QTest::addColumn<bool>("opens");
     QTest::newRow("text") << int(Orbel::Document::IdeaNodeTypes::Text) << true;
     QTest::newRow("hyperlink") << int(Orbel::Document::IdeaNodeTypes::Hyperlink) << true;
-    // Kinds whose windows come with their editors open nothing yet.
-    QTest::newRow("table of contents") << int(Orbel::Document::IdeaNodeTypes::TOC) << false;
-    QTest::newRow("image") << int(Orbel::Document::IdeaNodeTypes::Image) << false;
+    QTest::newRow("table of contents") << int(Orbel::Document::IdeaNodeTypes::TOC) << true;
+    QTest::newRow("reference list") << int(Orbel::Document::IdeaNodeTypes::Bib) << true;
+    QTest::newRow("reference") << int(Orbel::Document::IdeaNodeTypes::BibRef) << true;
+    QTest::newRow("list of tables") << int(Orbel::Document::IdeaNodeTypes::LOT) << true;
+    QTest::newRow("image") << int(Orbel::Document::IdeaNodeTypes::Image) << true;
+    QTest::newRow("list of images") << int(Orbel::Document::IdeaNodeTypes::LOI) << true;
 }
 
 void TestIdeaEditorWindows::openingByKind()

@@ -24,6 +24,7 @@
 #include "textview/settings/tviewsettingssubdialogfactory.h"
 #include "textview/view/texteditimpl.h"
 #include "widgets/settings/settingsbasedialog.h"
+#include "windows/docwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

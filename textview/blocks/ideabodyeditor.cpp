@@ -4,6 +4,7 @@
 #include "core/global/ideanodetypes.h"
 #include "editing/docui/docuifactory.h"
 #include "editing/docui/ideatableeditwidget.h"
+#include "editing/docui/docuiwidget.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideacreation.h"
@@ -74,6 +75,8 @@ void IdeaBodyEditor::setLayer(int layer)
     IdeaEditorWidget::setLayer(layer);
     if (m_textBody)
         m_textBody->setLayer(layer);
+    if (auto* view = dynamic_cast<DocUI::DocUIWidget*>(embeddedView()))
+        view->setLayer(layer);
 }
 
 void IdeaBodyEditor::handleIdeaNodeTypeConverted()
@@ -91,7 +94,10 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
     m_textBody = nullptr;
     m_tableBody = nullptr;
     m_hyperlinkView = nullptr;
+    dropEmbeddedViews();
     m_bodyKind = bound->ideaType();
+    if (buildEmbeddedView(m_bodyKind))
+        return;
     if (m_bodyKind == Document::IdeaNodeTypes::Hyperlink) {
         m_hyperlinkView = DocUI::DocUIFactory::createHyperlinkIdeaEdit(container(), bound, this);
         placeBody(m_hyperlinkView);
@@ -253,6 +259,8 @@ bool IdeaBodyEditor::canInsertFromMimeData(const QMimeData* data) const
         return false;
     if (m_tableBody)
         return m_tableBody->canInsertFromMimeData(data);
+    if (m_imageView)
+        return true;
     return m_textBody && m_textBody->canInsertMimeData(data);
 }
 

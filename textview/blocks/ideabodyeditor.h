@@ -41,6 +41,16 @@ public:
 
     // The in-place editor of a hyperlink idea's link; null for other kinds.
     QWidget* hyperlinkView() const { return m_hyperlinkView; }
+    // The embedded views of the reference, image, list, bibliography and
+    // contents kinds (ideabodyeditor_views.cpp); null for other kinds.
+    QWidget* referenceView() const { return m_referenceView; }
+    QWidget* bibliographyView() const { return m_bibliographyView; }
+    QWidget* tocView() const { return m_tocView; }
+    QWidget* imageView() const { return m_imageView; }
+    QWidget* loiView() const { return m_loiView; }
+    QWidget* lotView() const { return m_lotView; }
+    // The one embedded view of those kinds that exists, or none.
+    QWidget* embeddedView() const;
 
     QTextEdit* textEdit() const override;
     DocUI::IdeaTextEditWidget* textBody() const;
@@ -66,6 +76,7 @@ public:
     bool canDelete() const override;
     bool canSelectAll() const override;
     bool hasSelection() const override;
+    bool isImageView() const override;
     bool canUseHighlighterPen() const override;
     bool canFormatText() const override;
     EditMan::FormatValue<QFont> currentFont() const override;
@@ -191,12 +202,23 @@ private:
 
     // Puts the body's inner widget into the editor's column.
     void placeBody(QWidget* body);
+    // Builds the embedded view of a reference, image, list, bibliography
+    // or contents idea; false for another kind.
+    bool buildEmbeddedView(int kind);
+    void dropEmbeddedViews();
 
     QPointer<DocUI::IdeaTextEditWidget> m_textBody;
     QPointer<DocUI::IdeaTableEditWidget> m_tableBody;
     // A hyperlink idea's link, edited in place.
     QPointer<QWidget> m_hyperlinkView;
     int m_bodyKind = -1;
+    // The embedded views of the other kinds; at most one is set.
+    QPointer<QWidget> m_referenceView;
+    QPointer<QWidget> m_bibliographyView;
+    QPointer<QWidget> m_tocView;
+    QPointer<QWidget> m_imageView;
+    QPointer<QWidget> m_loiView;
+    QPointer<QWidget> m_lotView;
 };
 
 } // namespace Orbel::TView

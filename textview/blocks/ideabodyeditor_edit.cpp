@@ -5,6 +5,7 @@
 
 #include "core/global/alignmentenum.h"
 #include "editing/docui/ideatableeditwidget.h"
+#include "core/global/ideanodetypes.h"
 #include "editing/docui/ideatexteditwidget.h"
 #include "model/idea/ideanode.h"
 #include "model/style/textviewstyle.h"
@@ -84,7 +85,16 @@ bool IdeaBodyEditor::hasSelection() const
 {
     if (m_tableBody)
         return !m_tableBody->currentCursor().isEmpty();
+    // An image's copy and paste need no selection.
+    if (isImageView())
+        return true;
     return m_textBody && !m_textBody->textCursor().selectedText().isEmpty();
+}
+
+bool IdeaBodyEditor::isImageView() const
+{
+    const IdeaNode* bound = idea();
+    return m_imageView && bound && bound->ideaType() == Document::IdeaNodeTypes::Image;
 }
 
 bool IdeaBodyEditor::canUseHighlighterPen() const
