@@ -702,6 +702,11 @@ void Canvas::setCurrentLayer(int layer)
 {
     if (layer == currentLayer())
         return;
+    // Every idea shown on one layer and not the other announces it as its
+    // item hears of the switch (or of the end of a transition still
+    // running): the canvas rect is fitted to the ideas once, after the last,
+    // not once per idea over every idea.
+    const Document::CanvasFitHold fitHold(m_canvasNode.data());
     // The items leave their placing to the transition before the holders
     // hear of the new layer.
     if (m_layerTransition && layer >= 0 && layer < Document::LayeredNode::MaxLayerCount)

@@ -265,6 +265,9 @@ public:
     void setIdeaPressed(bool pressed) { m_ideaPressed = pressed; }
     // An idea item, a link item or a drag point whose shape holds the point.
     bool hasItemAt(const QPointF& scenePoint) const;
+    // Selected ideas near the point make their size handles, so that the
+    // pointer finds them there (CanvasIdeaNode::makeSizeHandlesNear).
+    void makeSizeHandlesNear(const QPointF& scenePoint);
     // Kept for the arrangement at the end of sticky mode; no duplicates.
     void rememberStuckIdea(const QUuid& id);
     // A double click or the end of a rubber band: the next release that

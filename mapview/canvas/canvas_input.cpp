@@ -5,6 +5,7 @@
 #include "core/global/enums.h"
 #include "core/options/optionssettingscontainer.h"
 #include "mapview/canvas/canvashover.h"
+#include "mapview/canvas/canvashoverindex.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/items/canvasdragpoint.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orbel::MMView {
 
@@ -74,6 +76,28 @@ bool Canvas::hasItemAt(const QPointF& scenePoint) const
         }
     }
     return false;
+}
+
+void Canvas::makeSizeHandlesNear(const QPointF& scenePoint)
+{
+    if (!m_documentNode || m_documentNode->selectionCount() == 0)
+        return;
+    // Wide enough for a handle's reach about an idea's bounds.
+    const double reach = 2 * CanvasDragPoint::standardSize();
+    const QRectF area(scenePoint.x() - reach, scenePoint.y() - reach, 2 * reach, 2 * reach);
+    std::vector<QGraphicsItem*> near;
+    CanvasHoverIndex* index = CanvasHoverIndex::of(this);
+    if (index && index->ideasPlainBut(nullptr) && index->ideasMeeting(area, &near)) {
+        for (QGraphicsItem* item : near)
+            static_cast<CanvasIdeaNode*>(item)->makeSizeHandlesNear(scenePoint);
+        return;
+    }
+    // Where the index cannot answer, every selected idea is asked.
+    const QList<QPointer<CanvasIdeaNode>> items = m_ideaItems;
+    for (const QPointer<CanvasIdeaNode>& item : items) {
+        if (item && item->isSelected())
+            item->makeSizeHandlesNear(scenePoint);
+    }
 }
 
 void Canvas::rememberStuckIdea(const QUuid& id)
@@ -413,6 +437,7 @@ void Canvas::mousePressEvent(QGraphicsSceneMouseEvent* event)
         event->accept();
         return;
     }
+    makeSizeHandlesNear(event->scenePos());
     const bool onItem = hasItemAt(event->scenePos());
     if (event->modifiers() == Qt::NoModifier && !onItem)
         m_documentNode->clearSelection();
@@ -453,8 +478,10 @@ void Canvas::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     // would, with no item grabbing the mouse and no button held.
     const bool hovering = !mouseGrabberItem() && event->buttons() == Qt::NoButton;
     QGraphicsScene::mouseMoveEvent(event);
-    if (hovering)
+    if (hovering) {
+        makeSizeHandlesNear(event->scenePos());
         event->setAccepted(CanvasHover::of(this)->pointerAt(*event));
+    }
     if (m_bandPressed && !m_bandActive && (event->buttons() & Qt::LeftButton)
         && QLineF(m_bandPressedAt, event->screenPos()).length() >= QApplication::startDragDistance()) {
         // The item selection goes to the document once, when the band ends.
@@ -484,8 +511,10 @@ void Canvas::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
     const bool grabbed = mouseGrabberItem() != nullptr;
     QGraphicsScene::mouseReleaseEvent(event);
     // The release that ends a grab hovers at its place, as the scene would.
-    if (grabbed && event->buttons() == Qt::NoButton)
+    if (grabbed && event->buttons() == Qt::NoButton) {
+        makeSizeHandlesNear(event->scenePos());
         CanvasHover::of(this)->pointerAt(*event);
+    }
     if (event->isAccepted() || m_skipNextRelease) {
         m_skipNextRelease = false;
         return;

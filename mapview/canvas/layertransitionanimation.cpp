@@ -229,6 +229,9 @@ void LayerTransitionAnimation::start()
 
 void LayerTransitionAnimation::finish()
 {
+    // The end refreshes every item, and each idea shown on one of the two
+    // layers only announces it again: one fit of the canvas rect after all.
+    const Document::CanvasFitHold fitHold(m_canvas ? m_canvas->canvasNode() : nullptr);
     m_camera.apply(1.0);
     for (const IdeaTransition& record : std::as_const(m_ideas))
         record.apply(1.0);

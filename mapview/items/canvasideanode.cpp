@@ -245,6 +245,9 @@ CanvasTitleEdit* CanvasIdeaNode::titleEdit() const
 
 QList<CanvasDragPoint*> CanvasIdeaNode::sizeHandles() const
 {
+    // Asked for, they are about to be used: a selected idea makes them now.
+    if (m_sizeHandles.isEmpty() && isSelected() && isLive())
+        const_cast<CanvasIdeaNode*>(this)->showSizeHandles();
     QList<CanvasDragPoint*> out;
     for (const QPointer<CanvasDragPoint>& handle : m_sizeHandles) {
         if (handle)

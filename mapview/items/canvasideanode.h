@@ -159,6 +159,11 @@ public:
     // Shows the eight size handles, made on the first call.
     void showSizeHandles();
     void hideSizeHandles();
+    // A selected idea makes its handles only once they may be seen or hit:
+    // when the pointer comes within a handle's edge of its rectangle (the
+    // scene point), rests on it as it is selected, or a caller asks for
+    // them. Most selected ideas are never resized. True when they were made.
+    bool makeSizeHandlesNear(const QPointF& scenePos);
     // Scales the matrix of every selected idea by the factors, each as one
     // change of its idea; a factor of 0 or one that is no number, or
     // (1, 1), only re-places the handles. No axis grows beyond the
@@ -215,7 +220,8 @@ public:
     // Turning snap to grid on puts a central idea on the nearest grid point.
     void snapToGridChanged() override;
 
-    // The size handles, once made.
+    // The size handles: those of a selected idea are made when first asked
+    // for; an idea never selected has none.
     QList<CanvasDragPoint*> sizeHandles() const;
 
     // syncPositionFromDocument for an item the canvas has just made: an item

@@ -165,7 +165,10 @@ void CanvasIdeaNode::handleIsSelectedChanged(const QUuid& id, bool selected)
     // The state follows what the item now is, whichever way the change came.
     if (isSelected()) {
         setZValue(MaxZ);
-        showSizeHandles();
+        // Handles made once are shown again; otherwise they wait for the
+        // pointer, unless it rests on the idea now, where they show at once.
+        if (!m_sizeHandles.isEmpty() || m_pointerOverItem || m_pointerOverTitle)
+            showSizeHandles();
     } else {
         updateZValue();
         if (m_localMoveActive) {

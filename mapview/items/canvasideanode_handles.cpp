@@ -77,6 +77,19 @@ void CanvasIdeaNode::createSizeHandles()
     }
 }
 
+bool CanvasIdeaNode::makeSizeHandlesNear(const QPointF& scenePos)
+{
+    if (!m_sizeHandles.isEmpty() || !isSelected() || !isLive())
+        return false;
+    // Half a handle stands outside the rectangle; as much again more makes
+    // them before the pointer reaches one.
+    const double reach = CanvasDragPoint::standardSize();
+    if (!drawingRect().adjusted(-reach, -reach, reach, reach).contains(mapFromScene(scenePos)))
+        return false;
+    showSizeHandles();
+    return !m_sizeHandles.isEmpty();
+}
+
 void CanvasIdeaNode::handlePointsMovedTL() { resizeByHandle(CanvasIdeaPoint::TopLeft); }
 void CanvasIdeaNode::handlePointsMovedT() { resizeByHandle(CanvasIdeaPoint::Top); }
 void CanvasIdeaNode::handlePointsMovedTR() { resizeByHandle(CanvasIdeaPoint::TopRight); }

@@ -6,7 +6,9 @@
 #include "core/util/singleton.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/view/mindmapviewimpl.h"
+#include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
@@ -188,6 +190,32 @@ private slots:
         view()->previousLayer();
         QCOMPARE(view()->currentLayer(), 0);
         QCOMPARE(order, QStringList({ "layerChanged" }));
+    }
+
+    // The ideas that differ between the two layers each announce it as
+    // the switch reaches them; the new layer's canvas rect is fitted to the
+    // ideas shown there once they all have.
+    void switchFitsTheNewLayer()
+    {
+        makeLayers(*m_fixture, { Enums::NormalLayer, Enums::NormalLayer });
+        m_fixture->addIdea(QStringLiteral("Both"), Vec2D(0, 0));
+        QList<IdeaNode*> far;
+        for (int i = 0; i < 5; ++i)
+            far.append(ideaOnlyOn(*m_fixture, 1, Kinds::Text));
+        for (int i = 0; i < far.size(); ++i)
+            far.at(i)->moveTo(1, Vec2D(2000 + 100 * i, 1500), false, false, false);
+        Orbel::Document::CanvasNode* canvas = m_fixture->document()->canvasNode();
+        canvas->setCanvasRect_p(1, QRectF(-100, -100, 200, 200));
+        QSignalSpy fitted(canvas, &Orbel::Document::CanvasNode::rectChanged);
+
+        view()->setCurrentLayer(1);
+
+        // The switch announces the layer's rect, then the fit changes it.
+        QVERIFY(!fitted.isEmpty());
+        QCOMPARE(fitted.constLast().at(1).toInt(), 1);
+        QCOMPARE(fitted.constLast().at(2).toRectF(), canvas->canvasRect(1));
+        for (const IdeaNode* idea : std::as_const(far))
+            QVERIFY(canvas->canvasRect(1).contains(QPointF(idea->position(1).x, idea->position(1).y)));
     }
 
     void renamingTellsTheName()

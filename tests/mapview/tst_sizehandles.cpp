@@ -73,6 +73,20 @@ int paintedPixels(CanvasIdeaPoint* handle)
     return count;
 }
 
+// The handles the item has made, without asking for them (which makes them).
+int madeHandles(const CanvasIdeaNode* item)
+{
+    const QList<QGraphicsItem*> children = item->childItems();
+    return int(std::count_if(children.cbegin(), children.cend(), [](const QGraphicsItem* child) {
+        return child->type() == Orbel::MMView::CanvasDragPoint::Type;
+    }));
+}
+
+bool showsCursor(const QWidget* viewport, Qt::CursorShape shape)
+{
+    return viewport->testAttribute(Qt::WA_SetCursor) && viewport->cursor().shape() == shape;
+}
+
 } // namespace
 
 class TestSizeHandles : public QObject
@@ -103,9 +117,9 @@ private slots:
         Orbel::Util::Singleton::destroyAll();
     }
 
-    // An idea gets its eight handles when first selected, half the normal
-    // icon size wide, on its rectangle in position-code order; they paint
-    // their arrows only while at least half opaque.
+    // A selected idea has eight handles (made when first asked for), half
+    // the normal icon size wide, on its rectangle in position-code order;
+    // they paint their arrows only while at least half opaque.
     void handlesOnSelection()
     {
         InputFixture& f = *m_fixture;
@@ -138,6 +152,79 @@ private slots:
         // Selected again, the same handles come back.
         idea->setSelected(true, false);
         QCOMPARE(handleOf(item, CanvasIdeaPoint::TopRight), handle);
+    }
+
+    // A selected idea makes its handles only once the pointer comes near
+    // it: over it (arrows at full opacity), or over the outer half of a
+    // handle, which then shows its size cursor.
+    void handlesWhenThePointerComesNear_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<int>("cursor");
+        // Offsets from the rectangle's top-right corner, in handle edges.
+        QTest::newRow("far away") << true << QPointF(6, 0) << false << -1;
+        QTest::newRow("over the idea") << true << QPointF(-1, 0.5) << true << -1;
+        QTest::newRow("outer half of a corner handle") << true << QPointF(0.3, -0.3) << true
+                                                       << int(Qt::SizeBDiagCursor);
+        QTest::newRow("not selected") << false << QPointF(0.3, -0.3) << false << -1;
+    }
+    void handlesWhenThePointerComesNear()
+    {
+        QFETCH(bool, selected);
+        QFETCH(QPointF, offset);
+        QFETCH(bool, made);
+        QFETCH(int, cursor);
+        InputFixture& f = *m_fixture;
+        IdeaNode* idea = f.addIdea(QStringLiteral("a wide idea title"), Vec2D(0, 0));
+        f.centreOn(QPointF(0, 0));
+        CanvasIdeaNode* item = f.itemOf(idea);
+        f.move(f.viewPoint(QPointF(-300, -200)), Qt::NoButton);
+        if (selected)
+            idea->setSelected(true, false);
+        QCOMPARE(madeHandles(item), 0);
+
+        const double edge = Orbel::MMView::CanvasDragPoint::standardSize();
+        const QPointF at = item->sceneDrawingRect().topRight() + offset * edge;
+        f.move(f.viewPoint(at), Qt::NoButton);
+        QCOMPARE(madeHandles(item), made ? 8 : 0);
+        if (made) {
+            CanvasIdeaPoint* corner = handleOf(item, CanvasIdeaPoint::TopRight);
+            QCOMPARE(corner->pos(), item->drawingRect().topRight());
+            QVERIFY(corner->isVisible());
+            // Painted, they stand at full opacity: the pointer is on them.
+            f.viewport()->grab();
+            QCOMPARE(corner->opacity(), 1.0);
+        }
+        if (cursor >= 0)
+            QVERIFY(showsCursor(f.viewport(), Qt::CursorShape(cursor)));
+    }
+
+    // A press on the outer half of a handle not yet made, with no move
+    // before it (the idea selected while the pointer rested there), still
+    // takes the handle: the drag resizes and the idea stays selected.
+    void pressBeforeAnyMove()
+    {
+        InputFixture& f = *m_fixture;
+        IdeaNode* idea = f.addIdea(QStringLiteral("a wide idea title"), Vec2D(0, 0));
+        idea->setFitTitle(0);
+        f.centreOn(QPointF(0, 0));
+        CanvasIdeaNode* item = f.itemOf(idea);
+        idea->setSelected(true, false);
+        f.clearHistory();
+        QCOMPARE(madeHandles(item), 0);
+        const double edge = Orbel::MMView::CanvasDragPoint::standardSize();
+        const QTransform before = idea->wMatrix();
+        const QPoint from = f.viewPoint(item->sceneDrawingRect().bottomRight() + QPointF(edge, edge) * 0.3);
+        f.press(from);
+        for (int step = 1; step <= 4; ++step)
+            f.move(from + QPoint(10, 6) * step);
+        f.release(from + QPoint(40, 24));
+        QVERIFY(idea->isSelected());
+        QVERIFY(axisX(idea->wMatrix()) > axisX(before) * 1.1);
+        QCOMPARE(f.stack()->count(), 1);
+        QCOMPARE(f.stack()->undoText(), QStringLiteral("Resize Ideas"));
     }
 
     // Dragging each handle by the mouse: corners scale both axes by the
