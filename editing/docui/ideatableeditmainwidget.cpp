@@ -4,6 +4,7 @@
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "core/options/optionssettingscontainer.h"
+#include "editing/docui/docuifactory.h"
 #include "editing/docui/ideatableeditwidget.h"
 #include "editing/ideastatusman/ideastatustoolbuttonmenu.h"
 #include "media/icons/icondatabase.h"
@@ -208,8 +209,8 @@ void IdeaTableEditMainWidget::setupTitleFrame()
 
 void IdeaTableEditMainWidget::setupReferenceFrame()
 {
-    // The idea's reference editor comes into this panel with the reference
-    // editors' own service.
+    // The reference data of the table, in the idea's reference editor
+    // without its title row: the window shows the title above the table.
     auto* frame = new QWidget(this);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -217,6 +218,9 @@ void IdeaTableEditMainWidget::setupReferenceFrame()
     m_referencePanel->setObjectName(QStringLiteral("bibRefPanel"));
     auto* panelColumn = new QVBoxLayout(m_referencePanel);
     panelColumn->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* references =
+            DocUIFactory::createIdeaBibRefEdit(DocUIWidget::container(), DocUIWidget::idea(), m_referencePanel, layer()))
+        panelColumn->addWidget(references);
     column->addWidget(m_referencePanel);
     m_referencePanel->hide();
     setBottomWidget(frame);
