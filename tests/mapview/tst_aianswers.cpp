@@ -118,8 +118,7 @@ void TestAIAnswers::splitPlanIsCapped()
         level = outer;
     }
     const AIAnswers::SplitPlan plan = AIAnswers::readSplitUnits(level);
-    const qsizetype expected = depth == 5 ? 5 * width : units;
-    QCOMPARE(plan.units.size(), expected);
+    QCOMPARE(plan.units.size(), units);
     QCOMPARE(plan.capped, capped);
     for (qsizetype i = 0; i < plan.units.size(); ++i)
         QVERIFY(plan.units.at(i).parent < i);
