@@ -2,7 +2,10 @@
 
 #include "mapview/ai/aidialogbases.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QStringList>
 
 namespace Orbel::MMView {
 

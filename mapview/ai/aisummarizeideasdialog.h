@@ -2,6 +2,8 @@
 
 #include "mapview/ai/aidialogbases.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 
 namespace Orbel::MMView {
