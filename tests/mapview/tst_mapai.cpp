@@ -161,11 +161,6 @@ struct Scene
     }
 };
 
-QJsonDocument json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text));
-}
-
 // Answers request index with the reply and waits until it is applied.
 void deliver(FakeAIService& fake, int index, const QByteArray& reply)
 {
