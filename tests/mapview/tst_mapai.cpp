@@ -66,9 +66,10 @@ struct Scene
     {
         document = MapWindowFixture::newDocument();
         c = MapWindowFixture::addIdea(document, QStringLiteral("C"), 0, 0);
-        x = MapWindowFixture::addIdea(document, QStringLiteral("X"), -300, 200);
+        // The children keep the order of their places: X, Y, Z.
+        x = MapWindowFixture::addIdea(document, QStringLiteral("X"), 300, 200);
         y = MapWindowFixture::addIdea(document, QStringLiteral("Y"), 0, 200);
-        z = MapWindowFixture::addIdea(document, QStringLiteral("Z"), 300, 200);
+        z = MapWindowFixture::addIdea(document, QStringLiteral("Z"), -300, 200);
         a = MapWindowFixture::addIdea(document, QStringLiteral("A"), 900, 0);
         b = MapWindowFixture::addIdea(document, QStringLiteral("B"), 900, 300);
         d = MapWindowFixture::addIdea(document, QStringLiteral("D"), 900, 600);
@@ -317,11 +318,13 @@ void TestMapAI::prompts_data()
     QTest::newRow("free brainstorm follows the selection numbers")
         << Trigger([](Scene& s) {
                s.select({s.a, s.b, s.d});
-               s.b->setSelected(false, false);
-               s.b->setSelected(true, false);
+               // A takes its old place in the selection list, with the
+               // number 2: the order is B, A, D.
+               s.a->setSelected(false, false);
+               s.a->setSelected(true, false);
                s.view->aiFreeBrainstorm();
            })
-        << QStringList{QStringLiteral("Please brainstorm on the subject of B and D related to A") + brainstormTail}
+        << QStringList{QStringLiteral("Please brainstorm on the subject of D and A related to B") + brainstormTail}
         << "list3";
     QTest::newRow("free brainstorm, nothing selected: every idea")
         << Trigger([](Scene& s) {
