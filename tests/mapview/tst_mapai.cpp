@@ -7,6 +7,8 @@
 #include "core/global/enums.h"
 #include "core/uiutil/vec2dlist.h"
 #include "mapview/ai/aianswers.h"
+#include "mapview/ai/aiqualifylinksdialog.h"
+#include "mapview/ai/aisummarizeideasdialog.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "model/document/documentobj.h"
@@ -24,7 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -246,6 +251,10 @@ private slots:
     void errorsAreReported();
     void unusableCloudOpensNoDialog();
     void capsAreReported();
+    void preconditionsAreReported_data();
+    void preconditionsAreReported();
+    void dialogsOfferTheirChoices();
+    void splitBodiesAreSafeRichText();
     void readOnlyAndForeignLockChangeNothing();
     void lockedTargetsAreSkippedAndNamed();
     void refreshStates_data();
@@ -775,6 +784,141 @@ void TestMapAI::capsAreReported()
     QVERIFY(!scene.byTitle(QStringLiteral("N200")));
     QCOMPARE(messages.last().at(1).toString(),
              QStringLiteral("The AI answer held more than 200 entries, only the first 200 were used."));
+}
+
+void TestMapAI::preconditionsAreReported_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("free brainstorm on links only")
+        << Trigger([](Scene& s) {
+               s.select({s.linkOf(s.c, s.x)});
+               s.view->aiFreeBrainstorm();
+           })
+        << "Cannot brainstorm on empty ;-)";
+    QTest::newRow("group ideas with one central idea")
+        << Trigger([](Scene& s) {
+               s.select({s.a, s.x});
+               s.view->aiGroupIdeas();
+           })
+        << "Please select 2 or more central ideas or ideas that are not already connected.";
+    QTest::newRow("sub-groups of a central idea without children")
+        << Trigger([](Scene& s) {
+               s.select({s.a});
+               s.view->aiInsertSubgroupIdeas();
+           })
+        << "Please select a single central idea that has other ideas connected to it.";
+    QTest::newRow("sub-groups of two central ideas with children")
+        << Trigger([](Scene& s) {
+               s.link(s.a, s.b);
+               s.select({s.a, s.c});
+               s.view->aiInsertSubgroupIdeas();
+           })
+        << "Please select a single central idea that has other ideas connected to it.";
+    QTest::newRow("reorder around an idea alone")
+        << Trigger([](Scene& s) {
+               s.select({s.d, s.c});
+               s.view->aiReorderIdeas(QStringLiteral("urgency"));
+           })
+        << "Please select a single idea that has other ideas connected to it.";
+    QTest::newRow("link titles with nothing selected")
+        << Trigger([](Scene& s) {
+               s.layers->clearSelection();
+               s.view->aiFindLinkTitles();
+           })
+        << "Must select at least one idea or link";
+    QTest::newRow("link strengths without links")
+        << Trigger([](Scene& s) {
+               s.select({s.a, s.x});
+               s.view->aiFindLinkStrengths(QString(), false);
+           })
+        << "Please select links for which the titles need to be found.";
+}
+
+void TestMapAI::preconditionsAreReported()
+{
+    QFETCH(Trigger, trigger);
+    QFETCH(QString, message);
+    Scene scene;
+    QSignalSpy messages(scene.view, &MindmapViewImpl::logMessage);
+    trigger(scene);
+    QCOMPARE(m_ai->count(), 0);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.at(0).at(0).toInt(), 2048);
+    QCOMPARE(messages.at(0).at(1).toString(), message);
+    QVERIFY(scene.view->findChildren<QDialog*>().isEmpty());
+}
+
+// The dialogs start with the choices the commands offer, and their texts
+// go into the prompts cut to 1,000 characters.
+void TestMapAI::dialogsOfferTheirChoices()
+{
+    Scene scene;
+    scene.select({scene.c});
+    scene.view->aiFindLinkTitles();
+    auto* links = scene.view->findChild<Orbel::MMView::AIQualifyLinksDialog*>();
+    QVERIFY(links);
+    QCOMPARE(links->windowTitle(), QStringLiteral("Find Link Titles"));
+    QCOMPARE(links->windowModality(), Qt::WindowModal);
+    QCOMPARE(links->themeCB->count(), 52);
+    QCOMPARE(links->themeCB->currentText(), QStringLiteral("causes"));
+    QVERIFY(links->useSubtreeIdeasCB->isChecked());
+    links->themeCB->setEditText(QString(1500, QLatin1Char('t')));
+    links->useSubtreeIdeasCB->setChecked(false);
+    QPointer<QDialog> guard = links;
+    links->accept();
+    QTRY_VERIFY(!guard);
+    QCOMPARE(m_ai->count(), 3);
+    QVERIFY(m_ai->prompt(0).contains(QStringLiteral(" C %1 X ").arg(QString(1000, QLatin1Char('t')))));
+
+    scene.select({scene.x});
+    scene.view->aiSummarizeIdeas();
+    auto* summary = scene.view->findChild<Orbel::MMView::AISummarizeIdeasDialog*>();
+    QVERIFY(summary);
+    QCOMPARE(summary->themeCB->currentText(), QStringLiteral("relevance"));
+    QVERIFY(!summary->useSubtreeIdeasCB->isChecked());
+    summary->reject();
+
+    scene.view->aiReorderIdeas();
+    auto* criteria = scene.view->findChild<QInputDialog*>();
+    QVERIFY(criteria);
+    QCOMPARE(criteria->windowTitle(), QStringLiteral("Re-Prioritise Ideas"));
+    QCOMPARE(criteria->comboBoxItems().size(), 4);
+    QVERIFY(criteria->isComboBoxEditable());
+    guard = criteria;
+    criteria->reject();
+    QTRY_VERIFY(!guard);
+
+    scene.view->aiGenerateMapFromUnstructuredText();
+    auto* text = scene.view->findChild<QInputDialog*>();
+    QVERIFY(text);
+    QCOMPARE(text->windowTitle(), QStringLiteral("Generate Ideamap from Unstructured Text"));
+    QVERIFY(text->testOption(QInputDialog::UsePlainTextEditForTextInput));
+    text->setTextValue(QStringLiteral("My notes"));
+    text->accept();
+    QCOMPARE(m_ai->count(), 4);
+    QVERIFY(m_ai->prompt(3).startsWith(QStringLiteral("I have here a text document that I need to split")));
+    QVERIFY(m_ai->prompt(3).endsWith(QStringLiteral("Here is the text document: My notes")));
+}
+
+// Rich text from the service shows no picture of the user's files and runs
+// nothing.
+void TestMapAI::splitBodiesAreSafeRichText()
+{
+    Scene scene;
+    scene.view->aiGenerateMapFromStructuredText(QStringLiteral("text"));
+    deliver(*m_ai, 0,
+            QByteArray(R"({"title":"T","idea":"<p onclick=\"steal()\">x<img src=\"file:///etc/passwd\">)"
+                       R"(<script>steal()</script></p>","ideas":[{"title":"U","idea":"plain"}]})"));
+    IdeaNode* top = scene.byTitle(QStringLiteral("T"));
+    QVERIFY(top);
+    QVERIFY(top->text().contains(QLatin1Char('x')));
+    QVERIFY(!top->text().contains(QLatin1String("<img"), Qt::CaseInsensitive));
+    QVERIFY(!top->text().contains(QLatin1String("steal")));
+    IdeaNode* unit = scene.byTitle(QStringLiteral("U"));
+    QVERIFY(unit);
+    QCOMPARE(unit->plainText().trimmed(), QStringLiteral("plain"));
 }
 
 void TestMapAI::readOnlyAndForeignLockChangeNothing()
