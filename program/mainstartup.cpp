@@ -1,5 +1,6 @@
 #include "program/mainstartup.h"
 
+#include "app/ai/aiservice.h"
 #include "app/appenv.h"
 #include "app/applicationstyles.h"
 #include "app/checkifrunonce.h"
@@ -396,6 +397,8 @@ void MainStartup::initializeApplicationEnvironment()
     connectModelNotices(Orbel::Document::NotifierSingleton::create());
     Orbel::Persistence::registerNodeWriter();
     AppEnv::create();
+    // Without a registered backend it offers no AI command.
+    Orbel::AI::AIService::create();
 }
 
 void MainStartup::setupFonts()

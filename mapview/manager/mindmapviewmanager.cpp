@@ -157,6 +157,8 @@ public:
 private:
     static bool featuresOn(const Row& row)
     {
+        if (row.available && !row.available())
+            return false;
         for (int feature : row.build) {
             if (!FeatureMan::FeatureManager::isEnabled(feature))
                 return false;

@@ -514,6 +514,23 @@ public slots:
     // The light refresh: branch, linked-idea, combo box, mode and style
     // popup states only.
     void selectionChanged();
+    // --- AI ---
+    // Each calls the focused map view's AI command of the same name; both
+    // focused brainstorms call aiFocusedBrainstorm, without and with link
+    // titles.
+    void aiFreeBrainstorm();
+    void aiFocusedBrainstorm();
+    void aiFocusedBrainstormWithLinkTitles();
+    void aiGroupIdeas();
+    void aiInsertSubgroupIdeas();
+    void aiFindLinkTitles();
+    void aiFindLinkStrengths();
+    void aiGenerateMapFromStructuredText();
+    void aiGenerateMapFromUnstructuredText();
+    void aiReorderIdeas();
+    void aiMarkIdeas();
+    void aiSummarizeIdeas();
+    // --- end AI ---
 
 private:
     // Builds the command set from the tables (pass 0).
@@ -573,6 +590,12 @@ void MindmapViewManager::styleCommand(bool guarded, bool refresh, Command comman
     if (refresh)
         updateButtons();
 }
+// --- AI ---
+// Sets the enabled states of the AI commands of ui from the view's
+// selection (none: no view); locked: the document is locked by another
+// holder, which disables them all.
+void refreshAIStates(MindmapViewManagerUI* ui, const MindmapView* view, bool locked);
+// --- end AI ---
 
 // Registers the creator of manager slot 15 with the window containers.
 void registerMapViewLibrary();

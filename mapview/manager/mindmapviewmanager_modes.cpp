@@ -41,6 +41,7 @@ const Row rows[] = {
         .registration = {F::AI},
         .title = "AI Actions",
         .description = "AI Actions",
+        .available = AI::AIService::backendRegistered,
         .action = &UI::aiHomeMenuAction,
     },
     {
@@ -50,6 +51,7 @@ const Row rows[] = {
         .registration = {F::AI},
         .title = "AI Actions",
         .description = "AI Actions",
+        .available = AI::AIService::backendRegistered,
         .action = &UI::aiIdeaMenuAction,
     },
     {
@@ -59,9 +61,9 @@ const Row rows[] = {
         .registration = {F::AI},
         .title = "AI Actions",
         .description = "AI Actions",
+        .available = AI::AIService::backendRegistered,
         .action = &UI::aiLinkMenuAction,
     },
-    // Made once its slot aiFreeBrainstorm exists (reached by triggered()).
     {
         .key = "aifreebrainstorm",
         .objectName = "MindMap:pAIFreeBrainstormAction",
@@ -71,9 +73,10 @@ const Row rows[] = {
         .title = "Free AI Brainstorm",
         .description = "Create additional ideas based on the selected ideas.",
         .toolTip = "<html><body><p>Free AI Brainstorm</p><p>Click to create additional ideas based on the selected ideas, these won't be connected and just placed on the map at random positions. Note that the order in which you select ideas matters.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiFreeBrainstorm),
         .action = &UI::aiFreeBrainstormAction,
     },
-    // Made once its slot aiFocusedBrainstorm exists (reached by triggered()).
     {
         .key = "aifocusedbrainstorm",
         .objectName = "MindMap:pAIFocusedBrainstormAction",
@@ -83,9 +86,10 @@ const Row rows[] = {
         .title = "Focused AI Brainstorm",
         .description = "Create additional ideas based on the selected ideas, and connect them.",
         .toolTip = "<html><body><p>Focused AI Brainstorm</p><p>Click to create additional ideas based on the selected ideas and connect them. </p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiFocusedBrainstorm),
         .action = &UI::aiFocusedBrainstormAction,
     },
-    // Made once its slot aiFocusedBrainstormWithLinkTitles exists (reached by triggered()).
     {
         .key = "aifocusedbrainstormwithlinktitles",
         .objectName = "MindMap:AIFocusedBrainstormWithLinkTitlesAction",
@@ -95,9 +99,10 @@ const Row rows[] = {
         .title = "Focused AI Brainstorm",
         .description = "Create additional ideas based on the selected ideas, and connect them.",
         .toolTip = "<html><body><p>Focused AI Brainstorm With Link Titles</p><p>Click to create additional ideas based on the selected ideas and connect them. The links are titled to express the relationship between the selected ideas and the new ideas.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiFocusedBrainstormWithLinkTitles),
         .action = &UI::aiFocusedBrainstormWithLinkTitlesAction,
     },
-    // Made once its slot aiFindLinkTitles exists (reached by triggered()).
     {
         .key = "aifindlinktitles",
         .objectName = "MindMap:pAIFindLinkTitlesAction",
@@ -107,9 +112,10 @@ const Row rows[] = {
         .title = "Find Link Titles",
         .description = "Find the appropriate title for a link based on idea titles and description.",
         .toolTip = "<html><body><p>Find Link Titles</p><p>Click to find the appropriate title for a link based on the connected ideas. Uses the selected links and links connected to selected ideas.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiFindLinkTitles),
         .action = &UI::aiFindLinkTitlesAction,
     },
-    // Made once its slot aiFindLinkStrengths exists (reached by triggered()).
     {
         .key = "aifindlinkstrengths",
         .objectName = "MindMap:pAIFindLinkStrengthsAction",
@@ -119,9 +125,10 @@ const Row rows[] = {
         .title = "Show Link Strengths",
         .description = "Show the appropriate title for a link based on idea Strengths and description.",
         .toolTip = "<html><body><p>Find Link Strengths</p><p>Click to show the strength of the links connected to the selected ideas. Uses the selected links and links connected to selected ideas.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiFindLinkStrengths),
         .action = &UI::aiFindLinkStrengthsAction,
     },
-    // Made once its slot aiGroupIdeas exists (reached by triggered()).
     {
         .key = "aigroupideas",
         .objectName = "MindMap:pAIGroupIdeasAction",
@@ -131,9 +138,10 @@ const Row rows[] = {
         .title = "Group Ideas",
         .description = "Group ideas which are related to each other to form a mind map.",
         .toolTip = "<html><body><p>Group Ideas</p><p>Group unconnected ideas that are strongly related to each other to create a mind map.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiGroupIdeas),
         .action = &UI::aiGroupIdeasAction,
     },
-    // Made once its slot aiInsertSubgroupIdeas exists (reached by triggered()).
     {
         .key = "aiinsertsubgroupideas",
         .objectName = "MindMap:pAIInsertSubgroupIdeasAction",
@@ -143,9 +151,10 @@ const Row rows[] = {
         .title = "Insert Subgroup Ideas",
         .description = "Insert subgroup ideas for the selected ideas.",
         .toolTip = "<html><body><p>Group Ideas</p><p>For ideas connecte to the selected ideas, try to find sub groups and insert those sub group ideas.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiInsertSubgroupIdeas),
         .action = &UI::aiInsertSubgroupIdeasAction,
     },
-    // Made once its slot aiGenerateMapFromStructuredText exists (reached by triggered()).
     {
         .key = "aigeneratemapfromstructuredtext",
         .objectName = "MindMap:pAIGenerateMapFromStructuredTextAction",
@@ -155,9 +164,10 @@ const Row rows[] = {
         .title = "Generate Map from Structured Text",
         .description = "Create an idea map from pasted text.",
         .toolTip = "<html><body><p>Split Structured Text</p><p>Click to paste structured text into the program which is then used to create an idea map. The text should have a structure (sections with titles, subsections etc) and the program will generate a map. </p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiGenerateMapFromStructuredText),
         .action = &UI::aiGenerateMapFromStructuredTextAction,
     },
-    // Made once its slot aiReorderIdeas exists (reached by triggered()).
     {
         .key = "aireorderbypriority",
         .objectName = "MindMap:pAIReorderIdeasAction",
@@ -167,9 +177,10 @@ const Row rows[] = {
         .title = "Reorder Ideas",
         .description = "Reorder ideas in the next level by priority.",
         .toolTip = "<html><body><p>Reorder Ideas</p><p>For the selected ideas, reorder the ideas in the next level by priority.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiReorderIdeas),
         .action = &UI::aiReorderIdeasAction,
     },
-    // Made once its slot aiGenerateMapFromUnstructuredText exists (reached by triggered()).
     {
         .key = "aigeneratemapfromunstructuredtext",
         .objectName = "MindMap:pAIGenerateMapFromUnstructuredTextAction",
@@ -179,9 +190,10 @@ const Row rows[] = {
         .title = "Generate Map from Unstructured Text",
         .description = "Create an idea map from pasted text.",
         .toolTip = "<html><body><p>Split Unstructured Text</p><p>Click to paste unstructured text into the program which is then used to create an idea map. The text will be analyzed and appropriate sections, subsections with titles will be generated. </p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiGenerateMapFromUnstructuredText),
         .action = &UI::aiGenerateMapFromUnstructuredTextAction,
     },
-    // Made once its slot aiSummarizeIdeas exists (reached by triggered()).
     {
         .key = "aisummarizeideas",
         .objectName = "MindMap:pAISummarizeIdeasAction",
@@ -191,9 +203,10 @@ const Row rows[] = {
         .title = "Summarize Ideas",
         .description = "Summarize ideas using a theme.",
         .toolTip = "<html><body><p>Summarize Ideas</p><p>Click to create summarize for the selected ideas using a particular theme.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiSummarizeIdeas),
         .action = &UI::aiSummarizeIdeasAction,
     },
-    // Made once its slot aiMarkIdeas exists (reached by triggered()).
     {
         .key = "aimarkideas",
         .objectName = "MindMap:pAIMarkIdeasAction",
@@ -203,6 +216,8 @@ const Row rows[] = {
         .title = "Mark Ideas",
         .description = "Search ideas using a theme and mark them with a particular status marker.",
         .toolTip = "<html><body><p>Mark Ideas</p><p>Click to search ideas using a theme and mark them with a particular status marker.</p></body><html>",
+        .available = AI::AIService::backendRegistered,
+        .connection = onTriggered(&M::aiMarkIdeas),
         .action = &UI::aiMarkIdeasAction,
     },
     {

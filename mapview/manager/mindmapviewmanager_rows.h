@@ -6,6 +6,7 @@
 // connection is all it takes to bring it in.
 #pragma once
 
+#include "app/ai/aiservice.h"
 #include "core/features/features.h"
 #include "core/options/optionssignaller.h"
 #include "mapview/manager/mindmapviewmanager.h"
@@ -123,6 +124,8 @@ struct Row
     const char* description = nullptr;
     const char* toolTip = nullptr;
     Note note = Note::None;
+    // When given, must answer true too (a service the row needs).
+    bool (*available)() = nullptr;
     Connection connection = {};
     Option option = {};
     QPointer<QAction> UI::* action = nullptr;

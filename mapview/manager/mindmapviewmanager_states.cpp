@@ -359,8 +359,8 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
         centralEnabled = false;
     }
     const bool g = !locked;
-    // The AI commands keep their own states; their refresh (refreshAIStates,
-    // with the view, the record and the lock) is called here.
+    // The AI commands keep their own states.
+    refreshAIStates(ui, view, locked);
     bool rotateAndTilt = hasView;
     if (rotateAndTilt) {
         if (auto* impl = dynamic_cast<MindmapViewImpl*>(view))

@@ -219,6 +219,24 @@ public:
     // Every idea of each selected (unlocked) subtree; renumbered once.
     virtual void setRenumberOrientation(int orientation) = 0;
 
+    // --- AI ---
+    // The AI assistant commands. Each checks that the AI service can be
+    // used, asks for its parameters where it has any (in a window-modal
+    // dialog that returns at once) and sends its requests; every answer is
+    // applied later as one named step.
+    virtual void aiFreeBrainstorm() = 0;
+    virtual void aiFocusedBrainstorm(bool withLinkTitles) = 0;
+    virtual void aiGroupIdeas() = 0;
+    virtual void aiInsertSubgroupIdeas() = 0;
+    virtual void aiFindLinkTitles() = 0;
+    virtual void aiFindLinkStrengths() = 0;
+    virtual void aiGenerateMapFromStructuredText() = 0;
+    virtual void aiGenerateMapFromUnstructuredText() = 0;
+    virtual void aiReorderIdeas() = 0;
+    virtual void aiMarkIdeas() = 0;
+    virtual void aiSummarizeIdeas() = 0;
+    // --- end AI ---
+
     // Style items: marks the selected ideas (links) as patterns, locked ones
     // included; links without a title are refused with a warning.
     virtual void setIsStyleIdeas(bool define) = 0;

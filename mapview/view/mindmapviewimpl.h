@@ -27,6 +27,7 @@
 
 class QAction;
 class QImage;
+class QJsonDocument;
 class QMimeData;
 class QVariantAnimation;
 
@@ -796,6 +797,42 @@ public slots:
     void selectedItemsTitleEditAction() override;
     void selectedItemsTitleEditCloseAction() override;
     void setRotationCenterAtPos();
+
+    // --- AI ---
+    // The entries: cloud check, preconditions, dialog or request.
+    void aiFreeBrainstorm() override;
+    void aiFocusedBrainstorm(bool withLinkTitles) override;
+    void aiGroupIdeas() override;
+    void aiInsertSubgroupIdeas() override;
+    void aiFindLinkTitles() override;
+    void aiFindLinkStrengths() override;
+    void aiGenerateMapFromStructuredText() override;
+    void aiGenerateMapFromUnstructuredText() override;
+    void aiReorderIdeas() override;
+    void aiMarkIdeas() override;
+    void aiSummarizeIdeas() override;
+    // The requests with the dialogs' values; no cloud check of their own.
+    virtual void aiFindLinkTitles(const QString& theme, bool useSubtree);
+    virtual void aiFindLinkStrengths(const QString& theme, bool useSubtree);
+    virtual void aiGenerateMapFromStructuredText(const QString& text);
+    virtual void aiGenerateMapFromUnstructuredText(const QString& text);
+    virtual void aiReorderIdeas(const QString& criterion);
+    virtual void aiMarkIdeas(const QString& theme, int statusMarker, bool useSubtree);
+    virtual void aiSummarizeIdeas(const QString& theme, bool useSubtree);
+    // The answers; each is one named step on the map, or nothing when its
+    // context is not this view's document.
+    void onAIFreeResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIFocusedResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIGroupIdeasResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIInsertSubgroupIdeasResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIFindLinkTitlesResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIFindLinkStrengthsResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAISplitTextResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void aiReorderIdeasResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIMarkIdeasResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAISummarizeIdeasResponseReceived(const QVariant& context, const QJsonDocument& answer);
+    void onAIError(const QVariant& context, int code);
+    // --- end AI ---
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

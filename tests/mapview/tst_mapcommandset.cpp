@@ -110,6 +110,12 @@ QHash<QString, const Orbel::MMView::CommandTable::Row*> tableRows()
     return rows;
 }
 
+// A filled row whose service is there (the AI rows need a backend).
+bool madeNow(const Orbel::MMView::CommandTable::Row& row)
+{
+    return row.connection.filled() && (!row.available || row.available());
+}
+
 QStringList menuKeys(DocWindow* window, QMenu* menu)
 {
     QStringList keys;
@@ -287,7 +293,7 @@ void TestMapCommandSet::ribbonKeysAreRows()
         }
         QVERIFY2(rows.contains(key), qPrintable(key));
         const bool registered = registryOf(window)->widgetByKey(key + mapGroup);
-        QVERIFY2(registered || !rows.value(key)->connection.filled(), qPrintable(key));
+        QVERIFY2(registered || !madeNow(*rows.value(key)), qPrintable(key));
     }
 }
 
@@ -300,7 +306,7 @@ void TestMapCommandSet::builtRowsAreRegistered()
     const auto rows = tableRows();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         QObject* object = registryOf(window)->widgetByKey(it.key() + mapGroup);
-        if (it.value()->connection.filled()) {
+        if (madeNow(*it.value())) {
             QVERIFY2(object, qPrintable(it.key()));
             if (it.value()->objectName)
                 QCOMPARE(object->objectName(), QString::fromLatin1(it.value()->objectName));

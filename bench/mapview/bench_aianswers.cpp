@@ -1,0 +1,279 @@
+// AI answers applied on a 2,000-idea generated map ("bushy", realistic
+// content) shown in a 1920 x 1080 map view, the requests sent and answered
+// through the test AI service, in the same run:
+// - a free brainstorm answer of 200 items (each a new central idea at a free
+//   spot near the view's centre);
+// - a split answer of 300 units in five levels below a new central idea;
+// - a grouping answer of 50 groups of three over 150 free central ideas.
+// Baseline of each: the model alone making the same ideas and links in one
+// operation (createTextIdeaAt, setCentral, setTitle, setText,
+// addSubSectionIdea, addLinkBetween). Goal <= 2. Each answer should cost
+// one scene repaint: the scene's change reports after it are counted.
+// Printed: the median of three runs both ways, the ratio, the goal, and the
+// repaints per answer.
+#include "bench/mapview/mapbench.h"
+#include "app/ai/airequest.h"
+#include "core/global/ideanodetypes.h"
+#include "core/uiutil/vec2d.h"
+#include "core/uiutil/vec2dlist.h"
+#include "core/util/singleton.h"
+#include "model/idea/ideacreation.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linksbetweenideas.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+#include "tests/support/fakeaiservice.h"
+#include "tests/support/generatedmap.h"
+#include "tests/support/testenvironment.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using Orbel::Document::IdeaNode;
+using Orbel::Document::LayeredNode;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::FakeAIService;
+using Orbel::Test::GeneratedMap;
+
+namespace {
+
+constexpr int rounds = 3;
+
+QString body(int i)
+{
+    return QStringLiteral("<p>Item %1 explains <b>why</b> this matters, with a few words more.</p>").arg(i);
+}
+
+QByteArray brainstormReply()
+{
+    QJsonArray items;
+    for (int i = 0; i < 200; ++i)
+        items.append(QJsonObject{{"title", QStringLiteral("Idea %1").arg(i)}, {"description", body(i)}});
+    return QJsonDocument(QJsonObject{{"items", items}}).toJson(QJsonDocument::Compact);
+}
+
+// Five levels: 4 x 3 x 3 x 2 x ... units, 300 in all.
+QJsonArray splitUnits(int level, int& left)
+{
+    static const int widths[] = {5, 4, 3, 2, 2};
+    QJsonArray units;
+    for (int i = 0; i < widths[level] && left > 0; ++i) {
+        --left;
+        QJsonObject unit{{"title", QStringLiteral("Unit %1.%2").arg(level).arg(i)}, {"idea", body(left)}};
+        if (level + 1 < 5)
+            unit.insert("ideas", splitUnits(level + 1, left));
+        units.append(unit);
+    }
+    return units;
+}
+
+QByteArray splitReply(int& units)
+{
+    int left = 300;
+    QJsonArray all;
+    while (left > 0) {
+        const QJsonArray part = splitUnits(0, left);
+        for (const QJsonValue& unit : part)
+            all.append(unit);
+    }
+    units = 300 - left;
+    return QJsonDocument(QJsonObject{{"title", "Text"}, {"ideas", all}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray groupReply()
+{
+    QJsonArray groups;
+    for (int g = 0; g < 50; ++g) {
+        QJsonArray subjects;
+        for (int m = 1; m <= 3; ++m)
+            subjects.append(QJsonObject{{"index", g * 3 + m}});
+        groups.append(QJsonObject{{"name", QStringLiteral("Group %1").arg(g)}, {"subjects", subjects}});
+    }
+    return QJsonDocument(QJsonObject{{"groups", groups}}).toJson(QJsonDocument::Compact);
+}
+
+// The time from the reply's arrival to the applied answer, and the scene's
+// change reports after it.
+struct Applied
+{
+    double ms = 0;
+    int repaints = 0;
+};
+
+Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray& reply)
+{
+    QPointer<Orbel::AI::AIRequest> request = fake.sent(fake.count() - 1).request;
+    QSignalSpy changes(view->canvas(), &QGraphicsScene::changed);
+    QCoreApplication::processEvents();
+    changes.clear();
+    QElapsedTimer timer;
+    timer.start();
+    request->deliverReply(reply);
+    Applied applied;
+    applied.ms = Orbel::Bench::elapsedMs(timer);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    applied.repaints = static_cast<int>(changes.count());
+    Orbel::Bench::flushDeferredDeletes();
+    return applied;
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return Orbel::Bench::elapsedMs(timer);
+}
+
+void report(const char* what, std::vector<double> measured, std::vector<double> baseline, int repaints)
+{
+    Orbel::Bench::reportAgainstBaseline(what, Orbel::Bench::median(measured), Orbel::Bench::median(baseline), 2.0);
+    qInfo("%s: %d scene repaint(s) per answer, goal 1", what, repaints);
+}
+
+} // namespace
+
+class BenchAIAnswers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Orbel::Bench::makeMapServices(); }
+    void cleanupTestCase()
+    {
+        Orbel::Bench::flushDeferredDeletes();
+        Orbel::Util::Singleton::destroyAll();
+    }
+
+    void answers()
+    {
+        FakeAIService fake;
+        GeneratedMap map(QStringLiteral("bushy"), Orbel::Bench::ideaCount(2000));
+        QVERIFY(map.isComplete());
+        Orbel::Bench::ShownMap shown;
+        QVERIFY(shown.show(map));
+        MindmapViewImpl* view = shown.view();
+        LayeredNode* layers = map.document()->documentNode();
+        Orbel::Document::DocumentUndoStack* stack = map.stack();
+        const QPointF centre = view->viewCentreScenePoint();
+        const Orbel::UIUtil::Vec2D at(centre.x(), centre.y());
+
+        // Free brainstorm.
+        const QByteArray brainstorm = brainstormReply();
+        std::vector<double> measured, baseline;
+        int repaints = 0;
+        for (int round = 0; round < rounds; ++round) {
+            layers->clearSelection();
+            map.root()->setSelected(true, false);
+            view->aiFreeBrainstorm();
+            const Applied applied = applyReply(view, fake, brainstorm);
+            QCOMPARE(stack->undoText(), QStringLiteral("AI free brainstorm"));
+            measured.push_back(applied.ms);
+            repaints = applied.repaints;
+            stack->undo();
+            baseline.push_back(timed([&] {
+                const auto step = layers->startOperation(QStringLiteral("baseline"));
+                for (int i = 0; i < 200; ++i) {
+                    IdeaNode* idea = Orbel::Document::createTextIdeaAt(layers, 0, at);
+                    idea->setCentral(0, true);
+                    idea->setTitle(QStringLiteral("Idea %1").arg(i));
+                    idea->setText(body(i));
+                }
+            }));
+            stack->undo();
+            QCoreApplication::processEvents();
+        }
+        report("200-item free brainstorm", measured, baseline, repaints);
+
+        // Split text.
+        int units = 0;
+        const QByteArray split = splitReply(units);
+        QCOMPARE(units, 300);
+        measured.clear();
+        baseline.clear();
+        for (int round = 0; round < rounds; ++round) {
+            view->aiGenerateMapFromStructuredText(QStringLiteral("text"));
+            const Applied applied = applyReply(view, fake, split);
+            QCOMPARE(stack->undoText(), QStringLiteral("split text"));
+            measured.push_back(applied.ms);
+            repaints = applied.repaints;
+            stack->undo();
+            baseline.push_back(timed([&] {
+                const auto step = layers->startOperation(QStringLiteral("baseline"));
+                IdeaNode* top = Orbel::Document::createTextIdeaAt(layers, 0, at);
+                top->setCentral(0, true);
+                top->setTitle(QStringLiteral("Text"));
+                int left = 300;
+                std::function<void(IdeaNode*, int)> add = [&](IdeaNode* parent, int level) {
+                    static const int widths[] = {5, 4, 3, 2, 2};
+                    for (int i = 0; i < widths[level] && left > 0; ++i) {
+                        --left;
+                        IdeaNode* idea = parent->addSubSectionIdea(0, Orbel::Document::IdeaNodeTypes::Text);
+                        idea->setTitle(QStringLiteral("Unit %1.%2").arg(level).arg(i));
+                        idea->setText(body(left));
+                        if (level + 1 < 5)
+                            add(idea, level + 1);
+                    }
+                };
+                while (left > 0)
+                    add(top, 0);
+            }));
+            stack->undo();
+            QCoreApplication::processEvents();
+        }
+        report("300-unit five-level split", measured, baseline, repaints);
+
+        // Grouping: 150 free central ideas, away from the map.
+        QList<IdeaNode*> loose;
+        {
+            const auto step = layers->startOperation(QStringLiteral("loose ideas"));
+            for (int i = 0; i < 150; ++i) {
+                IdeaNode* idea = Orbel::Document::createTextIdeaAt(
+                    layers, 0, Orbel::UIUtil::Vec2D(6000 + 150 * (i % 15), 150 * (i / 15)));
+                idea->setTitle(QStringLiteral("Loose %1").arg(i));
+                loose.append(idea);
+            }
+        }
+        stack->clear();
+        const QByteArray groups = groupReply();
+        measured.clear();
+        baseline.clear();
+        for (int round = 0; round < rounds; ++round) {
+            layers->clearSelection();
+            for (IdeaNode* idea : std::as_const(loose))
+                idea->setSelected(true, false);
+            view->aiGroupIdeas();
+            const Applied applied = applyReply(view, fake, groups);
+            QCOMPARE(stack->undoText(), QStringLiteral("group ideas"));
+            measured.push_back(applied.ms);
+            repaints = applied.repaints;
+            stack->undo();
+            baseline.push_back(timed([&] {
+                const auto step = layers->startOperation(QStringLiteral("baseline"));
+                for (int g = 0; g < 50; ++g) {
+                    IdeaNode* group = Orbel::Document::createTextIdeaAt(layers, 0, at);
+                    group->setCentral(0, true);
+                    group->setTitle(QStringLiteral("Group %1").arg(g));
+                    for (int m = 0; m < 3; ++m)
+                        Orbel::Document::addLinkBetween(layers, 0, group->id(), loose.at(g * 3 + m)->id(),
+                                                        Orbel::UIUtil::Vec2DList(), group->id());
+                }
+            }));
+            stack->undo();
+            QCoreApplication::processEvents();
+        }
+        report("50-group grouping", measured, baseline, repaints);
+    }
+};
+
+ORBEL_TEST_MAIN(BenchAIAnswers)
+#include "bench_aianswers.moc"

@@ -1,0 +1,103 @@
+// An answer of the AI service, as the map's AI commands read it: the bytes
+// are the reply text, parsed as JSON and read by every command's plan
+// reader with a subject count taken from the first byte; the split plan is
+// then built below an idea of a small document. The run stops on a crash,
+// on a plan that breaks a cap or names a subject outside the count, or when
+// undoing the split does not give back the node count the map started with.
+#include "fuzz/fuzzdocument.h"
+#include "fuzz/fuzzsupport.h"
+#include "mapview/ai/aianswers.h"
+#include "mapview/ai/aihelpers.h"
+#include "model/document/documentobj.h"
+#include "model/idea/ideanode.h"
+#include "model/node/layerednode.h"
+#include "model/ops/documentundostack.h"
+
+#include <QJsonDocument>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Orbel;
+namespace Answers = MMView::AIAnswers;
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool fits(const QString& text, int length)
+{
+    return text.size() <= length;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Fuzz::startDocumentServices();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QByteArray bytes = Fuzz::bytesOf(data, size);
+    const int count = std::uint8_t(bytes.at(0)) % 12;
+    const QJsonDocument answer = QJsonDocument::fromJson(bytes.mid(1));
+
+    const Answers::BrainstormPlan brainstorm = Answers::readBrainstormAnswer(answer);
+    require(brainstorm.items.size() <= Answers::maxBrainstormItems);
+    for (const Answers::BrainstormItem& item : brainstorm.items) {
+        require(fits(item.title, Answers::maxTitleLength) && fits(item.description, Answers::maxBodyLength));
+        require(!item.connection || fits(*item.connection, Answers::maxTitleLength));
+    }
+
+    const Answers::GroupPlan groups = Answers::readGroupAnswer(answer, count);
+    require(groups.groups.size() <= Answers::maxGroups);
+    for (const Answers::Group& group : groups.groups) {
+        require(fits(group.name, Answers::maxTitleLength) && group.members.size() <= count);
+        for (int member : group.members)
+            require(member >= 0 && member < count);
+    }
+    for (const Answers::Priority& priority : Answers::readReorderAnswer(answer, count))
+        require(priority.position >= 0 && priority.position < count && priority.priority >= 0);
+    for (int position : Answers::readMarkAnswer(answer, count))
+        require(position >= 0 && position < count);
+    for (const Answers::Strength& strength : Answers::readStrengthsAnswer(answer, count))
+        require(strength.position >= 0 && strength.position < count && strength.width >= 1 && strength.width <= 9);
+    if (const std::optional<QString> title = Answers::readLinkTitleAnswer(answer))
+        require(fits(*title, Answers::maxTitleLength));
+    if (const std::optional<QString> summary = Answers::readSummaryAnswer(answer))
+        require(fits(*summary, Answers::maxBodyLength));
+
+    const Answers::SplitAnswer split = Answers::readSplitAnswer(answer);
+    require(split.plan.units.size() <= Answers::maxSplitUnits);
+    for (qsizetype i = 0; i < split.plan.units.size(); ++i) {
+        const Answers::SplitUnit& unit = split.plan.units.at(i);
+        require(unit.parent >= -1 && unit.parent < i && fits(unit.title, Answers::maxTitleLength));
+        require(!unit.body || fits(*unit.body, Answers::maxBodyLength));
+    }
+    // Building a large plan costs seconds; the readers' bounds are what the
+    // run is for, so only small plans go into the document.
+    if (!split.usable || split.plan.units.size() > 40)
+        return 0;
+    auto document = std::make_unique<Document::DocumentObj>();
+    Document::IdeaNode* child = Fuzz::makeRootAndChild(document.get());
+    Document::LayeredNode* map = document->documentNode();
+    const int nodesBefore = Fuzz::countNodes(map);
+    {
+        const OrbelUtil::OperationHandle step = map->startOperation(QStringLiteral("split text"));
+        const MMView::SplitOutcome outcome = MMView::applySplitPlan(child, 0, split.plan);
+        require(outcome.created <= split.plan.units.size());
+    }
+    document->undoStack()->undo();
+    require(Fuzz::countNodes(map) == nodesBefore);
+    document.reset();
+    Fuzz::flushDeletes();
+    return 0;
+}
