@@ -169,7 +169,6 @@ void BenchTextView::editsFromTheMap()
     // Every round gives a new title: a title set twice changes nothing, and
     // a second round timed no refresh at all.
     static int round = 0;
-    ++round;
     Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
     TView::IdeaEditor* block = view->findEditor(idea->id());
     QVERIFY(block && block->ensureParts());
@@ -182,7 +181,7 @@ void BenchTextView::editsFromTheMap()
     const int made = view->createdEditorCount();
     QBENCHMARK_ONCE {
         timer.restart();
-        const QString title = QStringLiteral("A retitled idea %1").arg(round);
+        const QString title = QStringLiteral("A retitled idea %1").arg(++round);
         idea->setTitle(title);
         QCoreApplication::processEvents();
         QCOMPARE(block->titleTextEdit()->toPlainText(), title);
@@ -220,11 +219,10 @@ void BenchTextView::readOnlyRefresh()
     const double setHtmlMs = Bench::elapsedMs(timer);
     std::printf("export %.1f ms, setHtml %.1f ms\n", exportMs, setHtmlMs);
     static int round = 0;
-    ++round;
     const int renders = view->renderCount();
     QBENCHMARK_ONCE {
         timer.restart();
-        idea->setTitle(QStringLiteral("Retitled on the map %1").arg(round));
+        idea->setTitle(QStringLiteral("Retitled on the map %1").arg(++round));
         QCoreApplication::processEvents();
     }
     report("read-only refresh after a retitle", Bench::elapsedMs(timer), exportMs + setHtmlMs, 1.2);
