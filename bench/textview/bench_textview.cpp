@@ -26,27 +26,32 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Orbel;
 using Document::DocumentObj;
 
 namespace {
 
-double residentMb()
+// The heap in use, in MB: what the views hold, whether or not the pages were
+// resident before (the resident size hides memory reused from freed views
+// and earlier rounds, and printed 0 MB on a second round).
+double heapInUseMb()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
 }
 
 void report(const char* what, double value, double baseline, double goal, const char* unit = "ms")
@@ -102,12 +107,12 @@ void BenchTextView::initTestCase()
     IconDB::SVGIconDatabase::create(2);
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
-    const double before = residentMb();
+    const double before = heapInUseMb();
     m_map = std::make_unique<Test::GeneratedMap>(QStringLiteral("bushy"), Bench::ideaCount(10000),
                                                   Test::GeneratedMap::Content::EveryBody);
     QVERIFY(m_map->isComplete());
     m_holder = std::make_unique<Holder>(m_map->document());
-    std::printf("map: %d ideas, document %.1f MB\n", int(m_map->ideas().size()), residentMb() - before);
+    std::printf("map: %d ideas, document %.1f MB\n", int(m_map->ideas().size()), heapInUseMb() - before);
 }
 
 void BenchTextView::cleanupTestCase()
@@ -131,21 +136,22 @@ void BenchTextView::buildAndFirstPaint()
         QVERIFY(!html.isEmpty());
     }
     const double documentMb = double(m_map->ideas().size()) * 9.7 / 1000.0;
-    const double before = residentMb();
+    Bench::flushDeferredDeletes();
+    const double before = heapInUseMb();
     QElapsedTimer timer;
     timer.start();
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
     showAndPaint(view.get());
     const double editable = Bench::elapsedMs(timer);
     report("editable view, built and painted", editable, baseline, 1.5);
-    report("memory the editable view adds", residentMb() - before, documentMb, 1.0, "MB");
+    report("memory the editable view adds", heapInUseMb() - before, documentMb, 1.0, "MB");
     std::printf("blocks made %d, given parts %d\n", view->createdEditorCount(), view->partsMadeCount());
     QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
     for (int step = 0; step < 40 && bar->value() < bar->maximum(); ++step) {
         bar->setValue(bar->value() + bar->maximum() / 40 + 1);
         QCoreApplication::processEvents();
     }
-    report("memory after scrolling to the end", residentMb() - before, documentMb, 2.0, "MB");
+    report("memory after scrolling to the end", heapInUseMb() - before, documentMb, 2.0, "MB");
     view.reset();
     Bench::flushDeferredDeletes();
 
@@ -160,6 +166,9 @@ void BenchTextView::editsFromTheMap()
     DocumentObj* document = m_map->document();
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
     showAndPaint(view.get());
+    // Every round gives a new title: a title set twice changes nothing, and
+    // a second round timed no refresh at all.
+    static int round = 0;
     Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
     TView::IdeaEditor* block = view->findEditor(idea->id());
     QVERIFY(block && block->ensureParts());
@@ -172,9 +181,10 @@ void BenchTextView::editsFromTheMap()
     const int made = view->createdEditorCount();
     QBENCHMARK_ONCE {
         timer.restart();
-        idea->setTitle(QStringLiteral("A retitled idea"));
+        const QString title = QStringLiteral("A retitled idea %1").arg(++round);
+        idea->setTitle(title);
         QCoreApplication::processEvents();
-        QCOMPARE(block->titleTextEdit()->toPlainText(), QStringLiteral("A retitled idea"));
+        QCOMPARE(block->titleTextEdit()->toPlainText(), title);
     }
     report("retitle inside a tree", Bench::elapsedMs(timer), baseline, 20);
     std::printf("order rebuilds %d, blocks made %d\n", view->rebuildCount() - rebuilds,
@@ -207,14 +217,17 @@ void BenchTextView::readOnlyRefresh()
     timer.restart();
     plain.setHtml(html);
     const double setHtmlMs = Bench::elapsedMs(timer);
+    std::printf("export %.1f ms, setHtml %.1f ms\n", exportMs, setHtmlMs);
+    static int round = 0;
     const int renders = view->renderCount();
     QBENCHMARK_ONCE {
         timer.restart();
-        idea->setTitle(QStringLiteral("Retitled on the map"));
+        idea->setTitle(QStringLiteral("Retitled on the map %1").arg(++round));
         QCoreApplication::processEvents();
     }
     report("read-only refresh after a retitle", Bench::elapsedMs(timer), exportMs + setHtmlMs, 1.2);
     std::printf("renders %d\n", view->renderCount() - renders);
+    QCOMPARE(view->renderCount() - renders, 1);
 }
 
 QTEST_MAIN(BenchTextView)

@@ -241,6 +241,38 @@ private slots:
         QCOMPARE(views.receiver.log, QStringList{ QStringLiteral("activated viewA") });
     }
 
+    void aSwitcherIsListedOnceAndItsEntryIsUsedAgain()
+    {
+        Views views;
+        WidgetActivationSwitcherQueue* queue = WidgetActivationSwitcherQueue::Instance();
+        queue->addSwitcher(views.switcherA);
+        queue->addSwitcher(nullptr);
+        queue->removeSwitcher(nullptr);
+        QCOMPARE(queue->switcherCount(), 2);
+        queue->removeSwitcher(views.switcherA);
+        queue->removeSwitcher(views.switcherA);
+        QCOMPARE(queue->switcherCount(), 1);
+        views.focus(views.editA);
+        QVERIFY(views.receiver.log.isEmpty());
+
+        // Listed again, in its old entry: it switches as before, and a
+        // switcher made after it still comes on too.
+        queue->addSwitcher(views.switcherA);
+        auto* frameC = new QFrame(&views.window);
+        auto* editC = new QLineEdit(frameC);
+        auto* switcherC = new WidgetActivationSwitcher(&views.window, frameC, &views.receiver,
+                                                       SLOT(onDocViewFrameActivated()),
+                                                       SLOT(onDocViewFrameDeactivated()), true, nullptr, nullptr);
+        QCOMPARE(queue->switcherCount(), 3);
+        views.focus(views.editA);
+        QCOMPARE(views.receiver.log, QStringList{ QStringLiteral("activated viewA") });
+        views.focus(editC);
+        QVERIFY(switcherC->isActive());
+        QVERIFY(!views.switcherA->isActive());
+        delete switcherC;
+        QCOMPARE(queue->switcherCount(), 2);
+    }
+
     void theApplicationsFocusChangesDriveTheSwitchers()
     {
         Views views;

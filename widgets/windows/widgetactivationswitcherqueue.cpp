@@ -82,15 +82,37 @@ QList<QWidget*> WidgetActivationSwitcherQueue::ignoredWidgets() const
 
 void WidgetActivationSwitcherQueue::addSwitcher(WidgetActivationSwitcher* switcher)
 {
-    if (switcher && !m_switchers.contains(switcher))
-        insertIntoFreeEntry(m_switchers, switcher);
+    if (!switcher)
+        return;
+    const auto known = m_switcherEntries.constFind(switcher);
+    if (known != m_switcherEntries.cend() && m_switchers.at(*known).data() == switcher)
+        return;
+    // A switcher leaves through removeSwitcher before its entry dies, so the
+    // emptied entries are the dead ones.
+    while (!m_freeSwitcherEntries.empty()) {
+        const qsizetype entry = *m_freeSwitcherEntries.begin();
+        m_freeSwitcherEntries.erase(m_freeSwitcherEntries.begin());
+        if (entry < m_switchers.size() && m_switchers.at(entry).isNull()) {
+            m_switchers[entry] = switcher;
+            m_switcherEntries.insert(switcher, entry);
+            return;
+        }
+    }
+    m_switcherEntries.insert(switcher, m_switchers.size());
+    m_switchers.append(switcher);
 }
 
 void WidgetActivationSwitcherQueue::removeSwitcher(WidgetActivationSwitcher* switcher)
 {
-    for (QPointer<WidgetActivationSwitcher>& entry : m_switchers)
-        if (entry == switcher)
-            entry = nullptr;
+    const auto known = m_switcherEntries.find(switcher);
+    if (known == m_switcherEntries.end())
+        return;
+    const qsizetype entry = *known;
+    m_switcherEntries.erase(known);
+    if (entry < m_switchers.size() && m_switchers.at(entry).data() == switcher) {
+        m_switchers[entry] = nullptr;
+        m_freeSwitcherEntries.insert(entry);
+    }
 }
 
 int WidgetActivationSwitcherQueue::switcherCount() const

@@ -2,10 +2,13 @@
 
 #include "core/util/singleton.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+
+#include <set>
 
 namespace Orbel::UIUtil {
 
@@ -47,6 +50,11 @@ private:
     bool ignores(QWidget* now) const;
 
     QList<QPointer<WidgetActivationSwitcher>> m_switchers;
+    // Where each registered switcher sits, and the entries removeSwitcher
+    // emptied, lowest first: every block of a text view registers its
+    // switchers, and a scan of the list per registration was quadratic.
+    QHash<WidgetActivationSwitcher*, qsizetype> m_switcherEntries;
+    std::set<qsizetype> m_freeSwitcherEntries;
     QList<QPointer<QWidget>> m_ignoredWidgets;
 };
 
