@@ -23,6 +23,7 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tablecursor.h"
 #include "tables/tablesregistration.h"
+#include "tests/support/testenvironment.h"
 #include "tests/textview/helper_textwindow.h"
 #include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaeditor.h"
