@@ -16,6 +16,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -116,17 +117,20 @@ enum class ExtentKind
     Exact,
 };
 
-// Whether the font itself has a glyph for a character. Titles repeat their
-// characters, and each question looks the font's engine up again: the
-// answers for the last font asked about are kept, per thread; those for the
-// Latin letters, which most titles are made of, in a table.
+// Whether the font itself has a glyph for a character. Asked of the font
+// alone: QFontMetricsF::inFontUcs4 also answers yes where a fallback font
+// lends the glyph, and a fallback's ascent and descent raise the lines
+// holding its glyphs. Titles repeat their characters, and each question
+// looks the font's engine up again: the answers for the last font asked
+// about are kept, per thread; those for the Latin letters, which most
+// titles are made of, in a table.
 class OwnGlyphs
 {
 public:
     static constexpr char32_t kTabled = 0x180;
 
     explicit OwnGlyphs(const QFont& font)
-        : m_metrics(font)
+        : m_font(font)
     {
         if (!s_font || *s_font != font) {
             s_font = font;
@@ -140,13 +144,13 @@ public:
         if (u < kTabled) {
             std::int8_t& known = s_tabled[u];
             if (known == kUnknown)
-                known = m_metrics.inFontUcs4(u) ? 1 : 0;
+                known = inPrimaryFont(u) ? 1 : 0;
             return known == 1;
         }
         const auto found = s_known.constFind(u);
         if (found != s_known.constEnd())
             return found.value();
-        const bool own = m_metrics.inFontUcs4(u);
+        const bool own = inPrimaryFont(u);
         // Bounded against titles of every character there is.
         if (s_known.size() >= 4096)
             s_known.clear();
@@ -155,8 +159,19 @@ public:
     }
 
 private:
+    // The raw font of the font's first engine, the one its own glyphs come
+    // from; made when first needed, as most questions find their answer
+    // kept.
+    bool inPrimaryFont(char32_t u)
+    {
+        if (!m_primary)
+            m_primary = QRawFont::fromFont(m_font);
+        return m_primary->supportsCharacter(u);
+    }
+
     static constexpr std::int8_t kUnknown = -1;
-    const QFontMetricsF m_metrics;
+    const QFont& m_font;
+    std::optional<QRawFont> m_primary;
     static thread_local std::optional<QFont> s_font;
     static thread_local QHash<char32_t, bool> s_known;
     static thread_local std::array<std::int8_t, kTabled> s_tabled;
