@@ -111,8 +111,8 @@ struct TitleExtent
 enum class ExtentKind
 {
     Unknown,
-    // Some characters may be drawn from other fonts, whose glyphs may make
-    // a line higher than the font's own; never lower.
+    // Some characters are drawn from other fonts, whose glyphs may make a
+    // line higher than the font's own; never lower.
     LowerBound,
     Exact,
 };
@@ -235,14 +235,17 @@ const std::array<CharTraits, OwnGlyphs::kTabled>& tabledTraits()
 // come out of the font itself, every line is as high as any other. Where
 // plainWords is given, it tells whether the text is made only of plain
 // spaces and characters between which a line never breaks: its pieces are
-// then its runs of non-blanks.
-ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords = nullptr)
+// then its runs of non-blanks. Where ownCharacter is given, it is set to
+// the first character the font itself has a glyph for, or 0.
+ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords = nullptr,
+                      char32_t* ownCharacter = nullptr)
 {
     if (text.isEmpty() || text.front().isSpace())
         return ExtentKind::Unknown;
     OwnGlyphs glyphs(font);
     const std::array<CharTraits, OwnGlyphs::kTabled>& tabled = tabledTraits();
     bool ownGlyphs = true;
+    char32_t firstOwn = 0;
     bool plain = true;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -258,12 +261,31 @@ ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords =
             return ExtentKind::Unknown;
         if (plain && !traits.unbroken && u != u' ')
             plain = false;
-        if (ownGlyphs && !glyphs.has(u))
-            ownGlyphs = false;
+        if (ownGlyphs || !firstOwn) {
+            if (!glyphs.has(u))
+                ownGlyphs = false;
+            else if (!firstOwn)
+                firstOwn = u;
+        }
     }
     if (plainWords)
         *plainWords = plain;
+    if (ownCharacter)
+        *ownCharacter = firstOwn;
     return ownGlyphs ? ExtentKind::Exact : ExtentKind::LowerBound;
+}
+
+// The height of a line of the character alone, one the font itself has a
+// glyph for: the lowest a line of text in the font can be.
+double ownLineHeight(char32_t u, const QFont& font)
+{
+    QTextLayout layout(QString::fromUcs4(&u, 1), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1.0e7);
+    layout.endLayout();
+    return line.isValid() ? line.height() : -1.0;
 }
 
 TitleExtent measureExtent(const QString& text, const QFont& font)
@@ -272,7 +294,8 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     extent.text = text;
     extent.font = font;
     bool plainWords = false;
-    const ExtentKind kind = extentKind(text, font, &plainWords);
+    char32_t ownCharacter = 0;
+    const ExtentKind kind = extentKind(text, font, &plainWords, &ownCharacter);
     if (kind == ExtentKind::Unknown)
         return extent;
     // Shaped as layoutTitleText shapes it, on one line; inside a title
@@ -330,7 +353,12 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         extent.pieces.append({from, to});
         at = end;
     }
-    extent.exactHeight = kind == ExtentKind::Exact;
+    // Glyphs lent by other fonts that leave the whole text on one line as
+    // high as a line of the font's own glyphs raise none of its lines
+    // either: each line is at least that high and at most as high as the
+    // whole text.
+    extent.exactHeight = kind == ExtentKind::Exact
+        || (ownCharacter != 0 && line.height() == ownLineHeight(ownCharacter, font));
     // The font's own line height where other fonts may raise some lines.
     const QFontMetricsF metrics(font);
     extent.lineHeight =

@@ -54,7 +54,19 @@ QStringList titles()
                           "\xe3\x83\xab\xe3\x81\xa8\xe8\xaa\xac\xe6\x98\x8e"),
         QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac review \xe6\x97\xa5\xe6\x9c\xac outline plan"),
         QString::fromUcs4(U"\U0001D49Cxiom draft \U0001F4A1 note \U0001F4A1\U0001F4A1 claim"),
+        // Private-use characters, which the test fonts give.
+        QStringLiteral("plan \ue000\ue001 review outline \ue002 of the summer \ue003 field trip"),
     };
+}
+
+QFont tallFallback(int pixelSize)
+{
+    return Orbel::Test::fallbackTestFont(QStringLiteral("Orbel Tall Fallback"), pixelSize);
+}
+
+QFont shortFallback(int pixelSize)
+{
+    return Orbel::Test::fallbackTestFont(QStringLiteral("Orbel Short Fallback"), pixelSize);
 }
 
 QFont mergingFont(int pixelSize)
@@ -85,6 +97,7 @@ private slots:
 void TestTitleShaping::initTestCase()
 {
     QVERIFY2(Orbel::Test::pinnedFontAvailable(), "DejaVu Sans is missing (fonts-dejavu-core)");
+    QVERIFY2(Orbel::Test::loadTestFallbackFonts(), "the fonts of tests/data/fonts cannot be read");
 }
 
 void TestTitleShaping::answersMatchFreshLayouts_data()
@@ -104,6 +117,10 @@ void TestTitleShaping::answersMatchFreshLayouts_data()
         {"30px bold", bold},
         {"14px merging", mergingFont(14)},
         {"11pt serif italic", serif},
+        // Lines holding a lent glyph are higher than the others.
+        {"16px tall fallback", tallFallback(16)},
+        // Lent glyphs that raise no line.
+        {"16px short fallback", shortFallback(16)},
     };
     for (const char* shape : {"ellipse", "circle", "rectangle", "roundedrectangle", "star"}) {
         for (const auto& [fontName, font] : fonts) {
@@ -187,6 +204,8 @@ void TestTitleShaping::fitsMatchTheFullLayoutSearch_data()
         {"16px", Orbel::Test::pinnedTitleFont()},
         {"30px bold", bold},
         {"14px merging", mergingFont(14)},
+        {"16px tall fallback", tallFallback(16)},
+        {"16px short fallback", shortFallback(16)},
     };
     // From small starts the shapes grow, from a large one they shrink.
     const QList<QPair<const char*, QTransform>> starts = {
@@ -250,6 +269,7 @@ void TestTitleShaping::drawingMatchesFreshLayouts_data()
         QTest::addRow("%s 16px", shape) << shape << Orbel::Test::pinnedTitleFont();
         QTest::addRow("%s 22px bold", shape) << shape << bold;
         QTest::addRow("%s 14px merging", shape) << shape << mergingFont(14);
+        QTest::addRow("%s 16px tall fallback", shape) << shape << tallFallback(16);
     }
 }
 
