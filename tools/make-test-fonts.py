@@ -7,9 +7,11 @@ tallfallback.ttf  family "Orbel Tall Fallback", 1000 units per em, ascent
                   2000 and descent 1000: a line holding one of its glyphs is
                   three ems high, far higher than one in any ordinary font.
                   It has glyphs only for U+E000..U+E003 (private use, which
-                  the ordinary fonts leave empty), each a square one em wide,
-                  so that a test font lacks them and takes them from this
-                  one when it lists it among its families.
+                  the ordinary fonts leave empty) and for U+65E5 and U+672C
+                  (two Han characters, which Qt lays out apart from Latin
+                  text), each a square one em wide, so that a test font
+                  lacks them and takes them from this one when it lists it
+                  among its families.
 shortfallback.ttf family "Orbel Short Fallback", the same glyphs with ascent
                   500 and descent 200: lower than any ordinary font's, so
                   that its glyphs raise no line of a font that lends them.
@@ -22,8 +24,9 @@ import struct
 import sys
 
 UNITS_PER_EM = 1000
-FIRST_CHAR = 0xE000
-CHAR_COUNT = 4
+# Runs of characters: first and count.
+CHAR_RUNS = [(0xE000, 4), (0x65E5, 1), (0x672C, 1)]
+CHAR_COUNT = sum(count for _, count in CHAR_RUNS)
 
 
 def checksum(data):
@@ -62,11 +65,20 @@ def name_table(family):
     return header + entries + strings
 
 
-def cmap_table(glyph_of_first):
-    # Format 4: one segment for the glyphs, the closing 0xFFFF one.
-    ends = [FIRST_CHAR + CHAR_COUNT - 1, 0xFFFF]
-    starts = [FIRST_CHAR, 0xFFFF]
-    deltas = [(glyph_of_first - FIRST_CHAR) & 0xFFFF, 1]
+def cmap_table():
+    # Format 4: a segment for each run, in order of characters, the glyphs
+    # in the order of the runs from 1; then the closing 0xFFFF one.
+    starts, ends, deltas = [], [], []
+    glyph = 1
+    for first, count in CHAR_RUNS:
+        starts.append(first)
+        ends.append(first + count - 1)
+        deltas.append((glyph - first) & 0xFFFF)
+        glyph += count
+    order = sorted(range(len(starts)), key=lambda i: starts[i])
+    starts = [starts[i] for i in order] + [0xFFFF]
+    ends = [ends[i] for i in order] + [0xFFFF]
+    deltas = [deltas[i] for i in order] + [1]
     seg_count = len(ends)
     search_range = 2 * (1 << (seg_count.bit_length() - 1))
     entry_selector = seg_count.bit_length() - 1
@@ -89,10 +101,10 @@ def os2_table(ascent, descent):
         650, 600, 0, 75, 650, 600, 0, 350, 50, 250,  # sub- and superscripts, strikeout
         0,  # family class
         bytes(10),  # panose
-        1, 1 << 28, 0, 0,  # Unicode ranges: Basic Latin (bit 0), Private Use Area (bit 60)
+        1, 1 << 27 | 1 << 28, 0, 0,  # Unicode ranges: Basic Latin, CJK Unified Ideographs, Private Use Area
         b"ORBL",
         0x40,  # regular
-        FIRST_CHAR, FIRST_CHAR + CHAR_COUNT - 1,
+        min(first for first, _ in CHAR_RUNS), 0xFFFF,  # first and last character
         ascent, -descent, 0,  # typographic ascender, descender, line gap
         ascent, descent,  # Windows ascent and descent
         1, 0,  # code pages: Latin 1
@@ -113,7 +125,7 @@ def font(family, ascent, descent):
     maxp = struct.pack(">IHHHHHHHHHHHHHH", 0x00010000, glyph_count, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0)
     post = struct.pack(">IIhhIIIII", 0x00030000, 0, -100, 50, 0, 0, 0, 0, 0)
     tables = {
-        b"OS/2": os2_table(ascent, descent), b"cmap": cmap_table(1), b"glyf": glyf, b"head": head, b"hhea": hhea,
+        b"OS/2": os2_table(ascent, descent), b"cmap": cmap_table(), b"glyf": glyf, b"head": head, b"hhea": hhea,
         b"hmtx": hmtx, b"loca": loca, b"maxp": maxp, b"name": name_table(family), b"post": post,
     }
     count = len(tables)

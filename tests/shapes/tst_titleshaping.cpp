@@ -56,6 +56,7 @@ QStringList titles()
         QString::fromUcs4(U"\U0001D49Cxiom draft \U0001F4A1 note \U0001F4A1\U0001F4A1 claim"),
         // Private-use characters, which the test fonts give.
         QStringLiteral("plan \ue000\ue001 review outline \ue002 of the summer \ue003 field trip"),
+        QString::fromUtf8("summer field trip \xe6\x97\xa5\xe6\x9c\xac with the class"),
     };
 }
 
