@@ -276,16 +276,31 @@ ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords =
 }
 
 // The height of a line of the character alone, one the font itself has a
-// glyph for: the lowest a line of text in the font can be.
+// glyph for: the lowest a line of text in the font can be. It depends only
+// on the font and the character's script, which pick the font's engine:
+// the last answer is kept, per thread.
 double ownLineHeight(char32_t u, const QFont& font)
 {
+    struct Known
+    {
+        std::optional<QFont> font;
+        QChar::Script script = QChar::Script_Unknown;
+        double height = -1.0;
+    };
+    thread_local Known known;
+    const QChar::Script script = QChar::script(u);
+    if (known.font && known.script == script && *known.font == font)
+        return known.height;
     QTextLayout layout(QString::fromUcs4(&u, 1), font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (line.isValid())
         line.setLineWidth(1.0e7);
     layout.endLayout();
-    return line.isValid() ? line.height() : -1.0;
+    known.font = font;
+    known.script = script;
+    known.height = line.isValid() ? line.height() : -1.0;
+    return known.height;
 }
 
 TitleExtent measureExtent(const QString& text, const QFont& font)
