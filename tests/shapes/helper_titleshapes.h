@@ -47,8 +47,9 @@ public:
 
 // Adds the test fonts "Orbel Tall Fallback" and "Orbel Short Fallback"
 // (tools/make-test-fonts.py), once; false when they cannot be read. Both
-// have glyphs only for U+E000..U+E003; lines holding them are three ems
-// high in the tall one, seven tenths of an em in the short one.
+// have glyphs only for U+E000..U+E003 and the Han characters U+65E5 and
+// U+672C; lines holding them are three ems high in the tall one, seven
+// tenths of an em in the short one.
 inline bool loadTestFallbackFonts()
 {
     static const bool loaded = [] {
@@ -59,9 +60,9 @@ inline bool loadTestFallbackFonts()
     return loaded;
 }
 
-// DejaVu Sans taking U+E000..U+E003, which it lacks, from one of the test
-// fonts: whatever fonts the machine has, a title with those characters
-// mixes fonts of known heights, in the tall one lines of unequal heights.
+// DejaVu Sans taking those characters, which it lacks, from one of the test
+// fonts before any font of the machine: a title with them mixes fonts of
+// known heights, in the tall one lines of unequal heights.
 inline QFont fallbackTestFont(const QString& fallback, int pixelSize)
 {
     QFont font;
