@@ -16,6 +16,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -110,23 +111,26 @@ struct TitleExtent
 enum class ExtentKind
 {
     Unknown,
-    // Some characters may be drawn from other fonts, whose glyphs may make
-    // a line higher than the font's own; never lower.
+    // Some characters are drawn from other fonts, whose glyphs may make a
+    // line higher than the font's own; never lower.
     LowerBound,
     Exact,
 };
 
-// Whether the font itself has a glyph for a character. Titles repeat their
-// characters, and each question looks the font's engine up again: the
-// answers for the last font asked about are kept, per thread; those for the
-// Latin letters, which most titles are made of, in a table.
+// Whether the font itself has a glyph for a character. Asked of the font
+// alone: QFontMetricsF::inFontUcs4 also answers yes where a fallback font
+// lends the glyph, and a fallback's ascent and descent raise the lines
+// holding its glyphs. Titles repeat their characters, and each question
+// looks the font's engine up again: the answers for the last font asked
+// about are kept, per thread; those for the Latin letters, which most
+// titles are made of, in a table.
 class OwnGlyphs
 {
 public:
     static constexpr char32_t kTabled = 0x180;
 
     explicit OwnGlyphs(const QFont& font)
-        : m_metrics(font)
+        : m_font(font)
     {
         if (!s_font || *s_font != font) {
             s_font = font;
@@ -140,13 +144,13 @@ public:
         if (u < kTabled) {
             std::int8_t& known = s_tabled[u];
             if (known == kUnknown)
-                known = m_metrics.inFontUcs4(u) ? 1 : 0;
+                known = inPrimaryFont(u) ? 1 : 0;
             return known == 1;
         }
         const auto found = s_known.constFind(u);
         if (found != s_known.constEnd())
             return found.value();
-        const bool own = m_metrics.inFontUcs4(u);
+        const bool own = inPrimaryFont(u);
         // Bounded against titles of every character there is.
         if (s_known.size() >= 4096)
             s_known.clear();
@@ -155,8 +159,19 @@ public:
     }
 
 private:
+    // The raw font of the font's first engine, the one its own glyphs come
+    // from; made when first needed, as most questions find their answer
+    // kept.
+    bool inPrimaryFont(char32_t u)
+    {
+        if (!m_primary)
+            m_primary = QRawFont::fromFont(m_font);
+        return m_primary->supportsCharacter(u);
+    }
+
     static constexpr std::int8_t kUnknown = -1;
-    const QFontMetricsF m_metrics;
+    const QFont& m_font;
+    std::optional<QRawFont> m_primary;
     static thread_local std::optional<QFont> s_font;
     static thread_local QHash<char32_t, bool> s_known;
     static thread_local std::array<std::int8_t, kTabled> s_tabled;
@@ -220,14 +235,17 @@ const std::array<CharTraits, OwnGlyphs::kTabled>& tabledTraits()
 // come out of the font itself, every line is as high as any other. Where
 // plainWords is given, it tells whether the text is made only of plain
 // spaces and characters between which a line never breaks: its pieces are
-// then its runs of non-blanks.
-ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords = nullptr)
+// then its runs of non-blanks. Where ownCharacter is given, it is set to
+// the first character the font itself has a glyph for, or 0.
+ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords = nullptr,
+                      char32_t* ownCharacter = nullptr)
 {
     if (text.isEmpty() || text.front().isSpace())
         return ExtentKind::Unknown;
     OwnGlyphs glyphs(font);
     const std::array<CharTraits, OwnGlyphs::kTabled>& tabled = tabledTraits();
     bool ownGlyphs = true;
+    char32_t firstOwn = 0;
     bool plain = true;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -243,12 +261,46 @@ ExtentKind extentKind(const QString& text, const QFont& font, bool* plainWords =
             return ExtentKind::Unknown;
         if (plain && !traits.unbroken && u != u' ')
             plain = false;
-        if (ownGlyphs && !glyphs.has(u))
-            ownGlyphs = false;
+        if (ownGlyphs || !firstOwn) {
+            if (!glyphs.has(u))
+                ownGlyphs = false;
+            else if (!firstOwn)
+                firstOwn = u;
+        }
     }
     if (plainWords)
         *plainWords = plain;
+    if (ownCharacter)
+        *ownCharacter = firstOwn;
     return ownGlyphs ? ExtentKind::Exact : ExtentKind::LowerBound;
+}
+
+// The height of a line of the character alone, one the font itself has a
+// glyph for: the lowest a line of text in the font can be. It depends only
+// on the font and the character's script, which pick the font's engine:
+// the last answer is kept, per thread.
+double ownLineHeight(char32_t u, const QFont& font)
+{
+    struct Known
+    {
+        std::optional<QFont> font;
+        QChar::Script script = QChar::Script_Unknown;
+        double height = -1.0;
+    };
+    thread_local Known known;
+    const QChar::Script script = QChar::script(u);
+    if (known.font && known.script == script && *known.font == font)
+        return known.height;
+    QTextLayout layout(QString::fromUcs4(&u, 1), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1.0e7);
+    layout.endLayout();
+    known.font = font;
+    known.script = script;
+    known.height = line.isValid() ? line.height() : -1.0;
+    return known.height;
 }
 
 TitleExtent measureExtent(const QString& text, const QFont& font)
@@ -257,7 +309,8 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
     extent.text = text;
     extent.font = font;
     bool plainWords = false;
-    const ExtentKind kind = extentKind(text, font, &plainWords);
+    char32_t ownCharacter = 0;
+    const ExtentKind kind = extentKind(text, font, &plainWords, &ownCharacter);
     if (kind == ExtentKind::Unknown)
         return extent;
     // Shaped as layoutTitleText shapes it, on one line; inside a title
@@ -315,7 +368,12 @@ TitleExtent measureExtent(const QString& text, const QFont& font)
         extent.pieces.append({from, to});
         at = end;
     }
-    extent.exactHeight = kind == ExtentKind::Exact;
+    // Glyphs lent by other fonts that leave the whole text on one line as
+    // high as a line of the font's own glyphs raise none of its lines
+    // either: each line is at least that high and at most as high as the
+    // whole text.
+    extent.exactHeight = kind == ExtentKind::Exact
+        || (ownCharacter != 0 && line.height() == ownLineHeight(ownCharacter, font));
     // The font's own line height where other fonts may raise some lines.
     const QFontMetricsF metrics(font);
     extent.lineHeight =

@@ -9,7 +9,10 @@
 #include "shapes/shaperectangle.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/shaperoundedrect.h"
+#include "tests/support/testenvironment.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -41,6 +44,32 @@ public:
         return path;
     }
 };
+
+// Adds the test fonts "Orbel Tall Fallback" and "Orbel Short Fallback"
+// (tools/make-test-fonts.py), once; false when they cannot be read. Both
+// have glyphs only for U+E000..U+E003 and the Han characters U+65E5 and
+// U+672C; lines holding them are three ems high in the tall one, seven
+// tenths of an em in the short one.
+inline bool loadTestFallbackFonts()
+{
+    static const bool loaded = [] {
+        const QString folder = testDataFolder() + QStringLiteral("/fonts/");
+        return QFontDatabase::addApplicationFont(folder + QStringLiteral("tallfallback.ttf")) >= 0
+            && QFontDatabase::addApplicationFont(folder + QStringLiteral("shortfallback.ttf")) >= 0;
+    }();
+    return loaded;
+}
+
+// DejaVu Sans taking those characters, which it lacks, from one of the test
+// fonts before any font of the machine: a title with them mixes fonts of
+// known heights, in the tall one lines of unequal heights.
+inline QFont fallbackTestFont(const QString& fallback, int pixelSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), fallback});
+    font.setPixelSize(pixelSize);
+    return font;
+}
 
 // "ellipse", "circle", "rectangle", "roundedrectangle", "star" (concave: some
 // lines cross the outline four times, and a larger size may hold a title that

@@ -54,7 +54,21 @@ QStringList titles()
                           "\xe3\x83\xab\xe3\x81\xa8\xe8\xaa\xac\xe6\x98\x8e"),
         QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac review \xe6\x97\xa5\xe6\x9c\xac outline plan"),
         QString::fromUcs4(U"\U0001D49Cxiom draft \U0001F4A1 note \U0001F4A1\U0001F4A1 claim"),
+        // Characters the test fonts give: private-use ones, and Han ones,
+        // which are laid out apart from the Latin text around them.
+        QStringLiteral("plan \ue000\ue001 review outline \ue002 of the summer \ue003 field trip"),
+        QString::fromUtf8("summer field trip \xe6\x97\xa5\xe6\x9c\xac with the class"),
     };
+}
+
+QFont tallFallback(int pixelSize)
+{
+    return Orbel::Test::fallbackTestFont(QStringLiteral("Orbel Tall Fallback"), pixelSize);
+}
+
+QFont shortFallback(int pixelSize)
+{
+    return Orbel::Test::fallbackTestFont(QStringLiteral("Orbel Short Fallback"), pixelSize);
 }
 
 QFont mergingFont(int pixelSize)
@@ -85,6 +99,7 @@ private slots:
 void TestTitleShaping::initTestCase()
 {
     QVERIFY2(Orbel::Test::pinnedFontAvailable(), "DejaVu Sans is missing (fonts-dejavu-core)");
+    QVERIFY2(Orbel::Test::loadTestFallbackFonts(), "the fonts of tests/data/fonts cannot be read");
 }
 
 void TestTitleShaping::answersMatchFreshLayouts_data()
@@ -104,6 +119,12 @@ void TestTitleShaping::answersMatchFreshLayouts_data()
         {"30px bold", bold},
         {"14px merging", mergingFont(14)},
         {"11pt serif italic", serif},
+        // Lines holding a lent glyph are higher than the others.
+        {"16px tall fallback", tallFallback(16)},
+        // Lent glyphs that raise no line. Qt shares the engine of Han text
+        // between fonts that differ only in their fallback families: a size
+        // of its own keeps the tall font's from serving this one.
+        {"15px short fallback", shortFallback(15)},
     };
     for (const char* shape : {"ellipse", "circle", "rectangle", "roundedrectangle", "star"}) {
         for (const auto& [fontName, font] : fonts) {
@@ -187,6 +208,8 @@ void TestTitleShaping::fitsMatchTheFullLayoutSearch_data()
         {"16px", Orbel::Test::pinnedTitleFont()},
         {"30px bold", bold},
         {"14px merging", mergingFont(14)},
+        {"16px tall fallback", tallFallback(16)},
+        {"15px short fallback", shortFallback(15)},
     };
     // From small starts the shapes grow, from a large one they shrink.
     const QList<QPair<const char*, QTransform>> starts = {
@@ -250,6 +273,7 @@ void TestTitleShaping::drawingMatchesFreshLayouts_data()
         QTest::addRow("%s 16px", shape) << shape << Orbel::Test::pinnedTitleFont();
         QTest::addRow("%s 22px bold", shape) << shape << bold;
         QTest::addRow("%s 14px merging", shape) << shape << mergingFont(14);
+        QTest::addRow("%s 16px tall fallback", shape) << shape << tallFallback(16);
     }
 }
 
