@@ -185,8 +185,13 @@ void TstSessionRestart::logOutAndInUnderXsm()
     m_display.run(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QString::number(box.left() + 150),
                                                QString::number(box.top() + 14) });
     m_display.type(name);
-    click(box.topLeft() + QPoint(30, 108));
-    QVERIFY2(xsm->waitForFinished(60000), "xsm did not end the session");
+    // Its Shutdown button, first in the row along its bottom edge (the box's
+    // height follows the fonts the server has).
+    click(QPoint(box.left() + 30, box.bottom() - 16));
+    const bool ended = xsm->waitForFinished(60000);
+    if (!ended)
+        m_display.screen().save(QCoreApplication::applicationDirPath() + QStringLiteral("/xsm-not-ended.png"));
+    QVERIFY2(ended, "xsm did not end the session");
     QTRY_VERIFY_WITH_TIMEOUT(!m_display.hasWindowTitled(QStringLiteral("xsm.vlod - Orbel")), 30000);
 
     // The program recorded the map through its autosave copy, which

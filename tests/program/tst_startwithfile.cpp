@@ -37,14 +37,37 @@ bool isIdeaColour(QRgb pixel)
 }
 
 // The box around the ideas' pixels in the area; empty without any.
-QRect ideaBounds(const QImage& screen, const QRect& area)
+// The white canvas of the window in frame: below the ribbon, whose height
+// follows the commands it shows, and above the status bar and the scroll
+// bars. Empty when no canvas shows.
+QRect canvasArea(const QImage& screen, const QRect& frame)
+{
+    const int x = frame.left() + 20;
+    if (x < 0 || x >= screen.width())
+        return {};
+    const auto white = [&](int y) {
+        const QRgb pixel = screen.pixel(x, y);
+        return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) >= 252;
+    };
+    const int last = std::min(frame.bottom() - 40, screen.height() - 20);
+    for (int y = std::max(0, frame.top() + 40); y < last; ++y) {
+        bool run = true;
+        for (int k = 0; k < 20 && run; ++k)
+            run = white(y + k);
+        if (run)
+            return QRect(QPoint(frame.left() + 6, y + 4), QPoint(frame.right() - 24, frame.bottom() - 40));
+    }
+    return {};
+}
+
+QRect ideaBounds(const QImage& screen, const QRect& area, const QRect& skipped = {})
 {
     QRect bounds;
     const QRect inside = area.intersected(screen.rect());
     for (int y = inside.top(); y <= inside.bottom(); y += 2) {
         const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); x += 2) {
-            if (isIdeaColour(line[x]))
+            if (isIdeaColour(line[x]) && !skipped.contains(x, y))
                 bounds = bounds.united(QRect(x, y, 1, 1));
         }
     }
@@ -133,8 +156,12 @@ void TstStartWithFile::largeFileShowsFittedWithoutABlankDocument()
     // bars, fitted: all of it in the view, with room on every side, and in
     // its middle. At any larger scale, or while zooming towards the fit,
     // its ideas would run off the view's edges.
-    const QRect map = frame.adjusted(6, 146, -24, -40);
-    const QRect ideas = ideaBounds(first, map);
+    const QRect map = canvasArea(first, frame);
+    QVERIFY2(!map.isEmpty(), "the first picture of the window shows no canvas");
+    // The mini map in the canvas's lower left corner, a fifth of its width
+    // and height, shows the ideas small: it is not the map.
+    const QRect miniMap(map.left() - 6, map.bottom() - map.height() / 5 - 8, map.width() / 5 + 12, map.height() / 5 + 16);
+    const QRect ideas = ideaBounds(first, map, miniMap);
     const QString shown = QStringLiteral("ideas at %1,%2 %3x%4 in the view at %5,%6 %7x%8")
                               .arg(ideas.x())
                               .arg(ideas.y())

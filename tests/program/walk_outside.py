@@ -86,6 +86,23 @@ def write_png(picture, target):
         handle.write(png)
 
 
+def canvas_top(picture, x, top, bottom):
+    """The first row of the white canvas in column x between top and bottom,
+    or None: the ribbon above it is grey, and its height follows the
+    commands it shows."""
+    width, height, rgb = picture
+
+    def white(y):
+        i = 3 * (y * width + x)
+        return min(rgb[i], rgb[i + 1], rgb[i + 2]) >= 252
+
+    bottom = min(bottom, height - 20)
+    for y in range(top, bottom):
+        if all(white(y + k) for k in range(20)):
+            return y
+    return None
+
+
 def idea_shapes(picture, area, step=4, core=2):
     """The centres of the filled idea shapes on the screen, read from what it
     shows: regions of clear colour (idea fills; the page is white or grey) at least
@@ -300,6 +317,18 @@ class Walk:
             write_png(picture, target)
         print("step %d: %s (%s)" % (self.step_number, name, target), flush=True)
 
+    def canvas_area(self, window):
+        """The canvas of the window, below the ribbon and above the status
+        bar and the scroll bars, once it shows."""
+        x, y, width, height = self.geometry(window)
+
+        def found():
+            picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
+            return canvas_top(picture, x + 20, y + 40, y + height - 40) if picture else None
+
+        top = poll("the canvas below the ribbon", found, 120)
+        return (x + 8, top + 4, x + width - 24, y + height - 40)
+
     def locate_any(self, area):
         picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
         return idea_shapes(picture, area) if picture else []
@@ -355,7 +384,7 @@ class Walk:
         self.screenshot("started")
 
         x, y, width, height = self.geometry(window)
-        canvas_area = (x + 8, y + 150, x + width - 24, y + height - 40)
+        canvas_area = self.canvas_area(window)
         # Points on the canvas, well inside the window below its ribbon.
         middle = (x + width // 2, y + height * 3 // 5)
         points = {
@@ -442,8 +471,7 @@ class Walk:
         name = self.window_name(reopened)
         if "*" in name:
             raise WalkFailed("the reopened document is marked as changed: %r" % name)
-        x, y, width, height = self.geometry(reopened)
-        self.locate((x + 8, y + 150, x + width - 24, y + height - 40))
+        self.locate(self.canvas_area(reopened))
         self.screenshot("reopened")
         code = self.end_program(self.orbel)
         self.check_sanitizers()
