@@ -67,6 +67,7 @@ private slots:
     void secondWindowGetsEveryBlock();
     void mapChangesReachTheBlocks();
     void retitleInsideTreeRebuildsNothing();
+    void unseenViewMakesBlocksWhenSeen();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -260,6 +261,45 @@ void tst_TextOrder::retitleInsideTreeRebuildsNothing()
         titles.append(editor->idea()->title());
     QCOMPARE(titles, (QStringList{QStringLiteral("Plan"), QStringLiteral("Study"), QStringLiteral("alpha"),
                                   QStringLiteral("beta")}));
+}
+
+void tst_TextOrder::unseenViewMakesBlocksWhenSeen()
+{
+    // A window opened with the text pane closed makes no blocks, whatever the
+    // map does meanwhile; opening the pane shows the map as it is then.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    QVERIFY(view);
+    window->maximiseMindmapView();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->createdEditorCount(), 0);
+    QVERIFY(view->canFind());
+    QVERIFY(view->isReadyToPresent());
+
+    Test::addSubIdea(plan, QStringLiteral("Review"));
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        Document::deleteLayeredNode(write->upLink(0));
+        Document::deleteLayeredNode(write);
+    }
+    view->setCurrentLayer(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->createdEditorCount(), 0);
+
+    window->setSplitStyleHorMT();
+    QTRY_VERIFY(view->createdEditorCount() > 0);
+    QStringList titles;
+    for (TView::IdeaEditor* editor : view->orderedEditors())
+        titles.append(editor->idea()->title());
+    QCOMPARE(titles, (QStringList{QStringLiteral("Plan"), QStringLiteral("Read"), QStringLiteral("Review")}));
+    QCOMPARE(view->createdEditorCount(), 3);
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

@@ -218,12 +218,16 @@ bool TextEditImpl::event(QEvent* event)
 void TextEditImpl::resizeEvent(QResizeEvent* event)
 {
     DocViewFrame::resizeEvent(event);
+    if (m_blocksDeferred && isSeen())
+        ensureBlocks();
     schedulePartsPass();
 }
 
 void TextEditImpl::showEvent(QShowEvent* event)
 {
     DocViewFrame::showEvent(event);
+    if (m_blocksDeferred && isSeen())
+        ensureBlocks();
     schedulePartsPass();
 }
 

@@ -262,6 +262,13 @@ private:
     void connectDocument(Document::DocumentObj* document);
     void registerWithManagers();
     bool qualifies(const Document::IdeaNode* idea) const;
+    // A view nobody sees (its window not shown yet, or its splitter pane
+    // closed) makes no blocks: a large map then opens and closes without
+    // them. They are made when the view is first seen or first asked for.
+    bool isSeen() const;
+    void ensureBlocks();
+    void makeBlocks();
+    bool hasQualifyingIdea() const;
     // Whether a title change can move a block: only lone central ideas are
     // placed by title.
     bool loneTitlesChanged() const;
@@ -290,6 +297,7 @@ private:
     UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
     WheelNotchCounter m_notches;
     bool m_rebuildPending = false;
+    bool m_blocksDeferred = false;
     bool m_partsPassPending = false;
     int m_rebuildCount = 0;
     int m_createdEditorCount = 0;

@@ -60,13 +60,41 @@ void TextEditImpl::onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)
                 disconnect(style, nullptr, this, nullptr);
     }
     deleteAllEditors();
+    m_blocksDeferred = false;
     Document::DocumentObj* current = Document::DocumentObj::toDocumentObj(newDoc);
+    m_documentNode = nullptr;
     if (current) {
         m_documentNode = current->documentNode();
         if (!m_documentNode) {
             qCWarning(textViewLog, "Fatal error: document non zero, but document node zero");
             return;
         }
+        connectDocument(current);
+    }
+    m_rebuildPending = false;
+    if (m_documentNode && !isSeen()) {
+        m_blocksDeferred = true;
+        return;
+    }
+    makeBlocks();
+}
+
+bool TextEditImpl::isSeen() const
+{
+    return isVisible() && width() > 0 && height() > 0;
+}
+
+void TextEditImpl::ensureBlocks()
+{
+    if (!m_blocksDeferred)
+        return;
+    m_blocksDeferred = false;
+    makeBlocks();
+}
+
+void TextEditImpl::makeBlocks()
+{
+    if (m_documentNode) {
         m_progressChannel = QStringLiteral("main");
         m_progressId = QUuid::createUuid().toString();
         const QString pattern = QStringLiteral("%1,%2,%3");
@@ -89,13 +117,19 @@ void TextEditImpl::onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)
             }
         }
         emitLogMessage(0x42000, pattern.arg(m_progressChannel, m_progressId).arg(0));
-        connectDocument(current);
-    } else {
-        m_documentNode = nullptr;
     }
     m_rebuildPending = false;
     rebuildEditorList();
     refresh(true);
+}
+
+bool TextEditImpl::hasQualifyingIdea() const
+{
+    if (!m_documentNode)
+        return false;
+    const QList<Node*> ideas = m_documentNode->childNodesOfType(ideaMask);
+    return std::any_of(ideas.cbegin(), ideas.cend(),
+                       [this](Node* node) { return qualifies(Document::ideaNodeCast(node)); });
 }
 
 void TextEditImpl::connectDocument(Document::DocumentObj* document)
@@ -166,6 +200,7 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
 
 IdeaEditor* TextEditImpl::findEditor(const QUuid& ideaId) const
 {
+    const_cast<TextEditImpl*>(this)->ensureBlocks();
     IdeaEditor* editor = m_editorsById.value(ideaId);
     if (editor && editor->ideaId() == ideaId)
         return editor;
@@ -179,6 +214,7 @@ IdeaEditor* TextEditImpl::findEditor(const QUuid& ideaId) const
 
 QList<IdeaEditor*> TextEditImpl::editors() const
 {
+    const_cast<TextEditImpl*>(this)->ensureBlocks();
     QList<IdeaEditor*> list;
     for (const QPointer<IdeaEditor>& editor : m_editors) {
         if (editor)
@@ -189,6 +225,7 @@ QList<IdeaEditor*> TextEditImpl::editors() const
 
 QList<IdeaEditor*> TextEditImpl::orderedEditors()
 {
+    ensureBlocks();
     settleRebuild();
     return m_orderedEditors;
 }
@@ -227,6 +264,7 @@ void TextEditImpl::purgeDeletedEditors()
 
 IdeaEditor* TextEditImpl::firstEditor() const
 {
+    const_cast<TextEditImpl*>(this)->ensureBlocks();
     for (const QPointer<IdeaEditor>& editor : m_editors) {
         if (editor)
             return editor.data();
@@ -236,6 +274,7 @@ IdeaEditor* TextEditImpl::firstEditor() const
 
 IdeaEditor* TextEditImpl::lastEditor() const
 {
+    const_cast<TextEditImpl*>(this)->ensureBlocks();
     for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
         if (*it)
             return it->data();
@@ -245,6 +284,7 @@ IdeaEditor* TextEditImpl::lastEditor() const
 
 IdeaEditor* TextEditImpl::firstSelectedEditor() const
 {
+    const_cast<TextEditImpl*>(this)->ensureBlocks();
     for (const QPointer<IdeaEditor>& editor : m_editors) {
         if (editor && editor->idea() && editor->idea()->isSelected())
             return editor.data();
@@ -254,6 +294,7 @@ IdeaEditor* TextEditImpl::firstSelectedEditor() const
 
 IdeaEditor* TextEditImpl::lastSelectedEditor() const
 {
+    const_cast<TextEditImpl*>(this)->ensureBlocks();
     for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
         if (*it && (*it)->idea() && (*it)->idea()->isSelected())
             return it->data();
@@ -339,7 +380,7 @@ bool TextEditImpl::loneTitlesChanged() const
 
 void TextEditImpl::scheduleRebuild()
 {
-    if (m_rebuildPending)
+    if (m_rebuildPending || m_blocksDeferred)
         return;
     m_rebuildPending = true;
     QTimer::singleShot(0, this, &TextEditImpl::settleRebuild);
@@ -355,6 +396,8 @@ void TextEditImpl::settleRebuild()
 
 bool TextEditImpl::rebuildEditorList()
 {
+    if (m_blocksDeferred)
+        return true;
     Document::DocumentObj* document = documentObj();
     if (document && !document->neighbourSequenceUpdatesEnabled())
         return true;
@@ -472,7 +515,7 @@ void TextEditImpl::handleNodeReady(const QUuid& id)
     Document::DocumentObj* document = documentObj();
     Node* holder = document ? document->documentNode() : nullptr;
     Node* node = holder ? holder->findDescendantById(id) : nullptr;
-    if (!node || (node->type() & ideaMask) != ideaMask)
+    if (m_blocksDeferred || !node || (node->type() & ideaMask) != ideaMask)
         return;
     IdeaNode* idea = Document::ideaNodeCast(node);
     // One block per idea and view, whatever other views of the document do.
@@ -484,6 +527,8 @@ void TextEditImpl::handleNodeReady(const QUuid& id)
 
 void TextEditImpl::handleNodeDeleted(const QUuid& id)
 {
+    if (m_blocksDeferred)
+        return;
     const QList<IdeaEditor*> all = editors();
     for (IdeaEditor* editor : all) {
         if (editor->ideaId() == id)
@@ -500,7 +545,7 @@ void TextEditImpl::handleVariableChanged(int group, const QString&)
 
 void TextEditImpl::handleDocumentSelectionChanged()
 {
-    if (!m_documentNode)
+    if (!m_documentNode || m_blocksDeferred)
         return;
     if (!isActive()) {
         purgeDeletedEditors();
@@ -532,7 +577,7 @@ void TextEditImpl::handleDocumentSelectionChanged()
 
 void TextEditImpl::scrollToFirstSelectedIdea()
 {
-    if (!m_documentNode)
+    if (!m_documentNode || m_blocksDeferred)
         return;
     for (const QPointer<Node>& entry : m_documentNode->selectionEntries()) {
         if (entry && Document::ideaNodeCast(entry.data())) {
@@ -562,8 +607,10 @@ void TextEditImpl::setCurrentLayer(int layer)
         return;
     UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
     m_currentLayer = layer;
-    for (IdeaEditor* editor : editors())
-        editor->setLayer(layer);
+    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
+        if (editor)
+            editor->setLayer(layer);
+    }
     if (m_documentNode) {
         for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, m_documentNode); !it.atEnd();
              it.next(0)) {

@@ -39,6 +39,8 @@ QList<IdeaNode*> selectedIdeas(const Document::Node* documentNode)
 
 bool TextEditImpl::canFind() const
 {
+    if (m_blocksDeferred)
+        return hasQualifyingIdea();
     // A block without parts yet has its title edit to come.
     for (const QPointer<IdeaEditor>& editor : m_editors) {
         if (editor && editor->idea() && (!editor->hasParts() || editor->hasTextEdits()))

@@ -8,7 +8,7 @@ namespace Orbel::TView {
 bool TextEditImpl::isReadyToPresent() const
 {
     // Freed slots count: the view held blocks, so there is a text.
-    return !m_editors.isEmpty();
+    return m_blocksDeferred ? hasQualifyingIdea() : !m_editors.isEmpty();
 }
 
 bool TextEditImpl::preparePresentation(Document::PresentationStyle* style)
