@@ -37,6 +37,20 @@ namespace {
 constexpr int fullShare = 10000;
 constexpr int maxShownFileNameLength = 40;
 
+// A scene answers a window's activation or deactivation by sorting and
+// visiting every item it holds; a scene whose window is closing needs
+// neither.
+class SceneActivationMuffler : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    }
+};
+
 QString productTitle()
 {
     if (ProductInfo::ProductInfoSetting::hasInstance()) {
@@ -937,8 +951,14 @@ void DocWindow::forceClose()
     // otherwise the window's deactivation on hiding wakes every item of a
     // large map and each view gathers the region of their updates, which cost
     // more than deleting the map.
-    for (QGraphicsView* view : findChildren<QGraphicsView*>())
+    // Letting go sends an active window's scene a deactivation, which would
+    // wake every item once more.
+    auto* muffler = new SceneActivationMuffler(this);
+    for (QGraphicsView* view : findChildren<QGraphicsView*>()) {
+        if (QGraphicsScene* scene = view->scene())
+            scene->installEventFilter(muffler);
         view->setScene(nullptr);
+    }
     if (DocWindowManagerSingleton::hasInstance())
         DocWindowManagerSingleton::Instance()->unregisterWindow(this);
     QTimer::singleShot(0, this, &QWidget::close);

@@ -136,6 +136,14 @@ Canvas::~Canvas()
         stopHearingLinkStart();
     clearLinkPreviewLines();
     m_rotateTimer.stop();
+    // Emptied at once, the scene drops its index first; items taken out one
+    // by one each leave it on their own, and a grid line crosses all of it.
+    m_tearingDown = true;
+    delete m_hoverIndex;
+    m_hoverIndex = nullptr;
+    if (m_grid)
+        m_grid->leaveScene();
+    clear();
     delete m_grid.data();
     m_ideaItems.clear();
     m_linkItems.clear();

@@ -789,6 +789,9 @@ private:
     // while the scene clears go after the canvas has stopped being one.
     friend class CanvasHoverIndex;
     CanvasHoverIndex* m_hoverIndex = nullptr;
+    // Set while the canvas empties itself on its way out: the items then
+    // leave no index behind them.
+    bool m_tearingDown = false;
 };
 
 } // namespace Orbel::MMView

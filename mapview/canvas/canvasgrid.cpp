@@ -122,6 +122,13 @@ void CanvasGrid::clearLines()
     m_centreMarker = nullptr;
 }
 
+void CanvasGrid::leaveScene()
+{
+    m_lines.clear();
+    m_centreMarker = nullptr;
+    m_scene = nullptr;
+}
+
 void CanvasGrid::rebuildLines()
 {
     const int distance = m_lineDistance;

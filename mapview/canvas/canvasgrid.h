@@ -68,6 +68,9 @@ public:
     bool is3DAnimation() const { return m_3DAnimation; }
     // Deletes every line item and the centre marker.
     void clearLines();
+    // The scene is about to delete every item it holds, the grid's lines
+    // with them: the grid forgets them and the scene.
+    void leaveScene();
     // The lines in use, horizontal ones first.
     QList<CanvasGridLine*> lines() const;
 

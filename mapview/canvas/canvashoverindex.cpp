@@ -254,7 +254,7 @@ QRectF CanvasHoverIndex::searchedBounds(const QGraphicsItem* item)
 CanvasHoverIndex* CanvasHoverIndex::of(QGraphicsScene* scene)
 {
     auto* canvas = qobject_cast<Canvas*>(scene);
-    if (!canvas)
+    if (!canvas || canvas->m_tearingDown)
         return nullptr;
     if (!canvas->m_hoverIndex)
         canvas->m_hoverIndex = new CanvasHoverIndex(canvas);
