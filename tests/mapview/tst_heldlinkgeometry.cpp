@@ -24,6 +24,7 @@
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
@@ -31,12 +32,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QPolygonF>
+#include <QRectF>
 #include <QTest>
 #include <QWidget>
 
 #include <cmath>
-#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Orbel::Document;
 using Orbel::AI::AIRequest;
