@@ -8,7 +8,10 @@
 // Baseline of each: the model alone making the same ideas and links in one
 // operation (createTextIdeaAt, setCentral, setTitle, setText,
 // addSubSectionIdea, addLinkBetween). Goal <= 2. Each answer should cost
-// one scene repaint: the scene's change reports after it are counted.
+// one repaint: the paints of the map's viewport after it are counted. (Not
+// the scene's changed() signal: a scene with that signal connected keeps
+// reporting through it instead of updating its views directly, reports one
+// turn's changes up to three times, and is slower for it.)
 // Printed: the median of three runs both ways, the ratio, the goal, and the
 // repaints per answer.
 #include "bench/mapview/mapbench.h"
@@ -17,6 +20,8 @@
 #include "core/uiutil/vec2d.h"
 #include "core/uiutil/vec2dlist.h"
 #include "core/util/singleton.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/items/ideamovedriver.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linksbetweenideas.h"
@@ -27,11 +32,13 @@
 #include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -100,8 +107,36 @@ QByteArray groupReply()
     return QJsonDocument(QJsonObject{{"groups", groups}}).toJson(QJsonDocument::Compact);
 }
 
-// The time from the reply's arrival to the applied answer, and the scene's
-// change reports after it.
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+// The time from the reply's arrival to the applied answer, and the map's
+// repaints after it.
 struct Applied
 {
     double ms = 0;
@@ -111,9 +146,11 @@ struct Applied
 Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray& reply)
 {
     QPointer<Orbel::AI::AIRequest> request = fake.sent(fake.count() - 1).request;
-    QSignalSpy changes(view->canvas(), &QGraphicsScene::changed);
+    // The moves the last round's undo started end first: their frames are
+    // not the answer's.
+    QTest::qWaitFor([] { return Orbel::MMView::IdeaMoveDriver::instance()->moveCount() == 0; }, 5000);
     QCoreApplication::processEvents();
-    changes.clear();
+    PaintCounter paints(view->canvasView()->viewport());
     QElapsedTimer timer;
     timer.start();
     request->deliverReply(reply);
@@ -121,7 +158,7 @@ Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray&
     applied.ms = Orbel::Bench::elapsedMs(timer);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    applied.repaints = static_cast<int>(changes.count());
+    applied.repaints = paints.count;
     Orbel::Bench::flushDeferredDeletes();
     return applied;
 }
@@ -137,7 +174,7 @@ double timed(const std::function<void()>& work)
 void report(const char* what, std::vector<double> measured, std::vector<double> baseline, int repaints)
 {
     Orbel::Bench::reportAgainstBaseline(what, Orbel::Bench::median(measured), Orbel::Bench::median(baseline), 2.0);
-    qInfo("%s: %d scene repaint(s) per answer, goal 1", what, repaints);
+    qInfo("%s: %d repaint(s) of the map per answer, goal 1", what, repaints);
 }
 
 } // namespace

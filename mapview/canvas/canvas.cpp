@@ -8,6 +8,7 @@
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
+#include "mapview/items/ideamovedriver.h"
 #include "mapview/mapviewlog.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -123,6 +124,11 @@ Canvas::Canvas(QObject* parent, Document::LayeredNode* documentNode, OrbelBase::
 
 Canvas::~Canvas()
 {
+    // A batch left open lets the links go while the items are whole.
+    if (m_updateBatchCount > 0) {
+        m_updateBatchCount = 0;
+        IdeaMoveDriver::endLinkHold();
+    }
     // The views let go while this is still a canvas: the scene's own
     // destructor would detach them when they can no longer call it one.
     for (QGraphicsView* view : views())
@@ -371,13 +377,16 @@ void Canvas::handleItemNodeIdChanged(const QUuid& oldId, const QUuid& newId)
 
 void Canvas::beginUpdate()
 {
-    ++m_updateBatchCount;
+    // Links whose ends move or resize in the batch are rebuilt once, at
+    // its end, before the scene rectangle is measured.
+    if (m_updateBatchCount++ == 0)
+        IdeaMoveDriver::beginLinkHold();
 }
 
 void Canvas::endUpdate()
 {
-    if (m_updateBatchCount > 0)
-        --m_updateBatchCount;
+    if (m_updateBatchCount > 0 && --m_updateBatchCount == 0)
+        IdeaMoveDriver::endLinkHold();
     if (m_updateBatchCount == 0) {
         runPendingSceneRect();
         refreshScene();
@@ -386,8 +395,16 @@ void Canvas::endUpdate()
 
 void Canvas::refreshScene()
 {
-    if (m_updateBatchCount == 0)
+    if (m_updateBatchCount > 0)
+        return;
+    // The views repaint in full, with the items' own changes in the same
+    // paint: the scene's own full update would run before the scene has
+    // handed its changed items to the views, which then paint once more.
+    const QList<QGraphicsView*> shown = views();
+    if (shown.isEmpty())
         update();
+    for (QGraphicsView* view : shown)
+        view->viewport()->update();
 }
 
 CanvasIdeaNode* Canvas::findCanvasIdea(const QUuid& id) const

@@ -8,6 +8,7 @@
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "mapview/items/canvastitleedit.h"
+#include "mapview/items/ideamovedriver.h"
 #include "model/document/documentobj.h"
 #include "model/document/nodeclipboard.h"
 #include "model/idea/ideacreation.h"
@@ -318,6 +319,8 @@ QPointF Canvas::defaultCentrePoint()
 
 bool Canvas::isSpotOccupied(const QPointF& scenePoint) const
 {
+    // Links held by an open batch take their places first.
+    IdeaMoveDriver::followHeldLinks();
     const QList<QGraphicsItem*> found = items(scenePoint, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder);
     return std::any_of(found.cbegin(), found.cend(), marksSpot);
 }
@@ -455,6 +458,7 @@ bool Canvas::isSpotTaken(const QPointF& scenePoint)
 
 bool Canvas::findFreeSpot(int x, int y, int size, QPoint& spot)
 {
+    IdeaMoveDriver::followHeldLinks();
     if (size <= 0)
         size = 100;
     const QRectF shown = visiblePolygon().boundingRect();

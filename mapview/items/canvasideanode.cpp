@@ -531,9 +531,10 @@ void CanvasIdeaNode::fitToTitle()
         endGeometryChange();
         if (write) {
             idea->setWMatrix(ShapeDrawData::transform());
+            // The tree's walk up to its central idea only when it arranges.
             const int layer = currentLayer();
-            Document::IdeaNode* central = idea->centralIdea(layer);
-            if (root() && root()->autoArrange() && central)
+            Document::IdeaNode* central = root() && root()->autoArrange() ? idea->centralIdea(layer) : nullptr;
+            if (central)
                 central->autoArrangeQuietly(layer, true, 0.0, false);
         }
     } else if (option == AdjustFont) {

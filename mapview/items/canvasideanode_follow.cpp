@@ -94,9 +94,7 @@ void CanvasIdeaNode::handleFillColorChanged(const QUuid& id, const QColor& color
     if (layerTransitionRunning())
         return;
     CanvasItem::handleFillColorChanged(id, color);
-    beginGeometryChange();
     updateFillColor();
-    endGeometryChange();
 }
 
 void CanvasIdeaNode::handleLineColorChanged(const QUuid& id, const QColor& color)
@@ -104,9 +102,7 @@ void CanvasIdeaNode::handleLineColorChanged(const QUuid& id, const QColor& color
     if (layerTransitionRunning())
         return;
     CanvasItem::handleLineColorChanged(id, color);
-    beginGeometryChange();
     updateLineColor();
-    endGeometryChange();
 }
 
 void CanvasIdeaNode::handleTextColorChanged(const QUuid& id, const QColor& color)
@@ -114,9 +110,7 @@ void CanvasIdeaNode::handleTextColorChanged(const QUuid& id, const QColor& color
     if (layerTransitionRunning())
         return;
     CanvasItem::handleTextColorChanged(id, color);
-    beginGeometryChange();
     updateTextColor();
-    endGeometryChange();
 }
 
 void CanvasIdeaNode::handleCollapsedChanged(const QUuid&, int layer, bool collapsed)

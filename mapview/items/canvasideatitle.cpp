@@ -24,6 +24,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QScopedValueRollback>
 #include <QTextItem>
 #include <QTextLayout>
 #include <QUuid>
@@ -685,12 +686,17 @@ void CanvasIdeaTitle::setTextRect(const QRectF& rect)
     // The scene files the item by its bounds, which hold the shape's
     // rectangle: a title laid out inside it leaves them as they were, and
     // refiling every title as it is first drawn costs the scene's index.
-    if (boundsWith(rect) != boundingRect())
+    const bool bounded = boundsWith(rect) == boundingRect();
+    if (!bounded)
         prepareGeometryChange();
     m_textRect = rect;
     CanvasHoverIndex::noteGeometry(this);
     applyShadowRule();
-    update();
+    // Laid out as it is painted, within the bounds it had, the title is
+    // drawn with this rectangle now: another request would paint the map
+    // once more in the next turn.
+    if (!bounded || !m_painting)
+        update();
 }
 
 void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
@@ -699,11 +705,14 @@ void CanvasIdeaTitle::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
         return;
     if (!painter || !isVisible() || !m_ideaItem)
         return;
-    if (m_layoutDirty) {
-        m_layoutDirty = false;
-        drawTitle(nullptr);
+    {
+        const QScopedValueRollback<bool> painting(m_painting, true);
+        if (m_layoutDirty) {
+            m_layoutDirty = false;
+            drawTitle(nullptr);
+        }
+        refreshDrawing();
     }
-    refreshDrawing();
     // Glyphs under a few pixels high cannot be read: they and their shadow
     // are drawn as their ink, which looks the same there at a fraction of
     // the cost. Readable titles keep their glyphs.

@@ -189,6 +189,8 @@ private:
     bool m_frameVisible = false;
     bool m_hovered = false;
     bool m_layoutDirty = false;
+    // Set while paint lays the title out.
+    bool m_painting = false;
     bool m_useAutomaticTextColor = false;
     bool m_shadowShown = false;
     double m_blurRadius = 5.0;

@@ -741,18 +741,19 @@ void CanvasItem::handleFillColorChanged(const QUuid&, const QColor& color)
 {
     if (layerTransitionRunning())
         return;
-    beginGeometryChange();
+    // A colour leaves the bounds as they are: a repaint, not a geometry
+    // change (which takes the item out of the scene's index and files it
+    // again).
     m_fillColor = color;
-    endGeometryChange();
+    update();
 }
 
 void CanvasItem::handleTextColorChanged(const QUuid&, const QColor& color)
 {
     if (layerTransitionRunning())
         return;
-    beginGeometryChange();
     m_textColor = color;
-    endGeometryChange();
+    update();
     refreshTitleEdit();
 }
 
@@ -760,9 +761,11 @@ void CanvasItem::handleLineColorChanged(const QUuid&, const QColor& color)
 {
     if (layerTransitionRunning())
         return;
-    beginGeometryChange();
+    // A colour leaves the bounds as they are: a repaint, not a geometry
+    // change (which takes the item out of the scene's index and files it
+    // again).
     m_lineColor = color;
-    endGeometryChange();
+    update();
 }
 
 void CanvasItem::handleLineWidthChanged(const QUuid&, int width)

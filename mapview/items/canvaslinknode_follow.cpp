@@ -178,6 +178,10 @@ void CanvasLinkNode::handleIdeaSizeChanged(const QUuid&, int, const QSizeF&)
 {
     if (!isLive() || layerTransitionRunning())
         return;
+    if (IdeaMoveDriver::collectsLinks()) {
+        IdeaMoveDriver::deferResize(this);
+        return;
+    }
     // The ends lie on the ideas' outlines, which moved with the size.
     const GeometryChange change(this);
     updateGeometry(false);

@@ -5,6 +5,7 @@
 #include "mapview/items/canvaslinknode.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Orbel::MMView {
 
@@ -81,42 +82,65 @@ void IdeaMoveDriver::endMove(size_t index)
 
 bool IdeaMoveDriver::collectsLinks()
 {
-    return instance()->m_inFrame;
+    return instance()->m_holds > 0;
+}
+
+IdeaMoveDriver::PendingLink& IdeaMoveDriver::pendingFor(CanvasLinkNode* link)
+{
+    const auto found = m_linkIndex.constFind(link);
+    if (found != m_linkIndex.constEnd()) {
+        PendingLink& pending = m_links[*found];
+        // A link gone meanwhile leaves its entry to an item made where it was.
+        if (!pending.link)
+            pending = { link, 0, false, false, false };
+        return pending;
+    }
+    m_linkIndex.insert(link, m_links.size());
+    m_links.push_back({ link, 0, false, false, false });
+    return m_links.back();
 }
 
 void IdeaMoveDriver::deferLink(CanvasLinkNode* link, int layer, bool toEnd)
 {
-    IdeaMoveDriver* driver = instance();
-    const auto found = driver->m_linkIndex.constFind(link);
-    if (found != driver->m_linkIndex.constEnd()) {
-        PendingLink& pending = driver->m_links[*found];
-        pending.toEnd = pending.toEnd || toEnd;
-        pending.layer = layer;
-        return;
-    }
-    driver->m_linkIndex.insert(link, driver->m_links.size());
-    driver->m_links.push_back({ link, layer, toEnd });
+    PendingLink& pending = instance()->pendingFor(link);
+    pending.moved = true;
+    pending.toEnd = pending.toEnd || toEnd;
+    pending.layer = layer;
 }
 
-IdeaMoveDriver::LinkBatch::LinkBatch()
+void IdeaMoveDriver::deferResize(CanvasLinkNode* link)
 {
-    IdeaMoveDriver* driver = instance();
-    m_outermost = !driver->m_inFrame;
-    driver->m_inFrame = true;
+    instance()->pendingFor(link).resized = true;
 }
 
-IdeaMoveDriver::LinkBatch::~LinkBatch()
+void IdeaMoveDriver::beginLinkHold()
 {
-    if (!m_outermost)
-        return;
+    ++instance()->m_holds;
+}
+
+void IdeaMoveDriver::endLinkHold()
+{
     IdeaMoveDriver* driver = instance();
-    driver->m_inFrame = false;
+    if (driver->m_holds > 0 && --driver->m_holds == 0)
+        driver->followLinks();
+}
+
+void IdeaMoveDriver::followHeldLinks()
+{
+    IdeaMoveDriver* driver = instance();
+    if (driver->m_links.empty())
+        return;
+    // Rebuilt as outside a hold: what they move follows at once.
+    const int holds = std::exchange(driver->m_holds, 0);
     driver->followLinks();
+    driver->m_holds = holds;
 }
 
 void IdeaMoveDriver::updateCurrentTime(int currentTime)
 {
-    m_inFrame = true;
+    // A frame inside a hold (a modal loop within a command) leaves its
+    // links to the hold.
+    ++m_holds;
     // Stepping an item may start other moves: they are appended and take
     // their first step in the next frame.
     const size_t count = m_moves.size();
@@ -148,9 +172,10 @@ void IdeaMoveDriver::updateCurrentTime(int currentTime)
             continue;
         endMove(i);
     }
-    m_inFrame = false;
+    --m_holds;
     dropFinishedMoves();
-    followLinks();
+    if (m_holds == 0)
+        followLinks();
     if (m_moves.empty() && !m_starting)
         stop();
 }
@@ -181,10 +206,15 @@ void IdeaMoveDriver::followLinks()
         CanvasLinkNode* link = pending.link.data();
         if (!link)
             continue;
-        if (pending.toEnd)
+        // A move that rebuilds the path takes the new sizes with it; else
+        // (the ends came back to where they were) the sizes are followed.
+        const int builds = link->geometryBuildCount();
+        if (pending.moved && pending.toEnd)
             link->handleToMovedTo(QUuid(), pending.layer, QPointF(), true);
-        else
+        else if (pending.moved)
             link->handleFromMovedTo(QUuid(), pending.layer, QPointF(), true);
+        if (pending.resized && link->geometryBuildCount() == builds)
+            link->handleIdeaSizeChanged(QUuid(), 0, QSizeF());
     }
 }
 

@@ -35,24 +35,31 @@ public:
     // frame).
     int moveCount() const { return int(m_moves.size()); }
 
-    // While a frame steps the items, a link item hands its rebuild to the
-    // end of the frame (toEnd: its to-idea moved).
+    // While a frame steps the items (or a hold below is open), a link item
+    // hands its rebuild to the end of the frame: an end moved (toEnd: its
+    // to-idea) or an end changed its size or shape.
     static bool collectsLinks();
     static void deferLink(CanvasLinkNode* link, int layer, bool toEnd);
+    static void deferResize(CanvasLinkNode* link);
 
-    // While one lives, the links whose ends move are collected as in a
-    // frame and rebuilt once when the outermost one ends: an idea dragged
-    // with its subtree moves both ends of every link within it.
+    // While a hold is open, the links whose ends move or resize are
+    // collected as in a frame and rebuilt once, when the outermost hold
+    // ends: an idea dragged with its subtree moves both ends of every link
+    // within it, and a command over many ideas resizes and moves both ends
+    // of most links, some more than once. Holds nest.
+    static void beginLinkHold();
+    static void endLinkHold();
+    // The links held so far are rebuilt now, the hold staying open: for a
+    // look at where the items stand (a free spot among them).
+    static void followHeldLinks();
+
     class LinkBatch
     {
     public:
-        LinkBatch();
-        ~LinkBatch();
+        LinkBatch() { beginLinkHold(); }
+        ~LinkBatch() { endLinkHold(); }
         LinkBatch(const LinkBatch&) = delete;
         LinkBatch& operator=(const LinkBatch&) = delete;
-
-    private:
-        bool m_outermost = false;
     };
 
     int duration() const override { return -1; }
@@ -82,13 +89,17 @@ private:
     {
         QPointer<CanvasLinkNode> link;
         int layer = 0;
+        bool moved = false;
         bool toEnd = false;
+        bool resized = false;
     };
+    PendingLink& pendingFor(CanvasLinkNode* link);
 
     std::vector<Move> m_moves;
     std::vector<PendingLink> m_links;
     QHash<const CanvasLinkNode*, size_t> m_linkIndex;
-    bool m_inFrame = false;
+    // Open frames and holds.
+    int m_holds = 0;
     bool m_starting = false;
     QEasingCurve m_bounceCurve;
     QEasingCurve m_smoothCurve;
