@@ -84,7 +84,9 @@ QIcon databaseIcon(const QString& name, int side = menuIconSide)
 {
     if (name.isEmpty() || !IconDB::PixmapDatabaseImpl::hasInstance())
         return {};
-    return QIcon(IconDB::PixmapDatabaseImpl::Instance()->pixmap(name, side));
+    // Pictures the database lacks leave the entry without an icon.
+    IconDB::PixmapDatabase* pictures = IconDB::PixmapDatabaseImpl::Instance();
+    return pictures->contains(name) ? QIcon(pictures->pixmap(name, side)) : QIcon();
 }
 
 void addSeparatorIfAny(QMenu* menu)
@@ -360,16 +362,17 @@ bool clipboardHoldsPicture()
            || data->hasFormat(QStringLiteral("image/svgx")) || data->urls().size() == 1;
 }
 
-// Whether some idea or link of the map is hidden or folded away on the
-// layer; the walk ends at the first.
-bool anyItemHiddenOnLayer(const Document::Node* documentNode, int layer)
+// Whether some idea or link of the map is folded away on the layer, which
+// "show all" unfolds (an item hidden on the layer stays hidden by it); the
+// walk ends at the first.
+bool anyItemFoldedOnLayer(const Document::Node* documentNode, int layer)
 {
     for (Document::NodeVectorIterator it = documentNode->childIterator(); !it.atEnd(); it.next(1)) {
         const Document::Node* node = it.currentNode();
         const Document::DrawableNode* item = Document::constIdeaNodeCast(node);
         if (!item)
             item = Document::constLinkNodeCast(node);
-        if (item && !item->isVisible(layer))
+        if (item && item->isCollapsed(layer))
             return true;
     }
     return false;
@@ -1102,7 +1105,7 @@ void MindmapViewImpl::fillCanvasContextMenu(QMenu* menu, bool complete)
     if (complete)
         OpMan::UndoView::fillContextMenu(menu, readOnly);
     addWindowMenuEntries(menu, readOnly);
-    if (!readOnly && anyItemHiddenOnLayer(m_documentNode.data(), currentLayer())) {
+    if (!readOnly && anyItemFoldedOnLayer(m_documentNode.data(), currentLayer())) {
         addSeparatorIfAny(menu);
         addViewEntry(menu, tr("Sh&ow all items"), QIcon(), this, &MindmapViewImpl::showAllIdeas);
     }

@@ -116,30 +116,36 @@ private slots:
     void entries_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<bool>("folded");
+        QTest::addColumn<QString>("items");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
 
-        QTest::newRow("every item shown") << false << false
+        QTest::newRow("every item shown") << false << "shown"
                                           << QStringList{ "&New", "&New/&Text Idea", "&New/&Hyperlink",
                                                           "&New/L&ist of Tables", "&Background Color...",
                                                           "Gri&d/Grid &Hidden", "Gri&d/&Snap to Grid" }
                                           << QStringList{ "Sh&ow all items" };
-        QTest::newRow("a folded branch") << false << true << QStringList{ "&New", "Sh&ow all items", "Gri&d" }
+        QTest::newRow("a folded branch") << false << "folded" << QStringList{ "&New", "Sh&ow all items", "Gri&d" }
                                          << QStringList{};
-        QTest::newRow("read-only") << true << true << QStringList{ "&Background Color...", "Gri&d" }
+        // What show all does not show again does not offer it.
+        QTest::newRow("an idea hidden on the layer") << false << "hidden" << QStringList{ "&New" }
+                                                     << QStringList{ "Sh&ow all items" };
+        QTest::newRow("read-only") << true << "folded" << QStringList{ "&Background Color...", "Gri&d" }
                                    << QStringList{ "&New", "Sh&ow all items" };
     }
     void entries()
     {
         QFETCH(bool, readOnly);
-        QFETCH(bool, folded);
+        QFETCH(QString, items);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
         IdeaNode* a = m_fixture->addIdea(QStringLiteral("A"), Vec2D(0, 0));
-        m_fixture->link(a, m_fixture->addIdea(QStringLiteral("B"), Vec2D(300, 0)));
-        if (folded)
+        IdeaNode* b = m_fixture->addIdea(QStringLiteral("B"), Vec2D(300, 0));
+        m_fixture->link(a, b);
+        if (items == QLatin1String("folded"))
             a->setSubtreeExpanded(view()->currentLayer(), false, true);
+        else if (items == QLatin1String("hidden"))
+            b->setVisible(view()->currentLayer(), false);
         view()->setReadOnly(readOnly);
 
         const QStringList entries = entriesOf(backgroundMenu().get());
@@ -229,8 +235,18 @@ private slots:
         document->clearUndoStack();
         QWidget* viewport = map->canvasView()->viewport();
         const QPoint at(120, 90);
+        const auto ideasOfMap = [map] {
+            QList<IdeaNode*> ideas;
+            for (auto it = map->documentNode()->childIterator(); !it.atEnd(); it.next(1)) {
+                if (IdeaNode* idea = Orbel::Document::ideaNodeCast(it.currentNode()))
+                    ideas.append(idea);
+            }
+            return ideas;
+        };
+        const QList<IdeaNode*> before = ideasOfMap();
 
         map->showCanvasContextMenu(viewport->mapToGlobal(at));
+        const QPointF scene = map->canvasView()->mapToScene(at);
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
         QCOMPARE(menu->parentWidget(), window);
@@ -240,14 +256,11 @@ private slots:
         text->trigger();
         menu->close();
 
-        const QPointF scene = map->canvasView()->mapToScene(at);
-        QList<IdeaNode*> ideas;
-        for (auto it = map->documentNode()->childIterator(); !it.atEnd(); it.next(1)) {
-            if (IdeaNode* idea = Orbel::Document::ideaNodeCast(it.currentNode()))
-                ideas.append(idea);
-        }
-        QCOMPARE(ideas.size(), 1);
-        const Vec2D position = ideas.first()->position(map->currentLayer());
+        QList<IdeaNode*> added = ideasOfMap();
+        for (IdeaNode* idea : before)
+            added.removeOne(idea);
+        QCOMPARE(added.size(), 1);
+        const Vec2D position = added.first()->position(map->currentLayer());
         QVERIFY2(qAbs(position.x - scene.x()) < 1.0 && qAbs(position.y - scene.y()) < 1.0,
                  qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(position.x).arg(position.y).arg(scene.x()).arg(scene.y())));
         QCOMPARE(document->undoStack()->count(), 1);

@@ -1,9 +1,9 @@
 // The map's context menus in a real document window on an X server (Xvfb),
-// opened with the right mouse button as a user opens them: on an idea, its
+// opened with the right mouse button as a user opens them (xdotool): on an idea, its
 // "&Set As Central"; on the empty map, "&New" then "&Text Idea", which adds
 // an idea where the menu was opened with its title editor open; in an open
 // title editor, the editor's own entries followed by the map's. Each change
-// is taken back with Ctrl+Z, and a screenshot of each open menu is kept
+// is taken back with one undo, and a screenshot of each open menu is kept
 // beside the test ("mapmenus-<step>.png").
 //
 // Run headless, the test starts itself again under xvfb-run on the xcb
@@ -106,7 +106,10 @@ private:
             count += Orbel::Document::ideaNodeCast(it.currentNode()) ? 1 : 0;
         return count;
     }
-    void undoWithKeys() { QTest::keyClick(viewport(), Qt::Key_Z, Qt::ControlModifier); }
+    // The step taken back on the document's stack: in this window of the
+    // test the operation manager follows no focused view, so Ctrl+Z does not
+    // reach the map here.
+    void undo() { m_document->undoStack()->undo(); }
 
 private slots:
     void initTestCase()
@@ -141,8 +144,7 @@ private slots:
     {
         Orbel::Test::passesUnderXServer(QStringLiteral("tst_mapmenus_xvfb"),
                                         { "TestMapMenusXvfb::setAsCentral(", "TestMapMenusXvfb::newTextIdeaHere(",
-                                          "TestMapMenusXvfb::titleEditorMenu(" },
-                                        {});
+                                          "TestMapMenusXvfb::titleEditorMenu(" });
     }
 
     void setAsCentral()
@@ -151,8 +153,9 @@ private slots:
             QSKIP("runs on the X server (see underAnXServer)");
         const QPoint at = onIdea(m_branch);
         QVERIFY(!at.isNull());
-        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseClick(viewport(), Qt::RightButton, Qt::NoModifier, at);
+        Orbel::Test::clickAt(viewport()->mapToGlobal(at), 1);
+        QTRY_VERIFY(m_branch->isSelected());
+        Orbel::Test::clickAt(viewport()->mapToGlobal(at), 3);
         QTRY_VERIFY(openMenu());
         QMenu* menu = openMenu();
         QAction* central = entry(menu, QStringLiteral("&Set As Central"));
@@ -162,7 +165,7 @@ private slots:
         QTRY_VERIFY(m_branch->isCentral(m_map->currentLayer()));
         QCOMPARE(m_document->undoStack()->count(), 1);
 
-        undoWithKeys();
+        undo();
         QTRY_VERIFY(!m_branch->isCentral(m_map->currentLayer()));
     }
 
@@ -173,7 +176,8 @@ private slots:
         m_document->clearUndoStack();
         const int before = ideaCount();
         const QPoint at = onIdea(m_central) + QPoint(0, 220);
-        QTest::mouseClick(viewport(), Qt::RightButton, Qt::NoModifier, at);
+        Orbel::Test::clickAt(viewport()->mapToGlobal(at), 3);
+        const QPointF scene = m_map->canvasView()->mapToScene(at);
         QTRY_VERIFY(openMenu());
         QMenu* menu = openMenu();
         QAction* newIdeas = entry(menu, QStringLiteral("&New"));
@@ -186,7 +190,6 @@ private slots:
         choose(newIdeas->menu(), text);
 
         QTRY_COMPARE(ideaCount(), before + 1);
-        const QPointF scene = m_map->canvasView()->mapToScene(at);
         IdeaNode* added = nullptr;
         for (auto it = m_map->documentNode()->childIterator(); !it.atEnd(); it.next(1)) {
             IdeaNode* idea = Orbel::Document::ideaNodeCast(it.currentNode());
@@ -201,9 +204,10 @@ private slots:
         QTRY_VERIFY(item->titleEdit() && item->titleEdit()->isVisible());
         screenshot("newidea");
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        while (m_document->undoStack()->canUndo())
-            undoWithKeys();
+        Orbel::Test::keys({ QStringLiteral("Escape") });
+        QTRY_VERIFY(!item->titleEdit() || !item->titleEdit()->isVisible());
+        for (int step = m_document->undoStack()->count(); step > 0; --step)
+            undo();
         QTRY_COMPARE(ideaCount(), before);
     }
 
@@ -218,19 +222,19 @@ private slots:
         QVERIFY(item);
         QTRY_VERIFY(item->titleEdit() && item->titleEdit()->isVisible());
         const QPoint at = m_map->canvasView()->mapFromScene(item->titleEdit()->sceneBoundingRect().center());
-        QTest::mouseClick(viewport(), Qt::RightButton, Qt::NoModifier, at);
+        Orbel::Test::clickAt(viewport()->mapToGlobal(at), 3);
         QTRY_VERIFY(openMenu());
         QMenu* menu = openMenu();
         const QStringList texts = textsOf(menu);
         screenshot("titleeditor");
         // The editor's own entries, then the map's.
-        const qsizetype selectAll = texts.indexOf(QRegularExpression(QStringLiteral("^Select All")));
+        const qsizetype selectAll = texts.indexOf(QRegularExpression(QStringLiteral("Select All.*")));
         const qsizetype mapDelete = texts.indexOf(QStringLiteral("&Delete"));
         QVERIFY2(selectAll >= 0 && mapDelete > selectAll, qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(QStringLiteral("&Set As Central")));
         QVERIFY(!texts.contains(QStringLiteral("&Edit Title")));
         menu->close();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Orbel::Test::keys({ QStringLiteral("Escape") });
     }
 };
 

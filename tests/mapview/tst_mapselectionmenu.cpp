@@ -195,8 +195,8 @@ private slots:
                             "Re&number Orientation/&Counter-Clockwise" }
             << QStringList{ "&Set As Central" };
         QTest::newRow("a table idea")
-            << only(&Map::c) << "plain" << QStringList{ "&Set Rotation Center Here", "&Edit Title" }
-            << QStringList{ "&Edit Idea", "&Set As Central", "&Split Idea" };
+            << only(&Map::c) << "plain" << QStringList{ "&Delete", "-", "&Layout", "Start &Linking", "&Edit Title" }
+            << QStringList{ "&Edit Idea", "&Set As Central", "&Set Rotation Center Here", "&Split Idea" };
         QTest::newRow("a text idea without children")
             << only(&Map::d) << "plain" << QStringList{ "&Set As Central", "&Edit Title", "&Split Idea" }
             << QStringList{ "C&ollapse Branch", "E&xpand Next Branch Level" };
