@@ -183,6 +183,40 @@ const QList<LayoutEntry>& layoutEntries()
     return entries;
 }
 
+struct NewIdeaEntry
+{
+    const char* text;
+    int kind;
+    bool (MindmapViewImpl::*check)() const;
+    ViewSlot slot;
+};
+
+// The kinds a background menu adds where it was opened, in menu order.
+const QList<NewIdeaEntry>& newIdeaEntries()
+{
+    static const QList<NewIdeaEntry> entries{
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "&Text Idea"), 1, &MindmapViewImpl::canInsertTextIdea,
+          &MindmapViewImpl::addTextIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "&Hyperlink"), 2,
+          &MindmapViewImpl::canInsertHyperlinkIdea, &MindmapViewImpl::addHyperlinkIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "Table of &Contents"), 4,
+          &MindmapViewImpl::canInsertTOCIdea, &MindmapViewImpl::addTOCIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "&Bibliography Reference"), 16,
+          &MindmapViewImpl::canInsertBibRefIdea, &MindmapViewImpl::addBibRefIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "L&ist of References"), 8,
+          &MindmapViewImpl::canInsertBibIdea, &MindmapViewImpl::addBibIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "&Image"), 128, &MindmapViewImpl::canInsertImageIdea,
+          &MindmapViewImpl::addImageIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "L&ist of Images"), 256,
+          &MindmapViewImpl::canInsertLOIIdea, &MindmapViewImpl::addLOIIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "&Table"), 32, &MindmapViewImpl::canInsertTableIdea,
+          &MindmapViewImpl::addTableIdeaAtPos },
+        { QT_TRANSLATE_NOOP("Orbel::MMView::MindmapViewImpl", "L&ist of Tables"), 64,
+          &MindmapViewImpl::canInsertLOTIdea, &MindmapViewImpl::addLOTIdeaAtPos },
+    };
+    return entries;
+}
+
 void addSubtreeLayoutAction(QMenu* menu, int layout, MindmapViewImpl* view, ViewSlot slot, int current)
 {
     if (!menu)
@@ -1068,31 +1102,7 @@ void MindmapViewImpl::fillCanvasContextMenu(QMenu* menu, bool complete)
     if (complete) {
         if (!readOnly) {
             auto* newMenu = new QMenu(tr("&New", "Context menu, leads to new text idea/hyperlink idea"), menu);
-            const struct
-            {
-                const char* text;
-                int kind;
-                bool (MindmapViewImpl::*check)() const;
-                ViewSlot slot;
-            } kinds[] = {
-                { QT_TR_NOOP("&Text Idea"), 1, &MindmapViewImpl::canInsertTextIdea, &MindmapViewImpl::addTextIdeaAtPos },
-                { QT_TR_NOOP("&Hyperlink"), 2, &MindmapViewImpl::canInsertHyperlinkIdea,
-                  &MindmapViewImpl::addHyperlinkIdeaAtPos },
-                { QT_TR_NOOP("Table of &Contents"), 4, &MindmapViewImpl::canInsertTOCIdea,
-                  &MindmapViewImpl::addTOCIdeaAtPos },
-                { QT_TR_NOOP("&Bibliography Reference"), 16, &MindmapViewImpl::canInsertBibRefIdea,
-                  &MindmapViewImpl::addBibRefIdeaAtPos },
-                { QT_TR_NOOP("L&ist of References"), 8, &MindmapViewImpl::canInsertBibIdea,
-                  &MindmapViewImpl::addBibIdeaAtPos },
-                { QT_TR_NOOP("&Image"), 128, &MindmapViewImpl::canInsertImageIdea,
-                  &MindmapViewImpl::addImageIdeaAtPos },
-                { QT_TR_NOOP("L&ist of Images"), 256, &MindmapViewImpl::canInsertLOIIdea,
-                  &MindmapViewImpl::addLOIIdeaAtPos },
-                { QT_TR_NOOP("&Table"), 32, &MindmapViewImpl::canInsertTableIdea, &MindmapViewImpl::addTableIdeaAtPos },
-                { QT_TR_NOOP("L&ist of Tables"), 64, &MindmapViewImpl::canInsertLOTIdea,
-                  &MindmapViewImpl::addLOTIdeaAtPos },
-            };
-            for (const auto& kind : kinds) {
+            for (const NewIdeaEntry& kind : newIdeaEntries()) {
                 if ((this->*kind.check)())
                     addViewEntry(newMenu, tr(kind.text), QIcon(Document::IdeaNodeTypes::ideaTypePixmap(kind.kind, 0)),
                                  this, kind.slot);
@@ -1123,31 +1133,8 @@ void MindmapViewImpl::fillCanvasContextPieMenu(UIUtil::PieMenu* pie, bool comple
         if (!readOnly && pie) {
             UIUtil::PieMenu* newPie = makePie(tr("&New"), this);
             // No text idea here: a tap on the empty map adds one already.
-            const struct
-            {
-                const char* text;
-                int kind;
-                bool (MindmapViewImpl::*check)() const;
-                ViewSlot slot;
-            } kinds[] = {
-                { QT_TR_NOOP("&Hyperlink"), 2, &MindmapViewImpl::canInsertHyperlinkIdea,
-                  &MindmapViewImpl::addHyperlinkIdeaAtPos },
-                { QT_TR_NOOP("Table of &Contents"), 4, &MindmapViewImpl::canInsertTOCIdea,
-                  &MindmapViewImpl::addTOCIdeaAtPos },
-                { QT_TR_NOOP("&Bibliography Reference"), 16, &MindmapViewImpl::canInsertBibRefIdea,
-                  &MindmapViewImpl::addBibRefIdeaAtPos },
-                { QT_TR_NOOP("L&ist of References"), 8, &MindmapViewImpl::canInsertBibIdea,
-                  &MindmapViewImpl::addBibIdeaAtPos },
-                { QT_TR_NOOP("&Image"), 128, &MindmapViewImpl::canInsertImageIdea,
-                  &MindmapViewImpl::addImageIdeaAtPos },
-                { QT_TR_NOOP("L&ist of Images"), 256, &MindmapViewImpl::canInsertLOIIdea,
-                  &MindmapViewImpl::addLOIIdeaAtPos },
-                { QT_TR_NOOP("&Table"), 32, &MindmapViewImpl::canInsertTableIdea, &MindmapViewImpl::addTableIdeaAtPos },
-                { QT_TR_NOOP("L&ist of Tables"), 64, &MindmapViewImpl::canInsertLOTIdea,
-                  &MindmapViewImpl::addLOTIdeaAtPos },
-            };
-            for (const auto& kind : kinds) {
-                if ((this->*kind.check)())
+            for (const NewIdeaEntry& kind : newIdeaEntries()) {
+                if (kind.kind != 1 && (this->*kind.check)())
                     addPieEntry(newPie, tr(kind.text), QIcon(Document::IdeaNodeTypes::ideaTypePixmap(kind.kind, 0)),
                                 true, this, kind.slot);
             }
