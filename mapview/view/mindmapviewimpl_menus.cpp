@@ -33,7 +33,6 @@
 #include <QFont>
 #include <QMenu>
 #include <QMimeData>
-#include <QSet>
 
 
 namespace Orbel::MMView {
@@ -329,13 +328,13 @@ struct SelectionFacts
         const bool shown = idea->showInTextView(layer);
         (shown ? anyShownInTextView : anyHiddenInTextView) = true;
         (shown && idea->showTitleInTextView(layer) ? anyTitleShown : anyTitleHidden) = true;
-        if (!idea->title().isEmpty())
+        if (!anyTitle && !idea->title().isEmpty())
             anyTitle = true;
         (idea->isStyle() ? anyStyleIdea : anyPlainIdea) = true;
         (idea->taskDone() ? anyTaskDone : anyTaskOpen) = true;
         if (!idea->useAutomaticFillColor())
             anyManualFill = true;
-        if (idea->lineColor().alpha() != 0)
+        if (!anyOutline && idea->lineColor().alpha() != 0)
             anyOutline = true;
         meet(commonStatus, idea->status());
         meet(commonFitTitle, idea->fitTitle());
@@ -357,12 +356,13 @@ struct SelectionFacts
         meet(commonLinkTitleLocation, link->titleLocation());
     }
 
-    // Whether some idea below a selected idea is folded away and some shown:
-    // each idea below is looked at once, however the branches nest.
-    Document::IdeaNode::CollapseState branchState(int layer) const
+    // Whether some idea below a selected idea is folded away and some shown.
+    // Each walk stops at a selected idea below (its own walk covers what
+    // lies under it), so each idea is looked at once however the selected
+    // branches nest; the step budget ends a walk round a loop of tree links.
+    Document::IdeaNode::CollapseState branchState(int layer, int budget) const
     {
         Document::IdeaNode::CollapseState state;
-        QSet<const Document::IdeaNode*> met;
         QList<const Document::IdeaNode*> pending;
         for (const Document::IdeaNode* root : ideasWithBranches) {
             pending.append(root);
@@ -370,13 +370,13 @@ struct SelectionFacts
                 const Document::IdeaNode* idea = pending.takeLast();
                 for (auto it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
                     const Document::IdeaNode* child = it.neighbourIdea();
-                    if (!child || met.contains(child))
+                    if (!child)
                         continue;
-                    met.insert(child);
                     (child->isCollapsed(layer) ? state.anyCollapsed : state.anyExpanded) = true;
-                    if (state.anyCollapsed && state.anyExpanded)
+                    if ((state.anyCollapsed && state.anyExpanded) || --budget <= 0)
                         return state;
-                    pending.append(child);
+                    if (!child->isSelected())
+                        pending.append(child);
                 }
             }
         }
@@ -609,7 +609,11 @@ private:
     {
         if (!featureOn(Features::CollapseExpandSubtree) || !m_ideasOnly || m_facts.ideasWithBranches.isEmpty())
             return;
-        const Document::IdeaNode::CollapseState state = m_facts.branchState(m_layer);
+        // Each idea is met at most once: twice the canvas's ideas only ends a
+        // walk that went round.
+        const Canvas* canvas = m_view->canvas();
+        const Document::IdeaNode::CollapseState state
+            = m_facts.branchState(m_layer, 2 * (canvas ? canvas->ideaItemCount() : 0) + 16);
         if (m_menu)
             addSeparatorIfAny(m_menu);
         if (state.anyCollapsed) {
