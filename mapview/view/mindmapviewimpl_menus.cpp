@@ -234,15 +234,6 @@ void addSubtreeLayoutPieItem(UIUtil::PieMenu* pie, int layout, MindmapViewImpl* 
                 databaseIcon(Global::Enums::subtreeLayoutIconName(layout), pie->iconSize()), true, view, slot);
 }
 
-bool hasIdeaBelow(const Document::IdeaNode* idea, int layer)
-{
-    for (Document::IdeaNodeNeighbourConstIterator it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
-        if (it.neighbourIdea())
-            return true;
-    }
-    return false;
-}
-
 bool isChainLayout(int layout)
 {
     return layout >= 8 && layout <= 12;
@@ -265,7 +256,12 @@ struct SelectionFacts
     int titledLinks = 0;
     bool anyReferenceLink = false;
     bool anyPlainLink = false;
-    QList<const Document::IdeaNode*> ideasWithBranches;
+    // Some selected idea has an idea below; the state of the ideas right
+    // below the selected ones, and the unselected ones among them, whose
+    // own branches are walked afterwards.
+    bool anyBranch = false;
+    Document::IdeaNode::CollapseState nextLevel;
+    QList<const Document::IdeaNode*> unselectedBelow;
     bool anyShownInTextView = false;
     bool anyHiddenInTextView = false;
     bool anyTitleShown = false;
@@ -320,9 +316,17 @@ struct SelectionFacts
     void readIdea(Document::IdeaNode* idea, int layer)
     {
         (idea->isLocked() ? anyLocked : anyUnlocked) = true;
-        const bool below = hasIdeaBelow(idea, layer);
-        if (below)
-            ideasWithBranches.append(idea);
+        bool below = false;
+        for (auto it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
+            const Document::IdeaNode* child = it.neighbourIdea();
+            if (!child)
+                continue;
+            below = true;
+            (child->isCollapsed(layer) ? nextLevel.anyCollapsed : nextLevel.anyExpanded) = true;
+            if (!child->isSelected())
+                unselectedBelow.append(child);
+        }
+        anyBranch = anyBranch || below;
         if (idea->ideaType() != 1 || below)
             allTextWithoutBranch = false;
         const bool shown = idea->showInTextView(layer);
@@ -356,28 +360,26 @@ struct SelectionFacts
         meet(commonLinkTitleLocation, link->titleLocation());
     }
 
-    // Whether some idea below a selected idea is folded away and some shown.
-    // Each walk stops at a selected idea below (its own walk covers what
-    // lies under it), so each idea is looked at once however the selected
-    // branches nest; the step budget ends a walk round a loop of tree links.
+    // Whether some idea below a selected idea is folded away and some shown:
+    // the level right below was read with the selection; the walk goes on
+    // below the unselected ideas there and stops at selected ones, whose own
+    // level covers what lies under them, so each idea is looked at once.
+    // The step budget ends a walk round a loop of tree links.
     Document::IdeaNode::CollapseState branchState(int layer, int budget) const
     {
-        Document::IdeaNode::CollapseState state;
-        QList<const Document::IdeaNode*> pending;
-        for (const Document::IdeaNode* root : ideasWithBranches) {
-            pending.append(root);
-            while (!pending.isEmpty()) {
-                const Document::IdeaNode* idea = pending.takeLast();
-                for (auto it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
-                    const Document::IdeaNode* child = it.neighbourIdea();
-                    if (!child)
-                        continue;
-                    (child->isCollapsed(layer) ? state.anyCollapsed : state.anyExpanded) = true;
-                    if ((state.anyCollapsed && state.anyExpanded) || --budget <= 0)
-                        return state;
-                    if (!child->isSelected())
-                        pending.append(child);
-                }
+        Document::IdeaNode::CollapseState state = nextLevel;
+        QList<const Document::IdeaNode*> pending = unselectedBelow;
+        while (!pending.isEmpty() && !(state.anyCollapsed && state.anyExpanded)) {
+            const Document::IdeaNode* idea = pending.takeLast();
+            for (auto it = idea->childIdeaConstIterator(layer); !it.atEnd(); it.next()) {
+                const Document::IdeaNode* child = it.neighbourIdea();
+                if (!child)
+                    continue;
+                (child->isCollapsed(layer) ? state.anyCollapsed : state.anyExpanded) = true;
+                if (--budget <= 0)
+                    return state;
+                if (!child->isSelected())
+                    pending.append(child);
             }
         }
         return state;
@@ -607,13 +609,13 @@ private:
 
     void addBranches()
     {
-        if (!featureOn(Features::CollapseExpandSubtree) || !m_ideasOnly || m_facts.ideasWithBranches.isEmpty())
+        if (!featureOn(Features::CollapseExpandSubtree) || !m_ideasOnly || !m_facts.anyBranch)
             return;
         // Each idea is met at most once: twice the canvas's ideas only ends a
         // walk that went round.
         const Canvas* canvas = m_view->canvas();
-        const Document::IdeaNode::CollapseState state
-            = m_facts.branchState(m_layer, 2 * (canvas ? canvas->ideaItemCount() : 0) + 16);
+        const int budget = m_facts.unselectedBelow.isEmpty() ? 0 : 2 * (canvas ? canvas->ideaItemCount() : 0) + 16;
+        const Document::IdeaNode::CollapseState state = m_facts.branchState(m_layer, budget);
         if (m_menu)
             addSeparatorIfAny(m_menu);
         if (state.anyCollapsed) {

@@ -194,6 +194,14 @@ private slots:
                             "Edit Required &Word Count", "C&ollapse Branch", "Re&number Orientation/C&lockwise",
                             "Re&number Orientation/&Counter-Clockwise" }
             << QStringList{ "&Set As Central" };
+        // A folded idea two levels down, below an unselected idea.
+        QTest::newRow("a central idea with a folded grandchild")
+            << Setup([](const Map& map, MindmapViewImpl* view) {
+                   map.b->setSubtreeExpanded(view->currentLayer(), false, true);
+                   return QList<Node*>{ map.a };
+               })
+            << "plain" << QStringList{ "E&xpand Next Branch Level", "Expand &All Branch Levels", "C&ollapse Branch" }
+            << QStringList{};
         QTest::newRow("a table idea")
             << only(&Map::c) << "plain" << QStringList{ "&Delete", "-", "&Layout", "Start &Linking", "&Edit Title" }
             << QStringList{ "&Edit Idea", "&Set As Central", "&Set Rotation Center Here", "&Split Idea" };
