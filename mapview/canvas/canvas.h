@@ -30,6 +30,7 @@ class QImage;
 class QUrl;
 class QMimeData;
 class QGraphicsView;
+class QMenu;
 
 namespace Orbel::Document {
 class CanvasNode;
@@ -454,6 +455,11 @@ public:
     // (CanvasHoverIndex::of).
     CanvasHoverIndex* hoverIndex() const { return m_hoverIndex; }
 
+    // --- Context menus ---
+    // Appends copying the map as a picture, the background colour and the
+    // grid submenu; nothing without a menu.
+    void fillBackgroundContextMenu(QMenu* menu);
+
 public slots:
     // The text of a cookie from textCookie as one idea holding it, or as
     // ideas, one per line or a tree of comma paths.
@@ -561,6 +567,8 @@ signals:
     void pasteKeyPressed();
     void cutKeyPressed();
     void showCanvasContextMenu(const QPoint& screenPos);
+    // The background menu's colour entry: the view asks for a colour.
+    void chooseBackgroundColor();
 
 protected:
     void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;

@@ -92,8 +92,10 @@ CanvasView::CanvasView(Canvas* canvas, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     chooseUpdateMode();
     connect(this, &QGraphicsView::rubberBandChanged, this, &CanvasView::onRubberBandChanged);
-    if (canvas)
+    if (canvas) {
         connect(canvas, &QGraphicsScene::sceneRectChanged, this, &CanvasView::holdSceneRect);
+        connect(canvas, &Canvas::chooseBackgroundColor, this, &CanvasView::chooseBackgroundColor);
+    }
     createMiniCanvasView();
 }
 

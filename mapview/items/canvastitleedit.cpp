@@ -2,6 +2,7 @@
 
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashoverindex.h"
+#include "mapview/view/mindmapview.h"
 #include "widgets/anim/variantanimation.h"
 
 #include <QFocusEvent>
@@ -339,6 +340,11 @@ void CanvasTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->move(event->screenPos());
+    // The map's entries for the selection follow the editor's own.
+    if (auto* canvas = qobject_cast<Canvas*>(scene())) {
+        if (auto* view = qobject_cast<MindmapView*>(canvas->parent()))
+            view->fillSelectionContextMenu(menu, nullptr, true, true, true);
+    }
     menu->show();
     event->accept();
 }

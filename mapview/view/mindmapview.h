@@ -16,6 +16,10 @@ namespace Orbel::OrbelBase {
 class Container;
 }
 
+namespace Orbel::UIUtil {
+class PieMenu;
+}
+
 namespace Orbel::MMView {
 
 class MindmapViewManager;
@@ -361,6 +365,10 @@ public:
     virtual bool canSelectAllIdeas() const = 0;
     virtual void selectAllLinks() = 0;
     virtual bool canSelectAllLinks() const = 0;
+    // Idea status: the marker the selected ideas share (-1 for none or
+    // several) and setting one, both through the view's status answers.
+    virtual int selectedIdeasStatus() const = 0;
+    virtual void setSelectedIdeasStatus(int status) = 0;
     virtual void selectAllLockedIdeas() = 0;
     virtual void selectAllLockedLinks() = 0;
 
@@ -442,6 +450,14 @@ public:
     virtual void selectedItemsTitleEditCloseAction() = 0;
     // The one selected idea becomes the kind when its kind may, in one step.
     virtual void selectedItemsConvertNode(int kind) = 0;
+
+    // Context menus: the selection's entries into a plain menu or a pie
+    // (one of them given; the title editor passes its own menu), and the
+    // empty map's entries into a plain menu; complete adds new ideas, the
+    // edit and the undo entries.
+    virtual void fillSelectionContextMenu(QMenu* menu, UIUtil::PieMenu* pie, bool withIdeas, bool withLinks,
+                                          bool inTitleEditor) = 0;
+    virtual void fillCanvasContextMenu(QMenu* menu, bool complete) = 0;
 
     // Counts on the current layer. The selected counts decide whether a
     // command has anything to act on.

@@ -55,6 +55,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     , DockWidgetMan::DockView(container)
     , RibbonMan::RibbonView(container)
     , CanvasState(nullptr)
+    , IdeaStatusMan::IdeaStatusView(container)
     , LayerMan::LayerViewMaster(container)
     , ViewMan::ManagedFocusView(container)
 {
@@ -110,6 +111,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     connect(m_canvasView, &CanvasView::pinched, this, &MindmapViewImpl::handlePinched);
     connect(m_canvasView, &CanvasView::pointerSelectionBegins, this, &MindmapViewImpl::holdPointerSelectionNotices);
     connect(m_canvasView, &CanvasView::pointerSelectionEnds, this, &MindmapViewImpl::releasePointerSelectionNotices);
+    connectContextMenuSignals();
 
     registerWithManagers();
     if (MindmapViewManager* manager = mindmapViewManager()) {
@@ -173,6 +175,7 @@ void MindmapViewImpl::registerWithManagers()
         if (OrbelBase::Manager* editManager = container->manager(editManagerSlot))
             editManager->registerFocusWidget(this, this, true);
     }
+    registerWithIdeaStatusManager();
     RibbonMan::RibbonView::registerFocusWidget(this, this, true);
     ViewMan::ManagedFocusView::registerFocusWidget(this, this, true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ideastatusman/ideastatusview.h"
 #include "app/opman/undoview.h"
 #include "core/global/enums.h"
 #include "core/ops/operationhandle.h"
@@ -27,6 +28,7 @@
 
 class QAction;
 class QImage;
+class QMenu;
 class QJsonDocument;
 class QMimeData;
 class QVariantAnimation;
@@ -42,8 +44,9 @@ class Node;
 } // namespace Orbel::Document
 
 namespace Orbel::UIUtil {
+class PieMenu;
 class SmoothScrollAreaAnimation;
-}
+} // namespace Orbel::UIUtil
 
 namespace Orbel::ShapeLib {
 class Shape;
@@ -68,6 +71,7 @@ class MindmapViewImpl : public DocWindowMan::DocViewFrame,
                         public DockWidgetMan::DockView,
                         public RibbonMan::RibbonView,
                         public CanvasState,
+                        public IdeaStatusMan::IdeaStatusView,
                         public LayerMan::LayerViewMaster,
                         public ViewMan::ManagedFocusView
 {
@@ -93,7 +97,7 @@ public:
     Document::CanvasNode* canvasNode() const;
     Document::Node* resourcesNode() const;
     Document::DocumentSettings* documentSettings() const;
-    Document::IdeaMapStyle* ideaMapStyle() const;
+    Document::IdeaMapStyle* ideaMapStyle() const override;
     // The canvas state's current layer; 0 without a canvas.
     int currentLayer() const override;
     // Where the last context menu was asked for, in canvas view coordinates.
@@ -834,6 +838,42 @@ public slots:
     void onAIError(const QVariant& context, int code);
     // --- end AI ---
 
+    // --- Context menus ---
+    // One builder for the plain menu, the pie and the in-place title
+    // editor's menu: what can be done with the selected ideas and links.
+    void fillSelectionContextMenu(QMenu* menu, UIUtil::PieMenu* pie, bool withIdeas, bool withLinks,
+                                  bool inTitleEditor) override;
+    // New ideas here, the managers' entries, showing everything, layers,
+    // background and grid.
+    void fillCanvasContextMenu(QMenu* menu, bool complete) override;
+    virtual void fillCanvasContextPieMenu(UIUtil::PieMenu* pie, bool complete);
+    // --- end context menus ---
+
+    // --- Idea status ---
+    // The marker the selected ideas share; -1 when they differ or none is
+    // selected (links are passed over).
+    int ideaStatus() const override;
+    bool canSetIdeaStatus() const override;
+    // One step "set status" on the unlocked selected ideas; refused while
+    // the view takes no edits.
+    void setIdeaStatus(int status) override;
+    int selectedIdeasStatus() const override;
+    void setSelectedIdeasStatus(int status) override;
+    // The marker entries of the last selection menu, in marker order.
+    QList<QAction*> statusActions() const;
+    // --- end idea status ---
+
+public slots:
+    // --- Context menus ---
+    // Global positions.
+    void showSelectionContextMenu(const QPoint& globalPos);
+    void showSelectionContextPieMenu(const QPoint& globalPos);
+    void showCanvasContextMenu(const QPoint& globalPos);
+    void showCanvasContextPieMenu(const QPoint& globalPos);
+    // --- Idea status ---
+    // The action's place in statusActions() is the marker it sets.
+    void handleSelectedItemsChangeIdeaStatusClicked(QAction* action);
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
 
@@ -892,6 +932,12 @@ private:
     // Once no bracket holds them: the scroll and the notice put off meanwhile.
     void tellHeldSelectionChange();
 
+    // Context menus.
+    void connectContextMenuSignals();
+    // Idea status.
+    void registerWithIdeaStatusManager();
+    void setStatusOfSelectedIdeas(int status, bool waitCursor);
+
     QPointer<Canvas> m_canvas;
     CanvasView* m_canvasView = nullptr;
     int m_canvasChangeCount = 0;
@@ -920,6 +966,8 @@ private:
     QPointer<Document::DocumentSettings> m_documentSettings;
     QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
     QPoint m_contextMenuPos;
+    // Idea status: the marker entries of the last selection menu.
+    QList<QPointer<QAction>> m_statusActions;
     QRandomGenerator m_explodeRandom;
 };
 
