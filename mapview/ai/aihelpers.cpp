@@ -136,7 +136,8 @@ QList<Document::IdeaNode*> aiTargetIdeas(const Document::Node* documentNode, int
     return targets;
 }
 
-SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers::SplitPlan& plan)
+SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers::SplitPlan& plan,
+                            SplitTitles titles)
 {
     SplitOutcome outcome;
     outcome.capped = plan.capped;
@@ -158,20 +159,24 @@ SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers
             continue;
         ++outcome.created;
         idea->setTitle(unit.title);
+        if (titles == SplitTitles::InTextOnly) {
+            idea->setShowTitleInTextView(layer, false);
+            idea->setTitleLocation(0);
+        }
         if (unit.body)
             idea->setText(wrapBody(*unit.body));
     }
     return outcome;
 }
 
-SplitOutcome fillSplitIdea(Document::IdeaNode* idea, int layer, const QJsonObject& unit)
+SplitOutcome fillSplitIdea(Document::IdeaNode* idea, int layer, const QJsonObject& unit, SplitTitles titles)
 {
-    return applySplitPlan(idea, layer, AIAnswers::readSplitUnit(unit));
+    return applySplitPlan(idea, layer, AIAnswers::readSplitUnit(unit), titles);
 }
 
-SplitOutcome addSplitIdeas(Document::IdeaNode* parent, int layer, const QJsonArray& units)
+SplitOutcome addSplitIdeas(Document::IdeaNode* parent, int layer, const QJsonArray& units, SplitTitles titles)
 {
-    return applySplitPlan(parent, layer, AIAnswers::readSplitUnits(units));
+    return applySplitPlan(parent, layer, AIAnswers::readSplitUnits(units), titles);
 }
 
 } // namespace Orbel::MMView

@@ -2,11 +2,16 @@
 // with the style's header and footer, read back from a real PDF by poppler's
 // tools; the text idea window and the read-only view print their text.
 #include "core/global/ideanodetypes.h"
+#include "editing/docui/ideatableeditmainwidget.h"
 #include "editing/docui/ideatexteditmainwidget.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/settings/documentprintsettings.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "model/tableinterface.h"
+#include "tables/model/table.h"
+#include "tables/tablesregistration.h"
 #include "tests/support/testenvironment.h"
 #include "tests/textview/helper_printedpages.h"
 #include "tests/textview/helper_textwindow.h"
@@ -94,6 +99,7 @@ private slots:
     void runEndsWithThePagesMadeSoFar_data();
     void runEndsWithThePagesMadeSoFar();
     void windowAndReadOnlyViewPrintTheirText();
+    void tableWindowPrintsItsTable();
 
 private:
     // Prints the view's pages and reads them back; skips without poppler.
@@ -408,6 +414,49 @@ void tst_TextPrint::windowAndReadOnlyViewPrintTheirText()
     QVERIFY(printed.pageCount() >= 3);
     QVERIFY(printed.text(0).contains(QStringLiteral("Book")));
     QVERIFY(printed.pageTexts().join(QString()).contains(QStringLiteral("Gamma notes")));
+}
+
+void tst_TextPrint::tableWindowPrintsItsTable()
+{
+    TableLib::registerTablesLibrary();
+    const std::unique_ptr<void, void (*)(void*)> unregister(this, [](void*) { Document::setTableFactory({}); });
+    IdeaNode* figures = Test::addSubIdea(m_chapters.first(), QStringLiteral("Figures"));
+    figures->setIdeaType(Document::IdeaNodeTypes::Table);
+    auto* table = qobject_cast<TableLib::Table*>(figures->ensureTable());
+    QVERIFY(table);
+    QList<QStringList> rows;
+    for (int row = 1; row <= 80; ++row)
+        rows.append({QStringLiteral("Harbour%1").arg(row), QStringLiteral("Ships"), QString::number(row * 7)});
+    table->setTextGrid(rows, true);
+    DocUI::IdeaTableEditMainWidget window(figures, m_window->container(), m_document, 0, nullptr, figures->title(),
+                                          -1);
+    QCOMPARE(window.documentName(), m_document->caption());
+    QVERIFY(!window.needsPagePreparation());
+    // Tables print across the page.
+    QCOMPARE(window.preferredOrientation(), 1);
+    UIUtil::PrintSettings* settings = window.printSettings();
+    QVERIFY(settings);
+    QCOMPARE(int(settings->pageOrientation()), 1);
+    QSignalSpy messages(&window, &TableEditUI::TableEditMainWidget::message);
+    window.logPrintMessage(8, QStringLiteral("a note"));
+    QCOMPARE(messages.size(), 1);
+
+    const QList<QPicture> pages = window.pages(pageRect, false, nullptr);
+    QVERIFY(pages.size() >= 2);
+    if (!PrintedPages::missingTools().isEmpty())
+        QSKIP("poppler's pdftotext and pdfinfo are not installed");
+    PrintedPages printed;
+    QVERIFY2(printed.print(pages, pageRect, m_folder->filePath(QStringLiteral("table.pdf"))),
+             qPrintable(printed.errorString()));
+    QCOMPARE(printed.pageCount(), pages.size());
+    QVERIFY2(printed.text(0).contains(QRegularExpression(QStringLiteral("Harbour1\\s+Ships\\s+7\\b"))),
+             qPrintable(printed.text(0)));
+    const QString last = printed.text(printed.pageCount() - 1);
+    QVERIFY2(last.contains(QRegularExpression(QStringLiteral("Harbour80\\s+Ships\\s+560"))), qPrintable(last));
+    // Every row printed once, none lost between pages.
+    const QString all = printed.pageTexts().join(QString());
+    for (int row = 1; row <= 80; ++row)
+        QCOMPARE(all.count(QRegularExpression(QStringLiteral("\\bHarbour%1\\b").arg(row))), 1);
 }
 
 ORBEL_TEST_MAIN(tst_TextPrint)
