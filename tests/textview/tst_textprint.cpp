@@ -85,6 +85,7 @@ private slots:
     void init();
     void cleanup();
 
+    void footerNumbersEveryPage_data();
     void footerNumbersEveryPage();
     void macros_data();
     void macros();
@@ -170,9 +171,25 @@ bool tst_TextPrint::printView(PrintedPages* printed)
         QVERIFY2(printView(&printed), qPrintable(printed.errorString()));                                          \
     } while (false)
 
+void tst_TextPrint::footerNumbersEveryPage_data()
+{
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "Page %pageno% of %nopages%"
+                           << "Survey";
+    QTest::newRow("the number in a tag too") << "<a href=\"#p%pageno%\">Page %pageno%</a> of %nopages%"
+                                             << "Survey";
+    // A private-use character in a value, as a page number stands in for
+    // while a band is laid out.
+    QTest::newRow("an unusual title") << "Page %pageno% of %nopages%" << QStringLiteral("Survey\uE000");
+}
+
 void tst_TextPrint::footerNumbersEveryPage()
 {
-    style()->setFooterCentre(QStringLiteral("Page %pageno% of %nopages%"));
+    QFETCH(QString, footer);
+    QFETCH(QString, title);
+    m_document->setTitle(title);
+    style()->setFooterCentre(footer);
     PrintedPages printed;
     PRINT_OR_SKIP(printed);
     const int count = printed.pageCount();

@@ -184,8 +184,9 @@ private:
         const QString mark{QChar(pageNumberMark)};
         for (QTextCursor at = band->text.find(mark); !at.isNull(); at = band->text.find(mark, at))
             band->marks.append(at);
+        // Kept empty when not every mark shows: that band is made per page.
         if (band->marks.size() != html.count(QChar(pageNumberMark)))
-            return nullptr;
+            band.reset();
         if (qsizetype(m_bands.size()) >= maxBands)
             m_bands.clear();
         return m_bands.emplace(html, std::move(band)).first->second.get();
