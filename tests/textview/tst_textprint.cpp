@@ -19,6 +19,8 @@
 #include "textview/view/textviewimpl.h"
 #include "windows/docwindow.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -194,6 +196,12 @@ void tst_TextPrint::footerNumbersEveryPage()
     PRINT_OR_SKIP(printed);
     const int count = printed.pageCount();
     QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+    // Kept beside the test for a look at the pages.
+    if (QTest::currentDataTag() == QLatin1String("plain")) {
+        const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_textprint-footer.pdf");
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(m_folder->filePath(QStringLiteral("view.pdf")), kept));
+    }
     for (int page = 0; page < count; ++page)
         QVERIFY2(printed.text(page).contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(count)),
                  qPrintable(printed.text(page)));
