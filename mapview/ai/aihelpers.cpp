@@ -169,14 +169,14 @@ SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers
     return outcome;
 }
 
-SplitOutcome fillSplitIdea(Document::IdeaNode* idea, int layer, const QJsonObject& unit, SplitTitles titles)
+SplitOutcome fillSplitIdea(Document::IdeaNode* idea, int layer, const QJsonObject& unit)
 {
-    return applySplitPlan(idea, layer, AIAnswers::readSplitUnit(unit), titles);
+    return applySplitPlan(idea, layer, AIAnswers::readSplitUnit(unit));
 }
 
-SplitOutcome addSplitIdeas(Document::IdeaNode* parent, int layer, const QJsonArray& units, SplitTitles titles)
+SplitOutcome addSplitIdeas(Document::IdeaNode* parent, int layer, const QJsonArray& units)
 {
-    return applySplitPlan(parent, layer, AIAnswers::readSplitUnits(units), titles);
+    return applySplitPlan(parent, layer, AIAnswers::readSplitUnits(units));
 }
 
 } // namespace Orbel::MMView

@@ -57,10 +57,8 @@ SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers
 
 // The unit object filled into idea: its "idea" as body, its "title" when
 // not empty, and its "ideas" as sub-section ideas.
-SplitOutcome fillSplitIdea(Document::IdeaNode* idea, int layer, const QJsonObject& unit,
-                           SplitTitles titles = SplitTitles::AsHeadings);
+SplitOutcome fillSplitIdea(Document::IdeaNode* idea, int layer, const QJsonObject& unit);
 // Each element with a "title" becomes a sub-section idea below parent.
-SplitOutcome addSplitIdeas(Document::IdeaNode* parent, int layer, const QJsonArray& units,
-                           SplitTitles titles = SplitTitles::AsHeadings);
+SplitOutcome addSplitIdeas(Document::IdeaNode* parent, int layer, const QJsonArray& units);
 
 } // namespace Orbel::MMView
