@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -129,7 +130,7 @@ void BenchTextServices::cleanupTestCase()
 void BenchTextServices::printing()
 {
     std::unique_ptr<Holder> holder;
-    Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(1400), Test::GeneratedMap::Content::Realistic);
+    Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(3200), Test::GeneratedMap::Content::Realistic);
     QVERIFY(map.isComplete());
     DocumentObj* document = map.document();
     holder = std::make_unique<Holder>(document);
@@ -175,12 +176,13 @@ void BenchTextServices::printing()
     auto best = [](double& kept, double value) { kept = kept > 0 ? std::min(kept, value) : value; };
     QBENCHMARK_ONCE {
         for (int run = 0; run < runs; ++run) {
-            for (auto [job, processor, wall] : {std::tuple{&printBaseline, &baseline, &baselineWall},
-                                                std::tuple{&printPages, &printing, &printingWall}}) {
+            using Job = std::tuple<std::function<void()>, double*, double*>;
+            for (const auto& [job, processor, wall] :
+                 {Job{printBaseline, &baseline, &baselineWall}, Job{printPages, &printing, &printingWall}}) {
                 QElapsedTimer timer;
                 timer.start();
                 const double start = Bench::processorMilliseconds();
-                (*job)();
+                job();
                 best(*processor, Bench::processorMilliseconds() - start);
                 best(*wall, Bench::elapsedMs(timer));
             }
