@@ -39,8 +39,11 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace Orbel;
 using Document::DocumentObj;
@@ -127,7 +130,7 @@ void BenchTextServices::cleanupTestCase()
 void BenchTextServices::printing()
 {
     std::unique_ptr<Holder> holder;
-    Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(1400), Test::GeneratedMap::Content::Realistic);
+    Test::GeneratedMap map(QStringLiteral("bushy"), Bench::ideaCount(3200), Test::GeneratedMap::Content::Realistic);
     QVERIFY(map.isComplete());
     DocumentObj* document = map.document();
     holder = std::make_unique<Holder>(document);
@@ -138,27 +141,24 @@ void BenchTextServices::printing()
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
 
     const QRect body = style->pageBodyRect(pageRect);
-    double baseline = 0;
-    int baselinePages = 0;
-    QBENCHMARK_ONCE {
-        QElapsedTimer timer;
-        timer.start();
+    // Qt's own print of the same filled text, then the view's pages drawn
+    // into a PDF; each the best of a few alternating runs, as processor
+    // time (the machine is shared: wall time counts the waits for a core)
+    // and as wall time.
+    auto printBaseline = [&] {
         QTextDocument text;
         document->fillTextDocument(&text, 0, body.size(), DocumentObj::ParagraphHeadings);
         QPdfWriter writer(m_folder.filePath(QStringLiteral("baseline.pdf")));
         setUpWriter(&writer);
         text.print(&writer);
-        baseline = Bench::elapsedMs(timer);
-        baselinePages = text.pageCount();
-    }
-
-    // The page numbers of the contents and lists are not part of the goal:
-    // their preparation is timed apart on a small map below.
-    QElapsedTimer timer;
-    timer.restart();
-    const QList<QPicture> pages = view->pages(pageRect, false, nullptr);
-    const double paging = Bench::elapsedMs(timer);
-    {
+    };
+    int pageCount = 0;
+    double paging = 0;
+    auto printPages = [&] {
+        const double start = Bench::processorMilliseconds();
+        const QList<QPicture> pages = view->pages(pageRect, false, nullptr);
+        paging = Bench::processorMilliseconds() - start;
+        pageCount = int(pages.size());
         QPdfWriter writer(m_folder.filePath(QStringLiteral("view.pdf")));
         setUpWriter(&writer);
         QPainter painter(&writer);
@@ -167,19 +167,39 @@ void BenchTextServices::printing()
                 writer.newPage();
             painter.drawPicture(0, 0, pages.at(index));
         }
+    };
+    constexpr int runs = 3;
+    double baseline = 0;
+    double baselineWall = 0;
+    double printing = 0;
+    double printingWall = 0;
+    auto best = [](double& kept, double value) { kept = kept > 0 ? std::min(kept, value) : value; };
+    QBENCHMARK_ONCE {
+        for (int run = 0; run < runs; ++run) {
+            using Job = std::tuple<std::function<void()>, double*, double*>;
+            for (const auto& [job, processor, wall] :
+                 {Job{printBaseline, &baseline, &baselineWall}, Job{printPages, &printing, &printingWall}}) {
+                QElapsedTimer timer;
+                timer.start();
+                const double start = Bench::processorMilliseconds();
+                job();
+                best(*processor, Bench::processorMilliseconds() - start);
+                best(*wall, Bench::elapsedMs(timer));
+            }
+        }
     }
-    const double printing = Bench::elapsedMs(timer);
-    std::printf("%d ideas, %d pages, of which the pictures took %.1f ms\n", int(map.ideas().size()),
-                int(pages.size()), paging);
-    report("pages drawn into a PDF", printing, baseline, 1.5);
-    Q_UNUSED(baselinePages)
+    std::printf("%d ideas, %d pages, of which the pictures took %.1f ms of processor time\n", int(map.ideas().size()),
+                pageCount, paging);
+    report("pages drawn into a PDF (processor time)", printing, baseline, 1.5);
+    report("pages drawn into a PDF (wall time)", printingWall, baselineWall, 1.5);
 
     std::unique_ptr<Holder> smallHolder;
     Test::GeneratedMap small(QStringLiteral("bushy"), Bench::ideaCount(150), Test::GeneratedMap::Content::Realistic);
     smallHolder = std::make_unique<Holder>(small.document());
     auto smallView
         = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, small.document());
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     smallView->preparePages(pageRect);
     const double preparation = Bench::elapsedMs(timer);
     std::printf("page preparation of %d ideas (%d pages): %.1f ms\n", int(small.ideas().size()),

@@ -7,9 +7,12 @@
 #include "editing/docui/docuiwidget.h"
 #include "tables/editor/tableeditmainwidget.h"
 
+#include <QList>
+#include <QPicture>
 #include <QPointer>
 
 class QLineEdit;
+class QProgressDialog;
 class QToolButton;
 
 namespace Orbel::Document {
@@ -21,8 +24,9 @@ class IdeaStatusToolButtonMenu;
 }
 
 namespace Orbel::UIUtil {
+class PrintSettings;
 class ResourceContainer;
-}
+} // namespace Orbel::UIUtil
 
 namespace Orbel::DocUI {
 
@@ -53,6 +57,21 @@ public:
     virtual void closeHook();
 
     using TableEditMainWidget::setReadOnly;
+
+    // --- Printing ---
+    // The table as its HTML, laid out in pages of the rectangle's size, one
+    // picture per page; none without a table.
+    QList<QPicture> pages(const QRect& pageRect, bool withAllTitles, QProgressDialog* progress) const;
+    bool needsPagePreparation() const { return false; }
+    void preparePages(const QRect&) {}
+    // The document's print settings, turned to this window's orientation:
+    // tables print across the page.
+    UIUtil::PrintSettings* printSettings() const;
+    // "text" without a document.
+    QString documentName() const;
+    void logPrintMessage(int level, const QString& text);
+    bool canPrintWithAllTitles() const { return false; }
+    int preferredOrientation() const { return 1; }
 
 public slots:
     // Follows the idea's lock.

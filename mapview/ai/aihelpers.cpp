@@ -136,7 +136,8 @@ QList<Document::IdeaNode*> aiTargetIdeas(const Document::Node* documentNode, int
     return targets;
 }
 
-SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers::SplitPlan& plan)
+SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers::SplitPlan& plan,
+                            SplitTitles titles)
 {
     SplitOutcome outcome;
     outcome.capped = plan.capped;
@@ -158,6 +159,10 @@ SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers
             continue;
         ++outcome.created;
         idea->setTitle(unit.title);
+        if (titles == SplitTitles::InTextOnly) {
+            idea->setShowTitleInTextView(layer, false);
+            idea->setTitleLocation(0);
+        }
         if (unit.body)
             idea->setText(wrapBody(*unit.body));
     }

@@ -44,10 +44,16 @@ struct SplitOutcome
     bool capped = false;
 };
 
+// How the ideas a split makes show their titles: as the map shows any idea,
+// or (a text split in the text view) read as running text there, without
+// a heading of their own, the title on top of the shape in the map.
+enum class SplitTitles { AsHeadings, InTextOnly };
+
 // Builds the plan below root on the layer: its own body and title when the
 // plan has them, then each unit as a text sub-section idea (titled, with
 // its body as safe rich text), in plan order. Undoable steps of the model.
-SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers::SplitPlan& plan);
+SplitOutcome applySplitPlan(Document::IdeaNode* root, int layer, const AIAnswers::SplitPlan& plan,
+                            SplitTitles titles = SplitTitles::AsHeadings);
 
 // The unit object filled into idea: its "idea" as body, its "title" when
 // not empty, and its "ideas" as sub-section ideas.

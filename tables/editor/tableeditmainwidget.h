@@ -93,6 +93,9 @@ public:
     void saveFile(const QString& fileName, const QString& unused, const QString& selectedFilter);
     // The print preview, while it is open.
     QTextBrowser* previewWindow() const { return m_preview.data(); }
+    // The table as one HTML page without active content, as the preview
+    // shows it and the window prints it; empty without a table.
+    QString printableHtml() const;
 
     // The window's parts, for its owner and for tests.
     QAction* boldAction() const { return m_boldAction; }

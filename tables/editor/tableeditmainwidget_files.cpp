@@ -347,18 +347,26 @@ void TableEditMainWidget::saveTableWith(const QString& fileName, bool (Table::*w
 
 // --- Preview ----------------------------------------------------------------------------------
 
-void TableEditMainWidget::filePrintPreview()
+QString TableEditMainWidget::printableHtml() const
 {
     const Table* table = m_tableEdit ? m_tableEdit->table() : nullptr;
     if (!table)
+        return QString();
+    return QStringLiteral("<html><body>") + Orbel::UIUtil::removeActiveHtml(table->toHtml())
+           + QStringLiteral("</body></html>");
+}
+
+void TableEditMainWidget::filePrintPreview()
+{
+    const QString html = printableHtml();
+    if (html.isEmpty())
         return;
     // A window of its own that goes with the editor window.
     delete m_preview.data();
     auto* preview = new PreviewBrowser(this);
     preview->setWindowFlags(Qt::Window);
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    preview->setHtml(QStringLiteral("<html><body>") + Orbel::UIUtil::removeActiveHtml(table->toHtml())
-                     + QStringLiteral("</body></html>"));
+    preview->setHtml(html);
     m_preview = preview;
     preview->show();
 }

@@ -2,11 +2,16 @@
 // with the style's header and footer, read back from a real PDF by poppler's
 // tools; the text idea window and the read-only view print their text.
 #include "core/global/ideanodetypes.h"
+#include "editing/docui/ideatableeditmainwidget.h"
 #include "editing/docui/ideatexteditmainwidget.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
+#include "model/settings/documentprintsettings.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
+#include "model/tableinterface.h"
+#include "tables/model/table.h"
+#include "tables/tablesregistration.h"
 #include "tests/support/testenvironment.h"
 #include "tests/textview/helper_printedpages.h"
 #include "tests/textview/helper_textwindow.h"
@@ -14,6 +19,8 @@
 #include "textview/view/textviewimpl.h"
 #include "windows/docwindow.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -80,6 +87,7 @@ private slots:
     void init();
     void cleanup();
 
+    void footerNumbersEveryPage_data();
     void footerNumbersEveryPage();
     void macros_data();
     void macros();
@@ -94,6 +102,7 @@ private slots:
     void runEndsWithThePagesMadeSoFar_data();
     void runEndsWithThePagesMadeSoFar();
     void windowAndReadOnlyViewPrintTheirText();
+    void tableWindowPrintsItsTable();
 
 private:
     // Prints the view's pages and reads them back; skips without poppler.
@@ -164,13 +173,35 @@ bool tst_TextPrint::printView(PrintedPages* printed)
         QVERIFY2(printView(&printed), qPrintable(printed.errorString()));                                          \
     } while (false)
 
+void tst_TextPrint::footerNumbersEveryPage_data()
+{
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "Page %pageno% of %nopages%"
+                           << "Survey";
+    QTest::newRow("the number in a tag too") << "<a href=\"#p%pageno%\">Page %pageno%</a> of %nopages%"
+                                             << "Survey";
+    // A private-use character in a value, as a page number stands in for
+    // while a band is laid out.
+    QTest::newRow("an unusual title") << "Page %pageno% of %nopages%" << QStringLiteral("Survey\uE000");
+}
+
 void tst_TextPrint::footerNumbersEveryPage()
 {
-    style()->setFooterCentre(QStringLiteral("Page %pageno% of %nopages%"));
+    QFETCH(QString, footer);
+    QFETCH(QString, title);
+    m_document->setTitle(title);
+    style()->setFooterCentre(footer);
     PrintedPages printed;
     PRINT_OR_SKIP(printed);
     const int count = printed.pageCount();
     QVERIFY2(count >= 3, qPrintable(QString::number(count)));
+    // Kept beside the test for a look at the pages.
+    if (QTest::currentDataTag() == QLatin1String("plain")) {
+        const QString kept = QCoreApplication::applicationDirPath() + QStringLiteral("/tst_textprint-footer.pdf");
+        QFile::remove(kept);
+        QVERIFY(QFile::copy(m_folder->filePath(QStringLiteral("view.pdf")), kept));
+    }
     for (int page = 0; page < count; ++page)
         QVERIFY2(printed.text(page).contains(QStringLiteral("Page %1 of %2").arg(page + 1).arg(count)),
                  qPrintable(printed.text(page)));
@@ -408,6 +439,49 @@ void tst_TextPrint::windowAndReadOnlyViewPrintTheirText()
     QVERIFY(printed.pageCount() >= 3);
     QVERIFY(printed.text(0).contains(QStringLiteral("Book")));
     QVERIFY(printed.pageTexts().join(QString()).contains(QStringLiteral("Gamma notes")));
+}
+
+void tst_TextPrint::tableWindowPrintsItsTable()
+{
+    TableLib::registerTablesLibrary();
+    const std::unique_ptr<void, void (*)(void*)> unregister(this, [](void*) { Document::setTableFactory({}); });
+    IdeaNode* figures = Test::addSubIdea(m_chapters.first(), QStringLiteral("Figures"));
+    figures->setIdeaType(Document::IdeaNodeTypes::Table);
+    auto* table = qobject_cast<TableLib::Table*>(figures->ensureTable());
+    QVERIFY(table);
+    QList<QStringList> rows;
+    for (int row = 1; row <= 80; ++row)
+        rows.append({QStringLiteral("Harbour%1").arg(row), QStringLiteral("Ships"), QString::number(row * 7)});
+    table->setTextGrid(rows, true);
+    DocUI::IdeaTableEditMainWidget window(figures, m_window->container(), m_document, 0, nullptr, figures->title(),
+                                          -1);
+    QCOMPARE(window.documentName(), m_document->caption());
+    QVERIFY(!window.needsPagePreparation());
+    // Tables print across the page.
+    QCOMPARE(window.preferredOrientation(), 1);
+    UIUtil::PrintSettings* settings = window.printSettings();
+    QVERIFY(settings);
+    QCOMPARE(int(settings->pageOrientation()), 1);
+    QSignalSpy messages(&window, &TableEditUI::TableEditMainWidget::message);
+    window.logPrintMessage(8, QStringLiteral("a note"));
+    QCOMPARE(messages.size(), 1);
+
+    const QList<QPicture> pages = window.pages(pageRect, false, nullptr);
+    QVERIFY(pages.size() >= 2);
+    if (!PrintedPages::missingTools().isEmpty())
+        QSKIP("poppler's pdftotext and pdfinfo are not installed");
+    PrintedPages printed;
+    QVERIFY2(printed.print(pages, pageRect, m_folder->filePath(QStringLiteral("table.pdf"))),
+             qPrintable(printed.errorString()));
+    QCOMPARE(printed.pageCount(), pages.size());
+    QVERIFY2(printed.text(0).contains(QRegularExpression(QStringLiteral("Harbour1\\s+Ships\\s+7\\b"))),
+             qPrintable(printed.text(0)));
+    const QString last = printed.text(printed.pageCount() - 1);
+    QVERIFY2(last.contains(QRegularExpression(QStringLiteral("Harbour80\\s+Ships\\s+560"))), qPrintable(last));
+    // Every row printed once, none lost between pages.
+    const QString all = printed.pageTexts().join(QString());
+    for (int row = 1; row <= 80; ++row)
+        QCOMPARE(all.count(QRegularExpression(QStringLiteral("\\bHarbour%1\\b").arg(row))), 1);
 }
 
 ORBEL_TEST_MAIN(tst_TextPrint)

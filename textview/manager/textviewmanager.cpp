@@ -1,5 +1,6 @@
 #include "textview/manager/textviewmanager.h"
 
+#include "app/ai/aiservice.h"
 #include "app/base/container.h"
 #include "app/base/uiwidgetregistry.h"
 #include "app/containerimpl.h"
@@ -72,8 +73,25 @@ void TextViewManager::createActions(int pass, QMainWindow* window)
     registry->registerAction(add, QStringLiteral("tview"), QStringLiteral("addsubidea"), -1, -1, -1);
     m_actions.addSubIdeaAction = add;
     add->setEnabled(false);
-    // Splitting texts with the AI service is built with that service; the
-    // menu and its command appear with it.
+    // The AI commands exist only while a backend can carry their requests.
+    if (!featureOn(FeatureMan::Features::AIAnalysis) || !AI::AIService::backendRegistered())
+        return;
+    auto* menu = new OrbelWidgets::Action(iconNamed(QStringLiteral("ai")), tr("AI"), nullptr);
+    menu->setTitle(tr("AI Actions", "AT"));
+    menu->setDescription(tr("AI Actions", "AD"));
+    registry->registerAction(menu, QStringLiteral("tview"), QStringLiteral("aimenu"), FeatureMan::Features::AIAnalysis,
+                             -1, -1);
+    m_actions.aiMenuAction = menu;
+    auto* split = new OrbelWidgets::Action(tr("Split Text (Experimental)"), nullptr);
+    split->setObjectName(QStringLiteral("TView:pActionAISplitIdea"));
+    split->setTitle(tr("Split Idea", "AT"));
+    split->setDescription(tr("Split the idea into sub-sections, using an AI.", "AD"));
+    connect(split, &QAction::triggered, this, &TextViewManager::aiSplitText, Qt::UniqueConnection);
+    split->setToolTip(tr("<html><body><p>Split Idea</p><p>Click to split the selected ideas into sub-ideas. "
+                         "</p></body><html>"));
+    registry->registerAction(split, QStringLiteral("tview"), QStringLiteral("aisplitidea"),
+                             FeatureMan::Features::AIAnalysis, -1, -1);
+    m_actions.aiSplitTextAction = split;
 }
 
 void TextViewManager::start()

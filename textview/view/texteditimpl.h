@@ -14,11 +14,13 @@
 #include "windows/viewmanager.h"
 
 #include <QHash>
+#include <QJsonDocument>
 #include <QList>
 #include <QPicture>
 #include <QPixmap>
 #include <QPointer>
 #include <QUuid>
+#include <QVariant>
 
 class QProgressDialog;
 
@@ -132,7 +134,9 @@ public:
     void setText(const QString&) override {}
     void addSubIdea() override;
     bool hasSelection() const override;
-    void aiSplitText() override {}
+    // Sends the body of every selected text idea to the AI service, one
+    // request each; the answers come back to onAISplitTextReceived.
+    void aiSplitText() override;
 
     // --- Edit view ---
     bool canShowParagraphStructure() const override { return true; }
@@ -243,6 +247,11 @@ public slots:
     void handleEnsureVisible(const QUuid& id, const QRect& rect);
     void handleResetAllTextBackgroundColor();
     void handleIncludeIdeaTitlesInTextChanged(bool include);
+    // An answer to aiSplitText: the idea the cookie names gets the answer's
+    // units as sub-ideas, one undo step. Dropped for another document, a
+    // deleted idea or a text changed since it was sent.
+    void onAISplitTextReceived(const QVariant& cookie, const QJsonDocument& answer);
+    void onAIError(const QVariant& cookie, int code);
 
 protected:
     bool event(QEvent* event) override;

@@ -15,7 +15,11 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
+#include <unordered_map>
 
 namespace Orbel::TView {
 
@@ -38,17 +42,24 @@ struct PageMacros
 {
     QString title;
     QString author;
-    int pageNo = 0;
+    // The page number, or pageNumberMark while a band is made for every
+    // page of a chapter at once.
+    QString pageNo;
     int pageCount = 0;
     QString chapterId;
     QString chapterTitle;
 };
 
+// Stands for the page number in a band that is parsed once and numbered
+// per page: a character of the private use area, which no macro value is
+// expected to hold (one that does is built page by page instead).
+constexpr char16_t pageNumberMark = 0xE000;
+
 QString expandHeaderFooterMacros(const QString& text, const PageMacros& macros)
 {
     QString result = BibRefLib::replacePlaceholder(text, QStringLiteral("title"), macros.title);
     result = BibRefLib::replacePlaceholder(result, QStringLiteral("author"), macros.author);
-    result = BibRefLib::replacePlaceholder(result, QStringLiteral("pageno"), QString::number(macros.pageNo));
+    result = BibRefLib::replacePlaceholder(result, QStringLiteral("pageno"), macros.pageNo);
     result = BibRefLib::replacePlaceholder(result, QStringLiteral("nopages"), QString::number(macros.pageCount));
     result = BibRefLib::replacePlaceholder(result, QStringLiteral("chapterid"), macros.chapterId);
     return BibRefLib::replacePlaceholder(result, QStringLiteral("chaptertitle"), macros.chapterTitle);
@@ -99,18 +110,92 @@ QString bandHtml(const BandTexts& band, bool swap, const PageMacros& macros, con
     return html + QStringLiteral("</body></html>\n");
 }
 
-void drawBand(QPainter* painter, const QString& html, const QString& styleSheet, const QSize& size, int top)
+// The header or footer of the pages: parsing a band's HTML with the text
+// view's style sheet costs more than drawing it, and the band of one
+// chapter differs from page to page only in the page number. So each
+// distinct band is parsed and laid out once, its page numbers marked, and
+// every page writes its number into the marked places.
+class BandDrawer
 {
-    QTextDocument band;
-    band.setUndoRedoEnabled(false);
-    band.setDefaultStyleSheet(styleSheet);
-    band.setHtml(html);
-    band.setPageSize(size);
-    painter->save();
-    painter->translate(0, top);
-    band.drawContents(painter);
-    painter->restore();
-}
+public:
+    BandDrawer(const QString& styleSheet, const QSize& size)
+        : m_styleSheet(styleSheet)
+        , m_size(size)
+    {
+    }
+
+    // html holds pageNumberMark where the page number goes.
+    void draw(QPainter* painter, const QString& html, const QString& pageNo, int top)
+    {
+        Band* band = bandFor(html);
+        if (!band) {
+            // Marks where the text does not show them (inside a tag): the
+            // band is made for this page alone.
+            QString numbered = html;
+            numbered.replace(QChar(pageNumberMark), pageNo);
+            Band single;
+            fill(&single.text, numbered);
+            drawAt(painter, &single.text, top);
+            return;
+        }
+        for (QTextCursor& mark : band->marks) {
+            const int start = mark.selectionStart();
+            mark.insertText(pageNo);
+            mark.setPosition(start);
+            mark.setPosition(start + int(pageNo.size()), QTextCursor::KeepAnchor);
+        }
+        drawAt(painter, &band->text, top);
+    }
+
+private:
+    struct Band
+    {
+        QTextDocument text;
+        // Each selects the page number written last.
+        QList<QTextCursor> marks;
+    };
+
+    // Bands kept at once; a run with more distinct ones starts again.
+    static constexpr qsizetype maxBands = 64;
+
+    void fill(QTextDocument* text, const QString& html) const
+    {
+        text->setUndoRedoEnabled(false);
+        text->setDefaultStyleSheet(m_styleSheet);
+        text->setHtml(html);
+        text->setPageSize(m_size);
+    }
+
+    static void drawAt(QPainter* painter, QTextDocument* text, int top)
+    {
+        painter->save();
+        painter->translate(0, top);
+        text->drawContents(painter);
+        painter->restore();
+    }
+
+    Band* bandFor(const QString& html)
+    {
+        const auto found = m_bands.find(html);
+        if (found != m_bands.end())
+            return found->second.get();
+        auto band = std::make_unique<Band>();
+        fill(&band->text, html);
+        const QString mark{QChar(pageNumberMark)};
+        for (QTextCursor at = band->text.find(mark); !at.isNull(); at = band->text.find(mark, at))
+            band->marks.append(at);
+        // Kept empty when not every mark shows: that band is made per page.
+        if (band->marks.size() != html.count(QChar(pageNumberMark)))
+            band.reset();
+        if (qsizetype(m_bands.size()) >= maxBands)
+            m_bands.clear();
+        return m_bands.emplace(html, std::move(band)).first->second.get();
+    }
+
+    const QString m_styleSheet;
+    const QSize m_size;
+    std::unordered_map<QString, std::unique_ptr<Band>> m_bands;
+};
 
 } // namespace
 
@@ -264,6 +349,15 @@ QList<QPicture> TextEditImpl::pages(const QRect& pageRect, bool withAllTitles, Q
     const bool footerRule = style && style->footerAddHorizontalLine();
     const QFont bodyFont = style ? style->textViewTextFont() : QFont();
 
+    // A value holding the mark would be numbered too: such a run makes its
+    // bands page by page.
+    const bool markable = !(macros.title + macros.author + chapterIds.join(QString()) + chapterTitles.join(QString())
+                                + header.left + header.centre + header.right + footer.left + footer.centre
+                                + footer.right)
+                               .contains(QChar(pageNumberMark));
+    BandDrawer headerBands(styleSheet, body.size());
+    BandDrawer footerBands(styleSheet, body.size());
+
     if (dialog)
         dialog->setMaximum(pageCount);
     for (int index = 0; index < pageCount; ++index) {
@@ -279,18 +373,17 @@ QList<QPicture> TextEditImpl::pages(const QRect& pageRect, bool withAllTitles, Q
         QPainter painter(&picture);
         painter.setFont(bodyFont);
         UIUtil::drawTextPage(&painter, &text, body.translated(0, headerHeight), index);
-        macros.pageNo = pageNo;
+        const QString number = QString::number(pageNo);
+        macros.pageNo = markable ? QString(QChar(pageNumberMark)) : number;
         macros.chapterId = chapterIds.at(index);
         macros.chapterTitle = chapterTitles.at(index);
         const bool swapped = swap && pageNo % 2 == 0;
         if (header.present && pageNo >= header.startPage)
-            drawBand(&painter,
-                     bandHtml(header, swapped, macros, headerFont, headerColor, false, headerRule), styleSheet,
-                     body.size(), 0);
+            headerBands.draw(&painter, bandHtml(header, swapped, macros, headerFont, headerColor, false, headerRule),
+                             number, 0);
         if (footer.present && pageNo >= footer.startPage)
-            drawBand(&painter,
-                     bandHtml(footer, swapped, macros, footerFont, footerColor, footerRule, false), styleSheet,
-                     body.size(), body.height() + headerHeight);
+            footerBands.draw(&painter, bandHtml(footer, swapped, macros, footerFont, footerColor, footerRule, false),
+                             number, body.height() + headerHeight);
         painter.end();
         result.append(picture);
     }
