@@ -418,9 +418,13 @@ SharedTextDocument::Range SharedTextDocument::takeChangedRange()
 
 void SharedTextDocument::onContentsChanged()
 {
+    // A highlighter's pass ends with this signal too, though only the formats
+    // shown changed, not the text: Qt then reports no range.
+    const bool textChanged = m_changeFrom >= 0 || characterCount() != m_recordedCount;
     const Range range = takeChangedRange();
     // Counted first, so that whoever hears of the change reads the new count.
-    recountWords(range);
+    if (textChanged)
+        recountWords(range);
 
     if (recordsHtml()) {
         const QString html = toHtml();
@@ -432,10 +436,11 @@ void SharedTextDocument::onContentsChanged()
                 emit htmlPatched(redo, undo);
             }
         }
-    } else {
+    } else if (textChanged) {
         m_lastHtmlStale = true;
     }
-    handOver(range);
+    if (textChanged)
+        handOver(range);
 }
 
 void SharedTextDocument::handOver(const Range& range)

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QSyntaxHighlighter>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextList>
@@ -78,6 +79,21 @@ QString longText(const QString& first, const QString& last)
     paragraphs << last;
     return paragraphs.join(QLatin1Char('\n'));
 }
+
+// Marks every word, as a spelling or structure highlighter would.
+class MarkingHighlighter : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        QTextCharFormat mark;
+        mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        setFormat(0, int(text.size()), mark);
+    }
+};
 
 // What an editor does to its document in one step, for the rows of
 // linkedCopiesStayEqual.
@@ -486,6 +502,26 @@ private slots:
         typeAtEnd(view, QStringLiteral(" end"));
         QVERIFY(allEqual("typed in the view"));
         QVERIFY(window.toPlainText().endsWith(QStringLiteral(" end")));
+    }
+
+    void highlightingPassesNothingOn()
+    {
+        SharedTextDocument idea;
+        idea.setHtml(QString::fromLatin1(startHtml));
+        SharedTextDocument window;
+        SharedTextDocument::linkDocuments(&idea, &window, false);
+        const int words = window.wordCount();
+        QSignalSpy ideaChanged(&idea, &QTextDocument::contentsChanged);
+
+        // Marks are shown, not stored: the text did not change.
+        MarkingHighlighter highlighter(&window);
+        highlighter.rehighlight();
+        QCOMPARE(ideaChanged.count(), 0);
+        QCOMPARE(window.wordCount(), words);
+        typeAtEnd(window, QStringLiteral(" more"));
+        QCOMPARE(ideaChanged.count(), 1);
+        QCOMPARE(window.wordCount(), words + 1);
+        QCOMPARE(idea.toPlainText(), window.toPlainText());
     }
 
     void undoAndRedoPatchesRestoreEveryStep()
