@@ -65,7 +65,7 @@ IdeaTOCView::IdeaTOCView(OrbelBase::Container* container, IdeaNode* idea, QWidge
 
     table->setModel(m_model);
     m_ui.closePB->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(table);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->show();
     table->verticalHeader()->hide();
