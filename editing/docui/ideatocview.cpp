@@ -75,7 +75,9 @@ IdeaTOCView::IdeaTOCView(OrbelBase::Container* container, IdeaNode* idea, QWidge
     connect(table, &QTableView::clicked, this, &IdeaTOCView::onClicked);
     if (!showTitle)
         new UIUtil::TableViewAutoResizer(table, false, true, false, false, true, false, true, false, false, 0, 0);
-    onIdeaNodeContentsChanged();
+    // The model built its rows when it was made: a second build would double
+    // the cost of opening the contents of a large map.
+    emit tableChanged();
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
 }
 
