@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
@@ -188,15 +189,11 @@ void SharedTextDocument::linkDocuments(SharedTextDocument* a, SharedTextDocument
     const bool bBlocked = b->blockSignals(true);
     // With the target's signals blocked its own change recording does not run,
     // so its last HTML stays as it was.
-    if (fromB) {
-        a->setHtml(b->toHtml());
-        a->onCursorChanged(true, b->m_cursorPosition, b->m_cursorAnchor);
-        a->forgetTracking();
-    } else {
-        b->setHtml(a->toHtml());
-        b->onCursorChanged(true, a->m_cursorPosition, a->m_cursorAnchor);
-        b->forgetTracking();
-    }
+    SharedTextDocument* source = fromB ? b : a;
+    SharedTextDocument* target = fromB ? a : b;
+    target->copyWholeText(*source);
+    target->onCursorChanged(true, source->m_cursorPosition, source->m_cursorAnchor);
+    target->forgetTracking();
     b->blockSignals(bBlocked);
     a->blockSignals(aBlocked);
 
@@ -472,6 +469,26 @@ void SharedTextDocument::takeChange(SharedTextDocument& source, const Range& ran
     m_wave = m_receivingWave;
     source.m_wave = m_receivingWave;
     takeWholeText(source);
+}
+
+void SharedTextDocument::copyWholeText(const SharedTextDocument& source)
+{
+    // Characters and formats as they are, without writing and reading HTML
+    // (a third of the time, and no format written differently on the way).
+    // As taking whole HTML does, the copy leaves no step in this document's
+    // own undo history.
+    const bool undoable = isUndoRedoEnabled();
+    if (undoable)
+        setUndoRedoEnabled(false);
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    rootFrame()->setFrameFormat(source.rootFrame()->frameFormat());
+    cursor.insertFragment(QTextDocumentFragment(&source));
+    cursor.endEditBlock();
+    if (undoable)
+        setUndoRedoEnabled(true);
 }
 
 void SharedTextDocument::takeWholeText(const SharedTextDocument& source)

@@ -9,7 +9,6 @@
 #include <vector>
 
 class QFont;
-class QTextBlock;
 
 namespace Orbel::UIUtil {
 
@@ -101,6 +100,8 @@ private:
     // says whether this document now equals the source around it.
     bool copyRange(const SharedTextDocument& source, const Range& changed);
     void takeWholeText(const SharedTextDocument& source);
+    // Makes this document a copy of the source (signals are the caller's).
+    void copyWholeText(const SharedTextDocument& source);
     // The text was changed without this document hearing of it (its signals
     // were blocked): nothing known about it is trusted any longer.
     void forgetTracking();
