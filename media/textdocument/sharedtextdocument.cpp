@@ -120,9 +120,10 @@ bool sameListItem(const QTextBlock& mine, const QTextBlock& theirs)
 }
 
 // Whether a paragraph the copy touched came out as the source's: its text,
-// its formats (its character format where the copy reached it), its place in a list and the characters copied into it with
-// their formats. (Characters the copy left alone keep their own formats,
-// which may be written differently from the source's for the same look.)
+// its formats (its character format where the copy reached it), its place in
+// a list and the characters copied into it with their formats. (Characters
+// the copy left alone keep their own formats, which may be written
+// differently from the source's for the same look.)
 bool sameTouchedParagraph(const QTextBlock& mine, const QTextBlock& theirs, int from, int to)
 {
     if (mine.isValid() != theirs.isValid())
