@@ -12,6 +12,7 @@
 #include "core/util/singleton.h"
 #include "editing/docui/ideaimageedit.h"
 #include "editing/docui/ideatocview.h"
+#include "editing/docui/ideaviewsupport.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanode.h"
@@ -253,6 +254,8 @@ void BenchIdeaViews::contentsOfALargeMap()
     CountingProxy proxy;
     proxy.setSourceModel(view.model());
     table->setModel(&proxy);
+    // The columns are fitted through the counting model too.
+    Orbel::DocUI::fitColumnsToContents(table);
     view.resize(900, 700);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

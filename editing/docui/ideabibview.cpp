@@ -46,8 +46,7 @@ IdeaBibView::IdeaBibView(OrbelBase::Container* container, IdeaNode* idea, QWidge
     QTableView* table = m_ui.bibRefsTV;
     table->setModel(m_model);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->resizeColumnsToContents();
+    fitColumnsToContents(table);
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);

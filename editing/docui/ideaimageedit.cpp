@@ -245,7 +245,7 @@ void IdeaImageEdit::onIdeaNodeMovieChanged(const QUuid&, const QByteArray& bytes
 {
     // Animations come from files and other programs: a size limit, a frame
     // size limit checked from the header, and no frames kept in memory.
-    if (bytes.isEmpty() || bytes.size() > maxPictureBytes || !UIUtil::isAnimatedImageData(bytes, QString()))
+    if (bytes.isEmpty() || bytes.size() > maxPictureBytes)
         return;
     {
         QBuffer probe;
@@ -254,12 +254,21 @@ void IdeaImageEdit::onIdeaNodeMovieChanged(const QUuid&, const QByteArray& bytes
         if (!acceptablePictureSize(reader.size()))
             return;
     }
+    // The movie that will play is the one asked whether there is more than
+    // one frame: its reader walks the data once for the count and keeps it.
+    auto movieBytes = std::make_unique<QByteArray>(bytes);
+    auto buffer = std::make_unique<QBuffer>(movieBytes.get());
+    buffer->open(QIODevice::ReadOnly);
+    auto movie = std::make_unique<QMovie>(buffer.get(), QByteArray());
+    movie->setCacheMode(QMovie::CacheNone);
+    if (movie->frameCount() <= 1)
+        return;
     releaseMovie();
-    m_movieBytes = std::make_unique<QByteArray>(bytes);
-    m_buffer = new QBuffer(m_movieBytes.get(), this);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_movie = new QMovie(m_buffer.data(), QByteArray(), this);
-    m_movie->setCacheMode(QMovie::CacheNone);
+    m_movieBytes = std::move(movieBytes);
+    buffer->setParent(this);
+    m_buffer = buffer.release();
+    movie->setParent(this);
+    m_movie = movie.release();
     connect(m_movie, &QMovie::updated, this, &IdeaImageEdit::onMovieUpdated);
     connect(m_movie, &QMovie::frameChanged, m_ui.frameNoSB, &QSpinBox::setValue);
     connect(m_movie, &QMovie::error, this, &IdeaImageEdit::onMovieError);

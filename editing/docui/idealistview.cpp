@@ -77,7 +77,6 @@ void IdeaSetListView::init(const Parts& parts)
     connect(m_table, &QTableView::clicked, this, &IdeaSetListView::onClicked);
 
     attachModel(makeModel(m_layer));
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
@@ -97,6 +96,7 @@ void IdeaSetListView::attachModel(Document::IdeaLOIModel* model)
     connect(model, &QAbstractItemModel::modelReset, this, &IdeaSetListView::keepSorted);
     connect(model, &QAbstractItemModel::modelReset, this, &IdeaSetListView::tableChanged);
     m_table->setModel(model);
+    fitColumnsToContents(m_table);
     if (old)
         old->deleteLater();
 }

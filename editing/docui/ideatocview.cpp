@@ -65,7 +65,7 @@ IdeaTOCView::IdeaTOCView(OrbelBase::Container* container, IdeaNode* idea, QWidge
 
     table->setModel(m_model);
     m_ui.closePB->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitColumnsToContents(table);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->show();
     table->verticalHeader()->hide();
@@ -75,7 +75,9 @@ IdeaTOCView::IdeaTOCView(OrbelBase::Container* container, IdeaNode* idea, QWidge
     connect(table, &QTableView::clicked, this, &IdeaTOCView::onClicked);
     if (!showTitle)
         new UIUtil::TableViewAutoResizer(table, false, true, false, false, true, false, true, false, false, 0, 0);
-    onIdeaNodeContentsChanged();
+    // The model built its rows when it was made: a second build would double
+    // the cost of opening the contents of a large map.
+    emit tableChanged();
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
 }
 

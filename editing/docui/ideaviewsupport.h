@@ -8,6 +8,7 @@
 
 class QAbstractScrollArea;
 class QComboBox;
+class QTableView;
 class QWidget;
 
 namespace Orbel::DocUI {
@@ -26,5 +27,11 @@ void selectSetEntry(QComboBox* combo, int set);
 bool restrictedFileDialogs();
 // Touch dragging scrolls the area's viewport.
 void grabTouchScrolling(QAbstractScrollArea* area);
+// Keeps the table's columns as wide as their contents, as the header's
+// resize-to-contents mode does, without reading every row on every change:
+// the columns are fitted after a reset or re-sort, and changed or added rows
+// only widen them (of many changed rows, those shown). Call again after
+// giving the table another model.
+void fitColumnsToContents(QTableView* table);
 
 } // namespace Orbel::DocUI

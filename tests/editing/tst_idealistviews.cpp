@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -100,6 +101,7 @@ private slots:
     void doubleClicksLeadToIdeasThatExist_data();
     void doubleClicksLeadToIdeasThatExist();
     void contentsClickSelectsThatIdeaAlone();
+    void columnsFollowARetitle();
     void wordCountMenu_data();
     void wordCountMenu();
     void contentsWindowWorksOnTheFirstLayer();
@@ -360,6 +362,45 @@ void TestIdeaListViews::contentsClickSelectsThatIdeaAlone()
     toc->onClicked(toc->model()->index(row, 2));
     for (IdeaNode* each : std::as_const(m_ideas))
         QCOMPARE(each->isSelected(), each == idea(QStringLiteral("Finches")));
+}
+
+void TestIdeaListViews::columnsFollowARetitle()
+{
+    // With the word-count columns the title column is not the last, which
+    // stretches.
+    Document::TOCStyle::setShowWordCountEnabled(true);
+    const auto countsOff = qScopeGuard([] { Document::TOCStyle::setShowWordCountEnabled(false); });
+    DocUI::IdeaTOCView view(m_window->container(), idea(QStringLiteral("Contents")), nullptr, true, 0);
+    view.resize(900, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTableView* table = view.form().tableOfContentsTV;
+    const int row = rowOf(view.model(), idea(QStringLiteral("Finches"))->id());
+    QVERIFY(row >= 0);
+    int titleColumn = -1;
+    for (int column = 0; column < view.model()->columnCount() - 1; ++column) {
+        if (view.model()->index(row, column).data().toString().contains(QLatin1String("Finches")))
+            titleColumn = column;
+    }
+    QVERIFY(titleColumn >= 0);
+    const auto widest = [&] {
+        int width = 0;
+        for (int each = 0; each < view.model()->rowCount(); ++each)
+            width = std::max(width, table->sizeHintForIndex(view.model()->index(each, titleColumn)).width());
+        return width;
+    };
+    const int before = table->columnWidth(titleColumn);
+    QVERIFY(before >= widest());
+
+    // A longer title widens its column at once, as resizing to contents did.
+    idea(QStringLiteral("Finches"))->setTitle(QStringLiteral("Finches of the Galapagos islands, beak by beak"));
+    QTRY_VERIFY(table->columnWidth(titleColumn) > before);
+    QVERIFY(table->columnWidth(titleColumn) >= widest());
+
+    // After the contents are made again, the columns fit them again.
+    idea(QStringLiteral("Finches"))->setTitle(QStringLiteral("Finches"));
+    view.onIdeaNodeContentsChanged();
+    QCOMPARE(table->columnWidth(titleColumn), before);
 }
 
 void TestIdeaListViews::wordCountMenu_data()

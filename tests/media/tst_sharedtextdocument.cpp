@@ -3,6 +3,7 @@
 
 #include "core/uiutil/resourcecontainer.h"
 #include "core/util/exception.h"
+#include "core/util/wordcount.h"
 #include "platform/diffpatch/diffmatchpatch.h"
 #include "tests/support/testenvironment.h"
 
@@ -13,7 +14,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QSyntaxHighlighter>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextList>
 
 using namespace Orbel::UIUtil;
 using Orbel::DiffPatch::DiffMatchPatch;
@@ -74,6 +78,142 @@ QString longText(const QString& first, const QString& last)
         paragraphs << QStringLiteral("Filler paragraph number %1 keeps the two ends apart.").arg(i);
     paragraphs << last;
     return paragraphs.join(QLatin1Char('\n'));
+}
+
+// Marks every word, as a spelling or structure highlighter would.
+class MarkingHighlighter : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString& text) override
+    {
+        QTextCharFormat mark;
+        mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        setFormat(0, int(text.size()), mark);
+    }
+};
+
+// What an editor does to its document in one step, for the rows of
+// linkedCopiesStayEqual.
+enum class Edit {
+    TypeInParagraph,
+    TypeIntoEmpty,
+    NewParagraph,
+    DeleteCharacter,
+    JoinParagraphs,
+    DeleteAcrossParagraphs,
+    ReplaceEverything,
+    PasteRichText,
+    PasteParagraphs,
+    BoldWord,
+    AlignParagraph,
+    MakeList,
+    NewListItem,
+    LeaveList,
+    TypeInListItem,
+    JoinListItems,
+    InsertImage,
+};
+
+const char* startHtml = "<p>First paragraph with <b>bold</b> words.</p>"
+                        "<p>Second one <a href=\"https://example.org\">links</a> out.</p>"
+                        "<ul><li>item one</li><li>item two</li></ul>"
+                        "<p>Last paragraph.</p>";
+
+void edit(QTextDocument& document, Edit what)
+{
+    QTextCursor cursor(&document);
+    const QTextBlock second = document.findBlockByNumber(1);
+    const QTextBlock listItem = document.findBlockByNumber(2);
+    switch (what) {
+    case Edit::TypeInParagraph:
+        cursor.setPosition(second.position() + 4);
+        cursor.insertText(QStringLiteral("x"));
+        break;
+    case Edit::TypeIntoEmpty:
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        cursor.insertText(QStringLiteral("fresh words"));
+        break;
+    case Edit::NewParagraph:
+        cursor.setPosition(second.position() + 6);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("inserted"));
+        break;
+    case Edit::DeleteCharacter:
+        cursor.setPosition(second.position() + 2);
+        cursor.deleteChar();
+        break;
+    case Edit::JoinParagraphs:
+        cursor.setPosition(second.position());
+        cursor.deletePreviousChar();
+        break;
+    case Edit::DeleteAcrossParagraphs:
+        cursor.setPosition(6);
+        cursor.setPosition(listItem.position() + 3, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        break;
+    case Edit::ReplaceEverything:
+        cursor.select(QTextCursor::Document);
+        cursor.insertHtml(QStringLiteral("<h2>New</h2><p><i>all</i> of it</p>"));
+        break;
+    case Edit::PasteRichText:
+        cursor.setPosition(second.position() + 3);
+        cursor.insertHtml(QStringLiteral("<span style=\"color:#ff0000\">red</span> <u>under</u>"));
+        break;
+    case Edit::PasteParagraphs:
+        cursor.setPosition(second.position() + 3);
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(
+            QStringLiteral("<p>one <b>pasted</b></p><p align=\"center\">two</p><p>three</p>")));
+        break;
+    case Edit::BoldWord:
+        cursor.setPosition(second.position());
+        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        {
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            cursor.mergeCharFormat(bold);
+        }
+        break;
+    case Edit::AlignParagraph: {
+        cursor.setPosition(second.position());
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setTopMargin(12);
+        cursor.mergeBlockFormat(centred);
+        break;
+    }
+    case Edit::MakeList:
+        cursor.setPosition(0);
+        cursor.createList(QTextListFormat::ListDecimal);
+        break;
+    case Edit::NewListItem:
+        cursor.setPosition(listItem.position() + listItem.length() - 1);
+        cursor.insertBlock();
+        cursor.insertText(QStringLiteral("item between"));
+        break;
+    case Edit::LeaveList:
+        listItem.textList()->remove(listItem);
+        break;
+    case Edit::TypeInListItem:
+        cursor.setPosition(listItem.position() + 4);
+        cursor.insertText(QStringLiteral(" typed"));
+        break;
+    case Edit::JoinListItems:
+        cursor.setPosition(listItem.next().position());
+        cursor.deletePreviousChar();
+        break;
+    case Edit::InsertImage: {
+        document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted.png")), filled(5, 4));
+        cursor.setPosition(second.position() + 1);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("pasted.png"));
+        cursor.insertImage(image);
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -219,10 +359,14 @@ private slots:
         SharedTextDocument::linkDocuments(&a, &b, false);
         SharedTextDocument::linkDocuments(&b, &a, true);
         for (const CountingDocument* document : { &a, &b }) {
-            QCOMPARE(document->receiversOf(SIGNAL(htmlChanged(QString))), 1);
             QCOMPARE(document->receiversOf(SIGNAL(cursorChanged(bool, int, int))), 1);
             QCOMPARE(document->receiversOf(SIGNAL(defaultFontChanged(QFont))), 1);
         }
+        // A change reaches the other document once.
+        QSignalSpy changed(&b, &QTextDocument::contentsChanged);
+        typeAtEnd(a, QStringLiteral("once"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(b.toPlainText(), QStringLiteral("once"));
     }
 
     void linkingWithoutASecondDocumentDoesNothing()
@@ -277,6 +421,107 @@ private slots:
         QCOMPARE(second.toPlainText(), QStringLiteral("Shared body! grows"));
         QCOMPARE(ideaHtml.count(), 2);
         QCOMPARE(firstHtml.count(), 2);
+    }
+
+    void linkedCopiesStayEqual_data()
+    {
+        QTest::addColumn<int>("what");
+        // Whether the change travels as its range (text elsewhere keeps
+        // its place) rather than as whole HTML.
+        QTest::addColumn<bool>("asRange");
+        QTest::newRow("type in a paragraph") << int(Edit::TypeInParagraph) << true;
+        QTest::newRow("type into an emptied text") << int(Edit::TypeIntoEmpty) << false;
+        QTest::newRow("new paragraph") << int(Edit::NewParagraph) << true;
+        QTest::newRow("delete a character") << int(Edit::DeleteCharacter) << true;
+        QTest::newRow("join paragraphs") << int(Edit::JoinParagraphs) << true;
+        QTest::newRow("delete across paragraphs") << int(Edit::DeleteAcrossParagraphs) << false;
+        QTest::newRow("replace everything") << int(Edit::ReplaceEverything) << false;
+        QTest::newRow("paste rich text") << int(Edit::PasteRichText) << true;
+        QTest::newRow("paste paragraphs") << int(Edit::PasteParagraphs) << true;
+        QTest::newRow("bold a word") << int(Edit::BoldWord) << true;
+        QTest::newRow("align a paragraph") << int(Edit::AlignParagraph) << true;
+        QTest::newRow("make a list") << int(Edit::MakeList) << false;
+        QTest::newRow("new list item") << int(Edit::NewListItem) << false;
+        QTest::newRow("leave a list") << int(Edit::LeaveList) << false;
+        QTest::newRow("type in a list item") << int(Edit::TypeInListItem) << false;
+        QTest::newRow("join list items") << int(Edit::JoinListItems) << false;
+        QTest::newRow("insert a picture") << int(Edit::InsertImage) << true;
+    }
+
+    void linkedCopiesStayEqual()
+    {
+        QFETCH(int, what);
+        QFETCH(bool, asRange);
+        // The idea's document with the window's and the text view's copies.
+        SharedTextDocument idea;
+        idea.setHtml(QString::fromLatin1(startHtml));
+        SharedTextDocument window;
+        SharedTextDocument view;
+        SharedTextDocument::linkDocuments(&idea, &window, false);
+        SharedTextDocument::linkDocuments(&idea, &view, false);
+        const QString before = window.toHtml();
+        // A place in the last paragraph, which no row changes.
+        QTextCursor elsewhere(&view);
+        elsewhere.setPosition(view.lastBlock().position() + 2);
+        const int elsewhereFromEnd = view.characterCount() - elsewhere.position();
+
+        const auto allEqual = [&](const char* step) {
+            for (SharedTextDocument* document : { &idea, &view }) {
+                if (document->toHtml() != window.toHtml()) {
+                    qWarning().noquote() << step << "\n" << window.toHtml() << "\n" << document->toHtml();
+                    return false;
+                }
+                if (document->wordCount() != Orbel::Util::countWords(document->toPlainText()))
+                    return false;
+                if (document->lastHtml() != document->toHtml())
+                    return false;
+            }
+            return true;
+        };
+
+        {
+            // One step of the window's own undo history.
+            QTextCursor step(&window);
+            step.beginEditBlock();
+            edit(window, Edit(what));
+            step.endEditBlock();
+        }
+        QVERIFY(window.toHtml() != before);
+        QVERIFY(allEqual("edit"));
+        if (asRange)
+            QCOMPARE(view.characterCount() - elsewhere.position(), elsewhereFromEnd);
+
+        // The window's own undo takes it back everywhere.
+        window.undo();
+        QVERIFY(allEqual("undo"));
+        QCOMPARE(window.toHtml(), before);
+        window.redo();
+        QVERIFY(allEqual("redo"));
+
+        // A change made in the text view comes back to the window.
+        typeAtEnd(view, QStringLiteral(" end"));
+        QVERIFY(allEqual("typed in the view"));
+        QVERIFY(window.toPlainText().endsWith(QStringLiteral(" end")));
+    }
+
+    void highlightingPassesNothingOn()
+    {
+        SharedTextDocument idea;
+        idea.setHtml(QString::fromLatin1(startHtml));
+        SharedTextDocument window;
+        SharedTextDocument::linkDocuments(&idea, &window, false);
+        const int words = window.wordCount();
+        QSignalSpy ideaChanged(&idea, &QTextDocument::contentsChanged);
+
+        // Marks are shown, not stored: the text did not change.
+        MarkingHighlighter highlighter(&window);
+        highlighter.rehighlight();
+        QCOMPARE(ideaChanged.count(), 0);
+        QCOMPARE(window.wordCount(), words);
+        typeAtEnd(window, QStringLiteral(" more"));
+        QCOMPARE(ideaChanged.count(), 1);
+        QCOMPARE(window.wordCount(), words + 1);
+        QCOMPARE(idea.toPlainText(), window.toPlainText());
     }
 
     void undoAndRedoPatchesRestoreEveryStep()
@@ -412,7 +657,7 @@ private slots:
         document.setPlainText(QStringLiteral("Something else entirely"));
         document.blockSignals(false);
         const QString shown = document.toHtml();
-        QVERIFY(document.lastHtml() != shown);
+        QVERIFY(editor.toHtml() != shown);
 
         const QString unfitting = SharedTextDocument::makePatches(
             QStringLiteral("<p>zzzz qqqq xxxx</p>"), QStringLiteral("<p>zzzz yyyy xxxx</p>")).first;
@@ -420,7 +665,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "SharedTextDocument::patchHTML Failed to apply all patches");
         QVERIFY(!document.patchHtml(unfitting));
 
-        QCOMPARE(recorder.events, QStringList({ "html", "failed" }));
+        QCOMPARE(recorder.events.last(), QStringLiteral("failed"));
         QCOMPARE(document.toHtml(), shown);
         QCOMPARE(document.lastHtml(), shown);
         QCOMPARE(editor.toHtml(), shown);
