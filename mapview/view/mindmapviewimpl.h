@@ -35,13 +35,13 @@ class QVariantAnimation;
 
 namespace Orbel::Document {
 class CanvasNode;
-class PresentationStyle;
 class DocumentObj;
 class DocumentSettings;
 class IdeaMapStyle;
 class IdeaNode;
 class LayeredNode;
 class Node;
+class PresentationStyle;
 } // namespace Orbel::Document
 
 namespace Orbel::UIUtil {
@@ -249,10 +249,6 @@ public:
     bool nextStep() override;
     // True on the walk's first idea, which stays selected.
     bool previousStep() override;
-    bool isPresenting() const { return m_presenting; }
-    // Whether the user zoomed since the presentation was prepared: steps
-    // then leave the zoom alone.
-    bool presentationUserZoomed() const { return m_presentationUserZoomed; }
     // The animation that turns the map toward the next idea.
     QVariantAnimation* rotationAnimation() const { return m_rotationAnimation; }
 
