@@ -14,6 +14,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/layerednode.h"
 #include "model/node/nodevectoriterator.h"
+#include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
