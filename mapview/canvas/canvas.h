@@ -40,6 +40,7 @@ class IdeaMapStyle;
 class IdeaNode;
 class LayeredNode;
 class Node;
+class PresentationStyle;
 } // namespace Orbel::Document
 
 namespace Orbel::BibRefLib {
@@ -279,6 +280,9 @@ public:
     void refuseDrop(const QString& text);
     // The map node holds at least one idea.
     bool hasIdeas() const;
+    // Presentation: every idea item takes the style's highlight of the
+    // current idea (on or off, colour, line width); false without a style.
+    bool preparePresentation(const Document::PresentationStyle* style);
     // An HTML map named main with one rect area per idea item.
     QString imageMapHtml() const;
     // Animated unless an undo, redo or layer transition runs.

@@ -108,7 +108,7 @@ void Canvas::rememberStuckIdea(const QUuid& id)
 
 bool Canvas::hasIdeas() const
 {
-    return m_documentNode && m_documentNode->countDescendants(0777) > 0;
+    return m_documentNode && m_documentNode->countDescendants(Document::Node::IdeaNodeType) > 0;
 }
 
 QString Canvas::imageMapHtml() const

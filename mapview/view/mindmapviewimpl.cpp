@@ -55,6 +55,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     , DockWidgetMan::DockView(container)
     , RibbonMan::RibbonView(container)
     , CanvasState(nullptr)
+    , FindMan::FindView(container)
     , IdeaStatusMan::IdeaStatusView(container)
     , LayerMan::LayerViewMaster(container)
     , ViewMan::ManagedFocusView(container)
@@ -144,6 +145,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget* parent, const char* name, Qt::WindowFl
     if (UIUtil::LogWindowSingleton::hasInstance() && UIUtil::LogWindowSingleton::hasLogWindow())
         connect(this, SIGNAL(logMessage(int, QString)), UIUtil::LogWindowSingleton::logWindow(),
                 SLOT(logMessage(int, QString)));
+    registerWithFindManager();
 }
 
 MindmapViewImpl::~MindmapViewImpl()
@@ -484,15 +486,6 @@ void MindmapViewImpl::undoInView()
         m_canvas->closeAllTitleEditors();
 }
 
-// --- Ribbon view ---
-
-QStringList MindmapViewImpl::ribbonPages()
-{
-    // The map's page keys come with its mode changes; until then the ribbon
-    // keeps its page.
-    return {};
-}
-
 // --- Canvas state follower ---
 
 void MindmapViewImpl::canvasStateChanged(int changes)
@@ -509,11 +502,6 @@ void MindmapViewImpl::canvasStateChanged(int changes)
     if ((changes & CanvasStateRoot::FirstVisitChanged) && m_canvas)
         connect(m_canvas, &Canvas::ideaMoveAnimationFinished, this,
                 &MindmapViewImpl::zoomToFitAfterMoveAnimationFinished, Qt::UniqueConnection);
-}
-
-void MindmapViewImpl::canvasModeChanged()
-{
-    emit stateChanged();
 }
 
 void MindmapViewImpl::displayOptionsChanged(int) {}

@@ -9,6 +9,7 @@
 #include "model/document/doccontainer.h"
 #include "model/document/docguard.h"
 #include "app/editman/editview.h"
+#include "app/findman/findview.h"
 #include "windows/dock/dockview.h"
 #include "windows/docviewframe.h"
 #include "windows/layers/layerviewmaster.h"
@@ -18,6 +19,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRectF>
@@ -41,6 +43,7 @@ class IdeaMapStyle;
 class IdeaNode;
 class LayeredNode;
 class Node;
+class PresentationStyle;
 } // namespace Orbel::Document
 
 namespace Orbel::UIUtil {
@@ -71,6 +74,7 @@ class MindmapViewImpl : public DocWindowMan::DocViewFrame,
                         public DockWidgetMan::DockView,
                         public RibbonMan::RibbonView,
                         public CanvasState,
+                        public FindMan::FindView,
                         public IdeaStatusMan::IdeaStatusView,
                         public LayerMan::LayerViewMaster,
                         public ViewMan::ManagedFocusView
@@ -216,6 +220,42 @@ public:
     // --- Ribbon view ---
     QStringList ribbonPages() override;
 
+    // --- Find: the find manager's questions and the search itself ---
+    // The first selected idea's or link's title.
+    QString selectedText() const override;
+    // A central idea shown on the current layer.
+    bool canFind() const override;
+    bool extraQueryA() const override { return false; }
+    bool extraQueryB() const override { return true; }
+    bool extraQueryC() const override { return true; }
+    // A pattern holding "*" is a regular expression: an invalid one matches
+    // nothing, and one that backtracks without end stops at the matcher's
+    // limit and matches nothing. Find all counts every idea and link of the
+    // document on every layer; a step selects the next match in map order
+    // (trees in child order, each depth-first) and answers 1 or 0.
+    int find(const QString& what, int how) override;
+    void clearFind() override;
+
+    // --- Presentation: the map walked idea by idea ---
+    bool canPresent() const override { return true; }
+    // The map holds an idea.
+    bool isReadyToPresent() const override;
+    // False without a style or a canvas.
+    bool preparePresentation(Document::PresentationStyle* style) override;
+    // Saves the camera and shows the map in the no-edit mode; a second
+    // begin while presenting changes nothing, so the camera saved first is
+    // the one restored.
+    bool beginPresentation() override;
+    // Back to plain editing with the saved camera, also after a step failed.
+    bool endPresentation() override;
+    bool rewindPresentation() override;
+    // False when the walk comes back to its first idea or finds none.
+    bool nextStep() override;
+    // True on the walk's first idea, which stays selected.
+    bool previousStep() override;
+    // The animation that turns the map toward the next idea.
+    QVariantAnimation* rotationAnimation() const { return m_rotationAnimation; }
+
     // --- Layers (the window's layer requests) ---
     // Each change runs under one canvas update and selection notice and
     // tells layerChanged(); renaming one layer tells layerNameChanged only.
@@ -335,6 +375,9 @@ public:
 
     // --- Canvas state follower ---
     void canvasStateChanged(int changes) override;
+    // Mode changes: leaving sticky ideas unfolds and re-arranges the stuck
+    // ideas' trees in one step "end sticky mode"; leaving a brainstorm
+    // closes the selected items' title editors.
     void canvasModeChanged() override;
     void displayOptionsChanged(int options) override;
 
@@ -539,6 +582,12 @@ signals:
     void swipeDown();
 
 public slots:
+    // --- Mode changes: the click signals, reached by name ---
+    void emitRightClicked();
+    void emitLeftClicked();
+    void emitDoubleClicked();
+    void emitEscapeHit();
+
     // Keeps selected only the ideas shown on at most one layer.
     void selectOnlySelectedIdeasVisibleOnThisLayer();
     void handleUndoKeyPressed();
@@ -912,6 +961,15 @@ private:
 
     // Registration with each window manager that exists.
     void registerWithManagers();
+    // Find: the find manager hears of the view.
+    void registerWithFindManager();
+    // Mode changes: the end of the sticky mode as one step; false when the
+    // document has no undo stack.
+    bool endStickyMode();
+    // Presentation: unfolds the selected idea's collapsed neighbours (true
+    // when it did), turns toward the next or previous idea of its tree.
+    bool unfoldCurrentIdea();
+    void turnTowardIdea(bool next);
     void disconnectDocumentParts();
     // Whether the document carries every part the view needs.
     static bool isUsableDocument(const Document::DocumentObj* document, QString* reason);
@@ -969,6 +1027,19 @@ private:
     // Idea status: the marker entries of the last selection menu.
     QList<QPointer<QAction>> m_statusActions;
     QRandomGenerator m_explodeRandom;
+    // Presentation: the style's options, the user-zoomed flag, the camera
+    // saved at the start and the walk's first idea.
+    bool m_presenting = false;
+    bool m_presentationAnimateRotation = false;
+    bool m_presentationUseRotation = false;
+    bool m_presentationFitMap = false;
+    bool m_presentationUse3DTilt = false;
+    bool m_presentationUserZoomed = false;
+    bool m_savedThreeD = false;
+    double m_savedRotation = 0.0;
+    double m_savedTilt = 0.0;
+    QPointF m_savedRotationCenter;
+    QPointer<Document::IdeaNode> m_presentationStartIdea;
 };
 
 } // namespace Orbel::MMView

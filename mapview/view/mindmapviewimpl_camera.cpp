@@ -22,13 +22,17 @@ namespace Orbel::MMView {
 
 // --- Zoom ---
 
+// The same zoom serves the camera commands and the presentation's panel; a
+// presentation's steps stop fitting the map once the user zoomed.
 void MindmapViewImpl::zoomIn()
 {
+    m_presentationUserZoomed = true;
     setZoomFactor(zoomFactor() * 1.1);
 }
 
 void MindmapViewImpl::zoomOut()
 {
+    m_presentationUserZoomed = true;
     setZoomFactor(zoomFactor() * 0.9);
 }
 

@@ -41,6 +41,8 @@ public:
     ViewFixture& operator=(const ViewFixture&) = delete;
 
     Orbel::MMView::MindmapViewImpl* view() const { return m_view.get(); }
+    // The window's container the view was made in; tests put managers in.
+    RibbonTestContainer* container() const { return m_container.get(); }
     Orbel::MMView::Canvas* canvas() const;
     QWidget* viewport() const;
     Orbel::Document::DocumentObj* document() const;

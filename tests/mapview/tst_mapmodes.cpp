@@ -19,10 +19,18 @@
 #include "model/ops/documentundostack.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/ribboncontainer.h"
+#include "tests/support/ribbonservices.h"
 #include "tests/support/testenvironment.h"
+#include "windows/dock/dockwidgetmanager.h"
+#include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonmanager.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
+#include <cctype>
 #include <functional>
 
 using namespace Orbel::Document;
@@ -68,6 +76,13 @@ private slots:
     void insertAnswersPerLayerType();
     void createLinkedIdeasAnswer();
     void resetCommitsOpenEditor();
+    void leavingStickyModeArrangesInOneStep();
+    void stickyToAnotherModeArrangesNothing();
+    void leavingBrainstormClosesTheEditor_data();
+    void leavingBrainstormClosesTheEditor();
+    void ribbonPages_data();
+    void ribbonPages();
+    void clickSlotsEmitTheirSignals();
 };
 
 void TestMapModes::modeSetters_data()
@@ -292,6 +307,182 @@ void TestMapModes::resetCommitsOpenEditor()
     QCOMPARE(idea->title(), QStringLiteral("Typed"));
     QCOMPARE(fixture.stack()->count(), 1);
     QCOMPARE(fixture.canvas()->mode(), 0);
+}
+
+namespace {
+
+// A tree "root" with "a" (and "a1" below it, folded away) and "b", and a
+// free idea "c"; the ideas a, b and c stuck together in the sticky mode.
+struct StuckMap
+{
+    explicit StuckMap(ViewFixture& fixture)
+    {
+        fixture.canvas()->setMode(0);
+        root = fixture.addIdea(QStringLiteral("root"), Vec2D(0, 0));
+        a = fixture.addIdea(QStringLiteral("a"), Vec2D(300, 0));
+        a1 = fixture.addIdea(QStringLiteral("a1"), Vec2D(300, 40));
+        b = fixture.addIdea(QStringLiteral("b"), Vec2D(0, 300));
+        c = fixture.addIdea(QStringLiteral("c"), Vec2D(-400, -400));
+        fixture.link(root, a);
+        fixture.link(a, a1);
+        fixture.link(root, b);
+        a->setSubtreeCollapsed(0, true);
+        fixture.canvas()->setMode(CanvasStateRoot::StickyMode);
+        for (const IdeaNode* idea : { a, b, c })
+            fixture.canvas()->rememberStuckIdea(idea->id());
+        fixture.clearHistory();
+    }
+    IdeaNode* root;
+    IdeaNode* a;
+    IdeaNode* a1;
+    IdeaNode* b;
+    IdeaNode* c;
+};
+
+} // namespace
+
+void TestMapModes::leavingStickyModeArrangesInOneStep()
+{
+    ViewFixture fixture;
+    const StuckMap map(fixture);
+    QVERIFY(map.a1->isCollapsed(0));
+    const Vec2D before = map.a1->position(0);
+    QSignalSpy changed(fixture.view(), &Orbel::DocWindowMan::DocViewFrame::stateChanged);
+
+    fixture.view()->setStickyIdeas(false);
+    QCOMPARE(fixture.canvas()->mode(), 0);
+    QVERIFY(!map.a1->isCollapsed(0));
+    QVERIFY(fixture.canvas()->stickyIdeaIds().isEmpty());
+    QCOMPARE(fixture.stack()->count(), 1);
+    QCOMPARE(fixture.stack()->undoText(), QStringLiteral("end sticky mode"));
+    QCOMPARE(changed.count(), 1);
+
+    fixture.stack()->undo();
+    QVERIFY(map.a1->isCollapsed(0));
+    QCOMPARE(map.a1->position(0).x, before.x);
+    QCOMPARE(map.a1->position(0).y, before.y);
+}
+
+void TestMapModes::stickyToAnotherModeArrangesNothing()
+{
+    ViewFixture fixture;
+    const StuckMap map(fixture);
+    fixture.view()->setRotateAndTilt(true);
+    QCOMPARE(fixture.canvas()->mode(), 5);
+    QVERIFY(map.a1->isCollapsed(0));
+    QCOMPARE(fixture.stack()->count(), 0);
+    QCOMPARE(fixture.canvas()->stickyIdeaIds().size(), 3);
+}
+
+void TestMapModes::leavingBrainstormClosesTheEditor_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("brainstorm") << int(CanvasStateRoot::BrainstormMode);
+    QTest::newRow("linked ideas") << int(CanvasStateRoot::LinkedBrainstormMode);
+}
+
+void TestMapModes::leavingBrainstormClosesTheEditor()
+{
+    QFETCH(int, mode);
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    IdeaNode* first = fixture.addIdea(QStringLiteral("first"), Vec2D(0, 0));
+    fixture.select({ first });
+    // The brainstorm adds an idea and opens its title editor; the user
+    // types, then leaves the mode.
+    fixture.canvas()->setMode(mode);
+    Orbel::MMView::CanvasIdeaNode* item = nullptr;
+    QTRY_VERIFY([&] {
+        for (Orbel::MMView::CanvasIdeaNode* candidate : fixture.canvas()->ideaItems()) {
+            if (candidate->isTitleEditOpen())
+                item = candidate;
+        }
+        return item != nullptr;
+    }());
+    QVERIFY(item->ideaNode() != first);
+    item->titleEdit()->setText(QStringLiteral("typed"));
+    fixture.view()->setBrainstormMode(false);
+    QCOMPARE(fixture.canvas()->mode(), 0);
+    QTRY_VERIFY(!item->isTitleEditOpen());
+    QCOMPARE(item->ideaNode()->title(), QStringLiteral("typed"));
+    QCOMPARE(fixture.ideas().size(), 2);
+}
+
+void TestMapModes::ribbonPages_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("keys");
+    const QStringList standard{ "", "map", "layout", "link", "idea" };
+    QTest::newRow("two links") << "links" << "map" << 0 << QStringList{ "link", "map", "layout", "idea" };
+    QTest::newRow("two ideas") << "ideas" << "map" << 0 << QStringList{ "idea", "map", "layout", "link" };
+    QTest::newRow("ideas on the home page") << "ideas" << "home" << 0
+                                            << QStringList{ "idea", "map", "layout", "link" };
+    QTest::newRow("on the layout page") << "links" << "layout" << 0 << standard;
+    QTest::newRow("an idea and a link") << "both" << "map" << 0 << standard;
+    QTest::newRow("nothing selected") << "none" << "map" << 0 << standard;
+    QTest::newRow("rotating") << "links" << "map" << 5 << standard;
+    QTest::newRow("without a ribbon") << "links" << "" << 0 << standard;
+}
+
+void TestMapModes::ribbonPages()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, page);
+    QFETCH(int, mode);
+    QFETCH(QStringList, keys);
+    Orbel::Test::RibbonServices services;
+    Orbel::Test::PlainMainWindow window;
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    IdeaNode* a = fixture.addIdea(QStringLiteral("a"), Vec2D(0, 0));
+    IdeaNode* b = fixture.addIdea(QStringLiteral("b"), Vec2D(300, 0));
+    IdeaNode* c = fixture.addIdea(QStringLiteral("c"), Vec2D(0, 300));
+    LinkNode* ab = fixture.link(a, b);
+    LinkNode* ac = fixture.link(a, c);
+    Orbel::Test::RibbonTestContainer* container = fixture.container();
+    if (!page.isEmpty()) {
+        window.resize(1200, 800);
+        container->setMainWindow(&window);
+        auto* docks = new Orbel::DockWidgetMan::DockWidgetManager(container);
+        container->setDockWidgetManager(docks, docks);
+        container->putManager(0, docks);
+        auto* ribbon = new Orbel::RibbonMan::RibbonManager(container);
+        container->setRibbonManager(ribbon, ribbon);
+        container->putManager(Orbel::RibbonMan::RibbonManager::managerId, ribbon);
+        container->createManagerUI(&window);
+        Orbel::RibbonLib::Ribbon* tabs = ribbon->ribbonWidgets().ribbon;
+        QVERIFY(tabs);
+        tabs->showPage(page);
+        tabs->setCurrentPage(tabs->indexOf(tabs->pageByName(page)));
+        QCOMPARE(ribbon->currentPageName(), page);
+    }
+    if (selection == QLatin1String("links"))
+        fixture.select({ ab, ac });
+    else if (selection == QLatin1String("ideas"))
+        fixture.select({ b, c });
+    else if (selection == QLatin1String("both"))
+        fixture.select({ b, ab });
+    else
+        fixture.layers()->clearSelection();
+    fixture.canvas()->setMode(mode);
+    QCOMPARE(fixture.view()->ribbonPages(), keys);
+    fixture.canvas()->setMode(0);
+    container->destroyManagerUI();
+}
+
+void TestMapModes::clickSlotsEmitTheirSignals()
+{
+    ViewFixture fixture;
+    MindmapViewImpl* view = fixture.view();
+    for (const char* name : { "rightClicked", "leftClicked", "doubleClicked", "escapeHit" }) {
+        const QByteArray signal = QByteArray("2") + name + "()";
+        QSignalSpy spy(view, signal.constData());
+        const QByteArray slot = QByteArray("emit") + char(std::toupper(name[0])) + (name + 1);
+        QVERIFY2(QMetaObject::invokeMethod(view, slot.constData()), slot.constData());
+        QCOMPARE(spy.count(), 1);
+    }
 }
 
 ORBEL_TEST_MAIN(TestMapModes)

@@ -43,6 +43,9 @@
 #include "tests/support/testenvironment.h"
 #include "widgets/dialogs/filedialog.h"
 #include "windows/docwindow.h"
+#include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonmanager.h"
 #include "windows/docwindowmanagersingleton.h"
 
 #include <QAbstractButton>
@@ -50,6 +53,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -235,6 +239,7 @@ private slots:
     void snapshotPropertiesAndImport();
     void mapCommandsOnTheSelection();
     void contentDroppedOntoTheMap();
+    void stickyModeAndRibbonPages();
 
 private:
     // Runs what main runs up to the application being ready, with the
@@ -1159,6 +1164,100 @@ void TestWalkingProgram::contentDroppedOntoTheMap()
     });
     QTRY_VERIFY(settled());
     snapshot(QStringLiteral("done"));
+    document()->setClean();
+}
+
+
+// Sticky ideas as a user uses them: the mode switched on with its ribbon
+// command, three ideas dragged onto the centre (each folds away under it),
+// the mode switched off (the folded branch opens and is arranged in one step)
+// and that step undone with Ctrl+Z and redone with Ctrl+Y. Then the ribbon:
+// from the Map page, a clicked idea brings the Idea page forward and a
+// selected link the Link page. Pictures under xcb.
+void TestWalkingProgram::stickyModeAndRibbonPages()
+{
+    using Orbel::Document::IdeaNode;
+    m_row = QStringLiteral("sticky");
+    m_step = 0;
+    QVERIFY(start({}));
+    QVERIFY(m_view);
+    QTRY_VERIFY(canvas()->focusItem());
+    m_view->resetView();
+    QCOMPARE(canvas()->mode(), 0);
+    Orbel::Document::LayeredNode* layers = document()->documentNode();
+    IdeaNode* centre = canvas()->ideaItems().first()->ideaNode();
+    QVERIFY(centre);
+    centre->setTitle(QStringLiteral("Centre"));
+    centre->setCentral(0, true);
+    QList<IdeaNode*> loose;
+    for (int i = 0; i < 3; ++i) {
+        const Orbel::UIUtil::Vec2D at(centre->position(0).x + 260.0 * (i - 1), centre->position(0).y + 220.0);
+        loose.append(Orbel::Document::createIdeaUndoable(1, layers, 0, at));
+        loose.last()->setTitle(QStringLiteral("Loose %1").arg(i + 1));
+    }
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("loose-ideas"));
+
+    Orbel::OrbelBase::Container* container = m_window->container();
+    auto* sticky = qobject_cast<QAction*>(
+        container->uiWidgetRegistry()->widgetByKey(QStringLiteral("stickyideasmodemindmapview")));
+    QVERIFY(sticky);
+    sticky->trigger();
+    QCOMPARE(canvas()->mode(), int(Orbel::MMView::CanvasStateRoot::StickyMode));
+    for (IdeaNode* idea : std::as_const(loose)) {
+        const QPoint from = pointOf(idea->title());
+        m_mouse.click(from);
+        m_mouse.drag(from, pointOf(QStringLiteral("Centre")), 8);
+        QTRY_VERIFY2(idea->isCollapsed(0), qPrintable(idea->title()));
+        QTRY_VERIFY(settled());
+        snapshot(QStringLiteral("stuck-") + QString::number(loose.indexOf(idea) + 1));
+    }
+    QVERIFY(!canvas()->stickyIdeaIds().isEmpty());
+
+    sticky->trigger();
+    QCOMPARE(canvas()->mode(), 0);
+    QVERIFY(!sticky->isChecked());
+    const auto opened = [&loose] {
+        for (const IdeaNode* idea : std::as_const(loose)) {
+            if (idea->isCollapsed(0))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(opened());
+    QCOMPARE(document()->undoStack()->undoText(), QStringLiteral("end sticky mode"));
+    QVERIFY(canvas()->stickyIdeaIds().isEmpty());
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("sticky-ended"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(!opened());
+    QTRY_VERIFY(settled());
+    snapshot(QStringLiteral("sticky-end-undone"));
+    key(Qt::Key_Y, Qt::ControlModifier);
+    QTRY_VERIFY(opened());
+    QTRY_VERIFY(settled());
+
+    // The ribbon follows the selection once the user left the Home page.
+    Orbel::RibbonMan::RibbonManager* ribbon = container->ribbonManager();
+    QVERIFY(ribbon && ribbon->ribbonWidgets().ribbon);
+    Orbel::RibbonLib::Ribbon* tabs = ribbon->ribbonWidgets().ribbon;
+    QTabBar* bar = tabs->tabBar();
+    const int mapTab = tabs->indexOf(tabs->pageByName(QStringLiteral("map")));
+    QVERIFY(mapTab >= 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(mapTab).center());
+    QTRY_COMPARE(ribbon->currentPageName(), QStringLiteral("map"));
+    m_mouse.click(pointOf(QStringLiteral("Centre")));
+    QTRY_VERIFY(centre->isSelected());
+    QTRY_COMPARE(ribbon->currentPageName(), QStringLiteral("idea"));
+    snapshot(QStringLiteral("idea-page"));
+    Orbel::Document::LinkNode* link = loose.first()->upLink(0);
+    QVERIFY(link);
+    m_view->beginSelectionChange();
+    layers->clearSelection();
+    link->setSelected(true, false);
+    m_view->endSelectionChange();
+    QTRY_COMPARE(ribbon->currentPageName(), QStringLiteral("link"));
+    snapshot(QStringLiteral("link-page"));
     document()->setClean();
 }
 

@@ -1,0 +1,297 @@
+// The map view as the find manager's target: what a search matches (plain
+// text, whole words, case, patterns with "*"), find all across layers, the
+// step through the map in both directions, the answers the manager asks for,
+// a pattern that backtracks without end, and the pattern mode checked
+// against Python's re over generated titles.
+#include "core/util/singleton.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/items/canvasideanode.h"
+#include "mapview/items/canvastitleedit.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "model/idea/ideanode.h"
+#include "model/idea/linknode.h"
+#include "model/node/layerednode.h"
+#include "tests/mapview/helper_canvasfixture.h"
+#include "tests/mapview/helper_viewfixture.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Orbel::Document;
+using Orbel::MMView::MindmapViewImpl;
+using Orbel::Test::ViewFixture;
+using Orbel::UIUtil::Vec2D;
+
+namespace {
+
+constexpr int wholeWords = 0x01;
+constexpr int matchCase = 0x02;
+constexpr int forward = 0x04;
+constexpr int findAll = 0x08;
+constexpr int fromEnd = 0x10;
+
+// Titles of the selected ideas, in child order.
+QStringList selectedTitles(const ViewFixture& fixture)
+{
+    QStringList titles;
+    for (const IdeaNode* idea : fixture.ideas()) {
+        if (idea->isSelected())
+            titles.append(idea->title());
+    }
+    return titles;
+}
+
+// Free ideas in a row, one per title.
+QList<IdeaNode*> addIdeas(ViewFixture& fixture, const QStringList& titles)
+{
+    QList<IdeaNode*> made;
+    double x = 0;
+    for (const QString& title : titles) {
+        made.append(fixture.addIdea(title, Vec2D(x, 0)));
+        x += 200;
+    }
+    return made;
+}
+
+} // namespace
+
+class TestMapFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Orbel::Test::makeCanvasServices(); }
+    void cleanup() { Orbel::Util::Singleton::destroyAll(); }
+
+    void matchRules_data();
+    void matchRules();
+    void findAllAcrossLayersKeepsSelection();
+    void stepsThroughTheMapInOrder();
+    void lastMatchSelectedFindsNothing();
+    void answersToTheManager();
+    void backtrackingPatternEnds();
+    void patternsAgreeWithPython();
+};
+
+void TestMapFind::matchRules_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QStringList>("found");
+    const QStringList cats{ "the cat sat", "category" };
+    QTest::newRow("whole word") << cats << "cat" << (findAll | wholeWords) << QStringList{ "the cat sat" };
+    QTest::newRow("part of a word") << cats << "cat" << findAll << cats;
+    QTest::newRow("two words, whole words") << cats << "cat sat" << (findAll | wholeWords) << QStringList();
+    QTest::newRow("two words") << cats << "cat sat" << findAll << QStringList{ "the cat sat" };
+    const QStringList mixed{ "Cat", "cat", "CAT nap" };
+    QTest::newRow("any case") << mixed << "cat" << findAll << mixed;
+    QTest::newRow("match case") << mixed << "Cat" << (findAll | matchCase) << QStringList{ "Cat" };
+    QTest::newRow("whole word, any case") << mixed << "cat" << (findAll | wholeWords) << mixed;
+    // "*" makes a regular expression, not a wildcard: any number of c, then t.
+    const QStringList pattern{ "cart", "tree", "cab", "CAST" };
+    QTest::newRow("pattern") << pattern << "c*t" << findAll << QStringList{ "cart", "tree", "CAST" };
+    QTest::newRow("pattern, match case") << pattern << "c*t" << (findAll | matchCase)
+                                         << QStringList{ "cart", "tree" };
+    QTest::newRow("pattern ignores whole words") << pattern << "c*t" << (findAll | wholeWords)
+                                                 << QStringList{ "cart", "tree", "CAST" };
+    QTest::newRow("invalid pattern") << QStringList{ "a(b", "ab" } << "a(*" << findAll << QStringList();
+    QTest::newRow("nothing to find") << cats << "" << findAll << QStringList();
+}
+
+void TestMapFind::matchRules()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QString, what);
+    QFETCH(int, how);
+    QFETCH(QStringList, found);
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    addIdeas(fixture, titles);
+    fixture.layers()->clearSelection();
+    QCOMPARE(fixture.view()->find(what, how), found.size());
+    QCOMPARE(selectedTitles(fixture), found);
+}
+
+void TestMapFind::findAllAcrossLayersKeepsSelection()
+{
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    const QList<IdeaNode*> ideas = addIdeas(fixture, { "apple", "banana", "apple pie" });
+    LinkNode* link = fixture.link(ideas[0], ideas[2]);
+    QVERIFY(link);
+    link->setTitle(QStringLiteral("apple link"));
+    MindmapViewImpl* view = fixture.view();
+    // On a new layer the ideas are hidden; find all still reaches them.
+    view->addEmptyLayer();
+    view->setCurrentLayer(1);
+    QVERIFY(!ideas[0]->isVisible(1));
+    fixture.select({ ideas[1] });
+    QCOMPARE(view->find(QStringLiteral("apple"), findAll), 3);
+    QCOMPARE(selectedTitles(fixture), (QStringList{ "apple", "banana", "apple pie" }));
+    QVERIFY(link->isSelected());
+}
+
+void TestMapFind::stepsThroughTheMapInOrder()
+{
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    // Two trees: "x" with "cat a" and "cat b" below it, then "cat c" alone.
+    IdeaNode* x = fixture.addIdea(QStringLiteral("x"), Vec2D(0, 0));
+    IdeaNode* a = fixture.addIdea(QStringLiteral("cat a"), Vec2D(200, 0));
+    IdeaNode* b = fixture.addIdea(QStringLiteral("cat b"), Vec2D(200, 200));
+    fixture.link(x, a)->setTitle(QStringLiteral("cat link"));
+    fixture.link(x, b);
+    fixture.addIdea(QStringLiteral("cat c"), Vec2D(0, 600));
+    MindmapViewImpl* view = fixture.view();
+    fixture.layers()->clearSelection();
+
+    const auto step = [&](int how) {
+        const int answer = view->find(QStringLiteral("cat"), how);
+        QStringList selected;
+        for (const QPointer<Node>& entry : fixture.layers()->selectionEntries()) {
+            if (entry)
+                selected.append(entry->title());
+        }
+        return std::make_pair(answer, selected);
+    };
+    using Step = std::pair<int, QStringList>;
+    // The link before "cat a" is the first match of the first tree.
+    QCOMPARE(step(forward), (Step{ 1, { "cat link" } }));
+    // A selected link is no start: the search begins again.
+    fixture.select({ a });
+    QCOMPARE(step(forward), (Step{ 1, { "cat b" } }));
+    QCOMPARE(step(forward), (Step{ 1, { "cat c" } }));
+    QCOMPARE(step(0), (Step{ 1, { "cat b" } }));
+    QCOMPARE(step(0), (Step{ 1, { "cat a" } }));
+    QCOMPARE(step(0), (Step{ 1, { "cat link" } }));
+    // From the map's start (or end) whatever is selected.
+    fixture.select({ b });
+    QCOMPARE(step(forward | fromEnd), (Step{ 1, { "cat b", "cat link" } }));
+    fixture.layers()->clearSelection();
+    QCOMPARE(step(fromEnd), (Step{ 1, { "cat c" } }));
+}
+
+void TestMapFind::lastMatchSelectedFindsNothing()
+{
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    IdeaNode* first = fixture.addIdea(QStringLiteral("cat one"), Vec2D(0, 0));
+    IdeaNode* last = fixture.addIdea(QStringLiteral("cat two"), Vec2D(200, 0));
+    fixture.link(first, last);
+    fixture.select({ last });
+    QCOMPARE(fixture.view()->find(QStringLiteral("cat"), forward), 0);
+    QVERIFY(!last->isSelected());
+    QCOMPARE(fixture.layers()->selectionCount(), 0);
+}
+
+void TestMapFind::answersToTheManager()
+{
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    MindmapViewImpl* view = fixture.view();
+    QVERIFY(!view->canFind());
+    QCOMPARE(view->selectedText(), QString());
+    IdeaNode* a = fixture.addIdea(QStringLiteral("alpha"), Vec2D(0, 0));
+    IdeaNode* b = fixture.addIdea(QStringLiteral("beta"), Vec2D(200, 0));
+    LinkNode* link = fixture.link(a, b);
+    link->setTitle(QStringLiteral("joins"));
+    QVERIFY(view->canFind());
+    fixture.select({ b, a });
+    QCOMPARE(view->selectedText(), QStringLiteral("beta"));
+    fixture.select({ link, a });
+    QCOMPARE(view->selectedText(), QStringLiteral("joins"));
+    QVERIFY(!view->extraQueryA());
+    QVERIFY(view->extraQueryB());
+    QVERIFY(view->extraQueryC());
+    // Leaving the finder commits an open title editor.
+    Orbel::MMView::CanvasIdeaNode* item = view->canvas()->findCanvasIdea(a->id());
+    QVERIFY(item);
+    item->showTitleEdit();
+    QTRY_VERIFY(item->isTitleEditOpen());
+    item->titleEdit()->setText(QStringLiteral("typed"));
+    view->clearFind();
+    QVERIFY(!item->isTitleEditOpen());
+    QCOMPARE(a->title(), QStringLiteral("typed"));
+}
+
+void TestMapFind::backtrackingPatternEnds()
+{
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    QStringList titles;
+    for (int i = 0; i < 20; ++i)
+        titles.append(QString(3000, QLatin1Char('a')) + QLatin1Char('!'));
+    addIdeas(fixture, titles);
+    fixture.layers()->clearSelection();
+    QElapsedTimer timer;
+    timer.start();
+    // Nested repeats over a long run of a that cannot end the title: the
+    // matcher gives up at its limit instead of trying every split of the run.
+    QCOMPARE(fixture.view()->find(QStringLiteral("(a*a)*$"), findAll), 0);
+    // Without "*" the same nesting is plain text.
+    QCOMPARE(fixture.view()->find(QStringLiteral("(a+)+$"), findAll), 0);
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestMapFind::patternsAgreeWithPython()
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QSKIP("python3 is missing");
+    ViewFixture fixture;
+    fixture.canvas()->setMode(0);
+    QRandomGenerator random(83);
+    const QString letters = QStringLiteral("abcxyztTAB .");
+    QStringList titles;
+    for (int i = 0; i < 500; ++i) {
+        QString title;
+        const int length = 1 + random.bounded(12);
+        for (int c = 0; c < length; ++c)
+            title.append(letters.at(random.bounded(letters.size())));
+        titles.append(title);
+    }
+    const QList<IdeaNode*> ideas = addIdeas(fixture, titles);
+    const QStringList patterns{ "a*b", "c*t", "x*y*z", "[ab]*c", "^t*a", "b*$", "(ab)*c", "T*x", "\\.*z",
+                                "a.*b", "^[^a]*$" };
+
+    QJsonArray input;
+    input.append(QJsonArray::fromStringList(patterns));
+    input.append(QJsonArray::fromStringList(titles));
+    QProcess process;
+    process.start(python, { QStringLiteral("-c"),
+                            QStringLiteral("import json, re, sys\n"
+                                           "patterns, titles = json.load(sys.stdin)\n"
+                                           "print(json.dumps([[i for i, t in enumerate(titles)"
+                                           " if re.search(p, t, re.IGNORECASE)] for p in patterns]))\n") });
+    QVERIFY(process.waitForStarted());
+    process.write(QJsonDocument(input).toJson(QJsonDocument::Compact));
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QJsonArray expected = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    QCOMPARE(expected.size(), patterns.size());
+
+    for (qsizetype p = 0; p < patterns.size(); ++p) {
+        fixture.layers()->clearSelection();
+        const int count = fixture.view()->find(patterns.at(p), findAll);
+        QList<int> found;
+        for (qsizetype i = 0; i < ideas.size(); ++i) {
+            if (ideas.at(i)->isSelected())
+                found.append(int(i));
+        }
+        QList<int> wanted;
+        for (const QJsonValue& index : expected.at(p).toArray())
+            wanted.append(index.toInt());
+        QVERIFY2(found == wanted, qPrintable(patterns.at(p)));
+        QCOMPARE(count, wanted.size());
+    }
+}
+
+ORBEL_TEST_MAIN(TestMapFind)
+#include "tst_mapfind.moc"
