@@ -686,18 +686,39 @@ private:
     std::vector<Document::IdeaNodeNeighbourConstIterator> m_frames;
 };
 
+// Whether any idea of the map is collapsed on the layer: one pass over the
+// document's children, far cheaper than a walk down the trees, and on most
+// maps the whole answer to "is anything folded below the selection".
+bool anyIdeaCollapsed(const Document::Node* parent, int layer)
+{
+    for (Document::NodeVectorIterator it = parent->childIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (idea && idea->isCollapsed(layer))
+            return true;
+    }
+    return false;
+}
+
 // -1 while no idea counts as selected; else whether some selected idea has
 // a collapsed (expand) or an expanded (collapse) idea below it.
 int subtreeCollapseAnswer(const MindmapViewImpl* view, int layer, bool lookForCollapsed)
 {
     bool found = false;
+    // Nothing folded anywhere: nothing to expand, and no walk to make. Asked
+    // at the first selected idea with ideas below it.
+    int searching = lookForCollapsed ? -1 : 1;
     SubtreeSearch search(layer, lookForCollapsed);
     const bool anyCounted
         = walkCounted(view, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
               if (!idea)
                   return true;
-              found = search.below(static_cast<const Document::IdeaNode*>(idea));
-              return !found;
+              const auto* top = static_cast<const Document::IdeaNode*>(idea);
+              if (surelyNoChildIdea(top, layer))
+                  return true;
+              if (searching < 0)
+                  searching = anyIdeaCollapsed(view->documentNode(), layer) ? 1 : 0;
+              found = searching == 1 && search.below(top);
+              return searching == 1 && !found;
           });
     if (!anyCounted)
         return -1;
@@ -725,12 +746,18 @@ bool MindmapViewImpl::isSubtreeCollapsed() const
     if (!m_documentNode)
         return false;
     // The layer shown: a branch folded on another layer is open here.
-    SubtreeSearch search(currentLayer(), true);
+    const int layer = currentLayer();
+    int searching = -1;
+    SubtreeSearch search(layer, true);
     bool collapsed = false;
     forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
                          [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
-                             collapsed = idea && search.below(idea);
-                             return !collapsed;
+                             if (!idea || surelyNoChildIdea(idea, layer))
+                                 return true;
+                             if (searching < 0)
+                                 searching = anyIdeaCollapsed(m_documentNode.data(), layer) ? 1 : 0;
+                             collapsed = searching == 1 && search.below(idea);
+                             return searching == 1 && !collapsed;
                          });
     return collapsed;
 }
