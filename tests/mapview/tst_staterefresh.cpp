@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -124,6 +125,8 @@ private slots:
     void undoAndRedoRefresh();
     void mapSettingChangedElsewhere_data();
     void mapSettingChangedElsewhere();
+    void foldedIdeasBelowTheSelection_data();
+    void foldedIdeasBelowTheSelection();
     void contextMenuReadsTheNewSelection();
     void mapViewHasTheFocusOnOpen();
 
@@ -265,6 +268,59 @@ void TestStateRefresh::mapSettingChangedElsewhere()
     QVERIFY(!action->isChecked());
     change(w.map);
     QTRY_VERIFY(action->isChecked());
+}
+
+void TestStateRefresh::foldedIdeasBelowTheSelection_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("folded");
+    QTest::addColumn<bool>("expected");
+    // A chain Centre - A - A1 - A11 and a leaf B on the centre; selected in
+    // the order given, so that a child's walk may come before its parent's.
+    QTest::newRow("nothing folded, all") << QStringList{ "A11", "A1", "A", "Centre", "B" } << QString() << false;
+    QTest::newRow("grandchild folded, parent") << QStringList{ "A" } << "A11" << true;
+    QTest::newRow("child folded, child first") << QStringList{ "A1", "A" } << "A1" << true;
+    QTest::newRow("child folded, all") << QStringList{ "A11", "A1", "A", "Centre", "B" } << "A1" << true;
+    QTest::newRow("folded idea selected, none below") << QStringList{ "A11" } << "A11" << false;
+    QTest::newRow("folded elsewhere") << QStringList{ "B", "A1" } << "A" << false;
+    QTest::newRow("leaves only") << QStringList{ "B", "A11" } << "A1" << false;
+}
+
+// Whether something folded lies below the selected ideas: the expand
+// command's state and the branch level commands' flag agree, however many
+// ideas are selected and in whatever order.
+void TestStateRefresh::foldedIdeasBelowTheSelection()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, folded);
+    QFETCH(bool, expected);
+    DocumentObj* document = MapWindowFixture::newDocument();
+    QHash<QString, IdeaNode*> ideas;
+    double x = 0;
+    for (const char* title : { "Centre", "A", "A1", "A11", "B" }) {
+        ideas.insert(QString::fromLatin1(title), MapWindowFixture::addIdea(document, QString::fromLatin1(title), x, 0));
+        x += 300;
+    }
+    LayeredNode* layers = document->documentNode();
+    const auto link = [&](const char* from, const char* to) {
+        IdeaNode* parent = ideas.value(QString::fromLatin1(from));
+        addLinkBetween(layers, 0, parent->id(), ideas.value(QString::fromLatin1(to))->id(), Orbel::UIUtil::Vec2DList(),
+                       parent->id());
+    };
+    link("Centre", "A");
+    link("A", "A1");
+    link("A1", "A11");
+    link("Centre", "B");
+    if (!folded.isEmpty())
+        ideas.value(folded)->setCollapsed(0, true);
+    DocWindow* window = MapWindowFixture::openWindow(document);
+    MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
+    QVERIFY(view);
+    layers->clearSelection();
+    for (const QString& title : selected)
+        ideas.value(title)->setSelected(true, false);
+    QCOMPARE(view->canExpandSubtreeIdeas(), expected ? 1 : 0);
+    QCOMPARE(view->isSubtreeCollapsed(), expected);
 }
 
 // The press that opens the context menu selects first: the menu offers
