@@ -194,6 +194,8 @@ private slots:
             QElapsedTimer timer;
             timer.start();
             m_view->selectAllIdeas();
+            // The scene's own updates of the selected items, as below.
+            QCoreApplication::processEvents();
             alone.push_back(elapsedMs(timer));
 
             documentNode()->clearSelection();
