@@ -164,6 +164,9 @@ DocWindow* DocWindowManagerSingleton::createWindow(DocLib::Doc* document, const 
             window->showMaximized();
     }
 
+    // The map commands follow the focused map view: without the focus they
+    // would stay closed until the user clicks the map.
+    window->activateMindmapView();
     window->activateWindow();
     window->notifyWindowCreated();
     return window;

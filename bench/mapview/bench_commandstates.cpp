@@ -21,6 +21,7 @@
 #include "windows/docwindowmanagersingleton.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,31 +180,56 @@ private slots:
         measure("full refresh, every idea selected");
     }
 
-    // One style command on the selection: the slot's own refresh, plus one
-    // for each notice the view sends outside a refresh.
+    // What the user waits for: select all, told per idea, and the refreshes
+    // its notices cause, against select all with no manager listening.
+    void selectAllWithItsRefresh()
+    {
+        std::vector<double> alone;
+        std::vector<double> followed;
+        int refreshes = 0;
+        for (int run = 0; run < 5; ++run) {
+            documentNode()->clearSelection();
+            m_manager->detachView(m_view);
+            QCoreApplication::processEvents();
+            QElapsedTimer timer;
+            timer.start();
+            m_view->selectAllIdeas();
+            // The scene's own updates of the selected items, as below.
+            QCoreApplication::processEvents();
+            alone.push_back(elapsedMs(timer));
+
+            documentNode()->clearSelection();
+            m_manager->attachView(m_view);
+            QCoreApplication::processEvents();
+            const int before = m_manager->refreshCount();
+            timer.restart();
+            m_view->selectAllIdeas();
+            QCoreApplication::processEvents();
+            followed.push_back(elapsedMs(timer));
+            refreshes = m_manager->refreshCount() - before;
+        }
+        report("select all on 10,000 ideas with the refresh, against select all alone", median(alone),
+               median(followed), 1.3);
+        std::printf("refreshes after select all: %d, goal 1: %s\n", refreshes, refreshes == 1 ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+
+    // One style command on the selection: the slot's own refresh and any
+    // the notices of the changed links ask for, once the event loop ran.
     void refreshesPerStyleCommand()
     {
         documentNode()->clearSelection();
         m_view->selectAllLinks();
-        int notices = 0;
-        auto count = [this, &notices] {
-            if (!m_manager->isUpdatingActions())
-                ++notices;
-        };
-        QList<QMetaObject::Connection> connections;
-        connections << connect(m_view, &MMView::MindmapViewImpl::selectionChanged, this, count);
-        connections << connect(m_view, &MMView::MindmapViewImpl::mindmapChanged, this, count);
-        connections << connect(m_view, &DocWindowMan::DocViewFrame::stateChanged, this, count);
-        connections << connect(m_view, &MMView::MindmapViewImpl::selectedIsCentralChanged, this, count);
+        QCoreApplication::processEvents();
         QAction* width = m_manager->ui()->linkWidth4Action;
         QVERIFY(width);
+        const int before = m_manager->refreshCount();
         QElapsedTimer timer;
         timer.start();
         width->trigger();
+        QCoreApplication::processEvents();
         const double ms = elapsedMs(timer);
-        for (const QMetaObject::Connection& connection : std::as_const(connections))
-            disconnect(connection);
-        const int refreshes = notices + 1;
+        const int refreshes = m_manager->refreshCount() - before;
         std::printf("refreshes per style command (link width 4 on %d links, %.1f ms): %d, goal 1: %s\n",
                     m_view->selectedLinkCount(), ms, refreshes, refreshes <= 1 ? "met" : "MISSED");
         std::fflush(stdout);

@@ -610,10 +610,10 @@ void MindmapViewManager::attachView(QObject* object)
     if (m_currentMapView)
         detachView(m_currentMapView.data());
     // Connected by signature: every map view declares these signals.
-    connect(object, SIGNAL(selectionChanged()), this, SLOT(updateButtons()), Qt::UniqueConnection);
-    connect(object, SIGNAL(mindmapChanged()), this, SLOT(updateButtons()), Qt::UniqueConnection);
-    connect(object, SIGNAL(stateChanged()), this, SLOT(updateButtons()), Qt::UniqueConnection);
-    connect(object, SIGNAL(selectedIsCentralChanged()), this, SLOT(updateButtons()), Qt::UniqueConnection);
+    connect(object, SIGNAL(selectionChanged()), this, SLOT(scheduleRefresh()), Qt::UniqueConnection);
+    connect(object, SIGNAL(mindmapChanged()), this, SLOT(scheduleRefresh()), Qt::UniqueConnection);
+    connect(object, SIGNAL(stateChanged()), this, SLOT(scheduleRefresh()), Qt::UniqueConnection);
+    connect(object, SIGNAL(selectedIsCentralChanged()), this, SLOT(scheduleRefresh()), Qt::UniqueConnection);
     connect(object, SIGNAL(threeDEnabledChanged(bool)), this, SLOT(handleThreeDEnabledChanged(bool)));
     m_currentMapView = object;
     updateButtons();
@@ -643,6 +643,7 @@ void MindmapViewManager::addPieMenuItems(MindmapView* view, QWidget* pie, bool r
     auto* pieMenu = qobject_cast<UIUtil::PieMenu*>(pie);
     if (readOnly || !view || !pieMenu || !m_ui)
         return;
+    flushPendingRefresh();
     if (m_ui->showNumberLabelsAction)
         pieMenu->insertAction(m_ui->showNumberLabelsAction, QIcon(), tr("Sequence"), -1);
     if (m_ui->showWordCountAction)
@@ -655,6 +656,8 @@ void MindmapViewManager::addContextMenuItems(MindmapView* view, QMenu* menu, boo
 {
     if (readOnly || !view || !menu || !m_ui)
         return;
+    // The press that opened the menu may just have changed the selection.
+    flushPendingRefresh();
     if (!menu->actions().isEmpty())
         menu->addSeparator();
     if (m_ui->ideaTypeLabelsMenu)
@@ -885,12 +888,14 @@ void MindmapViewManager::connectStyle(DocLib::Doc* document)
             &MindmapViewManager::handleDefaultLinkLineColorChanged, Qt::UniqueConnection);
     connect(style, &Document::IdeaMapStyle::defaultLinkLineWidthChanged, this,
             &MindmapViewManager::handleDefaultLinkLineWidthChanged, Qt::UniqueConnection);
+    followDocumentChanges(document, true);
 }
 
 void MindmapViewManager::disconnectStyle(DocLib::Doc* document)
 {
     if (Document::IdeaMapStyle* style = styleOf(document))
         disconnect(style, nullptr, this, nullptr);
+    followDocumentChanges(document, false);
 }
 
 void MindmapViewManager::handleDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)

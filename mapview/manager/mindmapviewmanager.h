@@ -280,6 +280,11 @@ public:
     QObject* currentMindmapViewObject() const { return m_currentMapView.data(); }
     MindmapViewManagerUI* ui() const { return m_ui.get(); }
     bool isUpdatingActions() const { return m_updatingActions; }
+    // How many full refreshes ran; tests and benchmarks count them.
+    int refreshCount() const { return m_refreshCount; }
+    // Runs the refresh the view's notices asked for now, when one waits:
+    // for readers of the command states that cannot wait for the event loop.
+    void flushPendingRefresh();
 
     void attachView(QObject* object);
     void detachView(QObject* object);
@@ -514,6 +519,9 @@ public slots:
     // The light refresh: branch, linked-idea, combo box, mode and style
     // popup states only.
     void selectionChanged();
+    // A full refresh at the next turn of the event loop, one for every
+    // notice that arrives until then.
+    void scheduleRefresh();
     // --- AI ---
     // Each calls the focused map view's AI command of the same name; both
     // focused brainstorms call aiFocusedBrainstorm, without and with link
@@ -557,6 +565,11 @@ private:
     void fillStylePopup(bool link, bool popUp);
     // Whether another holder than this manager locks the document.
     bool lockedByOther() const;
+    void runScheduledRefresh();
+    // Follows (or stops following) the document's changes and its undo
+    // stack with scheduled refreshes.
+    void followDocumentChanges(DocLib::Doc* document, bool follow);
+    void handleDocumentChanged(int flags);
 
     QPointer<QObject> m_currentMapView;
     QColor m_ageOldestColor;
@@ -567,6 +580,8 @@ private:
     bool m_expandAllLevelsEnabled = true;
     std::unique_ptr<MindmapViewManagerUI> m_ui;
     bool m_updatingActions = false;
+    bool m_refreshPending = false;
+    int m_refreshCount = 0;
 };
 
 template<typename Command>

@@ -8,6 +8,9 @@
 #include "mapview/view/mindmapview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "media/icons/icondatabase.h"
+#include "model/document/documentobj.h"
+#include "model/node/node.h"
+#include "model/settings/documentsettings.h"
 #include "widgets/actions/coloraction.h"
 #include "widgets/actions/textcoloraction.h"
 
@@ -92,7 +95,73 @@ bool MindmapViewManager::lockedByOther() const
 
 void MindmapViewManager::doUpdateButtons()
 {
+    // This refresh reads everything a waiting one would.
+    m_refreshPending = false;
     refreshCommandStates(currentMindmapView(), m_ui.get());
+}
+
+void MindmapViewManager::scheduleRefresh()
+{
+    // A select-all tells of every item it selects, a command of each item it
+    // changes: the notices of one turn of the event loop share one refresh.
+    // Notices sent by a refresh's own writes ask for nothing.
+    if (m_updatingActions || m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &MindmapViewManager::runScheduledRefresh, Qt::QueuedConnection);
+}
+
+void MindmapViewManager::runScheduledRefresh()
+{
+    if (m_refreshPending)
+        updateButtons();
+}
+
+void MindmapViewManager::flushPendingRefresh()
+{
+    if (m_refreshPending && !m_updatingActions)
+        updateButtons();
+}
+
+namespace {
+
+// The changes that can change a command's state; moves, texts and titles
+// change none, and they come with every drag and keystroke.
+constexpr int stateChanges = Document::Node::ChangeChildAdded | Document::Node::ChangeChildRemoved
+                           | Document::Node::ChangeLinks | Document::Node::ChangeIdeaKind
+                           | Document::Node::ChangeAppearance | Document::Node::ChangeStructure
+                           | Document::Node::ChangeShapeDefinition;
+
+} // namespace
+
+void MindmapViewManager::handleDocumentChanged(int flags)
+{
+    if (flags & stateChanges)
+        scheduleRefresh();
+}
+
+void MindmapViewManager::followDocumentChanges(DocLib::Doc* doc, bool follow)
+{
+    // An undo or a redo, and a map setting changed by any means, change what
+    // the commands show without a notice from the view.
+    Document::DocumentObj* document = Document::DocumentObj::toDocumentObj(doc);
+    if (!document)
+        return;
+    Document::DocumentSettings* settings = document->documentSettings();
+    if (!follow) {
+        disconnect(document, &Document::DocumentObj::documentChanged, this, nullptr);
+        disconnect(document, &Document::DocumentObj::undoStackChanged, this, nullptr);
+        if (settings)
+            disconnect(settings, &Document::DocumentSettings::ideaMapStyleChanged, this, nullptr);
+        return;
+    }
+    connect(document, &Document::DocumentObj::documentChanged, this, &MindmapViewManager::handleDocumentChanged,
+            Qt::UniqueConnection);
+    connect(document, &Document::DocumentObj::undoStackChanged, this, &MindmapViewManager::scheduleRefresh,
+            Qt::UniqueConnection);
+    if (settings)
+        connect(settings, &Document::DocumentSettings::ideaMapStyleChanged, this,
+                &MindmapViewManager::scheduleRefresh, Qt::UniqueConnection);
 }
 
 void MindmapViewManager::syncModeActions(MindmapViewManagerUI* ui, MindmapView* view)
@@ -110,6 +179,7 @@ void MindmapViewManager::refreshCommandStates(MindmapView* view, MindmapViewMana
 {
     if (!ui || !Manager::container())
         return;
+    ++m_refreshCount;
     const bool wereBlocked = blockSignals(true);
     m_updatingActions = true;
     MindmapViewManagerUI& r = *ui;

@@ -172,21 +172,6 @@ void MindmapViewImpl::collapseEverythingButNeighbourBranch(bool next)
         autoArrangeSelectedTrees();
 }
 
-bool MindmapViewImpl::isSubtreeCollapsed() const
-{
-    if (!m_documentNode)
-        return false;
-    // The layer shown: a branch folded on another layer is open here.
-    const int layer = currentLayer();
-    bool collapsed = false;
-    forEachSelected(m_documentNode.data(), [layer, &collapsed](Document::Node* node) {
-        if (const Document::IdeaNode* idea = Document::ideaNodeCast(node))
-            collapsed = idea->linkedIdeasCollapseState(layer).anyCollapsed;
-        return !collapsed;
-    });
-    return collapsed;
-}
-
 void MindmapViewImpl::showAllIdeas()
 {
     if (!commandAllowed())

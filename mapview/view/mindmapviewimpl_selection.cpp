@@ -634,48 +634,67 @@ bool surelyNoChildIdea(const Document::IdeaNode* idea, int layer)
     return !idea->isCentral(layer) || firstLink->isReference();
 }
 
-// Whether the subtree below the idea holds a collapsed (lookForCollapsed)
-// or an expanded idea: the walk of IdeaNode::linkedIdeasCollapseState, in
-// its order and with its guard against loops of tree links, ending at the
-// first idea that answers. A leaf costs one look at its children.
-bool subtreeHolds(const Document::IdeaNode* top, int layer, bool lookForCollapsed)
+// Looks below selected ideas for a collapsed (lookForCollapsed) or an
+// expanded idea, depth first in the child order. One search serves all the
+// selected ideas of a query: an idea whose children one walk went through
+// is not walked again from another selected idea above it, so a select-all
+// costs one walk of each tree instead of one per idea. Ask no more once it
+// has found one.
+class SubtreeSearch
 {
-    // Most selected ideas are leaves: no walk to set up for them.
-    if (surelyNoChildIdea(top, layer))
-        return false;
-    Document::IdeaNodeNeighbourConstIterator children = top->childIdeaConstIterator(layer);
-    if (children.atEnd())
-        return false;
-    struct Frame
+public:
+    SubtreeSearch(int layer, bool lookForCollapsed)
+        : m_layer(layer)
+        , m_lookForCollapsed(lookForCollapsed)
     {
-        Document::IdeaNodeNeighbourConstIterator children;
-        bool firstLevel;
-    };
-    // The top counts as met; the set allocates only below the first level.
-    QSet<const Document::IdeaNode*> met;
-    std::vector<Frame> frames;
-    frames.push_back({ children, true });
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        if (frame.children.atEnd()) {
-            frames.pop_back();
-            continue;
-        }
-        const Document::IdeaNode* child = frame.children.neighbourIdea();
-        const bool firstLevel = frame.firstLevel;
-        frame.children.next();
-        if (!child)
-            continue;
-        if (!firstLevel) {
-            if (child == top || met.contains(child)) {
-                frames.pop_back();
+    }
+
+    bool below(const Document::IdeaNode* top)
+    {
+        // Most selected ideas are leaves: no walk to set up for them.
+        if (surelyNoChildIdea(top, m_layer) || m_walked.contains(top))
+            return false;
+        m_walked.insert(top);
+        m_frames.clear();
+        m_frames.push_back(top->childIdeaConstIterator(m_layer));
+        while (!m_frames.empty()) {
+            Document::IdeaNodeNeighbourConstIterator& children = m_frames.back();
+            if (children.atEnd()) {
+                m_frames.pop_back();
                 continue;
             }
-            met.insert(child);
+            const Document::IdeaNode* child = children.neighbourIdea();
+            children.next();
+            if (!child)
+                continue;
+            if (child->isCollapsed(m_layer) == m_lookForCollapsed)
+                return true;
+            // Walked already (its subtree held no answer), or a loop of
+            // tree links back to an idea on this walk.
+            if (m_walked.contains(child))
+                continue;
+            m_walked.insert(child);
+            m_frames.push_back(child->childIdeaConstIterator(m_layer));
         }
-        if (child->isCollapsed(layer) == lookForCollapsed)
+        return false;
+    }
+
+private:
+    int m_layer;
+    bool m_lookForCollapsed;
+    QSet<const Document::IdeaNode*> m_walked;
+    std::vector<Document::IdeaNodeNeighbourConstIterator> m_frames;
+};
+
+// Whether any idea of the map is collapsed on the layer: one pass over the
+// document's children, far cheaper than a walk down the trees, and on most
+// maps the whole answer to "is anything folded below the selection".
+bool anyIdeaCollapsed(const Document::Node* parent, int layer)
+{
+    for (Document::NodeVectorIterator it = parent->childIterator(); !it.atEnd(); it.next(anyNode)) {
+        const Document::IdeaNode* idea = Document::ideaNodeCast(it.currentNode());
+        if (idea && idea->isCollapsed(layer))
             return true;
-        frames.push_back({ child->childIdeaConstIterator(layer), false });
     }
     return false;
 }
@@ -685,12 +704,21 @@ bool subtreeHolds(const Document::IdeaNode* top, int layer, bool lookForCollapse
 int subtreeCollapseAnswer(const MindmapViewImpl* view, int layer, bool lookForCollapsed)
 {
     bool found = false;
+    // Nothing folded anywhere: nothing to expand, and no walk to make. Asked
+    // at the first selected idea with ideas below it.
+    int searching = lookForCollapsed ? -1 : 1;
+    SubtreeSearch search(layer, lookForCollapsed);
     const bool anyCounted
         = walkCounted(view, layer, Kinds::Ideas, [&](Document::DrawableNode* idea, Document::DrawableNode*) {
               if (!idea)
                   return true;
-              found = subtreeHolds(static_cast<const Document::IdeaNode*>(idea), layer, lookForCollapsed);
-              return !found;
+              const auto* top = static_cast<const Document::IdeaNode*>(idea);
+              if (surelyNoChildIdea(top, layer))
+                  return true;
+              if (searching < 0)
+                  searching = anyIdeaCollapsed(view->documentNode(), layer) ? 1 : 0;
+              found = searching == 1 && search.below(top);
+              return searching == 1 && !found;
           });
     if (!anyCounted)
         return -1;
@@ -711,6 +739,27 @@ int MindmapViewImpl::canExpandSubtreeIdeas() const
     if (!m_documentNode)
         return -1;
     return subtreeCollapseAnswer(this, currentLayer(), true);
+}
+
+bool MindmapViewImpl::isSubtreeCollapsed() const
+{
+    if (!m_documentNode)
+        return false;
+    // The layer shown: a branch folded on another layer is open here.
+    const int layer = currentLayer();
+    int searching = -1;
+    SubtreeSearch search(layer, true);
+    bool collapsed = false;
+    forEachSelectedEntry(m_documentNode.data(), selectionSnapshot(),
+                         [&](Document::Node*, const Document::IdeaNode* idea, Document::LinkNode*) {
+                             if (!idea || surelyNoChildIdea(idea, layer))
+                                 return true;
+                             if (searching < 0)
+                                 searching = anyIdeaCollapsed(m_documentNode.data(), layer) ? 1 : 0;
+                             collapsed = searching == 1 && search.below(idea);
+                             return searching == 1 && !collapsed;
+                         });
+    return collapsed;
 }
 
 // --- Enabling queries of the selecting commands ---

@@ -304,6 +304,8 @@ void TestMapAI::managerCommandsReachTheView()
     scene.select({scene.x, scene.y});
     QAction* focused = manager->ui()->aiFocusedBrainstormWithLinkTitlesAction;
     QVERIFY(focused);
+    // The command opens with the refresh the selection asked for.
+    QTRY_VERIFY(focused->isEnabled());
     focused->trigger();
     QCOMPARE(m_ai->count(), 2);
     QVERIFY(m_ai->prompt(0).endsWith(focusedLinkTail));

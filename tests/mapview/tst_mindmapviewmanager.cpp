@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -136,8 +137,14 @@ void TestMindmapViewManager::attachAndDetach()
     QCOMPARE(manager.refreshes, 3);
     QCOMPARE(manager.currentMindmapViewObject(), static_cast<QObject*>(&second));
     emit first->selectionChanged();
+    QCoreApplication::processEvents();
     QCOMPARE(manager.refreshes, 3);
+    // The notices of one turn of the event loop share one refresh.
     emit second.selectionChanged();
+    emit second.selectionChanged();
+    QCOMPARE(manager.refreshes, 3);
+    QTRY_COMPARE(manager.refreshes, 4);
+    QCoreApplication::processEvents();
     QCOMPARE(manager.refreshes, 4);
 
     // An object that is no map view is ignored.

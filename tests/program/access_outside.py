@@ -40,9 +40,9 @@ def has_pyatspi():
     return True
 
 
-def restart(arguments):
-    """Runs this script again (under the system's Python when ours lacks
-    pyatspi, inside a D-Bus session of its own); None when it cannot."""
+def restart(arguments, script=__file__):
+    """Runs the script (this one unless named) again, under the system's
+    Python when ours lacks pyatspi, inside a D-Bus session of its own."""
     python = sys.executable
     if not has_pyatspi():
         probe = subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True) \
@@ -58,7 +58,7 @@ def restart(arguments):
     os.chmod(runtime, 0o700)
     environment["XDG_RUNTIME_DIR"] = runtime
     try:
-        return subprocess.run(["dbus-run-session", "--", python, os.path.abspath(__file__), *arguments],
+        return subprocess.run(["dbus-run-session", "--", python, os.path.abspath(script), *arguments],
                               env=environment).returncode
     finally:
         shutil.rmtree(runtime, ignore_errors=True)
