@@ -21,6 +21,7 @@
 #include <QUuid>
 
 class QProgressDialog;
+class QVBoxLayout;
 
 namespace Orbel::OrbelBase {
 class Container;
@@ -256,6 +257,9 @@ private:
     QList<QUuid> readingOrder() const;
     void scheduleRebuild();
     void settleRebuild();
+    // Puts the blocks the order added in their places and takes out those it
+    // dropped, when the others keep their order; false when it did not.
+    bool placeChangedEditors(QVBoxLayout* layout);
     void schedulePartsPass();
     void dropEditor(IdeaEditor* editor);
     void deleteAllEditors();
