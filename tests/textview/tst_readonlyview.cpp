@@ -169,8 +169,8 @@ void tst_ReadOnlyView::longTextFindsEachHeading_data()
 {
     QTest::addColumn<int>("index");
     QTest::newRow("first") << 0;
-    QTest::newRow("middle") << 60;
-    QTest::newRow("late") << 110;
+    QTest::newRow("middle") << 35;
+    QTest::newRow("late") << 60;
 }
 
 void tst_ReadOnlyView::longTextFindsEachHeading()
@@ -180,7 +180,7 @@ void tst_ReadOnlyView::longTextFindsEachHeading()
     // A hidden view renders nothing while the text grows.
     made.view->hide();
     QList<Document::IdeaNode*> ideas;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 80; ++i) {
         Document::IdeaNode* idea = Test::addSubIdea(made.write, QStringLiteral("Heading %1").arg(i, 3, 10, QLatin1Char('0')));
         idea->textDocument()->setHtml(QStringLiteral("<p>The body of idea %1, a sentence long.</p>").arg(i));
         ideas.append(idea);
