@@ -285,6 +285,8 @@ private:
     QPixmap m_viewIcon;
     int m_currentLayer = 0;
     QList<QPointer<IdeaEditor>> m_editors;
+    // Null slots of m_editors left by dropped blocks.
+    qsizetype m_freeSlots = 0;
     QHash<QUuid, IdeaEditor*> m_editorsById;
     QList<IdeaEditor*> m_orderedEditors;
     QList<IdeaEditor*> m_laidOutEditors;

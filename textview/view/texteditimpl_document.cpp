@@ -128,6 +128,7 @@ void TextEditImpl::deleteAllEditors()
     }
     for (QPointer<IdeaEditor>& slot : m_editors)
         slot = nullptr;
+    m_freeSlots = m_editors.size();
     m_editorsById.clear();
     m_orderedEditors.clear();
     m_laidOutEditors.clear();
@@ -155,11 +156,15 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
         handlePartsMade(editor);
         schedulePartsPass();
     });
-    const int freeSlot = m_editors.indexOf(QPointer<IdeaEditor>());
-    if (freeSlot >= 0)
+    // Slots freed by dropped blocks are used again; without any, a search
+    // for one per block made the view's build quadratic.
+    const qsizetype freeSlot = m_freeSlots > 0 ? m_editors.indexOf(QPointer<IdeaEditor>()) : -1;
+    if (freeSlot >= 0) {
         m_editors[freeSlot] = editor;
-    else
+        --m_freeSlots;
+    } else {
         m_editors.append(editor);
+    }
     m_editorsById.insert(ideaId, editor);
     // Until the order places it, a block stays out of sight.
     editor->hide();
@@ -209,8 +214,10 @@ void TextEditImpl::dropEditor(IdeaEditor* editor)
             ++it;
     }
     for (QPointer<IdeaEditor>& slot : m_editors) {
-        if (slot == editor)
+        if (slot == editor) {
             slot = nullptr;
+            ++m_freeSlots;
+        }
     }
     disconnect(editor, nullptr, this, nullptr);
     editor->hide();
