@@ -36,6 +36,35 @@ namespace {
 
 constexpr int ideaMask = Node::IdeaNodeType;
 
+// Showing a widget in a shown parent lays the parent's layout out at once:
+// blocks shown one by one laid the whole view out once per block. Held
+// off, the layout runs once, when the event loop next turns.
+class LayoutHold
+{
+public:
+    explicit LayoutHold(QLayout* layout)
+        : m_layout(layout)
+        , m_wasEnabled(layout && layout->isEnabled())
+    {
+        if (m_layout)
+            m_layout->setEnabled(false);
+    }
+    ~LayoutHold()
+    {
+        if (!m_layout)
+            return;
+        m_layout->setEnabled(m_wasEnabled);
+        if (m_wasEnabled)
+            m_layout->invalidate();
+    }
+    LayoutHold(const LayoutHold&) = delete;
+    LayoutHold& operator=(const LayoutHold&) = delete;
+
+private:
+    QLayout* m_layout;
+    bool m_wasEnabled;
+};
+
 // QList's own comparison hands memcmp the null data of an empty list.
 bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
 {
@@ -402,6 +431,7 @@ void TextEditImpl::layoutEditors()
         return;
     auto* layout = qobject_cast<QVBoxLayout*>(m_editorContainer->layout());
     const bool blocked = m_scrollArea->blockSignals(true);
+    const LayoutHold hold(layout);
     if (!placeChangedEditors(layout)) {
         // Every block in display order, the stretch last; blocks outside the
         // order are hidden. The items of blocks already laid out are put
@@ -629,6 +659,7 @@ void TextEditImpl::setCurrentLayer(int layer)
     if (layer == m_currentLayer)
         return;
     UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
+    const LayoutHold hold(m_editorContainer->layout());
     m_currentLayer = layer;
     for (IdeaEditor* editor : editors())
         editor->setLayer(layer);
