@@ -172,6 +172,10 @@ void BenchTextView::editsFromTheMap()
     Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
     TView::IdeaEditor* block = view->findEditor(idea->id());
     QVERIFY(block && block->ensureParts());
+    // The block's parts change its height: that layout belongs to making
+    // them, not to the retitle.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     QElapsedTimer timer;
     timer.start();
     const QString html = idea->textViewHeadingHtml(0, false, true, true, true);

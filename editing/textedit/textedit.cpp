@@ -389,8 +389,10 @@ void TextEdit::fitHeightToContents()
     if (!document())
         return;
     document()->setTextWidth(viewport()->width());
+    // A new minimum updates the geometry itself; the same one must not, or
+    // every keystroke lays out the layout holding this edit and all its
+    // neighbours (the text view holds thousands).
     setMinimumHeight(int(std::ceil(document()->size().height())));
-    updateGeometry();
 }
 
 void TextEdit::refreshSpellChecking()

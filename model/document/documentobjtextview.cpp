@@ -26,6 +26,10 @@
 #include <QSet>
 #include <QSize>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
@@ -406,6 +410,78 @@ void DocumentObj::fillTextDocument(QTextDocument* document, int layer, const QSi
     addResourcesToDocument(document, pageSize);
 }
 
+namespace {
+
+// The formats of a block of <br>s between paragraphs.
+struct LineBreakFormats
+{
+    bool valid = false;
+    QTextBlockFormat block;
+    QTextCharFormat blockChar;
+    QTextCharFormat text;
+};
+
+LineBreakFormats lineBreakFormats(const DocumentObj& owner, DocumentObj::TextViewHtmlFlags flags)
+{
+    // The formats the HTML reader gives a <br> between two paragraphs.
+    QTextDocument probe;
+    probe.setDefaultStyleSheet(owner.textViewStyleSheet(false));
+    probe.setHtml(owner.wrapTextViewHtml(QStringLiteral("<p>a</p><br><p>b</p>"), flags));
+    LineBreakFormats formats;
+    const QTextBlock breaks = probe.begin().next();
+    formats.valid = probe.blockCount() == 3 && breaks.text() == QString(QChar::LineSeparator);
+    if (formats.valid) {
+        formats.block = breaks.blockFormat();
+        formats.blockChar = breaks.charFormat();
+        formats.text = breaks.begin().fragment().charFormat();
+    }
+    return formats;
+}
+
+// Whether the text is paragraphs alone, without tables or lists.
+bool isPlainFlow(const QTextDocument& document)
+{
+    if (!document.rootFrame()->childFrames().isEmpty())
+        return false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.textList())
+            return false;
+    }
+    return true;
+}
+
+// Adds one <br> before the heading block as the HTML reader would have;
+// the characters added, or 0 where the text must be laid out anew.
+int addHeadingBreak(QTextDocument* document, const QTextBlock& heading, const IdeaNode* idea,
+                                 const LineBreakFormats& formats)
+{
+    // Pictures and tables take their breaks in their content as well.
+    const int kind = idea->ideaType();
+    if (!formats.valid || kind == IdeaNodeTypes::Image || kind == IdeaNodeTypes::Table)
+        return 0;
+    const QTextBlock previous = heading.previous();
+    if (!previous.isValid() || previous.textList() || heading.textList())
+        return 0;
+    QTextCursor cursor(document);
+    cursor.setPosition(previous.position() + previous.length() - 1);
+    if (cursor.currentFrame() != QTextCursor(heading).currentFrame() || cursor.currentTable())
+        return 0;
+    const QString text = previous.text();
+    const bool breaksOnly
+        = !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == QChar::LineSeparator; });
+    // The <br>s before a heading make one block of line breaks; the reader
+    // adds a further one to a block of them before the heading.
+    if (breaksOnly) {
+        cursor.insertText(QString(QChar::LineSeparator));
+        return 1;
+    }
+    cursor.insertBlock(formats.block, formats.blockChar);
+    cursor.insertText(QString(QChar::LineSeparator), formats.text);
+    return 2;
+}
+
+} // namespace
+
 void DocumentObj::paginateTextView(const QRect& pageRect, int layer)
 {
     Node* documentNode = this->documentNode();
@@ -432,19 +508,43 @@ void DocumentObj::paginateTextView(const QRect& pageRect, int layer)
             idea->setPrintScale(0.5 * height / pictureHeight);
     }
 
+    constexpr TextViewHtmlFlags flags = LinkAnchors | ParagraphHeadings | StyleSheet;
+    const LineBreakFormats breakFormats = lineBreakFormats(*this, flags);
     // Each break moves a heading down by about a line; a page's worth of
-    // lines is as far as a heading can need to go.
+    // lines is as far as a heading can need to go. A heading's break goes
+    // into the laid-out text where the HTML would put it, and the layout
+    // follows from there on; any other break (a picture's or a table's,
+    // whose HTML takes it in more than one place) lays the text out anew.
     Util::UuidHash<int> breaksAdded;
     int maxBreaksPerIdea = 1;
     int restarts = 0;
     for (bool restart = true; restart;) {
         restart = false;
         QTextDocument document;
-        fillTextDocument(&document, layer, body.size(), LinkAnchors | ParagraphHeadings | StyleSheet);
+        fillTextDocument(&document, layer, body.size(), flags);
         document.setPageSize(body.size());
         const double lineSpacing = QFontMetricsF(document.defaultFont()).lineSpacing();
         maxBreaksPerIdea = std::max(1, int(std::ceil(height / std::max(1.0, lineSpacing))));
         QAbstractTextDocumentLayout* layout = document.documentLayout();
+        if (!layout)
+            break;
+        // Tables and lists in the text are laid out again whole after each
+        // break: their layout after a change in place was seen to differ.
+        LineBreakFormats formats = breakFormats;
+        formats.valid = formats.valid && isPlainFlow(document);
+        // After a break Qt only moves the blocks below it, with the lines
+        // they had; where a page boundary splits them anew that is not the
+        // layout a fresh text gets. So the blocks from the first break on
+        // are laid out again as the walk reaches them, each once.
+        int freshUntil = document.characterCount();
+        const auto topOf = [&document, layout, &freshUntil](const QTextBlock& block) {
+            const int end = block.position() + block.length();
+            if (end > freshUntil) {
+                document.markContentsDirty(freshUntil, end - freshUntil);
+                freshUntil = end;
+            }
+            return int(layout->blockBoundingRect(block).top());
+        };
 
         for (QTextBlock block = document.begin(); block.isValid() && !restart; block = block.next()) {
             const QStringList names = blockAnchorNames(block);
@@ -452,26 +552,33 @@ void DocumentObj::paginateTextView(const QRect& pageRect, int layer)
                 if (name.size() <= 20)
                     continue;
                 const QUuid id(name);
-                if (id.isNull() || !layout)
-                    continue;
-                const int top = int(layout->blockBoundingRect(block).top());
-                const int page = height > 0 ? top / height : top;
-                IdeaNode* idea = ideaNodeCast(documentNode->childById(id));
+                IdeaNode* idea = id.isNull() ? nullptr : ideaNodeCast(documentNode->childById(id));
                 if (!idea)
                     continue;
                 const int band = idea->isContentEmpty(layer) ? 100 : 200;
+                int top = topOf(block);
                 // A body no taller than the band leaves every heading where
                 // it is.
-                const bool nearFoot = height > band && top % height > height - band;
-                if (nearFoot && breaksAdded.value(id) < maxBreaksPerIdea && restarts < maxPaginationRestarts) {
+                const auto nearFoot = [height, band](int y) { return height > band && y % height > height - band; };
+                while (nearFoot(top) && breaksAdded.value(id) < maxBreaksPerIdea && restarts < maxPaginationRestarts) {
                     breaksAdded[id] += 1;
                     idea->setPrintPageBreaks(idea->leadingBreakCount() + 1);
                     ++restarts;
-                    restart = true;
-                    break;
+                    const int headingAt = block.position();
+                    const int changedFrom = block.previous().isValid() ? block.previous().position() : 0;
+                    const int added = addHeadingBreak(&document, block, idea, formats);
+                    if (added == 0) {
+                        restart = true;
+                        break;
+                    }
+                    freshUntil = std::min(freshUntil, changedFrom);
+                    block = document.findBlock(headingAt + added);
+                    top = topOf(block);
                 }
+                if (restart)
+                    break;
                 if (idea->pageNumber() == 0)
-                    idea->setPrintPageNo(page + 1);
+                    idea->setPrintPageNo((height > 0 ? top / height : top) + 1);
             }
         }
     }

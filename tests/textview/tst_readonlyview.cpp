@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -74,6 +75,8 @@ private slots:
     void onlyTextChangesRender();
     void anchorClickSelects();
     void textSelectionSelectsHeadings();
+    void longTextFindsEachHeading_data();
+    void longTextFindsEachHeading();
     void picturesComeFromTheDocumentOnly();
     void firstPageIsOne();
 
@@ -160,6 +163,50 @@ void tst_ReadOnlyView::textSelectionSelectsHeadings()
     QVERIFY(!made.plan->isSelected());
     // The echo of that selection does not move the viewer.
     QCOMPARE(viewer->textCursor().selectionStart(), cursor.selectionStart());
+}
+
+void tst_ReadOnlyView::longTextFindsEachHeading_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::newRow("first") << 0;
+    QTest::newRow("middle") << 35;
+    QTest::newRow("late") << 60;
+}
+
+void tst_ReadOnlyView::longTextFindsEachHeading()
+{
+    QFETCH(int, index);
+    ReadOnly made = makeView();
+    // A hidden view renders nothing while the text grows.
+    made.view->hide();
+    QList<Document::IdeaNode*> ideas;
+    for (int i = 0; i < 80; ++i) {
+        Document::IdeaNode* idea = Test::addSubIdea(made.write, QStringLiteral("Heading %1").arg(i, 3, 10, QLatin1Char('0')));
+        idea->textDocument()->setHtml(QStringLiteral("<p>The body of idea %1, a sentence long.</p>").arg(i));
+        ideas.append(idea);
+    }
+    made.view->show();
+    made.view->refresh();
+    TView::TextViewer* viewer = made.view->viewer();
+    Document::IdeaNode* target = ideas.at(index);
+    const QString title = target->title();
+
+    // Selecting on the map brings the heading to the viewport's top.
+    made.document->documentNode()->clearSelection();
+    target->setSelected(true, false);
+    const QTextCursor top = viewer->cursorForPosition(QPoint(20, 4));
+    QVERIFY2(top.block().text().contains(title), qPrintable(top.block().text()));
+
+    // Selecting the heading's text selects that idea alone.
+    const QTextCursor found = viewer->document()->find(title);
+    QVERIFY(!found.isNull());
+    QCOMPARE(made.view->headingIdeaAt(found.blockNumber()), target->id());
+    made.document->documentNode()->clearSelection();
+    viewer->setTextCursor(found);
+    QVERIFY(target->isSelected());
+    QCOMPARE(made.document->documentNode()->selectionCount(), 1);
+    // The headings carry no anchor names.
+    QVERIFY(!viewer->document()->toHtml().contains(target->id().toString()));
 }
 
 void tst_ReadOnlyView::picturesComeFromTheDocumentOnly()

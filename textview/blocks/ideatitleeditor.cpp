@@ -165,8 +165,12 @@ void IdeaTitleEditor::handleOnDeactivated()
 
 void IdeaTitleEditor::handleNodeTitleChanged(const QUuid&, const QString& title)
 {
-    if (m_edit && idea() && m_edit->toPlainText() != title)
-        refresh(EverythingHint);
+    if (!m_edit || !idea() || m_edit->toPlainText() == title)
+        return;
+    // Only the text: setting the font and colours again polishes the edit
+    // anew, and the layout holding every block of the view follows.
+    m_edit->setPlainText(title);
+    setVisible(shouldBeVisible());
 }
 
 void IdeaTitleEditor::handleDrawableNodeIsLockedChanged(const QUuid&, bool locked)

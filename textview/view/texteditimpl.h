@@ -23,6 +23,7 @@
 #include <QVariant>
 
 class QProgressDialog;
+class QVBoxLayout;
 
 namespace Orbel::OrbelBase {
 class Container;
@@ -265,6 +266,9 @@ private:
     QList<QUuid> readingOrder() const;
     void scheduleRebuild();
     void settleRebuild();
+    // Puts the blocks the order added in their places and takes out those it
+    // dropped, when the others keep their order; false when it did not.
+    bool placeChangedEditors(QVBoxLayout* layout);
     void schedulePartsPass();
     void dropEditor(IdeaEditor* editor);
     void deleteAllEditors();
@@ -297,6 +301,8 @@ private:
     QPixmap m_viewIcon;
     int m_currentLayer = 0;
     QList<QPointer<IdeaEditor>> m_editors;
+    // Null slots of m_editors left by dropped blocks.
+    qsizetype m_freeSlots = 0;
     QHash<QUuid, IdeaEditor*> m_editorsById;
     QList<IdeaEditor*> m_orderedEditors;
     QList<IdeaEditor*> m_laidOutEditors;

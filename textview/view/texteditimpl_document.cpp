@@ -17,6 +17,8 @@
 #include "textview/textviewlog.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QLayoutItem>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextEdit>
@@ -33,6 +35,35 @@ using Document::Node;
 namespace {
 
 constexpr int ideaMask = Node::IdeaNodeType;
+
+// Showing a widget in a shown parent lays the parent's layout out at once:
+// blocks shown one by one laid the whole view out once per block. Held
+// off, the layout runs once, when the event loop next turns.
+class LayoutHold
+{
+public:
+    explicit LayoutHold(QLayout* layout)
+        : m_layout(layout)
+        , m_wasEnabled(layout && layout->isEnabled())
+    {
+        if (m_layout)
+            m_layout->setEnabled(false);
+    }
+    ~LayoutHold()
+    {
+        if (!m_layout)
+            return;
+        m_layout->setEnabled(m_wasEnabled);
+        if (m_wasEnabled)
+            m_layout->invalidate();
+    }
+    LayoutHold(const LayoutHold&) = delete;
+    LayoutHold& operator=(const LayoutHold&) = delete;
+
+private:
+    QLayout* m_layout;
+    bool m_wasEnabled;
+};
 
 // QList's own comparison hands memcmp the null data of an empty list.
 bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
@@ -160,6 +191,7 @@ void TextEditImpl::deleteAllEditors()
     }
     for (QPointer<IdeaEditor>& slot : m_editors)
         slot = nullptr;
+    m_freeSlots = m_editors.size();
     m_editorsById.clear();
     m_orderedEditors.clear();
     m_laidOutEditors.clear();
@@ -187,11 +219,15 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
         handlePartsMade(editor);
         schedulePartsPass();
     });
-    const int freeSlot = m_editors.indexOf(QPointer<IdeaEditor>());
-    if (freeSlot >= 0)
+    // Slots freed by dropped blocks are used again; without any, a search
+    // for one per block made the view's build quadratic.
+    const qsizetype freeSlot = m_freeSlots > 0 ? m_editors.indexOf(QPointer<IdeaEditor>()) : -1;
+    if (freeSlot >= 0) {
         m_editors[freeSlot] = editor;
-    else
+        --m_freeSlots;
+    } else {
         m_editors.append(editor);
+    }
     m_editorsById.insert(ideaId, editor);
     // Until the order places it, a block stays out of sight.
     editor->hide();
@@ -244,8 +280,10 @@ void TextEditImpl::dropEditor(IdeaEditor* editor)
             ++it;
     }
     for (QPointer<IdeaEditor>& slot : m_editors) {
-        if (slot == editor)
+        if (slot == editor) {
             slot = nullptr;
+            ++m_freeSlots;
+        }
     }
     disconnect(editor, nullptr, this, nullptr);
     editor->hide();
@@ -436,31 +474,91 @@ void TextEditImpl::layoutEditors()
         return;
     auto* layout = qobject_cast<QVBoxLayout*>(m_editorContainer->layout());
     const bool blocked = m_scrollArea->blockSignals(true);
-    // Every block in display order, the stretch last; blocks outside the
-    // order are hidden.
-    const QSet<IdeaEditor*> placed(m_orderedEditors.cbegin(), m_orderedEditors.cend());
-    for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
-        if (editor && !placed.contains(editor.data())) {
-            layout->removeWidget(editor);
-            editor->hide();
+    const LayoutHold hold(layout);
+    if (!placeChangedEditors(layout)) {
+        // Every block in display order, the stretch last; blocks outside the
+        // order are hidden. The items of blocks already laid out are put
+        // back as they are: adding a widget again scans the whole layout
+        // for it, and ten thousand blocks made that seconds.
+        QHash<QWidget*, QLayoutItem*> items;
+        items.reserve(layout->count());
+        while (layout->count() > 0) {
+            QLayoutItem* item = layout->takeAt(layout->count() - 1);
+            if (QWidget* widget = item->widget())
+                items.insert(widget, item);
+            else
+                delete item;
         }
+        for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
+            if (QLayoutItem* item = items.take(editor))
+                layout->addItem(item);
+            else
+                layout->addWidget(editor);
+            editor->setVisible(editor->shouldBeVisible());
+        }
+        layout->addStretch(1);
+        for (auto it = items.cbegin(); it != items.cend(); ++it) {
+            it.key()->hide();
+            delete it.value();
+        }
+        m_editorContainer->adjustSize();
+        for (IdeaEditor* editor : std::as_const(m_orderedEditors))
+            editor->refresh(IdeaEditorWidget::HeadingIdHint);
     }
-    while (layout->count() > 0) {
-        QLayoutItem* item = layout->takeAt(0);
-        delete item;
-    }
-    for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
-        layout->addWidget(editor);
-        editor->setVisible(editor->shouldBeVisible());
-    }
-    layout->addStretch(1);
     m_scrollArea->blockSignals(blocked);
-    m_editorContainer->adjustSize();
-    for (IdeaEditor* editor : std::as_const(m_orderedEditors))
-        editor->refresh(IdeaEditorWidget::HeadingIdHint);
     updateGeometry();
     m_laidOutEditors = m_orderedEditors;
     schedulePartsPass();
+}
+
+bool TextEditImpl::placeChangedEditors(QVBoxLayout* layout)
+{
+    // Only blocks added or taken out, the others in the same order: the new
+    // ones are put in their places and the gone ones taken out, and the
+    // others stay. Numbers that change reach the blocks from their ideas.
+    const QSet<IdeaEditor*> ordered(m_orderedEditors.cbegin(), m_orderedEditors.cend());
+    const QSet<IdeaEditor*> laidOut(m_laidOutEditors.cbegin(), m_laidOutEditors.cend());
+    QList<IdeaEditor*> keptBefore;
+    QList<IdeaEditor*> keptAfter;
+    keptBefore.reserve(m_laidOutEditors.size());
+    keptAfter.reserve(m_orderedEditors.size());
+    for (IdeaEditor* editor : std::as_const(m_laidOutEditors)) {
+        if (ordered.contains(editor))
+            keptBefore.append(editor);
+    }
+    for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
+        if (laidOut.contains(editor))
+            keptAfter.append(editor);
+    }
+    if (!sameEditors(keptBefore, keptAfter))
+        return false;
+    const qsizetype added = m_orderedEditors.size() - keptAfter.size();
+    const qsizetype removed = layout->count() - 1 - keptAfter.size();
+    // Many changes at once are cheaper laid out from scratch.
+    if (added + removed > std::max<qsizetype>(16, m_orderedEditors.size() / 8))
+        return false;
+    if (removed > 0) {
+        for (int index = layout->count() - 1; index >= 0; --index) {
+            QWidget* widget = layout->itemAt(index)->widget();
+            auto* editor = qobject_cast<IdeaEditor*>(widget);
+            if (widget && !(editor && ordered.contains(editor))) {
+                delete layout->takeAt(index);
+                widget->hide();
+            }
+        }
+    }
+    // The kept blocks and the stretch.
+    if (layout->count() != keptAfter.size() + 1)
+        return false;
+    for (qsizetype index = 0; index < m_orderedEditors.size(); ++index) {
+        IdeaEditor* editor = m_orderedEditors.at(index);
+        if (laidOut.contains(editor))
+            continue;
+        layout->insertWidget(int(index), editor);
+        editor->setVisible(editor->shouldBeVisible());
+        editor->refresh(IdeaEditorWidget::HeadingIdHint);
+    }
+    return true;
 }
 
 // --- Parts on demand ---
@@ -606,6 +704,7 @@ void TextEditImpl::setCurrentLayer(int layer)
     if (layer == m_currentLayer)
         return;
     UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
+    const LayoutHold hold(m_editorContainer->layout());
     m_currentLayer = layer;
     for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
         if (editor)

@@ -14,14 +14,55 @@
 #include "textview/view/textviewer.h"
 #include "widgets/links/documentlinks.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <memory>
 
 namespace Orbel::TView {
+
+namespace {
+
+// The model writes each heading as <a name="{id}"><p style="...">...</p></a>;
+// here it becomes <p style="-qt-user-state:N;...">...</p>, N the heading's
+// index in ids. Anything else, caption anchors included, is left as it is.
+QString headingAnchorsToStates(const QString& html, QList<QUuid>& ids)
+{
+    static constexpr QLatin1String open("<a name=\"{");
+    static constexpr QLatin1String paragraph("\"><p style=\"");
+    static constexpr QLatin1String close("</p></a>");
+    static constexpr qsizetype idAt = 9; // after <a name="
+    static constexpr qsizetype idLength = 38;
+    QString result;
+    result.reserve(html.size());
+    const QStringView text(html);
+    qsizetype from = 0;
+    for (qsizetype at = html.indexOf(open); at >= 0; at = html.indexOf(open, at + 1)) {
+        const qsizetype styleAt = at + idAt + idLength;
+        if (!text.mid(styleAt).startsWith(paragraph))
+            continue;
+        const QUuid id = QUuid::fromString(text.mid(at + idAt, idLength));
+        const qsizetype end = html.indexOf(close, styleAt);
+        if (id.isNull() || end < 0)
+            continue;
+        result += text.mid(from, at - from);
+        result += QStringLiteral("<p style=\"-qt-user-state:%1;").arg(ids.size());
+        ids.append(id);
+        const qsizetype inner = styleAt + paragraph.size();
+        result += text.mid(inner, end + 4 - inner); // through </p>
+        from = end + close.size();
+        at = from - 1;
+    }
+    result += text.mid(from);
+    return result;
+}
+
+} // namespace
 
 QUuid ideaIdFromAnchor(const QString& href)
 {
@@ -76,14 +117,20 @@ Document::DocumentObj* TextViewImpl::documentObj() const
     return Document::DocumentObj::toDocumentObj(doc());
 }
 
-QString TextViewImpl::renderHtml(Document::DocumentObj* document)
+QString TextViewImpl::renderHtml(Document::DocumentObj* document, QList<QUuid>* headingIds)
 {
     if (!document)
         return QString();
     // The model's own text of the layer; pictures come from the document's
     // resources, nothing is written anywhere.
     using D = Document::DocumentObj;
-    return UIUtil::removeActiveHtml(document->textViewHtml(0, D::LinkAnchors | D::ParagraphHeadings | D::StyleSheet));
+    QList<QUuid> ids;
+    const QString html = headingAnchorsToStates(
+        UIUtil::removeActiveHtml(document->textViewHtml(0, D::LinkAnchors | D::ParagraphHeadings | D::StyleSheet)),
+        ids);
+    if (headingIds)
+        *headingIds = std::move(ids);
+    return html;
 }
 
 void TextViewImpl::onDocPtrChanged(DocLib::Doc* oldDoc, DocLib::Doc* newDoc)
@@ -115,12 +162,51 @@ void TextViewImpl::refresh()
     if (!m_viewer)
         return;
     UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
-    const QString html = renderHtml(documentObj());
+    QList<QUuid> headings;
+    const QString html = renderHtml(documentObj(), &headings);
     if (html == m_lastHtml)
         return;
     m_lastHtml = html;
     ++m_renderCount;
     m_viewer->setHtml(html);
+    m_ideaByHeadingBlock.clear();
+    m_headingBlockByIdea.clear();
+    m_ideaByHeadingBlock.reserve(headings.size());
+    m_headingBlockByIdea.reserve(headings.size());
+    for (QTextBlock block = m_viewer->document()->begin(); block.isValid(); block = block.next()) {
+        const int index = block.userState();
+        if (index < 0 || index >= headings.size())
+            continue;
+        const QUuid& id = headings.at(index);
+        m_ideaByHeadingBlock.insert(block.blockNumber(), id);
+        m_headingBlockByIdea.insert(id, block.blockNumber());
+    }
+}
+
+void TextViewImpl::scrollToIdea(const QUuid& id)
+{
+    if (!m_viewer)
+        return;
+    const auto heading = m_headingBlockByIdea.constFind(id);
+    if (heading == m_headingBlockByIdea.cend()) {
+        // A table's or picture's caption keeps its anchor.
+        m_viewer->scrollToAnchor(id.toString());
+        return;
+    }
+    QTextDocument* text = m_viewer->document();
+    const QTextBlock block = text->findBlockByNumber(*heading);
+    QAbstractTextDocumentLayout* layout = text->documentLayout();
+    if (!block.isValid() || !layout)
+        return;
+    // Lays the text out up to the block.
+    const QRectF bounds = layout->blockBoundingRect(block);
+    const QTextLayout* lines = block.layout();
+    const qreal top = lines && lines->lineCount() > 0 ? lines->position().y() + lines->lineAt(0).y() : bounds.top();
+    QScrollBar* bar = m_viewer->verticalScrollBar();
+    const int value = qRound(top);
+    if (bar->maximum() < value)
+        layout->documentSize(); // finishes the layout, and the bar's range follows
+    bar->setValue(value);
 }
 
 void TextViewImpl::refresh(bool)
@@ -196,7 +282,7 @@ void TextViewImpl::handleDocumentSelectionChanged()
     for (const QPointer<Document::Node>& entry : m_documentNode->selectionEntries()) {
         if (!entry)
             continue;
-        m_viewer->scrollToAnchor(entry->id().toString());
+        scrollToIdea(entry->id());
         return;
     }
 }
@@ -218,9 +304,13 @@ void TextViewImpl::handleEditorSelectionChanged()
                 ids.append(id);
         }
     };
-    // A heading's anchor sits on its block's format or on its first text.
+    // A heading is known by its block; a caption's anchor sits on its
+    // block's format or on its first text.
     for (QTextBlock block = m_viewer->document()->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
+        const QUuid heading = m_ideaByHeadingBlock.value(block.blockNumber());
+        if (!heading.isNull() && !ids.contains(heading))
+            ids.append(heading);
         collect(block.charFormat().anchorNames());
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -6,11 +6,13 @@
 #include "windows/docviewframe.h"
 #include "windows/viewmanager.h"
 
+#include <QHash>
 #include <QList>
 #include <QPicture>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 
 class QProgressDialog;
 
@@ -95,8 +97,17 @@ public:
     void editCopy() override;
     void editSelectAll() override;
 
-    // The HTML the view shows for the document.
-    static QString renderHtml(Document::DocumentObj* document);
+    // The HTML the view shows for the document. Headings carry no anchors
+    // (an anchor name gives each heading a text format of its own, and Qt
+    // compares every new format with all the anchored ones before it, which
+    // made a long text take seconds); each heading paragraph carries its
+    // index in headingIds as its block state instead.
+    static QString renderHtml(Document::DocumentObj* document, QList<QUuid>* headingIds = nullptr);
+    // The idea whose heading starts the block, or a null id.
+    QUuid headingIdeaAt(int blockNumber) const { return m_ideaByHeadingBlock.value(blockNumber); }
+    // Scrolls the heading of the idea (or the anchor of its caption) to the
+    // viewport's top.
+    void scrollToIdea(const QUuid& id);
 
 signals:
     void selectionChanged();
@@ -120,6 +131,9 @@ private:
     bool m_selectionFromViewer = false;
     QPointer<Document::Node> m_documentNode;
     int m_renderCount = 0;
+    // The heading blocks of the shown text, both ways; set on every render.
+    QHash<int, QUuid> m_ideaByHeadingBlock;
+    QHash<QUuid, int> m_headingBlockByIdea;
 };
 
 // The idea id an anchor names: "#" or "#h" followed by the id, with or
