@@ -294,6 +294,8 @@ private slots:
 
     void emptyRegistryStillGivesEveryPageAndSection();
     void everyRegisteredCommandIsPlaced();
+    void aSectionShowsOnlyWithACommand_data();
+    void aSectionShowsOnlyWithACommand();
     void shortcutsReachTheRegisteredActions();
     void quickToolMenus();
     void fontRows_data();
@@ -335,6 +337,8 @@ void TestRibbonManager::emptyRegistryStillGivesEveryPageAndSection()
         RibbonSection* section = ribbon->sectionByName(QString::fromLatin1(def->section));
         QVERIFY2(section, def->section);
         QVERIFY(section->buttons().isEmpty());
+        // Nothing to use: only the filler that takes the page's rest shows.
+        QVERIFY2(section->isHidden() == (qstrcmp(def->section, "expanding") != 0), def->section);
         ++sections;
     }
     QVERIFY(sections > 80);
@@ -382,6 +386,45 @@ void TestRibbonManager::everyRegisteredCommandIsPlaced()
     QCOMPARE(w.window->toolBarArea(ribbonBar), Qt::TopToolBarArea);
     QVERIFY(w.window->toolBarBreak(ribbonBar));
     QVERIFY(quick->geometry().bottom() <= ribbonBar->geometry().top());
+}
+
+void TestRibbonManager::aSectionShowsOnlyWithACommand_data()
+{
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("preview with its command") << QStringList() << "preview" << true;
+    QTest::newRow("preview without") << QStringList{"printpreviewprintman"} << "preview" << false;
+    QTest::newRow("grid with its spin boxes alone")
+        << QStringList{"snaptogridactionmindmapview", "hidegridmindmapview", "gridvisible3donlymindmapview",
+                       "gridalwaysvisiblemindmapview", "gridcolordialogmindmapview"}
+        << "gridsettings" << true;
+    QTest::newRow("grid with none") << QStringList{"snaptogridactionmindmapview", "hidegridmindmapview",
+                                                   "gridvisible3donlymindmapview", "gridalwaysvisiblemindmapview",
+                                                   "gridcolordialogmindmapview", "gridlinewidthmindmapview",
+                                                   "gridlinedistancemindmapview"}
+                                    << "gridsettings" << false;
+}
+
+void TestRibbonManager::aSectionShowsOnlyWithACommand()
+{
+    QFETCH(QStringList, leftOut);
+    QFETCH(QString, section);
+    QFETCH(bool, shown);
+    Window w(true, leftOut);
+    w.build();
+    RibbonSection* made = w.ribbon()->sectionByName(section);
+    QVERIFY(made);
+    QCOMPARE(!made->isHidden(), shown);
+    // A hidden section takes no room: its page is as wide as its other
+    // sections, and no fit collapses it.
+    if (!shown) {
+        auto* page = qobject_cast<Orbel::RibbonLib::RibbonPage*>(made->parentWidget());
+        QVERIFY(page);
+        w.ribbon()->setCurrentWidget(page);
+        w.ribbon()->fitSections(QSize(1, 100));
+        QVERIFY(!made->isCollapsed());
+    }
 }
 
 void TestRibbonManager::shortcutsReachTheRegisteredActions()

@@ -31,8 +31,10 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QVariant>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <memory>
 
 namespace Orbel::RibbonMan {
@@ -319,6 +321,15 @@ void followChanges(const RibbonLib::RibbonPage* page, const QSet<const QAction*>
         if (button->action() && changed.contains(button->action()))
             button->handleActionChanged();
     }
+}
+
+// Whether the section shows anything to use: an item other than a spacer.
+bool holdsCommand(const RibbonLib::RibbonSection* section)
+{
+    const auto items = section->items();
+    return std::any_of(items.cbegin(), items.cend(), [](const QWidget* item) {
+        return item && !item->property(RibbonLib::RibbonSection::spacerProperty).toBool();
+    });
 }
 
 } // namespace
@@ -762,6 +773,13 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
     for (auto it = itemCount.cbegin(); it != itemCount.cend(); ++it) {
         if (RibbonLib::RibbonSection* section = sections.value(it.key()))
             section->createCollapsedButton();
+    }
+    // A section none of whose commands is registered in this window would
+    // show a bare title: it stays hidden (the filler section is meant to be
+    // empty).
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        if (it.key() != QLatin1String("expanding") && !holdsCommand(it.value()))
+            it.value()->hide();
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -545,6 +546,7 @@ void RibbonSection::addWidget(QWidget* widget, const QString& name, int span)
 void RibbonSection::addSpacer()
 {
     auto* spacer = new QWidget(m_contentWidget);
+    spacer->setProperty(spacerProperty, true);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     placeInGrid(spacer, 1, 1);
 }
