@@ -645,8 +645,14 @@ void MindmapViewManager::destroyActions()
                 delete (ui.*row.menu).data();
             if (row.spinBox)
                 delete (ui.*row.spinBox).data();
-            if (row.comboBox)
-                delete (ui.*row.comboBox).data();
+            if (row.comboBox) {
+                OrbelWidgets::ComboBox* comboBox = (ui.*row.comboBox).data();
+                // The registered inner box may sit in the ribbon by now: it
+                // goes too, and its key with it.
+                if (comboBox)
+                    delete comboBox->comboBox();
+                delete comboBox;
+            }
         }
     }
     // The registry forgets the widgets that were never made.

@@ -475,8 +475,8 @@ void TestMapCommandSet::widgetsWaitForTheirFirstUse()
     QCOMPARE(distance, manager->ui()->gridLineDistanceSB.data());
     QCOMPARE(distance->value(), 70);
     // The others came with it; the unit box has its units.
-    for (const QString& key : widgetKeys)
-        QVERIFY2(!registryOf(window)->isDeferred(key + mapGroup), qPrintable(key));
+    QVERIFY(manager->ui()->gridLineWidthSB && manager->ui()->dateModifiedSpinBox);
+    QCOMPARE(command<QSpinBox>(window, QStringLiteral("gridlinewidth")), manager->ui()->gridLineWidthSB.data());
     QVERIFY(manager->ui()->dateModifiedComboBox);
     QCOMPARE(manager->ui()->dateModifiedComboBox->comboBox()->count(), 3);
     QCOMPARE(command<QComboBox>(window, QStringLiteral("datemodifiedcombobox")),

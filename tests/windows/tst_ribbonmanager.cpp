@@ -250,6 +250,8 @@ QStringList describePage(QWidget* page)
     }
     if (auto* ribbonPage = qobject_cast<Orbel::RibbonLib::RibbonPage*>(page)) {
         for (const auto& section : ribbonPage->sections()) {
+            if (!section)
+                continue;
             QStringList entries;
             for (QAction* action : section->sectionMenu()->actions())
                 entries.append(action->text());
@@ -292,7 +294,7 @@ private slots:
     void init() { m_services = std::make_unique<Orbel::Test::RibbonServices>(); }
     void cleanup() { m_services.reset(); }
 
-    void emptyRegistryStillGivesEveryPageAndSection();
+    void emptyRegistryGivesEveryPageAndNoEmptySection();
     void everyRegisteredCommandIsPlaced();
     void aSectionShowsOnlyWithACommand_data();
     void aSectionShowsOnlyWithACommand();
@@ -322,7 +324,7 @@ private:
     std::unique_ptr<Orbel::Test::RibbonServices> m_services;
 };
 
-void TestRibbonManager::emptyRegistryStillGivesEveryPageAndSection()
+void TestRibbonManager::emptyRegistryGivesEveryPageAndNoEmptySection()
 {
     Window w(false);
     w.build();
@@ -335,13 +337,17 @@ void TestRibbonManager::emptyRegistryStillGivesEveryPageAndSection()
         if (!anyFeatureEnabled(def->features))
             continue;
         RibbonSection* section = ribbon->sectionByName(QString::fromLatin1(def->section));
+        // With nothing to use, a section would be a bare title: only the
+        // fillers that take each page's rest are made.
+        if (qstrcmp(def->section, "expanding") != 0) {
+            QVERIFY2(!section, def->section);
+            continue;
+        }
         QVERIFY2(section, def->section);
         QVERIFY(section->buttons().isEmpty());
-        // Nothing to use: only the filler that takes the page's rest shows.
-        QVERIFY2(section->isHidden() == (qstrcmp(def->section, "expanding") != 0), def->section);
         ++sections;
     }
-    QVERIFY(sections > 80);
+    QVERIFY(sections > 10);
     Orbel::RibbonLib::RibbonQuickToolbar* quick = w.quick();
     QVERIFY(quick);
     const auto buttons = quick->findChildren<RibbonButton*>();
@@ -414,17 +420,9 @@ void TestRibbonManager::aSectionShowsOnlyWithACommand()
     Window w(true, leftOut);
     w.build();
     RibbonSection* made = w.ribbon()->sectionByName(section);
-    QVERIFY(made);
-    QCOMPARE(!made->isHidden(), shown);
-    // A hidden section takes no room: its page is as wide as its other
-    // sections, and no fit collapses it.
-    if (!shown) {
-        auto* page = qobject_cast<Orbel::RibbonLib::RibbonPage*>(made->parentWidget());
-        QVERIFY(page);
-        w.ribbon()->setCurrentWidget(page);
-        w.ribbon()->fitSections(QSize(1, 100));
-        QVERIFY(!made->isCollapsed());
-    }
+    QCOMPARE(made != nullptr, shown);
+    if (made)
+        QVERIFY(!made->items().isEmpty());
 }
 
 void TestRibbonManager::shortcutsReachTheRegisteredActions()
@@ -863,11 +861,13 @@ void TestRibbonManager::sectionsKnowTheirExpandedWidthInEitherForm()
         QVERIFY(page);
         ribbon->showPage(key);
         ribbon->setCurrentWidget(page);
-        for (const auto& section : page->sections())
-            section->setCollapsed(false);
+        for (const auto& section : page->sections()) {
+            if (section)
+                section->setCollapsed(false);
+        }
         QCoreApplication::processEvents();
         for (const auto& section : page->sections()) {
-            if (section->objectName() == QLatin1String("expanding"))
+            if (!section || section->objectName() == QLatin1String("expanding"))
                 continue;
             const QString name = key + QLatin1Char('/') + section->objectName();
             QVERIFY2(!section->isCollapsed(), qPrintable(name));

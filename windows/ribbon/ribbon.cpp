@@ -511,7 +511,7 @@ bool Ribbon::allSectionsCollapsed(const RibbonPage* page)
 {
     const auto sections = page->sections();
     for (const auto& section : sections) {
-        if (section && !section->isHidden() && !section->isCollapsed())
+        if (section && !section->isCollapsed())
             return false;
     }
     return true;
@@ -533,9 +533,8 @@ void Ribbon::fitSections(const QSize& available)
     if (!page)
         return;
     const auto sections = page->sections();
-    // A hidden section (one with no command in this window) takes no room.
     const auto counts = [](const RibbonSection* section) {
-        return section && !section->isHidden() && section->objectName() != QLatin1String("expanding");
+        return section && section->objectName() != QLatin1String("expanding");
     };
     // Which sections collapse depends on the width and the sections alone,
     // never on the states an earlier fit left: the sections are measured as

@@ -31,7 +31,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
-#include <QVariant>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -321,15 +320,6 @@ void followChanges(const RibbonLib::RibbonPage* page, const QSet<const QAction*>
         if (button->action() && changed.contains(button->action()))
             button->handleActionChanged();
     }
-}
-
-// Whether the section shows anything to use: an item other than a spacer.
-bool holdsCommand(const RibbonLib::RibbonSection* section)
-{
-    const auto items = section->items();
-    return std::any_of(items.cbegin(), items.cend(), [](const QWidget* item) {
-        return item && !item->property(RibbonLib::RibbonSection::spacerProperty).toBool();
-    });
 }
 
 } // namespace
@@ -718,6 +708,15 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
     // 10: the sections.
     const TableNames& names = tableNames();
     QHash<QString, RibbonLib::RibbonSection*> sections;
+    // The sections with a command this window registered: the head of a
+    // menu, a key of a row or single key, or the launcher.
+    QSet<QString> withCommand;
+    const auto namesACommand = [&keys](const RibbonSpec& spec) {
+        if (spec.form == RibbonSpec::Menu)
+            return keys.value(spec.head).object && isActionKind(keys.value(spec.head).kind);
+        return std::any_of(spec.tokens.cbegin(), spec.tokens.cend(),
+                           [&keys](const QString& key) { return !key.isEmpty() && keys.value(key).object; });
+    };
     QHash<QString, QString> renamingSections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
         const qsizetype index = def - ribbonSectionDefs;
@@ -736,8 +735,10 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
             continue;
         sections.insert(key, section);
         if (def->launcher[0]) {
-            if (auto* launcher = qobject_cast<QAction*>(keys.value(names.sectionLauncher.at(index)).object))
+            if (auto* launcher = qobject_cast<QAction*>(keys.value(names.sectionLauncher.at(index)).object)) {
                 section->setOptionsAction(launcher);
+                withCommand.insert(key);
+            }
         }
     }
 
@@ -766,7 +767,10 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
             continue;
         }
         ++itemCount[sectionKey];
-        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys, renameEntries);
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        if (namesACommand(spec))
+            withCommand.insert(sectionKey);
+        placeItem(spec, item->large, section, keys, renameEntries);
     }
 
     // 12: collapsed forms of the sections that received rows.
@@ -774,12 +778,11 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
         if (RibbonLib::RibbonSection* section = sections.value(it.key()))
             section->createCollapsedButton();
     }
-    // A section none of whose commands is registered in this window would
-    // show a bare title: it stays hidden (the filler section is meant to be
-    // empty).
+    // 13: a section none of whose commands this window registered would
+    // show a bare title: it goes (the filler section is meant to be empty).
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
-        if (it.key() != QLatin1String("expanding") && !holdsCommand(it.value()))
-            it.value()->hide();
+        if (it.key() != QLatin1String("expanding") && !withCommand.contains(it.key()))
+            delete it.value();
     }
 }
 

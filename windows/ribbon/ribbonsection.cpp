@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QVBoxLayout>
-#include <QVariant>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -546,7 +545,6 @@ void RibbonSection::addWidget(QWidget* widget, const QString& name, int span)
 void RibbonSection::addSpacer()
 {
     auto* spacer = new QWidget(m_contentWidget);
-    spacer->setProperty(spacerProperty, true);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     placeInGrid(spacer, 1, 1);
 }

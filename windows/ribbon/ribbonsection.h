@@ -39,9 +39,6 @@ public:
     RibbonSection(const QIcon& optionsIcon, QWidget* parent, const QString& title, const QString& name);
     ~RibbonSection() override;
 
-    // Set on the items addSpacer() places: they hold no command.
-    static constexpr const char* spacerProperty = "ribbonSpacer";
-
     void addButton(QAction* action, bool showText, const QString& name);
     void addLargeButton(QAction* action, bool showText, const QString& name);
     void addMenuButton(QMenu* menu, QAction* action, const QIcon& icon, const QString& title, bool split,
