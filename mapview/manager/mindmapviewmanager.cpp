@@ -467,7 +467,7 @@ private:
 
 // The rows of one command set whose widgets wait for their first use: the
 // first ask for any of them makes them all (they share the map page), and
-// they take the command states they missed at once.
+// they take the focused map's states at once.
 class WaitingWidgets : public QObject
 {
 public:
@@ -490,7 +490,10 @@ public:
             for (const Row* waiting : std::as_const(m_rows))
                 m_made.insert(waiting, CommandBuilder::registeredObject(*waiting, builder.makeObject(*waiting)));
             m_manager->fillAgeUnitComboBox();
-            m_manager->doUpdateButtons();
+            // Made after a map took the focus, they show its values; before
+            // that they start as the other commands did.
+            if (m_manager->currentMindmapView())
+                m_manager->doUpdateButtons();
         }
         return m_made.value(row).data();
     }

@@ -258,6 +258,13 @@ bool ProgramWalk::chooseFromMenu(RibbonLib::RibbonButton* button, const QAction*
     timer->start();
     button->showMenu();
     delete timer;
+    // Back in the window, as after any popup (the offscreen platform leaves
+    // no window active once the popup is gone).
+    if (m_window && !m_window->isActiveWindow()) {
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window))
+            qWarning("the window did not become active again");
+    }
     return chosen;
 }
 

@@ -18,6 +18,7 @@
 #include "editing/docui/ideatableeditwidget.h"
 #include "editing/docui/ideatexteditmainwidget.h"
 #include "editing/docui/ideatexteditsubwindowwidget.h"
+#include "editing/textedit/texteditrc.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/view/mindmapviewimpl.h"
@@ -47,6 +48,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,11 +134,11 @@ DocUISubWindowWidget* TestEditorWalk::openFromMap(const IdeaNode* idea)
     if (!item || !m_walk.clickIdea(idea, true))
         return nullptr;
     DocUISubWindowWidget* window = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         window = qobject_cast<DocUISubWindowWidget*>(item->editWindow());
         return window && window->isVisible();
     });
-    return window;
+    return shown ? window : nullptr;
 }
 
 void TestEditorWalk::undoOnMap()
