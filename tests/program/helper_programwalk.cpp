@@ -241,8 +241,15 @@ bool ProgramWalk::chooseFromMenu(RibbonLib::RibbonButton* button, const QAction*
     // as it shows.
     auto* timer = new QTimer(button);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, entry, &chosen] {
+    int ticks = 0;
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer, entry, button, &chosen, &ticks] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // A menu that never shows ends the wait after five seconds.
+        if (++ticks > 250) {
+            timer->stop();
+            button->menu()->hide();
+            return;
+        }
         if (!menu || !menu->isVisible())
             return;
         timer->stop();
