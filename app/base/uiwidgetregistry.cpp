@@ -14,15 +14,14 @@ UIWidgetRegistry::UIWidgetRegistry(QObject* parent)
 
 UIWidgetRegistry::~UIWidgetRegistry() = default;
 
-void UIWidgetRegistry::registerWidget(int kind, QObject* object, const QString& group, const QString& name,
-                                      const QString& text, const QString& toolTip, const QString& whatsThis,
-                                      const QKeySequence& shortcut, int feature1, int feature2, int feature3)
+std::shared_ptr<UIWidgetRegistry::Entry>
+UIWidgetRegistry::addEntry(int kind, QObject* object, const QString& group, const QString& name, const QString& text,
+                           const QString& toolTip, const QString& whatsThis, const QKeySequence& shortcut,
+                           int feature1, int feature2, int feature3)
 {
-    if (!object)
-        return;
     QString key = name + group;
     if (m_byKey.contains(key))
-        return;
+        return nullptr;
     auto entry = std::make_shared<Entry>();
     entry->key = key;
     Record& record = entry->record;
@@ -38,6 +37,11 @@ void UIWidgetRegistry::registerWidget(int kind, QObject* object, const QString& 
         if (feature >= 0)
             record.requiredFeatures.append(feature);
     m_byKey.insert(key, entry);
+    return entry;
+}
+
+void UIWidgetRegistry::watch(QObject* object, const std::shared_ptr<Entry>& entry)
+{
     // An object registered under a second key keeps its first entry for the
     // destruction notice; the second key then stays until the lookup finds
     // the guarded pointer empty.
@@ -45,6 +49,58 @@ void UIWidgetRegistry::registerWidget(int kind, QObject* object, const QString& 
         m_byObject.insert(object, entry);
         connect(object, &QObject::destroyed, this, &UIWidgetRegistry::onUIWidgetDestroyed);
     }
+}
+
+void UIWidgetRegistry::registerWidget(int kind, QObject* object, const QString& group, const QString& name,
+                                      const QString& text, const QString& toolTip, const QString& whatsThis,
+                                      const QKeySequence& shortcut, int feature1, int feature2, int feature3)
+{
+    if (!object)
+        return;
+    if (const auto entry = addEntry(kind, object, group, name, text, toolTip, whatsThis, shortcut, feature1,
+                                    feature2, feature3))
+        watch(object, entry);
+}
+
+void UIWidgetRegistry::registerDeferredWidget(int kind, QObject* owner, WidgetMaker make, const QString& group,
+                                              const QString& name, const QString& text, const QString& toolTip,
+                                              int feature1, int feature2, int feature3)
+{
+    if (!owner || !make)
+        return;
+    const auto entry = addEntry(kind, nullptr, group, name, text, toolTip, QString(), QKeySequence(), feature1,
+                                feature2, feature3);
+    if (!entry)
+        return;
+    entry->make = std::move(make);
+    entry->owner = owner;
+    if (!m_waitingByOwner.contains(owner) && !m_byObject.contains(owner))
+        connect(owner, &QObject::destroyed, this, &UIWidgetRegistry::onUIWidgetDestroyed);
+    m_waitingByOwner.insert(owner, entry);
+}
+
+bool UIWidgetRegistry::isDeferred(const QString& key) const
+{
+    const auto it = m_byKey.constFind(key);
+    return it != m_byKey.cend() && bool(it.value()->make);
+}
+
+QObject* UIWidgetRegistry::objectOf(const std::shared_ptr<Entry>& entry)
+{
+    if (!entry->make)
+        return entry->record.object.data();
+    const WidgetMaker make = std::move(entry->make);
+    entry->make = nullptr;
+    m_waitingByOwner.remove(entry->owner, entry);
+    entry->owner = nullptr;
+    QObject* object = make();
+    if (!object) {
+        m_byKey.remove(entry->key);
+        return nullptr;
+    }
+    entry->record.object = object;
+    watch(object, entry);
+    return object;
 }
 
 void UIWidgetRegistry::registerMenu(QMenu* menu, const QString& group, const QString& name, int keyCode,
@@ -172,7 +228,11 @@ void UIWidgetRegistry::registerMenuButton(QWidget* button, const QString& group,
 QObject* UIWidgetRegistry::widgetByKey(const QString& key) const
 {
     const auto it = m_byKey.constFind(key);
-    return it == m_byKey.cend() ? nullptr : it.value()->record.object.data();
+    if (it == m_byKey.cend())
+        return nullptr;
+    // Making a deferred widget changes what the registry holds, not what it
+    // answers.
+    return const_cast<UIWidgetRegistry*>(this)->objectOf(it.value());
 }
 
 int UIWidgetRegistry::kindByKey(const QString& key) const
@@ -184,11 +244,22 @@ int UIWidgetRegistry::kindByKey(const QString& key) const
 const UIWidgetRegistry::Record* UIWidgetRegistry::recordByKey(const QString& key) const
 {
     const auto it = m_byKey.constFind(key);
-    return it == m_byKey.cend() ? nullptr : &it.value()->record;
+    if (it == m_byKey.cend())
+        return nullptr;
+    // Held: the maker may drop the key from the hash.
+    const std::shared_ptr<Entry> entry = it.value();
+    if (!const_cast<UIWidgetRegistry*>(this)->objectOf(entry) && !m_byKey.contains(key))
+        return nullptr;
+    return &entry->record;
 }
 
 void UIWidgetRegistry::onUIWidgetDestroyed(QObject* object)
 {
+    // An owner's widgets that were never made go with it.
+    const QList<std::shared_ptr<Entry>> waiting = m_waitingByOwner.values(object);
+    for (const std::shared_ptr<Entry>& entry : waiting)
+        m_byKey.remove(entry->key);
+    m_waitingByOwner.remove(object);
     const auto it = m_byObject.find(object);
     if (it == m_byObject.end())
         return;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -102,11 +103,24 @@ public:
     void registerMenuButton(QWidget* button, const QString& group, const QString& name, const QString& text,
                             int feature1 = -1, int feature2 = -1, int feature3 = -1);
 
-    // None for an unknown key or an object that is gone.
+    // A widget made only when it is first asked for (widgetByKey,
+    // recordByKey), since making widgets costs far more than actions and a
+    // window may never show them. The kind, text and tool tip are told now.
+    // The maker runs once; the key goes when it gives nothing, or when the
+    // owner is destroyed while the widget is still waiting.
+    using WidgetMaker = std::function<QObject*()>;
+    void registerDeferredWidget(int kind, QObject* owner, WidgetMaker make, const QString& group,
+                                const QString& name, const QString& text, const QString& toolTip,
+                                int feature1 = -1, int feature2 = -1, int feature3 = -1);
+    // Whether the key's widget waits to be made.
+    bool isDeferred(const QString& key) const;
+
+    // None for an unknown key or an object that is gone. Makes a deferred
+    // widget.
     QObject* widgetByKey(const QString& key) const;
     // 0 for an unknown key.
     int kindByKey(const QString& key) const;
-    // The whole record; none for an unknown key.
+    // The whole record; none for an unknown key. Makes a deferred widget.
     const Record* recordByKey(const QString& key) const;
     int count() const { return static_cast<int>(m_byKey.size()); }
 
@@ -123,8 +137,20 @@ private:
     {
         QString key;
         Record record;
+        // Set while the widget waits to be made.
+        WidgetMaker make;
+        QObject* owner = nullptr;
     };
+    std::shared_ptr<Entry> addEntry(int kind, QObject* object, const QString& group, const QString& name,
+                                    const QString& text, const QString& toolTip, const QString& whatsThis,
+                                    const QKeySequence& shortcut, int feature1, int feature2, int feature3);
+    void watch(QObject* object, const std::shared_ptr<Entry>& entry);
+    // The entry's object, made first when it waits.
+    QObject* objectOf(const std::shared_ptr<Entry>& entry);
+
     QHash<QString, std::shared_ptr<Entry>> m_byKey;
+    // The entries still waiting, by their owners.
+    QMultiHash<QObject*, std::shared_ptr<Entry>> m_waitingByOwner;
     // The entry keeps its key, so a destroyed object's key goes without a
     // walk over the whole map.
     QHash<QObject*, std::shared_ptr<Entry>> m_byObject;

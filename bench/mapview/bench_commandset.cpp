@@ -212,9 +212,16 @@ private slots:
             view->collapseSubtreeIdeas();
             direct.push_back(elapsedMs(timer));
             document->undoStack()->undo();
+            // The states as a refresh after the undo leaves them: the light
+            // refresh that ran inside the undo saw the branches still folded
+            // and disabled the command.
+            manager->doUpdateButtons();
+            QVERIFY(hide->isEnabled());
+            const int steps = document->undoStack()->index();
             timer.restart();
             hide->trigger();
             ribbon.push_back(elapsedMs(timer));
+            QCOMPARE(document->undoStack()->index(), steps + 1);
             document->undoStack()->undo();
         }
         qInfo("%d ideas selected", view->selectedIdeaCount());

@@ -38,6 +38,8 @@
 #include <QMainWindow>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Orbel::MMView {
@@ -120,11 +122,15 @@ const CommandIndex& commandIndex()
     return index;
 }
 
+class WaitingWidgets;
+
 // Builds the rows of the tables in order: every row whose features are on
 // and whose connection is filled, and every head or group that gathers at
 // least one such row.
 class CommandBuilder
 {
+    friend class WaitingWidgets;
+
 public:
     CommandBuilder(MindmapViewManager* manager, MindmapViewManagerUI* ui, OrbelBase::UIWidgetRegistry* registry,
                    int iconSize)
@@ -254,6 +260,16 @@ private:
 
     void make(const Row& row)
     {
+        if (m_registry && waitsForUse(row)) {
+            defer(row);
+            return;
+        }
+        registerRow(row, makeObject(row));
+    }
+
+    // Made, configured, connected and recorded, not registered.
+    QObject* makeObject(const Row& row)
+    {
         const QString text = row.layout >= 0 ? Global::Enums::subtreeLayoutMenuText(row.layout)
                                               : (row.text ? translate(row.text) : QString());
         QObject* object = create(row, text, iconOf(row));
@@ -306,8 +322,24 @@ private:
         if (action && row.kind == Kind::AnimatedAction)
             action->setCheckable(true);
         m_made.insert(&row, object);
-        registerRow(row, object);
+        return object;
     }
+
+    // The registered object of a row: a combo box row registers its inner
+    // box.
+    static QObject* registeredObject(const Row& row, QObject* object)
+    {
+        if (row.kind != Kind::ComboBox)
+            return object;
+        auto* comboBox = qobject_cast<OrbelWidgets::ComboBox*>(object);
+        return comboBox ? comboBox->comboBox() : nullptr;
+    }
+
+    // Widgets cost far more to make than actions, and a window may never
+    // show the ribbon page that holds them.
+    static bool waitsForUse(const Row& row) { return row.kind == Kind::SpinBox || row.kind == Kind::ComboBox; }
+
+    void defer(const Row& row);
 
     void connectRow(const Row& row, QObject* object)
     {
@@ -433,6 +465,76 @@ private:
     QHash<const Row*, QObject*> m_made;
 };
 
+// The rows of one command set whose widgets wait for their first use: the
+// first ask for any of them makes them all (they share the map page), and
+// they take the focused map's states at once.
+class WaitingWidgets : public QObject
+{
+public:
+    WaitingWidgets(MindmapViewManager* manager, MindmapViewManagerUI* ui, int iconSize)
+        : m_manager(manager)
+        , m_ui(ui)
+        , m_iconSize(iconSize)
+    {
+    }
+
+    void add(const Row* row) { m_rows.append(row); }
+
+    QObject* objectFor(const Row* row)
+    {
+        if (!m_madeAll) {
+            m_madeAll = true;
+            if (!m_manager)
+                return nullptr;
+            CommandBuilder builder(m_manager, m_ui, nullptr, m_iconSize);
+            for (const Row* waiting : std::as_const(m_rows))
+                m_made.insert(waiting, CommandBuilder::registeredObject(*waiting, builder.makeObject(*waiting)));
+            m_manager->fillAgeUnitComboBox();
+            // Made after a map took the focus, they show its values; before
+            // that they start as the other commands did.
+            if (m_manager->currentMindmapView())
+                m_manager->doUpdateButtons();
+        }
+        return m_made.value(row).data();
+    }
+
+private:
+    QPointer<MindmapViewManager> m_manager;
+    // Lives as long as the manager, which destroys this object first.
+    MindmapViewManagerUI* m_ui;
+    int m_iconSize;
+    QList<const Row*> m_rows;
+    QHash<const Row*, QPointer<QObject>> m_made;
+    bool m_madeAll = false;
+};
+
+void CommandBuilder::defer(const Row& row)
+{
+    auto* waiting = static_cast<WaitingWidgets*>(m_ui->waitingWidgets.data());
+    if (!waiting) {
+        waiting = new WaitingWidgets(m_manager, m_ui, m_iconSize);
+        m_ui->waitingWidgets = waiting;
+    }
+    waiting->add(&row);
+    const QPointer<WaitingWidgets> guard(waiting);
+    const Row* wanted = &row;
+    // What the widget would tell the registry once made: a spin box its
+    // value's text (its range holds the value 0 to a bound), a combo box the
+    // row's text.
+    QString text;
+    int kind = OrbelBase::UIWidgetRegistry::ComboBox;
+    if (row.kind == Kind::SpinBox) {
+        kind = OrbelBase::UIWidgetRegistry::SpinBox;
+        text = QString::number(std::clamp(0, row.range.minimum, row.range.maximum));
+    } else if (row.registryText) {
+        text = translate(row.registryText);
+    }
+    m_registry->registerDeferredWidget(
+        kind, waiting, [guard, wanted]() -> QObject* { return guard ? guard->objectFor(wanted) : nullptr; },
+        groupOf(row.group), QString::fromLatin1(row.key), text, row.kind == Kind::SpinBox ? toolTipOf(row) : QString(),
+        featureAt(row.registration, 0), featureAt(row.registration, 1), featureAt(row.registration, 2));
+}
+
 } // namespace
 
 MindmapViewManager::MindmapViewManager(OrbelBase::Container* container)
@@ -546,10 +648,18 @@ void MindmapViewManager::destroyActions()
                 delete (ui.*row.menu).data();
             if (row.spinBox)
                 delete (ui.*row.spinBox).data();
-            if (row.comboBox)
-                delete (ui.*row.comboBox).data();
+            if (row.comboBox) {
+                OrbelWidgets::ComboBox* comboBox = (ui.*row.comboBox).data();
+                // The registered inner box may sit in the ribbon by now: it
+                // goes too, and its key with it.
+                if (comboBox)
+                    delete comboBox->comboBox();
+                delete comboBox;
+            }
         }
     }
+    // The registry forgets the widgets that were never made.
+    delete ui.waitingWidgets.data();
     ui = MindmapViewManagerUI();
 }
 

@@ -232,6 +232,9 @@ struct MindmapViewManagerUI
 
     // The menus of the menu actions, in building order.
     QList<QPointer<QMenu>> commandMenus;
+    // Owns the wait of the widgets made on their first use (the spin boxes
+    // and the combo box); their pointers above stay empty until then.
+    QPointer<QObject> waitingWidgets;
 
     // Places the command set leaves empty; their rules act only when a
     // caller puts such a widget here.

@@ -25,6 +25,8 @@ private slots:
     void kindsAndTexts_data();
     void kindsAndTexts();
     void nullObjectIsIgnored();
+    void deferredWidgetIsMadeOnFirstAsk();
+    void deferredWidgetsGoWithTheirOwner();
 };
 
 void TestUIWidgetRegistry::keyIsNameThenGroup()
@@ -179,6 +181,75 @@ void TestUIWidgetRegistry::nullObjectIsIgnored()
     registry.registerMenu(nullptr, QStringLiteral("g"), QStringLiteral("m"));
     QCOMPARE(registry.count(), 0);
     QCOMPARE(registry.kindByKey(QStringLiteral("ng")), 0);
+}
+
+void TestUIWidgetRegistry::deferredWidgetIsMadeOnFirstAsk()
+{
+    UIWidgetRegistry registry;
+    QObject owner;
+    int made = 0;
+    std::unique_ptr<QSpinBox> spin;
+    registry.registerDeferredWidget(
+        UIWidgetRegistry::SpinBox, &owner,
+        [&made, &spin]() -> QObject* {
+            ++made;
+            spin = std::make_unique<QSpinBox>();
+            return spin.get();
+        },
+        QStringLiteral("mindmapview"), QStringLiteral("gridlinedistance"), QStringLiteral("10"),
+        QStringLiteral("Distance"), 5);
+    const QString key = QStringLiteral("gridlinedistancemindmapview");
+    // Known by kind without being made.
+    QCOMPARE(registry.kindByKey(key), int(UIWidgetRegistry::SpinBox));
+    QVERIFY(registry.isDeferred(key));
+    QCOMPARE(registry.count(), 1);
+    QCOMPARE(made, 0);
+    // A second registration of the key still loses.
+    QSpinBox other;
+    registry.registerSpinBox(&other, QStringLiteral("mindmapview"), QStringLiteral("gridlinedistance"));
+    QCOMPARE(made, 0);
+    // Made once, on the first ask, with the record told before.
+    QCOMPARE(registry.widgetByKey(key), spin.get());
+    QCOMPARE(registry.widgetByKey(key), spin.get());
+    QCOMPARE(made, 1);
+    QVERIFY(!registry.isDeferred(key));
+    const UIWidgetRegistry::Record* record = registry.recordByKey(key);
+    QVERIFY(record);
+    QCOMPARE(record->text, QStringLiteral("10"));
+    QCOMPARE(record->toolTip, QStringLiteral("Distance"));
+    QCOMPARE(record->requiredFeatures, QList<int>{5});
+    // From now on it is an object like the others: gone when destroyed, and
+    // the owner no longer matters.
+    spin.reset();
+    QCOMPARE(registry.kindByKey(key), 0);
+    QCOMPARE(registry.count(), 0);
+}
+
+void TestUIWidgetRegistry::deferredWidgetsGoWithTheirOwner()
+{
+    UIWidgetRegistry registry;
+    auto owner = std::make_unique<QObject>();
+    int made = 0;
+    const auto maker = [&made]() -> QObject* {
+        ++made;
+        return nullptr;
+    };
+    registry.registerDeferredWidget(UIWidgetRegistry::SpinBox, owner.get(), maker, QStringLiteral("g"),
+                                    QStringLiteral("a"), QString(), QString());
+    registry.registerDeferredWidget(UIWidgetRegistry::ComboBox, owner.get(), maker, QStringLiteral("g"),
+                                    QStringLiteral("b"), QString(), QString());
+    QCOMPARE(registry.count(), 2);
+    // A maker that gives nothing leaves no key behind.
+    QCOMPARE(registry.widgetByKey(QStringLiteral("ag")), nullptr);
+    QCOMPARE(made, 1);
+    QCOMPARE(registry.kindByKey(QStringLiteral("ag")), 0);
+    // The owner going takes the widgets still waiting: the key is free again.
+    owner.reset();
+    QCOMPARE(registry.count(), 0);
+    QCOMPARE(made, 1);
+    QAction action;
+    registry.registerAction(&action, QStringLiteral("g"), QStringLiteral("b"));
+    QCOMPARE(registry.widgetByKey(QStringLiteral("bg")), &action);
 }
 
 ORBEL_TEST_MAIN(TestUIWidgetRegistry)

@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPolygonF>
@@ -252,6 +253,7 @@ private slots:
     void featuresOffLeaveRowsOut();
     void gridSpinBoxes_data();
     void gridSpinBoxes();
+    void widgetsWaitForTheirFirstUse();
     void commandReachesView_data();
     void commandReachesView();
     void branchCommandReachesEveryView();
@@ -444,6 +446,44 @@ void TestMapCommandSet::gridSpinBoxes()
     QCOMPARE(spinBox->focusPolicy(), Qt::NoFocus);
     QCOMPARE(spinBox->accessibleName(), accessibleName);
     QCOMPARE(registryOf(window)->kindByKey(key + mapGroup), int(UIWidgetRegistry::SpinBox));
+}
+
+// The spin boxes and the combo box are made when first asked for, all at
+// once, and show the focused map's values then; a command set destroyed
+// before that leaves its keys free.
+void TestMapCommandSet::widgetsWaitForTheirFirstUse()
+{
+    DocWindow* window = MapWindowFixture::openWindow();
+    MindmapViewManager* manager = managerOf(window);
+    MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
+    QVERIFY(view);
+    manager->attachView(view);
+    auto* mainWindow = qobject_cast<QMainWindow*>(window->container()->mainWindow());
+    QVERIFY(mainWindow);
+    const QStringList widgetKeys{"gridlinewidth", "gridlinedistance", "datemodifiedspinbox", "datemodifiedcombobox"};
+    for (int round = 0; round < 2; ++round) {
+        manager->destroyActions();
+        Orbel::Test::flushDeletes();
+        manager->createActions(0, mainWindow);
+        for (const QString& key : widgetKeys)
+            QVERIFY2(registryOf(window)->isDeferred(key + mapGroup), qPrintable(key));
+        QVERIFY(!manager->ui()->gridLineDistanceSB && !manager->ui()->dateModifiedComboBox);
+    }
+    view->setGridLineDistance(70);
+    auto* distance = command<QSpinBox>(window, QStringLiteral("gridlinedistance"));
+    QVERIFY(distance);
+    QCOMPARE(distance, manager->ui()->gridLineDistanceSB.data());
+    QCOMPARE(distance->value(), 70);
+    // The others came with it; the unit box has its units.
+    QVERIFY(manager->ui()->gridLineWidthSB && manager->ui()->dateModifiedSpinBox);
+    QCOMPARE(command<QSpinBox>(window, QStringLiteral("gridlinewidth")), manager->ui()->gridLineWidthSB.data());
+    QVERIFY(manager->ui()->dateModifiedComboBox);
+    QCOMPARE(manager->ui()->dateModifiedComboBox->comboBox()->count(), 3);
+    QCOMPARE(command<QComboBox>(window, QStringLiteral("datemodifiedcombobox")),
+             manager->ui()->dateModifiedComboBox->comboBox());
+    // Made late, it still drives the map.
+    distance->setValue(120);
+    QCOMPARE(view->gridLineDistance(), 120);
 }
 
 void TestMapCommandSet::commandReachesView_data()

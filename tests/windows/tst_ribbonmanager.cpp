@@ -250,6 +250,8 @@ QStringList describePage(QWidget* page)
     }
     if (auto* ribbonPage = qobject_cast<Orbel::RibbonLib::RibbonPage*>(page)) {
         for (const auto& section : ribbonPage->sections()) {
+            if (!section)
+                continue;
             QStringList entries;
             for (QAction* action : section->sectionMenu()->actions())
                 entries.append(action->text());
@@ -292,8 +294,10 @@ private slots:
     void init() { m_services = std::make_unique<Orbel::Test::RibbonServices>(); }
     void cleanup() { m_services.reset(); }
 
-    void emptyRegistryStillGivesEveryPageAndSection();
+    void emptyRegistryGivesEveryPageAndNoEmptySection();
     void everyRegisteredCommandIsPlaced();
+    void aSectionShowsOnlyWithACommand_data();
+    void aSectionShowsOnlyWithACommand();
     void shortcutsReachTheRegisteredActions();
     void quickToolMenus();
     void fontRows_data();
@@ -320,7 +324,7 @@ private:
     std::unique_ptr<Orbel::Test::RibbonServices> m_services;
 };
 
-void TestRibbonManager::emptyRegistryStillGivesEveryPageAndSection()
+void TestRibbonManager::emptyRegistryGivesEveryPageAndNoEmptySection()
 {
     Window w(false);
     w.build();
@@ -333,11 +337,17 @@ void TestRibbonManager::emptyRegistryStillGivesEveryPageAndSection()
         if (!anyFeatureEnabled(def->features))
             continue;
         RibbonSection* section = ribbon->sectionByName(QString::fromLatin1(def->section));
+        // With nothing to use, a section would be a bare title: only the
+        // fillers that take each page's rest are made.
+        if (qstrcmp(def->section, "expanding") != 0) {
+            QVERIFY2(!section, def->section);
+            continue;
+        }
         QVERIFY2(section, def->section);
         QVERIFY(section->buttons().isEmpty());
         ++sections;
     }
-    QVERIFY(sections > 80);
+    QVERIFY(sections > 10);
     Orbel::RibbonLib::RibbonQuickToolbar* quick = w.quick();
     QVERIFY(quick);
     const auto buttons = quick->findChildren<RibbonButton*>();
@@ -382,6 +392,37 @@ void TestRibbonManager::everyRegisteredCommandIsPlaced()
     QCOMPARE(w.window->toolBarArea(ribbonBar), Qt::TopToolBarArea);
     QVERIFY(w.window->toolBarBreak(ribbonBar));
     QVERIFY(quick->geometry().bottom() <= ribbonBar->geometry().top());
+}
+
+void TestRibbonManager::aSectionShowsOnlyWithACommand_data()
+{
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("preview with its command") << QStringList() << "preview" << true;
+    QTest::newRow("preview without") << QStringList{"printpreviewprintman"} << "preview" << false;
+    QTest::newRow("grid with its spin boxes alone")
+        << QStringList{"snaptogridactionmindmapview", "hidegridmindmapview", "gridvisible3donlymindmapview",
+                       "gridalwaysvisiblemindmapview", "gridcolordialogmindmapview"}
+        << "gridsettings" << true;
+    QTest::newRow("grid with none") << QStringList{"snaptogridactionmindmapview", "hidegridmindmapview",
+                                                   "gridvisible3donlymindmapview", "gridalwaysvisiblemindmapview",
+                                                   "gridcolordialogmindmapview", "gridlinewidthmindmapview",
+                                                   "gridlinedistancemindmapview"}
+                                    << "gridsettings" << false;
+}
+
+void TestRibbonManager::aSectionShowsOnlyWithACommand()
+{
+    QFETCH(QStringList, leftOut);
+    QFETCH(QString, section);
+    QFETCH(bool, shown);
+    Window w(true, leftOut);
+    w.build();
+    RibbonSection* made = w.ribbon()->sectionByName(section);
+    QCOMPARE(made != nullptr, shown);
+    if (made)
+        QVERIFY(!made->items().isEmpty());
 }
 
 void TestRibbonManager::shortcutsReachTheRegisteredActions()
@@ -820,11 +861,13 @@ void TestRibbonManager::sectionsKnowTheirExpandedWidthInEitherForm()
         QVERIFY(page);
         ribbon->showPage(key);
         ribbon->setCurrentWidget(page);
-        for (const auto& section : page->sections())
-            section->setCollapsed(false);
+        for (const auto& section : page->sections()) {
+            if (section)
+                section->setCollapsed(false);
+        }
         QCoreApplication::processEvents();
         for (const auto& section : page->sections()) {
-            if (section->objectName() == QLatin1String("expanding"))
+            if (!section || section->objectName() == QLatin1String("expanding"))
                 continue;
             const QString name = key + QLatin1Char('/') + section->objectName();
             QVERIFY2(!section->isCollapsed(), qPrintable(name));

@@ -33,6 +33,7 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <memory>
 
 namespace Orbel::RibbonMan {
@@ -707,6 +708,15 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
     // 10: the sections.
     const TableNames& names = tableNames();
     QHash<QString, RibbonLib::RibbonSection*> sections;
+    // The sections with a command this window registered: the head of a
+    // menu, a key of a row or single key, or the launcher.
+    QSet<QString> withCommand;
+    const auto namesACommand = [&keys](const RibbonSpec& spec) {
+        if (spec.form == RibbonSpec::Menu)
+            return keys.value(spec.head).object && isActionKind(keys.value(spec.head).kind);
+        return std::any_of(spec.tokens.cbegin(), spec.tokens.cend(),
+                           [&keys](const QString& key) { return !key.isEmpty() && keys.value(key).object; });
+    };
     QHash<QString, QString> renamingSections;
     for (const RibbonSectionDef* def = ribbonSectionDefs; def->section; ++def) {
         const qsizetype index = def - ribbonSectionDefs;
@@ -725,8 +735,10 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
             continue;
         sections.insert(key, section);
         if (def->launcher[0]) {
-            if (auto* launcher = qobject_cast<QAction*>(keys.value(names.sectionLauncher.at(index)).object))
+            if (auto* launcher = qobject_cast<QAction*>(keys.value(names.sectionLauncher.at(index)).object)) {
                 section->setOptionsAction(launcher);
+                withCommand.insert(key);
+            }
         }
     }
 
@@ -755,13 +767,22 @@ void RibbonManager::buildSections(RibbonLib::Ribbon* ribbon, const PageTest& tak
             continue;
         }
         ++itemCount[sectionKey];
-        placeItem(specs.at(item - ribbonItemDefs), item->large, section, keys, renameEntries);
+        const RibbonSpec& spec = specs.at(item - ribbonItemDefs);
+        if (namesACommand(spec))
+            withCommand.insert(sectionKey);
+        placeItem(spec, item->large, section, keys, renameEntries);
     }
 
     // 12: collapsed forms of the sections that received rows.
     for (auto it = itemCount.cbegin(); it != itemCount.cend(); ++it) {
         if (RibbonLib::RibbonSection* section = sections.value(it.key()))
             section->createCollapsedButton();
+    }
+    // 13: a section none of whose commands this window registered would
+    // show a bare title: it goes (the filler section is meant to be empty).
+    for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
+        if (it.key() != QLatin1String("expanding") && !withCommand.contains(it.key()))
+            delete it.value();
     }
 }
 
