@@ -13,6 +13,7 @@
 #include "model/node/layerednode.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

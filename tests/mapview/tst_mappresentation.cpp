@@ -11,6 +11,7 @@
 #include "model/style/presentationstyle.h"
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_viewfixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <QTest>
 #include <QVariantAnimation>
