@@ -91,6 +91,26 @@ private slots:
         }
     }
 
+    // A deleted idea stays a child until the event loop destroys it: its
+    // height no longer counts, nor do the links between the ideas.
+    void levelWithLivingIdeasOnly()
+    {
+        IdeaNode* kept = addTreeIdea(m_layers);
+        IdeaNode* deleted = addTreeIdea(m_layers);
+        IdeaNode* linked = addTreeIdea(m_layers);
+        addTreeLink(m_layers, kept, linked);
+        kept->setZ_p(0, 2);
+        linked->setZ_p(0, 1);
+        deleted->setZ_p(0, 7);
+        deleteIdea(deleted);
+        QCOMPARE(deleted->state(), int(Node::Zombie));
+
+        IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Text, m_layers, 0, Vec2D(1, 2));
+
+        QVERIFY(idea);
+        QCOMPARE(idea->z(0), 2.0);
+    }
+
     void createdInAnEmptyDocument()
     {
         IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Text, m_layers, 0, Vec2D(5, 6));
