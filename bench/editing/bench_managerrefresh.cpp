@@ -1,10 +1,14 @@
 // The command refresh of the Edit, find and idea status managers after one
 // selection change on a map view of 10,000 ideas (the generated "bushy"
 // map, everything selected first), beside the view's own answers that the
-// refreshes ask (called directly). Printed: refresh, baseline, ratio and the
-// goal (<= 1.3), and the refreshes per selection change (goal: one per
-// manager).
+// refreshes ask (called directly on the same view and selection). Printed:
+// refresh, baseline, ratio and the goal (<= 1.3); the same refresh beside
+// every view query the Edit refresh asks (what a refresh cannot do without);
+// and the refreshes each manager runs per selection change (goal: one).
 #include "app/containerimpl.h"
+#include "app/editman/editview.h"
+#include "app/findman/findview.h"
+#include "app/ideastatusman/ideastatusview.h"
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "editing/editman/editmanager.h"
@@ -27,6 +31,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -42,6 +47,46 @@ namespace {
 
 constexpr int rounds = 201;
 constexpr double goal = 1.3;
+
+// The view's change signals each manager follows, as it connects them: one
+// emission is one refresh of that manager.
+const char* const editSignals[] = {"selectionChanged()", "textChanged()", "cursorPositionChanged()",
+                                   "stateChanged()",     "zoomChanged()", "imageChanged()"};
+const char* const findSignals[] = {"selectionChanged()", "textChanged()", "cursorPositionChanged()",
+                                   "stateChanged()"};
+const char* const statusSignals[] = {"selectionChanged()", "stateChanged()"};
+
+// Counts the emissions of the view's parameterless signals by signature.
+class SignalCounter
+{
+public:
+    explicit SignalCounter(QObject* view)
+    {
+        const QMetaObject* meta = view->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.parameterCount() == 0)
+                m_spies.emplace_back(QString::fromLatin1(method.methodSignature()),
+                                     std::make_unique<QSignalSpy>(view, method));
+        }
+    }
+
+    template<std::size_t N>
+    int emissions(const char* const (&signatures)[N]) const
+    {
+        int sum = 0;
+        for (const char* signature : signatures) {
+            for (const auto& [name, spy] : m_spies) {
+                if (name == QLatin1String(signature))
+                    sum += int(spy->count());
+            }
+        }
+        return sum;
+    }
+
+private:
+    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
+};
 
 } // namespace
 
@@ -127,14 +172,24 @@ void BenchManagerRefresh::refreshAfterSelectionChange()
         all.append(idea->id());
     documentNode->selectNodesById(all, true);
 
-    // One selection change: each manager hears of it once.
+    // One selection change: each manager hears of it once. Whatever the
+    // change leaves queued is let run before counting.
+    SignalCounter counter(m_view.get());
     QSignalSpy changes(m_view.get(), &MindmapViewImpl::selectionChanged);
     documentNode->selectNodesById({ideas[ideas.size() / 2]->id()}, true);
     QTRY_VERIFY(changes.count() > 0);
-    const int refreshesPerChange = int(changes.count());
+    QCoreApplication::processEvents();
+    const int editRefreshes = counter.emissions(editSignals);
+    const int findRefreshes = counter.emissions(findSignals);
+    const int statusRefreshes = counter.emissions(statusSignals);
 
+    // The queries as the managers see the view, through its interfaces.
+    const Orbel::EditMan::EditView* editView = m_view.get();
+    const Orbel::FindMan::FindView* findView = m_view.get();
+    const Orbel::IdeaStatusMan::IdeaStatusView* statusView = m_view.get();
     std::vector<double> refresh;
     std::vector<double> baseline;
+    std::vector<double> allQueries;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
@@ -145,20 +200,41 @@ void BenchManagerRefresh::refreshAfterSelectionChange()
         ORBEL_CALLGRIND_STOP("refresh");
         refresh.push_back(Orbel::Bench::elapsedMs(timer));
 
-        // What those refreshes need of the view; the find and marker answers
-        // join as soon as the map gives them.
+        // The six queries the refreshes are measured against.
         timer.restart();
-        m_sink += m_view->canCopy() + m_view->hasSelection() + m_view->canSelectAll();
+        m_sink += editView->canCopy() + editView->hasSelection() + editView->canSelectAll() + findView->canFind()
+                  + statusView->ideaStatus() + statusView->canSetIdeaStatus();
         baseline.push_back(Orbel::Bench::elapsedMs(timer));
+
+        // Every query of the view the three refreshes ask.
+        timer.restart();
+        m_sink += editView->canCopy() + editView->canCut() + editView->canPaste() + editView->canDelete()
+                  + editView->canSelectAll() + editView->hasSelection() + editView->canSetListStyle()
+                  + editView->canAddNote() + editView->hasNextNote() + editView->hasPreviousNote()
+                  + editView->canUseHighlighterPen() + editView->canSetCharVerticalAlignment()
+                  + editView->canSetTextAlignment() + editView->canSetVerticalAlignment() + editView->isImageView()
+                  + editView->canFormatText() + editView->canShowParagraphStructure()
+                  + int(editView->imageZoomFactor()) + editView->currentFontFamily().size()
+                  + editView->currentFontPointSize() + editView->boldState() + editView->underlineState()
+                  + editView->italicState() + editView->charVerticalAlignment() + editView->listStyle()
+                  + editView->textAlignment() + editView->currentTextColor().valid
+                  + editView->showParagraphStructure() + findView->canFind() + statusView->ideaStatus()
+                  + statusView->canSetIdeaStatus();
+        allQueries.push_back(Orbel::Bench::elapsedMs(timer));
     }
     const double refreshMs = Orbel::Bench::median(refresh);
     const double baselineMs = Orbel::Bench::median(baseline);
+    const double allQueriesMs = Orbel::Bench::median(allQueries);
     const double ratio = baselineMs > 0.0 ? refreshMs / baselineMs : 0.0;
-    qInfo("refresh of the Edit, find and idea status managers after one selection change: %.4f ms; baseline "
-          "(the view's answers alone) %.4f ms; ratio %.2f (goal <= %.1f) %s",
+    qInfo("refresh of the Edit, find and idea status managers after one selection change: %.5f ms; baseline "
+          "(canCopy, hasSelection, canSelectAll, canFind, ideaStatus, canSetIdeaStatus) %.5f ms; ratio %.2f "
+          "(goal <= %.1f) %s",
           refreshMs, baselineMs, ratio, goal, ratio <= goal ? "met" : "MISSED");
-    qInfo("refreshes per selection change: %d per manager (goal: 1) %s", refreshesPerChange,
-          refreshesPerChange == 1 ? "met" : "MISSED");
+    qInfo("the same refresh beside all %d view queries it asks: %.5f ms; ratio %.2f", 31, allQueriesMs,
+          allQueriesMs > 0.0 ? refreshMs / allQueriesMs : 0.0);
+    const bool once = editRefreshes == 1 && findRefreshes == 1 && statusRefreshes == 1;
+    qInfo("refreshes per selection change: Edit %d, find %d, idea status %d (goal: 1 each) %s", editRefreshes,
+          findRefreshes, statusRefreshes, once ? "met" : "MISSED");
     QVERIFY(m_sink >= 0);
 
     QBENCHMARK {

@@ -421,15 +421,22 @@ void TableEdit::updateEditCache()
             m_cachedBackgroundColor = first->backgroundColor();
             m_cachedAlignment = first->alignment();
             allUniform();
+            // Every cell is read while some value still agrees, and on a
+            // sheet of one family and size that is every cell: each is
+            // asked no more than what is still open, its font compared at
+            // all only while a font value agrees and only when it is no
+            // copy of the first or the last font compared.
+            const QString cachedFamily = m_cachedFont.family();
+            bool fontOpen = true;
+            bool colorsOpen = true;
             QFont compared;
             bool comparedAny = false;
             t->visitCellsInRanges(m_cursor.ranges(), [&](const TableCell* cell) {
-                if (m_fontFamilyUniform || m_pointSizeUniform || m_fontUniform || m_boldUniform || m_italicUniform
-                    || m_underlineUniform) {
+                if (fontOpen) {
                     const QFont cellFont = cell->font();
                     if (!cellFont.isCopyOf(m_cachedFont) && (!comparedAny || !cellFont.isCopyOf(compared))) {
                         // The same family names the same first family.
-                        if (m_fontFamilyUniform && cellFont.family() != m_cachedFont.family()
+                        if (m_fontFamilyUniform && cellFont.family() != cachedFamily
                             && UIUtil::primaryFontFamily(cellFont) != m_cachedFontFamily)
                             m_fontFamilyUniform = false;
                         if (cellFont.pointSize() != m_cachedPointSize)
@@ -442,18 +449,24 @@ void TableEdit::updateEditCache()
                             m_italicUniform = false;
                         if (cellFont.underline() != m_cachedUnderline)
                             m_underlineUniform = false;
-                        compared = cellFont;
-                        comparedAny = true;
+                        fontOpen = m_fontFamilyUniform || m_pointSizeUniform || m_fontUniform || m_boldUniform
+                                   || m_italicUniform || m_underlineUniform;
+                        if (fontOpen) {
+                            compared = cellFont;
+                            comparedAny = true;
+                        }
                     }
                 }
-                if (m_textColorUniform && cell->color() != m_cachedTextColor)
-                    m_textColorUniform = false;
-                if (m_backgroundColorUniform && cell->backgroundColor() != m_cachedBackgroundColor)
-                    m_backgroundColorUniform = false;
-                if (m_alignmentUniform && cell->alignment() != m_cachedAlignment)
-                    m_alignmentUniform = false;
-                return m_fontFamilyUniform || m_pointSizeUniform || m_fontUniform || m_boldUniform || m_italicUniform
-                    || m_underlineUniform || m_textColorUniform || m_backgroundColorUniform || m_alignmentUniform;
+                if (colorsOpen) {
+                    if (m_textColorUniform && cell->color() != m_cachedTextColor)
+                        m_textColorUniform = false;
+                    if (m_backgroundColorUniform && cell->backgroundColor() != m_cachedBackgroundColor)
+                        m_backgroundColorUniform = false;
+                    if (m_alignmentUniform && cell->alignment() != m_cachedAlignment)
+                        m_alignmentUniform = false;
+                    colorsOpen = m_textColorUniform || m_backgroundColorUniform || m_alignmentUniform;
+                }
+                return fontOpen || colorsOpen;
             });
         }
     }

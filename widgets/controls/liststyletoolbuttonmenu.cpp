@@ -71,7 +71,7 @@ void ListStyleToolButtonMenu::setStyle(int style)
             if (action)
                 action->setChecked(false);
         }
-        if (m_bulletDiscAction)
+        if (m_bulletDiscAction && defaultAction() != m_bulletDiscAction)
             setDefaultAction(m_bulletDiscAction);
         return;
     }
@@ -82,7 +82,9 @@ void ListStyleToolButtonMenu::setStyle(int style)
         if (action)
             action->setChecked(action == chosen);
     }
-    if (chosen)
+    // The button follows its default action's changes by itself; setting
+    // the same one again would only lay the button out anew on each refresh.
+    if (chosen && defaultAction() != chosen)
         setDefaultAction(chosen);
 }
 

@@ -70,7 +70,9 @@ void PixmapVectorToolButtonMenu::setCurrentIndex(int index)
 {
     if (index < 0 || index >= m_actions.size() || !m_actions.at(index))
         return;
-    setDefaultAction(m_actions.at(index));
+    // The button follows its default action's changes by itself.
+    if (defaultAction() != m_actions.at(index))
+        setDefaultAction(m_actions.at(index));
 }
 
 void PixmapVectorToolButtonMenu::choose(QAction* action)
