@@ -4,6 +4,9 @@
 #include "model/models/textviewcolourrole.h"
 #include "model/settings/documentsettings.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace Orbel::Document {
 
@@ -74,17 +77,32 @@ void IdeaListTableModel::sort(int column, Qt::SortOrder order)
 {
     beginResetModel();
     const int rows = storedRowCount();
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
-        for (int i = 1; i < rows; ++i) {
-            const int comparison = compareRows(column, i - 1, i);
-            const bool swap = order == Qt::AscendingOrder ? comparison > 0 : comparison < 0;
-            if (swap) {
-                swapRows(i - 1, i);
-                exchanged = true;
-            }
-        }
+    // The new order is found on row numbers and then applied to the parallel
+    // lists with at most one exchange per row; a stable sort keeps equal rows
+    // in their present order, whichever the direction.
+    std::vector<int> sorted(std::size_t(std::max(rows, 0)));
+    std::iota(sorted.begin(), sorted.end(), 0);
+    const bool ascending = order == Qt::AscendingOrder;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int first, int second) {
+        const int comparison = compareRows(column, first, second);
+        return ascending ? comparison < 0 : comparison > 0;
+    });
+    // at[i] is the original row now at position i, where[r] the position of
+    // original row r.
+    std::vector<int> at(sorted.size());
+    std::iota(at.begin(), at.end(), 0);
+    std::vector<int> where = at;
+    for (int position = 0; position < rows; ++position) {
+        const int wanted = sorted[std::size_t(position)];
+        const int from = where[std::size_t(wanted)];
+        if (from == position)
+            continue;
+        swapRows(position, from);
+        const int displaced = at[std::size_t(position)];
+        at[std::size_t(from)] = displaced;
+        where[std::size_t(displaced)] = from;
+        at[std::size_t(position)] = wanted;
+        where[std::size_t(wanted)] = position;
     }
     endResetModel();
     m_sortColumn = column;

@@ -1,7 +1,7 @@
 // The common ground of the table models over the ideas that one list idea
 // (a bibliography, a table of contents, a list of images or tables) lists on
 // one layer: the list idea and layer, the ideas followed, the last sort and
-// the bubble sort itself.
+// the sort itself.
 #pragma once
 
 #include "model/models/followedideas.h"
@@ -32,7 +32,7 @@ public:
     // Read-only: nothing is stored.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Bubble passes inside one model reset; equal rows keep their order.
+    // A stable sort inside one model reset: equal rows keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     int layer() const { return m_layer; }

@@ -6,6 +6,10 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/tocstyle.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace Orbel::Document {
 
 namespace {
@@ -387,10 +391,57 @@ void IdeaTOCModel::onTotalWordCountChanged(const QUuid& /*id*/, int layer, int c
 {
     if (layer != this->layer())
         return;
+    const int previous = m_totalWordCount;
     m_totalWordCount = count;
-    emitCellsChanged(0, int(m_ids.size()) - 1, PercentColumn, PercentColumn);
-    if (sortColumn() == PercentColumn)
-        sortAgain();
+    // The percentages order as the section counts, which a new total leaves
+    // as they are: no sort is needed.
+    emitShareChanges(previous, count);
+}
+
+namespace {
+
+// Whether a share shown with one decimal may read differently under the two
+// totals: whether a rounding boundary lies between the two values (a hair
+// wider, so that floating-point noise at a boundary counts as a change).
+bool shownShareMayDiffer(int count, int previousTotal, int total)
+{
+    if (previousTotal < 1 || total < 1)
+        return previousTotal != total;
+    const double before = count * 1000.0 / previousTotal;
+    const double after = count * 1000.0 / total;
+    constexpr double hair = 1e-6;
+    const double low = std::min(before, after) - hair;
+    const double high = std::max(before, after) + hair;
+    return std::floor(high - 0.5) != std::floor(low - 0.5);
+}
+
+} // namespace
+
+void IdeaTOCModel::emitShareChanges(int previousTotal, int total)
+{
+    if (PercentColumn >= columnCount() || previousTotal == total)
+        return;
+    // One word more in a large map moves few shares by a tenth of a percent:
+    // announcing the whole column would repaint and measure every row shown.
+    QList<std::pair<int, int>> runs;
+    const int rows = int(m_ids.size());
+    for (int row = 0; row < rows; ++row) {
+        if (!showsSectionCounts(row) || !shownShareMayDiffer(m_sectionWordCounts.at(row), previousTotal, total))
+            continue;
+        if (!runs.isEmpty() && runs.last().second == row - 1)
+            runs.last().second = row;
+        else
+            runs.append({ row, row });
+    }
+    // Scattered changes are announced as one range rather than as a flood
+    // of signals.
+    constexpr int mostRuns = 16;
+    if (runs.size() > mostRuns) {
+        emitCellsChanged(runs.first().first, runs.last().second, PercentColumn, PercentColumn);
+        return;
+    }
+    for (const auto& [first, last] : std::as_const(runs))
+        emitCellsChanged(first, last, PercentColumn, PercentColumn);
 }
 
 void IdeaTOCModel::onIdeaTypeInTOCChanged(int /*kind*/, bool /*on*/)

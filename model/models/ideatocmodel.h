@@ -75,6 +75,9 @@ private:
     bool showsSectionCounts(int row) const;
     // dataChanged for the columns of the row that exist.
     void emitCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    // dataChanged for the percentages that may read differently under the
+    // new total.
+    void emitShareChanges(int previousTotal, int total);
 
     QPointer<IdeaNode> m_central;
     int m_totalWordCount = 0;

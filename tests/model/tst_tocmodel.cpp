@@ -172,6 +172,85 @@ private slots:
         QCOMPARE(titles(*model), QStringLiteral("Central Idea,Introduction,Background,Details,background"));
     }
 
+    // Rows of equal keys keep the order the table had before the sort, in
+    // either direction, so a sort by a second column refines the first.
+    void equalKeysKeepThePreviousOrder_data()
+    {
+        QTest::addColumn<int>("firstOrder");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("expected");
+
+        const int up = Qt::AscendingOrder;
+        const int down = Qt::DescendingOrder;
+        // Own counts 3, 4, 3, 9, 3 in list order.
+        QTest::newRow("list order, ascending") << up << up << "Central Idea,Background,background,Introduction,Details";
+        QTest::newRow("list order, descending")
+            << up << down << "Details,Introduction,Central Idea,Background,background";
+        QTest::newRow("reversed, ascending") << down << up << "background,Background,Central Idea,Introduction,Details";
+        QTest::newRow("reversed, descending")
+            << down << down << "Details,Introduction,background,Background,Central Idea";
+    }
+    void equalKeysKeepThePreviousOrder()
+    {
+        QFETCH(int, firstOrder);
+        QFETCH(int, order);
+        QFETCH(QString, expected);
+
+        const std::unique_ptr<IdeaTOCModel> model = makeModel();
+        const QList<IdeaNode*> ideas{ m_central, m_introduction, m_background, m_details, m_last };
+        const QList<int> own{ 3, 4, 3, 9, 3 };
+        for (int i = 0; i < ideas.size(); ++i)
+            model->onIdeaNodeWordCountChanged(ideas.at(i)->id(), own.at(i));
+        model->sort(0, Qt::SortOrder(firstOrder));
+        QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+        model->sort(5, Qt::SortOrder(order));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(titles(*model), expected);
+        verifyRowsInStep(*model);
+    }
+
+    // A new total announces the percentages that read differently, in runs
+    // of rows, and none of those that read the same.
+    void newTotalAnnouncesChangedSharesOnly()
+    {
+        tocStyle()->setShowWordCountMaxLevel(3);
+        const std::unique_ptr<IdeaTOCModel> model = makeModel();
+        QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        feedCounts(*model);
+        model->onTotalWordCountChanged(m_central->id(), 0, 1000);
+        QCOMPARE(column(*model, 4), QStringLiteral("6.4,0.8,3.0,0.5,2.0"));
+        QSignalSpy cells(model.get(), &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+
+        // One word more moves no share by a shown tenth.
+        model->onTotalWordCountChanged(m_central->id(), 0, 1001);
+        QCOMPARE(column(*model, 4), QStringLiteral("6.4,0.8,3.0,0.5,2.0"));
+        QCOMPARE(cells.count(), 0);
+
+        model->onTotalWordCountChanged(m_central->id(), 0, 1100);
+        QCOMPARE(column(*model, 4), QStringLiteral("5.8,0.7,2.7,0.5,1.8"));
+        QCOMPARE(cells.count(), 2);
+        QCOMPARE(cells.at(0).at(0).value<QModelIndex>(), model->index(0, 4));
+        QCOMPARE(cells.at(0).at(1).value<QModelIndex>(), model->index(2, 4));
+        QCOMPARE(cells.at(1).at(0).value<QModelIndex>(), model->index(4, 4));
+        QCOMPARE(cells.at(1).at(1).value<QModelIndex>(), model->index(4, 4));
+
+        // From no total every shown share appears; sorted by share, nothing
+        // is sorted again, as the order cannot change.
+        model->sort(4, Qt::DescendingOrder);
+        const QString sorted = titles(*model);
+        cells.clear();
+        resets.clear();
+        model->onTotalWordCountChanged(m_central->id(), 0, 0);
+        QCOMPARE(column(*model, 4), QStringLiteral(",,,,"));
+        model->onTotalWordCountChanged(m_central->id(), 0, 64);
+        QCOMPARE(cells.count(), 2);
+        QCOMPARE(cells.at(1).at(0).value<QModelIndex>(), model->index(0, 4));
+        QCOMPARE(cells.at(1).at(1).value<QModelIndex>(), model->index(4, 4));
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(titles(*model), sorted);
+    }
+
     // Section counts show down to showWordCountMaxLevel + 1; the percentage
     // needs a total.
     void wordCountCells()
