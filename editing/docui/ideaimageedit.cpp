@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QScrollArea>
+#include <QSize>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -34,6 +35,29 @@ namespace {
 
 // Frames without a delay of their own play at this pace.
 constexpr int defaultFrameInterval = 33;
+
+QSize readerSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return reader.size();
+}
+
+// The size of the first frame, as the reader finds it. Asked of the whole
+// data, a GIF reader walks every frame for it, and the movie walks them all
+// again to count them: the start of the data, which holds the first frame's
+// size in every format, is asked first.
+QSize firstFrameSize(const QByteArray& bytes)
+{
+    constexpr qsizetype headBytes = 64 * 1024;
+    if (bytes.size() > headBytes) {
+        const QSize size = readerSize(QByteArray::fromRawData(bytes.constData(), headBytes));
+        if (size.isValid())
+            return size;
+    }
+    return readerSize(bytes);
+}
 
 } // namespace
 
@@ -247,13 +271,8 @@ void IdeaImageEdit::onIdeaNodeMovieChanged(const QUuid&, const QByteArray& bytes
     // size limit checked from the header, and no frames kept in memory.
     if (bytes.isEmpty() || bytes.size() > maxPictureBytes)
         return;
-    {
-        QBuffer probe;
-        probe.setData(bytes);
-        QImageReader reader(&probe);
-        if (!acceptablePictureSize(reader.size()))
-            return;
-    }
+    if (!acceptablePictureSize(firstFrameSize(bytes)))
+        return;
     // The movie that will play is the one asked whether there is more than
     // one frame: its reader walks the data once for the count and keeps it.
     auto movieBytes = std::make_unique<QByteArray>(bytes);

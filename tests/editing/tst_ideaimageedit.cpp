@@ -54,6 +54,30 @@ QByteArray fixtureBytes(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The offset of the first image descriptor of a GIF, past its screen, its
+// colour table and the extensions before it; -1 when there is none.
+qsizetype firstImageDescriptor(const QByteArray& gif)
+{
+    const auto flags = quint8(gif.at(10));
+    qsizetype at = 13 + ((flags & 0x80) ? 3 * (2 << (flags & 7)) : 0);
+    while (at < gif.size() && gif.at(at) == 0x21) {
+        at += 2;
+        while (at < gif.size() && gif.at(at) != 0)
+            at += quint8(gif.at(at)) + 1;
+        ++at;
+    }
+    return at < gif.size() && gif.at(at) == 0x2c ? at : -1;
+}
+
+// A comment extension of about the length in sub-blocks of 255 bytes.
+QByteArray gifComment(int length)
+{
+    QByteArray comment("\x21\xfe", 2);
+    for (int written = 0; written < length; written += 255)
+        comment += char(255) + QByteArray(255, 'c');
+    return comment + char(0);
+}
+
 QImage testPicture(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
@@ -105,6 +129,8 @@ private slots:
     void animationShowsItsFramesAndPace_data();
     void animationShowsItsFramesAndPace();
     void frameNumbersWrapAround();
+    void largeAnimationSizeChecked_data();
+    void largeAnimationSizeChecked();
     void playbackStartsAndPauses();
     void zoomListFollowsTheZoom();
     void embeddedEditorFitsTheWidth_data();
@@ -229,6 +255,48 @@ void TestIdeaImageEdit::frameNumbersWrapAround()
     editor->nextFrame();
     QCOMPARE(editor->movie()->currentFrameNumber(), 0);
     QCOMPARE(frame->value(), 0);
+}
+
+// The first frame's size is checked from the start of the data, or from
+// all of it when the first frame lies further in; a size over the limits
+// shows no animation either way.
+void TestIdeaImageEdit::largeAnimationSizeChecked_data()
+{
+    QTest::addColumn<bool>("commentFirst");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a long comment after the frames") << false << 40 << true;
+    QTest::newRow("a long comment before the first frame") << true << 40 << true;
+    QTest::newRow("too wide, then a long comment") << false << 20000 << false;
+    QTest::newRow("too wide after a long comment") << true << 20000 << false;
+}
+
+void TestIdeaImageEdit::largeAnimationSizeChecked()
+{
+    QFETCH(bool, commentFirst);
+    QFETCH(int, width);
+    QFETCH(bool, shown);
+    QByteArray gif = fixtureBytes(QStringLiteral("sixframes.gif"));
+    const qsizetype descriptor = firstImageDescriptor(gif);
+    QVERIFY(descriptor > 0);
+    // The screen and the first frame claim the width.
+    for (const qsizetype at : { qsizetype(6), descriptor + 5 }) {
+        gif[at] = char(width & 0xff);
+        gif[at + 1] = char(width >> 8);
+    }
+    const QByteArray comment = gifComment(70 * 1024);
+    if (commentFirst)
+        gif.insert(descriptor, comment);
+    else
+        gif.insert(gif.size() - 1, comment);
+    m_image->setMovie(gif);
+    IdeaImageEdit* editor = makeEditor();
+    QVERIFY(editor);
+    QCOMPARE(editor->movie() != nullptr, shown);
+    if (shown) {
+        QCOMPARE(editor->movie()->frameCount(), 6);
+        QCOMPARE(editor->currentPicture().size(), QSize(40, 30));
+    }
 }
 
 void TestIdeaImageEdit::playbackStartsAndPauses()
