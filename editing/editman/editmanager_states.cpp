@@ -224,9 +224,14 @@ void EditManager::updateFontSizeComboBox(int size)
     QComboBox* box = m_ui ? m_ui->fontSizes.data() : nullptr;
     if (!box)
         return;
+    // The empty entry of a mixed size is only ever appended, and goes
+    // before another size is shown, so it can only be the last one: no
+    // search of the list for it on every refresh.
+    const int count = box->count();
+    const bool unknownShown = count > 0 && box->itemData(count - 1).toInt() == -1;
     const int current = box->currentIndex();
     if (current >= 0 && box->itemData(current).toInt() == size && box->currentText() == box->itemText(current)
-        && (size == -1 || box->findData(-1) < 0))
+        && (size == -1 || !unknownShown))
         return;
     if (size != -1) {
         const int unknown = box->findData(-1);
