@@ -261,6 +261,7 @@ void TestMapPictures::clipartImageAtMiddle()
     fixture.clearHistory();
     QImage image(32, 24, QImage::Format_ARGB32);
     image.fill(Qt::red);
+    const QPointF middle = viewportMiddle(fixture);
     fixture.view()->imageChosen(QStringLiteral("my.photo.png"), image);
     IdeaNode* added = newIdea(fixture, before);
     QVERIFY(added);
@@ -273,7 +274,7 @@ void TestMapPictures::clipartImageAtMiddle()
     QCOMPARE(fixture.ideas().size(), before.size() + 1);
     QCOMPARE(fixture.stack()->count(), 1);
     QCOMPARE(fixture.stack()->undoText(), QStringLiteral("add image"));
-    const double away = QLineF(scenePosition(fixture, added), viewportMiddle(fixture)).length();
+    const double away = QLineF(scenePosition(fixture, added), middle).length();
     QVERIFY2(away < 250, qPrintable(QString::number(away)));
 }
 
