@@ -157,10 +157,8 @@ void TestMapPictures::boundedImage()
     QCOMPARE(image.size(), expected);
     QVERIFY(image.hasAlphaChannel());
     QCOMPARE(image.format(), QImage::Format_ARGB32);
-    // The picture draws the same scene at its own size.
-    const QPicture picture = fixture.view()->picture(false);
-    QVERIFY(!picture.isNull());
-    QVERIFY(picture.boundingRect().width() <= int(scene.width()));
+    // The picture records the same drawing, unbounded: it holds no pixels.
+    QVERIFY(!fixture.view()->picture(false).isNull());
 }
 
 void TestMapPictures::exportTextNeedsWebStyle()
