@@ -920,6 +920,7 @@ public slots:
     QList<QAction*> statusActions() const;
     // --- end idea status ---
 
+public:
     // --- Pictures, printing, clipart and references ---
     // The whole map, drawn at the scene's size (truncated) on transparent;
     // scaled down into the square Canvas::mapImage keeps to. Null without
