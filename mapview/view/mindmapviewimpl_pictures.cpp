@@ -195,7 +195,8 @@ void MindmapViewImpl::svgChosen(const QString& name, const QByteArray& svg)
 
 QUuid MindmapViewImpl::addReferenceIdea()
 {
-    if (!m_canvas || !m_canvasNode || !m_documentNode)
+    // Refused before the step opens: a refused idea would leave it empty.
+    if (!m_canvas || !m_canvasNode || !commandAllowed())
         return {};
     const int layer = currentLayer();
     QPointF start = m_canvasNode->canvasRect(layer).center();

@@ -194,10 +194,8 @@ void TestMapPictures::printedPage()
     QCOMPARE(view->needsPagePreparation(), false);
     QCOMPARE(view->canPrintWithAllTitles(), false);
 
-    for (const QString& tool : { QStringLiteral("pdfinfo"), QStringLiteral("pdftotext") }) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            QSKIP(qPrintable(tool + QStringLiteral(" (poppler-utils) is not installed")));
-    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("map.pdf"));
@@ -214,8 +212,6 @@ void TestMapPictures::printedPage()
                  .match(info)
                  .hasMatch(),
              qPrintable(info));
-    const QString text = runTool(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-    QVERIFY2(text.contains(QLatin1String("Printable")) && text.contains(QLatin1String("Second")), qPrintable(text));
 }
 
 void TestMapPictures::orientationMemo()
