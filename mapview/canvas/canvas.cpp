@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QGraphicsLineItem>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
@@ -668,29 +669,42 @@ void Canvas::resetInteraction()
     closeAllTitleEditors();
 }
 
+QImage Canvas::mapImage()
+{
+    const QRectF area = sceneRect();
+    if (!(area.width() >= 1 && area.height() >= 1) || !std::isfinite(area.width())
+        || !std::isfinite(area.height()))
+        return {};
+    const double scale = std::min({ 1.0, MaxMapImageSide / area.width(), MaxMapImageSide / area.height() });
+    // The bounded side is the bound itself, whatever the rounding of the
+    // product; the other is truncated as an unscaled side is.
+    const auto side = [scale](double length) {
+        return std::clamp(int(length * scale + 1e-6), 1, int(MaxMapImageSide));
+    };
+    const QSize size(side(area.width()), side(area.height()));
+    if (scale < 1.0)
+        qCInfo(lcMapView, "The map's picture is scaled to %d x %d: the scene is %g x %g.", size.width(),
+               size.height(), area.width(), area.height());
+    QImage image(size, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    render(&painter, QRectF(0, 0, size.width(), size.height()), area, Qt::KeepAspectRatio);
+    return image;
+}
+
 void Canvas::copyMapAsImage()
 {
-    // The scene's size comes from the document: one far-away idea would ask
-    // for a gigapixel picture, so the render is scaled into a bounded square.
-    constexpr double maxSide = 8192.0;
-    const QRectF area = sceneRect();
-    QPixmap pixmap;
-    if (area.width() >= 1 && area.height() >= 1) {
-        const double scale = std::min({ 1.0, maxSide / area.width(), maxSide / area.height() });
-        pixmap = QPixmap(std::max(1, int(area.width() * scale)), std::max(1, int(area.height() * scale)));
-    }
-    if (pixmap.isNull()) {
+    const QImage image = mapImage();
+    if (image.isNull()) {
+        const QRectF area = sceneRect();
         qCWarning(lcMapView, "The map could not be copied as a picture (%g x %g).", area.width(), area.height());
         emit logMessage(2048, tr("Failed to copy map as image"));
         return;
     }
-    pixmap.fill(Qt::transparent);
-    {
-        QPainter painter(&pixmap);
-        render(&painter, QRectF(0, 0, pixmap.width(), pixmap.height()), area, Qt::KeepAspectRatio);
-    }
     if (QClipboard* clipboard = QApplication::clipboard())
-        clipboard->setPixmap(pixmap);
+        clipboard->setPixmap(QPixmap::fromImage(image));
 }
 
 void Canvas::rotate(int rotation)

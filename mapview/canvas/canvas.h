@@ -285,6 +285,12 @@ public:
     bool preparePresentation(const Document::PresentationStyle* style);
     // An HTML map named main with one rect area per idea item.
     QString imageMapHtml() const;
+    // The whole scene drawn on a transparent picture of its size, each side
+    // truncated, scaled down to at most MaxMapImageSide a side (one far-away
+    // idea would otherwise ask for a gigapixel picture); null for an empty
+    // scene or a picture that cannot be made.
+    QImage mapImage();
+    static constexpr double MaxMapImageSide = 8192.0;
     // Animated unless an undo, redo or layer transition runs.
     void setZoom(double zoom) override;
     // The zoom at once, without the animation: for a map's first picture,

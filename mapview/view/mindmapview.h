@@ -20,6 +20,10 @@ namespace Orbel::UIUtil {
 class PieMenu;
 }
 
+namespace Orbel::ShapeLib {
+class Shape;
+}
+
 namespace Orbel::MMView {
 
 class MindmapViewManager;
@@ -87,6 +91,14 @@ public:
     virtual int linkLineWidthStyle() const = 0;
     virtual int linkTitleLocation() const = 0;
     virtual int mainIdeaSubtreeLayout() const = 0;
+
+    // Shape choices: the shapes a chooser offers (the library's and the
+    // document's, each once, by class name then name), the one the selected
+    // ideas share (else the style's default) and a shape by its id. The
+    // shapes belong to the library or the document.
+    virtual QList<ShapeLib::Shape*> availableShapes() const = 0;
+    virtual ShapeLib::Shape* currentShape() const = 0;
+    virtual ShapeLib::Shape* availableShapeById(const QUuid& id) const = 0;
 
     // Selection queries, palettes and colours.
     virtual QList<QColor> ideaFillColorPalette() const = 0;

@@ -55,6 +55,12 @@ namespace Orbel::ShapeLib {
 class Shape;
 }
 
+// Pictures, printing and clipart.
+class QProgressDialog;
+namespace Orbel::UIUtil {
+class PrintSettings;
+}
+
 namespace Orbel::MMView {
 
 class Canvas;
@@ -371,7 +377,9 @@ public:
     void setGridLineWidth(int width) override;
     int gridLineDistance() const override;
     void setGridLineDistance(int distance) override;
-    void fillIdeaStylePopup(QWidget* /*menu*/, int /*iconSize*/) override {}
+    // A "default" entry, then one per style idea (its title, its shape as
+    // the icon); as with the link styles, choosing one changes nothing.
+    void fillIdeaStylePopup(QWidget* menu, int iconSize) override;
 
     // --- Canvas state follower ---
     void canvasStateChanged(int changes) override;
@@ -912,6 +920,76 @@ public slots:
     QList<QAction*> statusActions() const;
     // --- end idea status ---
 
+public:
+    // --- Pictures, printing, clipart and references ---
+    // The whole map, drawn at the scene's size (truncated) on transparent;
+    // scaled down into the square Canvas::mapImage keeps to. Null without
+    // a canvas.
+    QImage image() override;
+    bool hasImage() const override { return true; }
+    // The same drawing as a picture, at the scene's size; the flag is not
+    // read. Empty without a canvas.
+    QPicture picture(bool flag) override;
+    bool hasPicture() const override { return true; }
+    // The map's HTML image map when the document has a web export style;
+    // empty otherwise.
+    QString exportText() override;
+    bool hasExportText() const override { return true; }
+    // Printing: the whole map on one page, aspect ratio kept; nothing
+    // without a canvas or canvas view. The all-titles flag and the progress
+    // are not read.
+    QList<QPicture> pages(const QRect& pageRect, bool withAllTitles, QProgressDialog* progress);
+    bool needsPagePreparation() const { return false; }
+    void preparePages(const QRect& /*pageRect*/) {}
+    // The document's print settings, their orientation set to the map's
+    // shape the first time and whenever the scene's size changed since; a
+    // later choice of the user stays while the size does. None without
+    // document settings.
+    UIUtil::PrintSettings* printSettings() const;
+    // The caption of the shown document; empty without one.
+    QString documentName() const;
+    void logPrintMessage(int level, const QString& text);
+    bool canPrintWithAllTitles() const { return false; }
+    // 1 (landscape) for a scene wider than high, else 0; 0 without a canvas.
+    int preferredOrientation() const;
+    // Clipart: what the panel picked goes onto the selected ideas, or
+    // becomes a new idea at a free spot near the middle of the visible map.
+    // The current shape as its id and definition; a null id and an empty
+    // list when there is none.
+    void currentShape(QUuid& id, QStringList& definition) const;
+    // Selecting in the panel sets the shape at once (on the selected ideas,
+    // else as the default); selecting an image or a drawing does nothing.
+    void shapeSelected(const QUuid& id, const QStringList& definition);
+    void imageSelected(const QString& /*name*/, const QImage& /*image*/) {}
+    void svgSelected(const QString& /*name*/, const QByteArray& /*svg*/) {}
+    // With ideas selected only a shape known by its id is taken; else the
+    // shape (by id, by definition, or made from it) becomes a new idea
+    // "add idea". Nothing while the view takes no edits.
+    void shapeChosen(const QUuid& id, const QStringList& definition);
+    // A new idea is titled with the name up to its last ".".
+    void imageChosen(const QString& name, const QImage& image);
+    void svgChosen(const QString& name, const QByteArray& svg);
+    // References: a new reference idea titled "[Reference Title]" beside the
+    // first selected idea (else the middle of the map), with its editor
+    // open; its id, or the null id when none was made.
+    QUuid addReferenceIdea();
+    bool acceptsReferenceIdeas() const { return true; }
+    // --- end pictures, printing, clipart and references ---
+
+    // --- Shape choices ---
+    QList<ShapeLib::Shape*> availableShapes() const override;
+    // The live shape every selected idea shares (ideas without one passed
+    // over only before the first), else the style's default shape; none
+    // when the selected ideas differ.
+    ShapeLib::Shape* currentShape() const override;
+    // Any shape setShape would find by the id, when a chooser may offer it.
+    ShapeLib::Shape* availableShapeById(const QUuid& id) const override;
+    // By id in the library, by id among the document's shapes, then by
+    // definition in the library and among the document's shapes; none
+    // without a document.
+    ShapeLib::Shape* findShape(const QUuid& id, const QStringList& definition) const;
+    // --- end shape choices ---
+
 public slots:
     // --- Context menus ---
     // Global positions.
@@ -995,6 +1073,8 @@ private:
     // Idea status.
     void registerWithIdeaStatusManager();
     void setStatusOfSelectedIdeas(int status, bool waitCursor);
+    // Style pop-ups: "default", then one entry per style idea or style link.
+    void addStyleEntries(QWidget* popup, bool ideas, int iconSize);
 
     QPointer<Canvas> m_canvas;
     CanvasView* m_canvasView = nullptr;

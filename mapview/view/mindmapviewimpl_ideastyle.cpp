@@ -35,21 +35,6 @@ constexpr int anyNode = 1;
 // A width beyond this makes outlines and links wider than the canvas draws.
 constexpr int maxLineWidth = 100;
 
-// By id in the library, by id among the document's shapes, then by
-// definition in the library and among the document's shapes.
-ShapeLib::Shape* findShape(const Document::Node* node, const QUuid& id, const QStringList& definition)
-{
-    const ShapeLib::ShapesFactory* factory = ShapeLib::ShapesFactory::Instance();
-    ShapeLib::Shape* shape = factory ? factory->findShapeById(id) : nullptr;
-    if (!shape)
-        shape = Document::findResourceShape(node, id);
-    if (!shape && !definition.isEmpty() && factory)
-        shape = factory->findShapeByAttributes(definition);
-    if (!shape && !definition.isEmpty())
-        shape = Document::findResourceShapeByAttributes(node, definition);
-    return shape;
-}
-
 // A shape node holds a copy of a library shape.
 bool sameShape(const ShapeLib::Shape* held, const ShapeLib::Shape* shape)
 {
@@ -288,7 +273,7 @@ void MindmapViewImpl::setShape(const QUuid& id, const QStringList& definition)
 {
     if (!commandAllowed(false, true))
         return;
-    const ShapeLib::Shape* shape = findShape(m_documentNode.data(), id, definition);
+    const ShapeLib::Shape* shape = findShape(id, definition);
     if (!shape)
         return;
     const QUuid shapeId = shape->id();
@@ -316,7 +301,7 @@ void MindmapViewImpl::setDefaultShape(const QUuid& id, const QStringList& defini
 {
     if (!commandAllowed(true, true))
         return;
-    const ShapeLib::Shape* shape = findShape(m_documentNode.data(), id, definition);
+    const ShapeLib::Shape* shape = findShape(id, definition);
     if (!shape)
         return;
     QUuid shapeNodeId;
@@ -456,23 +441,7 @@ void MindmapViewImpl::setDefaultLinkStyleFromLink()
 // mnemonics.
 void MindmapViewImpl::fillStylePopup(QWidget* popup)
 {
-    if (!m_documentNode || !popup)
-        return;
-    const auto addEntry = [this, popup](const QString& text, const QUuid& id) {
-        auto* action = new QAction(popup);
-        action->setText(text);
-        action->setData(id.toString());
-        connect(action, &QAction::triggered, this, &MindmapViewImpl::stylePopupActivated);
-        popup->addAction(action);
-    };
-    addEntry(tr("default"), QUuid());
-    for (Document::NodeVectorIterator it = m_documentNode->childIterator(); !it.atEnd(); it.next(anyNode)) {
-        const Document::LinkNode* link = Document::linkNodeCast(it.currentNode());
-        if (link && link->isStyle()) {
-            QString text = link->title();
-            addEntry(text.replace(QLatin1Char('&'), QLatin1String("&&")), link->id());
-        }
-    }
+    addStyleEntries(popup, false, 0);
 }
 
 void MindmapViewImpl::stylePopupActivated() {}

@@ -131,6 +131,20 @@ void DocumentPrintSettings::setPageOrientation(PrinterEnums::PageOrientation ori
     setDirty();
 }
 
+void DocumentPrintSettings::setSceneSize(double width, double height)
+{
+    m_sceneWidth = width;
+    m_sceneHeight = height;
+    m_sceneSizeKnown = true;
+}
+
+void DocumentPrintSettings::clearSceneSize()
+{
+    m_sceneWidth = 0.0;
+    m_sceneHeight = 0.0;
+    m_sceneSizeKnown = false;
+}
+
 QString DocumentPrintSettings::elementName() const
 {
     return QStringLiteral("PrintSettings");

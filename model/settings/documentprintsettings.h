@@ -69,6 +69,18 @@ public:
     // QPageSize::Custom for a name of no size.
     static QPageSize::PageSizeId paperSizeFromName(const QString& name);
 
+    // The map scene's size the orientation was last chosen for, so that a
+    // later page set-up choice stays while the map keeps its size. Held in
+    // memory only: never written, read or copied, and no change marks the
+    // settings dirty.
+    bool isSceneSizeKnown() const { return m_sceneSizeKnown; }
+    double sceneWidth() const { return m_sceneWidth; }
+    double sceneHeight() const { return m_sceneHeight; }
+    // Remembers the size and sets the flag.
+    void setSceneSize(double width, double height);
+    // Forgets the size and clears the flag.
+    void clearSceneSize();
+
 private:
     bool assignMargin(double& field, double margin);
 
@@ -79,6 +91,9 @@ private:
     UIUtil::UnitsEnums::UnitMeasure m_printUnitMeasure = UIUtil::UnitsEnums::Centimetre;
     QPageSize::PageSizeId m_paperSize = QPageSize::A4;
     UIUtil::PrinterEnums::PageOrientation m_pageOrientation = UIUtil::PrinterEnums::Portrait;
+    bool m_sceneSizeKnown = false;
+    double m_sceneWidth = 0.0;
+    double m_sceneHeight = 0.0;
 };
 
 } // namespace Orbel::Document
