@@ -1,5 +1,6 @@
 #include "mapview/canvas/pulsebackdrop.h"
 
+#include "mapview/canvas/canvas.h"
 #include "mapview/items/canvasdragpoint.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvasideatitle.h"
@@ -63,6 +64,22 @@ bool whollyPixelAligned(const QTransform& transform)
     const qreal scale = transform.m11();
     return scale >= 1.0 && scale == transform.m22() && scale == std::round(scale) && transform.dx() == std::round(transform.dx())
         && transform.dy() == std::round(transform.dy());
+}
+
+// Whether an idea or link other than item is selected. A map counts its
+// selection: the scene's list of selected items is built anew on each call,
+// and each step of the pulse of thousands of selected items would build it.
+bool othersSelected(const QGraphicsScene* scene, const QGraphicsItem* item)
+{
+    if (const auto* canvas = qobject_cast<const Canvas*>(scene))
+        return canvas->selectedNodeCount() > 1;
+    // (An idea's title is selected with it.)
+    const QList<QGraphicsItem*> selected = scene->selectedItems();
+    for (const QGraphicsItem* other : selected) {
+        if (other != item && (other->type() == CanvasIdeaNode::Type || other->type() == CanvasLinkNode::Type))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -154,12 +171,9 @@ bool PulseBackdrop::repaint(QGraphicsItem* item)
         || !m_view->rubberBandRect().isNull())
         return refuse();
     // One pulse at a time: with more ideas or links selected, each asks for
-    // its own repaint. (An idea's title is selected with it.)
-    const QList<QGraphicsItem*> selected = scene->selectedItems();
-    for (const QGraphicsItem* other : selected) {
-        if (other != item && (other->type() == CanvasIdeaNode::Type || other->type() == CanvasLinkNode::Type))
-            return refuse();
-    }
+    // its own repaint.
+    if (othersSelected(scene, item))
+        return refuse();
     if (!item->isSelected())
         return refuse();
     const QRect area = areaOf(item);

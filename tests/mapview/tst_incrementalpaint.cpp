@@ -573,6 +573,12 @@ void TestIncrementalPaint::pulseShowsWhatAFullPaintShows()
     map.beta->setTitle(QStringLiteral("B"));
     settle();
     holdAt(650, "a step after the title changed");
+
+    // With a second idea selected, each pulse asks for its own repaint.
+    map.alpha->setSelected(true, false);
+    settle();
+    pulse->setCurrentTime(200);
+    QVERIFY(!view->keepsWhatLiesBeneathPulse());
 }
 
 ORBEL_TEST_MAIN(TestIncrementalPaint)

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -133,9 +134,12 @@ void TestMapFind::findAllAcrossLayersKeepsSelection()
     view->setCurrentLayer(1);
     QVERIFY(!ideas[0]->isVisible(1));
     fixture.select({ ideas[1] });
+    QSignalSpy told(view, &MindmapViewImpl::selectionChanged);
     QCOMPARE(view->find(QStringLiteral("apple"), findAll), 3);
     QCOMPARE(selectedTitles(fixture), (QStringList{ "apple", "banana", "apple pie" }));
     QVERIFY(link->isSelected());
+    // The managers hear of the whole new selection once.
+    QCOMPARE(told.count(), 1);
 }
 
 void TestMapFind::stepsThroughTheMapInOrder()
