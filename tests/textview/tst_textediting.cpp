@@ -290,6 +290,9 @@ void tst_TextEditing::mapSelectionScrollsOrFocuses()
     Document::IdeaNode* last = nullptr;
     for (int i = 0; i < 80; ++i)
         last = Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
+    // The root selected: the view opens at the top, where the root is.
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
     DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
     TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
     window->show();
