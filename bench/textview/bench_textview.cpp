@@ -6,8 +6,9 @@
 //   (goal 1, 2 after scrolling to the end);
 // - the read-only view built until its first paint (goal 2.5);
 // - a retitle inside a tree until the view shows it, against the model's
-//   HTML of that idea (goal 20), and a sub-idea added (goal 50), with the
-//   order rebuilds and blocks made per step;
+//   HTML of that idea (goal 20), and a sub-idea added (goal 50), medians of
+//   five rounds, with the order rebuilds, blocks made and blocks moved per
+//   step;
 // - a map retitle in the read-only view: one export and one setHtml (1.2).
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
@@ -32,6 +33,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -172,39 +174,62 @@ void BenchTextView::editsFromTheMap()
     Document::IdeaNode* idea = m_map->ideasFromTheEnd(1, false).first();
     TView::IdeaEditor* block = view->findEditor(idea->id());
     QVERIFY(block && block->ensureParts());
-    // The block's parts change its height: that layout belongs to making
+    // The block's parts change its height: that placing belongs to making
     // them, not to the retitle.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    // A retitle takes a tenth of a millisecond or so: the median of a few
+    // rounds, the baseline's too.
+    constexpr int rounds = 5;
+    std::vector<double> baselines;
     QElapsedTimer timer;
-    timer.start();
-    const QString html = idea->textViewHeadingHtml(0, false, true, true, true);
-    const double baseline = Bench::elapsedMs(timer);
-
-    const int rebuilds = view->rebuildCount();
-    const int made = view->createdEditorCount();
-    QBENCHMARK_ONCE {
+    for (int run = 0; run < rounds; ++run) {
         timer.restart();
-        const QString title = QStringLiteral("A retitled idea %1").arg(++round);
-        idea->setTitle(title);
-        QCoreApplication::processEvents();
-        QCOMPARE(block->titleTextEdit()->toPlainText(), title);
+        const QString html = idea->textViewHeadingHtml(0, false, true, true, true);
+        baselines.push_back(Bench::elapsedMs(timer));
+        QVERIFY(!html.isEmpty());
     }
-    report("retitle inside a tree", Bench::elapsedMs(timer), baseline, 20);
-    std::printf("order rebuilds %d, blocks made %d\n", view->rebuildCount() - rebuilds,
-                view->createdEditorCount() - made);
+    const double baseline = Bench::median(baselines);
 
-    const int rebuildsBefore = view->rebuildCount();
-    const int madeBefore = view->createdEditorCount();
-    timer.restart();
-    Document::IdeaNode* child = idea->addSubSectionIdea(0, 1);
-    QVERIFY(child);
-    QCoreApplication::processEvents();
-    QVERIFY(view->findEditor(child->id()));
-    report("sub-idea added on the map", Bench::elapsedMs(timer), baseline, 50);
-    std::printf("order rebuilds %d, blocks made %d\n", view->rebuildCount() - rebuildsBefore,
-                view->createdEditorCount() - madeBefore);
-    Q_UNUSED(html)
+    int rebuilds = view->rebuildCount();
+    int made = view->createdEditorCount();
+    qsizetype placed = view->blocksPlaced();
+    std::vector<double> retitles;
+    QBENCHMARK_ONCE {
+        for (int run = 0; run < rounds; ++run) {
+            const QString title = QStringLiteral("A retitled idea %1").arg(++round);
+            ORBEL_CALLGRIND_START();
+            timer.restart();
+            idea->setTitle(title);
+            QCoreApplication::processEvents();
+            retitles.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("retitle");
+            QCOMPARE(block->titleTextEdit()->toPlainText(), title);
+        }
+    }
+    report("retitle inside a tree", Bench::median(retitles), baseline, 20);
+    std::printf("per retitle: order rebuilds %.1f, blocks made %.1f, blocks moved %.1f\n",
+                double(view->rebuildCount() - rebuilds) / rounds, double(view->createdEditorCount() - made) / rounds,
+                double(view->blocksPlaced() - placed) / rounds);
+
+    rebuilds = view->rebuildCount();
+    made = view->createdEditorCount();
+    placed = view->blocksPlaced();
+    std::vector<double> inserts;
+    for (int run = 0; run < rounds; ++run) {
+        ORBEL_CALLGRIND_START();
+        timer.restart();
+        Document::IdeaNode* child = idea->addSubSectionIdea(0, 1);
+        QVERIFY(child);
+        QCoreApplication::processEvents();
+        inserts.push_back(Bench::elapsedMs(timer));
+        ORBEL_CALLGRIND_STOP("insert");
+        QVERIFY(view->findEditor(child->id()));
+    }
+    report("sub-idea added on the map", Bench::median(inserts), baseline, 50);
+    std::printf("per sub-idea: order rebuilds %.1f, blocks made %.1f, blocks moved %.1f\n",
+                double(view->rebuildCount() - rebuilds) / rounds, double(view->createdEditorCount() - made) / rounds,
+                double(view->blocksPlaced() - placed) / rounds);
 }
 
 void BenchTextView::readOnlyRefresh()

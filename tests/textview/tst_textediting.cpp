@@ -97,6 +97,7 @@ private slots:
     void editBodyActionPutsTheCursorAtTheEnd();
     void clickSelectsTheIdeaAlone();
     void mapSelectionScrollsOrFocuses();
+    void selectionMadeWhilePaneClosedIsShownOnOpening();
     void addSubIdea_data();
     void addSubIdea();
     void includeTitlesIsOneStep();
@@ -289,6 +290,9 @@ void tst_TextEditing::mapSelectionScrollsOrFocuses()
     Document::IdeaNode* last = nullptr;
     for (int i = 0; i < 80; ++i)
         last = Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
+    // The root selected: the view opens at the top, where the root is.
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
     DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
     TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
     window->show();
@@ -315,6 +319,36 @@ void tst_TextEditing::mapSelectionScrollsOrFocuses()
     QVERIFY(freshBlock);
     QTRY_VERIFY(freshBlock->titleTextEdit() && freshBlock->titleTextEdit()->hasFocus());
     QCOMPARE(freshBlock->titleTextEdit()->textCursor().selectedText(), fresh->title());
+}
+
+void tst_TextEditing::selectionMadeWhilePaneClosedIsShownOnOpening()
+{
+    // The map selects an idea far down while the text pane is closed (the
+    // view has no blocks then): opening the pane shows that idea's block at
+    // the top, not the top of the text.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    window->maximiseMindmapView();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    document->documentNode()->clearSelection();
+    last->setSelected(true, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(view->createdEditorCount(), 0);
+
+    window->setSplitStyleHorMT();
+    QTRY_VERIFY(view->createdEditorCount() > 0);
+    TView::IdeaEditor* block = view->findEditor(last->id());
+    QVERIFY(block);
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->value() > 0);
+    QTRY_VERIFY(block->hasParts());
+    QTRY_VERIFY(qAbs(bar->value() - block->y()) <= 2 || bar->value() == bar->maximum());
 }
 
 void tst_TextEditing::addSubIdea_data()

@@ -21,6 +21,8 @@
 #include <QTextEdit>
 #include <QTest>
 
+#include <utility>
+
 using namespace Orbel;
 using Test::TextWindowFixture;
 
@@ -68,6 +70,7 @@ private slots:
     void mapChangesReachTheBlocks();
     void retitleInsideTreeRebuildsNothing();
     void unseenViewMakesBlocksWhenSeen();
+    void blocksLieOneBelowTheOther();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -300,6 +303,66 @@ void tst_TextOrder::unseenViewMakesBlocksWhenSeen()
         titles.append(editor->idea()->title());
     QCOMPARE(titles, (QStringList{QStringLiteral("Plan"), QStringLiteral("Read"), QStringLiteral("Review")}));
     QCOMPARE(view->createdEditorCount(), 3);
+}
+
+void tst_TextOrder::blocksLieOneBelowTheOther()
+{
+    // Each shown block as wide as the view's column and right below the one
+    // before; a hidden one takes no room. A retitle inside a tree moves no
+    // block, and a new sub-idea moves none above its place.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* read = Test::addSubIdea(plan, QStringLiteral("Read"));
+    Document::IdeaNode* write = Test::addSubIdea(plan, QStringLiteral("Write"));
+    Test::addSubIdea(plan, QStringLiteral("Review"));
+    write->textDocument()->setPlainText(QStringLiteral("A body long enough to wrap. ").repeated(40));
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto stacked = [view] {
+        int bottom = 0;
+        for (TView::IdeaEditor* editor : view->orderedEditors()) {
+            if (editor->isHidden())
+                continue;
+            if (!editor->hasParts() || editor->y() != bottom || editor->width() != editor->parentWidget()->width()
+                || editor->height() <= 0)
+                return false;
+            bottom += editor->height();
+        }
+        return true;
+    };
+    QTRY_VERIFY(stacked());
+    TView::IdeaEditor* writeBlock = view->findEditor(write->id());
+    TView::IdeaEditor* readBlock = view->findEditor(read->id());
+    // The wrapped body makes its block taller than a title's.
+    QTRY_VERIFY(writeBlock->height() > 2 * readBlock->height());
+
+    write->setShowInTextView(0, false);
+    QTRY_VERIFY(writeBlock->isHidden());
+    QTRY_VERIFY(stacked());
+    write->setShowInTextView(0, true);
+    QTRY_VERIFY(!writeBlock->isHidden());
+    QTRY_VERIFY(stacked());
+
+    // Parts fit their heights over a few turns of the event loop.
+    auto settled = [view, last = qsizetype(-1)]() mutable {
+        const qsizetype now = view->blocksPlaced();
+        return std::exchange(last, now) == now;
+    };
+    QTRY_VERIFY(settled());
+    const qsizetype placed = view->blocksPlaced();
+    read->setTitle(QStringLiteral("Study"));
+    QCoreApplication::processEvents();
+    QCOMPARE(view->blocksPlaced(), placed);
+
+    const QPoint readAt = readBlock->pos();
+    Document::IdeaNode* notes = read->addSubSectionIdea(0, 1);
+    QVERIFY(notes);
+    QTRY_VERIFY(view->findEditor(notes->id()) && view->findEditor(notes->id())->isVisible());
+    QTRY_VERIFY(stacked());
+    QCOMPARE(readBlock->pos(), readAt);
+    QCOMPARE(view->findEditor(notes->id())->y(), readBlock->y() + readBlock->height());
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

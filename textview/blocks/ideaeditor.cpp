@@ -63,7 +63,8 @@ bool IdeaEditor::ensureParts()
     m_partsMade = true;
     setMinimumHeight(0);
     setMaximumHeight(262144);
-    new Document::NodeWidgetActivationSelector(this, bound, this, true);
+    if (!m_activationSelector)
+        m_activationSelector = new Document::NodeWidgetActivationSelector(this, bound, this, true);
     OrbelBase::Container* owner = container();
     UIUtil::ResourceContainer* resources = resourceContainer();
     Document::Node* holder = documentNode();
@@ -114,6 +115,22 @@ bool IdeaEditor::ensureParts()
     layout->addLayout(headingRow, 0);
     layout->addWidget(m_bodyEditor, 1);
     emit partsMade(ideaId());
+    return true;
+}
+
+bool IdeaEditor::releaseParts()
+{
+    if (!m_partsMade || hasFocusInside())
+        return false;
+    setSafe();
+    // The block keeps the height it has: blocks below it do not move.
+    const int kept = height();
+    delete m_headingIdView.data();
+    delete m_titleEditor.data();
+    delete m_bodyEditor.data();
+    delete layout();
+    m_partsMade = false;
+    setFixedHeight(kept);
     return true;
 }
 

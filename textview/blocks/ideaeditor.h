@@ -29,6 +29,10 @@ public:
     // Makes the three parts once; false without the idea.
     bool ensureParts();
     bool hasParts() const { return m_partsMade; }
+    // Lets the parts go after committing what they hold; the block keeps
+    // its height until they are made anew. Nothing while the focus is
+    // inside; false then and without parts.
+    bool releaseParts();
     // The height a block without parts keeps for the width.
     int estimatedHeight(int width) const;
 
@@ -91,6 +95,7 @@ private:
     QPointer<IdeaHeadingIdView> m_headingIdView;
     QPointer<IdeaTitleEditor> m_titleEditor;
     QPointer<IdeaBodyEditor> m_bodyEditor;
+    QPointer<QObject> m_activationSelector;
     bool m_partsMade = false;
 };
 

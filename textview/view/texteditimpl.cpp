@@ -9,6 +9,7 @@
 #include "model/idea/ideanode.h"
 #include "model/node/layerednode.h"
 #include "textview/blocks/ideaeditor.h"
+#include "textview/view/blockcolumn.h"
 #include "textview/view/textviewimpl.h"
 #include "widgets/anim/smoothscrollareaanimation.h"
 #include "widgets/links/documentlinks.h"
@@ -52,14 +53,13 @@ TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags fl
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollArea);
-    m_editorContainer = new QWidget(m_scrollArea);
-    auto* blocks = new QVBoxLayout(m_editorContainer);
-    blocks->setContentsMargins(0, 0, 0, 0);
-    blocks->setSpacing(0);
-    blocks->addStretch(1);
+    m_editorContainer = new BlockColumn(m_scrollArea);
     m_scrollArea->setWidget(m_editorContainer);
     // Blocks near the visible part get their parts as the view scrolls.
-    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditImpl::schedulePartsPass);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_scrolledSincePass = true;
+        schedulePartsPass();
+    });
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::schedulePartsPass);
 
     grabGesture(Qt::PinchGesture);
@@ -220,6 +220,8 @@ void TextEditImpl::resizeEvent(QResizeEvent* event)
     DocViewFrame::resizeEvent(event);
     if (m_blocksDeferred && isSeen())
         ensureBlocks();
+    else if (m_selectionScrollPending && isSeen())
+        scheduleSelectionScroll();
     schedulePartsPass();
 }
 
@@ -228,6 +230,8 @@ void TextEditImpl::showEvent(QShowEvent* event)
     DocViewFrame::showEvent(event);
     if (m_blocksDeferred && isSeen())
         ensureBlocks();
+    else if (m_selectionScrollPending && isSeen())
+        scheduleSelectionScroll();
     schedulePartsPass();
 }
 
@@ -240,7 +244,7 @@ void TextEditImpl::ensureVisible(const QUuid& id)
     // the scroll lands where the block will stay.
     settleRebuild();
     editor->ensureParts();
-    m_editorContainer->layout()->activate();
+    m_editorContainer->place();
     const QPoint target(editor->pos());
     if (m_scrollAnimation->scrollPosition() != target)
         m_scrollAnimation->ensureVisible(QRect(target, QSize(1, 1)), false, 50, 50);

@@ -23,7 +23,6 @@
 #include <QVariant>
 
 class QProgressDialog;
-class QVBoxLayout;
 
 namespace Orbel::OrbelBase {
 class Container;
@@ -42,6 +41,7 @@ class SmoothScrollAreaAnimation;
 
 namespace Orbel::TView {
 
+class BlockColumn;
 class IdeaEditor;
 
 // The editable text view of a document window: every idea the text view
@@ -105,6 +105,8 @@ public:
     int rebuildCount() const { return m_rebuildCount; }
     int createdEditorCount() const { return m_createdEditorCount; }
     int partsMadeCount() const { return m_partsMadeCount; }
+    // How many times a block was moved or resized in its column.
+    qsizetype blocksPlaced() const;
     // Makes the parts of every block within a screen of the visible part.
     void makePartsNearViewport();
     void scrollToFirstSelectedIdea();
@@ -266,10 +268,9 @@ private:
     QList<QUuid> readingOrder() const;
     void scheduleRebuild();
     void settleRebuild();
-    // Puts the blocks the order added in their places and takes out those it
-    // dropped, when the others keep their order; false when it did not.
-    bool placeChangedEditors(QVBoxLayout* layout);
     void schedulePartsPass();
+    // Lets the parts of blocks outside the band go.
+    void releaseFarParts(int keepTop, int keepBottom);
     void dropEditor(IdeaEditor* editor);
     void deleteAllEditors();
     void connectDocument(Document::DocumentObj* document);
@@ -281,6 +282,9 @@ private:
     bool isSeen() const;
     void ensureBlocks();
     void makeBlocks();
+    // Scrolls to the first selected idea on the next turn, once the view is
+    // seen.
+    void scheduleSelectionScroll();
     bool hasQualifyingIdea() const;
     // Whether a title change can move a block: only lone central ideas are
     // placed by title.
@@ -305,15 +309,21 @@ private:
     qsizetype m_freeSlots = 0;
     QHash<QUuid, IdeaEditor*> m_editorsById;
     QList<IdeaEditor*> m_orderedEditors;
+    // The blocks in the column, in the column's order.
     QList<IdeaEditor*> m_laidOutEditors;
     QHash<QUuid, QString> m_loneTitles;
-    QWidget* m_editorContainer = nullptr;
+    // Blocks given their parts, perhaps some that let them go since.
+    QList<QPointer<IdeaEditor>> m_blocksWithParts;
+    BlockColumn* m_editorContainer = nullptr;
     TextEditScrollArea* m_scrollArea = nullptr;
     UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
     WheelNotchCounter m_notches;
     bool m_rebuildPending = false;
     bool m_blocksDeferred = false;
+    bool m_selectionScrollPending = false;
     bool m_partsPassPending = false;
+    bool m_scrolledSincePass = false;
+    bool m_refreshAllFollows = false;
     int m_rebuildCount = 0;
     int m_createdEditorCount = 0;
     int m_partsMadeCount = 0;

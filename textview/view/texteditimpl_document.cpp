@@ -14,18 +14,18 @@
 #include "model/style/textviewstyle.h"
 #include "textview/blocks/ideaeditor.h"
 #include "textview/blocks/ideatitleeditor.h"
+#include "textview/view/blockcolumn.h"
 #include "textview/textviewlog.h"
 
 #include <QApplication>
 #include <QHash>
-#include <QLayoutItem>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orbel::TView {
 
@@ -35,35 +35,6 @@ using Document::Node;
 namespace {
 
 constexpr int ideaMask = Node::IdeaNodeType;
-
-// Showing a widget in a shown parent lays the parent's layout out at once:
-// blocks shown one by one laid the whole view out once per block. Held
-// off, the layout runs once, when the event loop next turns.
-class LayoutHold
-{
-public:
-    explicit LayoutHold(QLayout* layout)
-        : m_layout(layout)
-        , m_wasEnabled(layout && layout->isEnabled())
-    {
-        if (m_layout)
-            m_layout->setEnabled(false);
-    }
-    ~LayoutHold()
-    {
-        if (!m_layout)
-            return;
-        m_layout->setEnabled(m_wasEnabled);
-        if (m_wasEnabled)
-            m_layout->invalidate();
-    }
-    LayoutHold(const LayoutHold&) = delete;
-    LayoutHold& operator=(const LayoutHold&) = delete;
-
-private:
-    QLayout* m_layout;
-    bool m_wasEnabled;
-};
 
 // QList's own comparison hands memcmp the null data of an empty list.
 bool sameEditors(const QList<IdeaEditor*>& a, const QList<IdeaEditor*>& b)
@@ -121,6 +92,20 @@ void TextEditImpl::ensureBlocks()
         return;
     m_blocksDeferred = false;
     makeBlocks();
+    // A selection made while nobody saw the view is shown once it is seen.
+    m_selectionScrollPending = true;
+    scheduleSelectionScroll();
+}
+
+void TextEditImpl::scheduleSelectionScroll()
+{
+    QTimer::singleShot(0, this, [this] {
+        // Not seen yet: the next show or resize asks again.
+        if (!m_selectionScrollPending || !isSeen())
+            return;
+        m_selectionScrollPending = false;
+        scrollToFirstSelectedIdea();
+    });
 }
 
 void TextEditImpl::makeBlocks()
@@ -195,6 +180,7 @@ void TextEditImpl::deleteAllEditors()
     m_editorsById.clear();
     m_orderedEditors.clear();
     m_laidOutEditors.clear();
+    m_editorContainer->setBlocks({});
     m_loneTitles.clear();
 }
 
@@ -216,6 +202,7 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
     connect(editor, qOverload<>(&IdeaEditor::selectionChanged), this, &TextEditImpl::selectionChanged);
     connect(editor, &IdeaEditor::partsMade, this, [this, editor] {
         ++m_partsMadeCount;
+        m_blocksWithParts.append(editor);
         handlePartsMade(editor);
         schedulePartsPass();
     });
@@ -273,6 +260,7 @@ void TextEditImpl::dropEditor(IdeaEditor* editor)
     // Gone from every list at once: no walk reaches a freed block.
     m_orderedEditors.removeAll(editor);
     m_laidOutEditors.removeAll(editor);
+    m_editorContainer->removeBlock(editor);
     for (auto it = m_editorsById.begin(); it != m_editorsById.end();) {
         if (it.value() == editor)
             it = m_editorsById.erase(it);
@@ -472,96 +460,46 @@ void TextEditImpl::layoutEditors()
 {
     if (sameEditors(m_orderedEditors, m_laidOutEditors))
         return;
-    auto* layout = qobject_cast<QVBoxLayout*>(m_editorContainer->layout());
-    const bool blocked = m_scrollArea->blockSignals(true);
-    const LayoutHold hold(layout);
-    if (!placeChangedEditors(layout)) {
-        // Every block in display order, the stretch last; blocks outside the
-        // order are hidden. The items of blocks already laid out are put
-        // back as they are: adding a widget again scans the whole layout
-        // for it, and ten thousand blocks made that seconds.
-        QHash<QWidget*, QLayoutItem*> items;
-        items.reserve(layout->count());
-        while (layout->count() > 0) {
-            QLayoutItem* item = layout->takeAt(layout->count() - 1);
-            if (QWidget* widget = item->widget())
-                items.insert(widget, item);
-            else
-                delete item;
-        }
-        for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
-            if (QLayoutItem* item = items.take(editor))
-                layout->addItem(item);
-            else
-                layout->addWidget(editor);
-            editor->setVisible(editor->shouldBeVisible());
-        }
-        layout->addStretch(1);
-        for (auto it = items.cbegin(); it != items.cend(); ++it) {
-            it.key()->hide();
-            delete it.value();
-        }
-        m_editorContainer->adjustSize();
-        for (IdeaEditor* editor : std::as_const(m_orderedEditors))
-            editor->refresh(IdeaEditorWidget::HeadingIdHint);
+    // Only the stretch between the common head and tail of the old and the
+    // new order changed: blocks that left it are hidden, those in it shown
+    // as their ideas say and given their numbers. The column moves only the
+    // blocks from the first difference on.
+    const QList<IdeaEditor*>& now = m_orderedEditors;
+    const QList<IdeaEditor*>& before = m_laidOutEditors;
+    const qsizetype common = std::min(now.size(), before.size());
+    qsizetype head = 0;
+    while (head < common && now.at(head) == before.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < common - head && now.at(now.size() - 1 - tail) == before.at(before.size() - 1 - tail))
+        ++tail;
+    const QSet<IdeaEditor*> changed(now.cbegin() + head, now.cend() - tail);
+    for (auto it = before.cbegin() + head; it != before.cend() - tail; ++it) {
+        if (!changed.contains(*it))
+            (*it)->hide();
     }
-    m_scrollArea->blockSignals(blocked);
-    updateGeometry();
+    for (auto it = now.cbegin() + head; it != now.cend() - tail; ++it) {
+        (*it)->setVisible((*it)->shouldBeVisible());
+        if (!m_refreshAllFollows)
+            (*it)->refresh(IdeaEditorWidget::HeadingIdHint);
+    }
+    QList<QWidget*> blocks;
+    blocks.reserve(now.size());
+    for (IdeaEditor* editor : now)
+        blocks.append(editor);
+    m_editorContainer->setBlocks(blocks);
     m_laidOutEditors = m_orderedEditors;
+    m_editorContainer->place();
+    updateGeometry();
     schedulePartsPass();
 }
 
-bool TextEditImpl::placeChangedEditors(QVBoxLayout* layout)
-{
-    // Only blocks added or taken out, the others in the same order: the new
-    // ones are put in their places and the gone ones taken out, and the
-    // others stay. Numbers that change reach the blocks from their ideas.
-    const QSet<IdeaEditor*> ordered(m_orderedEditors.cbegin(), m_orderedEditors.cend());
-    const QSet<IdeaEditor*> laidOut(m_laidOutEditors.cbegin(), m_laidOutEditors.cend());
-    QList<IdeaEditor*> keptBefore;
-    QList<IdeaEditor*> keptAfter;
-    keptBefore.reserve(m_laidOutEditors.size());
-    keptAfter.reserve(m_orderedEditors.size());
-    for (IdeaEditor* editor : std::as_const(m_laidOutEditors)) {
-        if (ordered.contains(editor))
-            keptBefore.append(editor);
-    }
-    for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
-        if (laidOut.contains(editor))
-            keptAfter.append(editor);
-    }
-    if (!sameEditors(keptBefore, keptAfter))
-        return false;
-    const qsizetype added = m_orderedEditors.size() - keptAfter.size();
-    const qsizetype removed = layout->count() - 1 - keptAfter.size();
-    // Many changes at once are cheaper laid out from scratch.
-    if (added + removed > std::max<qsizetype>(16, m_orderedEditors.size() / 8))
-        return false;
-    if (removed > 0) {
-        for (int index = layout->count() - 1; index >= 0; --index) {
-            QWidget* widget = layout->itemAt(index)->widget();
-            auto* editor = qobject_cast<IdeaEditor*>(widget);
-            if (widget && !(editor && ordered.contains(editor))) {
-                delete layout->takeAt(index);
-                widget->hide();
-            }
-        }
-    }
-    // The kept blocks and the stretch.
-    if (layout->count() != keptAfter.size() + 1)
-        return false;
-    for (qsizetype index = 0; index < m_orderedEditors.size(); ++index) {
-        IdeaEditor* editor = m_orderedEditors.at(index);
-        if (laidOut.contains(editor))
-            continue;
-        layout->insertWidget(int(index), editor);
-        editor->setVisible(editor->shouldBeVisible());
-        editor->refresh(IdeaEditorWidget::HeadingIdHint);
-    }
-    return true;
-}
-
 // --- Parts on demand ---
+
+qsizetype TextEditImpl::blocksPlaced() const
+{
+    return m_editorContainer->blocksPlaced();
+}
 
 void TextEditImpl::schedulePartsPass()
 {
@@ -579,19 +517,48 @@ void TextEditImpl::makePartsNearViewport()
     if (!isVisible() || !m_scrollArea)
         return;
     settleRebuild();
-    m_editorContainer->layout()->activate();
+    m_editorContainer->place();
     const int viewportHeight = m_scrollArea->viewport()->height();
     const int top = m_scrollArea->verticalScrollBar()->value() - viewportHeight;
     const int bottom = top + 3 * viewportHeight;
-    bool made = false;
-    for (IdeaEditor* editor : std::as_const(m_orderedEditors)) {
-        if (editor->hasParts() || editor->isHidden())
-            continue;
-        const int y = editor->y();
-        if (y + editor->height() >= top && y <= bottom)
-            made = editor->ensureParts() || made;
+    // The column's blocks are the laid-out ones, in the same order.
+    const qsizetype count = std::min(m_editorContainer->blockCount(), m_laidOutEditors.size());
+    for (qsizetype index = m_editorContainer->blockIndexAt(top);
+         index < count && m_editorContainer->blockTop(index) <= bottom; ++index) {
+        IdeaEditor* editor = m_laidOutEditors.at(index);
+        if (!editor->hasParts() && !editor->isHidden())
+            editor->ensureParts();
     }
-    Q_UNUSED(made)
+    // Only scrolling lets parts go: a block made on demand elsewhere (a find
+    // hit, travel) stays made until the view moves.
+    if (std::exchange(m_scrolledSincePass, false))
+        releaseFarParts(top - 2 * viewportHeight, bottom + 2 * viewportHeight);
+}
+
+void TextEditImpl::releaseFarParts(int keepTop, int keepBottom)
+{
+    // Scrolling through a long text made the parts of every block it passed;
+    // those well away from the visible part go again (their heights stay,
+    // so nothing moves). Kept: blocks of selected ideas, blocks with find
+    // marks, and all of them while presenting.
+    if (m_presenting)
+        return;
+    auto marked = [](const QTextEdit* edit) { return edit && !edit->extraSelections().isEmpty(); };
+    for (auto it = m_blocksWithParts.begin(); it != m_blocksWithParts.end();) {
+        IdeaEditor* editor = it->data();
+        if (!editor || !editor->hasParts()) {
+            it = m_blocksWithParts.erase(it);
+            continue;
+        }
+        const bool far = editor->isHidden() || editor->y() + editor->height() < keepTop || editor->y() > keepBottom;
+        const IdeaNode* idea = editor->idea();
+        if (far && idea && !idea->isSelected() && !marked(editor->titleTextEdit())
+            && !marked(editor->bodyTextEdit()) && editor->releaseParts()) {
+            it = m_blocksWithParts.erase(it);
+            continue;
+        }
+        ++it;
+    }
 }
 
 // --- Following the document ---
@@ -704,7 +671,6 @@ void TextEditImpl::setCurrentLayer(int layer)
     if (layer == m_currentLayer)
         return;
     UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
-    const LayoutHold hold(m_editorContainer->layout());
     m_currentLayer = layer;
     for (const QPointer<IdeaEditor>& editor : std::as_const(m_editors)) {
         if (editor)
@@ -718,7 +684,11 @@ void TextEditImpl::setCurrentLayer(int layer)
                 central->updateNeighbourSequence(layer, false, false);
         }
     }
+    // Every block is refreshed below: the new order need not refresh those
+    // it moves as well.
+    m_refreshAllFollows = true;
     rebuildEditorList();
+    m_refreshAllFollows = false;
     refresh(true);
 }
 

@@ -6,9 +6,9 @@
 #include "model/node/layerednode.h"
 #include "model/settings/documentsettings.h"
 #include "textview/blocks/ideaeditor.h"
+#include "textview/view/blockcolumn.h"
 #include "textview/view/texteditimpl.h"
 
-#include <QLayout>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -111,7 +111,7 @@ void TextEditImpl::showFindHit(IdeaEditor* editor)
 {
     if (!editor)
         return;
-    m_editorContainer->layout()->activate();
+    m_editorContainer->place();
     for (QTextEdit* edit : {editor->titleTextEdit(), editor->bodyTextEdit()}) {
         if (edit && edit->textCursor().hasSelection()) {
             handleEnsureVisible(editor->ideaId(), edit->cursorRect().translated(edit->viewport()->mapTo(editor, QPoint())));

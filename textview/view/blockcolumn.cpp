@@ -1,0 +1,146 @@
+#include "textview/view/blockcolumn.h"
+
+#include <QEvent>
+#include <QLayoutItem>
+
+#include <algorithm>
+
+namespace Orbel::TView {
+
+namespace {
+
+// The height a vertical box layout gives the block in a column taller than
+// its view: a block of fixed height (one whose parts are not made) keeps
+// it, others their smallest size.
+int wantedHeight(QWidget* block, int width, int* minimumWidth)
+{
+    const int fixed = block->minimumHeight();
+    if (fixed == block->maximumHeight())
+        return fixed;
+    const QWidgetItem item(block);
+    const QSize smallest = item.minimumSize();
+    *minimumWidth = std::max(*minimumWidth, smallest.width());
+    if (item.hasHeightForWidth())
+        return std::max(item.heightForWidth(width), smallest.height());
+    return smallest.height();
+}
+
+} // namespace
+
+BlockColumn::BlockColumn(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void BlockColumn::setBlocks(const QList<QWidget*>& blocks)
+{
+    const qsizetype common = std::min(blocks.size(), m_blocks.size());
+    qsizetype first = 0;
+    while (first < common && blocks.at(first) == m_blocks.at(first))
+        ++first;
+    m_blocks = blocks;
+    m_tops.resize(blocks.size());
+    m_heights.resize(blocks.size());
+    m_firstUnplaced = std::min(m_firstUnplaced, first);
+}
+
+void BlockColumn::removeBlock(QWidget* block)
+{
+    const qsizetype index = m_blocks.indexOf(block);
+    if (index < 0)
+        return;
+    m_blocks.removeAt(index);
+    m_tops.removeAt(index);
+    m_heights.removeAt(index);
+    m_firstUnplaced = std::min(m_firstUnplaced, index);
+}
+
+qsizetype BlockColumn::blockIndexAt(int y) const
+{
+    // Tops grow with the index; the first block ending below y.
+    qsizetype low = 0;
+    qsizetype high = m_blocks.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (m_tops.at(middle) + m_heights.at(middle) <= y)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void BlockColumn::place()
+{
+    // Moving a block can resize it and the column, which asks for a place
+    // again: that runs after this one, not inside it.
+    if (m_placing) {
+        m_placeAgain = true;
+        return;
+    }
+    m_placing = true;
+    do {
+        m_placeAgain = false;
+        placeOnce();
+    } while (m_placeAgain);
+    m_placing = false;
+}
+
+void BlockColumn::placeOnce()
+{
+    const int columnWidth = width();
+    qsizetype first = columnWidth == m_placedWidth ? m_firstUnplaced : 0;
+    m_placedWidth = columnWidth;
+    const qsizetype count = m_blocks.size();
+    int minimumWidth = 0;
+    // Reading every height is cheap (most blocks have a fixed one); the
+    // first that changed decides where the moving starts.
+    for (qsizetype index = 0; index < count; ++index) {
+        QWidget* block = m_blocks.at(index);
+        const int height = block->isHidden() ? 0 : wantedHeight(block, columnWidth, &minimumWidth);
+        if (height != m_heights.at(index)) {
+            m_heights[index] = height;
+            first = std::min(first, index);
+        }
+    }
+    int top = first > 0 ? m_tops.at(first - 1) + m_heights.at(first - 1) : 0;
+    for (qsizetype index = first; index < count; ++index) {
+        m_tops[index] = top;
+        QWidget* block = m_blocks.at(index);
+        if (!block->isHidden()) {
+            const QRect target(0, top, columnWidth, m_heights.at(index));
+            if (block->geometry() != target) {
+                block->setGeometry(target);
+                ++m_blocksPlaced;
+            }
+        }
+        top += m_heights.at(index);
+    }
+    m_firstUnplaced = count;
+    m_contentHeight = count > 0 ? m_tops.last() + m_heights.last() : 0;
+    // The scroll area sizes the column to its view, and no smaller than this;
+    // it learns of a change only on its next turn, so the height is set now
+    // as well: whoever scrolls to a block right after finds the range.
+    if (minimumSize() != QSize(minimumWidth, m_contentHeight))
+        setMinimumSize(minimumWidth, m_contentHeight);
+    const int viewHeight = parentWidget() ? parentWidget()->height() : 0;
+    const int columnHeight = std::max(m_contentHeight, viewHeight);
+    if (height() != columnHeight)
+        resize(width(), columnHeight);
+}
+
+bool BlockColumn::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
+}
+
+void BlockColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (width() != m_placedWidth)
+        place();
+}
+
+} // namespace Orbel::TView

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace Orbel::TView {
+
+// The column that holds the text view's blocks: each block as wide as the
+// column and as tall as it wants, one below the other in the order given,
+// hidden blocks taking no room. The column places its blocks itself from
+// their remembered heights: a box layout measured and moved all ten
+// thousand blocks whenever one of them changed, here a block whose height
+// changes moves only the blocks below it, and a new order places only the
+// blocks from its first difference on.
+class BlockColumn : public QWidget
+{
+public:
+    explicit BlockColumn(QWidget* parent);
+
+    // The blocks in display order, children of the column.
+    void setBlocks(const QList<QWidget*>& blocks);
+    void removeBlock(QWidget* block);
+    // Places what changed since the last time: done on its own when a block
+    // asks for a new size or is shown or hidden, and when the column's width
+    // changes; called at once by whoever needs the places now.
+    void place();
+
+    qsizetype blockCount() const { return m_blocks.size(); }
+    // The place of a block as last placed; a hidden block is 0 high.
+    int blockTop(qsizetype index) const { return m_tops.at(index); }
+    int blockHeight(qsizetype index) const { return m_heights.at(index); }
+    // The first block whose bottom lies below y; blockCount() for none.
+    qsizetype blockIndexAt(int y) const;
+    int contentHeight() const { return m_contentHeight; }
+    // How many blocks were moved or resized since the column was made.
+    qsizetype blocksPlaced() const { return m_blocksPlaced; }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeOnce();
+
+    QList<QWidget*> m_blocks;
+    QList<int> m_tops;
+    QList<int> m_heights;
+    // Blocks from here on have no valid place yet.
+    qsizetype m_firstUnplaced = 0;
+    int m_placedWidth = -1;
+    int m_contentHeight = 0;
+    qsizetype m_blocksPlaced = 0;
+    bool m_placing = false;
+    bool m_placeAgain = false;
+};
+
+} // namespace Orbel::TView
