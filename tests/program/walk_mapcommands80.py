@@ -11,13 +11,16 @@ ribbon through AT-SPI as a screen reader does:
 - Layout: the Branch View menu collapses a branch, expands it, and keeps one
   branch open while its siblings fold; a layout chosen from the layout
   buttons moves the ideas;
-each changes the map, and one Ctrl+Z takes each back. A PNG of the screen is
-kept after every step.
+each changes the map, and one Ctrl+Z takes each back; then the Central Idea
+dialog's switch takes the line round the central idea away and brings it
+back (a program setting, read on the screen where the ring stands). A PNG
+of the screen is kept after every step.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (a tool or pyatspi missing).
 """
 
 import argparse
+import math
 import os
 import re
 import shutil
@@ -26,7 +29,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from access_outside import IN_SESSION, restart  # noqa: E402
-from walk_mapcommands import CommandWalk  # noqa: E402
+from walk_mapcommands import CommandWalk, poll_window  # noqa: E402
 from walk_outside import SKIP, WalkFailed  # noqa: E402
 
 MENU_ROLES = ("menu item", "check menu item", "radio menu item")
@@ -39,8 +42,6 @@ SUB_IDEAS = (4, 5, 5, 5, 5)
 def thirty_idea_map():
     """A native map: a central idea, five branches around it and 24 ideas
     below them, each linked from its parent."""
-    import math
-
     def uuid(number):
         return "00000000-0000-4000-8000-%012x" % number
 
@@ -73,14 +74,19 @@ def thirty_idea_map():
              '<Orbel version="1.19" contentver="1.0.0" author="" title="Thirty" notes="" tags="" accessible="false" '
              'categories="" priority="0" language="" autosave="true" locked="false">',
              '<Node id="%s" title="root">' % uuid(1),
-             '<Node id="%s" title="document" layernames="Map" layertype="normal">' % uuid(2),
+             # Two layers, as the program's own files have; the second a
+             # copy of the first.
+             '<Node id="%s" title="document" layernames="Map;Second" layertype="normal;normal">' % uuid(2),
              '<Canvas id="%s" title="canvas"/>' % uuid(3)]
+    def both(value):
+        return "%s;%s" % (value, value)
+
     for idea_id, title, x, y, central in ideas:
-        lines.append('<Text id="%s" title="%s" linecolor="#000000" neighboursv="%s" iscentralv="%s" xyzv="%d,%d,0" '
-                     'matrix="id"></Text>' % (idea_id, title, ",".join(neighbours[idea_id]),
-                                              "true" if central else "false", x, y))
+        lines.append('<Text id="%s" title="%s" linecolor="#000000" neighboursv="%s" iscentralv="%s" xyzv="%s" '
+                     'matrix="id"></Text>' % (idea_id, title, both(",".join(neighbours[idea_id])),
+                                              both("true" if central else "false"), both("%d,%d,0" % (x, y))))
     for link_id, start, end in links:
-        lines.append('<Link id="%s" title="" neighboursv="%s,%s" points=""/>' % (link_id, start, end))
+        lines.append('<Link id="%s" title="" neighboursv="%s" points=""/>' % (link_id, both(start + "," + end)))
     lines += ['</Node>', '<Node id="%s" title="resources"/>' % uuid(4), '</Node>', '</Orbel>', '']
     return "\n".join(lines)
 
@@ -374,6 +380,105 @@ class ThirtyIdeaWalk(CommandWalk):
             return last[1] >= 5
         self.pump(10.0, still)
 
+
+    # The line round the central idea: a program setting, read on the
+    # screen where the ring stands (the settings dialog may lie over the
+    # map, so no change of the whole map area proves anything).
+
+    def click_empty(self, view, area):
+        """A click on the map where no idea or link stands: nothing stays
+        selected, so that no selected idea's animation changes the screen."""
+        import pyatspi
+        boxes = []
+        for child in self.children(view):
+            box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            boxes.append((box.x - 30, box.y - 30, box.x + box.width + 30, box.y + box.height + 30))
+        left, top, right, bottom = area
+        for fy in (0.9, 0.1, 0.5):
+            for fx in (0.05, 0.95, 0.5):
+                x, y = int(left + (right - left) * fx), int(top + (bottom - top) * fy)
+                if not any(l <= x <= r and t <= y <= b for l, t, r, b in boxes):
+                    self.click(x, y)
+                    self.wait_for("a click on the empty map left items selected",
+                                  lambda: not any(child.getState().contains(pyatspi.STATE_SELECTED)
+                                                  for child in self.children(view)))
+                    return
+        raise WalkFailed("no empty place on the map")
+
+    def central_ring(self, view, title):
+        """The centre of the central idea on the screen and its ring's
+        radius: half the idea's diagonal."""
+        import pyatspi
+        for child in self.children(view):
+            match = TITLED_IDEA.match(child.name)
+            if match and match.group(2) == title:
+                box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return (box.x + box.width / 2.0, box.y + box.height / 2.0), 0.5 * math.hypot(box.width, box.height)
+        raise WalkFailed("no idea %r on the map" % title)
+
+    def ring_marks(self, centre, radius):
+        """Of 72 rays from the idea's centre, how many meet a dark pixel
+        within two pixels of the ring's radius (links and the idea's corners
+        meet a few)."""
+        width, height, rgb = self.screen_now()
+        hits = 0
+        for step in range(72):
+            angle = step * math.pi / 36
+            for distance in (radius - 2, radius - 1, radius, radius + 1, radius + 2):
+                x = int(round(centre[0] + distance * math.cos(angle)))
+                y = int(round(centre[1] + distance * math.sin(angle)))
+                if 0 <= x < width and 0 <= y < height:
+                    i = 3 * (y * width + x)
+                    if max(rgb[i], rgb[i + 1], rgb[i + 2]) < 170:
+                        hits += 1
+                        break
+        return hits
+
+    def wait_for_ring(self, centre, radius, shown, what):
+        marks = [0]
+
+        def look():
+            marks[0] = self.ring_marks(centre, radius)
+            return marks[0] >= 50 if shown else marks[0] <= 20
+        if not self.pump(20.0, look):
+            raise WalkFailed("%s: %d of 72 rays meet the line, the ring %s"
+                             % (what, marks[0], "does not show" if shown else "still shows"))
+
+    def keep_clear(self, dialog, centre, radius):
+        """Moves the dialog off the ring when it lies over it."""
+        geometry = self.geometry(dialog)
+        if not geometry:
+            return
+        x, y, width, height = geometry
+        reach = radius + 4
+        if x < centre[0] + reach and centre[0] - reach < x + width and y < centre[1] + reach \
+                and centre[1] - reach < y + height:
+            self.tool("windowmove", "--sync", dialog, "0", "0", check=False)
+            self.pump(0.5)
+
+    def central_line(self, window, view, area):
+        """The Central Idea dialog's "Surround central idea with line" takes
+        the ring away at once and brings it back; no Ctrl+Z is involved."""
+        self.click_empty(view, area)
+        centre, radius = self.central_ring(view, "Centre")
+        self.wait_for_ring(centre, radius, True, "the central idea's line before the dialog")
+        self.page("Idea")
+        self.press("Central IdeaOptions")
+        dialog = poll_window(self, window)
+        self.keep_clear(dialog, centre, radius)
+        self.screenshot("central-idea-settings")
+        self.focus(dialog)
+        self.key("space")
+        self.wait_for_ring(centre, radius, False, "the central idea's line switched off")
+        self.screenshot("central-line-off")
+        self.key("space")
+        self.wait_for_ring(centre, radius, True, "the central idea's line switched on again")
+        self.screenshot("central-line-on")
+        self.key("Escape")
+        self.pump(10.0, lambda: dialog not in self.visible_windows("."))
+        if dialog in self.visible_windows("."):
+            raise WalkFailed("the central idea settings did not close")
+
     def run(self):
         self.start_server()
         home_map = os.path.join(self.root, "files", "thirty.vlod")
@@ -391,6 +496,7 @@ class ThirtyIdeaWalk(CommandWalk):
         self.grid(window, area)
         self.branches(window, view)
         self.layout(window, view)
+        self.central_line(window, view, area)
 
         code = self.end_program(self.orbel)
         self.check_sanitizers()
