@@ -172,9 +172,9 @@ class ThirtyIdeaWalk(CommandWalk):
         return found[0]
 
     def choose(self, names, entry, split):
-        """Opens the button's menu and clicks the entry: a split button opens
-        it on its arrow part (tried below the label, then at the side), a
-        menu button on a click anywhere."""
+        """Opens the button's menu and clicks the entry: a split button of a
+        ribbon section opens it on its arrow part, across the bottom of the
+        button below the label; a menu button on a click anywhere."""
         import pyatspi
         part = self.button(*names)
         if not self.state(part, "enabled"):
@@ -182,7 +182,7 @@ class ThirtyIdeaWalk(CommandWalk):
         box = part.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         places = [(box.x + box.width // 2, box.y + box.height // 2)]
         if split:
-            places = [(box.x + box.width // 2, box.y + box.height - 5), (box.x + box.width - 5, box.y + box.height // 2)]
+            places = [(box.x + box.width // 2, box.y + box.height - 5)]
         item = None
         for x, y in places:
             self.click(x, y)
@@ -232,17 +232,12 @@ class ThirtyIdeaWalk(CommandWalk):
         self.press("Text idea")
         self.wait_for("the new-idea button added no text idea; the kinds: %r" % self.kinds(view), added("Text"))
         self.screenshot("new-text-idea")
-        # A new idea may open its title editor: Escape leaves the idea.
-        self.focus(window)
-        self.key("Escape")
         self.undo_until(window, "new text idea", lambda: self.kinds(view) == before)
 
         self.select_idea(view, "Branch 2")
         self.choose(("Text idea",), "Table", split=True)
         self.wait_for("the new-idea menu added no table idea; the kinds: %r" % self.kinds(view), added("Table"))
         self.screenshot("new-table-idea")
-        self.focus(window)
-        self.key("Escape")
         self.undo_until(window, "new table idea", lambda: self.kinds(view) == before)
 
     def grid(self, window, area):
