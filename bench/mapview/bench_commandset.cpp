@@ -2,7 +2,9 @@
 // of the same run:
 // - making the command set (createActions pass 0) against as many plain
 //   QActions with their texts and tool tips registered in a widget registry
-//   (goal at most 2x: icons, groups and connections are the difference);
+//   (goal at most 2x: icons, groups and connections are the difference),
+//   once without program options and once with them as the program has
+//   them (the mode commands then render their animation frames);
 // - opening a 1,000-idea document into a window with the command set,
 //   against the native read alone (the window goal, at most 1.1x), with the
 //   command set's share of the window printed;
@@ -19,6 +21,7 @@
 #include "tests/support/benchsupport.h"
 #include "tests/support/documentservices.h"
 #include "tests/support/generatednativefile.h"
+#include "tests/support/programoptionsfixture.h"
 #include "tests/support/testenvironment.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
@@ -103,17 +106,9 @@ private:
         return window->container()->mindmapViewManager();
     }
 
-private slots:
-    void initTestCase()
-    {
-        Bench::startDocumentServices();
-        MMView::registerMapViewLibrary();
-        QVERIFY(m_dir.isValid());
-        QVERIFY(writeFile(path(), Bench::generatedFile(Bench::ideaCount(1000))));
-    }
-    void cleanupTestCase() { Bench::stopDocumentServices(); }
-
-    void makingTheCommandSet()
+    // The command set made 15 times in a window of the file, against as
+    // many plain actions registered; the median of each.
+    void measureMaking(const char* what)
     {
         DocWindowMan::DocWindow* window = openInWindow(path());
         QVERIFY(window);
@@ -147,10 +142,31 @@ private slots:
             }
             plain.push_back(elapsedMs(timer));
         }
-        qInfo("command set: %d objects made and registered", count);
-        report("making the command set", median(plain), median(made), 2.0);
+        qInfo("%s: %d objects made and registered", what, count);
+        report(what, median(plain), median(made), 2.0);
         delete window;
         flushDeferredDeletes();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Bench::startDocumentServices();
+        MMView::registerMapViewLibrary();
+        QVERIFY(m_dir.isValid());
+        QVERIFY(writeFile(path(), Bench::generatedFile(Bench::ideaCount(1000))));
+    }
+    void cleanupTestCase() { Bench::stopDocumentServices(); }
+
+    void makingTheCommandSet() { measureMaking("making the command set"); }
+
+    // As the program makes it: with the program options, whose animated
+    // command buttons make the mode commands render their frames.
+    void makingTheCommandSetWithProgramOptions()
+    {
+        const Test::ProgramOptionsFixture options;
+        options.options().setAnimateActionButtons(true);
+        measureMaking("making the command set with the program options");
     }
 
     void openingAWindowWithTheCommandSet()

@@ -254,6 +254,7 @@ private slots:
     void gridSpinBoxes_data();
     void gridSpinBoxes();
     void widgetsWaitForTheirFirstUse();
+    void gridDistanceBoxFollowsUndo();
     void commandReachesView_data();
     void commandReachesView();
     void branchCommandReachesEveryView();
@@ -484,6 +485,35 @@ void TestMapCommandSet::widgetsWaitForTheirFirstUse()
     // Made late, it still drives the map.
     distance->setValue(120);
     QCOMPARE(view->gridLineDistance(), 120);
+}
+
+// The distance box's arrow after an undo steps from the distance the map
+// has again, not from the one the undo took away.
+void TestMapCommandSet::gridDistanceBoxFollowsUndo()
+{
+    DocumentObj* document = MapWindowFixture::newDocument();
+    DocWindow* window = MapWindowFixture::openWindow(document);
+    MindmapViewImpl* view = MapWindowFixture::mapViewOf(window);
+    QVERIFY(view);
+    managerOf(window)->attachView(view);
+    auto* distance = command<QSpinBox>(window, QStringLiteral("gridlinedistance"));
+    QVERIFY(distance);
+    const int start = view->gridLineDistance();
+    QCOMPARE(distance->value(), start);
+    document->clearUndoStack();
+
+    distance->stepUp();
+    QCOMPARE(view->gridLineDistance(), start + 10);
+    QCOMPARE(document->undoStack()->count(), 1);
+    document->undoStack()->undo();
+    QCOMPARE(view->gridLineDistance(), start);
+    QTRY_COMPARE(distance->value(), start);
+
+    distance->stepUp();
+    QCOMPARE(view->gridLineDistance(), start + 10);
+    document->undoStack()->undo();
+    document->undoStack()->redo();
+    QTRY_COMPARE(distance->value(), start + 10);
 }
 
 void TestMapCommandSet::commandReachesView_data()
