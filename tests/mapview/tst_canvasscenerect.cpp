@@ -23,6 +23,7 @@
 #include "widgets/anim/variantanimation.h"
 
 #include <QApplication>
+#include <QEasingCurve>
 #include <QFont>
 #include <QGraphicsView>
 #include <QRandomGenerator>
@@ -799,6 +800,36 @@ private slots:
         QCOMPARE(canvas->sceneRect(), QRectF(-300, -200, 600, 400));
         QVERIFY(!canvas->grid()->is3DAnimation());
         QCOMPARE(canvas->updateBatchCount(), 0);
+    }
+
+    // Tilt and rotation move in whole steps, halves away from zero.
+    void threeDTransitionRounds_data()
+    {
+        QTest::addColumn<int>("endTilt");
+        QTest::addColumn<int>("endRotation");
+        QTest::addColumn<QPoint>("halfway");
+        QTest::newRow("upward halves") << 8901 << 8901 << QPoint(4451, 4451);
+        QTest::newRow("downward halves") << -8901 << -8901 << QPoint(-4451, -4451);
+        QTest::newRow("whole") << -6000 << 4500 << QPoint(-3000, 2250);
+    }
+    void threeDTransitionRounds()
+    {
+        QFETCH(int, endTilt);
+        QFETCH(int, endRotation);
+        QFETCH(QPoint, halfway);
+        CanvasFixture fixture;
+        Orbel::MMView::ThreeDTransitionAnimation* animation = fixture.canvas()->threeDAnimation();
+        QSignalSpy tiltRot(animation, &Orbel::MMView::ThreeDTransitionAnimation::tiltRotChanged);
+        animation->setTiltRotation(0, endTilt, 0, endRotation);
+        animation->setEasingCurve(QEasingCurve::Linear);
+        animation->setDuration(100);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        animation->start();
+        animation->setCurrentTime(50);
+        QVERIFY(!tiltRot.isEmpty());
+        QCOMPARE(tiltRot.last().at(0).toPoint(), halfway);
+        animation->stop();
     }
 
     // Switching 3D on tilts the map from flat to the entry tilt while the

@@ -15,6 +15,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
+#include <QLineF>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -35,11 +36,31 @@ class TestLinkTitlePlace : public QObject
 private:
     std::unique_ptr<InputFixture> m_fixture;
     LinkNode* m_link = nullptr;
+    IdeaNode* m_from = nullptr;
+
+    // The point at a fraction of the line's length, walked segment by
+    // segment.
+    static QPointF alongLine(const QPolygonF& line, double fraction)
+    {
+        double total = 0.0;
+        for (qsizetype i = 1; i < line.size(); ++i)
+            total += QLineF(line.at(i - 1), line.at(i)).length();
+        double left = total * fraction;
+        for (qsizetype i = 1; i < line.size(); ++i) {
+            const QLineF segment(line.at(i - 1), line.at(i));
+            if (segment.length() >= left && segment.length() > 0.0)
+                return segment.pointAt(left / segment.length());
+            left -= segment.length();
+        }
+        return line.last();
+    }
+    static bool near(const QPointF& a, const QPointF& b) { return QLineF(a, b).length() <= 1.5; }
 
     CanvasLinkTitle* titledLink(const Vec2D& from, const Vec2D& to, const QString& text, int location)
     {
         InputFixture& f = *m_fixture;
         IdeaNode* a = f.addIdea(QStringLiteral("from"), from);
+        m_from = a;
         IdeaNode* b = f.addIdea(QStringLiteral("to"), to);
         m_link = f.link(a, b);
         a->setSubtreeLayout(0, Enums::Star, false);
@@ -136,6 +157,69 @@ private slots:
                 QVERIFY(std::abs(at.at(i).y()) < 1.0);
                 QVERIFY(at.at(i).x() > 0.0);
             }
+        }
+    }
+
+    // Where the title is centred on its link: the middle of the ends under a
+    // star whatever the place; on a bent polygon's last leg halfway to where
+    // it meets the to-idea's outline; placed again, it stays.
+    void titlePoint_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("lineStyle");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("star, centre") << int(Enums::Star) << int(Enums::LineSpline) << int(Enums::LinkTitleCenter)
+                                      << "ends";
+        QTest::newRow("star, end") << int(Enums::Star) << int(Enums::LineSpline) << int(Enums::LinkTitleEnd) << "ends";
+        QTest::newRow("star, moveable") << int(Enums::Star) << int(Enums::LineSpline)
+                                        << int(Enums::LinkTitleMoveable) << "ends";
+        QTest::newRow("top-down polygon, four points") << int(Enums::TopDown) << int(Enums::LinePolygon)
+                                                       << int(Enums::LinkTitleCenter) << "last leg";
+    }
+    void titlePoint()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, lineStyle);
+        QFETCH(int, location);
+        QFETCH(QString, rule);
+        CanvasLinkTitle* title = titledLink(Vec2D(-200, -150), Vec2D(150, 200), QStringLiteral("title"), location);
+        QVERIFY(title);
+        m_link->setLineStyle(lineStyle);
+        m_from->setSubtreeLayout(0, layout, false);
+        const CanvasLinkNode* item = m_fixture->canvas()->canvasLinkForNode(m_link);
+        const QPolygonF& line = item->centreLine();
+        QPointF expected;
+        if (rule == QLatin1String("ends")) {
+            QCOMPARE(line.size(), 2);
+            expected = (item->fromEnd() + item->toEnd()) / 2;
+        } else if (rule == QLatin1String("last leg")) {
+            QCOMPARE(line.size(), 4);
+            QPointF crossing;
+            QVERIFY(item->toItem()->outlineIntersection(line.at(2), line.at(3), crossing));
+            expected = (line.at(2) + crossing) / 2;
+        } else {
+            QVERIFY2(line.size() > 4, "a curve of many points");
+            expected = alongLine(line, rule == QLatin1String("0.7") ? 0.7 : 0.5);
+            const QPointF to = item->toItem()->pos();
+            if (rule == QLatin1String("above the to-idea"))
+                expected.setX(to.x());
+            else if (rule == QLatin1String("level with the to-idea"))
+                expected.setY(to.y());
+        }
+        const QPoint at = item->titlePoint();
+        QVERIFY2(near(at, expected), qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                                                    .arg(at.x())
+                                                    .arg(at.y())
+                                                    .arg(expected.x())
+                                                    .arg(expected.y())));
+        // The title stands centred there, and stays there when placed again.
+        if (location != Enums::LinkTitleAlong) {
+            QVERIFY(near(title->sceneBoundingRect().center(), at));
+            const QPointF placed = title->pos();
+            m_fixture->canvas()->canvasLinkForNode(m_link)->placeTitle();
+            m_fixture->canvas()->canvasLinkForNode(m_link)->placeTitle();
+            QCOMPARE(title->pos(), placed);
         }
     }
 

@@ -154,6 +154,24 @@ private slots:
         QCOMPARE(handleOf(item, CanvasIdeaPoint::TopRight), handle);
     }
 
+    // An idea whose shape has gone makes no handles, selected or with the
+    // pointer over it.
+    void noHandlesWithoutAShape()
+    {
+        InputFixture& f = *m_fixture;
+        IdeaNode* idea = f.addIdea(QStringLiteral("idea"), Vec2D(0, 0));
+        f.centreOn(QPointF(0, 0));
+        CanvasIdeaNode* item = f.itemOf(idea);
+        Orbel::ShapeLib::Shape* shape = idea->shape();
+        QVERIFY(shape);
+        idea->setShapePtr_p(nullptr);
+        idea->setSelected(true, false);
+        f.move(f.viewPoint(item->sceneDrawingRect().center()), Qt::NoButton);
+        QCOMPARE(madeHandles(item), 0);
+        QVERIFY(item->sizeHandles().isEmpty());
+        idea->setShapePtr_p(shape);
+    }
+
     // A selected idea makes its handles only once the pointer comes near
     // it: over it (arrows at full opacity), or over the outer half of a
     // handle, which then shows its size cursor.
