@@ -23,6 +23,7 @@
 #include "tests/mapview/helper_mapwindow.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/xserver.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
 
@@ -32,7 +33,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QVariantAnimation>
 
+#include <algorithm>
 #include <memory>
 
 using Orbel::Document::IdeaNode;
@@ -143,8 +146,8 @@ private slots:
     void underAnXServer()
     {
         Orbel::Test::passesUnderXServer(QStringLiteral("tst_mapmenus_xvfb"),
-                                        { "TestMapMenusXvfb::setAsCentral(", "TestMapMenusXvfb::newTextIdeaHere(" });
-        // titleEditorMenu skips itself while its known fault stands.
+                                        { "TestMapMenusXvfb::setAsCentral(", "TestMapMenusXvfb::newTextIdeaHere(",
+                                          "TestMapMenusXvfb::titleEditorMenu(" });
     }
 
     void setAsCentral()
@@ -221,9 +224,15 @@ private slots:
         const Orbel::MMView::CanvasIdeaNode* item = m_map->canvas()->canvasItemForId(m_branch);
         QVERIFY(item);
         QTRY_VERIFY(item->titleEdit() && item->titleEdit()->isVisible());
-        // The view may still scroll the new editor into place: aim once the
-        // editor is what lies under the point.
+        // Selecting the branch scrolls it into view over a second: aim once
+        // that scroll has ended, or the click lands where the editor was.
+        QCoreApplication::processEvents();
         QTRY_VERIFY(!m_map->canvas()->isAnimating());
+        const auto scrolls = m_map->findChildren<Orbel::UIUtil::SmoothScrollAreaAnimation*>();
+        QTRY_VERIFY(std::none_of(scrolls.cbegin(), scrolls.cend(), [](const QObject* scroll) {
+            const auto* animation = scroll->findChild<QVariantAnimation*>();
+            return animation && animation->state() == QAbstractAnimation::Running;
+        }));
         QPoint at;
         QTRY_VERIFY((at = m_map->canvasView()->mapFromScene(item->titleEdit()->sceneBoundingRect().center()),
                      m_map->canvasView()->itemAt(at) == item->titleEdit()));
@@ -235,13 +244,6 @@ private slots:
         // The editor's own entries, then the map's.
         const qsizetype selectAll = texts.indexOf(QRegularExpression(QStringLiteral("Select All.*")));
         const qsizetype mapDelete = texts.indexOf(QStringLiteral("&Delete"));
-        if (selectAll < 0 && texts.contains(QStringLiteral("&Background Color..."))) {
-            // Known fault: a right-click on an open title editor in a whole
-            // document window reaches the map's background menu.
-            menu->close();
-            Orbel::Test::keys({ QStringLiteral("Escape") });
-            QSKIP("the title editor's right-click reaches the background menu (known fault)");
-        }
         QVERIFY2(selectAll >= 0 && mapDelete > selectAll, qPrintable(texts.join(u'|')));
         QVERIFY(texts.contains(QStringLiteral("&Set As Central")));
         QVERIFY(!texts.contains(QStringLiteral("&Edit Title")));
