@@ -18,11 +18,13 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/support/mapviewof.h"
 #include "tests/support/programoptionsfixture.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
 #include "widgets/windows/widgetactivationswitcherqueue.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
 
 #include <QCoreApplication>
+#include <QVariantAnimation>
 
 namespace Orbel::Test {
 
@@ -78,6 +80,19 @@ DocWindowMan::DocWindow* MapWindowFixture::openWindow(Document::DocumentObj* doc
 MMView::MindmapViewImpl* MapWindowFixture::mapViewOf(const DocWindowMan::DocWindow* window)
 {
     return Test::mapViewOf(window);
+}
+
+bool MapWindowFixture::isScrolling(const MMView::MindmapViewImpl* view)
+{
+    if (!view)
+        return false;
+    const auto scrolls = view->findChildren<UIUtil::SmoothScrollAreaAnimation*>();
+    for (const UIUtil::SmoothScrollAreaAnimation* scroll : scrolls) {
+        const auto* animation = scroll->findChild<QVariantAnimation*>();
+        if (animation && animation->state() == QAbstractAnimation::Running)
+            return true;
+    }
+    return false;
 }
 
 Document::IdeaNode* MapWindowFixture::addIdea(Document::DocumentObj* document, const QString& title, double x,

@@ -42,6 +42,10 @@ public:
     static MMView::MindmapViewImpl* mapViewOf(const DocWindowMan::DocWindow* window);
     // One undoable text idea at (x, y) on layer 0.
     static Document::IdeaNode* addIdea(Document::DocumentObj* document, const QString& title, double x, double y);
+    // Whether the view still scrolls smoothly, as it does for about a second
+    // to bring a newly selected idea into view: its centre and the places of
+    // its items move until then.
+    static bool isScrolling(const MMView::MindmapViewImpl* view);
 
 private:
     std::unique_ptr<ProgramOptionsFixture> m_options;

@@ -266,6 +266,11 @@ void TestHeldLinkGeometry::commandEqualsChangesOneByOne()
     }
     batched.select(chosen);
     single.select(twins);
+    // New ideas of an answer stand at the view's centre, which moves while
+    // the view scrolls the selection into view.
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(!MapWindowFixture::isScrolling(batched.view));
+    QTRY_VERIFY(!MapWindowFixture::isScrolling(single.view));
     const int buildsBefore = batched.geometryBuilds();
     const int singleBuildsBefore = single.geometryBuilds();
 

@@ -23,7 +23,6 @@
 #include "tests/mapview/helper_mapwindow.h"
 #include "tests/support/testenvironment.h"
 #include "tests/support/xserver.h"
-#include "widgets/anim/smoothscrollareaanimation.h"
 #include "windows/docwindow.h"
 #include "windows/docwindowmanagersingleton.h"
 
@@ -33,9 +32,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-#include <QVariantAnimation>
 
-#include <algorithm>
 #include <memory>
 
 using Orbel::Document::IdeaNode;
@@ -228,11 +225,7 @@ private slots:
         // that scroll has ended, or the click lands where the editor was.
         QCoreApplication::processEvents();
         QTRY_VERIFY(!m_map->canvas()->isAnimating());
-        const auto scrolls = m_map->findChildren<Orbel::UIUtil::SmoothScrollAreaAnimation*>();
-        QTRY_VERIFY(std::none_of(scrolls.cbegin(), scrolls.cend(), [](const QObject* scroll) {
-            const auto* animation = scroll->findChild<QVariantAnimation*>();
-            return animation && animation->state() == QAbstractAnimation::Running;
-        }));
+        QTRY_VERIFY(!MapWindowFixture::isScrolling(m_map));
         QPoint at;
         QTRY_VERIFY((at = m_map->canvasView()->mapFromScene(item->titleEdit()->sceneBoundingRect().center()),
                      m_map->canvasView()->itemAt(at) == item->titleEdit()));
