@@ -222,7 +222,10 @@ void TestIdeaImageEdit::animationShowsItsFramesAndPace()
     QVERIFY(editor->movie());
     QCOMPARE(editor->movie()->frameCount(), frames);
     QCOMPARE(editor->movie()->cacheMode(), QMovie::CacheNone);
-    QCOMPARE(editor->frameInterval(), interval);
+    // Qt's movie gives the frame's delay less the time it took to decode
+    // the frame, a millisecond or two on a busy machine.
+    QVERIFY2(editor->frameInterval() <= interval && editor->frameInterval() >= interval - 5,
+             qPrintable(QString::number(editor->frameInterval())));
     QCOMPARE(editor->currentPicture().size(), size);
     QVERIFY(editor->form().frameNoSB->isVisible());
     QCOMPARE(editor->form().frameNoSB->maximum(), frames + 1);
