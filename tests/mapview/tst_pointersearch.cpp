@@ -16,6 +16,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvashover.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/canvas/layertransitionanimation.h"
 #include "mapview/items/canvasideanode.h"
 #include "mapview/items/canvaslinknode.h"
 #include "model/document/documentobj.h"
@@ -546,8 +547,10 @@ private slots:
             // The new layer shows the ideas but not their links.
             f.layers()->addLayer(0, false, false);
             canvas->setCurrentLayer(1);
+            // (The canvas's own animating flag covers its zoom and 3D
+            // animations only, not the layer transition.)
             if (change == QStringLiteral("layer start"))
-                QVERIFY(canvas->isAnimating());
+                QCOMPARE(canvas->layerTransition()->state(), QAbstractAnimation::Running);
         } else if (change == QStringLiteral("add link")) {
             f.link(outer.at(2), outer.at(7));
             QTRY_COMPARE(canvas->linkItems().size(), 14);
