@@ -46,6 +46,7 @@ TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags fl
     m_scrollArea = new TextEditScrollArea(this);
     connect(m_scrollArea, &TextEditScrollArea::delta, this, &TextEditImpl::handleWheelDelta);
     m_scrollAnimation = new UIUtil::SmoothScrollAreaAnimation(m_scrollArea, this);
+    connect(m_scrollArea, &TextEditScrollArea::scrollTo, this, &TextEditImpl::dropScrollTarget);
     connect(m_scrollArea, &TextEditScrollArea::scrollTo, m_scrollAnimation, &UIUtil::SmoothScrollAreaAnimation::scrollTo);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -61,6 +62,8 @@ TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags fl
         schedulePartsPass();
     });
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::schedulePartsPass);
+    // The user's own scrolling ends a scroll to a block.
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextEditImpl::dropScrollTarget);
 
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);
@@ -178,6 +181,7 @@ void TextEditImpl::onDocViewFrameDeactivated()
 
 void TextEditImpl::handleWheelDelta(int degrees)
 {
+    dropScrollTarget();
     if (degrees < 0)
         m_scrollAnimation->scrollDown(0.5);
     else if (degrees > 0)
@@ -246,8 +250,31 @@ void TextEditImpl::ensureVisible(const QUuid& id)
     editor->ensureParts();
     m_editorContainer->place();
     const QPoint target(editor->pos());
+    m_scrollTarget = editor;
+    m_scrollTargetPoint = target;
     if (m_scrollAnimation->scrollPosition() != target)
         m_scrollAnimation->ensureVisible(QRect(target, QSize(1, 1)), false, 50, 50);
+}
+
+void TextEditImpl::followScrollTarget()
+{
+    IdeaEditor* editor = m_scrollTarget.data();
+    if (!editor || editor->isHidden()) {
+        m_scrollTarget.clear();
+        return;
+    }
+    const QPoint target(editor->pos());
+    if (target != m_scrollTargetPoint) {
+        // Moving on, the move takes the new aim; arrived, the view follows
+        // at once.
+        m_scrollTargetPoint = target;
+        if (m_scrollAnimation->isMoving())
+            m_scrollAnimation->ensureVisible(QRect(target, QSize(1, 1)), false, 50, 50);
+        else
+            m_scrollAnimation->setScrollPosition(target.x(), target.y());
+    } else if (!m_scrollAnimation->isMoving()) {
+        m_scrollTarget.clear();
+    }
 }
 
 void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
@@ -255,6 +282,7 @@ void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
     IdeaEditor* editor = findEditor(id);
     if (!editor || editor->isHidden())
         return;
+    dropScrollTarget();
     const QSize viewport = m_scrollArea->viewport()->size();
     m_scrollAnimation->ensureVisible(rect.translated(editor->pos()), true, qMin(50, viewport.width() / 2),
                                      qMin(50, viewport.height() / 2));

@@ -269,6 +269,11 @@ private:
     void scheduleRebuild();
     void settleRebuild();
     void schedulePartsPass();
+    // A scroll to a block lands where the block stands once the blocks
+    // passed on the way have their parts (their heights were estimates):
+    // the aim follows the block until it is reached or the user scrolls.
+    void followScrollTarget();
+    void dropScrollTarget() { m_scrollTarget.clear(); }
     // Lets the parts of blocks outside the band go.
     void releaseFarParts(int keepTop, int keepBottom);
     void dropEditor(IdeaEditor* editor);
@@ -317,6 +322,8 @@ private:
     BlockColumn* m_editorContainer = nullptr;
     TextEditScrollArea* m_scrollArea = nullptr;
     UIUtil::SmoothScrollAreaAnimation* m_scrollAnimation = nullptr;
+    QPointer<IdeaEditor> m_scrollTarget;
+    QPoint m_scrollTargetPoint;
     WheelNotchCounter m_notches;
     bool m_rebuildPending = false;
     bool m_blocksDeferred = false;

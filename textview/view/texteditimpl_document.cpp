@@ -533,6 +533,10 @@ void TextEditImpl::makePartsNearViewport()
     // hit, travel) stays made until the view moves.
     if (std::exchange(m_scrolledSincePass, false))
         releaseFarParts(top - 2 * viewportHeight, bottom + 2 * viewportHeight);
+    if (m_scrollTarget) {
+        m_editorContainer->place();
+        followScrollTarget();
+    }
 }
 
 void TextEditImpl::releaseFarParts(int keepTop, int keepBottom)

@@ -33,6 +33,11 @@ QPoint SmoothScrollAreaAnimation::scrollPosition() const
     return QPoint(scrollArea->horizontalScrollBar()->value(), scrollArea->verticalScrollBar()->value());
 }
 
+bool SmoothScrollAreaAnimation::isMoving() const
+{
+    return animation.state() == QAbstractAnimation::Running;
+}
+
 QSize SmoothScrollAreaAnimation::pageSteps() const
 {
     if (!scrollArea || !scrollArea->horizontalScrollBar() || !scrollArea->verticalScrollBar())

@@ -27,6 +27,8 @@ public:
     ~SmoothScrollAreaAnimation() override;
 
     QPoint scrollPosition() const;
+    // Whether a move is under way.
+    bool isMoving() const;
     // (horizontal page step, vertical page step); invalid without both bars.
     QSize pageSteps() const;
     void setScrollPosition(int x, int y);
