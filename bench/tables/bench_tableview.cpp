@@ -6,6 +6,7 @@
 #include "core/global/alignmentenum.h"
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tableview.h"
+#include "tests/support/benchsupport.h"
 #include "tests/support/testenvironment.h"
 
 #include <QApplication>
@@ -190,7 +191,11 @@ private slots:
 
         const double selectAll = medianMs(
             5, [&] { editor->view()->clearSelection(); },
-            [&] { QTest::keyClick(editor->view(), Qt::Key_A, Qt::ControlModifier); });
+            [&] {
+                ORBEL_CALLGRIND_START();
+                QTest::keyClick(editor->view(), Qt::Key_A, Qt::ControlModifier);
+                ORBEL_CALLGRIND_STOP("select all");
+            });
         QCOMPARE(editor->currentCursor().toString(), QStringLiteral("A1:Z%1").arg(rows));
         const QItemSelection everything(model.index(0, 0), model.index(rows - 1, Columns - 1));
         const double selectAllBaseline = medianMs(

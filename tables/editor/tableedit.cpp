@@ -25,6 +25,7 @@
 namespace Orbel::TableEditUI {
 
 using Orbel::TableLib::CellCoords;
+using Orbel::TableLib::CellLook;
 using Orbel::TableLib::Table;
 using Orbel::TableLib::TableCell;
 using Orbel::TableLib::TableCursor;
@@ -431,9 +432,9 @@ void TableEdit::updateEditCache()
             bool colorsOpen = true;
             QFont compared;
             bool comparedAny = false;
-            t->visitCellsInRanges(m_cursor.ranges(), [&](const TableCell* cell) {
+            const auto compare = [&](const QFont& cellFont, const QColor& color, const QColor& backgroundColor,
+                                     int alignment) {
                 if (fontOpen) {
-                    const QFont cellFont = cell->font();
                     if (!cellFont.isCopyOf(m_cachedFont) && (!comparedAny || !cellFont.isCopyOf(compared))) {
                         // The same family names the same first family.
                         if (m_fontFamilyUniform && cellFont.family() != cachedFamily
@@ -458,16 +459,25 @@ void TableEdit::updateEditCache()
                     }
                 }
                 if (colorsOpen) {
-                    if (m_textColorUniform && cell->color() != m_cachedTextColor)
+                    if (m_textColorUniform && color != m_cachedTextColor)
                         m_textColorUniform = false;
-                    if (m_backgroundColorUniform && cell->backgroundColor() != m_cachedBackgroundColor)
+                    if (m_backgroundColorUniform && backgroundColor != m_cachedBackgroundColor)
                         m_backgroundColorUniform = false;
-                    if (m_alignmentUniform && cell->alignment() != m_cachedAlignment)
+                    if (m_alignmentUniform && alignment != m_cachedAlignment)
                         m_alignmentUniform = false;
                     colorsOpen = m_textColorUniform || m_backgroundColorUniform || m_alignmentUniform;
                 }
                 return fontOpen || colorsOpen;
+            };
+            // A select-all asks the table's few looks instead of its cells.
+            const bool byLooks = t->visitLooksInRanges(m_cursor.ranges(), [&compare](const CellLook& look) {
+                return compare(look.font, look.color, look.backgroundColor, look.alignment);
             });
+            if (!byLooks) {
+                t->visitCellsInRanges(m_cursor.ranges(), [&compare](const TableCell* cell) {
+                    return compare(cell->font(), cell->color(), cell->backgroundColor(), cell->alignment());
+                });
+            }
         }
     }
 

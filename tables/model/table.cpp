@@ -52,6 +52,7 @@ Table::~Table()
     m_cellAt.clear();
     m_cellIds.clear();
     m_names.clear();
+    m_looks.clear();
     for (TableCell* cell : cells)
         delete cell;
     const QList<TableRow*> rows = m_rows;

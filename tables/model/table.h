@@ -2,6 +2,7 @@
 
 #include "model/tableinterface.h"
 #include "tables/model/cellcoords.h"
+#include "tables/model/celllooks.h"
 #include "tables/model/tableitem.h"
 #include "tables/model/tableproperties.h"
 
@@ -9,6 +10,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -108,6 +110,12 @@ public:
     // contain none. Where one lies near the corner it is found without
     // visiting the others.
     TableCell* firstCellInRanges(const QList<CellRange>& ranges) const;
+    // When the ranges hold every cell of the table (a select-all), calls
+    // visit with each look the cells have, each once, until visit returns
+    // false, and answers true; otherwise visits nothing and answers false.
+    // Its cost follows the number of looks, not of cells.
+    bool visitLooksInRanges(const QList<CellRange>& ranges,
+                            const std::function<bool(const CellLook&)>& visit) const;
     CellRange contentRange(const QList<TableCell*>& cells) const;
     CellCoords topLeftOf(const QList<TableCell*>& cells) const;
     CellCoords lastUsedCoords() const;
@@ -374,6 +382,10 @@ private:
     void deleteCellItem(TableCell* cell);
     void indexCell(TableCell* cell);
     void unindexCell(TableCell* cell);
+    // The looks and the rows and columns in use, counted per cell.
+    void countCell(TableCell* cell);
+    void uncountCell(TableCell* cell);
+    void cellLookChanged(TableCell* cell);
     void compactCells();
     TableRowColumn* rowColumnById(const QUuid& id) const;
     // Inserting and removing: the moves, then the item steps, then every
@@ -406,6 +418,11 @@ private:
     QHash<QUuid, TableCell*> m_cellIds;
     qsizetype m_sharedIds = 0;
     QHash<QString, TableCell*> m_names;
+    CellLooks m_looks;
+    // How many cells stand in each row and each column: the first and last
+    // keys bound every cell.
+    QMap<int, int> m_cellsPerRow;
+    QMap<int, int> m_cellsPerColumn;
     QList<TableRow*> m_rows;
     QList<TableColumn*> m_columns;
     QHash<QUuid, TableRowColumn*> m_rowColumnIds;

@@ -67,6 +67,9 @@ void Table::deleteAllCells()
         m_cellIds.clear();
         m_sharedIds = 0;
         m_names.clear();
+        m_looks.clear();
+        m_cellsPerRow.clear();
+        m_cellsPerColumn.clear();
         ++m_lookupGeneration;
         for (TableCell* cell : all)
             delete cell;
@@ -223,6 +226,7 @@ void Table::indexCell(TableCell* cell)
     enter(m_cellIds, m_sharedIds, cell->id(), cell);
     if (!cell->name().isEmpty() && !m_names.contains(cell->name()))
         m_names.insert(cell->name(), cell);
+    countCell(cell);
 }
 
 void Table::unindexCell(TableCell* cell)
@@ -234,6 +238,70 @@ void Table::unindexCell(TableCell* cell)
     leave(m_cellIds, m_sharedIds, cell->id(), cell, m_cells, idOf);
     if (!cell->name().isEmpty() && m_names.value(cell->name()) == cell)
         m_names.remove(cell->name());
+    uncountCell(cell);
+}
+
+namespace {
+
+void enterCount(QMap<int, int>& counts, int key)
+{
+    ++counts[key];
+}
+
+void leaveCount(QMap<int, int>& counts, int key)
+{
+    auto it = counts.find(key);
+    if (it != counts.end() && --it.value() <= 0)
+        counts.erase(it);
+}
+
+} // namespace
+
+void Table::countCell(TableCell* cell)
+{
+    cell->setLookSlot(m_looks.add(cell->look()));
+    enterCount(m_cellsPerRow, cell->row());
+    enterCount(m_cellsPerColumn, cell->column());
+}
+
+void Table::uncountCell(TableCell* cell)
+{
+    m_looks.remove(cell->lookSlot());
+    cell->setLookSlot(-1);
+    leaveCount(m_cellsPerRow, cell->row());
+    leaveCount(m_cellsPerColumn, cell->column());
+}
+
+void Table::cellLookChanged(TableCell* cell)
+{
+    if (!cell || cell->lookSlot() < 0)
+        return;
+    m_looks.remove(cell->lookSlot());
+    if (m_looks.isSparse()) {
+        // Counted afresh, every cell in a slot of the new numbering.
+        m_looks.clear();
+        for (TableCell* each : std::as_const(m_cells)) {
+            if (each && each->lookSlot() >= 0)
+                each->setLookSlot(m_looks.add(each->look()));
+        }
+        return;
+    }
+    cell->setLookSlot(m_looks.add(cell->look()));
+}
+
+bool Table::visitLooksInRanges(const QList<CellRange>& ranges,
+                               const std::function<bool(const CellLook&)>& visit) const
+{
+    if (m_liveCells == 0 || m_cellsPerRow.isEmpty() || m_cellsPerColumn.isEmpty())
+        return false;
+    const CellRange everyCell(CellCoords(m_cellsPerRow.firstKey(), m_cellsPerColumn.firstKey()),
+                              CellCoords(m_cellsPerRow.lastKey(), m_cellsPerColumn.lastKey()));
+    const bool holdsAll = std::any_of(ranges.cbegin(), ranges.cend(),
+                                      [&everyCell](const CellRange& range) { return range.contains(everyCell); });
+    if (!holdsAll)
+        return false;
+    m_looks.visit(visit);
+    return true;
 }
 
 void Table::cellPlaceChanged(TableCell* cell, const CellCoords& oldCoords)
@@ -248,6 +316,12 @@ void Table::cellPlaceChanged(TableCell* cell, const CellCoords& oldCoords)
     };
     leave(m_cellAt, m_sharedPlaces, oldKey, cell, m_cells, placeOf);
     enter(m_cellAt, m_sharedPlaces, placeKey(cell->row(), cell->column()), cell);
+    if (cell->lookSlot() >= 0) {
+        leaveCount(m_cellsPerRow, oldCoords.row);
+        leaveCount(m_cellsPerColumn, oldCoords.column);
+        enterCount(m_cellsPerRow, cell->row());
+        enterCount(m_cellsPerColumn, cell->column());
+    }
     m_orderDirty = true;
 }
 

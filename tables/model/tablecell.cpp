@@ -526,6 +526,8 @@ void TableCell::applyColor(const QColor& color)
     if (color == m_color)
         return;
     m_color = color;
+    if (Table* owner = table())
+        owner->cellLookChanged(this);
     if (Table* owner = attachedTable())
         owner->handleCellColorChanged(this);
 }
@@ -535,6 +537,8 @@ void TableCell::applyBackgroundColor(const QColor& color)
     if (color == m_backgroundColor)
         return;
     m_backgroundColor = color;
+    if (Table* owner = table())
+        owner->cellLookChanged(this);
     if (Table* owner = attachedTable())
         owner->handleCellBackgroundColorChanged(this);
 }
@@ -544,6 +548,8 @@ void TableCell::applyFont(const QFont& font)
     if (font == m_font)
         return;
     m_font = font;
+    if (Table* owner = table())
+        owner->cellLookChanged(this);
     if (Table* owner = attachedTable())
         owner->handleCellFontChanged(this);
 }
@@ -578,6 +584,8 @@ void TableCell::applyAlignment(int alignment)
         m_alignment = alignment | (m_alignment & 0x1e);
     else
         m_alignment = alignment;
+    if (Table* owner = table())
+        owner->cellLookChanged(this);
     if (Table* owner = attachedTable())
         owner->handleCellAlignmentChanged(this);
 }

@@ -2,6 +2,7 @@
 
 #include "model/bibref/bibrefstruct.h"
 #include "tables/model/cellcoords.h"
+#include "tables/model/celllooks.h"
 #include "tables/model/tableformula.h"
 #include "tables/model/tableitem.h"
 #include "widgets/fit/framestyletext.h"
@@ -110,6 +111,10 @@ public:
     // kept.
     const QStringList& referencedCells() const { return m_referencedCells; }
     int wordCount() const { return m_wordCount; }
+    CellLook look() const { return {m_font, m_color, m_backgroundColor, m_alignment}; }
+    // Where the table counts the cell's look; -1 while it is not counted.
+    int lookSlot() const { return m_lookSlot; }
+    void setLookSlot(int slot) { m_lookSlot = slot; }
 
     // Undoable setters: an operation when the value differs.
     void setCoords(const CellCoords& coords);
@@ -233,6 +238,7 @@ private:
     QColor m_color;
     QColor m_backgroundColor;
     QFont m_font;
+    int m_lookSlot = -1;
     QString m_formatString;
     QString m_inputMask;
     int m_alignment = 2;

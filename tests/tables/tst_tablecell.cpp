@@ -2,12 +2,14 @@
 // alignment merge, copying, and what its own setters record.
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tableselection.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 #include <QTime>
 #include <QUndoStack>
@@ -286,6 +288,78 @@ private slots:
         c->setValueFromText(QStringLiteral("42"));
         QCOMPARE(c->wordCount(), 0);
         QCOMPARE(m_table->wordCount(), 0);
+    }
+
+    // The looks a select-all reads are the looks the cells have, through
+    // changes, undo, moves, deletions and a recount after many looks came
+    // and went; ranges that leave a cell out get no answer.
+    void looksFollowTheCells()
+    {
+        m_table->setUndoStack(&m_stack);
+        const auto looksOfCells = [this] {
+            QSet<QString> seen;
+            for (const TableCell* each : m_table->cells())
+                seen.insert(describe(each->look()));
+            return seen;
+        };
+        const auto looksOfTable = [this](const QString& ranges, bool* answered) {
+            QSet<QString> seen;
+            *answered = m_table->visitLooksInRanges(TableSelection(ranges).ranges(), [&seen](const CellLook& look) {
+                seen.insert(describe(look));
+                return true;
+            });
+            return seen;
+        };
+        bool answered = false;
+        QVERIFY(!m_table->visitLooksInRanges(TableSelection(QStringLiteral("A1:H20")).ranges(),
+                                             [](const CellLook&) { return true; }));
+
+        TableCell* a = cell(1, 1);
+        TableCell* b = cell(2, 3);
+        cell(4, 2);
+        QCOMPARE(looksOfTable(QStringLiteral("A1:H20"), &answered).size(), 1);
+        QVERIFY(answered);
+        QFont bold = a->font();
+        bold.setBold(true);
+        a->setFont(bold);
+        b->setColor(Qt::red);
+        QCOMPARE(looksOfTable(QStringLiteral("B2:D5"), &answered), looksOfCells());
+        QVERIFY(answered);
+        QCOMPARE(looksOfCells().size(), 3);
+        m_stack.undo();
+        QCOMPARE(looksOfTable(QStringLiteral("A1:H20"), &answered), looksOfCells());
+        QCOMPARE(looksOfCells().size(), 2);
+
+        // B2 leaves the range once it moves to G10; ranges that hold every
+        // cell only together are walked cell by cell.
+        a->moveTo(9, 6);
+        looksOfTable(QStringLiteral("B2:D5"), &answered);
+        QVERIFY(!answered);
+        looksOfTable(QStringLiteral("B2:D5,G10"), &answered);
+        QVERIFY(!answered);
+        QCOMPARE(looksOfTable(QStringLiteral("B3:G10"), &answered), looksOfCells());
+        QVERIFY(answered);
+        QVERIFY(m_table->deleteCell(2, 3));
+        QCOMPARE(looksOfTable(QStringLiteral("A1:H20"), &answered), looksOfCells());
+        QCOMPARE(looksOfCells().size(), 2);
+        QVERIFY(m_table->deleteCell(4, 2));
+        QCOMPARE(looksOfTable(QStringLiteral("A1:H20"), &answered), looksOfCells());
+        QCOMPARE(looksOfCells().size(), 1);
+        cell(4, 2);
+
+        // Two hundred colours come and go on one cell: the table counts its
+        // cells afresh on the way and still agrees with them.
+        for (int i = 0; i < 200; ++i)
+            a->setColor(QColor(i, 255 - i, 7));
+        QCOMPARE(looksOfTable(QStringLiteral("A1:H20"), &answered), looksOfCells());
+        QCOMPARE(looksOfCells().size(), 2);
+    }
+
+private:
+    static QString describe(const CellLook& look)
+    {
+        return look.font.toString() + QLatin1Char('|') + look.color.name(QColor::HexArgb) + QLatin1Char('|')
+               + look.backgroundColor.name(QColor::HexArgb) + QLatin1Char('|') + QString::number(look.alignment);
     }
 };
 
