@@ -198,8 +198,10 @@ bool IdeaEditor::shouldBeVisible() const
 void IdeaEditor::refresh(int hint)
 {
     if (!m_partsMade) {
+        // The column's width: a block far from the visible part may not have
+        // been given it yet.
         if (idea())
-            setFixedHeight(estimatedHeight(width()));
+            setFixedHeight(estimatedHeight(parentWidget() ? parentWidget()->width() : width()));
         return;
     }
     if ((hint & HeadingIdHint) && m_headingIdView)
