@@ -429,6 +429,13 @@ void tst_TextOrder::farBlocksWaitForTheirPlace()
     // The 300 lone ideas' blocks lie below the new one.
     QVERIFY2(view->blocksPlaced() - placed < 150, qPrintable(QString::number(view->blocksPlaced() - placed)));
 
+    // A block far below gets its parts (as a find hit does): they are laid
+    // out for the column's width before the column moves the block.
+    TView::IdeaEditor* farBlock = view->findEditor(ideas.at(250)->id());
+    QVERIFY(!farBlock->hasParts());
+    QVERIFY(farBlock->ensureParts());
+    QCOMPARE(farBlock->width(), column->width());
+
     // To the end, where blocks get their parts and grow, so again and again;
     // nothing selected calls the view back.
     document->documentNode()->clearSelection();

@@ -558,7 +558,7 @@ void TextEditImpl::releaseFarParts(int keepTop, int keepBottom)
         const bool far = place.isNull() || place.bottom() < keepTop || place.top() > keepBottom;
         const IdeaNode* idea = editor->idea();
         if (far && idea && !idea->isSelected() && !marked(editor->titleTextEdit())
-            && !marked(editor->bodyTextEdit()) && editor->releaseParts()) {
+            && !marked(editor->bodyTextEdit()) && editor->releaseParts(place.isNull() ? -1 : place.height())) {
             it = m_blocksWithParts.erase(it);
             continue;
         }
