@@ -14,10 +14,12 @@
 #include "textview/blocks/ideaeditor.h"
 #include "textview/blocks/ideaheadingidview.h"
 #include "textview/blocks/ideatitleeditor.h"
+#include "textview/view/blockcolumn.h"
 #include "textview/view/texteditimpl.h"
 #include "windows/docwindow.h"
 
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTest>
 
@@ -41,6 +43,16 @@ QList<QUuid> anchorOrder(Document::DocumentObj* document)
             ids.append(id);
     }
     return ids;
+}
+
+// True once the blocks stopped moving: parts fit their heights over a few
+// turns of the event loop.
+auto placingSettled(TView::TextEditImpl* view)
+{
+    return [view, last = qsizetype(-1)]() mutable {
+        const qsizetype now = view->blocksPlaced();
+        return std::exchange(last, now) == now;
+    };
 }
 
 QList<QUuid> blockOrder(TView::TextEditImpl* view)
@@ -71,6 +83,7 @@ private slots:
     void retitleInsideTreeRebuildsNothing();
     void unseenViewMakesBlocksWhenSeen();
     void blocksLieOneBelowTheOther();
+    void farBlocksWaitForTheirPlace();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -345,11 +358,7 @@ void tst_TextOrder::blocksLieOneBelowTheOther()
     QTRY_VERIFY(!writeBlock->isHidden());
     QTRY_VERIFY(stacked());
 
-    // Parts fit their heights over a few turns of the event loop.
-    auto settled = [view, last = qsizetype(-1)]() mutable {
-        const qsizetype now = view->blocksPlaced();
-        return std::exchange(last, now) == now;
-    };
+    auto settled = placingSettled(view);
     QTRY_VERIFY(settled());
     const qsizetype placed = view->blocksPlaced();
     read->setTitle(QStringLiteral("Study"));
@@ -363,6 +372,94 @@ void tst_TextOrder::blocksLieOneBelowTheOther()
     QTRY_VERIFY(stacked());
     QCOMPARE(readBlock->pos(), readAt);
     QCOMPARE(view->findEditor(notes->id())->y(), readBlock->y() + readBlock->height());
+}
+
+void tst_TextOrder::farBlocksWaitForTheirPlace()
+{
+    // A new block near the top moves the blocks near the visible part at
+    // once; those far below take their places when the view comes near.
+    // Wherever the view stands, every block in sight stands in its place,
+    // also after blocks above it went.
+    // One small tree, then 300 lone ideas (quick to make: sub-ideas are
+    // placed around their parent one by one).
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    Test::addSubIdea(root, QStringLiteral("First"));
+    QList<Document::IdeaNode*> ideas;
+    for (int i = 0; i < 300; ++i) {
+        const QString title = QStringLiteral("Idea %1").arg(i, 3, 10, QLatin1Char('0'));
+        ideas.append(Test::addIdea(document, title, 400.0 * (i + 1)));
+    }
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    // What stands out of place, empty when nothing.
+    auto misplaced = [view, column, bar]() -> QString {
+        const QRect seen(0, bar->value(), column->width(), view->textScrollArea()->viewport()->height());
+        int bottom = 0;
+        for (TView::IdeaEditor* editor : view->orderedEditors()) {
+            if (editor->isHidden())
+                continue;
+            const QString title = editor->idea()->title();
+            const QRect place = column->placeOf(editor);
+            if (place.top() != bottom || place.width() != column->width())
+                return QStringLiteral("%1 belongs at %2, not %3").arg(title).arg(bottom).arg(place.top());
+            bottom += place.height();
+            const QRect now = editor->geometry();
+            if ((place.intersects(seen) || now.intersects(seen)) && now != place)
+                return QStringLiteral("%1 in sight at %2, belongs at %3").arg(title).arg(now.top()).arg(place.top());
+        }
+        return bottom == column->contentHeight() ? QString() : QStringLiteral("content %1").arg(bottom);
+    };
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    QCOMPARE(misplaced(), QString());
+
+    const qsizetype placed = view->blocksPlaced();
+    Document::IdeaNode* early = root->addSubSectionIdea(0, 1);
+    QVERIFY(early);
+    QTRY_VERIFY(view->findEditor(early->id()) && view->findEditor(early->id())->isVisible());
+    QTRY_VERIFY(settled());
+    QCOMPARE(misplaced(), QString());
+    // The 300 lone ideas' blocks lie below the new one.
+    QVERIFY2(view->blocksPlaced() - placed < 150, qPrintable(QString::number(view->blocksPlaced() - placed)));
+
+    // A block far below gets its parts (as a find hit does): they are laid
+    // out for the column's width before the column moves the block.
+    TView::IdeaEditor* farBlock = view->findEditor(ideas.at(250)->id());
+    QVERIFY(!farBlock->hasParts());
+    QVERIFY(farBlock->ensureParts());
+    QCOMPARE(farBlock->width(), column->width());
+
+    // To the end, where blocks get their parts and grow, so again and again;
+    // nothing selected calls the view back.
+    document->documentNode()->clearSelection();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), settled()));
+    QCOMPARE(misplaced(), QString());
+    TView::IdeaEditor* lastBlock = view->findEditor(ideas.last()->id());
+    QCOMPARE(lastBlock->geometry(), column->placeOf(lastBlock));
+
+    // A hundred blocks above the end go.
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("delete"));
+        for (int i = 100; i < 200; ++i)
+            Document::deleteLayeredNode(ideas.at(i));
+    }
+    QTRY_COMPARE(view->orderedEditors().size(), 203);
+    QTRY_COMPARE(misplaced(), QString());
+
+    // They come back: the blocks in sight belong far below now and leave.
+    const int standing = bar->value();
+    document->undoStack()->undo();
+    QTRY_COMPARE(view->orderedEditors().size(), 303);
+    QTRY_COMPARE(misplaced(), QString());
+    QCOMPARE(bar->value(), standing);
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

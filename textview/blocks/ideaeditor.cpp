@@ -63,6 +63,10 @@ bool IdeaEditor::ensureParts()
     m_partsMade = true;
     setMinimumHeight(0);
     setMaximumHeight(262144);
+    // The parts are laid out for the column's width, also in a block far
+    // from the visible part that the column has not moved there yet.
+    if (parentWidget() && parentWidget()->width() != width())
+        resize(parentWidget()->width(), height());
     if (!m_activationSelector)
         m_activationSelector = new Document::NodeWidgetActivationSelector(this, bound, this, true);
     OrbelBase::Container* owner = container();
@@ -118,13 +122,13 @@ bool IdeaEditor::ensureParts()
     return true;
 }
 
-bool IdeaEditor::releaseParts()
+bool IdeaEditor::releaseParts(int keptHeight)
 {
     if (!m_partsMade || hasFocusInside())
         return false;
     setSafe();
     // The block keeps the height it has: blocks below it do not move.
-    const int kept = height();
+    const int kept = keptHeight >= 0 ? keptHeight : height();
     delete m_headingIdView.data();
     delete m_titleEditor.data();
     delete m_bodyEditor.data();
@@ -198,8 +202,10 @@ bool IdeaEditor::shouldBeVisible() const
 void IdeaEditor::refresh(int hint)
 {
     if (!m_partsMade) {
+        // The column's width: a block far from the visible part may not have
+        // been given it yet.
         if (idea())
-            setFixedHeight(estimatedHeight(width()));
+            setFixedHeight(estimatedHeight(parentWidget() ? parentWidget()->width() : width()));
         return;
     }
     if ((hint & HeadingIdHint) && m_headingIdView)

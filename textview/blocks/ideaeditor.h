@@ -30,9 +30,9 @@ public:
     bool ensureParts();
     bool hasParts() const { return m_partsMade; }
     // Lets the parts go after committing what they hold; the block keeps
-    // its height until they are made anew. Nothing while the focus is
-    // inside; false then and without parts.
-    bool releaseParts();
+    // the height given (its own for -1) until they are made anew. Nothing
+    // while the focus is inside; false then and without parts.
+    bool releaseParts(int keptHeight = -1);
     // The height a block without parts keeps for the width.
     int estimatedHeight(int width) const;
 

@@ -4,6 +4,7 @@
 #include <QLayoutItem>
 
 #include <algorithm>
+#include <limits>
 
 namespace Orbel::TView {
 
@@ -42,6 +43,7 @@ void BlockColumn::setBlocks(const QList<QWidget*>& blocks)
     m_tops.resize(blocks.size());
     m_heights.resize(blocks.size());
     m_firstUnplaced = std::min(m_firstUnplaced, first);
+    m_indexesValid = false;
 }
 
 void BlockColumn::removeBlock(QWidget* block)
@@ -53,6 +55,27 @@ void BlockColumn::removeBlock(QWidget* block)
     m_tops.removeAt(index);
     m_heights.removeAt(index);
     m_firstUnplaced = std::min(m_firstUnplaced, index);
+    m_indexesValid = false;
+}
+
+qsizetype BlockColumn::indexOf(const QWidget* block) const
+{
+    if (!m_indexesValid) {
+        m_indexes.clear();
+        m_indexes.reserve(m_blocks.size());
+        for (qsizetype index = 0; index < m_blocks.size(); ++index)
+            m_indexes.insert(m_blocks.at(index), index);
+        m_indexesValid = true;
+    }
+    return m_indexes.value(block, -1);
+}
+
+QRect BlockColumn::placeOf(const QWidget* block) const
+{
+    const qsizetype index = indexOf(block);
+    if (index < 0 || block->isHidden())
+        return {};
+    return {0, m_tops.at(index), width(), m_heights.at(index)};
 }
 
 qsizetype BlockColumn::blockIndexAt(int y) const
@@ -106,14 +129,6 @@ void BlockColumn::placeOnce()
     int top = first > 0 ? m_tops.at(first - 1) + m_heights.at(first - 1) : 0;
     for (qsizetype index = first; index < count; ++index) {
         m_tops[index] = top;
-        QWidget* block = m_blocks.at(index);
-        if (!block->isHidden()) {
-            const QRect target(0, top, columnWidth, m_heights.at(index));
-            if (block->geometry() != target) {
-                block->setGeometry(target);
-                ++m_blocksPlaced;
-            }
-        }
         top += m_heights.at(index);
     }
     m_firstUnplaced = count;
@@ -127,6 +142,39 @@ void BlockColumn::placeOnce()
     const int columnHeight = std::max(m_contentHeight, viewHeight);
     if (height() != columnHeight)
         resize(width(), columnHeight);
+    // Last: the resize may have scrolled the column.
+    placeNearBlocks();
+}
+
+void BlockColumn::placeNearBlocks()
+{
+    // Near: the visible part and one of its heights above and below, where
+    // the view makes the blocks' parts. Every scroll moves the column and
+    // places anew before anything is painted. A column outside a view
+    // places every block.
+    int nearTop = std::numeric_limits<int>::min();
+    int nearBottom = std::numeric_limits<int>::max();
+    if (const QWidget* view = parentWidget(); view && view->height() > 0) {
+        nearTop = -y() - view->height();
+        nearBottom = -y() + 2 * view->height();
+    }
+    auto isNear = [nearTop, nearBottom](const QRect& rect) {
+        return rect.top() < nearBottom && rect.top() + rect.height() > nearTop;
+    };
+    const int columnWidth = width();
+    const qsizetype count = m_blocks.size();
+    for (qsizetype index = 0; index < count; ++index) {
+        QWidget* block = m_blocks.at(index);
+        if (block->isHidden())
+            continue;
+        const QRect target(0, m_tops.at(index), columnWidth, m_heights.at(index));
+        const QRect& now = block->geometry();
+        // A block far from both its place and the visible part waits there.
+        if (now == target || (!isNear(target) && !isNear(now)))
+            continue;
+        block->setGeometry(target);
+        ++m_blocksPlaced;
+    }
 }
 
 bool BlockColumn::event(QEvent* event)
@@ -141,6 +189,14 @@ void BlockColumn::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (width() != m_placedWidth)
         place();
+}
+
+void BlockColumn::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // While placing, the placing ends with the blocks near the new place.
+    if (!m_placing)
+        placeNearBlocks();
 }
 
 } // namespace Orbel::TView

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QRect>
 #include <QWidget>
 
 namespace Orbel::TView {
@@ -9,9 +11,14 @@ namespace Orbel::TView {
 // column and as tall as it wants, one below the other in the order given,
 // hidden blocks taking no room. The column places its blocks itself from
 // their remembered heights: a box layout measured and moved all ten
-// thousand blocks whenever one of them changed, here a block whose height
-// changes moves only the blocks below it, and a new order places only the
-// blocks from its first difference on.
+// thousand blocks whenever one of them changed.
+//
+// Only the blocks near the visible part of the view are moved at once: a
+// child widget's move costs, and a block inserted at the top moved every
+// block below it. A block far away keeps its old place (where nothing of
+// the view is seen) and is moved when the view scrolls near it, so every
+// block that stands near the visible part stands where it belongs. Whoever
+// needs a block's place asks the column (placeOf), not the block.
 class BlockColumn : public QWidget
 {
 public:
@@ -31,6 +38,10 @@ public:
     int blockHeight(qsizetype index) const { return m_heights.at(index); }
     // The first block whose bottom lies below y; blockCount() for none.
     qsizetype blockIndexAt(int y) const;
+    // Where the block belongs as last placed, whether or not it was moved
+    // there yet; a null rectangle for a hidden block or one not in the
+    // column.
+    QRect placeOf(const QWidget* block) const;
     int contentHeight() const { return m_contentHeight; }
     // How many blocks were moved or resized since the column was made.
     qsizetype blocksPlaced() const { return m_blocksPlaced; }
@@ -38,13 +49,22 @@ public:
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The scroll area scrolls by moving the column.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void placeOnce();
+    // Moves the blocks that belong near the visible part, and those that
+    // stand there but belong elsewhere.
+    void placeNearBlocks();
+    qsizetype indexOf(const QWidget* block) const;
 
     QList<QWidget*> m_blocks;
     QList<int> m_tops;
     QList<int> m_heights;
+    // Each block's index, made again when first asked after a change.
+    mutable QHash<const QWidget*, qsizetype> m_indexes;
+    mutable bool m_indexesValid = false;
     // Blocks from here on have no valid place yet.
     qsizetype m_firstUnplaced = 0;
     int m_placedWidth = -1;

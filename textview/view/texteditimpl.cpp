@@ -249,7 +249,7 @@ void TextEditImpl::ensureVisible(const QUuid& id)
     settleRebuild();
     editor->ensureParts();
     m_editorContainer->place();
-    const QPoint target(editor->pos());
+    const QPoint target(m_editorContainer->placeOf(editor).topLeft());
     m_scrollTarget = editor;
     m_scrollTargetPoint = target;
     if (m_scrollAnimation->scrollPosition() != target)
@@ -263,7 +263,7 @@ void TextEditImpl::followScrollTarget()
         m_scrollTarget.clear();
         return;
     }
-    const QPoint target(editor->pos());
+    const QPoint target(m_editorContainer->placeOf(editor).topLeft());
     if (target != m_scrollTargetPoint) {
         // Moving on, the move takes the new aim; arrived, the view follows
         // at once.
@@ -284,7 +284,10 @@ void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
         return;
     dropScrollTarget();
     const QSize viewport = m_scrollArea->viewport()->size();
-    m_scrollAnimation->ensureVisible(rect.translated(editor->pos()), true, qMin(50, viewport.width() / 2),
+    // The column knows where a block far from the visible part belongs.
+    m_editorContainer->place();
+    const QPoint blockTop = m_editorContainer->placeOf(editor).topLeft();
+    m_scrollAnimation->ensureVisible(rect.translated(blockTop), true, qMin(50, viewport.width() / 2),
                                      qMin(50, viewport.height() / 2));
 }
 

@@ -554,10 +554,11 @@ void TextEditImpl::releaseFarParts(int keepTop, int keepBottom)
             it = m_blocksWithParts.erase(it);
             continue;
         }
-        const bool far = editor->isHidden() || editor->y() + editor->height() < keepTop || editor->y() > keepBottom;
+        const QRect place = m_editorContainer->placeOf(editor);
+        const bool far = place.isNull() || place.bottom() < keepTop || place.top() > keepBottom;
         const IdeaNode* idea = editor->idea();
         if (far && idea && !idea->isSelected() && !marked(editor->titleTextEdit())
-            && !marked(editor->bodyTextEdit()) && editor->releaseParts()) {
+            && !marked(editor->bodyTextEdit()) && editor->releaseParts(place.isNull() ? -1 : place.height())) {
             it = m_blocksWithParts.erase(it);
             continue;
         }
