@@ -173,8 +173,10 @@ void BenchIdeaEditorWindow::keystrokeWithSecondEditor()
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         QTest::keyClick(editor, Qt::Key_X);
         QTRY_COMPARE(second->document()->characterCount(), length + 1);
+        ORBEL_CALLGRIND_STOP("text window keystroke");
         typing.push_back(Orbel::Bench::elapsedMs(timer));
         ++length;
         timer.restart();

@@ -4,6 +4,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "core/ops/operationhandle.h"
+#include "media/textdocument/textdocumentrc.h"
 #include "model/ops/ideanodehasseparatetitleop.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
@@ -11,7 +12,12 @@
 #include "model/style/tocstyle.h"
 
 #include <QCoreApplication>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
 
 namespace Orbel::Document {
 
@@ -55,10 +61,31 @@ bool isCaptionedKind(int kind)
     return kind == IdeaNodeTypes::BibRef || kind == IdeaNodeTypes::Table || kind == IdeaNodeTypes::Image;
 }
 
-// The plain text of a text idea's body.
-QString bodyPlainText(const IdeaNode* idea)
+// The plain text of a text idea's body as far as its title can reach. The
+// title is the first sentence, and a paragraph end always ends a sentence:
+// a live body is read up to the end of its first paragraph with words
+// instead of being written out whole for each title asked (every keystroke
+// asks twice).
+QString titleSourceText(const IdeaNode* idea, const QTextDocument* live)
 {
-    return idea->plainText();
+    // Tables and other frames put marks of their own between paragraphs.
+    if (!live || !live->rootFrame()->childFrames().isEmpty())
+        return idea->plainText();
+    QString lead;
+    for (QTextBlock block = live->begin(); block.isValid(); block = block.next()) {
+        // As toPlainText writes a paragraph.
+        QString text = block.text();
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        text.replace(QChar::Nbsp, QLatin1Char(' '));
+        lead += text;
+        const bool hasWords = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+        if (!block.next().isValid())
+            break;
+        lead += QLatin1Char('\n');
+        if (hasWords)
+            break;
+    }
+    return lead;
 }
 
 constexpr qsizetype MaxShownTitleLength = 50;
@@ -117,7 +144,10 @@ QString IdeaNode::firstSentenceTitle(const QString& plainText)
         ++start;
     if (start == plainText.size())
         return QString();
-    const QString text = plainText.mid(start);
+    // The sentence ends at the paragraph end at the latest; the finder reads
+    // its whole text up front, so it is given no more.
+    const qsizetype paragraphEnd = plainText.indexOf(QLatin1Char('\n'), start);
+    const QString text = plainText.mid(start, paragraphEnd < 0 ? -1 : paragraphEnd + 1 - start);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, text);
     qsizetype end = finder.toNextBoundary();
     if (end <= 0)
@@ -135,7 +165,7 @@ QString IdeaNode::firstSentenceTitle(const QString& plainText)
 QString IdeaNode::title() const
 {
     if (m_kind == IdeaNodeTypes::Text && !m_hasSeparateTitle)
-        return firstSentenceTitle(bodyPlainText(this));
+        return firstSentenceTitle(titleSourceText(this, m_textDocument));
     return DrawableNode::title();
 }
 

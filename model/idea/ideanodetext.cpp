@@ -25,11 +25,14 @@
 #include <QList>
 #include <QPair>
 #include <QScopedValueRollback>
+#include <QStringView>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace Orbel::Document {
 
@@ -65,6 +68,30 @@ bool sameAnchors(const QList<UIUtil::UuidAnchorTag>& a, const QList<UIUtil::Uuid
             return false;
     }
     return true;
+}
+
+// Whether two exports of a body differ only in text between tags, so that
+// every tag, and with it every link to an idea, is as it was. A keystroke
+// changes a few characters of a long export: comparing the ends is far
+// cheaper than reading every tag again.
+bool onlyTextBetweenTags(const QString& before, const QString& after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const QChar* first = before.constData();
+    const QChar* second = after.constData();
+    const qsizetype prefix = std::mismatch(first, first + shorter, second).first - first;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && first[before.size() - 1 - suffix] == second[after.size() - 1 - suffix])
+        ++suffix;
+    const QStringView removed = QStringView(before).sliced(prefix, before.size() - prefix - suffix);
+    const QStringView added = QStringView(after).sliced(prefix, after.size() - prefix - suffix);
+    for (const QStringView changed : { removed, added }) {
+        if (changed.contains(QLatin1Char('<')) || changed.contains(QLatin1Char('>')))
+            return false;
+    }
+    // Outside every tag: the nearest tag mark before the change closes one.
+    const QStringView head = QStringView(before).first(prefix);
+    return head.lastIndexOf(QLatin1Char('>')) >= head.lastIndexOf(QLatin1Char('<'));
 }
 
 } // namespace
@@ -162,11 +189,13 @@ void IdeaNode::handleTextDocumentChanged()
     const QString previous = m_lastDocumentHtml;
     m_lastDocumentHtml = html;
 
-    const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchorTags(html);
     int flags = ContentFlag;
-    if (!sameAnchors(anchors, m_bodyAnchors)) {
-        m_bodyAnchors = anchors;
-        flags |= ReferencesFlag;
+    if (!onlyTextBetweenTags(previous, html)) {
+        const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchorTags(html);
+        if (!sameAnchors(anchors, m_bodyAnchors)) {
+            m_bodyAnchors = anchors;
+            flags |= ReferencesFlag;
+        }
     }
     if (m_settingText)
         return;
@@ -190,15 +219,19 @@ void IdeaNode::handleTextDocumentChanged()
     if (!m_hasSeparateTitle)
         emit titleChanged(id(), title());
     recountWords();
-    updateAllReferencedNodeIds();
+    // The ideas the body links to follow from its anchors alone.
+    if (flags & ReferencesFlag)
+        updateAllReferencedNodeIds();
 
     if (!record)
         return;
     // The cursor before the change comes from the before report pushed just
     // ahead of this step, which absorbs it.
-    pushOp(new TextNodeTextPatchOp(this, patches.first, patches.second, 0, 0, m_textDocument->cursorPosition(),
-                                   m_textDocument->cursorAnchor(), true),
-           true);
+    auto* step = new TextNodeTextPatchOp(this, patches.first, patches.second, 0, 0, m_textDocument->cursorPosition(),
+                                         m_textDocument->cursorAnchor(), true);
+    // Typing on merges into the step before: it does so from these texts.
+    step->setBodyHtml(previous, html);
+    pushOp(step, true);
 }
 
 void IdeaNode::handleTextCursorChanged(bool before, int position, int anchor)

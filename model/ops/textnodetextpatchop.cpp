@@ -15,13 +15,19 @@
 #include <QScopeGuard>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Orbel::Document {
 
 namespace {
 
 TextNodeTextPatchOp::Clock g_clock = nullptr;
+// The steps that keep the body's HTML (GUI thread only): the one typing
+// may merge into next, and the change just made until it is pushed.
+std::vector<TextNodeTextPatchOp*> g_htmlKeepers;
 
 QTime now()
 {
@@ -66,7 +72,40 @@ TextNodeTextPatchOp::TextNodeTextPatchOp()
     setText(menuText());
 }
 
-TextNodeTextPatchOp::~TextNodeTextPatchOp() = default;
+TextNodeTextPatchOp::~TextNodeTextPatchOp()
+{
+    dropBodyHtml();
+}
+
+void TextNodeTextPatchOp::setBodyHtml(const QString& before, const QString& after)
+{
+    // A step this change does not follow is merged into no more.
+    const std::vector<TextNodeTextPatchOp*> keepers = g_htmlKeepers;
+    for (TextNodeTextPatchOp* keeper : keepers) {
+        if (keeper != this && keeper->m_bodyAfter.constData() != before.constData())
+            keeper->dropBodyHtml();
+    }
+    keepBodyHtml(before, after);
+}
+
+void TextNodeTextPatchOp::keepBodyHtml(QString before, QString after)
+{
+    if (before.isNull() || after.isNull()) {
+        dropBodyHtml();
+        return;
+    }
+    m_bodyBefore = std::move(before);
+    m_bodyAfter = std::move(after);
+    if (std::find(g_htmlKeepers.cbegin(), g_htmlKeepers.cend(), this) == g_htmlKeepers.cend())
+        g_htmlKeepers.push_back(this);
+}
+
+void TextNodeTextPatchOp::dropBodyHtml()
+{
+    m_bodyBefore = QString();
+    m_bodyAfter = QString();
+    g_htmlKeepers.erase(std::remove(g_htmlKeepers.begin(), g_htmlKeepers.end(), this), g_htmlKeepers.end());
+}
 
 void TextNodeTextPatchOp::setClock(Clock clock)
 {
@@ -112,6 +151,8 @@ void TextNodeTextPatchOp::undoValue(DrawableNode* node)
 
 void TextNodeTextPatchOp::apply(DrawableNode* node, bool forward)
 {
+    // Undone or redone, the step is merged into no more.
+    dropBodyHtml();
     IdeaNode* idea = ideaNodeCast(node);
     if (!idea)
         return;
@@ -138,6 +179,15 @@ void TextNodeTextPatchOp::apply(DrawableNode* node, bool forward)
 }
 
 bool TextNodeTextPatchOp::mergeWith(const QUndoCommand* command)
+{
+    // A step that absorbs nothing now lies below the next one for good.
+    const bool merged = mergeStep(command);
+    if (!merged)
+        dropBodyHtml();
+    return merged;
+}
+
+bool TextNodeTextPatchOp::mergeStep(const QUndoCommand* command)
 {
     if (DrawableNodeOp::mergeWith(command))
         return true;
@@ -168,6 +218,7 @@ bool TextNodeTextPatchOp::mergeWith(const QUndoCommand* command)
         m_undoPatch = other->m_undoPatch;
         m_positionAfter = other->m_positionAfter;
         m_anchorAfter = other->m_anchorAfter;
+        keepBodyHtml(other->m_bodyBefore, other->m_bodyAfter);
         return true;
     }
 
@@ -185,6 +236,27 @@ bool TextNodeTextPatchOp::mergeWith(const QUndoCommand* command)
 
 bool TextNodeTextPatchOp::mergePatches(const TextNodeTextPatchOp& other)
 {
+    // The two changes follow each other exactly: the patches go from the
+    // text before this step to the text after the other.
+    const bool chained = !m_bodyBefore.isNull() && !m_bodyAfter.isNull() && !other.m_bodyAfter.isNull() &&
+                         (other.m_bodyBefore.constData() == m_bodyAfter.constData() ||
+                          other.m_bodyBefore == m_bodyAfter);
+    if (chained) {
+        try {
+            const QPair<QString, QString> patches =
+                UIUtil::SharedTextDocument::makePatches(m_bodyBefore, other.m_bodyAfter);
+            m_redoPatch = patches.first;
+            m_undoPatch = patches.second;
+        } catch (const Util::Exception& error) {
+            qCWarning(lcModel, "TextNodeTextPatchOp::mergeWith: %s", qUtf8Printable(error.message()));
+            return false;
+        }
+        m_positionAfter = other.m_positionAfter;
+        m_anchorAfter = other.m_anchorAfter;
+        keepBodyHtml(m_bodyBefore, other.m_bodyAfter);
+        return true;
+    }
+
     IdeaNode* idea = ideaNodeCast(findNode(nodeId()));
     if (!idea)
         return false;

@@ -62,12 +62,24 @@ public:
     using Clock = QTime (*)();
     static void setClock(Clock clock);
 
+    // The body's HTML before and after the change, as the idea that records
+    // the change has them at hand. The step that typing merges into next
+    // keeps them, so that the merge makes its patches from the two texts
+    // instead of writing out the body and applying both patches to it again.
+    // Only that step keeps them (and the change just made, until it is
+    // pushed): a long body's copy stays no longer than the next step.
+    void setBodyHtml(const QString& before, const QString& after);
+
 protected:
     bool readAttributes(const QDomElement& element) override;
 
 private:
     void apply(DrawableNode* node, bool forward);
+    bool mergeStep(const QUndoCommand* command);
     bool mergePatches(const TextNodeTextPatchOp& other);
+    // Keeps the body's HTML (see setBodyHtml), or drops it.
+    void keepBodyHtml(QString before, QString after);
+    void dropBodyHtml();
 
     QString m_redoPatch;
     QString m_undoPatch;
@@ -76,6 +88,8 @@ private:
     int m_positionAfter = -1;
     int m_anchorAfter = -1;
     QTime m_creationTime;
+    QString m_bodyBefore;
+    QString m_bodyAfter;
 };
 
 } // namespace Orbel::Document

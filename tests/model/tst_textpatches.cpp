@@ -675,6 +675,77 @@ private slots:
         QCOMPARE(texts.count(), 2);
     }
 
+    // The title shown from a live body, read only up to its first paragraph
+    // with words, is the first sentence of the whole plain text.
+    void titleFromLiveBody_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("one paragraph") << "<p>Hello world. Again.</p>";
+        QTest::newRow("paragraph without a stop") << "<p>Heading</p><p>Body text. More.</p>";
+        QTest::newRow("blank paragraphs first") << "<p></p><p> </p><p>Second one. Then</p><p>Third</p>";
+        QTest::newRow("line break inside") << "<p>First line<br/>second line. End</p><p>Next</p>";
+        QTest::newRow("no-break spaces") << "<p>&nbsp;&nbsp;Spaced&nbsp;out&nbsp;words. Next</p><p>x</p>";
+        QTest::newRow("table first") << "<table><tr><td>Cell text. More</td></tr></table><p>After</p>";
+        QTest::newRow("only blank paragraphs") << "<p> </p><p></p>";
+        QTest::newRow("empty body") << QString();
+    }
+    void titleFromLiveBody()
+    {
+        QFETCH(QString, body);
+        m_idea->setHasSeparateTitle_p(false);
+        live();
+        m_idea->setText_p(body);
+        QCOMPARE(m_idea->title(), IdeaNode::firstSentenceTitle(m_idea->plainText()));
+        // Typing after the first paragraph leaves it; typing into it does not.
+        insertText(live()->characterCount() - 1, QStringLiteral(" tail words. Done"));
+        QCOMPARE(m_idea->title(), IdeaNode::firstSentenceTitle(m_idea->plainText()));
+        insertText(0, QStringLiteral("Front "));
+        QCOMPARE(m_idea->title(), IdeaNode::firstSentenceTitle(m_idea->plainText()));
+    }
+
+    // The ideas a live body links to follow every edit that adds, changes or
+    // removes a link, and stay as they are while only the words around the
+    // links change.
+    void linksFollowTheBody()
+    {
+        const QUuid first = QUuid::createUuid();
+        const QUuid second = QUuid::createUuid();
+        live();
+        m_idea->setText_p(bodyLinkingTo(first, QStringLiteral("it")));
+        QCOMPARE(m_idea->storedReferencedNodeIds(0), QList<QUuid>({ first }));
+        const QString original = m_idea->text();
+        QSignalSpy changes(m_idea, &IdeaNode::referencedNodeIdsChanged);
+
+        insertText(0, QStringLiteral("Oh, "));
+        const int inLink = int(live()->toPlainText().indexOf(QStringLiteral("it")));
+        insertText(inLink + 2, QStringLiteral("em"));
+        QVERIFY(live()->toPlainText().contains(QStringLiteral("item")));
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(m_idea->storedReferencedNodeIds(0), QList<QUuid>({ first }));
+
+        // The link taken off its words.
+        QTextCursor cursor(live());
+        cursor.setPosition(inLink);
+        cursor.setPosition(inLink + 4, QTextCursor::KeepAnchor);
+        QTextCharFormat plain;
+        plain.setAnchor(false);
+        plain.setAnchorHref(QString());
+        cursor.mergeCharFormat(plain);
+        QCOMPARE(m_idea->storedReferencedNodeIds(0), QList<QUuid>());
+        QCOMPARE(changes.count(), 1);
+
+        // A link to another idea typed in.
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertHtml(QStringLiteral("<a href=\"#%1\">other</a>").arg(second.toString(QUuid::WithoutBraces)));
+        QCOMPARE(m_idea->storedReferencedNodeIds(0), QList<QUuid>({ second }));
+        QCOMPARE(changes.count(), 2);
+
+        while (stack()->canUndo() && m_idea->text() != original)
+            stack()->undo();
+        QCOMPARE(m_idea->text(), original);
+        QCOMPARE(m_idea->storedReferencedNodeIds(0), QList<QUuid>({ first }));
+    }
+
     // A whole-body format change is one undoable step like typed text.
     void formattingIsOneStep()
     {
