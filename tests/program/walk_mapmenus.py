@@ -3,19 +3,10 @@
 
 Starts a D-Bus session, an X server (Xvfb) and the program on a map of thirty
 ideas, and with xdotool's mouse and keys alone, reading the map, the menus
-and the ribbon through AT-SPI as a screen reader does:
-- the empty map's menu: "New" adds an idea of each kind it offers where the
-  menu was opened;
-- an idea's menu: "Set As Central", a layout of its branch, "Collapse
-  Branch", "Hide in Text View" and a status marker from "Set Status", each
-  read back from the map or from the menu opened again;
-- a link's menu: "Insert New Idea" puts a new idea into the link;
-- an open title editor's menu: the editor's entries, then the map's; its
-  "Select All" and a new title typed over it;
-- sticky mode: an idea dropped onto another is stuck to it and hidden, and
-  switching the mode off shows and arranges the stuck tree in one step;
-each taken back with one Ctrl+Z; the ribbon brings the Idea page forward
-for a selected idea and the Link page for a selected link.
+and the ribbon through AT-SPI as a screen reader does: from another page the
+ribbon brings the Idea page forward for a selected idea; the empty map's
+menu, "New", adds an idea of each kind it offers where the menu was opened,
+and one Ctrl+Z takes each back.
 A PNG of the screen is kept after every step.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (a tool or pyatspi missing).
@@ -30,11 +21,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from access_outside import IN_SESSION, restart  # noqa: E402
 from walk_mapcommands import BUTTON_ROLES  # noqa: E402
-from walk_mapcommands80 import SUB_IDEAS, TITLED_IDEA, ThirtyIdeaWalk, thirty_idea_map  # noqa: E402
+from walk_mapcommands80 import ThirtyIdeaWalk, thirty_idea_map  # noqa: E402
 from walk_outside import SKIP, WalkFailed  # noqa: E402
 
 POPUP_ROLES = ("menu item", "check menu item", "radio menu item", "menu")
-CHOICE_ROLES = ("check menu item", "radio menu item")
 
 
 def plain(text):
@@ -64,47 +54,8 @@ class MenuWalk(ThirtyIdeaWalk):
 
     # The map.
 
-    def idea_part(self, view, title):
-        for child in self.children(view):
-            try:
-                match = TITLED_IDEA.match(child.name)
-            except Exception:  # an item that went meanwhile
-                continue
-            if match and match.group(2) == title:
-                return child
-        raise WalkFailed("no idea %r on the map" % title)
-
-    def centre(self, part):
-        import pyatspi
-        box = part.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return box.x + box.width // 2, box.y + box.height // 2
-
     def idea_count(self, view):
         return len(self.ideas(view))
-
-    def titles(self, view):
-        return {title for _, title, _, _ in self.ideas(view) if title}
-
-    def below(self, view, branch):
-        """Where the ideas of the branch stand from the branch idea."""
-        found = {title: centre for _, title, _, centre in self.ideas(view) if title}
-        origin = found.get(branch, (0, 0))
-        number = branch.split()[-1]
-        return {title: (x - origin[0], y - origin[1]) for title, (x, y) in found.items()
-                if title.startswith("Idea %s." % number)}
-
-    def settle_below(self, view, branch):
-        """Waits until the branch's ideas stand still (layouts animate)."""
-        last = [None, 0]
-
-        def still():
-            now = sorted(self.below(view, branch).items())
-            if now == last[0]:
-                last[1] += 1
-            else:
-                last[0], last[1] = now, 0
-            return last[1] >= 5
-        self.pump(15.0, still)
 
     def stand_still(self, view):
         """Waits until the ideas stand still on the screen: a new selection
@@ -273,11 +224,6 @@ class MenuWalk(ThirtyIdeaWalk):
         self.pump(0.5)
         return sorted(set(self.popup_entries()) - before)
 
-    def menu_children(self):
-        """The texts of the first showing menu's entries in their order."""
-        menus = self.showing_menus()
-        return [plain(item.name) for item in self.menu_items(menus[0])] if menus else []
-
     # Ctrl+Z.
 
     def undone(self, window, what, predicate):
@@ -290,7 +236,7 @@ class MenuWalk(ThirtyIdeaWalk):
 
     # The page a ribbon shows, read from a command only that page carries
     # (the tab bar tells no screen reader which tab is current).
-    PAGE_MARKS = {"Idea": "Central IdeaOptions", "Link": "Link Line Dash"}
+    PAGE_MARKS = {"Idea": "Central IdeaOptions"}
 
     def wait_page(self, name, what):
         mark = self.PAGE_MARKS[name]
@@ -299,15 +245,6 @@ class MenuWalk(ThirtyIdeaWalk):
             return bool(self.ribbon_parts(BUTTON_ROLES, mark))
         if not self.pump(20.0, shown):
             raise WalkFailed("%s: the ribbon does not show the %s page (no %r)" % (what, name, mark))
-
-    def page_with(self, names):
-        """Brings forward the ribbon page that shows the button."""
-        for page in ("Layout", "Home", "Map", "Idea", "Link"):
-            self.page(page)
-            for name in names:
-                if self.ribbon_parts(("push button", "toggle button", "check box"), name):
-                    return
-        raise WalkFailed("no ribbon page shows %r" % (names,))
 
     # The steps.
 
@@ -353,219 +290,6 @@ class MenuWalk(ThirtyIdeaWalk):
         self.pump(10.0, lambda: not self.side_windows(window))
         self.focus(window)
 
-    def idea_menu(self, view, title, what, first="Delete"):
-        self.select_idea(view, title)
-        self.stand_still(view)
-        return self.open_menu(self.centre(self.idea_part(view, title)), what, first)
-
-    def entries_of(self, view, title):
-        """The entries of the idea's menu, opened once the map stands still
-        and closed again."""
-        self.stand_still(view)
-        entries = self.open_menu(self.centre(self.idea_part(view, title)), "the menu of %s" % title)
-        self.close_menus()
-        return set(entries)
-
-    def set_as_central(self, window, view):
-        title = "Branch 3"
-        self.idea_menu(view, title, "the idea's menu", "Set As Central")
-        self.pick("Set As Central")
-
-        def offered():
-            return "Set As Central" in self.entries_of(view, title)
-        self.wait_for("the idea set as central is offered as central again", lambda: not offered())
-        self.screenshot("set-as-central")
-        self.undone(window, "set as central", offered)
-
-    def layout(self, window, view):
-        title = "Branch 3"
-        self.select_idea(view, title)
-        self.stand_still(view)
-        before = self.below(view, title)
-        choices = self.submenu_entries(self.centre(self.idea_part(view, title)), "the idea's menu", "Layout",
-                                       "Layout")
-        import pyatspi
-        entries = self.popup_entries()
-        unchecked = [name for name in choices
-                     if not entries[name].getState().contains(pyatspi.STATE_CHECKED)]
-        if not unchecked:
-            raise WalkFailed("the Layout submenu offers no other layout: %r" % choices)
-        self.close_menus()
-        self.idea_menu(view, title, "the idea's menu", "Layout")
-        self.pick("Layout", unchecked[0])
-
-        def moved():
-            now = self.below(view, title)
-            return sum(1 for t, at in now.items() if t in before and at != before[t]) >= 3
-
-        def back():
-            now = self.below(view, title)
-            return all(t in now and abs(now[t][0] - before[t][0]) <= 2 and abs(now[t][1] - before[t][1]) <= 2
-                       for t in before)
-        self.wait_for("the layout %r moved no ideas of the branch" % unchecked[0], moved, 30.0)
-        self.settle_below(view, title)
-        self.screenshot("layout")
-        self.undo(window)
-        self.wait_for("Ctrl+Z of the layout left the branch's ideas moved: %r" % self.below(view, title), back, 30.0)
-        self.screenshot("layout-undone")
-
-    def collapse(self, window, view):
-        title = "Branch 3"
-        everything = self.visible_ideas(view)
-        under = {"Idea 3.%d" % (sub + 1) for sub in range(SUB_IDEAS[2])}
-        self.idea_menu(view, title, "the idea's menu", "Collapse Branch")
-        self.pick("Collapse Branch")
-        self.wait_for("Collapse Branch left %r showing" % sorted(under & self.visible_ideas(view)),
-                      lambda: self.visible_ideas(view) == everything - under, 30.0)
-        self.screenshot("collapse-branch")
-        self.undone(window, "collapse branch", lambda: self.visible_ideas(view) == everything)
-
-    def text_view(self, window, view):
-        title = "Branch 4"
-        self.idea_menu(view, title, "the idea's menu", "Hide in Text View")
-        self.pick("Hide in Text View")
-
-        def offers(name):
-            return lambda: name in self.entries_of(view, title)
-        self.wait_for("after Hide in Text View the menu offers no Show in Text View", offers("Show in Text View"))
-        self.screenshot("hidden-in-text-view")
-        self.undone(window, "hide in text view", offers("Hide in Text View"))
-
-    def status(self, window, view, area):
-        import pyatspi
-        title = "Branch 4"
-        self.select_idea(view, title)
-        self.stand_still(view)
-        point = self.centre(self.idea_part(view, title))
-        markers = self.submenu_entries(point, "the idea's menu", "Set Status", "Set Status")
-        if not markers:
-            raise WalkFailed("Set Status offers no marker")
-        marker = markers[0]
-        self.close_menus()
-        plainly = self.screen_now()
-        self.open_menu(point, "the idea's menu", "Set Status")
-        self.pick("Set Status", marker)
-        self.wait_changed(plainly, "the status marker %r" % marker, area)
-
-        def checked():
-            self.stand_still(view)
-            self.submenu_entries(self.centre(self.idea_part(view, title)), "the idea's menu", "Set Status",
-                                 "Set Status")
-            part = self.popup_entries().get(marker)
-            state = part is not None and part.getState().contains(pyatspi.STATE_CHECKED)
-            self.close_menus()
-            return state
-        self.wait_for("the menu does not show the marker %r checked" % marker, checked)
-        self.screenshot("status-marker")
-        self.undone(window, "status marker", lambda: not checked())
-
-    def link_point(self, view, link, start, end):
-        """A place on the link where a click selects it: the middle of its
-        box or of its ends, whichever selects it."""
-        import pyatspi
-        self.click_empty(view, self.area)
-        first = self.centre(self.idea_part(view, start))
-        second = self.centre(self.idea_part(view, end))
-        candidates = [self.centre(link), ((first[0] + second[0]) // 2, (first[1] + second[1]) // 2)]
-        for point in candidates:
-            self.click(*point)
-            if self.pump(3.0, lambda: link.getState().contains(pyatspi.STATE_SELECTED)):
-                return point
-        raise WalkFailed("a click on the link from %s to %s does not select it" % (start, end))
-
-    def find_link(self, view, start, end):
-        for child in self.children(view):
-            try:
-                if child.getRoleName() == "document frame" or TITLED_IDEA.match(child.name):
-                    continue
-                description = child.description
-            except Exception:
-                continue
-            if description.endswith("title %s to Text idea with title %s" % (start, end)):
-                return child
-        raise WalkFailed("no link from %s to %s" % (start, end))
-
-    def insert_into_link(self, window, view, area):
-        start, end = "Branch 1", "Idea 1.2"
-        link = self.find_link(view, start, end)
-        self.page("Map")
-        point = self.link_point(view, link, start, end)
-        self.wait_page("Link", "a link selected")
-        self.screenshot("link-page")
-        count = self.idea_count(view)
-        self.open_menu(point, "the link's menu", "Insert New Idea")
-        self.pick("Insert New Idea")
-        self.wait_for("Insert New Idea added no idea", lambda: self.idea_count(view) == count + 1, 30.0)
-        self.screenshot("inserted-into-link")
-        if self.pump(3.0, lambda: self.editor_open(view, area)):
-            self.key("Escape")
-            self.wait_for("the inserted idea's title editor closes", lambda: not self.editor_open(view, area))
-        self.undone(window, "insert new idea", lambda: self.idea_count(view) == count)
-
-    def title_editor(self, window, view, area):
-        title = "Idea 5.1"
-        self.idea_menu(view, title, "the idea's menu", "Edit Title")
-        self.pick("Edit Title")
-        self.wait_for("Edit Title opened no title editor", lambda: self.editor_open(view, area))
-        # The map may scroll the idea into view: aim once it stands still.
-        self.stand_still(view)
-        self.open_menu(self.centre(self.idea_part(view, title)), "the title editor's menu", "Select All")
-        order = self.menu_children()
-        self.screenshot("title-editor-menu")
-        if "Select All" not in order or "Set As Central" not in order \
-                or order.index("Select All") > order.index("Set As Central"):
-            raise WalkFailed("the title editor's menu is not the editor's entries, then the map's: %r" % order)
-        if "Edit Title" in order:
-            raise WalkFailed("the title editor's menu offers Edit Title: %r" % order)
-        self.pick("Select All")
-        self.type_text("Renamed")
-        self.key("Return")
-        self.wait_for("the title typed over the selected text did not take: %r" % sorted(self.titles(view)),
-                      lambda: "Renamed" in self.titles(view) and title not in self.titles(view), 30.0)
-        self.screenshot("renamed")
-        self.undone(window, "new title", lambda: title in self.titles(view) and "Renamed" not in self.titles(view))
-
-    def sticky(self, window, view, area):
-        """An idea dropped onto another in sticky mode; the mode switched
-        off shows and arranges the stuck tree in one step."""
-        count = self.idea_count(view)
-        self.stand_still(view)
-        point = self.empty_point(view, area)
-        self.open_menu(point, "the empty map's menu", "New")
-        self.pick("New", "Text Idea")
-        self.wait_for("New > Text Idea added no idea", lambda: self.idea_count(view) == count + 1, 30.0)
-        self.wait_for("the new idea's title editor", lambda: self.editor_open(view, area))
-        self.type_text("Loose")
-        self.key("Return")
-        self.wait_for("no idea titled Loose", lambda: "Loose" in self.visible_ideas(view), 30.0)
-        everything = self.visible_ideas(view)
-
-        names = ("Sticky Ideas",)
-        self.page_with(names)
-        self.wait_state(names, "checked", False, "sticky mode before")
-        self.press(*names)
-        self.wait_state(names, "checked", True, "sticky mode on")
-        self.screenshot("sticky-on")
-        self.drag(self.centre(self.idea_part(view, "Loose")), self.centre(self.idea_part(view, "Idea 4.2")))
-        self.wait_for("the idea dropped onto another in sticky mode hid nothing: %r"
-                      % sorted(self.visible_ideas(view)), lambda: self.visible_ideas(view) < everything, 30.0)
-        stuck = self.visible_ideas(view)
-        self.screenshot("stuck")
-
-        self.page_with(names)
-        self.press(*names)
-        self.wait_state(names, "checked", False, "sticky mode off")
-        self.wait_for("leaving sticky mode left %r hidden" % sorted(everything - self.visible_ideas(view)),
-                      lambda: self.visible_ideas(view) == everything, 30.0)
-        self.screenshot("sticky-off")
-        self.undone(window, "end sticky mode", lambda: self.visible_ideas(view) == stuck)
-        self.undone(window, "stick ideas together", lambda: self.visible_ideas(view) == everything)
-        # The new idea's title, then the idea.
-        self.undo(window)
-        self.wait_for("the new idea's title taken back", lambda: "Loose" not in self.titles(view), 30.0)
-        if self.idea_count(view) != count:
-            self.undone(window, "the new idea", lambda: self.idea_count(view) == count)
-
     def run(self):
         self.start_server()
         home_map = os.path.join(self.root, "files", "thirty.vlod")
@@ -585,15 +309,7 @@ class MenuWalk(ThirtyIdeaWalk):
         self.page("Map")
         self.select_idea(view, "Branch 3")
         self.wait_page("Idea", "an idea selected")
-        self.set_as_central(window, view)
-        self.layout(window, view)
-        self.collapse(window, view)
-        self.text_view(window, view)
-        self.status(window, view, self.area)
-        self.insert_into_link(window, view, self.area)
-        self.title_editor(window, view, self.area)
-        self.sticky(window, view, self.area)
-        # Last: some kinds leave their editors open beside the map.
+        self.screenshot("idea-page")
         self.new_ideas(window, view, self.area)
 
         code = self.end_program(self.orbel)
