@@ -162,6 +162,58 @@ private slots:
         }
     }
 
+    // A title shorter than its room: centred in the room between the two
+    // ideas' radii, or with 90 % of the spare room before it on the link to
+    // a list's last child, so that it stands by that child. An emptied
+    // title takes no length of its link.
+    void alongRoom_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<double>("before");
+        QTest::newRow("centred under a star") << false << 0.5;
+        QTest::newRow("a list's last child") << true << 0.9;
+    }
+    void alongRoom()
+    {
+        QFETCH(bool, list);
+        QFETCH(double, before);
+        CanvasLinkTitle* title = list ? titledListLink(2, Enums::LinkTitleAlong)
+                                      : titledLink(Vec2D(-250, 0), Vec2D(250, 0), QStringLiteral("title"),
+                                                   Enums::LinkTitleAlong);
+        QVERIFY(title);
+        if (list) {
+            m_from->setSubtreeLayout(0, Enums::SimpleListRight, false);
+            m_link->setLineStyle(Enums::LinePolygon);
+        }
+        const CanvasLinkNode* item = m_fixture->canvas()->canvasLinkForNode(m_link);
+        const QPolygonF& line = item->centreLine();
+        QCOMPARE(line.size(), 2);
+        QCOMPARE(title->displayText(), QStringLiteral("title"));
+        const auto radius = [](const CanvasIdeaNode* idea) {
+            return std::max(idea->itemWidth() / 2, idea->itemHeight() / 2);
+        };
+        const int rFrom = radius(item->fromItem());
+        const int rTo = radius(item->toItem());
+        const QPointF d = line.last() - line.first();
+        const double length = std::abs(d.x()) + std::abs(d.y());
+        const double textLength = m_link->titleLength();
+        const double spare = length - rFrom - rTo - textLength;
+        QVERIFY2(spare > 20.0, qPrintable(QString::number(spare)));
+        // Where the text begins along the link: its first glyph's centre
+        // less half that glyph's room.
+        const QPointF first = title->glyphPositions().first() - line.first();
+        const double firstHalf = QFontMetricsF(title->glyphFonts().first()).horizontalAdvance(QLatin1Char('t'));
+        const double begins = std::abs(first.x()) + std::abs(first.y()) - std::ceil(firstHalf);
+        QVERIFY2(std::abs(begins - (rFrom + before * spare)) <= 2.0,
+                 qPrintable(QStringLiteral("begins at %1 of %2, room from %3, spare %4")
+                                .arg(begins)
+                                .arg(length)
+                                .arg(rFrom)
+                                .arg(spare)));
+        m_link->setTitle(QString());
+        QCOMPARE(m_link->titleLength(), 0.0);
+    }
+
     // A parent with three children beside it, the middle one standing out
     // of the line of the other two, and the title on the link to child (0
     // first, 1 middle, 2 last).
@@ -407,6 +459,38 @@ private slots:
         QVERIFY2(std::abs(title->textWidth() - free) <= 2.0, qPrintable(QString::number(title->textWidth())));
         // Still centred on the link.
         QVERIFY(std::abs(title->sceneBoundingRect().center().x()) <= 1.0);
+    }
+
+    // Between two ideas above each other, a title of two lines that
+    // overlaps both is narrowed by the free height: its width becomes the
+    // one that keeps its area in the height they leave about its centre.
+    void narrowingToHeight()
+    {
+        CanvasLinkTitle* title = titledLink(Vec2D(0, -300), Vec2D(0, 300), QStringLiteral("x"), Enums::LinkTitleCenter);
+        QVERIFY(title);
+        const CanvasLinkNode* item = m_fixture->canvas()->canvasLinkForNode(m_link);
+        const int ideaHeight = item->toItem()->itemHeight();
+        QCOMPARE(item->fromItem()->itemHeight(), ideaHeight);
+        const QString text = QStringLiteral("a centred title that runs on for a while\nand a second line just as long");
+        QGraphicsTextItem alone;
+        alone.setFont(title->font());
+        alone.setHtml(CanvasLinkTitle::titleHtml(text));
+        alone.adjustSize();
+        const QSizeF size = alone.boundingRect().size();
+        // Three quarters of the title's height left free: more than a line,
+        // and the title still reaches into both ideas.
+        const int half = int(std::lround((ideaHeight + 0.75 * size.height()) / 2));
+        m_from->moveTo(0, Vec2D(0, -half), false, false, false);
+        m_link->toIdea()->moveTo(0, Vec2D(0, half), false, false, false);
+        QTRY_COMPARE(item->toItem()->pos().y() - item->fromItem()->pos().y(), 2.0 * half);
+        m_link->setTitle(text);
+        const double freeHeight = 2 * half - ideaHeight;
+        QVERIFY2(freeHeight > QFontMetricsF(title->font()).height() && freeHeight < size.height(),
+                 qPrintable(QString::number(freeHeight)));
+        const double expected = size.width() * size.height() / freeHeight;
+        QVERIFY2(std::abs(title->textWidth() - expected) <= 3.0,
+                 qPrintable(QStringLiteral("%1 for %2").arg(title->textWidth()).arg(expected)));
+        QVERIFY(std::abs(title->sceneBoundingRect().center().y()) <= 1.0);
     }
 
     // Selected, the title pulses between full and half opacity, swinging
