@@ -13,6 +13,7 @@
 #include "tests/mapview/helper_canvasfixture.h"
 #include "tests/mapview/helper_canvasinput.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QLineF>
@@ -115,8 +116,16 @@ private slots:
             if (i > 0)
                 QVERIFY2(at.at(i).x() > at.at(i - 1).x(), "the text reads from left to right");
         }
-        // Twice each glyph's advance: the glyph length the layouts reserve.
-        const QFontMetricsF metrics(title->glyphFonts().at(0));
+        // Twice each glyph's advance: the glyph length the layouts reserve,
+        // measured with DejaVu Sans itself at the glyphs' size.
+        const QFont glyphFont = title->glyphFonts().at(0);
+        QCOMPARE(QFontInfo(glyphFont).family(), QStringLiteral("DejaVu Sans"));
+        QFont dejaVu(QStringLiteral("DejaVu Sans"));
+        if (glyphFont.pixelSize() > 0)
+            dejaVu.setPixelSize(glyphFont.pixelSize());
+        else
+            dejaVu.setPointSizeF(glyphFont.pointSizeF());
+        const QFontMetricsF metrics(dejaVu);
         double advance = 0.0;
         for (const QChar ch : text)
             advance += 2 * metrics.horizontalAdvance(ch);
