@@ -87,12 +87,17 @@ QPoint CanvasLinkNode::titlePoint() const
             *found = crosses;
         return crosses ? crossing : b;
     };
-    // A title the user placed keeps its centre where no rule below places it.
-    QPointF point;
-    if (location == Enums::LinkTitleMoveable && m_titleItem) {
+    // A title the user placed keeps its centre where no rule below places
+    // it; any other title stands at its link's middle there, never at the
+    // scene's origin or the link's first point.
+    const bool placed = location == Enums::LinkTitleMoveable && m_titleItem;
+    const auto unmeasured = [&]() {
+        if (!placed)
+            return pointAlongCentreLine(0.5);
         const QRectF area = m_titleItem->boundingRect();
-        point = m_titleItem->titlePos() + QPointF(area.width() / 2, area.height() / 2);
-    }
+        return m_titleItem->titlePos() + QPointF(area.width() / 2, area.height() / 2);
+    };
+    QPointF point;
     const bool middle = layout == Enums::Star || m_isReference
         || ((listOrChain || Enums::isCircularLayout(layout)) && firstChild);
     if (middle) {
@@ -132,7 +137,9 @@ QPoint CanvasLinkNode::titlePoint() const
             const QPointF c1(m_controlPoints.at(1).x, m_controlPoints.at(1).y);
             const QPointF c2(m_controlPoints.at(2).x, m_controlPoints.at(2).y);
             point = (c1 + toCrossing(c1, c2)) / 2.0;
-        } else if (firstItem && lastItem) {
+        } else if (!firstItem || !lastItem) {
+            point = unmeasured();
+        } else {
             // Halfway across the list's line, measured square to it.
             QPointF v = firstItem->pos() - lastItem->pos();
             const double length = std::hypot(v.x(), v.y());
@@ -149,17 +156,24 @@ QPoint CanvasLinkNode::titlePoint() const
                 if (found)
                     reach = across(crossing);
             }
-            qsizetype j = 0;
-            double value = 0.0;
-            while (j < n - 1 && value < reach / 2) {
-                ++j;
-                value = across(line.at(j - 1));
+            // Nothing across to halve (the list's first and last child in
+            // one place, or the link along the list's line): the walk below
+            // would stop at the link's first point.
+            if (!(reach > 0.0)) {
+                point = unmeasured();
+            } else {
+                qsizetype j = 0;
+                double value = 0.0;
+                while (j < n - 1 && value < reach / 2) {
+                    ++j;
+                    value = across(line.at(j - 1));
+                }
+                point = line.at(j);
+                const QPointF back = line.at(std::max<qsizetype>(j - 1, 0)) - point;
+                const double backLength = std::hypot(back.x(), back.y());
+                if (backLength > 0.0)
+                    point += back / backLength * (2.0 * (value - reach / 2));
             }
-            point = line.at(j);
-            const QPointF back = line.at(std::max<qsizetype>(j - 1, 0)) - point;
-            const double backLength = std::hypot(back.x(), back.y());
-            if (backLength > 0.0)
-                point += back / backLength * (2.0 * (value - reach / 2));
         }
     } else {
         point = pointAlongCentreLine(location == Enums::LinkTitleEnd ? 0.7 : 0.5);
