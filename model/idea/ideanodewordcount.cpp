@@ -7,6 +7,8 @@
 #include "core/util/exception.h"
 #include "core/util/uuidkey.h"
 #include "core/util/wordcount.h"
+#include "media/markup/htmltagfinders.h"
+#include "media/textdocument/textdocumentrc.h"
 #include "model/document/documentobj.h"
 #include "model/document/wordcountmemo.h"
 #include "model/idea/treewalkcache.h"
@@ -184,6 +186,12 @@ void IdeaNode::onStateChanged(int oldState, int newState)
     // Changes of the live document made while the idea was not active were
     // not seen: the next patch starts from the body as it is now.
     m_lastDocumentHtml = text();
+    // A change re-reads the links only when it touches a tag: those the
+    // body gained or lost meanwhile are read now.
+    if (m_textDocument) {
+        m_bodyAnchors = UIUtil::findUuidAnchorTags(m_lastDocumentHtml);
+        updateAllReferencedNodeIds();
+    }
     // Only a change of the idea's own words needs to climb; an idea whose
     // words were counted before (an undone deletion, a document whose trees
     // were recounted after reading) costs no subtree walk.
