@@ -1,7 +1,7 @@
 // The text view as a user drives it on an X server (Xvfb), with the mouse
 // and keys sent through the server (xdotool):
 // - a click in a chapter's title selects it and gives the text view the
-//   status commands, Done marks it, and Ctrl+Z takes the marker off again;
+//   status commands, Done marks it, and Undo takes the marker off again;
 // - the Text View settings page, shown in a dialog, gets a footer typed in
 //   and a heading colour picked in the colour dialog; after OK the text
 //   view's second-level headings show the colour, and the pages the view
@@ -189,8 +189,8 @@ QTextEdit* tst_TextViewXvfb::settledTitle(IdeaNode* idea)
 }
 
 // A click in "Open Sea"'s title gives the text view the window's status
-// commands; Done marks the chapter as one undo step, and Ctrl+Z through the
-// X server takes the marker off again.
+// commands; Done marks the chapter as one undo step, and the quick tool
+// bar's Undo, clicked through the X server, takes the marker off again.
 void tst_TextViewXvfb::statusSetAndUndone()
 {
     if (!Test::onXcb())
@@ -213,8 +213,7 @@ void tst_TextViewXvfb::statusSetAndUndone()
     keepScreen(m_window, QStringLiteral("status-selected"));
 
     // The ribbon shows the status markers on the map's Idea page only, which
-    // the text view's focus hides: the command is run as its key tip or a
-    // shortcut would run it.
+    // the text view's focus hides, so the walk runs the command itself.
     auto* undo = m_document->undoStack();
     const int steps = undo->index();
     done->trigger();
