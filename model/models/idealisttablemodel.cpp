@@ -1,12 +1,9 @@
 #include "model/models/idealisttablemodel.h"
 
 #include "model/idea/ideanode.h"
+#include "model/models/stablerowsort.h"
 #include "model/models/textviewcolourrole.h"
 #include "model/settings/documentsettings.h"
-
-#include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace Orbel::Document {
 
@@ -76,34 +73,9 @@ void IdeaListTableModel::stopFollowingIdeas()
 void IdeaListTableModel::sort(int column, Qt::SortOrder order)
 {
     beginResetModel();
-    const int rows = storedRowCount();
-    // The new order is found on row numbers and then applied to the parallel
-    // lists with at most one exchange per row; a stable sort keeps equal rows
-    // in their present order, whichever the direction.
-    std::vector<int> sorted(std::size_t(std::max(rows, 0)));
-    std::iota(sorted.begin(), sorted.end(), 0);
-    const bool ascending = order == Qt::AscendingOrder;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int first, int second) {
-        const int comparison = compareRows(column, first, second);
-        return ascending ? comparison < 0 : comparison > 0;
-    });
-    // at[i] is the original row now at position i, where[r] the position of
-    // original row r.
-    std::vector<int> at(sorted.size());
-    std::iota(at.begin(), at.end(), 0);
-    std::vector<int> where = at;
-    for (int position = 0; position < rows; ++position) {
-        const int wanted = sorted[std::size_t(position)];
-        const int from = where[std::size_t(wanted)];
-        if (from == position)
-            continue;
-        swapRows(position, from);
-        const int displaced = at[std::size_t(position)];
-        at[std::size_t(from)] = displaced;
-        where[std::size_t(displaced)] = from;
-        at[std::size_t(position)] = wanted;
-        where[std::size_t(wanted)] = position;
-    }
+    sortRowsStably(
+        storedRowCount(), order, [this, column](int first, int second) { return compareRows(column, first, second); },
+        [this](int first, int second) { swapRows(first, second); });
     endResetModel();
     m_sortColumn = column;
     m_sortOrder = int(order);

@@ -4,6 +4,7 @@
 #include "model/document/documentobj.h"
 #include "model/document/nodeclipboard.h"
 #include "model/idea/ideanode.h"
+#include "model/models/stablerowsort.h"
 #include "model/models/textviewcolourrole.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
@@ -162,19 +163,11 @@ void IdeaRefTableModel::sort(int column, Qt::SortOrder order)
         return;
     beginResetModel();
     const int rows = int(m_ids.size());
-    bool exchanged = true;
-    while (exchanged) {
-        exchanged = false;
-        for (int i = 1; i < rows; ++i) {
-            const std::optional<int> comparison = compareRows(column, i - 1, i);
-            if (!comparison)
-                break;
-            const bool swap = order == Qt::AscendingOrder ? *comparison > 0 : *comparison < 0;
-            if (swap) {
-                swapRows(i - 1, i);
-                exchanged = true;
-            }
-        }
+    // A column the model cannot sort leaves the rows as they are.
+    if (rows > 1 && compareRows(column, 0, 1)) {
+        sortRowsStably(
+            rows, order, [this, column](int first, int second) { return *compareRows(column, first, second); },
+            [this](int first, int second) { swapRows(first, second); });
     }
     endResetModel();
     m_sortColumn = column;

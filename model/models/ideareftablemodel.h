@@ -51,9 +51,8 @@ public:
     // fails. The caller owns the result.
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Bubble passes over the rows inside one model reset; equal rows keep
-    // their order. Column and order are stored and applied after every
-    // rebuild.
+    // A stable sort inside one model reset: equal rows keep their order.
+    // Column and order are stored and applied after every rebuild.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Follows the document's changes; activates the model at once when the

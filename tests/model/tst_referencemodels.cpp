@@ -249,24 +249,33 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("expected");
+        // Crowded: more tables and images, many of one size, made in title order.
+        QTest::addColumn<bool>("crowded");
         const int up = Qt::AscendingOrder;
         const int down = Qt::DescendingOrder;
-        QTest::newRow("heading number up") << int(Headings) << 0 << up << "beta,Alpha,alpha,Gamma";
-        QTest::newRow("heading number down") << int(Headings) << 0 << down << "Gamma,alpha,Alpha,beta";
-        QTest::newRow("title up, case ignored") << int(Headings) << 1 << up << "Alpha,alpha,beta,Gamma";
-        QTest::newRow("title down, case ignored") << int(Headings) << 1 << down << "Gamma,beta,Alpha,alpha";
-        QTest::newRow("author") << int(References) << 2 << up << "R2,R1,R3";
-        QTest::newRow("work title, capital first") << int(References) << 3 << up << "R2,R1,R3";
-        QTest::newRow("work title down") << int(References) << 3 << down << "R3,R1,R2";
-        QTest::newRow("date as text, no year first") << int(References) << 5 << up << "R3,R2,R1";
-        QTest::newRow("date down") << int(References) << 5 << down << "R1,R2,R3";
-        QTest::newRow("doi") << int(References) << 6 << up << "R3,R2,R1";
-        QTest::newRow("reference title") << int(References) << 1 << down << "R3,R2,R1";
-        QTest::newRow("dimension as text") << int(Images) << 2 << up << "I1,I3,I2";
-        QTest::newRow("dimension down") << int(Images) << 2 << down << "I2,I3,I1";
-        QTest::newRow("table width") << int(Tables) << 2 << up << "T3,T1,T2";
-        QTest::newRow("table height") << int(Tables) << 3 << up << "T2,T1,T3";
-        QTest::newRow("table height down") << int(Tables) << 3 << down << "T3,T1,T2";
+        QTest::newRow("heading number up") << int(Headings) << 0 << up << "beta,Alpha,alpha,Gamma" << false;
+        QTest::newRow("heading number down") << int(Headings) << 0 << down << "Gamma,alpha,Alpha,beta" << false;
+        QTest::newRow("title up, case ignored") << int(Headings) << 1 << up << "Alpha,alpha,beta,Gamma" << false;
+        QTest::newRow("title down, case ignored") << int(Headings) << 1 << down << "Gamma,beta,Alpha,alpha" << false;
+        QTest::newRow("author") << int(References) << 2 << up << "R2,R1,R3" << false;
+        QTest::newRow("work title, capital first") << int(References) << 3 << up << "R2,R1,R3" << false;
+        QTest::newRow("work title down") << int(References) << 3 << down << "R3,R1,R2" << false;
+        QTest::newRow("date as text, no year first") << int(References) << 5 << up << "R3,R2,R1" << false;
+        QTest::newRow("date down") << int(References) << 5 << down << "R1,R2,R3" << false;
+        QTest::newRow("doi") << int(References) << 6 << up << "R3,R2,R1" << false;
+        QTest::newRow("reference title") << int(References) << 1 << down << "R3,R2,R1" << false;
+        QTest::newRow("dimension as text") << int(Images) << 2 << up << "I1,I3,I2" << false;
+        QTest::newRow("dimension down") << int(Images) << 2 << down << "I2,I3,I1" << false;
+        QTest::newRow("table width") << int(Tables) << 2 << up << "T3,T1,T2" << false;
+        QTest::newRow("table height") << int(Tables) << 3 << up << "T2,T1,T3" << false;
+        QTest::newRow("table height down") << int(Tables) << 3 << down << "T3,T1,T2" << false;
+        QTest::newRow("crowded width up") << int(Tables) << 2 << up << "T3,U2,T1,U1,U3,U5,T2,U4" << true;
+        QTest::newRow("crowded width down") << int(Tables) << 2 << down << "T2,U4,T1,U1,U3,U5,T3,U2" << true;
+        QTest::newRow("crowded height up") << int(Tables) << 3 << up << "T2,U3,T1,U1,U4,T3,U2,U5" << true;
+        QTest::newRow("crowded height down") << int(Tables) << 3 << down << "T3,U2,U5,T1,U1,U4,T2,U3" << true;
+        QTest::newRow("crowded, no such column") << int(Tables) << 4 << up << "T1,T2,T3,U1,U2,U3,U4,U5" << true;
+        QTest::newRow("crowded dimension up") << int(Images) << 2 << up << "I1,Q2,I3,I2,Q1,Q3" << true;
+        QTest::newRow("crowded dimension down") << int(Images) << 2 << down << "I2,Q1,Q3,I3,I1,Q2" << true;
     }
     void sortsRows()
     {
@@ -274,6 +283,17 @@ private slots:
         QFETCH(int, column);
         QFETCH(int, order);
         QFETCH(QString, expected);
+        QFETCH(bool, crowded);
+        if (crowded) {
+            table(m_layers, QStringLiteral("U1"), 3, 5);
+            table(m_layers, QStringLiteral("U2"), 1, 9);
+            table(m_layers, QStringLiteral("U3"), 3, 2);
+            table(m_layers, QStringLiteral("U4"), 10, 5);
+            table(m_layers, QStringLiteral("U5"), 3, 9);
+            image(m_layers, QStringLiteral("Q1"), 3, 4);
+            image(m_layers, QStringLiteral("Q2"), 10, 20);
+            image(m_layers, QStringLiteral("Q3"), 3, 4);
+        }
         IdeaRefTableModel* model = attachedModel(kind);
         // A known starting order, so that ties show.
         model->sort(1, Qt::AscendingOrder);
