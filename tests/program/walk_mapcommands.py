@@ -19,6 +19,8 @@ import os
 import sys
 import time
 
+# The walks import each other: no byte-code caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from access_outside import AccessWalk  # noqa: E402

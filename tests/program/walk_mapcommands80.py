@@ -6,7 +6,7 @@ central idea with five branches and their sub-ideas (thirty ideas), and, with
 xdotool's mouse and keys on the ribbon and the map, reading the map and the
 ribbon through AT-SPI as a screen reader does:
 - Home: a text idea from the new-idea button and a table idea from its menu;
-- Map: "Always Visible" shows the grid, the distance box's up arrow widens
+- Map: "Always Visible" shows the grid, a wheel step on the distance box widens
   it, and after its Ctrl+Z the box shows the distance of the map again;
 - Layout: the Branch View menu collapses a branch, expands it, and keeps one
   branch open while its siblings fold; a layout chosen from the layout
@@ -24,6 +24,8 @@ import os
 import re
 import sys
 
+# The walks import each other: no byte-code caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from walk_mapcommands import CommandWalk, poll_window, same_name  # noqa: E402
@@ -289,6 +291,13 @@ class ThirtyIdeaWalk(CommandWalk):
         self.screenshot("new-table-idea")
         self.undo_until(window, "new table idea", lambda: self.kinds(view) == before)
 
+    def step_up(self, extents):
+        """One step up of a spin box: a turn of the mouse wheel over it (a
+        click on its arrow repeats when a busy program takes the release
+        late)."""
+        self.move(extents.x + extents.width // 2, extents.y + extents.height // 2)
+        self.tool("click", "4")
+
     def grid(self, window, area):
         self.page("Map")
         self.screenshot("map-page")
@@ -300,15 +309,15 @@ class ThirtyIdeaWalk(CommandWalk):
         self.wait_changed(plain, "the grid always visible", area)
         self.screenshot("grid-always-visible")
 
-        # The distance box's up arrow: one step of 10, the grid widens.
+        # The distance box one step up (10), the grid widens.
         distance = "Grid Line Distance"
         start = self.spin_value(distance)
         box = self.spin_box(distance).queryComponent()
         import pyatspi
         extents = box.getExtents(pyatspi.DESKTOP_COORDS)
         shown = self.screen_now()
-        self.click(extents.x + extents.width - 6, extents.y + extents.height // 4)
-        self.wait_for("the distance box's up arrow: the box shows %d, not %d" % (self.spin_value(distance), start + 10),
+        self.step_up(extents)
+        self.wait_for("the distance box's step up: the box shows %d, not %d" % (self.spin_value(distance), start + 10),
                       lambda: self.spin_value(distance) == start + 10)
         self.wait_changed(shown, "the grid distance widened", area)
         self.screenshot("grid-distance")
@@ -318,8 +327,8 @@ class ThirtyIdeaWalk(CommandWalk):
                       % (self.spin_value(distance), start), lambda: self.spin_value(distance) == start)
         self.screenshot("grid-distance-undone")
         # The next step starts from the map's distance again.
-        self.click(extents.x + extents.width - 6, extents.y + extents.height // 4)
-        self.wait_for("the distance box's up arrow after the undo: the box shows %d, not %d"
+        self.step_up(extents)
+        self.wait_for("the distance box's step up after the undo: the box shows %d, not %d"
                       % (self.spin_value(distance), start + 10), lambda: self.spin_value(distance) == start + 10)
         self.undo(window)
         self.page("Map")

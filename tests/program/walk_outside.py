@@ -17,6 +17,8 @@ import sys
 import time
 import xml.etree.ElementTree as ElementTree
 
+# The walks import each other: no byte-code caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from walkkit import TIMEOUT, Walk, WalkFailed, main, poll, read_xwd  # noqa: E402
