@@ -511,7 +511,8 @@ void MindmapViewManager::editCentralSettings()
     if (!owner)
         return;
     onView([this, owner](MindmapView* view) {
-        CentralIdeaSettingsDialog::open(owner->mainWindow(), m_currentMapView.data(), view->highlightCentral(),
+        // The view's setter is no slot: the manager's passes it on.
+        CentralIdeaSettingsDialog::open(owner->mainWindow(), this, view->highlightCentral(),
                                         SLOT(setHighlightCentral(bool)));
     });
 }
@@ -534,8 +535,7 @@ void MindmapViewManager::editLockedItemsSettings()
     if (!owner)
         return;
     onView([this, owner](MindmapView* view) {
-        LockedItemsSettingsDialog::open(owner->mainWindow(), m_currentMapView.data(), view->showLocks(),
-                                        SLOT(setShowLocks(bool)));
+        LockedItemsSettingsDialog::open(owner->mainWindow(), this, view->showLocks(), SLOT(setShowLocks(bool)));
     });
 }
 

@@ -14,61 +14,40 @@ A PNG of the screen is kept at the end.
 Exit codes: 0 passed, 1 failed, 77 skipped (a tool or pyatspi missing).
 """
 
-import argparse
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
+# The walks import each other: no byte-code caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from walk_outside import SKIP, Walk, WalkFailed  # noqa: E402
+from walkkit import Walk, WalkFailed, main  # noqa: E402
 
-SYSTEM_PYTHON = "/usr/bin/python3"
-IN_SESSION = "ORBEL_ACCESS_OUTSIDE_SESSION"
 IDEA_NAME = re.compile(r"^.+ idea with title (.+)$")
-
-
-def has_pyatspi():
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        return False
-    return True
-
-
-def restart(arguments, script=__file__):
-    """Runs the script (this one unless named) again, under the system's
-    Python when ours lacks pyatspi, inside a D-Bus session of its own."""
-    python = sys.executable
-    if not has_pyatspi():
-        probe = subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True) \
-            if os.path.exists(SYSTEM_PYTHON) else None
-        if probe is None or probe.returncode != 0:
-            print("skipped: pyatspi is not installed (python3-pyatspi)")
-            return SKIP
-        python = SYSTEM_PYTHON
-    environment = dict(os.environ)
-    environment[IN_SESSION] = "1"
-    # The accessibility bus keeps its socket in the runtime folder.
-    runtime = tempfile.mkdtemp(prefix="orbel-access-runtime-")
-    os.chmod(runtime, 0o700)
-    environment["XDG_RUNTIME_DIR"] = runtime
-    try:
-        return subprocess.run(["dbus-run-session", "--", python, os.path.abspath(script), *arguments],
-                              env=environment).returncode
-    finally:
-        shutil.rmtree(runtime, ignore_errors=True)
 
 
 class AccessWalk(Walk):
     def __init__(self, arguments):
         super().__init__(arguments)
-        self.source = os.path.abspath(arguments.map)
+        self.source = os.path.abspath(arguments.map) if arguments.map else None
         self.events = []
+
+    def open_map(self, children, name=None, text=None):
+        """Starts the program on the map (the --map file, or text under
+        name) and waits until its view shows the children; gives the view
+        and the document window, which has the keyboard."""
+        name = name or os.path.basename(self.source)
+        self.start_server()
+        self.start_with_map(name, source=None if text else self.source, text=text)
+        view = self.view()
+        if not self.pump(60.0, lambda: view.childCount == children):
+            raise WalkFailed("the map shows %d ideas and links, not %d" % (view.childCount, children))
+        window = self.wait_for_window(name)
+        # A window manager gives the new window the keyboard; there is none.
+        self.focus(window)
+        return view, window
 
     def environment(self):
         environment = super().environment()
@@ -126,11 +105,15 @@ class AccessWalk(Walk):
         found = [None]
 
         def look():
-            app = self.application()
-            found[0] = self.find_view(app) if app is not None else None
+            # A busy program may not answer a question in time: asked again.
+            try:
+                app = self.application()
+                found[0] = self.find_view(app) if app is not None else None
+            except Exception:
+                found[0] = None
             return found[0] is not None
 
-        if not self.pump(90.0, look):
+        if not self.pump(180.0, look):
             raise WalkFailed("no accessible \"IdeaMap View\" in the program")
         return found[0]
 
@@ -152,18 +135,10 @@ class AccessWalk(Walk):
 
     def run(self):
         import pyatspi
-        self.start_server()
-        home_map = os.path.join(self.root, "files", "three-ideas.vlod")
-        shutil.copyfile(self.source, home_map)
-        self.start_program(home_map)
-        view = self.view()
+        view, window = self.open_map(5)
 
         # One child per idea and per link, ideas first.
-        names = []
-        self.pump(30.0, lambda: len(self.names(view)) == 5)
         names = self.names(view)
-        if len(names) != 5:
-            raise WalkFailed("the view has %d children, expected 3 ideas and 2 links: %r" % (len(names), names))
         titles = sorted(IDEA_NAME.match(name).group(1) for name in names[:3] if IDEA_NAME.match(name))
         if titles != sorted(["日本", "chapter outline note", "note draft source idea"]):
             raise WalkFailed("the ideas are named %r" % names[:3])
@@ -184,8 +159,6 @@ class AccessWalk(Walk):
         # on to listeners; later ones do.)
         kinds = ("object:selection-changed", "object:children-changed")
         pyatspi.Registry.registerEventListener(self.listen, *kinds)
-        window = self.wait_for_window("three-ideas.vlod")
-        self.tool("windowfocus", "--sync", window, check=False)
         self.tool("key", "ctrl+a")
 
         def all_selected():
@@ -250,32 +223,6 @@ class AccessWalk(Walk):
             raise WalkFailed("the program ended with %s" % code)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the orbel executable")
-    parser.add_argument("--map", required=True, help="the map of three ideas to read")
-    parser.add_argument("--artefacts", default=".", help="where the screenshots go")
-    parser.add_argument("--display", help="an X display to use instead of starting Xvfb")
-    arguments = parser.parse_args()
-    needed = ["xdotool", "dbus-run-session"] + ([] if arguments.display else ["Xvfb"])
-    missing = [tool for tool in needed if shutil.which(tool) is None]
-    if missing:
-        print("skipped: %s not installed" % ", ".join(missing))
-        return SKIP
-    if os.environ.get(IN_SESSION) != "1":
-        return restart(sys.argv[1:])
-    walk = AccessWalk(arguments)
-    try:
-        walk.run()
-    except (WalkFailed, subprocess.TimeoutExpired, OSError) as error:
-        walk.screenshot("failed")
-        print("FAILED: %s" % error, file=sys.stderr)
-        return 1
-    finally:
-        walk.cleanup()
-    print("the map read from outside")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(AccessWalk, __doc__, __file__, map_help="the map of three ideas to read", accessible=True,
+                  passed="the map read from outside"))

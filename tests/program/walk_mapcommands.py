@@ -15,16 +15,16 @@ A PNG of the screen is kept after every step.
 Exit codes: 0 passed, 1 failed, 77 skipped (a tool or pyatspi missing).
 """
 
-import argparse
 import os
-import shutil
 import sys
 import time
 
+# The walks import each other: no byte-code caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from access_outside import IN_SESSION, AccessWalk, restart  # noqa: E402
-from walk_outside import SKIP, WalkFailed  # noqa: E402
+from access_outside import AccessWalk  # noqa: E402
+from walkkit import WalkFailed, main  # noqa: E402
 
 BUTTON_ROLES = ("push button", "toggle button", "check box", "radio button")
 
@@ -68,6 +68,13 @@ class CommandWalk(AccessWalk):
                 child = node.getChildAtIndex(index)
                 if child is not None:
                     pending.append((child, depth + 1))
+        return found
+
+    def parts_showing(self, roles, name, seconds=20.0):
+        """ribbon_parts, asked again until some show: a busy program leaves
+        a question of the walk unanswered now and then."""
+        found = []
+        self.pump(seconds, lambda: found.extend(self.ribbon_parts(roles, name)) or found)
         return found
 
     def button(self, *names):
@@ -120,7 +127,7 @@ class CommandWalk(AccessWalk):
 
     def page(self, name):
         """Shows the ribbon page: a click on its tab."""
-        tabs = self.ribbon_parts(("page tab",), name)
+        tabs = self.parts_showing(("page tab",), name)
         if not tabs:
             shown = sorted({part.name for part in self.ribbon_parts(("page tab",))})
             raise WalkFailed("no ribbon page %r; the pages: %r" % (name, shown))
@@ -133,10 +140,6 @@ class CommandWalk(AccessWalk):
             raise WalkFailed("the button %r is disabled" % part.name)
         self.click_part(part)
         self.pump(0.3)
-
-    def screen_now(self):
-        from walk_outside import read_xwd
-        return read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
 
     def wait_changed(self, before, what, area):
         """Waits until the map area on the screen differs from before."""
@@ -173,15 +176,7 @@ class CommandWalk(AccessWalk):
 
     def run(self):
         import pyatspi
-        self.start_server()
-        home_map = os.path.join(self.root, "files", "three-ideas.vlod")
-        shutil.copyfile(self.source, home_map)
-        self.start_program(home_map)
-        view = self.view()
-        self.pump(30.0, lambda: view.childCount == 5)
-        window = self.wait_for_window("three-ideas.vlod")
-        # A window manager gives the new window the keyboard; there is none.
-        self.focus(window)
+        view, window = self.open_map(5)
         area = self.canvas_area(window)
         self.screenshot("opened")
 
@@ -258,32 +253,5 @@ def poll_window(walk, window):
     raise WalkFailed("no dialog opened")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the orbel executable")
-    parser.add_argument("--map", required=True, help="the map of three ideas to walk on")
-    parser.add_argument("--artefacts", default=".", help="where the screenshots go")
-    parser.add_argument("--display", help="an X display to use instead of starting Xvfb")
-    arguments = parser.parse_args()
-    needed = ["xdotool", "dbus-run-session"] + ([] if arguments.display else ["Xvfb"])
-    missing = [tool for tool in needed if shutil.which(tool) is None]
-    if missing:
-        print("skipped: %s not installed" % ", ".join(missing))
-        return SKIP
-    if os.environ.get(IN_SESSION) != "1":
-        return restart(sys.argv[1:], __file__)
-    walk = CommandWalk(arguments)
-    try:
-        walk.run()
-    except (WalkFailed, OSError) as error:
-        walk.screenshot("failed")
-        print("FAILED: %s" % error, file=sys.stderr)
-        return 1
-    finally:
-        walk.cleanup()
-    print("walk passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(CommandWalk, __doc__, __file__, map_help="the map of three ideas to walk on", accessible=True))

@@ -6,7 +6,7 @@ central idea with five branches and their sub-ideas (thirty ideas), and, with
 xdotool's mouse and keys on the ribbon and the map, reading the map and the
 ribbon through AT-SPI as a screen reader does:
 - Home: a text idea from the new-idea button and a table idea from its menu;
-- Map: "Always Visible" shows the grid, the distance box's up arrow widens
+- Map: "Always Visible" shows the grid, a wheel step on the distance box widens
   it, and after its Ctrl+Z the box shows the distance of the map again;
 - Layout: the Branch View menu collapses a branch, expands it, and keeps one
   branch open while its siblings fold; a layout chosen from the layout
@@ -19,18 +19,17 @@ of the screen is kept after every step.
 Exit codes: 0 passed, 1 failed, 77 skipped (a tool or pyatspi missing).
 """
 
-import argparse
 import math
 import os
 import re
-import shutil
 import sys
 
+# The walks import each other: no byte-code caches in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from access_outside import IN_SESSION, restart  # noqa: E402
-from walk_mapcommands import CommandWalk, poll_window  # noqa: E402
-from walk_outside import SKIP, WalkFailed  # noqa: E402
+from walk_mapcommands import CommandWalk, poll_window, same_name  # noqa: E402
+from walkkit import WalkFailed, main  # noqa: E402
 
 MENU_ROLES = ("menu item", "check menu item", "radio menu item")
 TITLED_IDEA = re.compile(r"^(.+) idea with title (.+)$")
@@ -144,23 +143,50 @@ class ThirtyIdeaWalk(CommandWalk):
         if not self.pump(seconds, predicate):
             raise WalkFailed(what)
 
+    def fill_point(self, child):
+        """A point on the idea's fill above its title, read on the screen
+        down the middle of its box: a click on the title opens the title
+        editor, a click on the fill selects the idea."""
+        import pyatspi
+        box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        width, _, rgb = self.screen_now()
+        x = box.x + box.width // 2
+
+        def clear(y):
+            i = 3 * (y * width + x)
+            return max(rgb[i], rgb[i + 1], rgb[i + 2]) - min(rgb[i], rgb[i + 1], rgb[i + 2]) > 40
+
+        for y in range(box.y, box.y + box.height // 2):
+            if all(clear(y + k) for k in range(4)):
+                return x, y + 2
+        raise WalkFailed("no fill shows above the title of %r" % child.name)
+
     def select_idea(self, view, title):
-        """A click on the idea, as a user selects it; done when it reads
-        selected."""
+        """Selects the idea alone, as a user does: a click on the empty map,
+        then one on the idea's fill; done when it reads selected, with no
+        title editor open."""
         import pyatspi
         for child in self.children(view):
             match = TITLED_IDEA.match(child.name)
             if match and match.group(2) == title:
-                self.click_part(child)
+                self.click_empty(view, self.area)
+                self.click(*self.fill_point(child))
                 self.wait_for("the idea %r is not selected after a click on it" % title,
                               lambda: child.getState().contains(pyatspi.STATE_SELECTED))
-                self.pump(0.3)
+                if child.childCount:
+                    raise WalkFailed("the click that selected %r opened its title editor" % title)
                 return
         raise WalkFailed("no idea %r on the map" % title)
 
     # Menus.
 
     def menu_entry(self, name, seconds=3.0):
+        """The entry of the menu just opened: a split button's menu is the
+        button's child in the tree; a menu that pops up alone is no child
+        of any window there, so Down highlights its first open entry, and
+        the entry's focus event leads to the menu, as it leads a screen
+        reader."""
+        import pyatspi
         found = [None]
 
         def look():
@@ -168,7 +194,32 @@ class ThirtyIdeaWalk(CommandWalk):
             found[0] = parts[0] if parts else None
             return found[0] is not None
 
-        self.pump(seconds, look)
+        if self.pump(min(seconds, 1.0), look):
+            return found[0]
+        heard = []
+        listen = heard.append
+        pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused")
+
+        def highlighted():
+            for event in heard:
+                try:
+                    if event.source.getRoleName() not in MENU_ROLES:
+                        continue
+                    menu = event.source.parent
+                    for index in range(menu.childCount):
+                        entry = menu.getChildAtIndex(index)
+                        if entry is not None and same_name(entry.name, name):
+                            found[0] = entry
+                            return True
+                except Exception:  # an entry of a menu that closed
+                    continue
+            return False
+
+        try:
+            self.key("Down")
+            self.pump(seconds, highlighted)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listen, "object:state-changed:focused")
         return found[0]
 
     def choose(self, names, entry, split):
@@ -200,7 +251,7 @@ class ThirtyIdeaWalk(CommandWalk):
         self.pump(0.3)
 
     def spin_box(self, name):
-        parts = self.ribbon_parts(("spin button",), name)
+        parts = self.parts_showing(("spin button",), name)
         if not parts:
             shown = sorted({part.name for part in self.ribbon_parts(("spin button",))})
             raise WalkFailed("no spin box %r shows; the spin boxes: %r" % (name, shown))
@@ -240,6 +291,13 @@ class ThirtyIdeaWalk(CommandWalk):
         self.screenshot("new-table-idea")
         self.undo_until(window, "new table idea", lambda: self.kinds(view) == before)
 
+    def step_up(self, extents):
+        """One step up of a spin box: a turn of the mouse wheel over it (a
+        click on its arrow repeats when a busy program takes the release
+        late)."""
+        self.move(extents.x + extents.width // 2, extents.y + extents.height // 2)
+        self.tool("click", "4")
+
     def grid(self, window, area):
         self.page("Map")
         self.screenshot("map-page")
@@ -251,15 +309,15 @@ class ThirtyIdeaWalk(CommandWalk):
         self.wait_changed(plain, "the grid always visible", area)
         self.screenshot("grid-always-visible")
 
-        # The distance box's up arrow: one step of 10, the grid widens.
+        # The distance box one step up (10), the grid widens.
         distance = "Grid Line Distance"
         start = self.spin_value(distance)
         box = self.spin_box(distance).queryComponent()
         import pyatspi
         extents = box.getExtents(pyatspi.DESKTOP_COORDS)
         shown = self.screen_now()
-        self.click(extents.x + extents.width - 6, extents.y + extents.height // 4)
-        self.wait_for("the distance box's up arrow: the box shows %d, not %d" % (self.spin_value(distance), start + 10),
+        self.step_up(extents)
+        self.wait_for("the distance box's step up: the box shows %d, not %d" % (self.spin_value(distance), start + 10),
                       lambda: self.spin_value(distance) == start + 10)
         self.wait_changed(shown, "the grid distance widened", area)
         self.screenshot("grid-distance")
@@ -269,8 +327,8 @@ class ThirtyIdeaWalk(CommandWalk):
                       % (self.spin_value(distance), start), lambda: self.spin_value(distance) == start)
         self.screenshot("grid-distance-undone")
         # The next step starts from the map's distance again.
-        self.click(extents.x + extents.width - 6, extents.y + extents.height // 4)
-        self.wait_for("the distance box's up arrow after the undo: the box shows %d, not %d"
+        self.step_up(extents)
+        self.wait_for("the distance box's step up after the undo: the box shows %d, not %d"
                       % (self.spin_value(distance), start + 10), lambda: self.spin_value(distance) == start + 10)
         self.undo(window)
         self.page("Map")
@@ -359,7 +417,7 @@ class ThirtyIdeaWalk(CommandWalk):
     def has_menu(part):
         try:
             action = part.queryAction()
-            return any(action.getName(i) == "showMenu" for i in range(action.nActions))
+            return any(action.getName(i).lower() == "showmenu" for i in range(action.nActions))
         except NotImplementedError:
             return False
 
@@ -389,8 +447,9 @@ class ThirtyIdeaWalk(CommandWalk):
             box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             boxes.append((box.x - 30, box.y - 30, box.x + box.width + 30, box.y + box.height + 30))
         left, top, right, bottom = area
-        for fy in (0.9, 0.1, 0.5):
-            for fx in (0.05, 0.95, 0.5):
+        # The mini map stands in the lower left corner: tried last.
+        for fy in (0.1, 0.5, 0.9):
+            for fx in (0.95, 0.05, 0.5):
                 x, y = int(left + (right - left) * fx), int(top + (bottom - top) * fy)
                 if not any(l <= x <= r and t <= y <= b for l, t, r, b in boxes):
                     self.click(x, y)
@@ -401,21 +460,35 @@ class ThirtyIdeaWalk(CommandWalk):
         raise WalkFailed("no empty place on the map")
 
     def central_ring(self, view, title):
-        """The centre of the central idea on the screen and its ring's
-        radius: half the idea's diagonal."""
+        """The centre of the central idea on the screen and the radius of
+        the line round it, found on the screen between the idea's edge and
+        twice its size (the idea's box on the screen may hold more than its
+        shape)."""
         import pyatspi
         for child in self.children(view):
             match = TITLED_IDEA.match(child.name)
             if match and match.group(2) == title:
                 box = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-                return (box.x + box.width / 2.0, box.y + box.height / 2.0), 0.5 * math.hypot(box.width, box.height)
+                centre = (box.x + box.width / 2.0, box.y + box.height / 2.0)
+                found = [(0, 0.0)]
+
+                def ring():
+                    picture = self.screen_now()
+                    found[0] = max((self.ring_marks(picture, centre, 0.5 * step), 0.5 * step)
+                                   for step in range(min(box.width, box.height), 2 * max(box.width, box.height)))
+                    return found[0][0] >= 50
+                if not self.pump(20.0, ring):
+                    raise WalkFailed("no line round %r: at best %d of 72 rays from its centre %r meet one "
+                                     "(radius %.1f)" % (title, found[0][0], centre, found[0][1]))
+                return centre, found[0][1]
         raise WalkFailed("no idea %r on the map" % title)
 
-    def ring_marks(self, centre, radius):
+    @staticmethod
+    def ring_marks(picture, centre, radius):
         """Of 72 rays from the idea's centre, how many meet a dark pixel
-        within two pixels of the ring's radius (links and the idea's corners
-        meet a few)."""
-        width, height, rgb = self.screen_now()
+        within two pixels of the radius (links and the idea's corners meet
+        a few)."""
+        width, height, rgb = picture
         hits = 0
         for step in range(72):
             angle = step * math.pi / 36
@@ -433,7 +506,7 @@ class ThirtyIdeaWalk(CommandWalk):
         marks = [0]
 
         def look():
-            marks[0] = self.ring_marks(centre, radius)
+            marks[0] = self.ring_marks(self.screen_now(), centre, radius)
             return marks[0] >= 50 if shown else marks[0] <= 20
         if not self.pump(20.0, look):
             raise WalkFailed("%s: %d of 72 rays meet the line, the ring %s"
@@ -456,7 +529,6 @@ class ThirtyIdeaWalk(CommandWalk):
         the ring away at once and brings it back; no Ctrl+Z is involved."""
         self.click_empty(view, area)
         centre, radius = self.central_ring(view, "Centre")
-        self.wait_for_ring(centre, radius, True, "the central idea's line before the dialog")
         self.page("Idea")
         self.press("Central IdeaOptions")
         dialog = poll_window(self, window)
@@ -475,16 +547,11 @@ class ThirtyIdeaWalk(CommandWalk):
             raise WalkFailed("the central idea settings did not close")
 
     def run(self):
-        self.start_server()
-        home_map = os.path.join(self.root, "files", "thirty.vlod")
-        with open(home_map, "w", encoding="utf-8") as handle:
-            handle.write(thirty_idea_map())
-        self.start_program(home_map)
-        view = self.view()
-        self.wait_for("the map did not show 30 ideas and 29 links", lambda: view.childCount == 59, 60.0)
-        window = self.wait_for_window("thirty.vlod")
-        self.focus(window)
-        area = self.canvas_area(window)
+        view, window = self.open_map(59, "thirty.vlod", thirty_idea_map())
+        # As wide as the screen, as a user maximises it: the ribbon then
+        # shows every layout button instead of folding its sections.
+        self.tool("windowsize", "--sync", window, "1270", "790")
+        area = self.area = self.canvas_area(window)
         self.screenshot("opened")
 
         self.new_ideas(window, view)
@@ -499,32 +566,5 @@ class ThirtyIdeaWalk(CommandWalk):
             raise WalkFailed("the program ended with %s" % code)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the orbel executable")
-    parser.add_argument("--artefacts", default=".", help="where the screenshots go")
-    parser.add_argument("--display", help="an X display to use instead of starting Xvfb")
-    arguments = parser.parse_args()
-    arguments.map = os.devnull
-    needed = ["xdotool", "dbus-run-session"] + ([] if arguments.display else ["Xvfb"])
-    missing = [tool for tool in needed if shutil.which(tool) is None]
-    if missing:
-        print("skipped: %s not installed" % ", ".join(missing))
-        return SKIP
-    if os.environ.get(IN_SESSION) != "1":
-        return restart(sys.argv[1:], __file__)
-    walk = ThirtyIdeaWalk(arguments)
-    try:
-        walk.run()
-    except (WalkFailed, OSError) as error:
-        walk.screenshot("failed")
-        print("FAILED: %s" % error, file=sys.stderr)
-        return 1
-    finally:
-        walk.cleanup()
-    print("walk passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(ThirtyIdeaWalk, __doc__, __file__, accessible=True))
