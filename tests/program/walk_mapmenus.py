@@ -12,17 +12,14 @@ A PNG of the screen is kept after every step.
 Exit codes: 0 passed, 1 failed, 77 skipped (a tool or pyatspi missing).
 """
 
-import argparse
 import os
-import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from access_outside import IN_SESSION, restart  # noqa: E402
 from walk_mapcommands import BUTTON_ROLES  # noqa: E402
 from walk_mapcommands80 import ThirtyIdeaWalk, thirty_idea_map  # noqa: E402
-from walk_outside import SKIP, WalkFailed  # noqa: E402
+from walkkit import WalkFailed, main  # noqa: E402
 
 POPUP_ROLES = ("menu item", "check menu item", "radio menu item", "menu")
 
@@ -318,32 +315,5 @@ class MenuWalk(ThirtyIdeaWalk):
             raise WalkFailed("the program ended with %s" % code)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True, help="the orbel executable")
-    parser.add_argument("--artefacts", default=".", help="where the screenshots go")
-    parser.add_argument("--display", help="an X display to use instead of starting Xvfb")
-    arguments = parser.parse_args()
-    arguments.map = os.devnull
-    needed = ["xdotool", "dbus-run-session"] + ([] if arguments.display else ["Xvfb"])
-    missing = [tool for tool in needed if shutil.which(tool) is None]
-    if missing:
-        print("skipped: %s not installed" % ", ".join(missing))
-        return SKIP
-    if os.environ.get(IN_SESSION) != "1":
-        return restart(sys.argv[1:], __file__)
-    walk = MenuWalk(arguments)
-    try:
-        walk.run()
-    except (WalkFailed, OSError) as error:
-        walk.screenshot("failed")
-        print("FAILED: %s" % error, file=sys.stderr)
-        return 1
-    finally:
-        walk.cleanup()
-    print("walk passed")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(MenuWalk, __doc__, __file__, accessible=True))

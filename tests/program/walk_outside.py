@@ -71,24 +71,6 @@ class OutsideWalk(Walk):
         picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
         return idea_shapes(picture, area) if picture else []
 
-    def title_editor_open(self, area):
-        """Whether an open title editor shows in area: its pale box (the page
-        around it is white, idea fills are clear colours)."""
-        picture = read_xwd(os.path.join(self.framebuffer, "Xvfb_screen0"))
-        if not picture:
-            return False
-        width, height, rgb = picture
-        # The scroll bars along the view's right and lower edges are as pale.
-        left, top, right, bottom = area[0], area[1], area[2] - 16, area[3] - 24
-        pale = 0
-        for y in range(top, bottom, 3):
-            row = 3 * y * width
-            for x in range(left, right, 3):
-                i = row + 3 * x
-                if rgb[i] == rgb[i + 1] == rgb[i + 2] == 250:
-                    pale += 1
-        return pale >= 200
-
     def add_idea(self, point, title, count, area):
         """Adds an idea as a user does: a double click on the empty map, then,
         once its title editor shows, the title and Return; done when the
