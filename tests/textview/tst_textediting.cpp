@@ -23,6 +23,7 @@
 #include "windows/docwindow.h"
 
 #include <QClipboard>
+#include <QGesture>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
@@ -103,6 +104,7 @@ private slots:
     void includeTitlesIsOneStep();
     void wheelNotches_data();
     void wheelNotches();
+    void panMovesTheViewNotTheBlocks();
     void managersSeeTheParts();
 
 private:
@@ -451,6 +453,40 @@ void tst_TextEditing::wheelNotches()
     for (const QList<QVariant>& arguments : spy)
         emitted.append(arguments.first().toInt());
     QCOMPARE(emitted, expected);
+}
+
+void tst_TextEditing::panMovesTheViewNotTheBlocks()
+{
+    // A pan moves the view over the text as its scroll bar would; the
+    // blocks stay where the column put them.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    for (int i = 0; i < 60; ++i)
+        Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
+    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
+    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 300);
+    bar->setValue(0);
+    TView::IdeaEditor* first = view->orderedEditors().constFirst();
+    const QPoint firstPlace = first->pos();
+
+    QPanGesture pan;
+    pan.setLastOffset(QPointF(0, 0));
+    pan.setOffset(QPointF(0, -120));
+    QGestureEvent event({&pan});
+    QCoreApplication::sendEvent(view, &event);
+    QCOMPARE(bar->value(), 120);
+    QCOMPARE(first->pos(), firstPlace);
+
+    pan.setLastOffset(QPointF(0, -120));
+    pan.setOffset(QPointF(0, -70));
+    QGestureEvent back({&pan});
+    QCoreApplication::sendEvent(view, &back);
+    QCOMPARE(bar->value(), 70);
+    QCOMPARE(first->pos(), firstPlace);
 }
 
 void tst_TextEditing::managersSeeTheParts()

@@ -201,18 +201,24 @@ bool TextEditImpl::event(QEvent* event)
     if (event->type() != QEvent::Gesture)
         return DocViewFrame::event(event);
     auto* gestures = static_cast<QGestureEvent*>(event);
-    QWidget* contents = m_scrollArea ? m_scrollArea->widget() : nullptr;
+    // Gestures move the view over the text as the scroll bar does: the
+    // column places its blocks for where the view stands.
+    QScrollBar* bar = m_scrollArea ? m_scrollArea->verticalScrollBar() : nullptr;
+    const int contentHeight = m_scrollArea && m_scrollArea->widget() ? m_scrollArea->widget()->height() : 0;
     if (auto* swipe = static_cast<QSwipeGesture*>(gestures->gesture(Qt::SwipeGesture))) {
-        if (swipe->state() == Qt::GestureFinished && contents) {
+        if (swipe->state() == Qt::GestureFinished && bar) {
+            dropScrollTarget();
             if (swipe->verticalDirection() == QSwipeGesture::Up)
-                contents->scroll(0, contents->height());
+                bar->setValue(bar->value() - contentHeight);
             else if (swipe->verticalDirection() == QSwipeGesture::Down)
-                contents->scroll(0, -contents->height());
+                bar->setValue(bar->value() + contentHeight);
         }
         update();
     } else if (auto* pan = static_cast<QPanGesture*>(gestures->gesture(Qt::PanGesture))) {
-        if (contents)
-            contents->scroll(0, static_cast<int>(pan->delta().y()));
+        if (bar) {
+            dropScrollTarget();
+            bar->setValue(bar->value() - static_cast<int>(pan->delta().y()));
+        }
         update();
     }
     event->accept();
