@@ -7,6 +7,7 @@
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
@@ -133,6 +134,9 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
         if (progress)
             progress->setStepTitle(translated("Importing Links..."));
         const QList<Node*> sourceLinks = documentPart->childNodesOfType(Node::LinkNodeType);
+        // Each tree is renumbered once when its last link is in, not after
+        // every link.
+        const HoldNeighbourSequence renumberOnce(this);
         for (Node* node : sourceLinks) {
             const LinkNode* sourceLink = linkNodeCast(node);
             if (!sourceLink)
