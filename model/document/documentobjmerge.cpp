@@ -2,6 +2,7 @@
 // tree) into one layer of this document.
 #include "model/document/documentobj.h"
 
+#include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/progresshandler.h"
 #include "model/idea/ideacreation.h"
@@ -15,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QMap>
+
+#include <algorithm>
+#include <optional>
 
 namespace Orbel::Document {
 
@@ -46,6 +50,18 @@ ShapeNode* sharableShapeNode(const QList<Node*>& shapeNodes, const QString& name
             return shapeNode;
     }
     return nullptr;
+}
+
+// Whether the children of every idea sort by their places alone: those of
+// lists and chains sort by the first and last marks and the first child,
+// which each link's renumbering sets in turn.
+bool childrenSortByPlaces(const QList<IdeaNode*>& ideas)
+{
+    using namespace Global::Enums;
+    return std::none_of(ideas.cbegin(), ideas.cend(), [](const IdeaNode* idea) {
+        const int layout = idea->subtreeLayout(0);
+        return isListOrChainLayout(layout) || layout == CircularChainClockwise || layout == CircularChainAntiClockwise;
+    });
 }
 
 } // namespace
@@ -135,8 +151,10 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
             progress->setStepTitle(translated("Importing Links..."));
         const QList<Node*> sourceLinks = documentPart->childNodesOfType(Node::LinkNodeType);
         // Each tree is renumbered once when its last link is in, not after
-        // every link.
-        const HoldNeighbourSequence renumberOnce(this);
+        // every link, where that gives the same order.
+        std::optional<HoldNeighbourSequence> renumberOnce;
+        if (childrenSortByPlaces(sourceIdeas))
+            renumberOnce.emplace(this);
         for (Node* node : sourceLinks) {
             const LinkNode* sourceLink = linkNodeCast(node);
             if (!sourceLink)
