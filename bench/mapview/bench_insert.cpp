@@ -179,8 +179,10 @@ private slots:
         const int before = shown.canvas()->ideaItemCount();
         ProcessorTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         shown.canvas()->insertMultipleIdeas(MMView::Canvas::textCookie(text, QPointF(0, 0)));
         QCoreApplication::processEvents();
+        ORBEL_CALLGRIND_STOP("text as ideas");
         const double measured = double(timer.elapsed());
         QVERIFY2(report("text as 1,000 ideas", measured, baseline, 2.0, shown.canvas()->ideaItemCount() - before,
                         TreeIdeas),

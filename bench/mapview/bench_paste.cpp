@@ -130,8 +130,10 @@ private slots:
         const int before = shown.view()->visibleIdeaCount();
         QElapsedTimer timer;
         timer.start();
+        ORBEL_CALLGRIND_START();
         shown.view()->editPasteAtPos(QPoint(0, 0));
         QCoreApplication::processEvents();
+        ORBEL_CALLGRIND_STOP("paste");
         const double measured = elapsedMs(timer);
         QCOMPARE(shown.view()->selectedIdeaCount(), shown.view()->visibleIdeaCount() - before);
 

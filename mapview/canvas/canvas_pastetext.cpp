@@ -157,6 +157,9 @@ void Canvas::insertMultipleIdeas(const QVariant& cookie)
     // The canvas node fits its rectangle to every idea once, at the end,
     // not once per new idea; the searches share one look at the scene.
     std::optional<Document::CanvasFitHold> fitHold(std::in_place, m_canvasNode.data());
+    // Each new idea is levelled with the topmost one without a walk over
+    // every idea of the map.
+    const Document::IdeaCreationRun creations;
     beginFreeSpotRun();
     const UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
     const int layer = currentLayer();

@@ -2,11 +2,13 @@
 // tree) into one layer of this document.
 #include "model/document/documentobj.h"
 
+#include "core/global/enums.h"
 #include "core/uiutil/vec2d.h"
 #include "core/util/progresshandler.h"
 #include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
 #include "model/node/node.h"
@@ -14,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QMap>
+
+#include <algorithm>
+#include <optional>
 
 namespace Orbel::Document {
 
@@ -45,6 +50,18 @@ ShapeNode* sharableShapeNode(const QList<Node*>& shapeNodes, const QString& name
             return shapeNode;
     }
     return nullptr;
+}
+
+// Whether the children of every idea sort by their places alone: those of
+// lists and chains sort by the first and last marks and the first child,
+// which each link's renumbering sets in turn.
+bool childrenSortByPlaces(const QList<IdeaNode*>& ideas)
+{
+    using namespace Global::Enums;
+    return std::none_of(ideas.cbegin(), ideas.cend(), [](const IdeaNode* idea) {
+        const int layout = idea->subtreeLayout(0);
+        return isListOrChainLayout(layout) || layout == CircularChainClockwise || layout == CircularChainAntiClockwise;
+    });
 }
 
 } // namespace
@@ -133,6 +150,11 @@ QList<QUuid> DocumentObj::mergeNodes(Node* source, int layer, double x, double y
         if (progress)
             progress->setStepTitle(translated("Importing Links..."));
         const QList<Node*> sourceLinks = documentPart->childNodesOfType(Node::LinkNodeType);
+        // Each tree is renumbered once when its last link is in, not after
+        // every link, where that gives the same order.
+        std::optional<HoldNeighbourSequence> renumberOnce;
+        if (childrenSortByPlaces(sourceIdeas))
+            renumberOnce.emplace(this);
         for (Node* node : sourceLinks) {
             const LinkNode* sourceLink = linkNodeCast(node);
             if (!sourceLink)

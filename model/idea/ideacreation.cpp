@@ -25,7 +25,7 @@ namespace {
 
 // The largest z among the ideas under parent on each of the layers; 0 where
 // every one is lower. One walk over the ideas for all layers.
-QList<double> topmostZs(const Node* parent, int layers)
+QList<double> walkTopmostZs(const Node* parent, int layers)
 {
     QList<double> tops(std::max(layers, 0), 0.0);
     const QList<Node*> children = parent->childNodesOfType(Node::IdeaNodeType);
@@ -39,6 +39,40 @@ QList<double> topmostZs(const Node* parent, int layers)
     return tops;
 }
 
+// What the open creation runs know of the topmost ideas under one parent:
+// the walk's answer, kept true as the ideas there change.
+struct KnownTops
+{
+    int runs = 0;
+    QPointer<Node> parent;
+    QList<double> tops;
+    bool known = false;
+
+    bool covers(const IdeaNode* idea) const
+    {
+        return known && idea && parent && idea->parentNode() == parent.data();
+    }
+    void forget()
+    {
+        known = false;
+        tops.clear();
+    }
+};
+KnownTops knownTops;
+
+QList<double> topmostZs(Node* parent, int layers)
+{
+    KnownTops& known = knownTops;
+    if (known.runs == 0)
+        return walkTopmostZs(parent, layers);
+    if (!known.known || known.parent.data() != parent || known.tops.size() < layers) {
+        known.parent = parent;
+        known.tops = walkTopmostZs(parent, layers);
+        known.known = true;
+    }
+    return known.tops.mid(0, std::max(layers, 0));
+}
+
 const TextViewStyle* textViewStyleOf(const Node* node)
 {
     const DocumentSettings* settings = node ? node->documentSettings() : nullptr;
@@ -46,6 +80,45 @@ const TextViewStyle* textViewStyleOf(const Node* node)
 }
 
 } // namespace
+
+IdeaCreationRun::IdeaCreationRun()
+{
+    ++knownTops.runs;
+}
+
+IdeaCreationRun::~IdeaCreationRun()
+{
+    if (--knownTops.runs == 0)
+        knownTops.forget();
+}
+
+void noteIdeaZChanged(const IdeaNode* idea, int layer, double before, double after)
+{
+    KnownTops& known = knownTops;
+    if (!known.covers(idea) || idea->state() == Node::Zombie || layer < 0 || layer >= known.tops.size())
+        return;
+    double& top = known.tops[layer];
+    if (after > top)
+        top = after;
+    else if (before >= top && after < before)
+        // The topmost idea went down: another may be topmost now.
+        known.forget();
+}
+
+void noteIdeaArrived(const IdeaNode* idea)
+{
+    KnownTops& known = knownTops;
+    if (!known.covers(idea) || idea->state() == Node::Zombie)
+        return;
+    for (int layer = 0; layer < known.tops.size(); ++layer)
+        known.tops[layer] = std::max(known.tops.at(layer), idea->z(layer));
+}
+
+void noteIdeaDeparting(const IdeaNode* idea)
+{
+    if (knownTops.covers(idea))
+        knownTops.forget();
+}
 
 IdeaNode* createIdea(Node* parent, int kind)
 {

@@ -49,6 +49,26 @@ void deleteIdea(IdeaNode* idea);
 // createIdea.
 IdeaNode* createIdeaUndoable(int kind, Node* parent, int layer, const UIUtil::Vec2D& position);
 
+// While one lives, createIdeaUndoable takes the topmost z under a parent
+// from what an earlier creation of the run found there, kept true as the
+// ideas under that parent change, instead of walking all of them for each
+// new idea. Runs nest; the last to end forgets.
+class IdeaCreationRun
+{
+public:
+    IdeaCreationRun();
+    ~IdeaCreationRun();
+    IdeaCreationRun(const IdeaCreationRun&) = delete;
+    IdeaCreationRun& operator=(const IdeaCreationRun&) = delete;
+};
+
+// What an idea tells an open creation run. Its z on the layer changed:
+void noteIdeaZChanged(const IdeaNode* idea, int layer, double before, double after);
+// It joined its parent or came back to life:
+void noteIdeaArrived(const IdeaNode* idea);
+// It is about to leave its parent or die, or its z lists are replaced:
+void noteIdeaDeparting(const IdeaNode* idea);
+
 // The mean of the positions of the ideas on the layer, nulls passed over;
 // (0, 0) for a list without an idea.
 UIUtil::Vec2D averageIdeaPosition(int layer, const QList<IdeaNode*>& ideas);

@@ -3,6 +3,7 @@
 #include "core/features/featuremanager.h"
 #include "core/features/features.h"
 #include "core/global/ideanodetypes.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/ideanodeneighbouriterator.h"
@@ -222,6 +223,7 @@ IdeaNode::IdeaNode(int kind)
 
 IdeaNode::~IdeaNode()
 {
+    noteIdeaDeparting(this);
     markInstanceOf(IdeaInstance, false);
 }
 
@@ -398,6 +400,7 @@ void IdeaNode::insertLayer(int before, int templateLayer)
     const bool showTitle = showTitleInTextView(templateLayer);
     const IdeaLayerPosition position = xyz(templateLayer);
     const UIUtil::Vec2D centre = circleCentre(templateLayer);
+    noteIdeaDeparting(this);
     DrawableNode::insertLayer(before, templateLayer);
     if (before > m_central.size())
         growIdeaLists(before);
@@ -425,6 +428,7 @@ void IdeaNode::insertLayer(int before, int templateLayer)
 
 void IdeaNode::removeLayer(int layer)
 {
+    noteIdeaDeparting(this);
     DrawableNode::removeLayer(layer);
     removeAt(m_headingIds, layer);
     removeAt(m_headingIdStale, layer);
@@ -714,8 +718,10 @@ void IdeaNode::setZ_p(int layer, double z)
 {
     if (!isStorableLayer(layer) || float(z) == xyz(layer).z)
         return;
+    const double before = xyz(layer).z;
     ensureLayerCount(layer + 1);
     m_positions[layer].z = float(z);
+    noteIdeaZChanged(this, layer, before, this->z(layer));
     if (state() == Active) {
         emit zChanged(id(), layer, this->z(layer));
         notifyNodeChanged(ChangeGeometry);
@@ -1073,6 +1079,7 @@ void IdeaNode::applyCircleCentreRotation(int layer)
 
 void IdeaNode::setPositionList(const QList<IdeaLayerPosition>& positions)
 {
+    noteIdeaDeparting(this);
     m_positions = capped(positions);
     ensureLayerCount(layerCount());
 }

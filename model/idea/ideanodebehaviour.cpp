@@ -6,6 +6,7 @@
 
 #include "core/global/ideanodetypes.h"
 #include "core/uiutil/settingsvariablecontainersingleton.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanodesubtreeiterator.h"
 #include "model/idea/linknode.h"
 #include "model/modellog.h"
@@ -415,7 +416,12 @@ void IdeaNode::setParentNode(Node* parent)
     const bool follows = followsParent(m_kind) && parent;
     if (follows && parentNode())
         disconnectFrom(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+    const bool moves = parent != parentNode();
+    if (moves)
+        noteIdeaDeparting(this);
     DrawableNode::setParentNode(parent);
+    if (moves)
+        noteIdeaArrived(this);
     if (follows && parentNode())
         connect_p(parentNode(), SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
     countInParent(hasBody(), bodyMayHoldAnchors());

@@ -18,6 +18,7 @@
 #include "model/ops/documentundostack.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
 #include <QVarLengthArray>
@@ -212,6 +213,116 @@ private:
 
 namespace {
 
+// The renumberings a HoldNeighbourSequence keeps waiting.
+struct HeldRenumberings
+{
+    struct Asked
+    {
+        QPointer<IdeaNode> idea;
+        int layer;
+        bool keyFlag;
+    };
+    int depth = 0;
+    const DocumentObj* document = nullptr;
+    QList<Asked> asked;
+};
+HeldRenumberings heldRenumberings;
+
+// Whether a hold keeps the idea's renumbering waiting; then it is noted.
+bool heldBack(IdeaNode* idea, int layer, bool keyFlag)
+{
+    HeldRenumberings& held = heldRenumberings;
+    if (held.depth == 0 || idea->document() != held.document)
+        return false;
+    held.asked.append({ idea, layer, keyFlag });
+    return true;
+}
+
+// The ideas joined to start by tree links on the layer, start first, and
+// the first central idea met (none when none is).
+QList<IdeaNode*> connectedTree(IdeaNode* start, int layer, IdeaNode*& central)
+{
+    central = nullptr;
+    QList<IdeaNode*> tree;
+    QSet<const IdeaNode*> met{ start };
+    QList<IdeaNode*> pending{ start };
+    while (!pending.isEmpty()) {
+        IdeaNode* idea = pending.takeLast();
+        tree.append(idea);
+        if (!central && idea->isCentral(layer))
+            central = idea;
+        const QList<LinkNode*> links = idea->links(layer);
+        for (LinkNode* link : links) {
+            if (link->isReference())
+                continue;
+            for (IdeaNode* end : { link->fromIdea(), link->toIdea() }) {
+                if (end && !met.contains(end)) {
+                    met.insert(end);
+                    pending.append(end);
+                }
+            }
+        }
+    }
+    return tree;
+}
+
+} // namespace
+
+HoldNeighbourSequence::HoldNeighbourSequence(const DocumentObj* document)
+{
+    HeldRenumberings& held = heldRenumberings;
+    if (!document || (held.depth > 0 && held.document != document))
+        return;
+    held.document = document;
+    ++held.depth;
+    m_holds = true;
+}
+
+HoldNeighbourSequence::~HoldNeighbourSequence()
+{
+    HeldRenumberings& held = heldRenumberings;
+    if (!m_holds || --held.depth > 0)
+        return;
+    const QList<HeldRenumberings::Asked> asked = std::move(held.asked);
+    held = HeldRenumberings();
+    // One renumbering per tree, from its central idea, with the key flag
+    // the last renumbering asked for in it; forced, as the many it stands
+    // for would have marked the tree's numbers changed.
+    struct Tree
+    {
+        QPointer<IdeaNode> central;
+        int layer;
+        bool keyFlag;
+    };
+    QList<Tree> trees;
+    QHash<QPair<const IdeaNode*, int>, qsizetype> treeOf;
+    for (const HeldRenumberings::Asked& one : asked) {
+        IdeaNode* idea = one.idea.data();
+        if (!idea || idea->state() == Node::Zombie)
+            continue;
+        const auto known = treeOf.constFind({ idea, one.layer });
+        if (known != treeOf.cend()) {
+            if (*known >= 0)
+                trees[*known].keyFlag = one.keyFlag;
+            continue;
+        }
+        IdeaNode* central = nullptr;
+        const QList<IdeaNode*> tree = connectedTree(idea, one.layer, central);
+        // A tree without a central idea is left as it is.
+        const qsizetype index = central ? trees.size() : -1;
+        if (central)
+            trees.append({ central, one.layer, one.keyFlag });
+        for (const IdeaNode* member : tree)
+            treeOf.insert({ member, one.layer }, index);
+    }
+    for (const Tree& tree : std::as_const(trees)) {
+        if (tree.central && tree.central->state() != Node::Zombie)
+            tree.central->updateNeighbourSequence(tree.layer, true, tree.keyFlag);
+    }
+}
+
+namespace {
+
 // The tables of images and of tables list the numbered ideas in tree order.
 void refreshListTables(const Node* document, int layer)
 {
@@ -249,6 +360,8 @@ int IdeaNode::updateNeighbourSequence(int layer, bool force, bool keyFlag)
     // The document switches this off around a multiple deletion and catches
     // up once when it is switched on again.
     if (const DocumentObj* owner = document(); owner && !owner->neighbourSequenceUpdatesEnabled())
+        return 0;
+    if (heldBack(this, layer, keyFlag))
         return 0;
     int result = 0;
     // Links may turn and trade places: what climbs found no longer holds.
@@ -298,6 +411,8 @@ bool IdeaNode::subtreeHoldsNumberedIdeas(int layer) const
 int IdeaNode::updateNeighbourSequenceBelow(int layer, bool keyFlag)
 {
     if (const DocumentObj* owner = document(); owner && !owner->neighbourSequenceUpdatesEnabled())
+        return 0;
+    if (heldBack(this, layer, keyFlag))
         return 0;
     // The climb the whole renumbering takes: a tree without a central idea
     // is left as it is, a loop is the whole renumbering's to report.

@@ -11,6 +11,7 @@
 #include "media/textdocument/textdocumentrc.h"
 #include "model/document/documentobj.h"
 #include "model/document/wordcountmemo.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/treewalkcache.h"
 #include "model/modellog.h"
 #include "model/node/ideanodeneighbourconstiterator.h"
@@ -181,6 +182,10 @@ void IdeaNode::setTitle_p(const QString& title)
 void IdeaNode::onStateChanged(int oldState, int newState)
 {
     DrawableNode::onStateChanged(oldState, newState);
+    if (newState == Zombie && oldState != Zombie)
+        noteIdeaDeparting(this);
+    else if (oldState == Zombie && newState != Zombie)
+        noteIdeaArrived(this);
     if (newState != Active || oldState == Active)
         return;
     // Changes of the live document made while the idea was not active were

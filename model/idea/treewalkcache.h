@@ -14,6 +14,7 @@
 
 namespace Orbel::Document {
 
+class DocumentObj;
 class IdeaNode;
 class LinkNode;
 
@@ -181,6 +182,25 @@ public:
     ~RenumberAroundWrittenIdeas();
     RenumberAroundWrittenIdeas(const RenumberAroundWrittenIdeas&) = delete;
     RenumberAroundWrittenIdeas& operator=(const RenumberAroundWrittenIdeas&) = delete;
+};
+
+// While one lives, the renumberings of the document's ideas wait: when the
+// last hold ends, each tree holding an idea a renumbering was asked for is
+// renumbered once, whole, from its central idea. For a run of changes that
+// reads no numbers between them, such as the links of a merge, below ideas
+// whose children sort by place (not lists or chains, whose keys read the
+// marks each renumbering sets). A hold of another document while one is
+// open holds nothing.
+class HoldNeighbourSequence
+{
+public:
+    explicit HoldNeighbourSequence(const DocumentObj* document);
+    ~HoldNeighbourSequence();
+    HoldNeighbourSequence(const HoldNeighbourSequence&) = delete;
+    HoldNeighbourSequence& operator=(const HoldNeighbourSequence&) = delete;
+
+private:
+    bool m_holds = false;
 };
 
 } // namespace Orbel::Document

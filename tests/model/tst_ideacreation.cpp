@@ -7,6 +7,7 @@
 #include "model/idea/linknode.h"
 #include "model/node/canvasnode.h"
 #include "model/node/layerednode.h"
+#include "model/node/rootnode.h"
 #include "model/ops/documentundostack.h"
 #include "model/settings/documentsettings.h"
 #include "model/style/textviewstyle.h"
@@ -18,7 +19,9 @@
 #include <QPointF>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Orbel::Document;
 using Orbel::Test::addTreeIdea;
@@ -45,6 +48,20 @@ private:
 
     DocumentUndoStack* stack() const { return m_fixture->stack(); }
 
+    // Three layers; two ideas, the higher at 3.5 on layer 1 and both below
+    // 0 on layer 0.
+    std::pair<IdeaNode*, IdeaNode*> highAndLow()
+    {
+        m_layers->ensureLayerCount(3);
+        IdeaNode* high = addTreeIdea(m_layers);
+        IdeaNode* low = addTreeIdea(m_layers);
+        high->setZ_p(1, 3.5);
+        low->setZ_p(1, 1);
+        high->setZ_p(0, -2);
+        low->setZ_p(0, -1);
+        return { high, low };
+    }
+
 private slots:
     void init()
     {
@@ -64,13 +81,7 @@ private slots:
     // layer (0 where all lie lower), active.
     void createdOnOneLayerOfThree()
     {
-        m_layers->ensureLayerCount(3);
-        IdeaNode* high = addTreeIdea(m_layers);
-        IdeaNode* low = addTreeIdea(m_layers);
-        high->setZ_p(1, 3.5);
-        low->setZ_p(1, 1);
-        high->setZ_p(0, -2);
-        low->setZ_p(0, -1);
+        highAndLow();
         const Vec2D at(1234.5678, -0.1);
 
         IdeaNode* idea = createIdeaUndoable(IdeaNodeTypes::Table, m_layers, 2, at);
@@ -109,6 +120,64 @@ private slots:
 
         QVERIFY(idea);
         QCOMPARE(idea->z(0), 2.0);
+    }
+
+    // Inside a creation run each new idea still levels with the topmost
+    // living idea of each layer, whatever changed since the run's last
+    // creation.
+    void runLevelsWithTheTopmost_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change : { "nothing", "raised", "topmost lowered", "topmost deleted", "deletion undone",
+                                    "layer inserted", "idea under another parent" })
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void runLevelsWithTheTopmost()
+    {
+        QFETCH(QString, change);
+        const auto [high, low] = highAndLow();
+        low->setZ_p(2, 0.5);
+        const auto topmost = [this] {
+            QList<double> tops(3, 0.0);
+            for (Node* child : m_layers->childNodesOfType(Node::IdeaNodeType)) {
+                const IdeaNode* idea = ideaNodeCast(child);
+                for (int layer = 0; idea && idea->state() != Node::Zombie && layer < 3; ++layer)
+                    tops[layer] = std::max(tops.at(layer), idea->z(layer));
+            }
+            return tops;
+        };
+
+        const IdeaCreationRun run;
+        IdeaNode* first = createIdeaUndoable(IdeaNodeTypes::Text, m_layers, 0, Vec2D(0, 0));
+        QVERIFY(first);
+        QCOMPARE(first->z(1), 3.5);
+        if (change == QLatin1String("raised")) {
+            low->setZ(2, 9);
+        } else if (change == QLatin1String("topmost lowered")) {
+            high->setZ(1, 0.5);
+            first->setZ(1, 0.25);
+        } else if (change == QLatin1String("topmost deleted") || change == QLatin1String("deletion undone")) {
+            deleteIdea(high);
+            deleteIdea(first);
+            if (change == QLatin1String("deletion undone")) {
+                stack()->undo();
+                stack()->undo();
+            }
+        } else if (change == QLatin1String("layer inserted")) {
+            high->insertLayer(0, 1);
+        } else if (change == QLatin1String("idea under another parent")) {
+            Node* other = Orbel::Test::addChild(m_fixture->root(), QStringLiteral("other"));
+            IdeaNode* elsewhere = createIdeaUndoable(IdeaNodeTypes::Text, other, 0, Vec2D(0, 0));
+            QVERIFY(elsewhere);
+            elsewhere->setZ(1, 20);
+        }
+        const QList<double> expected = topmost();
+
+        IdeaNode* second = createIdeaUndoable(IdeaNodeTypes::Text, m_layers, 0, Vec2D(0, 0));
+
+        QVERIFY(second);
+        for (int layer = 0; layer < 3; ++layer)
+            QCOMPARE(second->z(layer), expected.at(layer));
     }
 
     void createdInAnEmptyDocument()

@@ -9,9 +9,11 @@
 #include "core/util/singleton.h"
 #include "model/document/docregistrysingleton.h"
 #include "model/document/documentobj.h"
+#include "model/idea/ideacreation.h"
 #include "model/idea/ideanode.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
+#include "model/idea/treewalkcache.h"
 #include "model/node/layerednode.h"
 #include "model/ops/documentundostack.h"
 #include "shapes/shapesfactory.h"
@@ -22,6 +24,10 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 using namespace Orbel::Document;
 using Orbel::Test::GeneratedMap;
@@ -44,6 +50,13 @@ struct Ideas
             indexOf.insert(idea->id(), int(ids.size()));
             ids << idea->id();
         }
+    }
+    Ideas(LayeredNode* owner, const QList<QUuid>& made)
+        : layers(owner)
+        , ids(made)
+    {
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            indexOf.insert(ids.at(i), int(i));
     }
     IdeaNode* at(qsizetype index) const
     {
@@ -284,6 +297,73 @@ QString randomDrag(QRandomGenerator& random, const Ideas& ideas, bool aroundWrit
     return QStringLiteral("drag %1").arg(names.join(QLatin1Char(' ')));
 }
 
+// The source map's ideas copied into target as a merge of nodes copies
+// them, then its links made anew in the order given (indexes into
+// linksOf(the source's ideas)), each connected as a merge connects it; with
+// hold, all of them inside one HoldNeighbourSequence. Gives the copies' ids
+// in the order of the source's ideas.
+QList<QUuid> copyAsMerged(const GeneratedMap& source, LayeredNode* target, const QList<qsizetype>& order, bool hold)
+{
+    QHash<const IdeaNode*, IdeaNode*> copies;
+    QList<QUuid> ids;
+    QList<IdeaNode*> sourceIdeas;
+    for (IdeaNode* original : source.ideas()) {
+        IdeaNode* idea = createIdeaOnLayer(target, 0, original->ideaType());
+        IdeaNode::copyIdeaFrom(idea, original);
+        idea->showOnlyOnLayer(0);
+        copies.insert(original, idea);
+        ids << idea->id();
+        sourceIdeas << original;
+    }
+    const QList<LinkNode*> links = linksOf(sourceIdeas);
+    {
+        std::optional<HoldNeighbourSequence> held;
+        if (hold)
+            held.emplace(target->document());
+        for (const qsizetype index : order) {
+            const LinkNode* original = links.at(index);
+            IdeaNode* from = copies.value(original->constFromIdea());
+            IdeaNode* to = copies.value(original->constToIdea());
+            LinkNode* link = LinkNode::createLink(target);
+            if (LinkNode::connectLink(link, 0, from, to, from)) {
+                LinkNode::copyProperties(link, original);
+                link->showOnlyOnLayer(0);
+            }
+        }
+    }
+    target->document()->repairNodeTree(false);
+    target->setStateRecursive(Node::Active);
+    return ids;
+}
+
+// The order of the map's links: as made, reversed (every subtree linked
+// before the link above it) or shuffled with the seed.
+QList<qsizetype> linkOrder(const GeneratedMap& map, const QString& kind, quint32 seed)
+{
+    QList<IdeaNode*> ideas(map.ideas().cbegin(), map.ideas().cend());
+    QList<qsizetype> order(linksOf(ideas).size());
+    std::iota(order.begin(), order.end(), 0);
+    if (kind == QLatin1String("reversed")) {
+        std::reverse(order.begin(), order.end());
+    } else if (kind == QLatin1String("shuffled")) {
+        QRandomGenerator random(seed);
+        for (qsizetype i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[qsizetype(random.bounded(quint32(i + 1)))]);
+    }
+    return order;
+}
+
+// A map to copy: its layout set and renumbered, as a copy finds it.
+void prepareSource(GeneratedMap& map, int layout, bool numbered)
+{
+    map.setLayout(layout);
+    if (numbered) {
+        for (std::size_t i = 3; i < map.ideas().size(); i += 7)
+            map.ideas().at(i)->setIdeaType_p(i % 2 ? IdeaNodeTypes::Image : IdeaNodeTypes::Table);
+    }
+    map.root()->updateNeighbourSequence(0, true, false);
+}
+
 } // namespace
 
 class TestRenumberBelow : public QObject
@@ -365,6 +445,109 @@ private slots:
                 QCOMPARE(made, whole);
             }
         }
+    }
+
+    // Links made while the renumbering is held, each tree renumbered once at
+    // the end, leave every idea and link as renumbering after each link
+    // does, in any order of the links, below ideas whose children sort by
+    // place; undo takes all of it back in one step, and redo gives what it
+    // gives after links made one by one.
+    void heldLinksMatchLinkByLink_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<QString>("order");
+        using namespace Orbel::Global::Enums;
+        QTest::newRow("bushy, star, as made") << QStringLiteral("bushy") << int(Star) << false << QStringLiteral("made");
+        QTest::newRow("bushy, top-down, reversed")
+            << QStringLiteral("bushy") << int(TopDown) << false << QStringLiteral("reversed");
+        QTest::newRow("bushy, sideways, shuffled")
+            << QStringLiteral("bushy") << int(Sideways) << false << QStringLiteral("shuffled");
+        QTest::newRow("bushy with images and tables, shuffled")
+            << QStringLiteral("bushy") << int(Star) << true << QStringLiteral("shuffled");
+        QTest::newRow("comb, left to right, shuffled")
+            << QStringLiteral("comb") << int(LeftToRight) << true << QStringLiteral("shuffled");
+    }
+    void heldLinksMatchLinkByLink()
+    {
+        QFETCH(QString, shape);
+        QFETCH(int, layout);
+        QFETCH(bool, numbered);
+        QFETCH(QString, order);
+        GeneratedMap source(shape, 90, GeneratedMap::Content::TitlesOnly);
+        QVERIFY(source.isComplete());
+        prepareSource(source, layout, numbered);
+        const QList<qsizetype> links = linkOrder(source, order, 7);
+
+        Orbel::Test::DocumentFixture byLink;
+        Orbel::Test::DocumentFixture held;
+        LayeredNode* byLinkLayers = byLink.document()->documentNode();
+        LayeredNode* heldLayers = held.document()->documentNode();
+        QList<QUuid> byLinkIds;
+        QList<QUuid> heldIds;
+        {
+            const auto operation = byLinkLayers->startOperation(QStringLiteral("paste"));
+            byLinkIds = copyAsMerged(source, byLinkLayers, links, false);
+        }
+        {
+            const auto operation = heldLayers->startOperation(QStringLiteral("paste"));
+            heldIds = copyAsMerged(source, heldLayers, links, true);
+        }
+        const Ideas byLinkIdeas(byLinkLayers, byLinkIds);
+        const Ideas heldIdeas(heldLayers, heldIds);
+        const QStringList made = heldIdeas.snapshot();
+        QCOMPARE(made, byLinkIdeas.snapshot());
+
+        QCOMPARE(held.stack()->count(), 1);
+        for (const Orbel::Test::DocumentFixture* fixture : { &held, &byLink }) {
+            fixture->stack()->undo();
+            fixture->stack()->afterUndoRedo();
+        }
+        QVERIFY(heldIdeas.living().isEmpty());
+        for (const Orbel::Test::DocumentFixture* fixture : { &held, &byLink }) {
+            fixture->stack()->redo();
+            fixture->stack()->afterUndoRedo();
+        }
+        QCOMPARE(heldIdeas.snapshot(), byLinkIdeas.snapshot());
+    }
+
+    // A merge of nodes holds the renumbering while it links: its trees end
+    // as linking the same ideas link by link leaves them.
+    void mergeMatchesLinkByLink_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("numbered");
+        using namespace Orbel::Global::Enums;
+        QTest::newRow("top-down") << int(TopDown) << false;
+        QTest::newRow("star with images and tables") << int(Star) << true;
+        // Not held: the keys read the first child each link's renumbering sets.
+        QTest::newRow("circular chain") << int(CircularChainAntiClockwise) << false;
+    }
+    void mergeMatchesLinkByLink()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, numbered);
+        GeneratedMap source(QStringLiteral("bushy"), 90, GeneratedMap::Content::TitlesOnly);
+        QVERIFY(source.isComplete());
+        prepareSource(source, layout, numbered);
+
+        Orbel::Test::DocumentFixture byLink;
+        LayeredNode* byLinkLayers = byLink.document()->documentNode();
+        const QList<QUuid> byLinkIds = copyAsMerged(source, byLinkLayers, linkOrder(source, QString(), 0), false);
+
+        Orbel::Test::DocumentFixture merged;
+        LayeredNode* mergedLayers = merged.document()->documentNode();
+        const QList<IdeaNode*> sourceIdeas(source.ideas().cbegin(), source.ideas().cend());
+        const Vec2D centre = averageIdeaPosition(0, sourceIdeas);
+        QList<QUuid> mergedIds;
+        {
+            const auto operation = mergedLayers->startOperation(QStringLiteral("paste"));
+            mergedIds = merged.document()->mergeNodes(source.document()->documentNode(), 0, centre.x, centre.y);
+        }
+        QVERIFY(mergedIds.size() > sourceIdeas.size());
+        mergedIds.resize(sourceIdeas.size());
+        QCOMPARE(Ideas(mergedLayers, mergedIds).snapshot(), Ideas(byLinkLayers, byLinkIds).snapshot());
     }
 
     // Renumbering only around the ideas a drag wrote leaves every idea and
