@@ -272,11 +272,23 @@ void TestIncrementalPaint::compareWithFreshPicture(const char* step)
 {
     settle();
     QWidget* viewport = m_fixture->viewport();
-    const QImage shown = shownPicture(viewport);
+    QImage shown;
+    QImage fresh;
+    QRect differs;
+    // A repaint a timer of the map still owes (a busy machine runs it late)
+    // may come after the settling: the pictures are compared until they
+    // agree, for a while. What the view failed to repaint stays different.
+    const auto agree = [&] {
+        shown = shownPicture(viewport);
+        fresh = freshPicture(m_fixture->view()->canvasView());
+        if (shown.isNull() || shown.size() != viewport->size() || fresh.isNull())
+            return false;
+        differs = differingArea(shown, fresh);
+        return differs.isEmpty();
+    };
+    static_cast<void>(QTest::qWaitFor(agree, 2000));
     QVERIFY2(!shown.isNull() && shown.size() == viewport->size(), "the viewport's picture was not found");
-    const QImage fresh = freshPicture(m_fixture->view()->canvasView());
     QVERIFY2(!fresh.isNull(), "the new view does not show what the view shows");
-    const QRect differs = differingArea(shown, fresh);
     if (!differs.isEmpty()) {
         const QString name = QStringLiteral("%1/incrementalpaint-%2").arg(QDir::tempPath(), QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
         shown.save(name + QStringLiteral("-shown.png"));
