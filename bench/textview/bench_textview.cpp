@@ -204,6 +204,8 @@ void BenchTextView::editsFromTheMap()
             QCoreApplication::processEvents();
             retitles.push_back(Bench::elapsedMs(timer));
             ORBEL_CALLGRIND_STOP("retitle");
+            // The view may let a far block's parts go once it has moved.
+            QVERIFY(block->ensureParts() && block->titleTextEdit());
             QCOMPARE(block->titleTextEdit()->toPlainText(), title);
         }
     }
