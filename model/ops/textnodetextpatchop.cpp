@@ -112,6 +112,18 @@ void TextNodeTextPatchOp::setClock(Clock clock)
     g_clock = clock;
 }
 
+QTime TextNodeTextPatchOp::clockTime()
+{
+    return now();
+}
+
+bool TextNodeTextPatchOp::mergesChangeFrom(const QString& bodyHtml, const QTime& at) const
+{
+    return !isCursorOperation() && !m_bodyBefore.isNull() && !m_bodyAfter.isNull() &&
+           m_bodyAfter.constData() == bodyHtml.constData() && m_creationTime.isValid() &&
+           m_creationTime.secsTo(at) <= MergeWindowSeconds;
+}
+
 bool TextNodeTextPatchOp::readAttributes(const QDomElement& element)
 {
     // Every attribute present is taken over, even when another is missing.
