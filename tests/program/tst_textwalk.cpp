@@ -18,6 +18,7 @@
 #include "app/base/uiwidgetregistry.h"
 #include "app/commandline.h"
 #include "core/global/ideanodetypes.h"
+#include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "editing/docui/hyperlinkideaedit.h"
 #include "editing/docui/hyperlinkideaeditsubwindowwidget.h"
@@ -106,6 +107,8 @@ private slots:
     void cleanup();
     void walk();
     void editorWindows();
+    void openersWithTheTextView_data();
+    void openersWithTheTextView();
 
 private:
     DocWindow* start(const QStringList& arguments);
@@ -692,6 +695,78 @@ void TestTextWalk::editorWindows()
     QTRY_COMPARE(link->url().host(), QStringLiteral("example.org"));
     QCOMPARE(link->url().path(), QStringLiteral("/roots"));
     snapshot(QStringLiteral("hyperlink"));
+}
+
+// A double click on a text idea while the text view shows puts the cursor
+// in the idea's body there, and its open window steps aside; with the text
+// view hidden the idea's window opens, or, without separate editor windows,
+// the text view is shown first.
+void TestTextWalk::openersWithTheTextView_data()
+{
+    QTest::addColumn<bool>("editorWindows");
+    QTest::addColumn<bool>("textViewShown");
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<bool>("opensWindow");
+    QTest::newRow("text view shown, the window open") << true << true << true << false;
+    QTest::newRow("text view hidden") << true << false << false << true;
+    QTest::newRow("no editor windows, text view hidden") << false << false << false << false;
+}
+
+void TestTextWalk::openersWithTheTextView()
+{
+    using Orbel::Document::IdeaNode;
+    using Orbel::FeatureMan::FeatureManager;
+    QFETCH(bool, editorWindows);
+    QFETCH(bool, textViewShown);
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, opensWindow);
+
+    Orbel::MMView::MindmapViewImpl* map = startWithPlan();
+    QVERIFY(map);
+    QWidget* viewport = map->canvasView()->viewport();
+    Orbel::Test::ViewportMouse mouse([viewport] { return viewport; });
+    IdeaNode* plan = ideaWhere([](const IdeaNode* idea) { return idea->title() == QLatin1String("Plan"); });
+    QVERIFY(plan);
+    if (windowOpen) {
+        mouse.doubleClick(onMap(plan));
+        QTRY_VERIFY(editWindowOf(plan) && editWindowOf(plan)->isVisible());
+        activate(m_window);
+    }
+    if (!editorWindows) {
+        QList<int> enabled;
+        for (int id = 0; id < Orbel::FeatureMan::Features::BitCount; ++id) {
+            if (id != Orbel::FeatureMan::Features::IdeaEditorSubWindows && FeatureManager::isEnabled(id))
+                enabled.append(id);
+        }
+        QList<int> ideaTypes;
+        for (int type = 0; type < 64; ++type) {
+            if (FeatureManager::isIdeaTypeEnabled(type))
+                ideaTypes.append(type);
+        }
+        FeatureManager::readjust(enabled, ideaTypes);
+    }
+    if (textViewShown) {
+        windowCommand(QStringLiteral("splitviewhormt"))->trigger();
+        QTRY_VERIFY(m_window->isTextViewShown());
+    }
+
+    mouse.doubleClick(onMap(plan));
+    if (opensWindow) {
+        QTRY_VERIFY(editWindowOf(plan) && editWindowOf(plan)->isVisible());
+        QVERIFY(!m_window->isTextViewShown());
+        return;
+    }
+    QTRY_VERIFY(m_window->isTextViewShown());
+    TextEditImpl* text = textViewOf(m_window);
+    IdeaEditor* block = nullptr;
+    QTRY_VERIFY((block = text->findEditor(plan->id())) && block->ensureParts());
+    // A known fault: the text view the opener shows makes its blocks only
+    // once it is first seen, so no block hears the opener ask the body to
+    // take the cursor, and the view keeps the focus itself.
+    QEXPECT_FAIL("no editor windows, text view hidden",
+                 "the text view shown by the opener takes the focus itself, not into the body", Abort);
+    QTRY_COMPARE(QApplication::focusWidget(), block->bodyTextEdit());
+    QVERIFY(!editWindowOf(plan) || !editWindowOf(plan)->isVisible());
 }
 
 ORBEL_TEST_MAIN(TestTextWalk)
