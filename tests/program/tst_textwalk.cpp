@@ -606,6 +606,7 @@ void TestTextWalk::editorWindows()
             boldButton = button;
     }
     QVERIFY(boldButton);
+    const QString beforeTips = roots->plainText();
     QTest::keyPress(edit, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(edit, Qt::Key_Alt);
     QTRY_VERIFY(window->keyTipsActive() && !window->keyTips().isEmpty());
@@ -621,6 +622,8 @@ void TestTextWalk::editorWindows()
     QTRY_VERIFY(!window->keyTipsActive());
     QTRY_COMPARE(edit->textCursor().charFormat().fontWeight(), int(QFont::Bold));
     QVERIFY(roots->text().contains(QLatin1String("font-weight")));
+    // The keys pressed the button; they typed nothing.
+    QCOMPARE(roots->plainText(), beforeTips);
     snapshot(QStringLiteral("keytippressed"));
 
     // A LibreOffice RTF file opened into the window replaces the body with
