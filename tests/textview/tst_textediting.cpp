@@ -3,6 +3,7 @@
 // selection shared with the map.
 #include "app/base/container.h"
 #include "core/global/enums.h"
+#include "core/ops/operationhandle.h"
 #include "model/document/documentobj.h"
 #include "media/textdocument/sharedtextdocument.h"
 #include "model/idea/ideanode.h"
@@ -99,6 +100,7 @@ private slots:
     void clickSelectsTheIdeaAlone();
     void mapSelectionScrollsOrFocuses();
     void selectionMadeWhilePaneClosedIsShownOnOpening();
+    void selectionScrollOncePerTurn();
     void addSubIdea_data();
     void addSubIdea();
     void includeTitlesIsOneStep();
@@ -295,10 +297,8 @@ void tst_TextEditing::mapSelectionScrollsOrFocuses()
     // The root selected: the view opens at the top, where the root is.
     document->documentNode()->clearSelection();
     root->setSelected(true, false);
-    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
-    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
     view->setActive(false);
     TView::IdeaEditor* block = view->findEditor(last->id());
     QVERIFY(block);
@@ -351,6 +351,51 @@ void tst_TextEditing::selectionMadeWhilePaneClosedIsShownOnOpening()
     QTRY_VERIFY(bar->value() > 0);
     QTRY_VERIFY(block->hasParts());
     QTRY_VERIFY(qAbs(bar->value() - block->y()) <= 2 || bar->value() == bar->maximum());
+}
+
+void tst_TextEditing::selectionScrollOncePerTurn()
+{
+    // Numbering a long list anew reports a change for every idea it touches:
+    // the view rebuilds its order and scrolls to the selected idea once, on
+    // the next turn. A block shown on request in the meantime (a find hit,
+    // an anchor) is not pulled away by that scroll.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
+    QList<Document::IdeaNode*> ideas;
+    for (int i = 0; i < 60; ++i)
+        ideas.append(Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i)));
+    document->documentNode()->clearSelection();
+    root->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    view->setActive(false);
+    QTRY_VERIFY(view->findEditor(root->id())->hasParts());
+    QCoreApplication::processEvents();
+
+    const int scrolls = view->selectionScrollCount();
+    const int rebuilds = view->rebuildCount();
+    {
+        const OrbelUtil::OperationHandle operation
+            = document->documentNode()->startOperation(QStringLiteral("priorities"));
+        for (qsizetype i = 0; i < ideas.size(); ++i)
+            ideas.at(i)->setPriority(0, int(ideas.size() - i));
+    }
+    QTRY_COMPARE(view->selectionScrollCount(), scrolls + 1);
+    QCOMPARE(view->rebuildCount(), rebuilds + 1);
+    // Nothing more comes on later turns.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(view->selectionScrollCount(), scrolls + 1);
+
+    // The map selects the first idea, and in the same turn the view is asked
+    // to show the last one: the last one stays in sight.
+    QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
+    document->documentNode()->clearSelection();
+    ideas.first()->setSelected(true, false);
+    view->ensureVisible(ideas.at(30)->id());
+    TView::IdeaEditor* shown = view->findEditor(ideas.at(30)->id());
+    QTRY_VERIFY(qAbs(bar->value() - shown->y()) <= 2 || bar->value() == bar->maximum());
+    QCOMPARE(view->selectionScrollCount(), scrolls + 1);
 }
 
 void tst_TextEditing::addSubIdea_data()
@@ -463,10 +508,8 @@ void tst_TextEditing::panMovesTheViewNotTheBlocks()
     Document::IdeaNode* root = Test::addIdea(document, QStringLiteral("Root"));
     for (int i = 0; i < 60; ++i)
         Test::addSubIdea(root, QStringLiteral("Idea %1").arg(i));
-    DocWindowMan::DocWindow* window = TextWindowFixture::openWindow(document);
-    TView::TextEditImpl* view = TextWindowFixture::textViewOf(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
     QScrollBar* bar = view->textScrollArea()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 300);
     bar->setValue(0);

@@ -250,6 +250,8 @@ void TextEditImpl::ensureVisible(const QUuid& id)
     IdeaEditor* editor = findEditor(id);
     if (!editor || editor->isHidden())
         return;
+    // The latest aim wins over a scroll to the selection still to come.
+    m_selectionScrollPending = false;
     // A block far away gets its parts now, and the order its place, so that
     // the scroll lands where the block will stay.
     settleRebuild();
@@ -289,6 +291,7 @@ void TextEditImpl::handleEnsureVisible(const QUuid& id, const QRect& rect)
     if (!editor || editor->isHidden())
         return;
     dropScrollTarget();
+    m_selectionScrollPending = false;
     const QSize viewport = m_scrollArea->viewport()->size();
     // The column knows where a block far from the visible part belongs.
     m_editorContainer->place();
