@@ -203,9 +203,13 @@ void IdeaEditor::refresh(int hint)
 {
     if (!m_partsMade) {
         // The column's width: a block far from the visible part may not have
-        // been given it yet.
-        if (idea())
-            setFixedHeight(estimatedHeight(parentWidget() ? parentWidget()->width() : width()));
+        // been given it yet. The same height is not set again: each setting
+        // asks the column to place its blocks.
+        if (idea()) {
+            const int height = estimatedHeight(parentWidget() ? parentWidget()->width() : width());
+            if (minimumHeight() != height || maximumHeight() != height)
+                setFixedHeight(height);
+        }
         return;
     }
     if ((hint & HeadingIdHint) && m_headingIdView)
