@@ -20,6 +20,7 @@
 #include "textview/view/texteditimpl.h"
 #include "windows/docwindow.h"
 
+#include <QFont>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -87,6 +88,7 @@ private slots:
     void unseenViewMakesBlocksWhenSeen();
     void blocksLieOneBelowTheOther();
     void farBlocksWaitForTheirPlace();
+    void estimatesFollowARefresh();
 
 private:
     std::unique_ptr<TextWindowFixture> m_fixture;
@@ -493,6 +495,46 @@ void tst_TextOrder::farBlocksWaitForTheirPlace()
     QTRY_COMPARE(view->orderedEditors().size(), 303);
     QTRY_COMPARE(misplaced(), QString());
     QCOMPARE(bar->value(), standing);
+}
+
+void tst_TextOrder::estimatesFollowARefresh()
+{
+    // A block without parts takes the height it estimates for the column's
+    // width and the style's fonts. When a refresh changes the estimate, the
+    // column places the blocks anew on the next turn, one below the other.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* last = nullptr;
+    for (int i = 0; i < 80; ++i)
+        last = Test::addSubIdea(plan, QStringLiteral("Step %1").arg(i));
+    // The view opens at the top, far from the last step.
+    document->documentNode()->clearSelection();
+    plan->setSelected(true, false);
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    auto* column = static_cast<TView::BlockColumn*>(view->textScrollArea()->widget());
+    auto settled = placingSettled(view);
+    QTRY_VERIFY(settled());
+    TView::IdeaEditor* far = view->findEditor(last->id());
+    QVERIFY(far && !far->hasParts());
+    const int before = column->placeOf(far).height();
+    QVERIFY(before > 0);
+    QCOMPARE(before, far->estimatedHeight(column->width()));
+
+    Document::TextViewStyle* style = document->documentSettings()->textViewStyle();
+    QFont large = style->textViewHeadingFont(1);
+    large.setPointSize(large.pointSize() * 3);
+    style->setTextViewHeadingFont(1, large);
+    view->refresh(true);
+    QTRY_VERIFY(column->placeOf(far).height() > before);
+    QCOMPARE(column->placeOf(far).height(), far->estimatedHeight(column->width()));
+    int bottom = 0;
+    for (TView::IdeaEditor* editor : view->orderedEditors()) {
+        const QRect place = column->placeOf(editor);
+        QCOMPARE(place.top(), bottom);
+        bottom += place.height();
+    }
+    QCOMPARE(bottom, column->contentHeight());
 }
 
 ORBEL_TEST_MAIN(tst_TextOrder)

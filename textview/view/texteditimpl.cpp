@@ -55,6 +55,10 @@ TextEditImpl::TextEditImpl(QWidget* parent, const char* name, Qt::WindowFlags fl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollArea);
     m_editorContainer = new BlockColumn(m_scrollArea);
+    // Every block of the column is one of the view's.
+    m_editorContainer->setHeightOf([](const QWidget* block, int width) {
+        return static_cast<const IdeaEditor*>(block)->placedHeight(width);
+    });
     m_scrollArea->setWidget(m_editorContainer);
     // Blocks near the visible part get their parts as the view scrolls.
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {

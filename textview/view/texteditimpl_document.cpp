@@ -224,6 +224,7 @@ IdeaEditor* TextEditImpl::createEditor(const QUuid& ideaId)
     connect(editor, qOverload<const QUuid&, const QRect&>(&IdeaEditor::ensureVisible), this,
             &TextEditImpl::handleEnsureVisible);
     connect(editor, qOverload<>(&IdeaEditor::selectionChanged), this, &TextEditImpl::selectionChanged);
+    connect(editor, &IdeaEditor::placedHeightChanged, m_editorContainer, &BlockColumn::blockHeightChanged);
     connect(editor, &IdeaEditor::partsMade, this, [this, editor] {
         ++m_partsMadeCount;
         m_blocksWithParts.append(editor);
