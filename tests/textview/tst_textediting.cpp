@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace Orbel;
@@ -101,6 +102,7 @@ private slots:
     void mapSelectionScrollsOrFocuses();
     void selectionMadeWhilePaneClosedIsShownOnOpening();
     void selectionScrollOncePerTurn();
+    void shownBodiesFollowALinkedRetitle();
     void addSubIdea_data();
     void addSubIdea();
     void includeTitlesIsOneStep();
@@ -396,6 +398,46 @@ void tst_TextEditing::selectionScrollOncePerTurn()
     TView::IdeaEditor* shown = view->findEditor(ideas.at(30)->id());
     QTRY_VERIFY(qAbs(bar->value() - shown->y()) <= 2 || bar->value() == bar->maximum());
     QCOMPARE(view->selectionScrollCount(), scrolls + 1);
+}
+
+void tst_TextEditing::shownBodiesFollowALinkedRetitle()
+{
+    // A body shown in the view that links to an idea takes its new title as
+    // the link's text; a shown body with other links, or none, keeps its
+    // text.
+    Document::DocumentObj* document = TextWindowFixture::newDocument();
+    Document::IdeaNode* plan = Test::addIdea(document, QStringLiteral("Plan"));
+    Document::IdeaNode* target = Test::addSubIdea(plan, QStringLiteral("Target"));
+    Document::IdeaNode* linking = Test::addSubIdea(plan, QStringLiteral("Linking"));
+    Document::IdeaNode* other = Test::addSubIdea(plan, QStringLiteral("Other"));
+    Document::IdeaNode* plain = Test::addSubIdea(plan, QStringLiteral("Plain"));
+    linking->setText(QStringLiteral("<p>See <a href=\"#%1\">Target</a> first.</p>").arg(target->id().toString()));
+    other->setText(QStringLiteral("<p>See <a href=\"#%1\">Plan</a> too.</p>").arg(plan->id().toString()));
+    plain->setText(QStringLiteral("<p>No link here.</p>"));
+    TView::TextEditImpl* view = TextWindowFixture::showTextView(document);
+    QVERIFY(view);
+    for (Document::IdeaNode* idea : {linking, other, plain}) {
+        TView::IdeaEditor* block = view->findEditor(idea->id());
+        QVERIFY(block && block->ensureParts() && block->bodyTextEdit());
+    }
+    const QString otherText = other->plainText();
+    const QString plainText = plain->plainText();
+
+    target->setTitle(QStringLiteral("Renamed"));
+    QCOMPARE(linking->plainText(), QStringLiteral("See Renamed first."));
+    QTRY_COMPARE(view->findEditor(linking->id())->bodyTextEdit()->toPlainText(), QStringLiteral("See Renamed first."));
+    QCOMPARE(other->plainText(), otherText);
+    QCOMPARE(plain->plainText(), plainText);
+    // A link added while the body is shown is followed too.
+    QTextEdit* body = view->findEditor(other->id())->bodyTextEdit();
+    QTextCursor cursor(body->document());
+    cursor.movePosition(QTextCursor::End);
+    body->setTextCursor(cursor);
+    body->insertHtml(QStringLiteral(" <a href=\"#%1\">Renamed</a>").arg(target->id().toString()));
+    QTRY_VERIFY(other->text().contains(target->id().toString(QUuid::WithoutBraces), Qt::CaseInsensitive));
+    target->setTitle(QStringLiteral("Again"));
+    QTRY_VERIFY(other->plainText().endsWith(QStringLiteral("Again")));
+    QCOMPARE(linking->plainText(), QStringLiteral("See Again first."));
 }
 
 void tst_TextEditing::addSubIdea_data()
