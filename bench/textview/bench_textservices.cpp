@@ -26,6 +26,7 @@
 #include "tests/support/generatedmap.h"
 #include "textview/blocks/ideaeditor.h"
 #include "textview/view/texteditimpl.h"
+#include "widgets/windows/widgetactivationswitcherqueue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,6 +120,7 @@ void BenchTextServices::initTestCase()
     IconDB::SVGIconDatabase::create(2);
     DocLib::DocRegistrySingleton::create();
     ShapeLib::ShapesFactory::create();
+    UIUtil::WidgetActivationSwitcherQueue::create();
 }
 
 void BenchTextServices::cleanupTestCase()
@@ -274,11 +276,14 @@ void BenchTextServices::layerSwitch()
     for (int run = 0; run < 3; ++run) {
         for (int layer : {1, 0}) {
             QElapsedTimer timer;
+            ORBEL_CALLGRIND_START();
             timer.start();
             view->setCurrentLayer(layer);
             switches.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("layer switch");
             QCoreApplication::processEvents();
 
+            ORBEL_CALLGRIND_START();
             timer.restart();
             for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, layered); !it.atEnd();
                  it.next(0)) {
@@ -288,6 +293,7 @@ void BenchTextServices::layerSwitch()
             }
             view->rebuildEditorList();
             baselines.push_back(Bench::elapsedMs(timer));
+            ORBEL_CALLGRIND_STOP("renumbering and one rebuild");
         }
     }
     report("layer switch", Bench::median(switches), Bench::median(baselines), 1.5);
