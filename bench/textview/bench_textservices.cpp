@@ -9,7 +9,9 @@
 //   (goal 2), with the blocks it made;
 // - switching to the second layer and back, on 10,000 ideas, against the
 //   model's renumbering of that layer's trees plus one order rebuild
-//   (goal 1.5).
+//   (goal 1.5). The renumbering is timed on a twin of the map that no view
+//   follows, switched alike: renumbered again right after the view's
+//   switch, the map itself had nothing left to renumber.
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
 #include "media/icons/svgicondatabase.h"
@@ -270,6 +272,10 @@ void BenchTextServices::layerSwitch()
     QVERIFY(layered && layered->layerCount() >= 2);
     auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
     showAndPaint(view.get());
+    // The same arguments give the same map.
+    Test::GeneratedMap twin(QStringLiteral("bushy"), Bench::ideaCount(10000), Test::GeneratedMap::Content::Realistic);
+    QVERIFY(twin.isComplete());
+    auto* twinLayers = twin.document()->documentNode();
 
     std::vector<double> baselines;
     std::vector<double> switches;
@@ -285,7 +291,7 @@ void BenchTextServices::layerSwitch()
 
             ORBEL_CALLGRIND_START();
             timer.restart();
-            for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, layered); !it.atEnd();
+            for (Document::NodeVectorIterator it = IdeaNode::centralIdeaIterator(layer, twinLayers); !it.atEnd();
                  it.next(0)) {
                 IdeaNode* central = Document::ideaNodeCast(it.currentNode());
                 if (central && central->connectedIdeaCount(layer, nullptr) > 1)

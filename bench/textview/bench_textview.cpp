@@ -11,9 +11,12 @@
 //   and blocks moved per step, and beside them the same edits in the model
 //   with no view, so that the view's own share shows;
 // - a map retitle in the read-only view: one export and one setHtml into a
-//   shown edit (1.2).
+//   shown edit (1.2);
+// - a keystroke in a body of the view, against the same keystroke in an
+//   idea text editor of its own (goal 1.5), in processor time.
 #include "core/features/featuremanager.h"
 #include "core/util/singleton.h"
+#include "editing/docui/ideatexteditwidget.h"
 #include "media/icons/svgicondatabase.h"
 #include "model/document/doccontainer.h"
 #include "model/document/docregistrysingleton.h"
@@ -32,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -108,6 +112,7 @@ private slots:
     void buildAndFirstPaint();
     void editsFromTheMap();
     void readOnlyRefresh();
+    void typing();
 
 private:
     // Keeps the map's document while views come and go: the last view of a
@@ -323,6 +328,52 @@ void BenchTextView::readOnlyRefresh()
     report("read-only refresh after a retitle", Bench::elapsedMs(timer), exportMs + setHtmlMs, 1.2);
     std::printf("renders %d\n", view->renderCount() - renders);
     QCOMPARE(view->renderCount() - renders, 1);
+}
+
+void BenchTextView::typing()
+{
+    DocumentObj* document = m_map->document();
+    auto view = std::make_unique<TView::TextEditImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    showAndPaint(view.get());
+    // Two text ideas with bodies: one typed into in the view, the other in
+    // an editor of its own as wide as the view's body.
+    QList<Document::IdeaNode*> ideas;
+    for (Document::IdeaNode* idea : m_map->ideasFromTheEnd(40, false)) {
+        if (idea->ideaType() == 1 && !idea->plainText().isEmpty())
+            ideas.append(idea);
+    }
+    QVERIFY(ideas.size() >= 2);
+    TView::IdeaEditor* block = view->findEditor(ideas.at(0)->id());
+    QVERIFY(block && block->ensureParts() && block->bodyTextEdit());
+    view->ensureVisible(ideas.at(0)->id());
+    settle(view.get());
+    QTextEdit* inView = block->bodyTextEdit();
+    QWidget holder;
+    auto* alone = new DocUI::IdeaTextEditWidget(nullptr, document, ideas.at(1), nullptr, 0, &holder, document, true);
+    alone->resize(inView->width(), 400);
+    showAndPaint(&holder);
+
+    auto type = [](QTextEdit* edit, std::vector<double>& times) {
+        edit->setFocus(Qt::OtherFocusReason);
+        QTextCursor cursor = edit->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        edit->setTextCursor(cursor);
+        for (int key = 0; key < 26; ++key) {
+            const double start = Bench::processorMilliseconds();
+            QTest::keyClick(edit, char('a' + key));
+            QCoreApplication::processEvents();
+            times.push_back(Bench::processorMilliseconds() - start);
+        }
+    };
+    std::vector<double> inViewTimes;
+    std::vector<double> aloneTimes;
+    QBENCHMARK_ONCE {
+        for (int round = 0; round < 2; ++round) {
+            type(alone, aloneTimes);
+            type(inView, inViewTimes);
+        }
+    }
+    report("a keystroke in a body of the view", Bench::median(inViewTimes), Bench::median(aloneTimes), 1.5);
 }
 
 QTEST_MAIN(BenchTextView)
