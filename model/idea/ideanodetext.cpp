@@ -9,6 +9,7 @@
 #include "core/util/wordcount.h"
 #include "media/markup/htmlcleanup.h"
 #include "media/markup/htmltagfinders.h"
+#include "media/markup/uuidanchortag.h"
 #include "media/textdocument/textdocumentrc.h"
 #include "model/document/documentobj.h"
 #include "model/idea/ideanodesubtreeiterator.h"
@@ -509,8 +510,16 @@ void IdeaNode::updateReferencesToTitle()
             ideas.append(idea);
     }
     // A rewritten body may leave or join the list: the ideas are taken first.
+    const QUuid ownId = id();
     for (const QPointer<IdeaNode>& idea : std::as_const(ideas)) {
         if (!idea || !idea->hasBody())
+            continue;
+        // A live body's links are kept up to date as it changes, and most
+        // name no idea: writing out the HTML of every body the text view
+        // ever showed, on every retitle, cost the most of a retitle.
+        if (idea->m_textDocument && idea->state() == Active
+            && std::none_of(idea->m_bodyAnchors.cbegin(), idea->m_bodyAnchors.cend(),
+                            [&ownId](const UIUtil::UuidAnchorTag& tag) { return tag.uuid() == ownId; }))
             continue;
         const QString body = idea->text();
         // Most bodies name no idea at all.
