@@ -138,9 +138,11 @@ bool XMLDocImporter::Import(QIODevice* device, const QString& fileName, Document
     const Util::VersionId ownVersion(XMLStreamDocExporter::formatVersion);
     // A file of the current format is read in one pass that builds its DOM
     // as the document takes it; older ones are upgraded over the whole DOM.
+    // A merge is never streamed: it cannot be taken back, so the whole file
+    // is parsed before the open document is touched.
     std::unique_ptr<XMLStreamDomSource> stream;
     auto characters = XMLStreamDomSource::Characters::Unchecked;
-    if (streamedReading && XMLStreamDomSource::streamable(bytes, &characters)) {
+    if (streamedReading && !flag && XMLStreamDomSource::streamable(bytes, &characters)) {
         stream = std::make_unique<XMLStreamDomSource>(bytes, true, characters);
         // A file this reader refuses is refused as the whole parse refuses
         // it: a damaged one for its damage before its version.

@@ -421,6 +421,35 @@ private slots:
         flushDeferredDeletes();
     }
 
+    // A file damaged near its end, merged into an open map by an importer
+    // left to stream: refused, and the map keeps exactly its nodes.
+    void aDamagedMergeLeavesTheMap()
+    {
+        QByteArray bytes = generatedFile(60, 5);
+        const qsizetype late = bytes.lastIndexOf("</Node>");
+        QVERIFY(late > bytes.size() / 2);
+        bytes.insert(late, "<Text title=\"cut short\" x=\"1\"");
+        std::unique_ptr<DocumentObj> open;
+        {
+            const std::unique_ptr<DocumentObj> document = Orbel::Test::roundTripDocument();
+            open = read(save(document.get()));
+        }
+        open->setState(Node::Active);
+        const QStringList before = fingerprint(open.get());
+        const qsizetype children = open->documentNode()->childNodes().size();
+        QBuffer buffer;
+        buffer.setData(bytes);
+        Orbel::Persistence::XMLDocImporter importer;
+        QVERIFY(importer.streamedReading);
+        DocumentObj* target = open.get();
+        QVERIFY_THROWS_EXCEPTION(Orbel::Util::Exception,
+                                 importer.Import(&buffer, QStringLiteral("merged.vlod"), target, true));
+        QCOMPARE(open->documentNode()->childNodes().size(), children);
+        QCOMPARE(fingerprint(open.get()), before);
+        open.reset();
+        flushDeferredDeletes();
+    }
+
     // The rows the fixtures above make are read with one first-item and one
     // last-item mark each.
     void rowsKeepOneItemMarkOfEachKind()
