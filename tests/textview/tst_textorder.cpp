@@ -2,6 +2,7 @@
 // heading numbers, then the lone central ideas by title, one block per idea
 // in every window of the document.
 #include "core/ops/operationhandle.h"
+#include "media/textdocument/sharedtextdocument.h"
 #include "model/document/documentobj.h"
 #include "model/idea/linknode.h"
 #include "model/ops/documentundostack.h"
