@@ -484,7 +484,12 @@ void IdeaImageEdit::showFrame(int frame)
     {
         const QSignalBlocker blocker(m_movie.data());
         m_movie->jumpToFrame(0);
-        while (m_movie->currentFrameNumber() < frame - 1 && m_movie->jumpToNextFrame()) {
+        // A frame a damaged animation cannot give makes a looping movie
+        // start over: the walk ends where the frames stop coming forward.
+        while (m_movie->currentFrameNumber() < frame - 1) {
+            const int reached = m_movie->currentFrameNumber();
+            if (!m_movie->jumpToNextFrame() || m_movie->currentFrameNumber() <= reached)
+                break;
         }
     }
     if (frame == 0)
