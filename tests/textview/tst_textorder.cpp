@@ -3,6 +3,7 @@
 // in every window of the document.
 #include "core/ops/operationhandle.h"
 #include "core/uiutil/vec2dlist.h"
+#include "media/textdocument/sharedtextdocument.h"
 #include "model/document/documentobj.h"
 #include "model/idea/linknode.h"
 #include "model/idea/linksbetweenideas.h"
