@@ -153,14 +153,28 @@ bool settled(MindmapViewImpl* view)
 }
 
 // The paints of the map in two turns of the event loop, as an answer's are
-// counted.
-int paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
+// counted, and whether anything still moved after the first turn (a move,
+// the canvas's own animation or a smooth scroll: frames of an animation,
+// not the answer's own paint).
+struct Turns
+{
+    int paints = 0;
+    int paintsInSecondTurn = 0;
+    bool animating = false;
+};
+
+Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
 {
     PaintCounter paints(view->canvasView()->viewport());
     work();
     QCoreApplication::processEvents();
+    Turns turns;
+    turns.animating = !settled(view);
+    const int first = paints.count;
     QCoreApplication::processEvents();
-    return paints.count;
+    turns.paints = paints.count;
+    turns.paintsInSecondTurn = paints.count - first;
+    return turns;
 }
 
 // The time from the reply's arrival to the applied answer, and the map's
@@ -171,6 +185,8 @@ struct Applied
     double ms = 0;
     int repaints = 0;
     int idlePaints = 0;
+    int secondTurn = 0;
+    bool animating = false;
 };
 
 Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray& reply)
@@ -181,13 +197,16 @@ Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray&
     QTest::qWaitFor([view] { return settled(view); }, 5000);
     QCoreApplication::processEvents();
     Applied applied;
-    applied.idlePaints = paintsOfTwoTurns(view, [] {});
-    applied.repaints = paintsOfTwoTurns(view, [&] {
+    applied.idlePaints = paintsOfTwoTurns(view, [] {}).paints;
+    const Turns turns = paintsOfTwoTurns(view, [&] {
         QElapsedTimer timer;
         timer.start();
         request->deliverReply(reply);
         applied.ms = Orbel::Bench::elapsedMs(timer);
     });
+    applied.repaints = turns.paints;
+    applied.secondTurn = turns.paintsInSecondTurn;
+    applied.animating = turns.animating;
     Orbel::Bench::flushDeferredDeletes();
     return applied;
 }
@@ -208,7 +227,10 @@ void report(const char* what, std::vector<double> measured, std::vector<double> 
     QStringList idle;
     bool met = true;
     for (const Applied& applied : answers) {
-        repaints << QString::number(applied.repaints);
+        repaints << QStringLiteral("%1 (%2 in the second turn%3)")
+                        .arg(applied.repaints)
+                        .arg(applied.secondTurn)
+                        .arg(applied.animating ? QStringLiteral(", an animation running") : QString());
         idle << QString::number(applied.idlePaints);
         met = met && applied.repaints <= 1;
     }
