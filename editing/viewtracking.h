@@ -40,4 +40,25 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
+// A tracked view seen through the interface its manager asks, cast once when
+// tracking starts: a cast across the many bases of a map view costs more
+// than the queries of a whole refresh.
+template<typename Interface>
+class TrackedViewOf : public TrackedView
+{
+public:
+    void track(QObject* view, OrbelBase::Manager* manager, std::initializer_list<const char*> signatures,
+               std::function<void()> gone)
+    {
+        TrackedView::track(view, manager, signatures, std::move(gone));
+        m_interface = object() ? dynamic_cast<Interface*>(object()) : nullptr;
+    }
+
+    // None when nothing is tracked, the view is gone or lacks the interface.
+    Interface* view() const { return object() ? m_interface : nullptr; }
+
+private:
+    Interface* m_interface = nullptr;
+};
+
 } // namespace Orbel::EditMan

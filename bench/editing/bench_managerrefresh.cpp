@@ -202,12 +202,15 @@ void BenchManagerRefresh::refreshAfterSelectionChange()
 
         // The six queries the refreshes are measured against.
         timer.restart();
+        ORBEL_CALLGRIND_START();
         m_sink += editView->canCopy() + editView->hasSelection() + editView->canSelectAll() + findView->canFind()
                   + statusView->ideaStatus() + statusView->canSetIdeaStatus();
+        ORBEL_CALLGRIND_STOP("baseline");
         baseline.push_back(Orbel::Bench::elapsedMs(timer));
 
         // Every query of the view the three refreshes ask.
         timer.restart();
+        ORBEL_CALLGRIND_START();
         m_sink += editView->canCopy() + editView->canCut() + editView->canPaste() + editView->canDelete()
                   + editView->canSelectAll() + editView->hasSelection() + editView->canSetListStyle()
                   + editView->canAddNote() + editView->hasNextNote() + editView->hasPreviousNote()
@@ -220,6 +223,7 @@ void BenchManagerRefresh::refreshAfterSelectionChange()
                   + editView->textAlignment() + editView->currentTextColor().valid
                   + editView->showParagraphStructure() + findView->canFind() + statusView->ideaStatus()
                   + statusView->canSetIdeaStatus();
+        ORBEL_CALLGRIND_STOP("queries");
         allQueries.push_back(Orbel::Bench::elapsedMs(timer));
     }
     const double refreshMs = Orbel::Bench::median(refresh);

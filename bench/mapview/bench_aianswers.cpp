@@ -30,6 +30,7 @@
 #include "tests/support/fakeaiservice.h"
 #include "tests/support/generatedmap.h"
 #include "tests/support/testenvironment.h"
+#include "widgets/anim/smoothscrollareaanimation.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -37,7 +38,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -135,30 +138,75 @@ private:
     QPointer<QWidget> m_widget;
 };
 
+// Nothing on the map moves any more: no idea on its way (the last round's
+// undo), no canvas animation and no smooth scroll to a new selection.
+bool settled(MindmapViewImpl* view)
+{
+    if (Orbel::MMView::IdeaMoveDriver::instance()->moveCount() != 0 || view->canvas()->isAnimating())
+        return false;
+    for (const auto* scroll : view->findChildren<Orbel::UIUtil::SmoothScrollAreaAnimation*>()) {
+        const auto* animation = scroll->findChild<QVariantAnimation*>();
+        if (animation && animation->state() == QAbstractAnimation::Running)
+            return false;
+    }
+    return true;
+}
+
+// The paints of the map in two turns of the event loop, as an answer's are
+// counted, and whether anything still moved after the first turn (a move,
+// the canvas's own animation or a smooth scroll: frames of an animation,
+// not the answer's own paint).
+struct Turns
+{
+    int paints = 0;
+    int paintsInSecondTurn = 0;
+    bool animating = false;
+};
+
+Turns paintsOfTwoTurns(MindmapViewImpl* view, const std::function<void()>& work)
+{
+    PaintCounter paints(view->canvasView()->viewport());
+    work();
+    QCoreApplication::processEvents();
+    Turns turns;
+    turns.animating = !settled(view);
+    const int first = paints.count;
+    QCoreApplication::processEvents();
+    turns.paints = paints.count;
+    turns.paintsInSecondTurn = paints.count - first;
+    return turns;
+}
+
 // The time from the reply's arrival to the applied answer, and the map's
-// repaints after it.
+// repaints after it; also the paints of the same turns with no answer
+// before it (what else the map still had to show: should be 0).
 struct Applied
 {
     double ms = 0;
     int repaints = 0;
+    int idlePaints = 0;
+    int secondTurn = 0;
+    bool animating = false;
 };
 
 Applied applyReply(MindmapViewImpl* view, FakeAIService& fake, const QByteArray& reply)
 {
     QPointer<Orbel::AI::AIRequest> request = fake.sent(fake.count() - 1).request;
-    // The moves the last round's undo started end first: their frames are
-    // not the answer's.
-    QTest::qWaitFor([] { return Orbel::MMView::IdeaMoveDriver::instance()->moveCount() == 0; }, 5000);
+    // What the last round's undo and the new selection started ends first:
+    // its frames are not the answer's.
+    QTest::qWaitFor([view] { return settled(view); }, 5000);
     QCoreApplication::processEvents();
-    PaintCounter paints(view->canvasView()->viewport());
-    QElapsedTimer timer;
-    timer.start();
-    request->deliverReply(reply);
     Applied applied;
-    applied.ms = Orbel::Bench::elapsedMs(timer);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    applied.repaints = paints.count;
+    applied.idlePaints = paintsOfTwoTurns(view, [] {}).paints;
+    const Turns turns = paintsOfTwoTurns(view, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        request->deliverReply(reply);
+        applied.ms = Orbel::Bench::elapsedMs(timer);
+    });
+    applied.repaints = turns.paints;
+    applied.secondTurn = turns.paintsInSecondTurn;
+    applied.animating = turns.animating;
     Orbel::Bench::flushDeferredDeletes();
     return applied;
 }
@@ -171,10 +219,24 @@ double timed(const std::function<void()>& work)
     return Orbel::Bench::elapsedMs(timer);
 }
 
-void report(const char* what, std::vector<double> measured, std::vector<double> baseline, int repaints)
+void report(const char* what, std::vector<double> measured, std::vector<double> baseline,
+            const std::vector<Applied>& answers)
 {
     Orbel::Bench::reportAgainstBaseline(what, Orbel::Bench::median(measured), Orbel::Bench::median(baseline), 2.0);
-    qInfo("%s: %d repaint(s) of the map per answer, goal 1", what, repaints);
+    QStringList repaints;
+    QStringList idle;
+    bool met = true;
+    for (const Applied& applied : answers) {
+        repaints << QStringLiteral("%1 (%2 in the second turn%3)")
+                        .arg(applied.repaints)
+                        .arg(applied.secondTurn)
+                        .arg(applied.animating ? QStringLiteral(", an animation running") : QString());
+        idle << QString::number(applied.idlePaints);
+        met = met && applied.repaints <= 1;
+    }
+    qInfo("%s: repaints of the map per answer, round by round: %s (goal 1) %s; the same turns without an answer: %s",
+          what, qPrintable(repaints.join(QStringLiteral(", "))), met ? "met" : "MISSED",
+          qPrintable(idle.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -207,7 +269,7 @@ private slots:
         // Free brainstorm.
         const QByteArray brainstorm = brainstormReply();
         std::vector<double> measured, baseline;
-        int repaints = 0;
+        std::vector<Applied> answers;
         for (int round = 0; round < rounds; ++round) {
             layers->clearSelection();
             map.root()->setSelected(true, false);
@@ -215,7 +277,7 @@ private slots:
             const Applied applied = applyReply(view, fake, brainstorm);
             QCOMPARE(stack->undoText(), QStringLiteral("AI free brainstorm"));
             measured.push_back(applied.ms);
-            repaints = applied.repaints;
+            answers.push_back(applied);
             stack->undo();
             baseline.push_back(timed([&] {
                 const auto step = layers->startOperation(QStringLiteral("baseline"));
@@ -229,7 +291,7 @@ private slots:
             stack->undo();
             QCoreApplication::processEvents();
         }
-        report("200-item free brainstorm", measured, baseline, repaints);
+        report("200-item free brainstorm", measured, baseline, answers);
 
         // Split text.
         int units = 0;
@@ -237,12 +299,13 @@ private slots:
         QCOMPARE(units, 300);
         measured.clear();
         baseline.clear();
+        answers.clear();
         for (int round = 0; round < rounds; ++round) {
             view->aiGenerateMapFromStructuredText(QStringLiteral("text"));
             const Applied applied = applyReply(view, fake, split);
             QCOMPARE(stack->undoText(), QStringLiteral("split text"));
             measured.push_back(applied.ms);
-            repaints = applied.repaints;
+            answers.push_back(applied);
             stack->undo();
             baseline.push_back(timed([&] {
                 const auto step = layers->startOperation(QStringLiteral("baseline"));
@@ -267,7 +330,7 @@ private slots:
             stack->undo();
             QCoreApplication::processEvents();
         }
-        report("300-unit five-level split", measured, baseline, repaints);
+        report("300-unit five-level split", measured, baseline, answers);
 
         // Grouping: 150 free central ideas, away from the map.
         QList<IdeaNode*> loose;
@@ -284,6 +347,7 @@ private slots:
         const QByteArray groups = groupReply();
         measured.clear();
         baseline.clear();
+        answers.clear();
         for (int round = 0; round < rounds; ++round) {
             layers->clearSelection();
             for (IdeaNode* idea : std::as_const(loose))
@@ -292,7 +356,7 @@ private slots:
             const Applied applied = applyReply(view, fake, groups);
             QCOMPARE(stack->undoText(), QStringLiteral("group ideas"));
             measured.push_back(applied.ms);
-            repaints = applied.repaints;
+            answers.push_back(applied);
             stack->undo();
             baseline.push_back(timed([&] {
                 const auto step = layers->startOperation(QStringLiteral("baseline"));
@@ -308,7 +372,7 @@ private slots:
             stack->undo();
             QCoreApplication::processEvents();
         }
-        report("50-group grouping", measured, baseline, repaints);
+        report("50-group grouping", measured, baseline, answers);
     }
 };
 

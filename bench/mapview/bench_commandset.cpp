@@ -126,13 +126,16 @@ private:
             const int before = registry->count();
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             manager->createActions(0, mainWindow);
+            ORBEL_CALLGRIND_STOP("making");
             made.push_back(elapsedMs(timer));
             count = registry->count() - before;
 
             OrbelBase::UIWidgetRegistry baseline;
             std::vector<std::unique_ptr<QAction>> actions;
             timer.restart();
+            ORBEL_CALLGRIND_START();
             for (int index = 0; index < count; ++index) {
                 auto action = std::make_unique<QAction>(QStringLiteral("Command %1").arg(index));
                 action->setToolTip(QStringLiteral("<html><body><p>Command %1</p><p>What it does.</p></body></html>")
@@ -140,6 +143,7 @@ private:
                 baseline.registerAction(action.get(), mapGroup, QStringLiteral("command%1").arg(index));
                 actions.push_back(std::move(action));
             }
+            ORBEL_CALLGRIND_STOP("plain");
             plain.push_back(elapsedMs(timer));
         }
         qInfo("%s: %d objects made and registered", what, count);
@@ -177,13 +181,17 @@ private slots:
         for (int run = 0; run < 5; ++run) {
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             auto alone = readAlone(path());
+            ORBEL_CALLGRIND_STOP("read");
             read.push_back(elapsedMs(timer));
             alone.reset();
             flushDeferredDeletes();
 
             timer.restart();
+            ORBEL_CALLGRIND_START();
             DocWindowMan::DocWindow* window = openInWindow(path());
+            ORBEL_CALLGRIND_STOP("window");
             opened.push_back(elapsedMs(timer));
             QVERIFY(window);
             // The command set's share, made once more alone.
@@ -225,7 +233,9 @@ private slots:
         for (int run = 0; run < 7; ++run) {
             QElapsedTimer timer;
             timer.start();
+            ORBEL_CALLGRIND_START();
             view->collapseSubtreeIdeas();
+            ORBEL_CALLGRIND_STOP("direct");
             direct.push_back(elapsedMs(timer));
             document->undoStack()->undo();
             // The states as a refresh after the undo leaves them: the light
@@ -235,7 +245,9 @@ private slots:
             QVERIFY(hide->isEnabled());
             const int steps = document->undoStack()->index();
             timer.restart();
+            ORBEL_CALLGRIND_START();
             hide->trigger();
+            ORBEL_CALLGRIND_STOP("ribbon");
             ribbon.push_back(elapsedMs(timer));
             QCOMPARE(document->undoStack()->index(), steps + 1);
             document->undoStack()->undo();

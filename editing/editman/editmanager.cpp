@@ -473,7 +473,7 @@ void EditManager::destroyActions()
 
 EditView* EditManager::currentEditView() const
 {
-    return dynamic_cast<EditView*>(m_trackedView.object());
+    return m_trackedView.view();
 }
 
 void EditManager::onObjectFocusActivated(QObject* view)

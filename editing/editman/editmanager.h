@@ -202,12 +202,15 @@ private:
     void updateVerticalAlignmentButton(int alignment);
 
     std::unique_ptr<EditManagerUI> m_ui;
-    TrackedView m_trackedView;
+    TrackedViewOf<EditView> m_trackedView;
     // Each view's answer for the present clipboard contents, by identity.
     // An entry goes with its view, so that a new view at the same address
     // starts unasked.
     QHash<const QObject*, bool> m_pasteCache;
     QHash<const QObject*, QMetaObject::Connection> m_pasteCacheWatch;
+    // The font box's last request and the family it names.
+    QString m_fontRequest;
+    QString m_fontRequestFamily;
 };
 
 } // namespace Orbel::EditMan

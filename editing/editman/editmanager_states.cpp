@@ -36,6 +36,19 @@ void enableIfChanged(QObject* object, bool on)
     }
 }
 
+// A widget's own switch, whatever its parents say: a split button set to
+// the state it has already would walk its entries for nothing.
+bool ownEnabled(const QWidget* widget)
+{
+    return !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void setOwnEnabled(QWidget* widget, bool on)
+{
+    if (widget && ownEnabled(widget) != on)
+        widget->setEnabled(on);
+}
+
 void check(QAction* action, bool on)
 {
     if (action)
@@ -86,13 +99,14 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
         textFormat = view->canFormatText();
 
         // Each view is asked once per clipboard contents.
-        auto* object = dynamic_cast<QObject*>(view);
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
-        if (object && data && !m_pasteCache.contains(object)) {
-            m_pasteCache.insert(object, view->canPasteMimeData(data));
-            m_pasteCacheWatch.insert(object, connect(object, &QObject::destroyed, this,
-                                                     [this, object] { forgetPasteAnswer(object); }));
+        QObject* object = view == currentEditView() ? m_trackedView.object() : dynamic_cast<QObject*>(view);
+        if (object && !m_pasteCache.contains(object)) {
+            QClipboard* clipboard = QGuiApplication::clipboard();
+            if (const QMimeData* data = clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr) {
+                m_pasteCache.insert(object, view->canPasteMimeData(data));
+                m_pasteCacheWatch.insert(object, connect(object, &QObject::destroyed, this,
+                                                         [this, object] { forgetPasteAnswer(object); }));
+            }
         }
         if (!imageView)
             paste = paste && object && m_pasteCache.value(object, false);
@@ -130,11 +144,11 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
     enable(ui->fontIncrease, textFormat);
     enable(ui->fontDecrease, textFormat);
     enable(ui->textColor, textColor);
-    if (ui->highlighterPen)
+    if (ui->highlighterPen && ownEnabled(ui->highlighterPen) != highlighter)
         ui->highlighterPen->setButtonEnabled(highlighter);
     enable(ui->superscript, charAlignment);
     enable(ui->subscript, charAlignment);
-    if (ui->listStyleMenu)
+    if (ui->listStyleMenu && ownEnabled(ui->listStyleMenu) != listStyle)
         ui->listStyleMenu->setButtonEnabled(listStyle);
     enable(ui->alignLeft, horizontal);
     enable(ui->alignRight, horizontal);
@@ -147,12 +161,9 @@ void EditManager::updateActions(EditView* view, EditManagerUI* ui)
     // A split button takes its default command's state whenever that
     // command or the default changes, so the buttons' own states come last.
     auto enableButtons = [&] {
-        if (ui->superSubscriptMenu)
-            ui->superSubscriptMenu->setEnabled(charAlignment || vertical);
-        if (ui->horizontalAlignMenu)
-            ui->horizontalAlignMenu->setEnabled(horizontal);
-        if (ui->verticalAlignMenu)
-            ui->verticalAlignMenu->setEnabled(vertical);
+        setOwnEnabled(ui->superSubscriptMenu, charAlignment || vertical);
+        setOwnEnabled(ui->horizontalAlignMenu, horizontal);
+        setOwnEnabled(ui->verticalAlignMenu, vertical);
     };
 
     if (!view) {
@@ -194,7 +205,12 @@ void EditManager::updateFontComboBox(const QString& requested)
     QComboBox* box = m_ui ? m_ui->fontSelection.data() : nullptr;
     if (!box)
         return;
-    const QString family = requested.isEmpty() ? QString() : UIUtil::primaryFontFamily(QFont(requested));
+    // The same request as last time names the same family: no font made.
+    if (requested != m_fontRequest) {
+        m_fontRequest = requested;
+        m_fontRequestFamily = requested.isEmpty() ? QString() : UIUtil::primaryFontFamily(QFont(requested));
+    }
+    const QString& family = m_fontRequestFamily;
     if (!family.isEmpty()) {
         // Shown already: no search of the whole list.
         if (box->currentIndex() >= 0 && box->currentText().compare(family, Qt::CaseInsensitive) == 0)

@@ -111,7 +111,7 @@ QToolBar* FindManager::createToolBar(int key, QWidget* parent)
 
 FindView* FindManager::currentFindView() const
 {
-    return dynamic_cast<FindView*>(m_trackedView.object());
+    return m_trackedView.view();
 }
 
 void FindManager::doUpdateButtons()

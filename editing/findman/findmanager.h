@@ -70,7 +70,7 @@ private:
     void setEnabledAll(bool enabled);
 
     std::unique_ptr<FindManagerUI> m_ui;
-    EditMan::TrackedView m_trackedView;
+    EditMan::TrackedViewOf<FindView> m_trackedView;
 };
 
 } // namespace Orbel::FindMan

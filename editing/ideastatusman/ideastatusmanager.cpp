@@ -202,7 +202,7 @@ void IdeaStatusManager::destroyActions()
 
 IdeaStatusView* IdeaStatusManager::connectedView() const
 {
-    return dynamic_cast<IdeaStatusView*>(m_connectedView.object());
+    return m_connectedView.view();
 }
 
 void IdeaStatusManager::doUpdateButtons()
@@ -248,7 +248,9 @@ void IdeaStatusManager::setIdeaStatusChecked(int status)
         return;
     marker->setChecked(true);
     if (m_ui->statusMenuAction) {
-        m_ui->statusMenuAction->setIcon(marker->icon());
+        // Every new icon tells each button showing the command to change.
+        if (m_ui->statusMenuAction->icon().cacheKey() != marker->icon().cacheKey())
+            m_ui->statusMenuAction->setIcon(marker->icon());
         m_ui->statusMenuAction->setText(marker->text());
     }
 }

@@ -91,7 +91,7 @@ private:
     void applyMarker(int status);
 
     std::unique_ptr<IdeaStatusManagerUIWidgets> m_ui;
-    EditMan::TrackedView m_connectedView;
+    EditMan::TrackedViewOf<IdeaStatusView> m_connectedView;
     bool m_updating = false;
 };
 

@@ -152,7 +152,7 @@ void TableManager::destroyActions()
 
 TableEditView* TableManager::connectedView() const
 {
-    return dynamic_cast<TableEditView*>(m_connectedView.object());
+    return m_connectedView.view();
 }
 
 void TableManager::doUpdateButtons()

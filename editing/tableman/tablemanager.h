@@ -77,7 +77,7 @@ private:
     void refresh(TableEditView* view);
 
     std::unique_ptr<TableManagerUIWidgets> m_ui;
-    EditMan::TrackedView m_connectedView;
+    EditMan::TrackedViewOf<TableEditView> m_connectedView;
 };
 
 } // namespace Orbel::TableMan

@@ -20,6 +20,7 @@
 #include "model/settings/documentsettings.h"
 #include "model/style/ideamapstyle.h"
 #include "widgets/actions/action.h"
+#include "widgets/actions/actionicons.h"
 #include "widgets/actions/animatedaction.h"
 #include "widgets/actions/coloraction.h"
 #include "widgets/actions/textcoloraction.h"
@@ -77,6 +78,14 @@ QString keyOf(const char* key, const char* group)
     return QString::fromLatin1(key) + groupOf(group);
 }
 
+// A built-in picture, copied out of the database once for every window's
+// command set.
+QPixmap builtInPicture(const QString& name)
+{
+    return OrbelWidgets::drawnOnce(QStringLiteral("built-in ") + name,
+                                   [&name] { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });
+}
+
 int featureAt(std::initializer_list<int> features, std::size_t index)
 {
     return index < features.size() ? features.begin()[index] : -1;
@@ -90,6 +99,8 @@ struct CommandIndex
     QHash<const Row*, QList<const Row*>> headed;
     QHash<const Gathering*, const Row*> heads;
     QHash<const Gathering*, QList<const Row*>> entries;
+    // Each row's place in the tables, for a builder's memos.
+    QHash<const Row*, int> ordinal;
 };
 
 const CommandIndex& commandIndex()
@@ -100,8 +111,10 @@ const CommandIndex& commandIndex()
                        layoutsTable()};
         QHash<QString, const Row*> byKey;
         for (const Table& table : made.tables) {
-            for (const Row& row : table.rows)
+            for (const Row& row : table.rows) {
                 byKey.insert(keyOf(row.key, row.group), &row);
+                made.ordinal.insert(&row, int(made.ordinal.size()));
+            }
         }
         for (const Table& table : made.tables) {
             for (const Gathering& gathering : table.gatherings) {
@@ -139,6 +152,8 @@ public:
         , m_registry(registry)
         , m_iconSize(iconSize)
         , m_index(commandIndex())
+        , m_wouldMake(std::size_t(m_index.ordinal.size()), Unknown)
+        , m_made(std::size_t(m_index.ordinal.size()), nullptr)
     {
         m_linkNote = translate("<p>This applies to the currently selected links or if no links selected will change "
                                "the default for the first new top level link, further links will use the style given "
@@ -180,18 +195,18 @@ private:
 
     bool wouldMake(const Row& row)
     {
-        const auto known = m_wouldMake.constFind(&row);
-        if (known != m_wouldMake.cend())
-            return known.value();
+        qint8& known = m_wouldMake[std::size_t(m_index.ordinal.value(&row))];
+        if (known != Unknown)
+            return known == Yes;
         // A head gathering itself is not made by that alone.
-        m_wouldMake.insert(&row, false);
+        known = No;
         bool make = false;
         if (featuresOn(row)) {
             make = row.connection.filled();
             for (const Row* entry : m_index.headed.value(&row))
                 make = make || wouldMake(*entry);
         }
-        m_wouldMake.insert(&row, make);
+        m_wouldMake[std::size_t(m_index.ordinal.value(&row))] = make ? Yes : No;
         return make;
     }
 
@@ -204,11 +219,11 @@ private:
         if (icon.source == Icon::IdeaType)
             return QIcon(Document::IdeaNodeTypes::ideaTypePixmap(icon.value));
         if (icon.source == Icon::Pixmap && IconDB::PixmapDatabaseImpl::hasInstance())
-            return QIcon(IconDB::PixmapDatabaseImpl::Instance()->pixmap(QString::fromLatin1(icon.name)));
+            return QIcon(builtInPicture(QString::fromLatin1(icon.name)));
         if (layout >= 0 && IconDB::PixmapDatabaseImpl::hasInstance()) {
             const QString name = Global::Enums::subtreeLayoutIconName(layout);
             if (!name.isEmpty())
-                return QIcon(IconDB::PixmapDatabaseImpl::Instance()->pixmap(name));
+                return QIcon(builtInPicture(name));
         }
         if (icon.source == Icon::PenStyle)
             return QIcon(CommandIcons::penStyleIcon(icon.value));
@@ -321,7 +336,7 @@ private:
         // Animated modes are made checkable once connected.
         if (action && row.kind == Kind::AnimatedAction)
             action->setCheckable(true);
-        m_made.insert(&row, object);
+        m_made[std::size_t(m_index.ordinal.value(&row))] = object;
         return object;
     }
 
@@ -419,7 +434,7 @@ private:
     {
         QList<QAction*> actions;
         for (const Row* row : rows) {
-            if (auto* action = qobject_cast<QAction*>(m_made.value(row)))
+            if (auto* action = qobject_cast<QAction*>(madeObject(row)))
                 actions.append(action);
         }
         return actions;
@@ -432,7 +447,7 @@ private:
         case Gathering::HeadOf:
             break;
         case Gathering::MenuOf:
-            if (auto* head = qobject_cast<QAction*>(m_made.value(m_index.heads.value(&gathering)))) {
+            if (auto* head = qobject_cast<QAction*>(madeObject(m_index.heads.value(&gathering)))) {
                 auto* menu = new QMenu(head->text());
                 menu->addActions(entries);
                 head->setMenu(menu);
@@ -461,8 +476,15 @@ private:
     const CommandIndex& m_index;
     QString m_linkNote;
     QString m_ideaNote;
-    QHash<const Row*, bool> m_wouldMake;
-    QHash<const Row*, QObject*> m_made;
+    QObject* madeObject(const Row* row) const
+    {
+        return row ? m_made[std::size_t(m_index.ordinal.value(row))] : nullptr;
+    }
+
+    // By the rows' places in the tables.
+    enum : qint8 { Unknown = -1, No = 0, Yes = 1 };
+    std::vector<qint8> m_wouldMake;
+    std::vector<QObject*> m_made;
 };
 
 // The rows of one command set whose widgets wait for their first use: the

@@ -25,9 +25,14 @@
 #include "widgets/controls/combobox.h"
 #include "widgets/dialogs/filltextoutlinecolorpalettedialogimpl.h"
 #include "windows/docwindow.h"
+#include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbonbutton.h"
 #include "windows/ribbon/ribbondefinitions.h"
+#include "windows/ribbon/ribbonpage.h"
+#include "windows/ribbon/ribbonsection.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
@@ -37,6 +42,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -227,6 +233,28 @@ int ideasOfKind(DocumentObj* document, int kind)
     return count;
 }
 
+// The connections of an object's signal, which QObject keeps to itself.
+struct Receivers : QObject
+{
+    static int of(const QObject* object, const char* signal) { return (object->*(&Receivers::receivers))(signal); }
+};
+
+// What a ribbon button would do when pressed: the slots its command
+// reaches (beside the menus and the ribbon's own buttons that show it and
+// follow it), or the entries of its menu.
+int actsOn(const QAction* action, int buttonsShowing)
+{
+    int reached = Receivers::of(action, SIGNAL(triggered(bool)));
+    for (const QObject* holder : action->associatedObjects())
+        reached -= qobject_cast<const QMenu*>(holder) ? 1 : 0;
+    if (QActionGroup* group = action->actionGroup())
+        reached += Receivers::of(group, SIGNAL(triggered(QAction*))) - 1;
+    reached += Receivers::of(action, SIGNAL(toggled(bool))) - buttonsShowing;
+    if (action->menu())
+        reached += int(action->menu()->actions().size());
+    return reached;
+}
+
 using Setup = std::function<void(DocumentObj*, const Tree&)>;
 using Probe = std::function<QVariant(DocumentObj*, MindmapViewImpl*, const Tree&)>;
 using Trigger = std::function<void(QObject*)>;
@@ -263,6 +291,7 @@ private slots:
     void threeDOffEndsRotateAndTilt();
     void ageUnitsFillTheComboBox();
     void closedWindowsLeaveNoCommands();
+    void ribbonButtonsAllAct();
 
 private:
     std::unique_ptr<MapWindowFixture> m_fixture;
@@ -760,6 +789,77 @@ void TestMapCommandSet::closedWindowsLeaveNoCommands()
     }
     for (const QPointer<QObject>& object : std::as_const(made))
         QVERIFY(!object);
+}
+
+// Every button the window's ribbon shows, on every page, and every entry of
+// its menus reaches a slot or opens a menu with entries: none is a command
+// connected to nothing.
+void TestMapCommandSet::ribbonButtonsAllAct()
+{
+    DocWindow* window = MapWindowFixture::openWindow();
+    auto* ribbon = window->findChild<Orbel::RibbonLib::Ribbon*>();
+    QVERIFY(ribbon);
+    for (const Orbel::RibbonLib::RibbonPage* page : ribbon->pages())
+        ribbon->fillPage(page->name());
+    const QList<Orbel::RibbonLib::RibbonButton*> buttons = ribbon->findChildren<Orbel::RibbonLib::RibbonButton*>();
+    QHash<const QAction*, int> showing;
+    for (const Orbel::RibbonLib::RibbonButton* button : buttons)
+        ++showing[button->action()];
+    // The ribbon's own: a section's options and collapsed buttons. The
+    // collapsed button follows the checkable commands of its menu.
+    QSet<const QWidget*> ribbonsOwn;
+    for (const Orbel::RibbonLib::RibbonSection* section : ribbon->findChildren<Orbel::RibbonLib::RibbonSection*>()) {
+        ribbonsOwn << section->optionsButton() << section->collapsedButton();
+        const QMenu* collapsed = section->collapsedButton() ? section->collapsedButton()->menu() : nullptr;
+        for (const QAction* action : collapsed ? collapsed->actions() : QList<QAction*>()) {
+            if (action->isCheckable())
+                ++showing[action];
+        }
+    }
+    int commands = 0;
+    QStringList idle;
+    QSet<const QMenu*> seen;
+    const std::function<void(const QMenu*, const QString&)> checkMenu = [&](const QMenu* menu, const QString& path) {
+        if (seen.contains(menu))
+            return;
+        seen << menu;
+        if (menu->actions().isEmpty())
+            idle << path;
+        for (const QAction* entry : menu->actions()) {
+            if (entry->isSeparator())
+                continue;
+            const QString name = path + QLatin1String(" > ") + entry->text();
+            if (entry->menu()) {
+                checkMenu(entry->menu(), name);
+                continue;
+            }
+            ++commands;
+            if (actsOn(entry, showing.value(entry)) <= 0)
+                idle << name;
+        }
+    };
+    for (const Orbel::RibbonLib::RibbonButton* button : buttons) {
+        if (ribbonsOwn.contains(button))
+            continue;
+        const QString name = button->objectName() + QLatin1Char(' ') + button->text();
+        if (button->menu())
+            checkMenu(button->menu(), name);
+        // The quick tool bar's buttons carry their command as Qt's default
+        // action.
+        if (QAction* action = button->action() ? button->action() : button->defaultAction()) {
+            ++commands;
+            // A split button's face runs its command; a plain menu button
+            // only opens its menu.
+            const bool runsCommand = !button->menu() || button->popupMode() == QToolButton::MenuButtonPopup;
+            if (runsCommand && actsOn(action, showing.value(action)) <= 0)
+                idle << name;
+        } else if (!button->menu() && Receivers::of(button, SIGNAL(clicked(bool))) <= 1) {
+            // Pressed, the button reaches nothing beside its own command.
+            idle << name;
+        }
+    }
+    QVERIFY2(idle.isEmpty(), qPrintable(idle.join(QLatin1String(", "))));
+    QVERIFY(commands > 100);
 }
 
 ORBEL_TEST_MAIN(TestMapCommandSet)

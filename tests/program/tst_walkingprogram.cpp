@@ -8,7 +8,9 @@
 // the window beside the test executable, for a person to look at.
 #include "helper_mapinput.h"
 
+#include "app/ai/airequest.h"
 #include "app/appenv.h"
+#include "app/applicationdefaults.h"
 #include "app/base/container.h"
 #include "app/base/uiwidgetregistry.h"
 #include "app/commandline.h"
@@ -43,12 +45,14 @@
 #include "program/mainstartup.h"
 #include "program/runprogram.h"
 #include "shapes/shape.h"
+#include "tests/support/fakeaiservice.h"
 #include "tests/support/generatednativefile.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/testenvironment.h"
 #include "widgets/dialogs/filedialog.h"
 #include "windows/docwindow.h"
 #include "windows/ribbon/ribbon.h"
+#include "windows/ribbon/ribbonbutton.h"
 #include "windows/ribbon/ribbonpage.h"
 #include "windows/ribbon/ribbonmanager.h"
 #include "windows/docwindowmanagersingleton.h"
@@ -60,12 +64,15 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
 #include <QImageReader>
+#include <QInputDialog>
+#include <QMenu>
 #include <QDropEvent>
 #include <QFile>
 #include <QMap>
@@ -139,24 +146,38 @@ MapState sceneState(const Canvas* canvas)
     return state;
 }
 
-// The map as a document holds it.
-MapState documentState(Orbel::Document::DocumentObj* doc)
+// Every idea and link of a document, depth first.
+void visitIdeasAndLinks(Orbel::Document::DocumentObj* doc,
+                        const std::function<void(Orbel::Document::IdeaNode*)>& onIdea,
+                        const std::function<void(Orbel::Document::LinkNode*)>& onLink)
 {
-    MapState state;
     QList<Orbel::Document::Node*> pending { doc->rootNode() };
     while (!pending.isEmpty()) {
         Orbel::Document::Node* node = pending.takeLast();
         if (!node)
             continue;
-        if (auto* idea = qobject_cast<Orbel::Document::IdeaNode*>(node)) {
-            const auto at = idea->position(0);
-            state.ideas.insert(idea->id(), { idea->title(), QPointF(at.x, at.y) });
-        } else if (auto* link = qobject_cast<Orbel::Document::LinkNode*>(node)) {
-            if (link->fromIdea() && link->toIdea())
-                state.links.insert(linkKey(link->fromIdea()->id(), link->toIdea()->id()));
-        }
+        if (auto* idea = qobject_cast<Orbel::Document::IdeaNode*>(node))
+            onIdea(idea);
+        else if (auto* link = qobject_cast<Orbel::Document::LinkNode*>(node))
+            onLink(link);
         pending.append(node->childNodes());
     }
+}
+
+// The map as a document holds it.
+MapState documentState(Orbel::Document::DocumentObj* doc)
+{
+    MapState state;
+    visitIdeasAndLinks(
+        doc,
+        [&state](Orbel::Document::IdeaNode* idea) {
+            const auto at = idea->position(0);
+            state.ideas.insert(idea->id(), { idea->title(), QPointF(at.x, at.y) });
+        },
+        [&state](Orbel::Document::LinkNode* link) {
+            if (link->fromIdea() && link->toIdea())
+                state.links.insert(linkKey(link->fromIdea()->id(), link->toIdea()->id()));
+        });
     return state;
 }
 
@@ -223,6 +244,48 @@ QList<QMessageBox*> shownBoxes()
     return boxes;
 }
 
+// What an AI answer can change, idea by idea and link by link in id order:
+// titles, places, priorities, status markers and tips; link ends, titles
+// and widths.
+QString aiFingerprint(Orbel::Document::DocumentObj* doc)
+{
+    QMap<QUuid, QString> parts;
+    visitIdeasAndLinks(
+        doc,
+        [&parts](Orbel::Document::IdeaNode* idea) {
+            parts.insert(idea->id(), QStringLiteral("%1 p%2 s%3 t%4")
+                                         .arg(idea->title())
+                                         .arg(idea->priority(0))
+                                         .arg(idea->status())
+                                         .arg(idea->tip()));
+        },
+        [&parts](Orbel::Document::LinkNode* link) {
+            parts.insert(link->id(), QStringLiteral("%1-%2 %3 w%4")
+                                         .arg(link->fromIdea() ? link->fromIdea()->title() : QString(),
+                                              link->toIdea() ? link->toIdea()->title() : QString(), link->title())
+                                         .arg(link->lineWidth()));
+        });
+    return QStringList(parts.values()).join(QLatin1Char('|'));
+}
+
+// The ribbon's buttons whose menus, or their sub-menus, hold the action.
+int menuButtonsHolding(Orbel::RibbonLib::Ribbon* ribbon, const QAction* action)
+{
+    const std::function<bool(const QMenu*)> holds = [&holds, action](const QMenu* menu) {
+        for (const QAction* entry : menu->actions()) {
+            if (entry == action || (entry->menu() && holds(entry->menu())))
+                return true;
+        }
+        return false;
+    };
+    int found = 0;
+    for (const Orbel::RibbonLib::RibbonButton* button : ribbon->findChildren<Orbel::RibbonLib::RibbonButton*>()) {
+        if (button->menu() && holds(button->menu()))
+            ++found;
+    }
+    return found;
+}
+
 QByteArray fileHash(const QString& path)
 {
     QFile file(path);
@@ -251,6 +314,7 @@ private slots:
     void mapCommandsOnTheSelection();
     void contentDroppedOntoTheMap();
     void stickyModeAndRibbonPages();
+    void aiCommandsFromTheRibbon();
 
 private:
     // Runs what main runs up to the application being ready, with the
@@ -266,7 +330,8 @@ private:
     CanvasIdeaNode* itemOf(const QString& title) const;
     // A point of the viewport away from every idea.
     QPoint emptyPoint() const;
-    void snapshot(const QString& step);
+    // The window, or the widget given (a dialog over it).
+    void snapshot(const QString& step, QWidget* shown = nullptr);
 
     // Input on the canvas view, as a user gives it.
     QWidget* viewport() const;
@@ -291,6 +356,8 @@ private:
     Orbel::Test::ViewportMouse m_mouse{ [this] { return viewport(); } };
     // What the log window was told: level and text.
     QList<std::pair<int, QString>> m_log;
+    // The test AI service, for the walks that use the AI commands.
+    std::unique_ptr<Orbel::Test::FakeAIService> m_ai;
 };
 
 void TestWalkingProgram::initTestCase()
@@ -311,6 +378,7 @@ void TestWalkingProgram::cleanup()
             no->click();
     }
     tearDown();
+    m_ai.reset();
     FileDialog::setChooser({});
     m_folder.reset();
 }
@@ -326,6 +394,8 @@ DocWindow* TestWalkingProgram::start(const QStringList& arguments)
         settings.setValue(QStringLiteral("4.2/Settings/seenstartuppageforversion/Value"),
                           QCoreApplication::applicationVersion());
     }
+    // The theme's colours, as the program's main sets them first.
+    Orbel::OrbelApp::applyApplicationDefaults();
     Orbel::OrbelApp::makeFirstServices();
     m_startup = new MainStartup();
     Orbel::OrbelApp::prepareStartupWindow(
@@ -425,7 +495,7 @@ QPoint TestWalkingProgram::emptyPoint() const
     return {};
 }
 
-void TestWalkingProgram::snapshot(const QString& step)
+void TestWalkingProgram::snapshot(const QString& step, QWidget* shown)
 {
     ++m_step;
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !m_window)
@@ -435,7 +505,7 @@ void TestWalkingProgram::snapshot(const QString& step)
                              .arg(QCoreApplication::applicationDirPath(), m_row)
                              .arg(m_step, 2, 10, QLatin1Char('0'))
                              .arg(step);
-    if (!m_window->grab().save(name))
+    if (!(shown ? shown : m_window.data())->grab().save(name))
         qWarning("could not save %s", qPrintable(name));
 }
 
@@ -1409,6 +1479,135 @@ void TestWalkingProgram::stickyModeAndRibbonPages()
     m_view->endSelectionChange();
     QTRY_COMPARE(ribbon->currentPageName(), QStringLiteral("link"));
     snapshot(QStringLiteral("link-page"));
+    document()->setClean();
+}
+
+// With an AI service registered before the window is made, the AI commands
+// stand in the ribbon's menus; each sends its request for the selection (a
+// dialog asks first where the command has one), its answer changes the map
+// as one undo step, and one Ctrl+Z takes that back.
+void TestWalkingProgram::aiCommandsFromTheRibbon()
+{
+    using Orbel::Document::IdeaNode;
+    using Orbel::Document::Node;
+    m_row = QStringLiteral("ai");
+    m_step = 0;
+    m_ai = std::make_unique<Orbel::Test::FakeAIService>();
+    QVERIFY(start({}));
+    QVERIFY(m_view);
+    QTRY_VERIFY(canvas()->focusItem());
+    m_view->resetView();
+    Orbel::Document::LayeredNode* layers = document()->documentNode();
+    IdeaNode* centre = canvas()->ideaItems().first()->ideaNode();
+    QVERIFY(centre);
+    centre->setTitle(QStringLiteral("C"));
+    centre->setCentral(0, true);
+    const auto add = [&](const QString& title, double dx, double dy) {
+        const Orbel::UIUtil::Vec2D at(centre->position(0).x + dx, centre->position(0).y + dy);
+        IdeaNode* idea = Orbel::Document::createIdeaUndoable(1, layers, 0, at);
+        idea->setTitle(title);
+        return idea;
+    };
+    IdeaNode* x = add(QStringLiteral("X"), -300, 200);
+    IdeaNode* y = add(QStringLiteral("Y"), 0, 200);
+    IdeaNode* z = add(QStringLiteral("Z"), 300, 200);
+    IdeaNode* a = add(QStringLiteral("A"), 700, -200);
+    IdeaNode* b = add(QStringLiteral("B"), 700, 0);
+    IdeaNode* d = add(QStringLiteral("D"), 700, 200);
+    for (IdeaNode* child : { x, y, z })
+        Orbel::Document::addLinkBetween(layers, 0, centre->id(), child->id(), Orbel::UIUtil::Vec2DList(), centre->id());
+    QTRY_VERIFY(settled());
+
+    Orbel::OrbelBase::Container* container = m_window->container();
+    Orbel::RibbonMan::RibbonManager* ribbonManager = container->ribbonManager();
+    QVERIFY(ribbonManager && ribbonManager->ribbonWidgets().ribbon);
+    Orbel::RibbonLib::Ribbon* ribbon = ribbonManager->ribbonWidgets().ribbon;
+    for (const Orbel::RibbonLib::RibbonPage* page : ribbon->pages())
+        ribbon->fillPage(page->name());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    snapshot(QStringLiteral("start"));
+
+    const auto select = [&](const QList<Node*>& nodes) {
+        m_view->beginSelectionChange();
+        layers->clearSelection();
+        for (Node* node : nodes)
+            node->setSelected(true, false);
+        m_view->endSelectionChange();
+    };
+    const auto linkTo = [](IdeaNode* child) -> Node* { return child->upLink(0); };
+    struct Step
+    {
+        const char* key;
+        std::function<QList<Node*>()> selection;
+        QByteArray reply;
+    };
+    const QList<Step> steps {
+        { "aifreebrainstorm", [&] { return QList<Node*> { a }; },
+          R"({"items":[{"title":"N1","description":"d"},{"title":"N2","description":"e"}]})" },
+        { "aifocusedbrainstorm", [&] { return QList<Node*> { x }; },
+          R"({"items":[{"title":"F1","description":"d"}]})" },
+        { "aifocusedbrainstormwithlinktitles", [&] { return QList<Node*> { y }; },
+          R"({"items":[{"title":"L1","description":"d","connection":"has"}]})" },
+        { "aigeneratemapfromstructuredtext", [&] { return QList<Node*> {}; },
+          R"({"title":"T","ideas":[{"title":"U1"},{"title":"U2"}]})" },
+        { "aigeneratemapfromunstructuredtext", [&] { return QList<Node*> {}; },
+          R"({"title":"S","ideas":[{"title":"V1"}]})" },
+        { "aisummarizeideas", [&] { return QList<Node*> { x }; }, R"({"summary":"In short."})" },
+        { "aimarkideas", [&] { return QList<Node*> { centre }; }, R"({"subjects":[2,4]})" },
+        { "aireorderbypriority", [&] { return QList<Node*> { centre }; }, R"({"subjects":[3,1,2]})" },
+        { "aifindlinktitles", [&] { return QList<Node*> { linkTo(x) }; }, R"({"relationship":"leads to"})" },
+        { "aifindlinkstrengths", [&] { return QList<Node*> { centre }; },
+          R"({"strengths":[{"pair":1,"strength":7},{"pair":2,"strength":2}]})" },
+        { "aigroupideas", [&] { return QList<Node*> { a, b, d }; },
+          R"({"groups":[{"name":"G","subjects":[{"index":1},{"index":3}]}]})" },
+        { "aiinsertsubgroupideas", [&] { return QList<Node*> { centre }; },
+          R"({"groups":[{"name":"H","subjects":[{"index":1},{"index":2}]}]})" },
+    };
+    Orbel::Document::DocumentUndoStack* stack = document()->undoStack();
+    for (const Step& step : steps) {
+        const QString name = QString::fromLatin1(step.key);
+        auto* action = qobject_cast<QAction*>(
+            container->uiWidgetRegistry()->widgetByKey(name + QStringLiteral("mindmapview")));
+        QVERIFY2(action, step.key);
+        QVERIFY2(menuButtonsHolding(ribbon, action) > 0, step.key);
+        select(step.selection());
+        QTRY_VERIFY2(action->isEnabled(), step.key);
+        const QString before = aiFingerprint(document());
+        const int index = stack->index();
+        const int sent = m_ai->count();
+        action->trigger();
+        // The commands that ask first: a text, a criterion or a theme.
+        QDialog* asking = nullptr;
+        const auto findDialog = [&] {
+            for (QDialog* dialog : m_window->findChildren<QDialog*>()) {
+                if (dialog->isVisible())
+                    asking = dialog;
+            }
+            return asking != nullptr;
+        };
+        if (m_ai->count() == sent) {
+            QTRY_VERIFY2(findDialog(), step.key);
+            snapshot(name + QStringLiteral("-dialog"), asking);
+            if (auto* input = qobject_cast<QInputDialog*>(asking); input && input->comboBoxItems().isEmpty())
+                input->setTextValue(QStringLiteral("Notes on the subject"));
+            // Mark Ideas: a marker other than none.
+            if (auto* marker = asking->findChild<QComboBox*>(QStringLiteral("ideaStatusCB")))
+                marker->setCurrentIndex(marker->count() - 1);
+            asking->accept();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_ai->count(), sent + 1, 5000);
+        QPointer<Orbel::AI::AIRequest> request = m_ai->sent(sent).request;
+        m_ai->answer(sent, step.reply);
+        QTRY_VERIFY2(!request, step.key);
+        QTRY_VERIFY(settled());
+        snapshot(name);
+        QVERIFY2(aiFingerprint(document()) != before, step.key);
+        QCOMPARE(stack->index(), index + 1);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(aiFingerprint(document()), before);
+        QCOMPARE(stack->index(), index);
+        QTRY_VERIFY(settled());
+    }
     document()->setClean();
 }
 

@@ -3,6 +3,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
 
 namespace Orbel::OrbelWidgets {
 
@@ -15,5 +19,10 @@ QFont actionIconFont(int pointSize);
 // a replacement pixel.
 QColor actionColor(const QColor& color);
 bool isNoActionColor(const QColor& color);
+
+// A command's picture drawn once for its key and then shared, since every
+// window makes the same commands with the same pictures. Emptied before the
+// application ends; it holds a few dozen.
+QPixmap drawnOnce(const QString& key, const std::function<QPixmap()>& draw);
 
 } // namespace Orbel::OrbelWidgets

@@ -110,7 +110,31 @@ void AnimatedAction::setAnimationEnabled(bool on)
 
 void AnimatedAction::makeFrames(const QIcon& icon)
 {
-    const int side = IconDB::IconDatabase::Instance()->iconSize();
+    // The icon size of now, whenever they are rendered.
+    m_frameSide = IconDB::IconDatabase::Instance()->iconSize();
+    const int count = m_frameSide / 4;
+    m_frames.clear();
+    m_frameSource = icon;
+    m_framesPending = true;
+    m_restFrame = count / 2;
+    // The icon shown is no frame of the new set.
+    m_shownFrame = -1;
+}
+
+const QList<QIcon>& AnimatedAction::frames() const
+{
+    renderFrames();
+    return m_frames;
+}
+
+void AnimatedAction::renderFrames() const
+{
+    if (!m_framesPending)
+        return;
+    m_framesPending = false;
+    const QIcon icon = m_frameSource;
+    m_frameSource = QIcon();
+    const int side = m_frameSide;
     const int count = side / 4;
     const int smallest = side * 3 / 4;
     const int largest = side * 5 / 4;
@@ -135,13 +159,11 @@ void AnimatedAction::makeFrames(const QIcon& icon)
         frames.append(frame);
     }
     m_frames = frames;
-    m_restFrame = count / 2;
-    // The icon shown is no frame of the new set.
-    m_shownFrame = -1;
 }
 
 void AnimatedAction::showFrame(int index)
 {
+    renderFrames();
     if (index < 0 || index >= m_frames.size())
         return;
     setIcon(m_frames.at(index));

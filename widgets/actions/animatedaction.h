@@ -33,7 +33,7 @@ public:
     bool isAnimating() const;
 
     bool animationEnabled() const { return m_animationEnabled; }
-    const QList<QIcon>& frames() const { return m_frames; }
+    const QList<QIcon>& frames() const;
     int currentFrame() const { return m_currentFrame; }
     int restFrame() const { return m_restFrame; }
 
@@ -43,13 +43,20 @@ public slots:
     void setAnimationEnabled(bool on);
 
 private:
+    // Takes the icon the frames are made from; they are rendered on first
+    // use.
     void makeFrames(const QIcon& icon);
+    void renderFrames() const;
     void showFrame(int index);
 
     bool m_animationEnabled = false;
     QTimer* m_timer = nullptr;
     QString m_iconName;
-    QList<QIcon> m_frames;
+    mutable QList<QIcon> m_frames;
+    // The icon of frames not rendered yet.
+    mutable QIcon m_frameSource;
+    mutable bool m_framesPending = false;
+    int m_frameSide = 0;
     int m_currentFrame = 0;
     int m_direction = 1;
     int m_restFrame = 0;
