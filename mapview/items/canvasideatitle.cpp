@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
@@ -1004,6 +1005,15 @@ void CanvasIdeaTitle::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     QGraphicsItem::mousePressEvent(event);
+}
+
+void CanvasIdeaTitle::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    // The title edits no text, so it has no menu of its own; Qt's text item
+    // would take the request and show nothing. Passed on, it reaches the
+    // idea beneath, which offers the idea's menu.
+    if (event)
+        event->ignore();
 }
 
 void CanvasIdeaTitle::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
