@@ -12,6 +12,27 @@ function(_orbel_needs_moc file out)
     endif()
 endfunction()
 
+# automoc's moc: Qt's, run without the compiler's own include folders
+# (cmake/moc.sh.in says why).
+set(orbel_moc_cases "")
+foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    if(orbel_moc_cases)
+        string(APPEND orbel_moc_cases " | ")
+    endif()
+    string(APPEND orbel_moc_cases "-I${dir} | -isystem${dir}")
+endforeach()
+get_target_property(orbel_qt_moc Qt6::moc LOCATION)
+set(ORBEL_MOC "${CMAKE_BINARY_DIR}/orbel-moc.sh")
+if(orbel_moc_cases)
+    set(cases "${orbel_moc_cases}")
+    set(moc "${orbel_qt_moc}")
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/moc.sh.in" "${ORBEL_MOC}" @ONLY)
+    unset(cases)
+    unset(moc)
+else()
+    set(ORBEL_MOC "${orbel_qt_moc}")
+endif()
+
 # Runs automoc on <target> only when one of its files needs moc, and only over
 # those files. A source that includes its own moc output ("x.moc" or
 # "moc_x.cpp") is one of them, so it is never skipped.
@@ -36,7 +57,8 @@ function(_orbel_automoc_where_needed target)
     if(any)
         # The generated moc code needs only the target's own headers, not its
         # dependencies built first: compiling may start at once.
-        set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF
+            AUTOMOC_EXECUTABLE "${ORBEL_MOC}")
     endif()
 endfunction()
 

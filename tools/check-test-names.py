@@ -61,6 +61,14 @@ TOKEN = re.compile(r"""
 
 CLASS_KEYS = {"class", "struct", "union"}
 
+# Words of a type that name nothing a source declares.
+TYPE_WORDS = {"std", "const", "volatile", "unsigned", "signed", "short", "long", "int", "char",
+              "bool", "float", "double", "void", "auto", "typename"}
+# Names that nearly every test spells.
+COMMON_TYPE_NAMES = {"QString", "QStringList", "QList", "QVector", "QMap", "QHash", "QSet", "QPair",
+                     "QVariant", "QByteArray", "QPointer", "QSharedPointer", "function", "vector",
+                     "map", "pair", "shared_ptr", "unique_ptr", "optional"}
+
 
 def strip_preprocessor(text):
     """The text with every preprocessor line (and its continuations) blanked,
@@ -425,9 +433,14 @@ def _namespace_scope_head(facts, head, opens_block):
         words = [v for _, v, _ in call]
         facts.declare(" ".join(words))
         facts.names.add(" ".join(words))
-        idents = [v for k, v, _ in call[1:] if k == "ident"]
-        if idents:
-            facts.declare(idents[-1])
+        # A source that relies on the call spells every name of the type:
+        # any one of them finds it, so the one that fewest sources spell
+        # for other reasons (QMimeData, not QString, in
+        # std::function<QMimeData*(const QString&)>).
+        idents = [v for k, v, _ in call[1:] if k == "ident" and v not in TYPE_WORDS]
+        rare = [v for v in idents if v not in COMMON_TYPE_NAMES]
+        if rare or idents:
+            facts.declare((rare or idents)[-1])
     words = [v for _, v, _ in head]
     if not words:
         return None
