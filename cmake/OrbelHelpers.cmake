@@ -276,7 +276,9 @@ endfunction()
 # Builds the static library orbel_<name> from every source under the current
 # source folder, except the EXCLUDE files (relative to the folder). PCH names
 # the Qt headers that nearly all of its sources include; with ORBEL_PCH they
-# are precompiled once for the library.
+# are precompiled once for the library, with the Qt and lower-library headers
+# that most of its sources all reach, and a source or header that does not
+# include all of them compiles with the part it includes.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
 function(orbel_add_library name)
@@ -411,8 +413,9 @@ endfunction()
 #
 # With ORBEL_PCH, the folder's sources share one precompiled header of the
 # headers every test includes (<QTest> brings most of Qt Widgets) and of the
-# library headers that most of them reach (tools/common-headers.py, chosen
-# when the folder is configured).
+# Qt and library headers that most of them all reach (tools/common-headers.py,
+# chosen when the folder is configured); a source that does not include all
+# of it compiles with the part it includes (see _orbel_pch_parts()).
 function(orbel_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -512,9 +515,9 @@ int main(int argc, char* argv[])
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     set(parts_text "")
     if(ORBEL_PCH)
-        # Beside the Qt headers that every test includes, the library headers
-        # that three in four of the folder's sources reach: most of a test's
-        # parsing is of those. Not the folder's own helper headers: the
+        # Beside the Qt headers that every test includes, the Qt and library
+        # headers that three in four of the folder's sources all reach: most
+        # of a test's parsing is of those. Not the folder's own helper headers: the
         # precompiled header is a system header, which hides warnings, and
         # those are checked nowhere else (a library's headers are checked
         # with their library).

@@ -31,6 +31,9 @@ unit, so that a group compiles to what its sources compile to alone:
   of its group, unless both declare it the same way (a using-declaration, an
   alias);
 - the sources of a group have the same file-scope using-directives;
+- no two sources of a group call one Q_DECLARE_ macro at namespace scope
+  (Q_DECLARE_METATYPE(Command) and Q_DECLARE_METATYPE(Change) may declare
+  one type under two aliases);
 - a source that defines a macro, or declares an operator or an explicit
   specialisation at namespace scope, or that this reader cannot follow,
   compiles alone; so does each test that LIST names (one a line: those with
@@ -307,12 +310,18 @@ class UnitFacts:
         self.directives = set()  # file-scope using-directives
         self.alone = None        # why the source compiles alone, when it must
         self.part = None         # the part of the precompiled header it compiles with
+        self.specialising = set()  # Q_DECLARE_* macros it calls at namespace scope
 
     def declare(self, name, key=None):
         self.declared.setdefault(name, set()).add(key)
 
     def clashes_with(self, other):
         if self.directives != other.directives:
+            return True
+        if self.specialising & other.specialising:
+            # Each call specialises a template for a type, and two names
+            # (aliases) may spell one type: the second call would be a
+            # redefinition.
             return True
         return self._uses(other) or other._uses(self)
 
@@ -431,6 +440,8 @@ def _namespace_scope_head(facts, head, opens_block):
         # Q_DECLARE_METATYPE(Orbel::X) and the like: the same call twice is
         # a redefinition, and a source that uses the type may rely on it.
         words = [v for _, v, _ in call]
+        if words[0].startswith("Q_DECLARE_"):
+            facts.specialising.add(words[0])
         facts.declare(" ".join(words))
         facts.names.add(" ".join(words))
         # A source that relies on the call spells every name of the type:
