@@ -510,6 +510,9 @@ int main(int argc, char* argv[])
     # still reads them for their own moc files.
     set_source_files_properties(${test_sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     set_source_files_properties(${unit_files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+    # A unit left empty compiles without the precompiled header.
+    set(launcher "${PROJECT_SOURCE_DIR}/tools/unit-launcher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     _orbel_automoc_where_needed(${target} ${test_sources} ${helper_files})
     target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
