@@ -12,6 +12,27 @@ function(_orbel_needs_moc file out)
     endif()
 endfunction()
 
+# automoc's moc: Qt's, run without the compiler's own include folders
+# (cmake/moc.sh.in says why).
+set(orbel_moc_cases "")
+foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    if(orbel_moc_cases)
+        string(APPEND orbel_moc_cases " | ")
+    endif()
+    string(APPEND orbel_moc_cases "-I${dir} | -isystem${dir}")
+endforeach()
+get_target_property(orbel_qt_moc Qt6::moc LOCATION)
+set(ORBEL_MOC "${CMAKE_BINARY_DIR}/orbel-moc.sh")
+if(orbel_moc_cases)
+    set(cases "${orbel_moc_cases}")
+    set(moc "${orbel_qt_moc}")
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/moc.sh.in" "${ORBEL_MOC}" @ONLY)
+    unset(cases)
+    unset(moc)
+else()
+    set(ORBEL_MOC "${orbel_qt_moc}")
+endif()
+
 # Runs automoc on <target> only when one of its files needs moc, and only over
 # those files. A source that includes its own moc output ("x.moc" or
 # "moc_x.cpp") is one of them, so it is never skipped.
@@ -36,8 +57,149 @@ function(_orbel_automoc_where_needed target)
     if(any)
         # The generated moc code needs only the target's own headers, not its
         # dependencies built first: compiling may start at once.
-        set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+        set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF
+            AUTOMOC_EXECUTABLE "${ORBEL_MOC}")
     endif()
+endfunction()
+
+# The folders where the <...> includes of Qt's headers are found, for
+# tools/pch-parts.py.
+function(_orbel_qt_include_dirs out)
+    get_property(dirs GLOBAL PROPERTY ORBEL_QT_INCLUDE_DIRS)
+    if(NOT dirs)
+        foreach(component IN ITEMS Core Gui Widgets Svg SvgWidgets Xml Core5Compat Network NetworkAuth
+                                   PrintSupport TextToSpeech Test)
+            get_target_property(found Qt6::${component} INTERFACE_INCLUDE_DIRECTORIES)
+            if(found)
+                list(APPEND dirs ${found})
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES dirs)
+        set_property(GLOBAL PROPERTY ORBEL_QT_INCLUDE_DIRS "${dirs}")
+    endif()
+    set(${out} "${dirs}" PARENT_SCOPE)
+endfunction()
+
+# _orbel_header_tool(<out> <script> <arguments>...)
+#
+# Runs tools/<script> (common-headers.py or pch-parts.py) over the project's
+# and Qt's headers; <out> receives its lines.
+function(_orbel_header_tool out script)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    _orbel_qt_include_dirs(qt_dirs)
+    set(system "")
+    foreach(dir IN LISTS qt_dirs)
+        list(APPEND system --system "${dir}")
+    endforeach()
+    execute_process(
+        COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tools/${script}"
+            --root "${PROJECT_SOURCE_DIR}" ${system} ${ARGN}
+        OUTPUT_VARIABLE lines
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "tools/${script} failed in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    string(REPLACE "\n" ";" lines "${lines}")
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# _orbel_common_headers(<out> <share> <sources>...)
+#
+# The headers that at least <share> of the sources all reach through their
+# includes, as target_precompile_headers() takes them: Qt's (<QString>) and
+# the project's ("model/node/node.h"), except those of the calling folder
+# (tools/common-headers.py).
+function(_orbel_common_headers out share)
+    _orbel_header_tool(headers common-headers.py
+        --share ${share} --joint --exclude "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+    set(quoted "")
+    foreach(header IN LISTS headers)
+        if(header MATCHES "^<")
+            list(APPEND quoted "${header}")
+        elseif(header)
+            list(APPEND quoted "\"${header}\"")
+        endif()
+    endforeach()
+    set(${out} "${quoted}" PARENT_SCOPE)
+endfunction()
+
+# _orbel_pch_parts(<target> PCH <headers>... FILES <files>...)
+#
+# <target>'s precompiled header, of PCH (as given to target_precompile_headers),
+# would hide a missing include from every file that does not include all of
+# those headers itself. tools/pch-parts.py gives each of its FILES (sources,
+# and the headers that its header check compiles alone) the part of the
+# header that it includes itself; each part that several files share is
+# precompiled once by a target of its own, <target>_pch<N>, with <target>'s
+# settings. The choice for a file is kept on <target> for
+# _orbel_use_pch_part(). tools/check-pch.py still proves every choice with
+# the real preprocessor.
+function(_orbel_pch_parts target)
+    cmake_parse_arguments(ARG "" "" "PCH;FILES" ${ARGN})
+    set(args "")
+    foreach(header IN LISTS ARG_PCH)
+        list(APPEND args --line "#include ${header}")
+    endforeach()
+    _orbel_header_tool(output pch-parts.py ${args} -- ${ARG_FILES})
+    get_target_property(type ${target} TYPE)
+    foreach(line IN LISTS output)
+        if(line MATCHES "^part ([0-9]+) (.*)$")
+            set(index ${CMAKE_MATCH_1})
+            set(part ${target}_pch${index})
+            string(REPLACE "|" ";" lines "${CMAKE_MATCH_2}")
+            list(TRANSFORM lines REPLACE "^#include " "")
+            set(empty "${CMAKE_CURRENT_BINARY_DIR}/${target}_pch.cpp")
+            file(CONFIGURE OUTPUT "${empty}" CONTENT "// Only its precompiled header is built.\n")
+            add_library(${part} OBJECT EXCLUDE_FROM_ALL "${empty}")
+            # Exactly <target>'s settings, or clang refuses the header.
+            target_link_libraries(${part} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
+            target_include_directories(${part} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+            target_compile_definitions(${part} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+            target_compile_options(${part} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+            if(type STREQUAL "SHARED_LIBRARY")
+                set_target_properties(${part} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+                target_compile_definitions(${part} PRIVATE ${target}_EXPORTS)
+            endif()
+            target_precompile_headers(${part} PRIVATE ${lines})
+            set(dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${part}.dir")
+            set_target_properties(${target} PROPERTIES
+                ORBEL_PCH_${index}_HXX "${dir}/cmake_pch.hxx"
+                ORBEL_PCH_${index}_PCH "${dir}/cmake_pch.hxx.pch")
+        elseif(line MATCHES "^file ([a-z0-9]+) (.*)$")
+            set(choice "${CMAKE_MATCH_1}")
+            string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_2}" id)
+            set_target_properties(${target} PROPERTIES ORBEL_PCH_CHOICE_${id} "${choice}")
+        endif()
+    endforeach()
+endfunction()
+
+# _orbel_use_pch_part(<owner> <file> <source> [TARGET <target>])
+#
+# Compiles <source> (of <target>, by default <owner>) with the part of
+# <owner>'s precompiled header that _orbel_pch_parts() chose for <file>: the
+# whole header (nothing to change), a part, or none.
+function(_orbel_use_pch_part owner file source)
+    cmake_parse_arguments(ARG "" "TARGET" "" ${ARGN})
+    if(NOT ARG_TARGET)
+        set(ARG_TARGET ${owner})
+    endif()
+    string(MAKE_C_IDENTIFIER "${file}" id)
+    get_target_property(choice ${owner} ORBEL_PCH_CHOICE_${id})
+    # (A part's number may be 0, which if() takes for false.)
+    if(choice MATCHES "NOTFOUND$" OR choice STREQUAL "all")
+        return()
+    endif()
+    set_property(SOURCE "${source}" TARGET_DIRECTORY ${ARG_TARGET} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+    if(choice STREQUAL "none")
+        return()
+    endif()
+    get_target_property(hxx ${owner} ORBEL_PCH_${choice}_HXX)
+    get_target_property(pch ${owner} ORBEL_PCH_${choice}_PCH)
+    # The same flags as CMake's own, which tools/check-pch.py reads; as
+    # flags, not options, which CMake would deduplicate.
+    set_property(SOURCE "${source}" TARGET_DIRECTORY ${ARG_TARGET} APPEND_STRING PROPERTY COMPILE_FLAGS
+        " -Winvalid-pch -Xclang -include-pch -Xclang ${pch} -Xclang -include -Xclang ${hxx}")
+    set_property(SOURCE "${source}" TARGET_DIRECTORY ${ARG_TARGET} APPEND PROPERTY OBJECT_DEPENDS "${pch}")
 endfunction()
 
 # orbel_add_header_check(<target> <headers>...)
@@ -53,12 +215,14 @@ function(orbel_add_header_check target)
     set(check ${target}_headers)
     set(dir "${CMAKE_CURRENT_BINARY_DIR}/${check}")
     set(sources "")
+    set(checked "")
     foreach(header IN LISTS ARGN)
         file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${header}")
         string(MAKE_C_IDENTIFIER "${relative}" name)
         # Written only when the text changes, so reconfiguring rebuilds nothing.
         file(CONFIGURE OUTPUT "${dir}/${name}.cpp" CONTENT "#include \"${relative}\"\n")
         list(APPEND sources "${dir}/${name}.cpp")
+        list(APPEND checked "${header}")
     endforeach()
     if(NOT TARGET orbel_check_headers)
         add_custom_target(orbel_check_headers)
@@ -93,6 +257,14 @@ function(orbel_add_header_check target)
             target_precompile_headers(${check} REUSE_FROM ${reused})
         elseif(own)
             target_precompile_headers(${check} REUSE_FROM ${target})
+            set(reused ${target})
+        endif()
+        if(reused)
+            # A header that does not include all of it compiles with the part
+            # of it that it includes (see _orbel_pch_parts()).
+            foreach(header source IN ZIP_LISTS checked sources)
+                _orbel_use_pch_part(${reused} "${header}" "${source}" TARGET ${check})
+            endforeach()
         endif()
     endif()
     add_dependencies(orbel_check_headers ${check})
@@ -104,7 +276,9 @@ endfunction()
 # Builds the static library orbel_<name> from every source under the current
 # source folder, except the EXCLUDE files (relative to the folder). PCH names
 # the Qt headers that nearly all of its sources include; with ORBEL_PCH they
-# are precompiled once for the library.
+# are precompiled once for the library, with the Qt and lower-library headers
+# that most of its sources all reach, and a source or header that does not
+# include all of them compiles with the part it includes.
 # Sources are collected with CONFIGURE_DEPENDS so that adding a file needs no
 # edit of a shared list.
 function(orbel_add_library name)
@@ -133,7 +307,18 @@ function(orbel_add_library name)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     _orbel_automoc_where_needed(${target} ${sources} ${headers})
     if(ORBEL_PCH AND ARG_PCH)
-        target_precompile_headers(${target} PRIVATE ${ARG_PCH})
+        # Beside the headers named, the Qt headers and the lower libraries'
+        # headers that most of its sources reach (not its own: the
+        # precompiled header is a system header, which hides warnings, and
+        # its header check would then find them already included).
+        _orbel_common_headers(common 0.7 ${sources})
+        set(pch_headers ${ARG_PCH} ${common})
+        list(REMOVE_DUPLICATES pch_headers)
+        target_precompile_headers(${target} PRIVATE ${pch_headers})
+        _orbel_pch_parts(${target} PCH ${pch_headers} FILES ${sources} ${headers})
+        foreach(source IN LISTS sources)
+            _orbel_use_pch_part(${target} "${source}" "${source}")
+        endforeach()
     endif()
     # With Ninja, automoc does not notice a header that joins the glob later
     # (its depfile only lists the headers it saw before): when the set of
@@ -186,7 +371,12 @@ function(_orbel_test_units_with_own_settings target)
         foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
             get_source_file_property(value "${source}" ${property})
             if(value)
-                set_source_files_properties("${unit_dir}/${name}.cpp" PROPERTIES ${property} "${value}")
+                # Appended: the unit may already carry its precompiled header's part.
+                if(property STREQUAL "COMPILE_FLAGS")
+                    set_property(SOURCE "${unit_dir}/${name}.cpp" APPEND_STRING PROPERTY ${property} " ${value}")
+                else()
+                    set_property(SOURCE "${unit_dir}/${name}.cpp" APPEND PROPERTY ${property} "${value}")
+                endif()
                 set(own TRUE)
             endif()
         endforeach()
@@ -223,8 +413,9 @@ endfunction()
 #
 # With ORBEL_PCH, the folder's sources share one precompiled header of the
 # headers every test includes (<QTest> brings most of Qt Widgets) and of the
-# library headers that most of them reach (tools/common-headers.py, chosen
-# when the folder is configured).
+# Qt and library headers that most of them all reach (tools/common-headers.py,
+# chosen when the folder is configured); a source that does not include all
+# of it compiles with the part it includes (see _orbel_pch_parts()).
 function(orbel_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
@@ -319,32 +510,39 @@ int main(int argc, char* argv[])
     # still reads them for their own moc files.
     set_source_files_properties(${test_sources} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
     set_source_files_properties(${unit_files} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+    # A unit left empty compiles without the precompiled header.
+    set(launcher "${PROJECT_SOURCE_DIR}/tools/unit-launcher.sh" ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     _orbel_automoc_where_needed(${target} ${test_sources} ${helper_files})
     target_link_libraries(${target} PRIVATE orbel_testsupport ${ARG_LIBS})
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(parts_text "")
     if(ORBEL_PCH)
-        # Beside the Qt headers that every test includes, the library headers
-        # that three in four of the folder's sources reach: most of a test's
-        # parsing is of those. Not the folder's own helper headers: the
+        # Beside the Qt headers that every test includes, the Qt and library
+        # headers that three in four of the folder's sources all reach: most
+        # of a test's parsing is of those. Not the folder's own helper headers: the
         # precompiled header is a system header, which hides warnings, and
         # those are checked nowhere else (a library's headers are checked
         # with their library).
         set(helper_sources ${helper_files})
         list(FILTER helper_sources INCLUDE REGEX "\\.cpp$")
-        execute_process(
-            COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/tools/common-headers.py"
-                --root "${PROJECT_SOURCE_DIR}" --share 0.75 --exclude "${CMAKE_CURRENT_SOURCE_DIR}"
-                ${test_sources} ${helper_sources}
-            OUTPUT_VARIABLE common_headers
-            RESULT_VARIABLE common_result)
-        if(NOT common_result EQUAL 0)
-            message(FATAL_ERROR "tools/common-headers.py failed for tests/${folder}")
-        endif()
-        string(REPLACE "\n" ";" common_headers "${common_headers}")
-        list(FILTER common_headers EXCLUDE REGEX "^$")
-        list(TRANSFORM common_headers PREPEND "\"")
-        list(TRANSFORM common_headers APPEND "\"")
-        target_precompile_headers(${target} PRIVATE <QObject> <QString> <QTest> ${common_headers})
+        _orbel_common_headers(common_headers 0.75 ${test_sources} ${helper_sources})
+        set(pch_headers <QObject> <QString> <QTest> ${common_headers})
+        list(REMOVE_DUPLICATES pch_headers)
+        target_precompile_headers(${target} PRIVATE ${pch_headers})
+        # A source that does not include all of it compiles with the part it
+        # includes, and shares a unit only with sources of the same part.
+        _orbel_pch_parts(${target} PCH ${pch_headers} FILES ${test_sources} ${helper_files})
+        foreach(source IN LISTS test_sources)
+            get_filename_component(name "${source}" NAME_WE)
+            string(MAKE_C_IDENTIFIER "${source}" id)
+            get_target_property(choice ${target} ORBEL_PCH_CHOICE_${id})
+            string(APPEND parts_text "${name} ${choice}\n")
+            _orbel_use_pch_part(${target} "${source}" "${unit_dir}/${name}.cpp")
+        endforeach()
+        foreach(source IN LISTS helper_sources)
+            _orbel_use_pch_part(${target} "${source}" "${source}")
+        endforeach()
         # The driver includes no Qt header, and automoc's compilation unit is
         # usually empty (a test includes its own .moc): loading the header
         # would cost more than either unit.
@@ -353,6 +551,10 @@ int main(int argc, char* argv[])
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 
+    # Which part of the precompiled header each test source compiles with.
+    # Written only when the text changes, so reconfiguring rebuilds nothing.
+    file(CONFIGURE OUTPUT "${unit_dir}_parts.txt" CONTENT "${parts_text}")
+
     # No two sources of the executable may define one name; the test
     # sources are grouped into their units.
     set(names_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_names.txt")
@@ -360,8 +562,8 @@ int main(int argc, char* argv[])
         BYPRODUCTS ${unit_files}
         COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/tools/check-test-names.py"
             --stamp "${names_stamp}" --units "${unit_dir}" --alone "${unit_dir}_alone.txt"
-            ${test_sources} ${helper_files}
-        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt"
+            --parts "${unit_dir}_parts.txt" ${test_sources} ${helper_files}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/check-test-names.py" "${unit_dir}_alone.txt" "${unit_dir}_parts.txt"
             ${test_sources} ${helper_files}
         COMMENT "Checking that the ${folder} tests define no name twice, and grouping them into units"
         VERBATIM)

@@ -8,11 +8,13 @@ source includes when it is compiled without the header (clang-scan-deps,
 which reads each file once for the whole build). When every header the
 precompiled header names is among them, the build without it sees the same
 declarations: the source's own code comes after its includes, and each header
-compiles on its own (tools/check-headers.sh). The few sources that do not
-include all of them are compiled again (-fsyntax-only) with a precompiled
-header of some of the headers that they do include themselves (the same
-argument holds for any such part), or without one, so that a missing include
-fails here.
+compiles on its own (tools/check-headers.sh). The build already compiles
+each source with the part of its target's precompiled header that it
+includes itself, as tools/pch-parts.py reads it from the include lines; a
+source that this reading took to include more than it does is compiled
+again here (-fsyntax-only) with a precompiled header of some of the headers
+that it does include itself (the same argument holds for any such part), or
+without one, so that a missing include fails here.
 
 The test sources that tools/check-test-names.py groups into units of
 several are checked one by one, each with its unit's command.

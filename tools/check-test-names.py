@@ -11,7 +11,7 @@ variables and templates. Strong definitions (plain functions and variables,
 a Q_OBJECT class's meta-object) already stop the link, but they are reported
 here as well, with the file names.
 
-    tools/check-test-names.py [--stamp FILE] [--units DIR [--size N] [--alone LIST]] SOURCE...
+    tools/check-test-names.py [--stamp FILE] [--units DIR [--size N] [--alone LIST] [--parts LIST]] SOURCE...
 
 Reads each source once without preprocessing: comments, literals and
 preprocessor lines are dropped, braces are followed, and namespace-scope
@@ -31,10 +31,16 @@ unit, so that a group compiles to what its sources compile to alone:
   of its group, unless both declare it the same way (a using-declaration, an
   alias);
 - the sources of a group have the same file-scope using-directives;
+- no two sources of a group call one Q_DECLARE_ macro at namespace scope
+  (Q_DECLARE_METATYPE(Command) and Q_DECLARE_METATYPE(Change) may declare
+  one type under two aliases);
 - a source that defines a macro, or declares an operator or an explicit
   specialisation at namespace scope, or that this reader cannot follow,
   compiles alone; so does each test that LIST names (one a line: those with
-  compile settings of their own, which go on their unit).
+  compile settings of their own, which go on their unit);
+- the sources of a group use the same part of the precompiled header, as
+  the --parts list gives it ("test part" a line, from tools/pch-parts.py):
+  the unit is compiled with its first source's.
 A source that breaks none of these joins the first group it fits, in the
 order of the file names; a new source that would clash simply compiles
 alone or in another group. The files are rewritten only when their text
@@ -57,6 +63,14 @@ TOKEN = re.compile(r"""
 """, re.S | re.X)
 
 CLASS_KEYS = {"class", "struct", "union"}
+
+# Words of a type that name nothing a source declares.
+TYPE_WORDS = {"std", "const", "volatile", "unsigned", "signed", "short", "long", "int", "char",
+              "bool", "float", "double", "void", "auto", "typename"}
+# Names that nearly every test spells.
+COMMON_TYPE_NAMES = {"QString", "QStringList", "QList", "QVector", "QMap", "QHash", "QSet", "QPair",
+                     "QVariant", "QByteArray", "QPointer", "QSharedPointer", "function", "vector",
+                     "map", "pair", "shared_ptr", "unique_ptr", "optional"}
 
 
 def strip_preprocessor(text):
@@ -295,12 +309,19 @@ class UnitFacts:
         self.declared = {}       # name: set of declaration keys (None: a plain declaration)
         self.directives = set()  # file-scope using-directives
         self.alone = None        # why the source compiles alone, when it must
+        self.part = None         # the part of the precompiled header it compiles with
+        self.specialising = set()  # Q_DECLARE_* macros it calls at namespace scope
 
     def declare(self, name, key=None):
         self.declared.setdefault(name, set()).add(key)
 
     def clashes_with(self, other):
         if self.directives != other.directives:
+            return True
+        if self.specialising & other.specialising:
+            # Each call specialises a template for a type, and two names
+            # (aliases) may spell one type: the second call would be a
+            # redefinition.
             return True
         return self._uses(other) or other._uses(self)
 
@@ -419,11 +440,18 @@ def _namespace_scope_head(facts, head, opens_block):
         # Q_DECLARE_METATYPE(Orbel::X) and the like: the same call twice is
         # a redefinition, and a source that uses the type may rely on it.
         words = [v for _, v, _ in call]
+        if words[0].startswith("Q_DECLARE_"):
+            facts.specialising.add(words[0])
         facts.declare(" ".join(words))
         facts.names.add(" ".join(words))
-        idents = [v for k, v, _ in call[1:] if k == "ident"]
-        if idents:
-            facts.declare(idents[-1])
+        # A source that relies on the call spells every name of the type:
+        # any one of them finds it, so the one that fewest sources spell
+        # for other reasons (QMimeData, not QString, in
+        # std::function<QMimeData*(const QString&)>).
+        idents = [v for k, v, _ in call[1:] if k == "ident" and v not in TYPE_WORDS]
+        rare = [v for v in idents if v not in COMMON_TYPE_NAMES]
+        if rare or idents:
+            facts.declare((rare or idents)[-1])
     words = [v for _, v, _ in head]
     if not words:
         return None
@@ -501,19 +529,23 @@ def _namespace_scope_head(facts, head, opens_block):
     return None
 
 
-def units(sources, size, alone=()):
+def units(sources, size, alone=(), parts=None):
     """Groups of the test sources that may share a unit, in file-name order;
-    the tests named in alone compile alone."""
+    the tests named in alone compile alone, and only tests of one part (a
+    dictionary by name) share a unit."""
+    parts = parts or {}
     groups = []
     for path in sorted(sources, key=os.path.basename):
         facts = unit_facts(path)
-        if os.path.splitext(os.path.basename(path))[0] in alone:
+        name = os.path.splitext(os.path.basename(path))[0]
+        facts.part = parts.get(name)
+        if name in alone:
             facts.alone = "compile settings of its own"
         if facts.alone:
             groups.append([facts])
             continue
         for group in groups:
-            if (len(group) < size and not group[0].alone
+            if (len(group) < size and not group[0].alone and group[0].part == facts.part
                     and not any(facts.clashes_with(member) for member in group)):
                 group.append(facts)
                 break
@@ -539,10 +571,10 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def write_units(directory, sources, size, alone=()):
+def write_units(directory, sources, size, alone=(), parts=None):
     os.makedirs(directory, exist_ok=True)
     tests = [path for path in sources if re.match(r"tst_.*\.cpp$", os.path.basename(path))]
-    for group in units(tests, size, alone):
+    for group in units(tests, size, alone, parts):
         first = os.path.splitext(os.path.basename(group[0]))[0]
         count = "one test source" if len(group) == 1 else f"{len(group)} test sources"
         lines = [f"// Generated by tools/check-test-names.py: {count} in one unit."]
@@ -563,6 +595,7 @@ def main(argv):
     unit_dir = None
     size = 8
     alone = set()
+    parts = {}
     files = []
     args = iter(argv)
     for arg in args:
@@ -575,6 +608,9 @@ def main(argv):
         elif arg == "--alone":
             with open(next(args), encoding="utf-8") as f:
                 alone = set(f.read().split())
+        elif arg == "--parts":
+            with open(next(args), encoding="utf-8") as f:
+                parts = dict(line.split(None, 1) for line in f.read().splitlines() if line.strip())
         else:
             files.append(arg)
     where = {}
@@ -591,7 +627,7 @@ def main(argv):
     if clashes:
         return 1
     if unit_dir:
-        write_units(unit_dir, files, size, alone)
+        write_units(unit_dir, files, size, alone, parts)
     if stamp:
         os.makedirs(os.path.dirname(stamp) or ".", exist_ok=True)
         with open(stamp, "w", encoding="utf-8") as f:

@@ -3,35 +3,42 @@
 includes, directly or through other project headers: the candidates for a
 precompiled header of the target that compiles them.
 
-    tools/common-headers.py --root DIR [--share S] [--exclude DIR]... SOURCE...
+    tools/common-headers.py --root DIR [--share S [--joint]] [--exclude DIR]... [--system DIR]... SOURCE...
 
-Follows only the project's own quoted includes (relative to the including
-file's folder, then to --root), without the preprocessor, so conditional
-includes count as taken. That only decides what is worth precompiling:
+Follows the project's own quoted includes (relative to the including file's
+folder, then to --root), and with --system the <...> includes found in those
+folders (Qt's), without the preprocessor, so conditional includes count as
+taken. That only decides what is worth precompiling:
 tools/check-pch.py still proves for each source, with the real preprocessor,
 that it includes everything its precompiled header holds. Prints one header
-per line, relative to --root, headers included by another printed one left
-out.
+per line, relative to --root, or as <name> when found in a --system folder,
+headers included by another printed one left out.
 
 --share is the least part of the sources whose includes must reach a header
-(default 0.9); headers under an --exclude folder are never printed.
+(default 0.9), with --joint the least part that must reach all the headers
+printed; headers under an --exclude folder are never printed.
 """
 
 import os
 import re
 import sys
 
-QUOTED = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 COMMENTS = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
 class Scanner:
-    def __init__(self, root):
+    """Follows quoted includes relative to the including file and to root;
+    with system folders, also <...> includes found in them (Qt's headers:
+    a quoted include inside one is found beside it), in order."""
+
+    def __init__(self, root, system=()):
         self.root = root
+        self.system = list(system)
         self.direct = {}
 
     def includes(self, path):
-        """The project files that path includes directly, in order."""
+        """The files that path includes directly, in order."""
         if path not in self.direct:
             try:
                 with open(path, encoding="utf-8", errors="replace") as f:
@@ -39,9 +46,15 @@ class Scanner:
             except OSError:
                 text = ""
             found = []
-            for name in QUOTED.findall(text):
-                for base in (os.path.dirname(path), self.root):
-                    candidate = os.path.normpath(os.path.join(base, name))
+            for quoted, angled in ANY_INCLUDE.findall(text):
+                if quoted:
+                    bases = [os.path.dirname(path), self.root] + self.system
+                elif self.system:
+                    bases = [self.root] + self.system
+                else:
+                    continue
+                for base in bases:
+                    candidate = os.path.normpath(os.path.join(base, quoted or angled))
                     if os.path.isfile(candidate):
                         found.append(candidate)
                         break
@@ -66,7 +79,9 @@ class Scanner:
 def main(argv):
     root = None
     share = 0.9
+    joint = False
     excluded = []
+    system = []
     sources = []
     args = iter(argv)
     for arg in args:
@@ -74,14 +89,25 @@ def main(argv):
             root = os.path.abspath(next(args))
         elif arg == "--share":
             share = float(next(args))
+        elif arg == "--joint":
+            joint = True
         elif arg == "--exclude":
             excluded.append(os.path.abspath(next(args)) + os.sep)
+        elif arg == "--system":
+            system.append(os.path.abspath(next(args)))
         else:
             sources.append(os.path.abspath(arg))
     if not root or not sources:
         print(__doc__, file=sys.stderr)
         return 2
-    scanner = Scanner(root)
+    scanner = Scanner(root, system)
+
+    def system_name(header):
+        """<name> of a header found in a --system folder, or None."""
+        names = [os.path.relpath(header, folder) for folder in system
+                 if header.startswith(folder + os.sep)]
+        return f"<{min(names, key=len)}>" if names else None
+
     closures = [scanner.closure(source) for source in sources]
     counts = {}
     for closure in closures:
@@ -92,14 +118,26 @@ def main(argv):
     for closure in closures:
         ordered.update((header, True) for header in closure)
     common = [header for header in ordered
-              if counts[header] >= needed and header.endswith(".h")
+              if counts[header] >= needed and (header.endswith(".h") or system_name(header))
               and not any(header.startswith(folder) for folder in excluded)]
+    if joint:
+        # Most reached first, each only while that many sources still
+        # reach all of those taken.
+        sets = [set(closure) for closure in closures]
+        together = list(range(len(sources)))
+        taken = []
+        for header in sorted(common, key=lambda h: -counts[h]):
+            still = [i for i in together if header in sets[i]]
+            if len(still) >= needed:
+                taken.append(header)
+                together = still
+        common = [header for header in common if header in taken]
     reached = set()
     for header in common:
         reached.update(scanner.closure(header))
     for header in common:
         if header not in reached:
-            print(os.path.relpath(header, root))
+            print(system_name(header) or os.path.relpath(header, root))
     return 0
 
 
