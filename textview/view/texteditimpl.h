@@ -278,6 +278,11 @@ private:
     void scheduleRebuild();
     void settleRebuild();
     void schedulePartsPass();
+    // A change of the structure can renumber ideas that hear nothing of it
+    // (an undo gives a parent its old place, and the numbers below it are
+    // read afresh): the numbers of the blocks with parts are read again,
+    // once on the next turn.
+    void scheduleNumbersRefresh();
     // A scroll to a block lands where the block stands once the blocks
     // passed on the way have their parts (their heights were estimates):
     // the aim follows the block until it is reached or the user scrolls.
@@ -345,6 +350,7 @@ private:
     bool m_selectionScrollPending = false;
     bool m_selectionScrollQueued = false;
     bool m_partsPassPending = false;
+    bool m_numbersRefreshPending = false;
     bool m_scrolledSincePass = false;
     bool m_refreshAllFollows = false;
     int m_rebuildCount = 0;

@@ -15,6 +15,7 @@
 #include "model/style/textviewstyle.h"
 #include "textview/blocks/ideabodyeditor.h"
 #include "textview/blocks/ideaeditor.h"
+#include "textview/blocks/ideaheadingidview.h"
 #include "textview/blocks/ideatitleeditor.h"
 #include "textview/view/blockcolumn.h"
 #include "textview/textviewlog.h"
@@ -617,8 +618,24 @@ void TextEditImpl::handleDocumentChanged(int flags)
         // A retitle inside a tree moves nothing.
         scheduleRebuild();
     }
-    if (flags & Node::ChangeStructure)
+    if (flags & Node::ChangeStructure) {
         scheduleSelectionScroll();
+        scheduleNumbersRefresh();
+    }
+}
+
+void TextEditImpl::scheduleNumbersRefresh()
+{
+    if (m_numbersRefreshPending || m_blocksDeferred)
+        return;
+    m_numbersRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_numbersRefreshPending = false;
+        for (const QPointer<IdeaEditor>& editor : std::as_const(m_blocksWithParts)) {
+            if (IdeaHeadingIdView* number = editor ? editor->headingIdView() : nullptr)
+                number->refresh(IdeaEditorWidget::HeadingIdHint);
+        }
+    });
 }
 
 void TextEditImpl::handleNodeReady(const QUuid& id)
